@@ -13,15 +13,22 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/tools/lists/ListsModule.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/tools/testing/FakeStrategyWindowViews.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/ToolWindowKinds.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameStrategyTrackables.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/StrategyDay.h"
+#include <fmt/printf.h>
 
 namespace {
 
@@ -65,6 +72,22 @@ public:
   DocumentBlotterLogic *logic = nullptr;
   DotOrder *parent = nullptr;
   bool attached = false;
+};
+
+// The apply dialog's entries as the frame reads them from the document.
+class StrategyTemplatesTrackedSources : public StrategyApplySources {
+public:
+  explicit StrategyTemplatesTrackedSources(FrameStrategyTrackables &trackables) : m_trackables(trackables) {}
+  bool SelectionHasMarketOrder() override { return false; }
+  std::vector<StrategyTrackable> Trackables(const std::vector<std::string> &drivers) override {
+    return m_trackables.Entries(drivers);
+  }
+  std::optional<std::string> TrackedId(const StrategyTrackable &entry) override {
+    return m_trackables.TrackedId(entry);
+  }
+
+private:
+  FrameStrategyTrackables &m_trackables;
 };
 
 class StrategyWindowsTemplatesTest : public day::StrategyDayTest {
@@ -219,6 +242,61 @@ TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogsChoiceStartsAStrategyOnThePa
   ASSERT_EQ(blotter.applied.size(), 2u);
   EXPECT_EQ(blotter.applied[1].strategyTemplate, trackingTemplate);
   EXPECT_TRUE(blotter.applied[1].run);
+}
+
+// A list offered by the document: the apply dialog offers it first, the
+// strategy follows it by its key, and its completion is the list's own
+// executed money over its total money, a little ahead.
+TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogOffersAListAndTheStrategyFollowsItsMoney) {
+  CBarDoc &doc = *m_station.Document();
+  ListsModule *lists = doc.Modules().Find<ListsModule>();
+  ASSERT_TRUE(lists && lists->Lizts());
+  auto made = std::make_unique<Lizt>(lists->Lizts(), lists);
+  made->m_Branch = m_station.Identity().branch;
+  made->m_StationID = "STA9";
+  made->m_ListID = "NQ";
+  Lizt *list = lists->Lizts()->Add(made);
+  ASSERT_NE(list, nullptr);
+  FakeSecurity other("MSFT");
+  other.ask = 10.5;
+  LiztItem *item = list->AddItem("MSFT", 100);
+  item->m_security = &other;
+  item->m_side = 'B';
+  item->m_netOrderedQuan = 60;
+  item->m_todayQuanSent = 60;
+  item->m_todayQuanExec = 20;
+  item->m_todayValueExec = 204;
+
+  desk.templates = Templates();
+  auto tracking = std::make_unique<StrategyTemplate_VWAP>(Templates());
+  tracking->SetName("TRACKING");
+  tracking->SetYesNoProperty("TrackLizt", true);
+  Templates()->AddTemplate(std::move(tracking));
+  FrameStrategyTrackables trackables(FindFrameDocumentRoles(doc));
+  StrategyTemplatesTrackedSources sources(trackables);
+  context.Offer<StrategyApplySources>(&sources);
+
+  MasterOrder *parent = PublishParent(1, 1000);
+  ASSERT_NE(parent, nullptr);
+  blotter.parent = ParentOrder(1);
+  const std::string entry = fmt::sprintf("%-4s %4s %2s", m_station.Identity().branch, "STA9", "NQ");
+  ApplyThroughTheCommand([&entry](plat::FakeSurface &s, CStrategyTemplateApply &dialog) {
+    dialog.List().OnRowPress(dialog.List().FindName("TRACKING"), true, 0);
+    ASSERT_GE(s.control(CStrategyTemplateApply::kTrackList).items.size(), 1u);
+    EXPECT_EQ(s.control(CStrategyTemplateApply::kTrackList).items[0], entry);
+    s.Choose(CStrategyTemplateApply::kTrackList, 0);
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_TRUE(blotter.attached);
+  auto *vwap = dynamic_cast<Strategy_VWAP *>(parent->zget_pStrategy());
+  ASSERT_NE(vwap, nullptr);
+  EXPECT_EQ(vwap->m_firstSettings.m_TrackLizt_ID, list->m_key);
+  // 204 done of 204 + 40 working at the ask; the parent is not in the list.
+  EXPECT_NEAR(vwap->GetRatioOfCompletion_ofLizt(), 204.0 / (204 + 40 * 10.5) + 0.99 * vwap->GetOrderLot() / 1000, 1e-9);
+  item->m_todayQuanExec = 60;
+  item->m_todayValueExec = 612;
+  EXPECT_NEAR(vwap->GetRatioOfCompletion_ofLizt(), 1 + 0.99 * vwap->GetOrderLot() / 1000, 1e-9);
+  item->m_security = nullptr;
 }
 
 } // namespace

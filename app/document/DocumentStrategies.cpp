@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/document/BasketEngineSource.h"
+#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
@@ -33,6 +35,11 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/StrategyNotices.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
@@ -207,7 +214,8 @@ ModuleDeclaration DocumentStrategies::Declare() const {
                               OrderAppliers, ApplierSlots, StationAppliers, OrderCommandHooks, AccountChecks,
                               StrategyNotices, ParentOrderManagerSource, QuoteSources, TimeAndSalesHost>(),
           .optional = {},
-          .offers = {}};
+          .offers = {},
+          .late = Interfaces<ListBooks, BasketEngineSource>()};
 }
 
 void DocumentStrategies::Connect(ModuleContext &context) {
@@ -225,6 +233,11 @@ void DocumentStrategies::Connect(ModuleContext &context) {
   m_parents = context.Find<ParentOrderManagerSource>();
   m_quotes = context.Find<QuoteSources>();
   m_timeAndSalesHost = context.Find<TimeAndSalesHost>();
+}
+
+void DocumentStrategies::HandOver(const ModuleContext &context) {
+  m_lists = context.Find<ListBooks>();
+  m_baskets = context.Find<BasketEngineSource>();
 }
 
 void DocumentStrategies::Attach(StrategyManager *manager, StrategyTemplateManager *templates) {
@@ -438,10 +451,32 @@ MasterOrder *DocumentStrategies::FindDriverOrder(const std::string &name) {
   return m_findDriver ? m_findDriver(name) : nullptr;
 }
 
-// Nor order lists or baskets: a strategy that follows one finds nothing and
-// sends nothing until they come.
-std::optional<StrategyTrackedTotals> DocumentStrategies::FindTrackedListOrBasket(const std::string &,
-                                                                                 const std::string &) {
+// The list's or basket's totals are worked out afresh: they are otherwise
+// brought up to date only while a window shows the list or basket, and a
+// strategy must not follow figures that stopped moving.
+std::optional<StrategyTrackedTotals> DocumentStrategies::FindTrackedListOrBasket(const std::string &key,
+                                                                                 const std::string &symbol) {
+  if (key.empty())
+    return std::nullopt;
+  if (LiztCollection *lists = m_lists ? m_lists->Lizts() : nullptr) {
+    if (Lizt *list = lists->FindByName(key)) {
+      list->RecalculateTotals();
+      const ListTotals &totals = list->Totals();
+      return StrategyTrackedTotals{.executedMoney = totals.execValueTotal,
+                                   .totalMoney = totals.commitCostAll,
+                                   .holdsSymbol = list->FindItem(symbol) != nullptr};
+    }
+  }
+  DocumentBaskets *engine = m_baskets ? m_baskets->Engine() : nullptr;
+  if (BasketCollection *baskets = engine ? engine->Collection() : nullptr) {
+    if (Basket *basket = baskets->Find(key)) {
+      basket->Recalculate();
+      const BasketTotals &totals = basket->Totals();
+      return StrategyTrackedTotals{.executedMoney = totals.executedMoney,
+                                   .totalMoney = totals.money.committedCost,
+                                   .holdsSymbol = basket->FindItem(symbol) != nullptr};
+    }
+  }
   return std::nullopt;
 }
 

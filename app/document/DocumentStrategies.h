@@ -26,6 +26,8 @@ class HomeOffice;
 namespace qel {
 
 class AccountChecks;
+class BasketEngineSource;
+class ListBooks;
 class ApplierSlots;
 class ApplierRole;
 class DocumentRouter;
@@ -100,6 +102,8 @@ public:
   StrategyHost &Host() override { return *this; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  // The order lists and baskets strategies may follow.
+  void HandOver(const ModuleContext &context) override;
   void Attach(StrategyManager *manager, StrategyTemplateManager *templates) override;
 
   // --- the station
@@ -206,6 +210,8 @@ private:
   ParentOrderManagerSource *m_parents = nullptr;
   QuoteSources *m_quotes = nullptr;
   TimeAndSalesHost *m_timeAndSalesHost = nullptr;
+  ListBooks *m_lists = nullptr;
+  BasketEngineSource *m_baskets = nullptr;
   StrategyManager *m_manager = nullptr;
   StrategyTemplateManager *m_templates = nullptr;
   ProcStrategyProbe m_probe;

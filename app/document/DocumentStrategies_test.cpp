@@ -11,10 +11,24 @@
 #include <set>
 #include <string>
 
+#include "app/document/BarDoc.h"
+#include "app/document/BasketEngineSource.h"
+#include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/UserSession.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/lists/ListsModule.h"
+#include "app/tools/lists/Lizt.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/strategy/StrategiesModule.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/document/DocumentFixture.h"
 
 namespace qel {
 namespace {
@@ -173,6 +187,102 @@ TEST(DocumentStrategiesTest, RandomDrawsStayWithinFifteenBitsAndVary) {
     seen.insert(r);
   }
   EXPECT_GT(seen.size(), 1000u);
+}
+
+// A strategy follows an order list or a basket by its key. The document
+// answers with the list's or basket's money worked out afresh (no window
+// shows them here, which is when their own figures stop moving), the list
+// before a basket, and nothing for a key of neither.
+class DocumentStrategiesTrackedTest : public testkit::DocumentFixture {
+protected:
+  DocumentStrategiesTrackedTest() {
+    MakeDocument({.branch = "AB", .station = "ST1", .ports = false});
+    m_doc->Modules().RunStep(FilesStep::kLizts, m_env.path());
+    dov::WriteIniString("Basket", "FilesDirectory", m_env.path());
+    auto *baskets = m_doc->Modules().Find<BasketEngineSource>();
+    if (baskets && baskets->Engine()) {
+      baskets->Engine()->LoadTemplates(m_env.path());
+      baskets->Engine()->MakeCollection(m_env.path());
+      m_baskets = baskets->Engine()->Collection();
+    }
+    m_lists = m_doc->Modules().Find<ListsModule>();
+    auto *strategies = m_doc->Modules().Find<StrategiesModule>();
+    m_host = strategies ? &strategies->Side().Host() : nullptr;
+  }
+
+  Lizt *AddList(const std::string &id) {
+    auto list = std::make_unique<Lizt>(m_lists->Lizts(), m_lists);
+    list->m_Branch = "AB";
+    list->m_StationID = "ST1";
+    list->m_ListID = id;
+    return m_lists->Lizts()->Add(list);
+  }
+
+  ListsModule *m_lists = nullptr;
+  BasketCollection *m_baskets = nullptr;
+  StrategyHost *m_host = nullptr;
+};
+
+TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAsItStandsNow) {
+  ASSERT_TRUE(m_lists && m_lists->Lizts() && m_baskets && m_host);
+  FakeSecurity ibm("IBM");
+  ibm.ask = 10.5;
+  ibm.last = 10;
+  Lizt *list = AddList("NB");
+  ASSERT_NE(list, nullptr);
+  LiztItem *item = list->AddItem("IBM", 100);
+  item->m_security = &ibm;
+  item->m_side = 'B';
+  item->m_netOrderedQuan = 60;
+  item->m_todayQuanSent = 60;
+  item->m_todayQuanExec = 20;
+  item->m_todayValueExec = 204;
+
+  auto basketTemplate = std::make_shared<BasketTemplate>();
+  basketTemplate->m_name = "DAY.BSK";
+  basketTemplate->AddItem("MSFT", 100);
+  Basket *basket = m_baskets->CreateFromTemplate(basketTemplate, "AB", "ST1", 1);
+  ASSERT_NE(basket, nullptr);
+  BasketItem *line = basket->FindItem("MSFT");
+  ASSERT_NE(line, nullptr);
+  // 100 sent, 40 of them done for 2,000 dollars; no price for the rest.
+  line->SetFileFigures(100, 100, 0, 0, 40, 2000);
+
+  struct Case {
+    const char *name;
+    std::string key;
+    std::string symbol;
+    std::optional<StrategyTrackedTotals> expected;
+  } cases[] = {
+      // The list: 204 done, and the 40 working valued at the ask.
+      {"a list holding the symbol", list->m_key, "IBM", StrategyTrackedTotals{204, 204 + 40 * 10.5, true}},
+      {"a list not holding it", list->m_key, "MSFT", StrategyTrackedTotals{204, 204 + 40 * 10.5, false}},
+      {"the key's text before its first dot", list->m_key + ".LST", "IBM",
+       StrategyTrackedTotals{204, 204 + 40 * 10.5, true}},
+      {"a basket holding the symbol", basket->GetKey(), "MSFT", StrategyTrackedTotals{2000, 2000, true}},
+      {"a basket not holding it", basket->GetKey(), "IBM", StrategyTrackedTotals{2000, 2000, false}},
+      {"neither", "AB_ST1_ZZ", "IBM", std::nullopt},
+      {"no key", "", "IBM", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<StrategyTrackedTotals> found = m_host->FindTrackedListOrBasket(c.key, c.symbol);
+    ASSERT_EQ(found.has_value(), c.expected.has_value());
+    if (!found)
+      continue;
+    EXPECT_DOUBLE_EQ(found->executedMoney, c.expected->executedMoney);
+    EXPECT_DOUBLE_EQ(found->totalMoney, c.expected->totalMoney);
+    EXPECT_EQ(found->holdsSymbol, c.expected->holdsSymbol);
+  }
+
+  // A fill with no window open reaches the next answer.
+  item->m_todayQuanExec = 60;
+  item->m_todayValueExec = 612;
+  const std::optional<StrategyTrackedTotals> filled = m_host->FindTrackedListOrBasket(list->m_key, "IBM");
+  ASSERT_TRUE(filled);
+  EXPECT_DOUBLE_EQ(filled->executedMoney, 612);
+  EXPECT_DOUBLE_EQ(filled->totalMoney, 612);
+  item->m_security = nullptr;
 }
 
 } // namespace

@@ -35,6 +35,9 @@ public:
   // Finds the document's parts in the context; called first as the module
   // connects.
   virtual void Connect(ModuleContext &context) = 0;
+  // Finds what modules connected later offer (the declaration's late
+  // interfaces), once every module has connected.
+  virtual void HandOver(const ModuleContext & /*context*/) {}
   // The managers the document's slots reach: set as each is made, both null
   // at teardown, after which nothing reaches them.
   virtual void Attach(StrategyManager *manager, StrategyTemplateManager *templates) = 0;
@@ -63,6 +66,7 @@ public:
   const char *Name() const override { return "Strategies"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override { m_side->HandOver(context); }
   void OnStartupStep(StartupStep step) override;
   void OnStrategyDestinations(const std::string &marketOnOpen, const std::string &marketOnClose) override;
   void OnClose(ClosingPart part) override;

@@ -10,6 +10,8 @@
 #include "app/document/RouterLinks.h"
 #include "app/document/StationMessages.h"
 #include "app/document/StationMode.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/document/commands/StrategyCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -27,6 +29,7 @@
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -74,7 +77,10 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .crossChanges = modules.Find<CrossAccountChangeSource>(),
                             .deskBook = modules.Find<DeskBookWindowSlots>(),
                             .pairs = modules.Find<PairEngineSource>(),
-                            .allocations = modules.Find<AllocationStoreSource>()};
+                            .allocations = modules.Find<AllocationStoreSource>(),
+                            .listCommands = modules.Find<ListCommands>(),
+                            .strategies = modules.Find<StrategyManagerSource>(),
+                            .drivers = modules.Find<DriverOrderMap>()};
 }
 
 DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {

@@ -11,6 +11,9 @@ class BasketEngineSource;
 class BasketSendSource;
 class BlotterLogicSource;
 class CBarDoc;
+class DriverOrderMap;
+class ListCommands;
+class StrategyManagerSource;
 class CreditSessionLink;
 class CrossAccountChangeSource;
 class CrossSelection;
@@ -76,6 +79,11 @@ struct FrameDocumentRoles {
   PairEngineSource *pairs = nullptr;
   // The allocation store (account groups) for the allocation dialogs.
   AllocationStoreSource *allocations = nullptr;
+  // What a strategy may track: the current list, the strategy manager and
+  // the driver orders.
+  ListCommands *listCommands = nullptr;
+  StrategyManagerSource *strategies = nullptr;
+  DriverOrderMap *drivers = nullptr;
 };
 
 // The roles of the document, found by type; a core role the document does

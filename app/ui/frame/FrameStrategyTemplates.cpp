@@ -5,8 +5,6 @@
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/RouteTables.h"
-#include "app/orders/DotOrder.h"
-#include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
@@ -18,7 +16,7 @@ namespace qel {
 FrameStrategyTemplates::FrameStrategyTemplates(CBarDoc &doc, const FrameDocumentRoles &roles, FramePorts &ports,
                                                COrderListView &blotter)
     : m_doc(doc), m_foundation(roles.foundation), m_appliers(roles.appliers), m_settings(roles.settings),
-      m_ports(ports), m_blotter(blotter) {}
+      m_ports(ports), m_blotter(blotter), m_trackables(roles) {}
 
 void FrameStrategyTemplates::OfferTo(FramePorts &ports, FrameStrategyTemplates *views) {
   ports.Offer<StrategyTemplateDesk>(views);
@@ -56,39 +54,11 @@ bool FrameStrategyTemplates::RouteAwayByDefault() { return m_settings.routeAwayB
 bool FrameStrategyTemplates::SelectionHasMarketOrder() { return m_blotter.GetSelectionFlags().m_bSelAnyMarket; }
 
 std::vector<StrategyTrackable> FrameStrategyTemplates::Trackables(const std::vector<std::string> &drivers) {
-  std::vector<StrategyTrackable> entries;
-  StrategyManager *manager = m_doc.GetStrategyManager();
-  if (!manager)
-    return entries;
-  for (const std::string &name : drivers) {
-    MasterOrder *parent = manager->FindDriverOrder(name);
-    if (!parent)
-      continue;
-    StrategyTrackable entry;
-    entry.kind = StrategyTrackable::Kind::kParent;
-    entry.branch = parent->GetBranch();
-    if (entry.branch.empty())
-      entry.branch = name.substr(0, name.find('_'));
-    if (DotOrder *order = parent->GetOrder())
-      entry.station = order->GetStationID();
-    entry.code = name;
-    entry.key = name;
-    entry.side = parent->GetSide();
-    entry.totalQuantity = parent->GetTotalQuantity();
-    entry.cancelledQuantity = parent->GetCancelledQuantity();
-    entry.executedQuantity = parent->GetExecutedQuantity();
-    entry.symbol = parent->GetSymbol();
-    entry.priceText = parent->GetPriceText();
-    entries.push_back(std::move(entry));
-  }
-  return entries;
+  return m_trackables.Entries(drivers);
 }
 
 std::optional<std::string> FrameStrategyTemplates::TrackedId(const StrategyTrackable &entry) {
-  StrategyManager *manager = m_doc.GetStrategyManager();
-  if (entry.kind != StrategyTrackable::Kind::kParent || !manager || !manager->FindDriverOrder(entry.key))
-    return std::nullopt;
-  return entry.key;
+  return m_trackables.TrackedId(entry);
 }
 
 Strategy *FrameStrategyTemplates::FindStrategy(int32_t strategyId) {

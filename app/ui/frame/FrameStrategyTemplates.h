@@ -1,7 +1,8 @@
 #pragma once
 // The document as the strategy template windows and the strategy alert box
 // read it: the template manager, who is trading, the stock routes, the
-// blotter's selection, the driver orders a strategy may track and the
+// blotter's selection, the lists, baskets and driver orders a strategy may
+// track and the
 // strategies' open-dialog marks. The managers are asked for at each call:
 // the document makes them during its start-up and drops them at teardown.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/tools/windows/StrategyTemplateList.h"
+#include "app/ui/frame/FrameStrategyTrackables.h"
 
 namespace qel {
 
@@ -42,8 +44,8 @@ public:
   std::vector<std::string> StockRouteNames() override;
   StrategyRouteFacts ResolveRoute(const std::string &route, bool child) override;
   bool RouteAwayByDefault() override;
-  // StrategyApplySources: the driver orders only; the document follows no
-  // order list or basket yet.
+  // StrategyApplySources: the document's order lists and baskets, then the
+  // named driver orders.
   bool SelectionHasMarketOrder() override;
   std::vector<StrategyTrackable> Trackables(const std::vector<std::string> &drivers) override;
   std::optional<std::string> TrackedId(const StrategyTrackable &entry) override;
@@ -63,6 +65,7 @@ private:
   const DocumentSettings &m_settings;
   FramePorts &m_ports;
   COrderListView &m_blotter;
+  FrameStrategyTrackables m_trackables;
 };
 
 } // namespace qel

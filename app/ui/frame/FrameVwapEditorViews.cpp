@@ -77,9 +77,17 @@ Strategy_VWAP *FrameVwapAdjustView::FindVwapStrategy(int32_t id) {
   return manager ? dynamic_cast<Strategy_VWAP *>(manager->FindStrategyById(id)) : nullptr;
 }
 
+std::vector<VwapTrackedEntry> FrameVwapAdjustView::TrackedEntries() {
+  std::vector<VwapTrackedEntry> entries;
+  for (const StrategyTrackable &entry : m_trackables.Entries(m_trackables.DriverNames()))
+    if (m_trackables.Offered(entry))
+      entries.push_back({.text = StrategyTrackableText(entry), .liztId = m_trackables.TrackedId(entry)});
+  return entries;
+}
+
 std::string FrameVwapAdjustView::TrackedEntryTextOf(const std::string &liztId) {
-  StrategyManager *manager = m_doc.GetStrategyManager();
-  return manager && !liztId.empty() && manager->FindDriverOrder(liztId) ? liztId : std::string();
+  const std::optional<StrategyTrackable> entry = m_trackables.EntryOf(liztId);
+  return entry ? StrategyTrackableText(*entry) : std::string();
 }
 
 int32_t FrameVwapAdjustView::LocalSecondsNow() {

@@ -9,6 +9,7 @@
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapSettingControls.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
+#include "app/ui/frame/FrameStrategyTrackables.h"
 
 namespace qel {
 
@@ -46,13 +47,13 @@ private:
 // editor's answers on routes.
 class FrameVwapAdjustView final : public VwapAdjustView {
 public:
-  FrameVwapAdjustView(CBarDoc &doc, VwapRouteView &routes) : m_doc(doc), m_routes(routes) {}
+  FrameVwapAdjustView(CBarDoc &doc, const FrameDocumentRoles &roles, VwapRouteView &routes)
+      : m_doc(doc), m_routes(routes), m_trackables(roles) {}
 
   Strategy_VWAP *FindVwapStrategy(int32_t id) override;
-  // The document follows no order list or basket yet, and keeps no list of
-  // its driver orders to offer: the box offers none, and a strategy's own
-  // tracked driver order is named by its id.
-  std::vector<VwapTrackedEntry> TrackedEntries() override { return {}; }
+  // The trader's order lists and baskets, then the driver orders with
+  // shares left; an entry whose object went since carries no id.
+  std::vector<VwapTrackedEntry> TrackedEntries() override;
   std::string TrackedEntryTextOf(const std::string &liztId) override;
   int32_t LocalSecondsNow() override;
 
@@ -66,6 +67,7 @@ public:
 private:
   CBarDoc &m_doc;
   VwapRouteView &m_routes;
+  FrameStrategyTrackables m_trackables;
 };
 
 } // namespace qel

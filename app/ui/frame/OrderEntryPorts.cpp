@@ -128,7 +128,7 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_streetFills(doc, roles.router, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_vwapEditor = std::make_unique<FrameVwapEditorViews>(doc, roles);
-  m_vwapAdjust = std::make_unique<FrameVwapAdjustView>(doc, *m_vwapEditor);
+  m_vwapAdjust = std::make_unique<FrameVwapAdjustView>(doc, roles, *m_vwapEditor);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
