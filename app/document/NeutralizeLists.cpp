@@ -82,20 +82,28 @@ void DocumentNeutralizeLists::AddAndSendAll(const NeutralizeList &list) {
 
 std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands,
                                                         std::function<DocumentWindows *()> windows) {
+  return MakeNeutralizeLists(
+      lists, [&listCommands] { return listCommands.Lists(); }, std::move(windows), false);
+}
+
+std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListBooks &lists, std::function<ListCommands *()> listCommands,
+                                                        std::function<DocumentWindows *()> windows,
+                                                        bool autoSendChildOrders) {
   return std::make_unique<DocumentNeutralizeLists>(DocumentNeutralizeLists::Roles{
       .lizts = [&lists] { return lists.Lizts(); },
       .makeCurrent =
-          [&listCommands](const ListKey &list) {
-            if (ListCommands *commands = listCommands.Lists())
+          [listCommands = std::move(listCommands)](const ListKey &list) {
+            if (ListCommands *commands = listCommands ? listCommands() : nullptr)
               commands->SetCurrentList(list);
           },
       .sendAll =
-          [windows = std::move(windows)](const ListKey &list) {
+          [windows = std::move(windows), autoSendChildOrders](const ListKey &list) {
             DocumentWindows *port = windows ? windows() : nullptr;
             if (!port)
               return false;
             const LiztAnalysisRequest request{.listKey = list.branch + "_" + list.station + "_" + list.listId,
-                                              .sendAll = true};
+                                              .sendAll = true,
+                                              .autoSendChildOrders = autoSendChildOrders};
             return port->Open(kLiztAnalysisKind, {.input = request}).code == 1;
           },
   });

@@ -14,6 +14,8 @@ namespace qel {
 class DocumentWindows;
 class Lizt;
 class LiztCollection;
+class ListBooks;
+class ListCommands;
 class ListCommandsModule;
 class ListsModule;
 
@@ -49,5 +51,11 @@ private:
 // its window port (the List Analysis window; null: none yet).
 std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands,
                                                         std::function<DocumentWindows *()> windows);
+// The same over the lists' and the list commands' roles. With
+// autoSendChildOrders the window also sends the parents' child orders on
+// its next tick (the customer P/L close-out).
+std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListBooks &lists, std::function<ListCommands *()> listCommands,
+                                                        std::function<DocumentWindows *()> windows,
+                                                        bool autoSendChildOrders);
 
 } // namespace qel

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
@@ -272,6 +273,7 @@ CCustomerPL2::CCustomerPL2(plat::WindowServices &services, CustomerPLStation &st
     OnPriceChange();
     return 0;
   });
+  BindRowCommands();
   if (m_open)
     m_open->m_windows.push_back(this);
 }
@@ -279,6 +281,8 @@ CCustomerPL2::CCustomerPL2(plat::WindowServices &services, CustomerPLStation &st
 CCustomerPL2::~CCustomerPL2() { LetGo(); }
 
 void CCustomerPL2::LetGo() {
+  if (CustomerPLOwnedWindows *owned = std::exchange(m_ownedWindows, nullptr))
+    owned->ForgetOwner(*this);
   if (!m_watched.empty()) {
     Securities *securities = m_station.PLSecurities();
     for (const std::string &symbol : m_watched)
@@ -1153,6 +1157,8 @@ CCustomerPL2 *CCustomerPL2::Open(const WindowContext &context, const CustomerPLO
   }
   if (!window)
     return nullptr;
+  window->SetOrderDesks(context.Find<CustomerPLOrderDesk>(), context.Find<CustomerPLLinkDesk>(),
+                        context.Find<CustomerPLOwnedWindows>());
   if (!request.placement.IsZero()) {
     plat::WindowPlacement placement;
     window->Surface().GetPlacement(placement);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/positions/windows/CustomerPLOrderViews.h"
 #include "app/positions/windows/ListCtrlEx2.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/ui/context/CustomerPLRequest.h"
@@ -29,6 +30,9 @@ namespace qel {
 
 class CCustomerPL2;
 class CustomerGroup;
+class CustomerPLLinkDesk;
+class CustomerPLOrderDesk;
+class CustomerPLOwnedWindows;
 class CustomerPosition;
 class CustomerPositionCollection;
 class CustomerPositionItem;
@@ -298,6 +302,48 @@ public:
   };
   const Colors &GetColors() const { return m_colors; }
 
+  // ---- orders and linked windows from the rows
+  enum : int {
+    kCashBalDetails = 3771,
+    kCmdStockPnc = 20258,
+    kCmdOptionPnc = 20257,
+    kCmdOptionPncLite = 21102,
+    kCmdCopyLine = 21039,
+    kCmdAllocate = 20024,
+    kCmdCloseOutStock = 20052,
+    kCmdCloseOutOption = 20435,
+    kCmdStopOrder = 21073,
+    kCmdTrailingStop = 21040,
+    kCmdExercise = 20412,
+  };
+  // The station's order and link desks and the windows it keeps for this
+  // window; each may be null (its commands then do nothing).
+  void SetOrderDesks(CustomerPLOrderDesk *orders, CustomerPLLinkDesk *links, CustomerPLOwnedWindows *owned);
+  void OnExportForCloseout();
+  void OnCloseOutStock();
+  void OnOpenOptionPointNClick();
+  void OnStopOrder();
+  void OnTrailingStop();
+  void OnAllocate();
+  void OnExerciseOption();
+  // The row menu of the detail list's row (x, y: where it opens); the
+  // entries it offers for the row.
+  void OnPositionRightClick(int row, int x, int y);
+  std::vector<plat::PopupMenuItem> PositionMenu(int row) const;
+  void OnPositionDoubleClick(int row);
+  void OnAccountDoubleClick(int row);
+  void OnStockPNC();
+  void OnOptionPNC();
+  void OnOptionPNCLite();
+  void OnQelRiskAnalysis();
+  void OnTarv6RiskAnalysis();
+  void OnCashBalanceDetails();
+  void RefreshCashBalances();
+  void RefreshMarginRequirements();
+  // The "Total Position" of a detail row as a whole number: ',' dropped,
+  // "(n)" read as -n; 0 for a text that is no number ("_").
+  int32_t PositionOf(int row) const;
+
 protected:
   bool OnInitDialog() override;
   void OnOK() override {} // Enter does not close the window.
@@ -372,6 +418,18 @@ private:
   CListCtrlEx2 m_summary;
   CListCtrlEx2 m_accountList;
   bool m_closed = false;
+  // Orders and linked windows from the rows.
+  void BindRowCommands();
+  // The one selected detail row; -1 unless exactly one is.
+  int SingleSelectedRow() const;
+  std::string FirstAccount() const;
+  CustomerPLCloseout CloseoutOf(int row) const;
+  void RunStop(bool trailing);
+  // "Reuse" of section "OptionPointNClick".
+  bool ReusesOptionPointNClick() const;
+  CustomerPLOrderDesk *m_orderDesk = nullptr;
+  CustomerPLLinkDesk *m_linkDesk = nullptr;
+  CustomerPLOwnedWindows *m_ownedWindows = nullptr;
 };
 
 void RegisterCustomerPLWindow(WindowKinds &kinds);

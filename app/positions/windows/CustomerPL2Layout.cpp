@@ -44,6 +44,7 @@ const plat::DialogTemplate &CCustomerPL2::Template() {
 
         Ctl(kCurrencyLabel, ControlKind::kStatic, "Currency:       ", 4, 284, 100, 8, plat::kCsHidden),
         Ctl(kCalcRegT, ControlKind::kButton, "Calc Reg-T", 540, 282, 72, 13),
+        Ctl(kCashBalDetails, ControlKind::kButton, "Cash Bal Details", 464, 282, 72, 13),
         Ctl(kNoteLine, ControlKind::kStatic, "", 4, 298, 600, 8),
         Ctl(kNoteLine2, ControlKind::kStatic, "", 4, 308, 600, 8),
     };

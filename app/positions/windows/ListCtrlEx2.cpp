@@ -5,6 +5,7 @@
 
 #include "app/ui/controls/ListSort.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/controls/TreeSelection.h"
 
 namespace qel {
 
@@ -208,7 +209,74 @@ plat::CellLook CListCtrlEx2::CellLookOf(int row, int /*column*/) const {
   const plat::ColorRef color = GetRowColor(row);
   look.text = color != kNoRowColor ? color : m_textColor;
   look.back = m_backColor;
+  if (row >= 0 && row < GetRowCount() && m_rows[static_cast<size_t>(row)].selected) {
+    look.text = plat::kSelectionText;
+    look.back = plat::kSelectionBack;
+  }
   return look;
+}
+
+std::vector<int> CListCtrlEx2::GetSelectedRows() const {
+  std::vector<int> rows;
+  for (int row = 0; row < GetRowCount(); ++row)
+    if (m_rows[static_cast<size_t>(row)].selected)
+      rows.push_back(row);
+  return rows;
+}
+
+void CListCtrlEx2::SelectRow(int row, bool selected) {
+  if (row < 0 || row >= GetRowCount() || m_rows[static_cast<size_t>(row)].selected == selected)
+    return;
+  m_rows[static_cast<size_t>(row)].selected = selected;
+  RepaintRow(row);
+}
+
+void CListCtrlEx2::ClearSelection() {
+  for (int row = 0; row < GetRowCount(); ++row)
+    SelectRow(row, false);
+}
+
+void CListCtrlEx2::OnRowPress(int row, bool left, unsigned keys) {
+  const bool inside = row >= 0 && row < GetRowCount();
+  if (!left) {
+    // A right click keeps a selection it lands in.
+    if (inside && !m_rows[static_cast<size_t>(row)].selected) {
+      ClearSelection();
+      SelectRow(row, true);
+      m_anchor = row;
+    }
+    return;
+  }
+  if (!inside) {
+    if (!(keys & (plat::kMkControl | plat::kMkShift)))
+      ClearSelection();
+    return;
+  }
+  if (keys & plat::kMkShift) {
+    const int anchor = m_anchor >= 0 && m_anchor < GetRowCount() ? m_anchor : row;
+    if (!(keys & plat::kMkControl))
+      ClearSelection();
+    for (int each = std::min(anchor, row); each <= std::max(anchor, row); ++each)
+      SelectRow(each, true);
+    return;
+  }
+  if (keys & plat::kMkControl) {
+    SelectRow(row, !m_rows[static_cast<size_t>(row)].selected);
+  } else {
+    ClearSelection();
+    SelectRow(row, true);
+  }
+  m_anchor = row;
+}
+
+void CListCtrlEx2::OnRowRelease(int row, bool left, unsigned /*keys*/, bool dragged, int x, int y) {
+  if (!left && !dragged && m_onRightClick)
+    m_onRightClick(row, x, y);
+}
+
+void CListCtrlEx2::OnRowDoubleClick(int row, int /*column*/, bool /*onExpander*/) {
+  if (m_onDoubleClick)
+    m_onDoubleClick(row);
 }
 
 std::string CListCtrlEx2::PrintCellText(int row, int column) const {

@@ -7,6 +7,7 @@
 // the cells they show. A text write that changes nothing repaints nothing,
 // so a rebuild that rewrites unchanged figures costs no painting.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,7 @@ public:
     std::string key;
     std::vector<std::string> cells; // one per column of the layout
     plat::ColorRef color = kNoRowColor;
+    bool selected = false; // moves with its row when the list sorts
   };
 
   explicit CListCtrlEx2(plat::WindowServices &services, plat::WindowId parent = 0);
@@ -76,6 +78,16 @@ public:
   // texts start with (after StripNumberText; no number reads 0).
   static bool RowLess(const Row &a, const Row &b, int column, bool ascending, int kind);
 
+  // ---- the rows the user chose (a click selects one row, Ctrl adds or
+  // takes one away, Shift a range from the last clicked row)
+  std::vector<int> GetSelectedRows() const;
+  void SelectRow(int row, bool selected);
+  void ClearSelection();
+  // Told after the list took a right click (the row, the press point) or a
+  // double click (the row, -1 outside the rows).
+  std::function<void(int row, int x, int y)> m_onRightClick;
+  std::function<void(int row)> m_onDoubleClick;
+
   // ---- ListSource
   int RowCount() const override { return GetRowCount(); }
   std::string CellText(int row, int column) const override { return GetCellText(row, column); }
@@ -84,6 +96,9 @@ public:
   // ---- PrintableListView
   int PrintRowCount() const override { return GetRowCount(); }
   std::string PrintCellText(int row, int column) const override;
+  void OnRowPress(int row, bool left, unsigned keys) override;
+  void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
 
 private:
   void ReindexFrom(int index);
@@ -96,6 +111,7 @@ private:
   plat::ColorRef m_textColor = plat::kDefaultColor;
   bool m_redraw = true;
   bool m_pending = false;
+  int m_anchor = -1;
   static const std::string kNoKey;
 };
 

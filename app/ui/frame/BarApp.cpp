@@ -19,9 +19,11 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
+#include "app/document/NeutralizeLists.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/Foundation.h"
@@ -39,6 +41,7 @@
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/BasketOrderBar.h"
@@ -54,6 +57,7 @@
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
+#include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
@@ -755,6 +759,23 @@ bool CBarApp::CreateFrame() {
   if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
     allocations->SetPLRefresh(&m_customerPL->OpenWindows());
   m_blotterHost->SetCustomerPLOpening(plOpener);
+  // The close-out lists are filed among the order lists and sent from the
+  // List Analysis window with their child orders.
+  ListBooks *plLists = m_doc->Modules().Find<ListBooks>();
+  ListCommands *plListCommands = m_doc->Modules().Find<ListCommands>();
+  m_customerPLOrders = std::make_unique<FrameCustomerPLOrders>(
+      *m_doc, roles, *m_ports,
+      FrameCustomerPLOrders::Sources{.closeoutLists =
+                                         plLists ? MakeNeutralizeLists(
+                                                       *plLists, [plListCommands] { return plListCommands; },
+                                                       [this]() -> DocumentWindows * { return m_ports.get(); }, true)
+                                                 : nullptr,
+                                     .customerPL = m_customerPL.get(),
+                                     .riskServices = m_doc->Modules().Find<PMAReportServices>(),
+                                     .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+  m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
+  m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
+  m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOrders.get());
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -941,6 +962,9 @@ void CBarApp::DropCustomerPL() {
     m_ports->Offer<CustomerPLStation>(nullptr);
     m_ports->Offer<CCustomerPL2Vector>(nullptr);
     m_ports->Offer<CustomerPLOpener>(nullptr);
+    m_ports->Offer<CustomerPLOrderDesk>(nullptr);
+    m_ports->Offer<CustomerPLLinkDesk>(nullptr);
+    m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
     m_ports->SetPLMenuFill(nullptr);
   }
   if (m_customerPL && m_doc) {
@@ -952,6 +976,7 @@ void CBarApp::DropCustomerPL() {
       m_blotterHost->SetCustomerPLOpening(nullptr);
   }
   m_customerPL.reset();
+  m_customerPLOrders.reset();
 }
 
 void CBarApp::DropQuickBasket() {

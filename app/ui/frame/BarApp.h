@@ -51,6 +51,7 @@ class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
+class FrameCustomerPLOrders;
 class FramePairWindows;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -237,6 +238,9 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
+  // The customer P/L windows' order and link desks; they go after the
+  // windows, which hold them.
+  std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.

@@ -1,8 +1,10 @@
 #include "app/ui/frame/FrameBasketTicket.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"

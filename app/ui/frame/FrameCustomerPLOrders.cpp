@@ -1,0 +1,206 @@
+#include "app/ui/frame/FrameCustomerPLOrders.h"
+
+#include <utility>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentWindows.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/foundation/TraderRights.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/windows/StopOrderDialogs.h"
+#include "app/positions/options/PMAReport.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
+#include "app/ui/frame/FrameCustomerPL.h"
+#include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kFrameCustomerPLOrdersSource = "CustomerPL";
+constexpr NumberSettingRow kCenterForCloseoutRow = FlagRow("Display", "CenterForCloseout", "0", WriteBack::kFlag);
+constexpr NumberSettingRow kEnableExerciseRow = FlagRow("PLWindow", "EnableExercise", "0");
+
+} // namespace
+
+FrameCustomerPLOrders::FrameCustomerPLOrders(CBarDoc &doc, const FrameDocumentRoles &roles, DocumentWindows &windows,
+                                             Sources sources)
+    : m_doc(doc), m_roles(roles), m_windows(windows), m_sources(std::move(sources)) {}
+
+FrameCustomerPLOrders::~FrameCustomerPLOrders() = default;
+
+// ---- CustomerPLOrderDesk
+
+std::string FrameCustomerPLOrders::DefaultCustomer() { return m_roles.settings.defaultCustomer; }
+
+std::string FrameCustomerPLOrders::DefaultOptionCustomer() { return m_roles.settings.defaultOptionCustomer; }
+
+std::string FrameCustomerPLOrders::LogonBranch() { return m_roles.session.GetBranch(); }
+
+std::string FrameCustomerPLOrders::Branch() { return m_doc.GetBranch(); }
+
+bool FrameCustomerPLOrders::CenterForCloseout() { return ReadSetting(kCenterForCloseoutRow) != 0; }
+
+bool FrameCustomerPLOrders::FileCloseoutList(const CustomerPLCloseoutList &list) {
+  NeutralizeListSink *lists = m_sources.closeoutLists.get();
+  if (!lists) {
+    BugOutLog(1, kFrameCustomerPLOrdersSource, __LINE__,
+              "CCustomerPL2::OnExportForCloseout() no order lists: '%s' not saved", list.description.c_str());
+    return false;
+  }
+  NeutralizeList made{.branch = list.branch,
+                      .stationId = m_roles.foundation.GetStationId(),
+                      .originatedHere = true,
+                      .description = list.description,
+                      .customer = list.customer,
+                      .basketReference = {},
+                      .items = {}};
+  for (const CustomerPLCloseoutItem &item : list.items)
+    made.items.push_back({.symbol = item.symbol, .quantity = item.quantity, .side = std::string(1, item.side)});
+  if (!lists->SaveList(made))
+    return false;
+  lists->AddAndSendAll(made);
+  return true;
+}
+
+void FrameCustomerPLOrders::OpenStockOrderBar(const CustomerPLCloseout &closeout) {
+  const StockOrderBarFill fill{.side = closeout.side,
+                               .symbol = closeout.symbol,
+                               .quantity = closeout.quantity,
+                               .account = closeout.account,
+                               .reference = {}};
+  if (!m_windows.Open("StockOrderBar", {.input = fill}).opened)
+    BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
+              closeout.side.c_str(), static_cast<long>(closeout.quantity), closeout.symbol.c_str());
+}
+
+CustomerPLOptionTicket FrameCustomerPLOrders::OpenOptionTicket(const CustomerPLCloseout &closeout) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
+            "CCustomerPL2::OnOpenOptionPointNClick(%s) no option point-and-click window in this station",
+            closeout.symbol.c_str());
+  return CustomerPLOptionTicket::kNotOpened;
+}
+
+bool FrameCustomerPLOrders::RunStopDialog(const CustomerPLStopFill &fill, plat::WindowId /*parent*/) {
+  StopDialogFill asked;
+  asked.side = fill.side;
+  asked.quantity = fill.quantity;
+  asked.symbol = fill.symbol;
+  asked.priceValue = fill.trigger;
+  asked.route = fill.route;
+  asked.timeInForce = fill.timeInForce;
+  asked.branch = fill.branch;
+  asked.openClose = fill.openClose;
+  asked.account = fill.account;
+  const WindowResult result = m_windows.Open(fill.trailing ? "TrailingStopInput" : "StopOrderInput", {.input = asked});
+  const auto *answer = std::any_cast<StopDialogFill>(&result.output);
+  if (!result.opened || result.code != plat::kIdOk || !answer)
+    return false;
+  ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+  if (!manager) {
+    BugOutLog(1, kFrameCustomerPLOrdersSource, __LINE__, "CCustomerPL2: no conditional-order manager; %s %s not set",
+              fill.trailing ? "trailing stop" : "stop order", answer->symbol.c_str());
+    return false;
+  }
+  StopDialogFill done = *answer;
+  done.account = fill.account;
+  const NewOrderRequest request = BuildStopDialogRequest(done, !fill.trailing);
+  if (fill.trailing)
+    manager->AddTrailingStop(request, done.route, done.type, done.priceValue);
+  else
+    manager->AddStopOrder(request, done.route, done.priceValue);
+  return true;
+}
+
+void FrameCustomerPLOrders::AllocateFromWindow(const std::string &branch, const std::string &side,
+                                               const std::string &symbol) {
+  m_doc.AllocateFromWindow(branch, side, symbol);
+}
+
+void FrameCustomerPLOrders::ExerciseOptions(const std::string &account, const std::string &symbol, int32_t quantity,
+                                            plat::WindowId /*parent*/) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
+            "CBarDoc::ExerciseOptions(%s, %s, %ld) no exercise window in this station", account.c_str(), symbol.c_str(),
+            static_cast<long>(quantity));
+}
+
+// ---- CustomerPLLinkDesk
+
+void FrameCustomerPLOrders::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
+
+void FrameCustomerPLOrders::OpenStockPointNClick(const std::string &symbol, const std::string & /*account*/) {
+  if (!m_windows.OpenByKind("PointNClick", symbol))
+    BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
+              symbol.c_str());
+}
+
+void FrameCustomerPLOrders::OpenOptionPointNClick(const std::string &underlying, const std::string &series, bool,
+                                                  const std::string &) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
+            "CBarDoc::OpenOptionPointNClick('%s', '%s') no option point-and-click window in this station",
+            underlying.c_str(), series.c_str());
+}
+
+void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbol, const std::string &) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
+            "CBarDoc::ShowInOptionPointNClickLite('%s') no option point-and-click lite window in this station",
+            symbol.c_str());
+}
+
+void FrameCustomerPLOrders::OpenFxTrade(const std::string &pair, const std::string &) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenFxTrade('%s') no FX order window in this station",
+            pair.c_str());
+}
+
+void FrameCustomerPLOrders::OpenAccountWindow(const std::string &account) {
+  if (m_sources.customerPL)
+    m_sources.customerPL->OpenCustomerPL(account);
+}
+
+bool FrameCustomerPLOrders::ExerciseEnabled() { return ReadSetting(kEnableExerciseRow) != 0; }
+
+bool FrameCustomerPLOrders::IsInHouseCustomer(const std::string &account) {
+  const CustomerRecord *record = m_roles.appliers.FindOrAddKtwCustomer(account);
+  return record && record->inHouse;
+}
+
+bool FrameCustomerPLOrders::MayTradeOptions() { return !m_roles.rights.noOptions; }
+
+void FrameCustomerPLOrders::OpenQelRiskAnalysis(const CustomerPLRiskRequest &request) {
+  if (!m_sources.riskServices || !m_sources.positions)
+    return;
+  // The report's own window comes with the risk windows; until then the
+  // last report is kept here, computed.
+  auto report = std::make_unique<CPMAReport>(*m_sources.riskServices, *m_sources.positions);
+  if (!request.group.empty())
+    report->AddGroup(request.group);
+  for (const std::string &group : request.groups)
+    if (m_sources.positions->FindGroup(group))
+      report->AddGroup(group);
+  for (const std::string &account : request.accounts)
+    report->AddAccount(account);
+  report->DoCalc();
+  m_report = std::move(report);
+}
+
+void FrameCustomerPLOrders::OpenTarv6RiskAnalysis(const std::string &account) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
+            "CCustomerPL2::OnTarv6RiskAnalysis('%s') no risk window in this station", account.c_str());
+}
+
+// ---- CustomerPLOwnedWindows
+
+void FrameCustomerPLOrders::ShowCashBalances(CCustomerPL2 &) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CCustomerPL2::OnCashBalanceDetails() no window in this build");
+}
+
+void FrameCustomerPLOrders::CalcRegT(CCustomerPL2 &) {
+  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CCustomerPL2: Calc Reg-T has no window in this build");
+}
+
+} // namespace qel
