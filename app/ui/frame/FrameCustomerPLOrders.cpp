@@ -124,9 +124,8 @@ void FrameCustomerPLOrders::AllocateFromWindow(const std::string &branch, const 
 
 void FrameCustomerPLOrders::ExerciseOptions(const std::string &account, const std::string &symbol, int32_t quantity,
                                             plat::WindowId /*parent*/) {
-  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
-            "CBarDoc::ExerciseOptions(%s, %s, %ld) no exercise window in this station", account.c_str(), symbol.c_str(),
-            static_cast<long>(quantity));
+  // The document's exercise: the credit-server gate, then the exercise dialog.
+  m_doc.ExerciseOptions(account, symbol, quantity);
 }
 
 // ---- CustomerPLLinkDesk
