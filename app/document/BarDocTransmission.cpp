@@ -50,6 +50,13 @@ void CBarDoc::State::ConfigureSendPath() {
                         m_settings.showTradesInCommGroup);
 }
 
+void CBarDoc::SetShowAllocations(bool on) {
+  m_state->m_settings.showAllocations = on;
+  PositionSettings settings = m_state->m_positionsModule->Settings();
+  settings.showAllocations = on;
+  m_state->m_positionsModule->Configure(settings);
+}
+
 void CBarDoc::State::SetPositionWindows(PositionWindows *windows) {
   m_positionWindows = windows;
   m_sendPath->Updates().SetWindows(windows);

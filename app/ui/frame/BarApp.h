@@ -49,6 +49,7 @@ class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
+class FrameCustomerPLCommands;
 class FramePairWindows;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -231,6 +232,7 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
+  std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.

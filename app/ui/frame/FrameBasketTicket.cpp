@@ -1,10 +1,12 @@
 #include "app/ui/frame/FrameBasketTicket.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteSources.h"
