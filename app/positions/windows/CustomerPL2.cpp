@@ -359,6 +359,7 @@ bool CCustomerPL2::OnInitDialog() {
   sizing.AddControl(kSummary, 0, 0, 0, 100);
   for (const int id : {int(kNoteLine), int(kNoteLine2), int(kCurrencyLabel), int(kOriginalPL), int(kCalcRegT)})
     sizing.AddControl(id, 0, 0, 100, 100);
+  AnchorPanels();
   s.Show(kSeparator, false);
   CreateLists();
   if (m_baseCurrency.empty())

@@ -516,6 +516,8 @@ private:
   void ApplyInHouseDisplay(bool allInHouse);
   void DumpRiskCacheOfSelection();
   void UpdateEquityPanels(const CustomerPLTotals &totals);
+  // The panels move with the bottom edge.
+  void AnchorPanels();
   void FlipToolsSwitch(bool &value, int command);
   std::vector<std::string> ComboEntries() const;
   CustomerPLCommandView *m_commandView = nullptr;

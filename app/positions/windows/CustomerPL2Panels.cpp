@@ -63,6 +63,17 @@ CustomerPLServerFigures CustomerPLServerFiguresOf(const dov::CTarv6Account &acco
   return f;
 }
 
+void CCustomerPL2::AnchorPanels() {
+  // The note lines, the currency label and "Calc Reg-T" are anchored with
+  // the window's own controls.
+  for (const plat::ControlTemplate &control : Template().controls) {
+    const bool own =
+        control.id == kNoteLine || control.id == kNoteLine2 || control.id == kCurrencyLabel || control.id == kCalcRegT;
+    if (control.id >= 0 && control.y > 280 && !own)
+      SizingHeader().AddControl(control.id, 0, 0, 100, 100);
+  }
+}
+
 void CCustomerPL2::UpdateEquityPanels(const CustomerPLTotals &t) {
   if (!HasSurface())
     return;
