@@ -211,8 +211,6 @@ public:
   bool CheckAccountStopped(const std::string &account);
   bool IsMyCustomer(const std::string &account);
   bool IsMyAllocationAccount(const std::string &account);
-  // "Show New Allocations": the positions count the day's new allocations.
-  void SetShowAllocations(bool on);
   bool CanTradeBranch(const std::string &branch);
   bool IsMyOrder(const std::string &branch, const std::string &trader);
   bool IsMyBranch(const std::string &branch) const;

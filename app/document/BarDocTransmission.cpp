@@ -50,11 +50,13 @@ void CBarDoc::State::ConfigureSendPath() {
                         m_settings.showTradesInCommGroup);
 }
 
-void CBarDoc::SetShowAllocations(bool on) {
-  m_state->m_settings.showAllocations = on;
-  PositionSettings settings = m_state->m_positionsModule->Settings();
+// The positions count the day's new allocations from now on.
+void BarDocServices::SetShowAllocations(bool on) {
+  CBarDoc::State &state = *Doc().m_state;
+  state.m_settings.showAllocations = on;
+  PositionSettings settings = state.m_positionsModule->Settings();
   settings.showAllocations = on;
-  m_state->m_positionsModule->Configure(settings);
+  state.m_positionsModule->Configure(settings);
 }
 
 void CBarDoc::State::SetPositionWindows(PositionWindows *windows) {
