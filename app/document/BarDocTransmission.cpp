@@ -50,6 +50,15 @@ void CBarDoc::State::ConfigureSendPath() {
                         m_settings.showTradesInCommGroup);
 }
 
+// The positions count the day's new allocations from now on.
+void BarDocServices::SetShowAllocations(bool on) {
+  CBarDoc::State &state = *Doc().m_state;
+  state.m_settings.showAllocations = on;
+  PositionSettings settings = state.m_positionsModule->Settings();
+  settings.showAllocations = on;
+  state.m_positionsModule->Configure(settings);
+}
+
 void CBarDoc::State::SetPositionWindows(PositionWindows *windows) {
   m_positionWindows = windows;
   m_sendPath->Updates().SetWindows(windows);

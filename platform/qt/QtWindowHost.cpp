@@ -377,6 +377,8 @@ private:
         QAction *action = menu.addAction(label);
         action->setData(item.id);
         action->setEnabled(!item.grayed);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
       }
     }
   }

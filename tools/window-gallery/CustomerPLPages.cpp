@@ -7,6 +7,7 @@
 
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
+#include "app/positions/windows/CustPandLSelectEx.h"
 #include "app/positions/windows/CustomerPL2.h"
 
 namespace qel::gallery {
@@ -113,6 +114,10 @@ std::vector<Entry> CustomerPLEntries() {
          // Total positions with their break-down, as the station opens it.
          window->SetPositionBreakdown(3, 1, 0);
          return window;
+       }},
+      {"customer-pl-select", CCustPandLSelectEx::kIdd, "CCustPandLSelectEx",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CCustPandLSelectEx(s, CustomerPLPageView(), nullptr);
        }},
   };
 }

@@ -276,6 +276,7 @@ CCustomerPL2::CCustomerPL2(plat::WindowServices &services, CustomerPLStation &st
   BindRowCommands();
   if (m_open)
     m_open->m_windows.push_back(this);
+  RegisterCommandHandlers();
 }
 
 CCustomerPL2::~CCustomerPL2() { LetGo(); }
@@ -362,6 +363,7 @@ bool CCustomerPL2::OnInitDialog() {
   sizing.AddControl(kSummary, 0, 0, 0, 100);
   for (const int id : {int(kNoteLine), int(kNoteLine2), int(kCurrencyLabel), int(kOriginalPL), int(kCalcRegT)})
     sizing.AddControl(id, 0, 0, 100, 100);
+  AnchorPanels();
   s.Show(kSeparator, false);
   CreateLists();
   if (m_baseCurrency.empty())
@@ -401,6 +403,7 @@ bool CCustomerPL2::OnInitDialog() {
                             .italic = ReadSetting(kPLFontItalicRow) != 0};
   for (const int id : {int(kDetail), int(kSummary), int(kAccounts)})
     s.SetFont(id, font);
+  m_listFont = font;
   const bool house = m_station.IsHouseDeskBranch();
   s.Show(kOriginalPL, house);
   s.SetCheck(kOriginalPL, m_switches.originalPandLDisplay ? plat::kBstChecked : plat::kBstUnchecked);
@@ -415,6 +418,8 @@ bool CCustomerPL2::OnInitDialog() {
   s.SetFont(kNoteLine, note);
   s.SetFont(kNoteLine2, note);
   OnBaseCurrencyChanged(m_baseCurrency);
+  InitShowAllocations();
+  PlaceDetailBesideSummary();
   return true;
 }
 
@@ -446,6 +451,7 @@ void CCustomerPL2::ApplySelection() {
   ParseSelection();
   m_accountList.DeleteAllRows();
   OnViewChange();
+  DumpRiskCacheOfSelection();
 }
 
 void CCustomerPL2::ParseSelection() {
@@ -455,6 +461,7 @@ void CCustomerPL2::ParseSelection() {
   CustomerPositionCollection *positions = m_station.PLPositions();
   int plain = 0, groups = 0;
   CustomerGroup *group = nullptr;
+  bool allInHouse = true;
   std::vector<std::string> words;
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find(' ', at);
@@ -468,6 +475,9 @@ void CCustomerPL2::ParseSelection() {
     if (word.rfind("GROUP-", 0) != 0) {
       ++plain;
       m_accounts.insert(word);
+      if (positions && positions->FindCustomer(word.c_str()) &&
+          !(m_commandView && m_commandView->IsInHouseAccount(word)))
+        allInHouse = false;
       continue;
     }
     const std::string token = word + " ";
@@ -499,6 +509,7 @@ void CCustomerPL2::ParseSelection() {
       m_allocationAccount = true;
   if (HasSurface())
     Surface().Enable(kCalcRegT, m_accounts.size() == 1);
+  ApplyInHouseDisplay(allInHouse);
 }
 
 bool CCustomerPL2::HasAccount(const std::string &account) const {
@@ -1098,6 +1109,7 @@ void CCustomerPL2::RebuildPositions(bool full) {
     totals = group;
   }
   m_totals = totals;
+  UpdateEquityPanels(m_totals);
   m_lastRebuild = plat::GetSystemTimeAsFileTime();
   m_detail.SetRedraw(true);
   SetRebuilding(false);
@@ -1152,8 +1164,9 @@ CCustomerPL2 *CCustomerPL2::Open(const WindowContext &context, const CustomerPLO
     window->ShowWindow(plat::kSwShowNormal);
     window->Surface().BringToTop();
   } else {
-    window =
-        open->Add(std::make_unique<CCustomerPL2>(context.services, *station, request.accounts, std::string(), open));
+    auto made = std::make_unique<CCustomerPL2>(context.services, *station, request.accounts, std::string(), open);
+    made->SetPLViews(context.Find<CustomerPLCommandView>(), context.Find<CustomerPLCreditView>());
+    window = open->Add(std::move(made));
   }
   if (!window)
     return nullptr;

@@ -21,6 +21,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/positions/windows/CustomerPLOrderViews.h"
+#include "app/positions/windows/CustomerPLViews.h"
 #include "app/positions/windows/ListCtrlEx2.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/ui/context/CustomerPLRequest.h"
@@ -103,6 +104,10 @@ public:
   void OnBaseCurrencyChanged(const std::string &code);
   // Closes every open window (the frame's teardown).
   void CloseAll();
+  // "Show New Allocations" of one window reaches every other.
+  void SetShowAllocations(CCustomerPL2 *from, bool on);
+  // The chooser's pin: every window topmost or not.
+  void SetTopMost(bool on);
 
   // One rebuild at a time over all windows: a rebuild that starts while
   // another runs (a message handled during it) returns at once.
@@ -232,7 +237,7 @@ public:
   // ---- what the rebuild shows
   void RebuildPositions(bool full);
   // The credit-limit server's panels; they follow every rebuild.
-  void RebuildCreditServerPanel() {}
+  void RebuildCreditServerPanel();
   // 0x802A from a listed symbol's security.
   void OnPriceChange();
   // The timer's work (any timer id).
@@ -304,7 +309,6 @@ public:
 
   // ---- orders and linked windows from the rows
   enum : int {
-    kCashBalDetails = 3771,
     kCmdStockPnc = 20258,
     kCmdOptionPnc = 20257,
     kCmdOptionPncLite = 21102,
@@ -343,6 +347,137 @@ public:
   // The "Total Position" of a detail row as a whole number: ',' dropped,
   // "(n)" read as -n; 0 for a text that is no number ("_").
   int32_t PositionOf(int row) const;
+  // ---- commands: the account combo and "Prev", the detail filter, the
+  // switches of the "&Tools" and "&File" menus, colours, font, columns and
+  // the splitter (CustomerPL2Commands.cpp)
+  enum : int {
+    kFileMenu = 3964,
+    kToolsMenu = 3965,
+    kCmdRound2 = 20252,
+    kCmdRound6 = 20256,
+    kCmdPrint = 20156,
+    kCmdSetColor = 20114,
+    kCmdSetFont = 20113,
+    kCmdCopy = 57634,
+    kCmdCopyLine = 21039,
+    kCmdShowAllColumns = 20323,
+    kCmdHideSummaryGrid = 21106,
+    kCmdHideFlatDetails = 21110,
+    kCmdHideFlatSummary = 21109,
+    kCmdHideAdjustments = 21108,
+    kCmdShowNewAllocations = 21144,
+  };
+  // The views the commands and panels read; null: what they feed stays.
+  void SetPLViews(CustomerPLCommandView *commands, CustomerPLCreditView *credit);
+  void OnAccountSelected();
+  void OnAccountDropDown();
+  void OnPrev();
+  void ShowAllPositions();
+  void FilterByUnderlying(const std::string &text);
+  // A click in the summary list (row -1: outside any row).
+  void OnSummaryClick(int row, int column);
+  // A summary row became selected (the keyboard too).
+  void OnSummaryItemChanged(int row);
+  void OnOriginalPandL();
+  void OnHideAccountsWithNoTrades();
+  void OnHideFlatPosDetails();
+  void OnHideFlatPosSummary();
+  void OnHideAdjustments();
+  void OnShowNewAllocations();
+  // The value another window's "Show New Allocations" chose.
+  void TakeShowAllocations(bool on);
+  void ApplyShowAllocations();
+  void InitShowAllocations();
+  void SetRoundAvgPriceTo(int command, int decimals);
+  void OnSetColor();
+  void ApplyColors(const CustomerPLColorSet &colors);
+  void OnSetFont();
+  void OnShowAllColumns();
+  void OnHideSummaryGrid();
+  // The menus dropped from the "&File" and "&Tools" buttons.
+  void OnFileMenu();
+  void OnToolsMenu();
+  std::vector<plat::PopupMenuItem> FileMenu() const;
+  std::vector<plat::PopupMenuItem> ToolsMenu() const;
+  // The summary list, the separator and the detail list share the row.
+  void PlaceDetailBesideSummary();
+  // The splitter, in client coordinates.
+  void OnLButtonDown(int x, int y);
+  void OnMouseMove(int x, int y);
+  void OnLButtonUp(int x, int y);
+  bool IsSplitterDragging() const { return m_splitterDrag; }
+  const std::string &PreviousSelection() const { return m_previousSelection; }
+  int FilterMode() const { return m_filterMode; }
+  const std::string &FilterText() const { return m_filterText; }
+
+  // ---- panels under the lists (CustomerPL2Panels.cpp)
+  enum : int {
+    kAccountDetailsBox = 3966,
+    kTarv6CreditBox = 3967,
+    kStressBox = 3968,
+    kQelCreditBox = 3969,
+    kBeginEquityLabel = 2090,
+    kBeginEquityValue = 2040,
+    kCurrentPLLabel = 2052,
+    kCurrentPLValue = 1811,
+    kCurrentEquityLabel = 2053,
+    kCurrentEquityValue = 1812,
+    kPctChangeLabel = 2054,
+    kPctChangeValue = 1813,
+    kDeliveryLabel = 3912,
+    kDeliveryValue = 3911,
+    kLmvLabel = 3149,
+    kLmvValue = 3148,
+    kSmvLabel = 3150,
+    kSmvValue = 3147,
+    kCashLabel = 3602,
+    kCashValue = 3603,
+    kCashBalDetails = 3771,
+    kInclOpenLabel = 3746,
+    kExclOpenLabel = 3745,
+    kDayBPLabel = 3724,
+    kDayBPIncl = 3725,
+    kDayBPExcl = 3732,
+    kBPUsedLabel = 3726,
+    kBPUsedIncl = 3727,
+    kBPUsedExcl = 3733,
+    kBPRemainingLabel = 3728,
+    kBPRemainingIncl = 3729,
+    kBPRemainingExcl = 3734,
+    kBPPctLabel = 3730,
+    kBPPctIncl = 3731,
+    kBPPctExcl = 3735,
+    kRegTValue = 2916,
+    kStressEquityLabel = 3736,
+    kStressEquityValue = 3737,
+    kNetMarketRiskLabel = 3738,
+    kNetMarketRiskValue = 3739,
+    kNetMarketRiskPct = 3809,
+    kConcentrationLabel = 3740,
+    kConcentrationValue = 3741,
+    kConcentrationPct = 3808,
+    kConcentrationSymbolsLabel = 3742,
+    kConcentrationSymbols = 3743,
+    kBuyingPowerLabel = 2059,
+    kBuyingPowerValue = 1587,
+    kGrossPosLabel = 2080,
+    kGrossPosValue = 1510,
+    kRemainingLabel = 2061,
+    kRemainingValue = 1503,
+    kStartAdjLabel = 2658,
+    kStartAdjValue = 2657,
+  };
+  void FillCreditServerPanel(const std::string &account, bool hideNoTrades);
+
+  // ---- copy and print (CustomerPL2Copy.cpp)
+  void OnEditCopy();
+  // The rows of the detail list to copy, in list order; none: the focused
+  // row.
+  void OnEditCopyLine(const std::vector<int> &rows = {});
+  void OnFilePrint();
+  std::string CopyListText() const;
+  std::string CopyLinesText(const std::vector<int> &rows) const;
+  std::string PrintHeaderText() const;
 
 protected:
   bool OnInitDialog() override;
@@ -351,6 +486,8 @@ protected:
   void OnClose() override;
   void OnTimer(uintptr_t id) override;
   void PostNcDestroy() override;
+  void OnSize(int type, int cx, int cy) override;
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
 private:
   friend class CCustomerPL2Vector;
@@ -430,6 +567,21 @@ private:
   CustomerPLOrderDesk *m_orderDesk = nullptr;
   CustomerPLLinkDesk *m_linkDesk = nullptr;
   CustomerPLOwnedWindows *m_ownedWindows = nullptr;
+  // ---- commands and panels
+  void RegisterCommandHandlers();
+  void ApplyInHouseDisplay(bool allInHouse);
+  void DumpRiskCacheOfSelection();
+  void UpdateEquityPanels(const CustomerPLTotals &totals);
+  // The panels move with the bottom edge.
+  void AnchorPanels();
+  void FlipToolsSwitch(bool &value, int command);
+  std::vector<std::string> ComboEntries() const;
+  CustomerPLCommandView *m_commandView = nullptr;
+  CustomerPLCreditView *m_creditView = nullptr;
+  std::string m_previousSelection;
+  std::string m_openingSelection;
+  bool m_splitterDrag = false;
+  plat::FontSpec m_listFont;
 };
 
 void RegisterCustomerPLWindow(WindowKinds &kinds);

@@ -57,6 +57,7 @@
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
+#include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
@@ -750,6 +751,17 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CustomerPLStation>(m_customerPL.get());
   m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
   m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
+  m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(*m_doc, roles.settings,
+                                                                   m_doc->Modules().Find<CustomerPositionCollection>(),
+                                                                   m_doc->Modules().Find<PMAReportServices>());
+  m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
+  m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
+  m_frame->SetCommandHandler(FrameCustomerPLCommands::kCustomerPLCommand, [this, chooserServices = &services] {
+    if (m_customerPL)
+      FrameCustomerPLCommands::OnCustomerPL(
+          *chooserServices, *m_customerPL, m_customerPL->OpenWindows(), m_frame ? m_frame->GetSafeHwnd() : 0,
+          [this](const std::string &accounts) { m_customerPL->OpenCustomerPL(accounts); });
+  });
   m_ports->SetPLMenuFill([plOpener] {
     if (plOpener)
       plOpener->FillPLMenu();
@@ -965,6 +977,8 @@ void CBarApp::DropCustomerPL() {
     m_ports->Offer<CustomerPLOrderDesk>(nullptr);
     m_ports->Offer<CustomerPLLinkDesk>(nullptr);
     m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
+    m_ports->Offer<CustomerPLCommandView>(nullptr);
+    m_ports->Offer<CustomerPLCreditView>(nullptr);
     m_ports->SetPLMenuFill(nullptr);
   }
   if (m_customerPL && m_doc) {
@@ -977,6 +991,8 @@ void CBarApp::DropCustomerPL() {
   }
   m_customerPL.reset();
   m_customerPLOrders.reset();
+  // The windows read it until they close.
+  m_customerPLCommands.reset();
 }
 
 void CBarApp::DropQuickBasket() {

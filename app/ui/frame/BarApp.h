@@ -52,6 +52,7 @@ class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
 class FrameCustomerPLOrders;
+class FrameCustomerPLCommands;
 class FramePairWindows;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -241,6 +242,7 @@ private:
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
+  std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.

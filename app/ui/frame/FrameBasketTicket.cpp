@@ -7,6 +7,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteSources.h"

@@ -223,6 +223,8 @@ struct PopupMenuItem {
   std::string label;
   bool grayed = false;
   std::vector<PopupMenuItem> popup = {};
+  // Shown with a check mark.
+  bool checked = false;
   bool operator==(const PopupMenuItem &) const = default;
 };
 

@@ -595,6 +595,13 @@ int FakeSurface::GetCurSel(int id) const { return control(id).cur_sel; }
 void FakeSurface::SetCurSel(int id, int index) {
   FakeControl &c = control(id);
   c.cur_sel = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
+  // A list of several chosen lines then holds that line alone, as the
+  // host's list does.
+  if (c.tmpl.style & kCsExtendedSel) {
+    c.sel_items.clear();
+    if (c.cur_sel >= 0)
+      c.sel_items.push_back(c.cur_sel);
+  }
   if (c.cur_sel >= 0 && c.tmpl.kind != ControlKind::kListBox) {
     c.text = c.items[c.cur_sel];
     c.anchor = c.caret = 0;

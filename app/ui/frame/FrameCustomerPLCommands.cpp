@@ -1,0 +1,61 @@
+#include "app/ui/frame/FrameCustomerPLCommands.h"
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/PMAReportServices.h"
+#include "app/positions/windows/CustPandLSelectEx.h"
+#include "app/positions/windows/CustomerPL2.h"
+
+namespace qel {
+
+void FrameCustomerPLCommands::OnCustomerPL(plat::WindowServices &services, CustomerPLStation &station,
+                                           CCustomerPL2Vector &windows, plat::WindowId parent,
+                                           const std::function<void(const std::string &)> &open) {
+  CCustPandLSelectEx chooser(services, station, &windows);
+  if (chooser.DoModal(parent) == plat::kIdOk && open)
+    open(chooser.GetSelection());
+}
+
+bool FrameCustomerPLCommands::IsInHouseAccount(const std::string &account) {
+  const CustomerRecord *record = m_doc.FindKtwCustomer(account);
+  return record && record->inHouse;
+}
+
+bool FrameCustomerPLCommands::IsRiskAnalysisAccount(const std::string &account) {
+  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  return record && record->riskAnalysis;
+}
+
+void FrameCustomerPLCommands::DumpRiskCache(const std::string &account) {
+  if (CustomerPosition *position = m_positions ? m_positions->FindCustomer(account.c_str()) : nullptr)
+    position->GetPMACache().Dump();
+}
+
+void FrameCustomerPLCommands::SetDocumentShowAllocations(bool on) { m_doc.SetShowAllocations(on); }
+
+bool FrameCustomerPLCommands::IsCreditServerInUse() {
+  CCreditLimitProcessor *processor = m_risk ? m_risk->GetCreditLimitProcessor() : nullptr;
+  return processor && processor->GetEngine() && processor->IsConnected();
+}
+
+std::optional<CustomerPLServerFigures> FrameCustomerPLCommands::ServerFigures(const std::string &account) {
+  CCreditLimitProcessor *processor = m_risk ? m_risk->GetCreditLimitProcessor() : nullptr;
+  const dov::CTarv6Account *found = processor ? m_risk->FindCreditAccount(*processor, account) : nullptr;
+  if (!found)
+    return std::nullopt;
+  return CustomerPLServerFiguresOf(*found);
+}
+
+bool FrameCustomerPLCommands::IsKnownAccount(const std::string &account) { return m_doc.IsKnownAccount(account); }
+
+std::string FrameCustomerPLCommands::DeliveryInstruction(const std::string &account) {
+  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  return record ? std::string(1, record->delivery) : std::string();
+}
+
+bool FrameCustomerPLCommands::IsPMAEnabled() { return m_settings.enablePMA; }
+
+} // namespace qel

@@ -1,0 +1,58 @@
+#pragma once
+// What the customer P/L windows' commands and panels read of the station:
+// the accounts' customer records (the "InH" attribute, the risk-analysis
+// mark, the delivery instruction), the risk-analysis cache, the document's
+// "Show New Allocations", and the credit-limit server's figures.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/positions/windows/CustomerPLViews.h"
+
+namespace qel {
+
+class CBarDoc;
+class CCustomerPL2Vector;
+class CustomerPLStation;
+class CustomerPositionCollection;
+class PMAReportServices;
+struct DocumentSettings;
+
+class FrameCustomerPLCommands final : public CustomerPLCommandView, public CustomerPLCreditView {
+public:
+  // "&Customer P/L..." of the main menu.
+  static constexpr int kCustomerPLCommand = 20026;
+
+  // positions and risk may be null (none in the station).
+  FrameCustomerPLCommands(CBarDoc &doc, const DocumentSettings &settings, CustomerPositionCollection *positions,
+                          PMAReportServices *risk)
+      : m_doc(doc), m_settings(settings), m_positions(positions), m_risk(risk) {}
+
+  // "&Customer P/L...": the customer and group chooser over the main
+  // window, then the chosen selection's window through `open`.
+  static void OnCustomerPL(plat::WindowServices &services, CustomerPLStation &station, CCustomerPL2Vector &windows,
+                           plat::WindowId parent, const std::function<void(const std::string &)> &open);
+
+  // CustomerPLCommandView
+  bool IsInHouseAccount(const std::string &account) override;
+  bool IsRiskAnalysisAccount(const std::string &account) override;
+  void DumpRiskCache(const std::string &account) override;
+  void SetDocumentShowAllocations(bool on) override;
+  // The station has no colour dialog of the window's yet.
+  bool HasColorDialog() override { return false; }
+  bool ChooseColors(CustomerPLColorSet &, plat::WindowId) override { return false; }
+  // CustomerPLCreditView
+  bool IsCreditServerInUse() override;
+  std::optional<CustomerPLServerFigures> ServerFigures(const std::string &account) override;
+  bool IsKnownAccount(const std::string &account) override;
+  std::string DeliveryInstruction(const std::string &account) override;
+  bool IsPMAEnabled() override;
+
+private:
+  CBarDoc &m_doc;
+  const DocumentSettings &m_settings;
+  CustomerPositionCollection *m_positions;
+  PMAReportServices *m_risk;
+};
+
+} // namespace qel
