@@ -359,7 +359,6 @@ public:
     kCmdSetColor = 20114,
     kCmdSetFont = 20113,
     kCmdCopy = 57634,
-    kCmdCopyLine = 21039,
     kCmdShowAllColumns = 20323,
     kCmdHideSummaryGrid = 21106,
     kCmdHideFlatDetails = 21110,

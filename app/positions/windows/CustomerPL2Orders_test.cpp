@@ -496,7 +496,8 @@ TEST_F(CustomerPL2OrdersTest, TheRiskButtonsTakeTheWindowsAccountsOrGroup) {
   PL *grouped = Open("GROUP-DESK");
   ASSERT_NE(grouped, nullptr);
   surface->Click(PL::kQelRisk);
-  surface->Click(PL::kTarv6Risk);
+  // The Tarv6 button shows only with the risk server; its handler is the same.
+  grouped->OnTarv6RiskAnalysis();
   // The group window's selection is its members': another pair of accounts.
   PL *two = Open("ACC1 ACC3");
   ASSERT_NE(two, nullptr);
