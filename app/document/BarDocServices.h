@@ -15,7 +15,6 @@ class HomeOffice;
 struct ZovevAdmin;
 struct ZovevReport;
 } // namespace dov
-
 namespace qel {
 
 class ArbCollection;
