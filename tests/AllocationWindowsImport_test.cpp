@@ -113,8 +113,9 @@ protected:
     });
     doc->ConnectCreditLimitServer();
     // The accounts' records reach the session's engine after the logon, on
-    // its worker: every one is there once ACC2's and ACC3's orders pass and
-    // the stopped ACC4's is refused.
+    // its worker, one field at a time: every one is there once ACC2's and
+    // ACC3's orders pass and ACC4's is refused as suspended (before its
+    // attributes arrive it is refused as not profiled).
     return WaitReal([&] {
       std::string name;
       qel::CreditLimitSession *session = doc->Credit().Session();
@@ -122,14 +123,15 @@ protected:
           !session->FindAccount("ACC2", name) || !session->FindAccount("ACC3", name) ||
           !session->FindAccount("ACC4", name))
         return false;
+      std::string refusal;
       const auto verdict = [&](const char *account) {
         qel::CreditLimitSession::OrderCheck order{
             .account = account, .symbol = "IBM", .quantity = 100, .priceInDollars = 20};
         dov::CreditCheckResult result;
-        std::string text;
-        return session->CheckOrder(order, result, text);
+        return session->CheckOrder(order, result, refusal);
       };
-      return verdict("ACC2") == 1 && verdict("ACC3") == 1 && verdict("ACC4") != 1;
+      return verdict("ACC2") == 1 && verdict("ACC3") == 1 && verdict("ACC4") != 1 &&
+             refusal.find("has been suspended") != std::string::npos;
     });
   }
   // The credit worker runs in real time: the loop's timers run along.
