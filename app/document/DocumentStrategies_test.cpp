@@ -21,10 +21,11 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
-#include "app/tools/lists/ListsModule.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
-#include "app/tools/strategy/StrategiesModule.h"
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -205,20 +206,21 @@ protected:
       baskets->Engine()->MakeCollection(m_env.path());
       m_baskets = baskets->Engine()->Collection();
     }
-    m_lists = m_doc->Modules().Find<ListsModule>();
-    auto *strategies = m_doc->Modules().Find<StrategiesModule>();
-    m_host = strategies ? &strategies->Side().Host() : nullptr;
+    m_lists = m_doc->Modules().Find<ListBooks>();
+    m_doc->Modules().RunStep(StartupStep::kStrategyManager);
+    auto *strategies = m_doc->Modules().Find<StrategyManagerSource>();
+    m_host = strategies && strategies->Manager() ? &strategies->Manager()->GetHost() : nullptr;
   }
 
   Lizt *AddList(const std::string &id) {
-    auto list = std::make_unique<Lizt>(m_lists->Lizts(), m_lists);
+    auto list = std::make_unique<Lizt>(m_lists->Lizts(), &m_lists->Lizts()->Station());
     list->m_Branch = "AB";
     list->m_StationID = "ST1";
     list->m_ListID = id;
     return m_lists->Lizts()->Add(list);
   }
 
-  ListsModule *m_lists = nullptr;
+  ListBooks *m_lists = nullptr;
   BasketCollection *m_baskets = nullptr;
   StrategyHost *m_host = nullptr;
 };

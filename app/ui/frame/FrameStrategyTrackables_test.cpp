@@ -25,7 +25,7 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
-#include "app/tools/lists/ListsModule.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
@@ -56,12 +56,12 @@ protected:
   }
 
   Lizt *AddList(const std::string &branch, const std::string &id) {
-    ListsModule *lists = m_doc->Modules().Find<ListsModule>();
-    auto list = std::make_unique<Lizt>(lists->Lizts(), lists);
+    LiztCollection *lists = m_doc->Modules().Find<ListBooks>()->Lizts();
+    auto list = std::make_unique<Lizt>(lists, &lists->Station());
     list->m_Branch = branch;
     list->m_StationID = "ST1";
     list->m_ListID = id;
-    return lists->Lizts()->Add(list);
+    return lists->Add(list);
   }
 
   // A parent order of 1,500 shares, assigned as a driver.
@@ -82,7 +82,7 @@ protected:
     auto parent = std::make_unique<MasterOrder>(*order, nullptr);
     MasterOrder &made = *parent;
     m_parents.push_back(std::move(parent));
-    m_doc->Modules().Find<StrategyCommandsModule>()->Commands()->Drivers().Assign(made.GetName(), &made);
+    m_doc->Modules().Find<DriverOrderMap>()->Assign(made.GetName(), &made);
     return made;
   }
 
@@ -155,7 +155,7 @@ TEST_F(FrameStrategyTrackablesTest, ListsThenBasketsThenDriversWithTheirTextsAnd
   StrategyTrackable gone = entries[0];
   gone.key = "AB_ST1_ZZ";
   EXPECT_EQ(trackables.TrackedId(gone), std::nullopt);
-  m_doc->Modules().Find<StrategyCommandsModule>()->Commands()->Drivers().Remove(driver.GetName());
+  m_doc->Modules().Find<DriverOrderMap>()->Remove(driver.GetName());
   EXPECT_EQ(trackables.TrackedId(entries[3]), std::nullopt);
   EXPECT_EQ(view.TrackedEntries().size(), 2u);
 }
