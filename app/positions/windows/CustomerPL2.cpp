@@ -1110,6 +1110,8 @@ void CCustomerPL2::RebuildPositions(bool full) {
   }
   m_totals = totals;
   UpdateEquityPanels(m_totals);
+  if (m_ownedWindows && (m_group || m_accounts.size() == 1))
+    m_ownedWindows->AfterRebuild(*this);
   m_lastRebuild = plat::GetSystemTimeAsFileTime();
   m_detail.SetRedraw(true);
   SetRebuilding(false);

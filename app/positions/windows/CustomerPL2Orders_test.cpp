@@ -12,8 +12,12 @@
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/testing/PositionsFixture.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/CustomerPLOwnedDialogs.h"
+#include "app/positions/windows/MarginRequirementsDlg.h"
+#include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/ui/context/WindowContext.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberText.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -117,6 +121,26 @@ public:
   std::vector<std::string> calls;
 };
 
+// What the cash balances and margin windows read: one rate for every
+// currency, and a station without its credit processor.
+class CustomerPL2OrdersBalances : public MoneyBalancesView, public MarginRequirementsView {
+public:
+  std::string BaseCurrency() override { return "USD"; }
+  double GetCurrencyConversionRate(const std::string &, const std::string &) override { return 1; }
+  bool IsFxTradeAvailable() override { return false; }
+  std::string LastCurrencyPair() override { return "EUR/USD"; }
+  std::string MakeUsdPairSymbol(const std::string &currency) override { return currency + "/USD"; }
+  void OpenFxTrade(const std::string &, const std::string &) override {}
+  PLListLook ListLook() override { return {}; }
+  bool HasCreditProcessor() override { return false; }
+  dov::CreditCheckAccount *FindCreditAccount(const std::string &) override { return nullptr; }
+  std::optional<std::vector<MarginPositionLine>> PositionLines(const std::string &) override { return std::nullopt; }
+  std::string RegtReportExt() override { return {}; }
+  void WriteRegtReportExt(const std::string &) override {}
+  std::string WorkingFolder() override { return "/work"; }
+  bool SaveTextFile(const std::string &, const std::string &) override { return false; }
+};
+
 constexpr const char *kCustomerPL2OrdersOption = "IBM_CALL_21DEC18_100";
 
 class CustomerPL2OrdersTest : public ::testing::Test, protected PositionsFixture {
@@ -140,7 +164,8 @@ protected:
     context.Offer<CustomerPLStation>(&station)
         .Offer<CCustomerPL2Vector>(&open)
         .Offer<CustomerPLOrderDesk>(&desk)
-        .Offer<CustomerPLLinkDesk>(&desk);
+        .Offer<CustomerPLLinkDesk>(&desk)
+        .Offer<CustomerPLOwnedWindows>(owned);
     PL *window = PL::Open(
         context,
         {.accounts = accounts, .placement = {}, .applyValues = true, .displayType = 3, .breakdown = 0, .view = 0});
@@ -173,7 +198,11 @@ protected:
   CustomerPL2OrdersStation station;
   CustomerPL2OrdersDesk desk;
   CCustomerPL2Vector open;
+  CustomerPLOwnedWindows *owned = nullptr;
   plat::FakeSurface *surface = nullptr;
+  // Made by the tests of the windows a P/L window keeps; they outlive it.
+  CustomerPL2OrdersBalances plViews;
+  std::unique_ptr<CustomerPLOwnedDialogs> plDialogs;
 };
 
 TEST_F(CustomerPL2OrdersTest, ThePositionTextReadsAsAWholeNumber) {
@@ -512,6 +541,62 @@ TEST_F(CustomerPL2OrdersTest, TheRiskButtonsTakeTheWindowsAccountsOrGroup) {
             (std::vector<CustomerPLRiskRequest>{{.group = "DESK", .accounts = {}, .groups = {}},
                                                 {.group = {}, .accounts = {"ACC1", "ACC3"}, .groups = {}}}));
   EXPECT_EQ(desk.calls, (std::vector<std::string>{"tarv6 'DESK'", "tarv6 ''", "tarv6 'ACC4'"}));
+}
+
+TEST_F(CustomerPL2OrdersTest, EachWindowKeepsOneCashAndOneMarginWindowForItsLife) {
+  plDialogs = std::make_unique<CustomerPLOwnedDialogs>(fakes.services, plViews, plViews, station);
+  CustomerPLOwnedDialogs &dialogs = *plDialogs;
+  owned = &dialogs;
+  StartPosition("ACC1", "USD/USD", 0, 5000); // the dollar cash
+  PL *one = Open("ACC1");
+  ASSERT_NE(one, nullptr);
+  plat::FakeSurface *plSurface = surface;
+  // The first "Cash Bal Details" makes the window, titled and filled.
+  plSurface->Click(PL::kCashBalDetails);
+  CMoneyBalancesDlg *cash = dialogs.CashBalances(*one);
+  ASSERT_NE(cash, nullptr);
+  ASSERT_TRUE(cash->HasSurface());
+  EXPECT_TRUE(cash->Surface().IsWindowVisible());
+  EXPECT_EQ(cash->Surface().GetTitle(), "ACC1 - Cash Balance Details");
+  const int rows = cash->List().GetItemCount();
+  EXPECT_GT(rows, 0);
+  // Its close button only hides it; the next press shows the same window.
+  fakes.dialogs.OpenSurface(CMoneyBalancesDlg::kIdd)->CloseBox();
+  EXPECT_FALSE(cash->Surface().IsWindowVisible());
+  plSurface->Click(PL::kCashBalDetails);
+  EXPECT_EQ(dialogs.CashBalances(*one), cash);
+  EXPECT_TRUE(cash->Surface().IsWindowVisible());
+  // Each rebuild hands it the position again: a new currency's row joins.
+  StartPosition("ACC1", "EUR/USD", 1000, -1100);
+  one->RebuildPositions(true);
+  EXPECT_EQ(cash->List().GetItemCount(), rows + 1);
+
+  // "Calc Reg-T" makes the margin window; without the credit processor the
+  // one account's total is 0.
+  plSurface->SetText(PL::kRegTValue, "stale");
+  plSurface->Click(PL::kCalcRegT);
+  CMarginRequirementsDlg *margin = dialogs.MarginRequirements(*one);
+  ASSERT_NE(margin, nullptr);
+  EXPECT_TRUE(margin->Surface().IsWindowVisible());
+  EXPECT_EQ(margin->Surface().GetTitle(), std::string("ACC1") + CMarginRequirementsDlg::kTitleSuffix);
+  EXPECT_EQ(plSurface->GetText(PL::kRegTValue), dov::FormatWholeNumber(0, true));
+  // A window of two accounts (its button is greyed; a selection change
+  // runs it again) gets a margin window of its own and no total.
+  PL *two = Open("ACC1 ACC2");
+  ASSERT_NE(two, nullptr);
+  surface->SetText(PL::kRegTValue, "stale");
+  dialogs.CalcRegT(*two);
+  ASSERT_NE(dialogs.MarginRequirements(*two), nullptr);
+  EXPECT_NE(dialogs.MarginRequirements(*two), margin);
+  EXPECT_EQ(surface->GetText(PL::kRegTValue), "");
+
+  // Closing the P/L window destroys its own windows and no other's.
+  plSurface->CloseBox();
+  EXPECT_EQ(dialogs.CashBalances(*one), nullptr);
+  EXPECT_EQ(dialogs.MarginRequirements(*one), nullptr);
+  EXPECT_NE(dialogs.MarginRequirements(*two), nullptr);
+  open.CloseAll();
+  EXPECT_EQ(dialogs.MarginRequirements(*two), nullptr);
 }
 
 } // namespace

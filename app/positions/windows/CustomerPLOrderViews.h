@@ -162,6 +162,9 @@ public:
   virtual void RefreshMarginRequirements(CCustomerPL2 &owner) = 0;
   // "Calc Reg-T": the margin window, made on first use, calculated.
   virtual void CalcRegT(CCustomerPL2 &owner) = 0;
+  // After each rebuild of a one-account or group window: an existing
+  // cash-balance window takes the position and the display type again.
+  virtual void AfterRebuild(CCustomerPL2 &owner) = 0;
   virtual void ForgetOwner(CCustomerPL2 &owner) = 0;
 };
 

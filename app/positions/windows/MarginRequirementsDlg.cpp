@@ -241,6 +241,12 @@ bool CMarginRequirementsDlg::OnInitDialog() {
   return true;
 }
 
+void CMarginRequirementsDlg::ClearRows() {
+  m_list.DeleteAllItems();
+  if (m_details)
+    m_details->ClearRows();
+}
+
 double CMarginRequirementsDlg::Calculate(const std::string &account) {
   if (!m_view.HasCreditProcessor())
     return 0;

@@ -122,6 +122,8 @@ public:
   void OnViewReport();
   void OnSaveReport();
   void OnRefresh() { Calculate(m_account); }
+  // Empties the list and the details window's list.
+  void ClearRows();
   void OnDblClkList(int row);
   // "regt_<account>_<time>.txt": every character outside [A-Za-z0-9_-] of
   // the account and of the formatted time becomes '_'.

@@ -39,6 +39,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/positions/windows/CustomerPLOwnedDialogs.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
@@ -217,9 +218,10 @@ CBarApp::~CBarApp() {
     m_ports->Offer<MarginRequirementsView>(nullptr);
   }
   m_optionExercise.reset();
-  m_plDialogs.reset();
   m_indexPosition.reset();
   DropCustomerPL();
+  // The P/L windows' own cash and margin windows read it until they close.
+  m_plDialogs.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -787,7 +789,9 @@ bool CBarApp::CreateFrame() {
                                      .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
   m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
-  m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOrders.get());
+  // Each P/L window keeps one cash balances and one margin window.
+  m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *m_plDialogs, *m_plDialogs, *m_customerPL);
+  m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOwned.get());
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -990,6 +994,7 @@ void CBarApp::DropCustomerPL() {
       m_blotterHost->SetCustomerPLOpening(nullptr);
   }
   m_customerPL.reset();
+  m_customerPLOwned.reset();
   m_customerPLOrders.reset();
   // The windows read it until they close.
   m_customerPLCommands.reset();

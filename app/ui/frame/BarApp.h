@@ -45,6 +45,7 @@ class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FramePLDialogs;
+class CustomerPLOwnedDialogs;
 class FrameBasketEditor;
 class FrameListEditor;
 class FrameBasketWindows;
@@ -242,6 +243,7 @@ private:
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
+  std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
   std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;

@@ -192,14 +192,4 @@ void FrameCustomerPLOrders::OpenTarv6RiskAnalysis(const std::string &account) {
             "CCustomerPL2::OnTarv6RiskAnalysis('%s') no risk window in this station", account.c_str());
 }
 
-// ---- CustomerPLOwnedWindows
-
-void FrameCustomerPLOrders::ShowCashBalances(CCustomerPL2 &) {
-  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CCustomerPL2::OnCashBalanceDetails() no window in this build");
-}
-
-void FrameCustomerPLOrders::CalcRegT(CCustomerPL2 &) {
-  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CCustomerPL2: Calc Reg-T has no window in this build");
-}
-
 } // namespace qel

@@ -5,8 +5,7 @@
 // the stop dialogs with the conditional-order manager behind them, the
 // allocation through the document, and the trading, risk and account
 // windows a row leads to. Windows the station does not have yet (option
-// point-and-click, FX ticket, exercise, cash balances, margin) are logged
-// and open nothing.
+// point-and-click, FX ticket) are logged and open nothing.
 #include <memory>
 #include <string>
 
@@ -23,9 +22,7 @@ class FrameCustomerPL;
 class NeutralizeListSink;
 class PMAReportServices;
 
-class FrameCustomerPLOrders final : public CustomerPLOrderDesk,
-                                    public CustomerPLLinkDesk,
-                                    public CustomerPLOwnedWindows {
+class FrameCustomerPLOrders final : public CustomerPLOrderDesk, public CustomerPLLinkDesk {
 public:
   struct Sources {
     // The close-out lists' sink (null: no lists in the station).
@@ -68,12 +65,6 @@ public:
   bool MayTradeOptions() override;
   void OpenQelRiskAnalysis(const CustomerPLRiskRequest &request) override;
   void OpenTarv6RiskAnalysis(const std::string &account) override;
-  // CustomerPLOwnedWindows
-  void ShowCashBalances(CCustomerPL2 &owner) override;
-  void RefreshCashBalances(CCustomerPL2 &) override {}
-  void RefreshMarginRequirements(CCustomerPL2 &) override {}
-  void CalcRegT(CCustomerPL2 &owner) override;
-  void ForgetOwner(CCustomerPL2 &) override {}
 
 private:
   CBarDoc &m_doc;
