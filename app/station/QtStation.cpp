@@ -57,16 +57,18 @@ std::vector<plat::FrameMenu> StationMenus() {
         {20333, "Price Alerts..."},
         {20407, "Security Status Alerts..."}}},
       {"&Reports",
-       {{20026, "&Customer P/L..."},
-        {20095, "&Basket P/L..."},
-        {20329, "&Flex P/L..."},
-        {21001, "Index Position/P&L Summary..."},
-        {20066, "Account &Detail..."},
+       {{20066, "Account &Detail..."},
         {0, ""},
         {20121, "Sa&ve Executions..."},
         {20503, "&Save Positions"},
         {20504, "&Load Positions..."},
         {20227, "&Print Reports..."}}},
+      // The recent customer P/L windows follow its own items.
+      {"&P/L",
+       {{20026, "&Customer P/L..."},
+        {20095, "&Basket P/L..."},
+        {20329, "&Flex P/L..."},
+        {21001, "Index Position/P&L Summary..."}}},
       {"&View",
        {{20154, "&Sort Orders..."},
         {20145, "Clear All Filters"},
@@ -94,6 +96,15 @@ public:
     for (size_t i = 0; i < menus.size(); ++i)
       if (menus[i].title == "&Tools")
         m_host.AppendMenuItem(static_cast<int>(i), command, text);
+  }
+  void SetMenuTail(const std::string &title, const std::vector<std::pair<int, std::string>> &items) override {
+    const std::vector<plat::FrameMenu> menus = StationMenus();
+    std::vector<plat::FrameMenuItem> tail;
+    for (const auto &[command, text] : items)
+      tail.push_back({command, text});
+    for (size_t i = 0; i < menus.size(); ++i)
+      if (menus[i].title == title)
+        m_host.SetMenuTail(static_cast<int>(i), tail);
   }
   void EnableToolBar(int band_id, bool enable) override { m_host.EnableToolBar(band_id, enable); }
   void EnableOrderBar(bool enable) override { m_host.ShowOrderBar(true, enable); }

@@ -290,7 +290,7 @@ TEST(StationSmoke, MenusHoldTheirCommandsGreyedByTheirEnablers) {
   ASSERT_NE(window, nullptr);
   int greyed = 0;
   int served = 0;
-  for (const char *title : {"&Strategies", "&Baskets", "&Lists", "&Quotes", "&Reports", "&View"}) {
+  for (const char *title : {"&Strategies", "&Baskets", "&Lists", "&Quotes", "&Reports", "&P/L", "&View"}) {
     SCOPED_TRACE(title);
     const auto spec = std::find_if(menus.begin(), menus.end(), [&](const auto &m) { return m.title == title; });
     ASSERT_NE(spec, menus.end());

@@ -525,6 +525,8 @@ struct QtFrameHost::Impl {
   std::map<int, QToolBar *> bars;
   std::vector<FrameBand> applied; // the arrangement last applied
   std::vector<QMenu *> menus;
+  // Each menu's own item count, taken when its tail is first set.
+  std::map<QMenu *, qsizetype> menu_heads;
   std::vector<std::pair<int, QAction *>> actions;
   std::function<bool(int)> enabled;
   std::map<int, bool> bar_enabled;
@@ -628,6 +630,31 @@ void QtFrameHost::AppendMenuItem(int menu_index, int command, const std::string 
   QAction *action = menu->addAction(QString::fromStdString(text));
   QObject::connect(action, &QAction::triggered, action, [this, command] { m_impl->Send(command); });
   m_impl->actions.emplace_back(command, action);
+  m_impl->RefreshActions();
+}
+
+void QtFrameHost::SetMenuTail(int menu_index, const std::vector<FrameMenuItem> &tail) {
+  if (menu_index < 0 || menu_index >= static_cast<int>(m_impl->menus.size()))
+    return;
+  QMenu *menu = m_impl->menus[static_cast<size_t>(menu_index)];
+  const qsizetype head = m_impl->menu_heads.try_emplace(menu, menu->actions().size()).first->second;
+  const QList<QAction *> present = menu->actions();
+  for (qsizetype i = head; i < present.size(); ++i) {
+    QAction *old = present[i];
+    std::erase_if(m_impl->actions, [old](const std::pair<int, QAction *> &entry) { return entry.second == old; });
+    menu->removeAction(old);
+    old->deleteLater();
+  }
+  for (const FrameMenuItem &item : tail) {
+    if (item.command == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction *action = menu->addAction(QString::fromStdString(item.text));
+    const int command = item.command;
+    QObject::connect(action, &QAction::triggered, action, [this, command] { m_impl->Send(command); });
+    m_impl->actions.emplace_back(command, action);
+  }
   m_impl->RefreshActions();
 }
 

@@ -60,6 +60,9 @@ public:
   // Enables every top-level menu but those listed (by position).
   void EnableMenus(const std::vector<int> &greyed);
   void AppendMenuItem(int menu_index, int command, const std::string &text);
+  // Replaces what follows the menu's own items (as it had them the first
+  // time this was asked) with the given ones; a command of 0 is a separator.
+  void SetMenuTail(int menu_index, const std::vector<FrameMenuItem> &tail);
   void EnableToolBar(int id, bool enable);
   // A key sequence ("Ctrl+Return") that sends a command.
   void AddShortcut(const std::string &keys, int command);

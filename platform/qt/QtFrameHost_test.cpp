@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
@@ -130,6 +131,31 @@ TEST_F(QtFrameHostTest, TabsListsAndPanesAreTheModelsControls) {
   EXPECT_EQ(model.tab_changes, 1);
   EXPECT_EQ(s.GetCurSel(kTabs), 3);
   s.AttachList(kListA, nullptr);
+}
+
+TEST_F(QtFrameHostTest, AMenusTailIsReplacedAfterItsOwnItems) {
+  host.SetMenus({{"&P/L", {{76, "Own"}}}}, [](int) { return true; });
+  QMenu *menu = nullptr;
+  for (QWidget *w : QApplication::allWidgets())
+    if (auto *m = qobject_cast<QMenu *>(w); m && m->title() == "&P/L")
+      menu = m;
+  ASSERT_NE(menu, nullptr);
+  const auto texts = [menu] {
+    std::vector<std::string> out;
+    for (QAction *a : menu->actions())
+      out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return out;
+  };
+  host.SetMenuTail(0, {{0, ""}, {77, "ACC2..."}, {78, "ACC1..."}});
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Own", "-", "ACC2...", "ACC1..."}));
+  menu->actions()[2]->trigger();
+  EXPECT_EQ(model.command77, 1);
+  // The next tail replaces the last, never the menu's own items.
+  host.SetMenuTail(0, {{0, ""}, {77, "ACC3..."}});
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Own", "-", "ACC3..."}));
+  host.SetMenuTail(0, {});
+  EXPECT_EQ(texts(), std::vector<std::string>{"Own"});
+  host.SetMenuTail(5, {{77, "nowhere"}}); // no such menu: nothing
 }
 
 TEST_F(QtFrameHostTest, BandsComeBackAsApplied) {

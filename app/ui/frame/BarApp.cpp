@@ -764,6 +764,14 @@ bool CBarApp::CreateFrame() {
           *chooserServices, *m_customerPL, m_customerPL->OpenWindows(), m_frame ? m_frame->GetSafeHwnd() : 0,
           [this](const std::string &accounts) { m_customerPL->OpenCustomerPL(accounts); });
   });
+  // The recent P/L windows end the main window's "&P/L" menu.
+  m_customerPL->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
+    std::vector<std::pair<int, std::string>> items;
+    for (const PLMenuEntry &entry : entries)
+      items.emplace_back(entry.command, entry.label);
+    if (m_frame)
+      m_frame->SetMenuTail("&P/L", items);
+  });
   m_ports->SetPLMenuFill([plOpener] {
     if (plOpener)
       plOpener->FillPLMenu();

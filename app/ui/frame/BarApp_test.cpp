@@ -32,6 +32,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CrossTicketCommands.h"
+#include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/PairCommands.h"
@@ -50,6 +51,7 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/positions/windows/CustomerPL2.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
@@ -1138,6 +1140,24 @@ TEST_F(BarAppTest, ThePairsManagerCommandOpensTheOneManager) {
   app->ExitInstance();
   app.reset();
   EXPECT_EQ(fakes.windows.FindByTitle(CArbitrageManager::kCaption), 0u);
+}
+
+// The recent customer P/L windows end the main window's "&P/L" menu,
+// newest first, and each entry reopens its window.
+TEST_F(BarAppTest, TheRecentPLWindowsEndThePLMenu) {
+  RecordingChrome chrome;
+  platform.chrome = &chrome;
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  auto *opening = app->Document()->Modules().Find<CustomerPLOpening>();
+  ASSERT_NE(opening, nullptr);
+  opening->AddCustomerPLToMRU("ACC1");
+  opening->AddCustomerPLToMRU("ACC2 ACC3");
+  const std::vector<std::pair<int, std::string>> tail = {{0, ""}, {20446, "ACC2 ACC3..."}, {20445, "ACC1..."}};
+  EXPECT_EQ(chrome.menu_tails["&P/L"], tail);
+  EXPECT_TRUE(app->Document()->Modules().OnCommand(20445));
+  EXPECT_NE(fakes.dialogs.OpenSurface(CCustomerPL2::kIdd), nullptr);
 }
 
 // Command 20406 opens the option spread import over the main window once

@@ -3,6 +3,8 @@
 // menu, the tool bars and the order-entry bar's visibility, the skin and the
 // window-wide repaint. The Qt host draws them; tests record them.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -18,6 +20,9 @@ public:
   virtual void EnableMenus(bool options_only) = 0;
   // A separator and an item at the end of the "&Tools" menu.
   virtual void AppendToolsItem(int command, const std::string &text) = 0;
+  // Replaces the items after the own ones of the top-level menu titled so
+  // (a command of 0 is a separator).
+  virtual void SetMenuTail(const std::string & /*title*/, const std::vector<std::pair<int, std::string>> & /*items*/) {}
   virtual void EnableToolBar(int band_id, bool enable) = 0;
   virtual void EnableOrderBar(bool enable) = 0;
   virtual void ShowOrderBar(bool show) = 0;

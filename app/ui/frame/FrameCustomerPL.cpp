@@ -92,4 +92,16 @@ void FrameCustomerPL::AddAccountSymbol(const std::string &account, const std::st
     m_sources.accountSymbols->AddAccountSymbol(account, symbol);
 }
 
+void FrameCustomerPL::SetPLMenuEntries(const std::vector<PLMenuEntry> &entries) {
+  m_menuEntries = entries;
+  if (m_menuSink)
+    m_menuSink(m_menuEntries);
+}
+
+void FrameCustomerPL::SetMenuSink(std::function<void(const std::vector<PLMenuEntry> &)> sink) {
+  m_menuSink = std::move(sink);
+  if (m_menuSink)
+    m_menuSink(m_menuEntries);
+}
+
 } // namespace qel

@@ -80,7 +80,10 @@ public:
   void RefreshOptionPointNClick(const std::string &) override {}
   void AddAccountSymbol(const std::string &account, const std::string &symbol) override;
   // CustomerPLMenu
-  void SetPLMenuEntries(const std::vector<PLMenuEntry> &entries) override { m_menuEntries = entries; }
+  void SetPLMenuEntries(const std::vector<PLMenuEntry> &entries) override;
+  // Where the entries are shown (the main window's "&P/L" menu); it gets
+  // the entries so far at once.
+  void SetMenuSink(std::function<void(const std::vector<PLMenuEntry> &)> sink);
 
 private:
   // The appliers' refresh requests (an execution report, an admin).
@@ -103,6 +106,7 @@ private:
   CCustomerPL2Vector m_open;
   PLHooks m_hooks{m_open};
   std::vector<PLMenuEntry> m_menuEntries;
+  std::function<void(const std::vector<PLMenuEntry> &)> m_menuSink;
 };
 
 } // namespace qel

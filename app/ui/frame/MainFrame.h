@@ -130,6 +130,11 @@ public:
   // With its enabling: the command is greyed while enabled() is false.
   void SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled);
   bool IsCommandEnabled(int id) const;
+  // The items after the own ones of a top-level menu ("&P/L" lists the
+  // recent customer P/L windows).
+  void SetMenuTail(const std::string &title, const std::vector<std::pair<int, std::string>> &items) {
+    m_chrome.SetMenuTail(title, items);
+  }
   // Runs the handler a subsystem set for the command (not the blotter's
   // own); false when none is set.
   bool RunCommandHandler(int id);

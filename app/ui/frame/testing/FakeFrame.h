@@ -98,6 +98,9 @@ class RecordingChrome : public FrameChrome {
 public:
   void EnableMenus(bool options_only) override { menus = options_only ? "options-only" : "all"; }
   void AppendToolsItem(int command, const std::string &text) override { tools_items.emplace_back(command, text); }
+  void SetMenuTail(const std::string &title, const std::vector<std::pair<int, std::string>> &items) override {
+    menu_tails[title] = items;
+  }
   void EnableToolBar(int band_id, bool enable) override { toolbar_enabled[band_id] = enable; }
   void EnableOrderBar(bool enable) override { order_bar_enabled = enable; }
   void ShowOrderBar(bool show) override { order_bar_shown = show; }
@@ -117,6 +120,7 @@ public:
 
   std::string menus = "disabled";
   std::vector<std::pair<int, std::string>> tools_items;
+  std::map<std::string, std::vector<std::pair<int, std::string>>> menu_tails;
   std::map<int, bool> toolbar_enabled;
   bool order_bar_enabled = false;
   bool order_bar_shown = false;
