@@ -16,14 +16,19 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/NeutralizeLists.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/windows/LiztAnalysis.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -117,11 +122,16 @@ protected:
     qel::RegisterLiztAnalysisWindow(m_kinds);
     return true;
   }
-  qel::WindowResult Open(const qel::LiztAnalysisRequest &request) {
+  qel::WindowResult Open(const qel::LiztAnalysisRequest &request) { return OpenRequest({.input = request}); }
+
+public:
+  qel::WindowResult OpenRequest(const qel::WindowRequest &request) {
     qel::WindowContext context(m_fakes.services);
     context.Offer<qel::LiztAnalysisView>(m_frame.get()).Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
-    return m_kinds.Open(qel::kLiztAnalysisKind, context, {.input = request});
+    return m_kinds.Open(qel::kLiztAnalysisKind, context, request);
   }
+
+protected:
   std::vector<const qel::tools::StationMessage *> NewOrders() {
     std::vector<const qel::tools::StationMessage *> orders;
     for (const qel::tools::StationMessage &message : m_router->Received())
@@ -189,6 +199,70 @@ TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
   const qel::WindowResult again = Open({});
   EXPECT_TRUE(again.opened);
   EXPECT_EQ(m_frame->Slot().window, window);
+}
+
+// The List Analysis kind as the frame's window port opens it for the
+// close-out lists; every other kind as the fake port has it.
+class ListAnalysisSendWindows final : public qel::FakeDocumentWindows {
+public:
+  explicit ListAnalysisSendWindows(ListAnalysisSend &test) : m_test(test) {}
+  qel::WindowResult Open(const std::string &kind, const qel::WindowRequest &request) override;
+
+private:
+  ListAnalysisSend &m_test;
+};
+
+// A customer P/L window's close-out: the list is filed among the day's
+// lists under the next id of the series and sent from the List Analysis
+// window, one parent order per position to "MASTER" on the closing side.
+TEST_F(ListAnalysisSend, ACustomerPLCloseoutIsFiledAndSentFromTheListWindow) {
+  ASSERT_TRUE(Start());
+  qel::ListBooks *books = m_doc->Modules().Find<qel::ListBooks>();
+  ASSERT_NE(books, nullptr);
+  ListAnalysisSendWindows windows(*this);
+  qel::ListCommands *listCommands = m_doc->Modules().Find<qel::ListCommands>();
+  qel::FrameCustomerPLOrders orders(
+      *m_doc, qel::FindFrameDocumentRoles(*m_doc), windows,
+      qel::FrameCustomerPLOrders::Sources{
+          .closeoutLists = qel::MakeNeutralizeLists(
+              *books, [listCommands] { return listCommands; }, [&windows] { return &windows; }, true),
+          .customerPL = nullptr,
+          .riskServices = nullptr,
+          .positions = &m_doc->Positions()});
+  const qel::CustomerPLCloseoutList closeout{
+      .branch = "BQZ",
+      .customer = "ACC1",
+      .description = "Close out ACC1",
+      .items = {{.symbol = "IBM", .quantity = 300, .side = 'S'}, {.symbol = "MSFT", .quantity = 200, .side = 'B'}}};
+  ASSERT_TRUE(orders.FileCloseoutList(closeout));
+  qel::CLiztAnalysis *window = m_frame->Slot().window;
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->CurrentList(), nullptr);
+  EXPECT_EQ(window->CurrentList()->m_Description, "Close out ACC1");
+  EXPECT_NE(window->CurrentList()->m_ListID, "NB");
+
+  ASSERT_TRUE(m_loop.RunUntil([&] { return NewOrders().size() >= 2; }, 30'000, 10));
+  m_loop.AdvanceMs(200);
+  const std::vector<const qel::tools::StationMessage *> sent = NewOrders();
+  ASSERT_EQ(sent.size(), 2u);
+  const char *const kSides[][3] = {{"IBM", "2", "300"}, {"MSFT", "1", "200"}};
+  for (size_t i = 0; i < sent.size(); ++i) {
+    dov::CZovevFIX order;
+    ASSERT_GT(order.ParseOrder(sent[i]->body, false, true), 0) << sent[i]->body;
+    EXPECT_NE(sent[i]->destination.find("MASTER"), std::string::npos) << sent[i]->destination;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kSymbol), kSides[i][0]) << sent[i]->body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kSide), kSides[i][1]) << sent[i]->body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOrderQty), kSides[i][2]) << sent[i]->body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOnBehalfOfCompID), "ACC1") << sent[i]->body;
+    EXPECT_STREQ(order.GetFieldText(dov::tag::kOnBehalfOfLocation), window->CurrentList()->m_ListID.c_str())
+        << sent[i]->body;
+  }
+}
+
+qel::WindowResult ListAnalysisSendWindows::Open(const std::string &kind, const qel::WindowRequest &request) {
+  if (kind != qel::kLiztAnalysisKind)
+    return FakeDocumentWindows::Open(kind, request);
+  return m_test.OpenRequest(request);
 }
 
 } // namespace
