@@ -7,9 +7,13 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTableView>
 #include <QValidator>
+
+#include <cstdlib>
+#include <utility>
 
 #include "platform/qt/ListHeaderView.h"
 #include "platform/qt/QtSurface.h"
@@ -353,6 +357,72 @@ void ApplyListBack(QTableView &view, const ListSource &source) {
                          : QStringLiteral("QTableView { background-color: %1; }").arg(ToQColor(color).name()));
 }
 
+// A plain list's row gestures past the press: how the press ended, as a
+// release on the row or a drag past the drag distance, with the press point
+// of a drag and the release point of a click (viewport pixels). The view's
+// own selection still takes the events. Lives with the attached model.
+class PlainRowReleases final : public QObject {
+public:
+  PlainRowReleases(QTableView &view, ListSource &source, QObject *owner)
+      : QObject(owner), m_view(view), m_source(source) {}
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto *mouse = static_cast<QMouseEvent *>(event);
+      m_row = -1;
+      if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton)
+        break;
+      const QPoint pos = mouse->position().toPoint();
+      m_row = m_view.rowAt(pos.y());
+      m_left = mouse->button() == Qt::LeftButton;
+      m_keys = KeysOf(mouse->modifiers());
+      m_pressPoint = pos;
+      break;
+    }
+    case QEvent::MouseMove: {
+      if (m_row < 0)
+        break;
+      const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+      const int drag = QApplication::startDragDistance();
+      if (std::abs(pos.x() - m_pressPoint.x()) > drag || std::abs(pos.y() - m_pressPoint.y()) > drag) {
+        const int row = std::exchange(m_row, -1);
+        m_source.OnRowRelease(row, m_left, m_keys, true, m_pressPoint.x(), m_pressPoint.y());
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (m_row < 0)
+        break;
+      const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+      const int row = std::exchange(m_row, -1);
+      m_source.OnRowRelease(row, m_left, m_keys, false, pos.x(), pos.y());
+      break;
+    }
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  static unsigned KeysOf(Qt::KeyboardModifiers modifiers) {
+    unsigned keys = 0;
+    if (modifiers & Qt::ShiftModifier)
+      keys |= kMkShift;
+    if (modifiers & Qt::ControlModifier)
+      keys |= kMkControl;
+    return keys;
+  }
+
+  QTableView &m_view;
+  ListSource &m_source;
+  int m_row = -1;
+  bool m_left = true;
+  unsigned m_keys = 0;
+  QPoint m_pressPoint;
+};
+
 } // namespace
 
 void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models) {
@@ -373,7 +443,9 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
     return;
   }
   // A plain list keeps the view's own selection; its source hears the
-  // gestures that make it (a press with its keys) and double clicks.
+  // gestures that make it (a press with its keys), how each press ended
+  // (the row menus and click notices) and double clicks.
+  view.viewport()->installEventFilter(new PlainRowReleases(view, *source, attached));
   QObject::connect(&view, &QAbstractItemView::pressed, attached, [source](const QModelIndex &index) {
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
     unsigned keys = 0;

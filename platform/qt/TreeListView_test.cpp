@@ -81,6 +81,73 @@ void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons butto
   QApplication::sendEvent(target, &event);
 }
 
+// A plain list of three rows that records how its presses end.
+class PlainRowsSource : public ListSource {
+public:
+  int RowCount() const override { return 3; }
+  const std::vector<ListColumn> &Columns() const override { return columns; }
+  std::string CellText(int row, int) const override { return "row " + std::to_string(row); }
+  void OnRowPress(int row, bool left, unsigned) override {
+    events.push_back("press " + std::to_string(row) + (left ? " left" : " right"));
+  }
+  void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int, int) override {
+    events.push_back("release " + std::to_string(row) + (left ? " left" : " right") + (dragged ? " dragged" : "") +
+                     (keys & kMkControl ? " ctrl" : ""));
+  }
+  std::vector<ListColumn> columns{{"Name", 120}};
+  std::vector<std::string> events;
+};
+
+void PlainRowsMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, modifiers);
+  QApplication::sendEvent(target, &event);
+}
+
+// A plain list's source hears how each press on a row ended: the click and
+// the right click that its row menus and click notices wait for, and a drag
+// once, at the press point. A press under the last row tells nothing.
+TEST(ControlKitListsQtPlain, EachPressOnARowEndsInOneRelease) {
+  PlainRowsSource source;
+  PlainRowsSource other; // outlives the models, which let go of it last
+  QTableView view;
+  view.resize(300, 300);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  QWidget *viewport = view.viewport();
+  const auto middle = [&view](int row) { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
+
+  PlainRowsMouse(viewport, QEvent::MouseButtonPress, middle(1), Qt::LeftButton, Qt::ControlModifier);
+  PlainRowsMouse(viewport, QEvent::MouseButtonRelease, middle(1), Qt::LeftButton, Qt::ControlModifier);
+  PlainRowsMouse(viewport, QEvent::MouseButtonPress, middle(2), Qt::RightButton);
+  PlainRowsMouse(viewport, QEvent::MouseButtonRelease, middle(2), Qt::RightButton);
+  PlainRowsMouse(viewport, QEvent::MouseButtonPress, middle(0), Qt::LeftButton);
+  PlainRowsMouse(viewport, QEvent::MouseMove, middle(0) + QPoint(0, 40), Qt::LeftButton);
+  PlainRowsMouse(viewport, QEvent::MouseMove, middle(0) + QPoint(0, 60), Qt::LeftButton);
+  PlainRowsMouse(viewport, QEvent::MouseButtonRelease, middle(0) + QPoint(0, 60), Qt::LeftButton);
+  const QPoint below(40, view.rowViewportPosition(2) + view.rowHeight(2) + 30);
+  PlainRowsMouse(viewport, QEvent::MouseButtonPress, below, Qt::RightButton);
+  PlainRowsMouse(viewport, QEvent::MouseButtonRelease, below, Qt::RightButton);
+  const std::vector<std::string> releases = [&source] {
+    std::vector<std::string> out;
+    for (const std::string &event : source.events)
+      if (event.rfind("release", 0) == 0)
+        out.push_back(event);
+    return out;
+  }();
+  EXPECT_EQ(releases, (std::vector<std::string>{"release 1 left ctrl", "release 2 right", "release 0 left dragged"}));
+  // Attached again, the list's releases go to the new source only.
+  AttachListSource(view, 1, &other, models);
+  QApplication::processEvents();
+  PlainRowsMouse(viewport, QEvent::MouseButtonPress, middle(1), Qt::LeftButton);
+  PlainRowsMouse(viewport, QEvent::MouseButtonRelease, middle(1), Qt::LeftButton);
+  EXPECT_EQ(source.events.size(), 6u);
+  EXPECT_EQ(other.events.back(), "release 1 left");
+}
+
 TEST(ControlKitListsQtTree, RubberBandSelectsTheRowsItCrosses) {
   SixRows source;
   QTableView view;

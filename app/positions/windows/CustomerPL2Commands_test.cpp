@@ -254,6 +254,11 @@ TEST_F(CustomerPL2CommandsTest, TheSummaryFiltersTheDetailList) {
     EXPECT_EQ(w->FilterMode(), c.mode) << c.row << "," << c.column;
     EXPECT_EQ(Keys(w->DetailList()), c.shown) << c.row << "," << c.column;
   }
+  // A click on the list's first column reaches the same filter.
+  w->SummaryList().OnRowPress(msft, true, 0);
+  w->SummaryList().OnRowRelease(msft, true, 0, false, 5, 5);
+  EXPECT_EQ(w->FilterMode(), 2);
+  EXPECT_EQ(Keys(w->DetailList()), std::vector<std::string>{"MSFT"});
   w->OnSummaryItemChanged(msft);
   EXPECT_EQ(w->FilterText(), "MSFT");
   surface->Click(PL::kAllPositions);

@@ -39,6 +39,7 @@ void CCustomerPL2::BindRowCommands() {
       m_ownedWindows->CalcRegT(*this);
   });
   m_detail.m_onRightClick = [this](int row, int x, int y) { OnPositionRightClick(row, x, y); };
+  m_summary.m_onClick = [this](int row, int column) { OnSummaryClick(row, column); };
   m_detail.m_onDoubleClick = [this](int row) { OnPositionDoubleClick(row); };
   m_accountList.m_onDoubleClick = [this](int row) { OnAccountDoubleClick(row); };
 }

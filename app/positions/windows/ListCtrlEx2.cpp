@@ -270,8 +270,27 @@ void CListCtrlEx2::OnRowPress(int row, bool left, unsigned keys) {
 }
 
 void CListCtrlEx2::OnRowRelease(int row, bool left, unsigned /*keys*/, bool dragged, int x, int y) {
-  if (!left && !dragged && m_onRightClick)
+  if (dragged)
+    return;
+  if (left) {
+    if (m_onClick)
+      m_onClick(row, ColumnAtX(x));
+  } else if (m_onRightClick) {
     m_onRightClick(row, x, y);
+  }
+}
+
+int CListCtrlEx2::ColumnAtX(int x) const {
+  if (x < 0)
+    return -1;
+  int right = 0;
+  const std::vector<plat::ListColumn> &columns = Columns();
+  for (size_t column = 0; column < columns.size(); ++column) {
+    right += columns[column].width;
+    if (x < right)
+      return static_cast<int>(column);
+  }
+  return -1;
 }
 
 void CListCtrlEx2::OnRowDoubleClick(int row, int /*column*/, bool /*onExpander*/) {

@@ -83,8 +83,10 @@ public:
   std::vector<int> GetSelectedRows() const;
   void SelectRow(int row, bool selected);
   void ClearSelection();
-  // Told after the list took a right click (the row, the press point) or a
-  // double click (the row, -1 outside the rows).
+  // Told after the list took a click (the row and the column under the
+  // release point), a right click (the row, the press point) or a double
+  // click (the row, -1 outside the rows).
+  std::function<void(int row, int column)> m_onClick;
   std::function<void(int row, int x, int y)> m_onRightClick;
   std::function<void(int row)> m_onDoubleClick;
 
@@ -99,6 +101,9 @@ public:
   void OnRowPress(int row, bool left, unsigned keys) override;
   void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
+
+  // The column at x pixels from the list's left edge (-1 past the last).
+  int ColumnAtX(int x) const;
 
 private:
   void ReindexFrom(int index);
