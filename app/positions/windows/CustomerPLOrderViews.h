@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

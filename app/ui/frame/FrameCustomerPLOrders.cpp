@@ -12,6 +12,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReport.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/ui/frame/FrameCustomerPL.h"
