@@ -274,9 +274,11 @@ void CListCtrlEx2::OnRowRelease(int row, bool left, unsigned /*keys*/, bool drag
     m_onRightClick(row, x, y);
 }
 
-void CListCtrlEx2::OnRowDoubleClick(int row, int /*column*/, bool /*onExpander*/) {
+void CListCtrlEx2::OnRowDoubleClick(int row, int column, bool /*onExpander*/) {
   if (m_onDoubleClick)
     m_onDoubleClick(row);
+  if (m_onCellDoubleClick)
+    m_onCellDoubleClick(row, column);
 }
 
 std::string CListCtrlEx2::PrintCellText(int row, int column) const {
