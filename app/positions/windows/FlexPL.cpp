@@ -486,8 +486,13 @@ void CFlexPL::CalculateRowPL(FlexPLRow &row) const {
 // ---- passes
 
 void CFlexPL::UpdateDisplay(bool warn) {
-  if (m_station.IsStartupMode() || m_displayRunning)
+  if (m_displayRunning)
     return;
+  // The rows are built once the station has replayed its day.
+  if (m_station.IsStartupMode()) {
+    m_rebuildPending = true;
+    return;
+  }
   m_displayRunning = true;
   ++m_updateCount;
   const plat::FileTime started = plat::GetSystemTimeAsFileTime();
