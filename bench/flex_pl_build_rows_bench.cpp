@@ -110,8 +110,7 @@ void BM_FlexPLBuildRows5000Orders(benchmark::State &state) {
   const std::string expected = n % 2 == 1 ? "252.00" : "250.00";
   qel::CListCtrlEx2 &list = window->List();
   if (list.GetRowCount() != kSymbols || list.GetCellText(0, qel::CFlexPL::kColSymbol) != "S10000" ||
-      list.GetCellText(0, qel::CFlexPL::kColExQuan) != "200" ||
-      list.GetCellText(0, qel::CFlexPL::kColPL) != expected)
+      list.GetCellText(0, qel::CFlexPL::kColExQuan) != "200" || list.GetCellText(0, qel::CFlexPL::kColPL) != expected)
     state.SkipWithError("the window does not show every position at its last mark");
   state.SetItemsProcessed(static_cast<int64_t>(n) * static_cast<int64_t>(station.orders.size()));
   surface->CloseBox();

@@ -71,7 +71,8 @@ FlexPLOrder FlexPLPageOrder(const std::string &symbol, const std::string &side, 
 class FlexPLPageStation final : public CustomerPLStation, public FlexPLOrderSource {
 public:
   FlexPLPageStation()
-      : m_orders{FlexPLPageOrder("IBM", "Buy", 700, 130.05, "ACCT1"), FlexPLPageOrder("IBM", "Sell", 200, 131.50, "ACCT2"),
+      : m_orders{FlexPLPageOrder("IBM", "Buy", 700, 130.05, "ACCT1"),
+                 FlexPLPageOrder("IBM", "Sell", 200, 131.50, "ACCT2"),
                  FlexPLPageOrder("MSFT", "Short", 100, 400.50, "ACCT1"),
                  FlexPLPageOrder("IBM_CALL_20260116_130", "Buy", 10, 2.90, "ACCT2")} {}
   CustomerPositionCollection *PLPositions() override { return nullptr; }

@@ -57,9 +57,9 @@
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
-#include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
+#include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
@@ -769,8 +769,8 @@ bool CBarApp::CreateFrame() {
   });
   // The flexible P/L window: the fills reach it through the customer P/L
   // frame's position notices, the allocations through their refresh.
-  m_flexPL = std::make_unique<FrameFlexPL>(services, *m_doc, roles,
-                                           m_doc->Modules().Find<CustomerPLRefreshSlot>() != nullptr);
+  m_flexPL =
+      std::make_unique<FrameFlexPL>(services, *m_doc, roles, m_doc->Modules().Find<CustomerPLRefreshSlot>() != nullptr);
   m_ports->Offer<FlexPLOrderSource>(m_flexPL.get());
   m_ports->Offer<FlexPLFilterDesk>(m_flexPL.get());
   m_ports->Offer<CFlexPLHolder>(&m_flexPL->Holder());

@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameFlexPL.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/UserSession.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/Security.h"
@@ -11,7 +12,6 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/trading/windows/MessageBox.h"
-#include "app/document/UserSession.h"
 
 namespace qel {
 
@@ -69,9 +69,7 @@ FlexPLOrder FrameFlexPL::FactsOf(DotOrder &order) {
   facts.openClose = order.GetOpenClose();
   const Security *security = order.GetSecurity();
   const std::string currency = security ? security->GetCurrency() : std::string();
-  facts.multiplier = facts.isOption                                                   ? 100
-                     : facts.symbol.find('-') != std::string::npos && currency == "GBX" ? 0.01
-                                                                                       : 1;
+  facts.multiplier = facts.isOption ? 100 : facts.symbol.find('-') != std::string::npos && currency == "GBX" ? 0.01 : 1;
   if (parent) {
     facts.executedQuantity = parent->GetExecutedQuantity();
     facts.executedValue = parent->GetExecutedValue();
