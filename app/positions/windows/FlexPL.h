@@ -284,6 +284,7 @@ protected:
   void OnOK() override { OnGo(); }
   void OnCancel() override { OnClose(); }
   void OnClose() override;
+  void OnDestroy() override;
   void OnTimer(uintptr_t id) override;
   void OnSize(int type, int cx, int cy) override;
   void PostNcDestroy() override;
@@ -293,6 +294,8 @@ private:
   friend class CFlexPLHolder;
   using RowMap = std::map<std::string, std::unique_ptr<FlexPLRow>>;
   void BindHandlers();
+  // The placement and column layout saved, the timer and the rows let go.
+  void SaveAndLetGo();
   void ReadFilters();
   void ApplyFilterTexts(const std::string (&texts)[kFilters]);
   void AddStartRows();

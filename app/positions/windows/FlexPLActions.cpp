@@ -19,6 +19,7 @@
 #include "app/positions/windows/FlexPL.h"
 #include "app/ui/controls/ListCtrlPrint.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -58,12 +59,14 @@ int32_t CFlexPL::QuantityFromText(const std::string &text) {
     std::erase(digits, ')');
     digits = "-" + digits;
   }
-  // A cell that is no whole number in range ("_" for none) closes nothing.
-  char *end = nullptr;
-  const long long value = std::strtoll(digits.c_str(), &end, 10);
-  if (end == digits.c_str() || value < INT32_MIN || value > INT32_MAX)
+  // "_" (nothing held) closes nothing; neither does a text past 32 bits.
+  const dov::NumberOr<int32_t> quantity = dov::ReadInt32(digits, "ExQuan");
+  if (!quantity) {
+    if (text != "_")
+      BugOutLog(3, kFlexPLActionsSource, __LINE__, "CFlexPL: %s", quantity.error().Describe().c_str());
     return 0;
-  return static_cast<int32_t>(value);
+  }
+  return *quantity;
 }
 
 // ---- copy and print

@@ -638,18 +638,28 @@ bool CFlexPL::PreTranslateMessage(const plat::KeyMessage &message) {
 
 // ---- closing
 
+void CFlexPL::SaveAndLetGo() {
+  if (m_closed)
+    return;
+  m_closed = true;
+  SaveWindowPlacement(kFlexPLPlacement);
+  KillTimer(kTimer);
+  // The saved column layout keeps the neutral title.
+  if (plat::ListHeaderItem *item = m_list.GetHeaderCtrl().GetItem(kColPLBase))
+    item->caption = "P/L (Base)";
+  m_list.OnHeaderReleaseCapture();
+  ClearRows();
+}
+
 void CFlexPL::OnClose() {
-  if (!m_closed) {
-    m_closed = true;
-    SaveWindowPlacement(kFlexPLPlacement);
-    KillTimer(kTimer);
-    // The saved column layout keeps the neutral title.
-    if (plat::ListHeaderItem *item = m_list.GetHeaderCtrl().GetItem(kColPLBase))
-      item->caption = "P/L (Base)";
-    m_list.OnHeaderReleaseCapture();
-    ClearRows();
-  }
+  SaveAndLetGo();
   DestroyWindow();
+}
+
+void CFlexPL::OnDestroy() {
+  // The station's shut-down destroys the window without closing it.
+  SaveAndLetGo();
+  CSizingDialog::OnDestroy();
 }
 
 void CFlexPL::PostNcDestroy() {

@@ -657,6 +657,11 @@ TEST_F(FlexPLTest, KindOpensOneWindow) {
   EXPECT_TRUE(kinds.Open("FlexPL", context, {}).opened);
   EXPECT_EQ(holder.Window(), first);
   EXPECT_TRUE(kinds.Open("FlexPL", context, {.argument = {}, .input = LayoutAsk::kOpenWindows}).opened);
+  // The station's shut-down destroys it by title: the holder lets go all
+  // the same.
+  first->DestroyWindow();
+  EXPECT_EQ(holder.Window(), nullptr);
+  EXPECT_FALSE(kinds.Open("FlexPL", context, {.argument = {}, .input = LayoutAsk::kOpenWindows}).opened);
 }
 
 } // namespace
