@@ -7,6 +7,7 @@
 
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/FlexPL.h"
 
 namespace qel::gallery {

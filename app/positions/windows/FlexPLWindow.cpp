@@ -15,6 +15,7 @@
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {

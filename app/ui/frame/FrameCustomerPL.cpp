@@ -3,6 +3,7 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TraderRights.h"

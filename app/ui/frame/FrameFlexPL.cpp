@@ -8,6 +8,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
