@@ -281,6 +281,40 @@ TEST_F(FlexPLTest, OrdersMergeIntoOneRowPerPositionWithItsFigures) {
   EXPECT_FALSE(w->IsSymbolListed("MSFT"));
 }
 
+TEST_F(FlexPLTest, FlatRowsShowTheirCashAndHideOnRequest) {
+  Quote("IBM", 12);
+  Quote("MSFT", 30);
+  station.orders = {FlexPLTestOrder("IBM", "Buy", 100, 10), FlexPLTestOrder("IBM", "Sell", 100, 11),
+                    FlexPLTestOrder("MSFT", "Buy", 10, 20)};
+  Flex *w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Cells(*w, {Flex::kColSymbol, Flex::kColExQuan, Flex::kColPL}),
+            (std::vector<std::vector<std::string>>{{"IBM", "0", "100.00"}, {"MSFT", "10", "100.00"}}));
+  EXPECT_EQ(w->List().GetRowColor(0), 0u);
+  Click(*w, Flex::kHideFlat, true);
+  EXPECT_EQ(dov::GetIniInt("PLWindow", "HideFlatPos", -1), 1);
+  EXPECT_EQ(Cells(*w, {Flex::kColSymbol}), (std::vector<std::vector<std::string>>{{"MSFT"}}));
+}
+
+TEST_F(FlexPLTest, NewAllocationsMakeARowPerAllocatedAccount) {
+  Quote("IBM", 11);
+  FlexPLOrder order = FlexPLTestOrder("IBM", "Buy", 300, 10, "BLOCK");
+  order.allocations = {{.account = "ACC1", .quantity = 100}, {.account = "ACC2", .quantity = 200}};
+  station.orders = {order};
+  station.ids["BLOCK"] = {.ownerId = "OWN1", .brokerId = ""};
+  Flex *w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Cells(*w, {Flex::kColExQuan, Flex::kColCust}), (std::vector<std::vector<std::string>>{{"300", ""}}));
+  Click(*w, Flex::kShowAllocations, true);
+  EXPECT_EQ(Cells(*w, {Flex::kColExQuan, Flex::kColCust, Flex::kColExMoney, Flex::kColPL, Flex::kColOwnerId}),
+            (std::vector<std::vector<std::string>>{{"200", "ACC2", "(2,000.00)", "200.00", ""},
+                                                   {"100", "ACC1", "(1,000.00)", "100.00", ""}}));
+  EXPECT_EQ(w->List().GetHeaderCtrl().GetItem(Flex::kColCust)->width, 70);
+  // Allocated orders have no owner id: an owner filter leaves them out.
+  Go(*w, "", "", "*", "", "OWN*");
+  EXPECT_TRUE(w->DisplayList().empty());
+}
+
 TEST_F(FlexPLTest, AccountsSplitRowsOnlyWhenFilteredOrAsked) {
   Quote("IBM", 10);
   station.orders = {FlexPLTestOrder("IBM", "Buy", 100, 10, "ACC1"), FlexPLTestOrder("IBM", "Buy", 50, 10, "ACC2"),
@@ -600,6 +634,33 @@ TEST_F(FlexPLTest, RowMenuOffersWhatTheFilterAllows) {
   Select(*w, 1);
   w->OnAllocate();
   EXPECT_EQ(desk.calls, (std::vector<std::string>{"allocate DOC 'Buy' IBM", "allocate DOC '' IBM"}));
+  EXPECT_EQ(w->PrintHeaderText(), "\r\n\r\nFlex P&&L for Branch = , Trader = , Customer = ACC1, Symbol = \r\n\r\n");
+  // The currency pair's price is written in full, not to the decimals.
+  EXPECT_EQ(w->List().GetCellText(0, Flex::kColExPrice), "1.10");
+}
+
+TEST_F(FlexPLTest, OptionCloseOutGoesToThePointAndClickWindows) {
+  FlexPLTestSecurity &option = Quote("IBM_CALL_21DEC18_100", 2);
+  option.option = true;
+  option.underlying = "IBM";
+  station.orders = {FlexPLTestOrder("IBM_CALL_21DEC18_100", "Sell", 3, 2)};
+  station.orders[0].isOption = true;
+  station.orders[0].multiplier = 100;
+  Filters("", "", "ACC1", "", "", "");
+  Flex *w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Labels(w->RowMenu(0)).back(), "Close Out Position...");
+  EXPECT_EQ(w->RowMenu(0).back().id, Flex::kCmdCloseOutOption);
+  Select(*w, 0);
+  desk.optionAnswer = CustomerPLOptionTicket::kNoFreeSlot;
+  w->OnCloseOutOptionPosition();
+  ASSERT_EQ(desk.options.size(), 1u);
+  EXPECT_EQ(desk.options[0].side, "Buy");
+  EXPECT_EQ(desk.options[0].quantity, 3);
+  EXPECT_EQ(desk.options[0].underlying, "IBM");
+  EXPECT_EQ(fakes.prompt.last().text, "Maximum number of Option Point-n-Clicks are currently displayed.");
+  w->OnOptionPointNClick();
+  EXPECT_EQ(desk.calls.back(), "option pnc IBM 'IBM_CALL_21DEC18_100' reuse ''");
 }
 
 TEST_F(FlexPLTest, DoubleClicksOpenTheRowsWindows) {
