@@ -34,8 +34,7 @@
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
-using namespace qel;
-
+namespace qel {
 namespace {
 
 // The frame's window port as far as the flexible P/L kind goes.
@@ -218,3 +217,4 @@ TEST_F(FlexPL, FillsAddRowsAndQuotesMoveTheirFigures) {
 }
 
 } // namespace
+} // namespace qel
