@@ -707,6 +707,23 @@ TEST_F(FlexPLTest, BaseCurrencyRenamesTheColumnAndCloseKeepsTheNeutralName) {
   EXPECT_EQ(dov::GetIniString("FlexPl", "P/L (GBP)", ""), "");
 }
 
+TEST_F(FlexPLTest, FieldsHideAndComeBack) {
+  Flex *w = Open();
+  ASSERT_NE(w, nullptr);
+  const plat::Rect before = surface->GetControlRect(Flex::kList);
+  w->Dispatch(plat::kWmCommand, plat::MakeWParam(Flex::kToggleFields, 0), 0);
+  EXPECT_TRUE(w->FieldsHidden());
+  EXPECT_EQ(surface->GetText(Flex::kToggleFields), "Show fields");
+  for (const int id : {int(Flex::kBranch), int(Flex::kGo), int(Flex::kShowEachOrder), int(Flex::kHint)})
+    EXPECT_FALSE(surface->IsVisible(id)) << id;
+  // The list takes the panel's room.
+  EXPECT_EQ(surface->GetControlRect(Flex::kList).top, surface->GetControlRect(Flex::kBranch).top);
+  EXPECT_EQ(surface->GetControlRect(Flex::kList).bottom, before.bottom);
+  w->Dispatch(plat::kWmCommand, plat::MakeWParam(Flex::kToggleFields, 0), 0);
+  EXPECT_EQ(surface->GetText(Flex::kToggleFields), "Hide fields");
+  EXPECT_TRUE(surface->IsVisible(Flex::kBranch));
+}
+
 TEST_F(FlexPLTest, KindOpensOneWindow) {
   WindowKinds kinds;
   RegisterFlexPLWindow(kinds);
