@@ -12,6 +12,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/windows/FlexPL.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -230,6 +231,8 @@ void CCustomerPL2Vector::SetRefreshFlag(const std::string &account, bool full) {
 void CCustomerPL2Vector::OnAllocationsChanged() {
   for (CCustomerPL2 *window : m_windows)
     window->MarkAllocationsChanged();
+  if (m_flex)
+    m_flex->OnAllocationsChanged();
 }
 
 void CCustomerPL2Vector::ApplyListColors() {

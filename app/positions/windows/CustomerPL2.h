@@ -30,6 +30,7 @@
 namespace qel {
 
 class CCustomerPL2;
+class CFlexPLHolder;
 class CustomerGroup;
 class CustomerPLLinkDesk;
 class CustomerPLOrderDesk;
@@ -97,8 +98,11 @@ public:
   // CustomerPLRefresh: every window that shows the account is marked dirty,
   // and for a full refresh also for a full rebuild.
   void SetRefreshFlag(const std::string &account, bool full) override;
-  // Every window: allocation changed and full rebuild.
+  // Every window: allocation changed and full rebuild; the flexible P/L
+  // window rebuilds on its next tick.
   void OnAllocationsChanged() override;
+  // The station's flexible P/L window (null: none).
+  void SetFlexPL(CFlexPLHolder *flex) { m_flex = flex; }
   // Every window's lists in the main frame's fixed colours.
   void ApplyListColors();
   void OnBaseCurrencyChanged(const std::string &code);
@@ -116,6 +120,7 @@ public:
 private:
   friend class CCustomerPL2;
   std::vector<CCustomerPL2 *> m_windows;
+  CFlexPLHolder *m_flex = nullptr;
 };
 
 // The figures the rebuild gathers for the panels under the lists.

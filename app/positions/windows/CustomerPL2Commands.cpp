@@ -10,6 +10,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "libdov/log/BugOut.h"
+#include "platform/ui/controls/DrawList.h"
 
 namespace qel {
 

@@ -293,9 +293,11 @@ int CListCtrlEx2::ColumnAtX(int x) const {
   return -1;
 }
 
-void CListCtrlEx2::OnRowDoubleClick(int row, int /*column*/, bool /*onExpander*/) {
+void CListCtrlEx2::OnRowDoubleClick(int row, int column, bool /*onExpander*/) {
   if (m_onDoubleClick)
     m_onDoubleClick(row);
+  if (m_onCellDoubleClick)
+    m_onCellDoubleClick(row, column);
 }
 
 std::string CListCtrlEx2::PrintCellText(int row, int column) const {

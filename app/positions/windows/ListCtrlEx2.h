@@ -89,6 +89,9 @@ public:
   std::function<void(int row, int column)> m_onClick;
   std::function<void(int row, int x, int y)> m_onRightClick;
   std::function<void(int row)> m_onDoubleClick;
+  // The same double click with the column under it (the column's index in
+  // the layout, -1 outside the columns); told after m_onDoubleClick.
+  std::function<void(int row, int column)> m_onCellDoubleClick;
 
   // ---- ListSource
   int RowCount() const override { return GetRowCount(); }

@@ -60,6 +60,7 @@
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
+#include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
@@ -776,6 +777,14 @@ bool CBarApp::CreateFrame() {
     if (plOpener)
       plOpener->FillPLMenu();
   });
+  // The flexible P/L window: the fills reach it through the customer P/L
+  // frame's position notices, the allocations through their refresh.
+  m_flexPL =
+      std::make_unique<FrameFlexPL>(services, *m_doc, roles, m_doc->Modules().Find<CustomerPLRefreshSlot>() != nullptr);
+  m_ports->Offer<FlexPLOrderSource>(m_flexPL.get());
+  m_ports->Offer<FlexPLFilterDesk>(m_flexPL.get());
+  m_ports->Offer<CFlexPLHolder>(&m_flexPL->Holder());
+  m_customerPL->SetFlexPL(m_flexPL.get());
   m_doc->Side().SetPositionWindows(m_customerPL.get());
   m_doc->Side().AddApplierHooks(m_customerPL->Hooks());
   if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
@@ -985,6 +994,9 @@ void CBarApp::DropCustomerPL() {
   if (m_ports) {
     m_ports->Offer<CustomerPLStation>(nullptr);
     m_ports->Offer<CCustomerPL2Vector>(nullptr);
+    m_ports->Offer<FlexPLOrderSource>(nullptr);
+    m_ports->Offer<FlexPLFilterDesk>(nullptr);
+    m_ports->Offer<CFlexPLHolder>(nullptr);
     m_ports->Offer<CustomerPLOpener>(nullptr);
     m_ports->Offer<CustomerPLOrderDesk>(nullptr);
     m_ports->Offer<CustomerPLLinkDesk>(nullptr);
@@ -1001,6 +1013,9 @@ void CBarApp::DropCustomerPL() {
     if (m_blotterHost)
       m_blotterHost->SetCustomerPLOpening(nullptr);
   }
+  if (m_customerPL)
+    m_customerPL->SetFlexPL(nullptr);
+  m_flexPL.reset();
   m_customerPL.reset();
   m_customerPLOwned.reset();
   m_customerPLOrders.reset();

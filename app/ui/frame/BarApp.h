@@ -52,6 +52,7 @@ class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
+class FrameFlexPL;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
 class FramePairWindows;
@@ -240,6 +241,7 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
+  std::unique_ptr<FrameFlexPL> m_flexPL;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;

@@ -12,6 +12,7 @@
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/StartingPositions.h"
+#include "app/ui/frame/FrameFlexPL.h"
 
 namespace qel {
 
@@ -37,6 +38,11 @@ FrameCustomerPL::~FrameCustomerPL() {
 void FrameCustomerPL::OpenCustomerPL(const std::string &accounts) {
   if (m_sources.opener)
     m_sources.opener->OpenCustomerPL(accounts, LayoutRect{}, 1, false, 0, false);
+}
+
+void FrameCustomerPL::SetFlexPL(FrameFlexPL *flex) {
+  m_flex = flex;
+  m_open.SetFlexPL(flex ? &flex->Holder() : nullptr);
 }
 
 // ---- CustomerPLStation
@@ -86,6 +92,11 @@ void FrameCustomerPL::OpenCustomerPLWindow(const PlWindowEntry &saved) {
 void FrameCustomerPL::RefreshCustomerProfitLoss(const std::string &account, int flag) {
   if (!account.empty())
     m_open.SetRefreshFlag(account, flag != 0);
+}
+
+void FrameCustomerPL::UpdateFlexibleProfitLoss(DotOrder &order, const std::string &secondAccount) {
+  if (m_flex)
+    m_flex->OnOrderPositionChange(order, secondAccount);
 }
 
 void FrameCustomerPL::AddAccountSymbol(const std::string &account, const std::string &symbol) {

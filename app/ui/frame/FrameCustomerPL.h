@@ -20,6 +20,7 @@ namespace qel {
 
 class AccountSymbolIndex;
 class CBarDoc;
+class FrameFlexPL;
 class CustomerPositionCollection;
 class StartingPositionsSource;
 
@@ -55,6 +56,9 @@ public:
   // The blotter's and the commands' opener: the account's window with the
   // default display type.
   void OpenCustomerPL(const std::string &accounts);
+  // The flexible P/L window's frame (null: none); its allocation refresh
+  // follows the customer P/L windows'.
+  void SetFlexPL(FrameFlexPL *flex);
 
   // CustomerPLStation
   CustomerPositionCollection *PLPositions() override;
@@ -72,11 +76,13 @@ public:
   bool CanTradeAnyAccount() override;
   // CustomerPLOpener
   void OpenCustomerPLWindow(const PlWindowEntry &saved) override;
-  // PositionWindows: the P/L windows and the account-symbol index; the
-  // point-and-click and flexible P/L windows are not in the station.
+  // PositionWindows: the P/L windows, the flexible P/L window (once the
+  // frame hands it over) and the account-symbol index; the point-and-click
+  // windows are not in the station.
   void RefreshCustomerProfitLoss(const std::string &account, int flag) override;
   void RefreshStockPointNClick(const std::string &) override {}
-  void UpdateFlexibleProfitLoss(DotOrder &, const std::string &) override {}
+  // The flexible P/L window hears of the fill through its frame.
+  void UpdateFlexibleProfitLoss(DotOrder &order, const std::string &secondAccount) override;
   void RefreshOptionPointNClick(const std::string &) override {}
   void AddAccountSymbol(const std::string &account, const std::string &symbol) override;
   // CustomerPLMenu
@@ -107,6 +113,7 @@ private:
   PLHooks m_hooks{m_open};
   std::vector<PLMenuEntry> m_menuEntries;
   std::function<void(const std::vector<PLMenuEntry> &)> m_menuSink;
+  FrameFlexPL *m_flex = nullptr;
 };
 
 } // namespace qel
