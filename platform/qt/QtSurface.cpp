@@ -1071,6 +1071,16 @@ void QtSurface::SetTopMost(bool top_most) {
     m_dialog->show();
 }
 
+void QtSurface::SetCaptionBar(bool shown) {
+  const bool visible = m_dialog->isVisible();
+  const QRect frame = m_dialog->geometry();
+  m_dialog->setWindowFlag(Qt::CustomizeWindowHint, !shown);
+  m_dialog->setWindowFlag(Qt::WindowTitleHint, shown);
+  m_dialog->setGeometry(frame);
+  if (visible)
+    m_dialog->show();
+}
+
 void QtSurface::ShowWindow(int show_cmd) {
   switch (show_cmd) {
   case kSwHide:
