@@ -837,17 +837,22 @@ void CStockQuoteWatch::Rows::OnRowRelease(int row, bool left, unsigned, bool dra
 
 // ---- Opening by kind.
 
+CStockQuoteWatch *MakeStockQuoteWatch(plat::WindowServices &services, StockQuoteWatchStation &station,
+                                      QuoteWatchPrompts *prompts, CStockQuoteWatchVector &open,
+                                      StockQuoteWatchSpec spec) {
+  if (spec.key.empty())
+    spec.key = open.GetFreeWindowKey();
+  if (spec.key.empty())
+    return nullptr;
+  return open.AddWatch(std::make_unique<CStockQuoteWatch>(services, station, prompts, open, std::move(spec)));
+}
+
 CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWatchSpec spec) {
   StockQuoteWatchStation *station = context.Find<StockQuoteWatchStation>();
   CStockQuoteWatchVector *open = context.Find<CStockQuoteWatchVector>();
   if (!station || !open)
     return nullptr;
-  if (spec.key.empty())
-    spec.key = open->GetFreeWindowKey();
-  if (spec.key.empty())
-    return nullptr;
-  return open->AddWatch(std::make_unique<CStockQuoteWatch>(context.services, *station,
-                                                           context.Find<QuoteWatchPrompts>(), *open, std::move(spec)));
+  return MakeStockQuoteWatch(context.services, *station, context.Find<QuoteWatchPrompts>(), *open, std::move(spec));
 }
 
 namespace {

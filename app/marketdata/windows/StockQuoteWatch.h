@@ -258,5 +258,10 @@ void RegisterStockQuoteWatchWindow(WindowKinds &kinds);
 // could be made. The prompts may be null (a watch made without a name then
 // takes the default name).
 CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWatchSpec spec);
+// The same with the views named (the manager's own opener). A spec without
+// key takes the first free one; null when none is free.
+CStockQuoteWatch *MakeStockQuoteWatch(plat::WindowServices &services, StockQuoteWatchStation &station,
+                                      QuoteWatchPrompts *prompts, CStockQuoteWatchVector &open,
+                                      StockQuoteWatchSpec spec);
 
 } // namespace qel
