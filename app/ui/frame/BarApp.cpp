@@ -70,6 +70,7 @@
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
+#include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -220,6 +221,7 @@ CBarApp::~CBarApp() {
   m_plDialogs.reset();
   m_indexPosition.reset();
   DropCustomerPL();
+  DropQuoteWatches();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -751,6 +753,14 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CustomerPLStation>(m_customerPL.get());
   m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
   m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
+  // The stock quote watches and their manager read the securities and open
+  // the point-and-click windows through the window port; the frame keeps
+  // the open watches, which the layout restores and saves by kind.
+  m_quoteWatch = std::make_unique<FrameQuoteWatch>(services, *m_doc, roles.quotes, *m_ports);
+  m_ports->Offer<StockQuoteWatchStation>(m_quoteWatch.get());
+  m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
+  m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
+  m_ports->Offer<CStockQuoteWatchVector>(&m_quoteWatch->OpenWatches());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(*m_doc, roles.settings,
                                                                    m_doc->Modules().Find<CustomerPositionCollection>(),
                                                                    m_doc->Modules().Find<PMAReportServices>());
@@ -993,6 +1003,18 @@ void CBarApp::DropCustomerPL() {
   m_customerPLOrders.reset();
   // The windows read it until they close.
   m_customerPLCommands.reset();
+}
+
+// The stock quote watches write their records and close while the
+// securities they listen to are there.
+void CBarApp::DropQuoteWatches() {
+  if (m_ports) {
+    m_ports->Offer<StockQuoteWatchStation>(nullptr);
+    m_ports->Offer<QuoteWatchPrompts>(nullptr);
+    m_ports->Offer<StockQuoteWatchFiles>(nullptr);
+    m_ports->Offer<CStockQuoteWatchVector>(nullptr);
+  }
+  m_quoteWatch.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -31,6 +31,7 @@ namespace qel {
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
+class FrameQuoteWatch;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -187,6 +188,7 @@ private:
   void DropLiztAnalysis();
   void DropQuickBasket();
   void DropCustomerPL();
+  void DropQuoteWatches();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -239,6 +241,7 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
+  std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
