@@ -140,6 +140,15 @@ int main(int argc, char **argv) {
                 reporter_saved = window->grab().save(QStringLiteral("reporter.png"), "PNG");
             if (!reporter_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save reporter.png");
+            // The first open stock quote watch, with the quotes it shows.
+            const std::string watch_title = app.ShownStockQuoteWatchTitle();
+            bool watch_saved = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+              if (!watch_saved && !watch_title.empty() && window->isVisible() &&
+                  window->windowTitle() == QString::fromStdString(watch_title))
+                watch_saved = window->grab().save(QStringLiteral("quote-watch.png"), "PNG");
+            if (!watch_saved)
+              BugOutLog(1, "QEL", __LINE__, "main() could not save quote-watch.png");
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are

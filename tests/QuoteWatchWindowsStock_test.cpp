@@ -137,8 +137,8 @@ TEST_F(QuoteWatchWindows, AShownWatchTicksWithTheQuoteServerAndAHiddenOneStopsLi
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); })) << "IBM never subscribed";
   ASSERT_TRUE(m_server->Publish("IBM={vBp=20.90|vAp=21.10|vLp=21.00|}"));
-  ASSERT_TRUE(RunUntil([&] { return Bid(*w) == "20.9"; })) << Bid(*w);
-  EXPECT_EQ(w->List().GetItemText(0, CStockQuoteWatch::kColAsk), "21.1");
+  ASSERT_TRUE(RunUntil([&] { return Bid(*w) == "20.90"; })) << Bid(*w);
+  EXPECT_EQ(w->List().GetItemText(0, CStockQuoteWatch::kColAsk), "21.10");
 
   // A second change within 2 seconds waits for the 3-second timer.
   ASSERT_TRUE(m_server->Publish("IBM={vBp=20.95|}"));
@@ -154,7 +154,7 @@ TEST_F(QuoteWatchWindows, AShownWatchTicksWithTheQuoteServerAndAHiddenOneStopsLi
   w->ShowWindow(plat::kSwShowNormal);
   m_loop.AdvanceMs(2100);
   ASSERT_TRUE(m_server->Publish("IBM={vBp=21.10|}"));
-  EXPECT_TRUE(RunUntil([&] { return Bid(*w) == "21.1"; })) << Bid(*w);
+  EXPECT_TRUE(RunUntil([&] { return Bid(*w) == "21.10"; })) << Bid(*w);
 }
 
 TEST_F(QuoteWatchWindows, AnImportFillsAWatchFromAWorkbook) {

@@ -1005,6 +1005,14 @@ void CBarApp::DropCustomerPL() {
   m_customerPLCommands.reset();
 }
 
+std::string CBarApp::ShownStockQuoteWatchTitle() const {
+  if (m_quoteWatch)
+    for (const CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches())
+      if (watch->IsVisible())
+        return watch->Name();
+  return {};
+}
+
 // The stock quote watches write their records and close while the
 // securities they listen to are there.
 void CBarApp::DropQuoteWatches() {

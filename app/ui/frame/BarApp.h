@@ -147,6 +147,8 @@ public:
 
   CBarDoc *Document() { return m_doc.get(); }
   CMainFrame *Frame() { return m_frame.get(); }
+  // The caption of the first shown stock quote watch; empty when none is.
+  std::string ShownStockQuoteWatchTitle() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The document's links as the frame's windows read them.
