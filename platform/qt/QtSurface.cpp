@@ -2,6 +2,7 @@
 
 #include "platform/qt/DrawListWidget.h"
 #include "platform/qt/FontTable.h"
+#include "platform/ui/controls/Pictures.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -185,7 +186,16 @@ QPixmap ResourcePixmap(int resource, int size) {
   }
 }
 
-QPixmap StripImage(int, int index, int size) {
+QPixmap StripImage(int strip, int index, int size) {
+  // A strip of the program's own pictures (the tick arrows...) is painted
+  // as the painted controls paint it.
+  if (strip == kPicTickStrip) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    PaintPicture(p, DrawPicture{.resource = strip, .index = index}, 0, 0);
+    return pixmap;
+  }
   // The connection states: waiting, up, down, error, refused.
   static const QColor kColors[] = {QColor(160, 160, 160), QColor(0, 170, 0), QColor(200, 0, 0), QColor(230, 140, 0),
                                    QColor(128, 0, 160)};

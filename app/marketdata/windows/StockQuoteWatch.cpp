@@ -18,6 +18,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/controls/Pictures.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Clipboard.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -787,6 +788,8 @@ plat::CellLook CStockQuoteWatch::Rows::CellLookOf(int row, int column) const {
   }
   return look;
 }
+
+int CStockQuoteWatch::Rows::ImageStrip() const { return plat::kPicTickStrip; }
 
 plat::ListSource::CellEditor CStockQuoteWatch::Rows::CellEditorOf(int row, int column) const {
   if (column != kColSymbol || row < 0 || row >= RowCount())

@@ -203,6 +203,9 @@ private:
     Rows(plat::WindowServices &services, CStockQuoteWatch &owner) : CListCtrlEx(services), m_owner(owner) {}
     plat::CellLook CellLookOf(int row, int column) const override;
     plat::ColorRef BackColor() const override { return m_owner.m_colors.background; }
+    // The tick arrows: none, red down, blue up, black left.
+    int ImageStrip() const override;
+    int ImageSize() const override { return 16; }
     CellEditor CellEditorOf(int row, int column) const override;
     std::string OnCellEditBegin(int row, int column) override;
     void OnCellEditEnd(int row, int column, const std::string &text, bool cancelled) override;
