@@ -1013,6 +1013,21 @@ std::string CBarApp::ShownStockQuoteWatchTitle() const {
   return {};
 }
 
+bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
+  if (m_quoteWatch)
+    for (CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches()) {
+      if (!watch->IsVisible())
+        continue;
+      for (int row = 0; row < watch->List().GetItemCount(); ++row) {
+        const std::string last = watch->List().GetItemText(row, CStockQuoteWatch::kColLast);
+        if (!last.empty() && last != "0")
+          return true;
+      }
+      return false;
+    }
+  return true;
+}
+
 // The stock quote watches write their records and close while the
 // securities they listen to are there.
 void CBarApp::DropQuoteWatches() {
@@ -1136,6 +1151,7 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  DropQuoteWatches();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

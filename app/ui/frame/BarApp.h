@@ -149,6 +149,9 @@ public:
   CMainFrame *Frame() { return m_frame.get(); }
   // The caption of the first shown stock quote watch; empty when none is.
   std::string ShownStockQuoteWatchTitle() const;
+  // Whether that watch shows a last price in any row (none shown: true, so
+  // nobody waits for it).
+  bool ShownStockQuoteWatchHasQuotes() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The document's links as the frame's windows read them.
