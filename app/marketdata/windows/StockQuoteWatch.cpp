@@ -739,6 +739,20 @@ void CStockQuoteWatch::OnCopyAll() {
 
 // ---- Showing, hiding and closing.
 
+void CStockQuoteWatch::ApplyPlacement(const plat::Rect &normal, bool visible) {
+  m_visible = visible;
+  if (!HasSurface())
+    return;
+  plat::WindowPlacement placement;
+  Surface().GetPlacement(placement);
+  if (normal.right > normal.left && normal.bottom > normal.top) {
+    placement.normal = normal;
+    m_normal = normal;
+  }
+  placement.show_cmd = visible ? plat::kSwShowNormal : plat::kSwHide;
+  Surface().SetPlacement(placement);
+}
+
 void CStockQuoteWatch::ShowAndRaise() {
   if (!HasSurface())
     return;
@@ -874,9 +888,15 @@ WindowResult OpenStockQuoteWatchKind(WindowContext &context, const WindowRequest
     return {};
   }
   if (const QuoteWatchEntry *entry = std::any_cast<QuoteWatchEntry>(&request.input)) {
-    // The layout's record of a key no open watch holds.
-    if (!entry->valid || request.argument.empty() || open->FindByKey(request.argument))
+    if (!entry->valid || request.argument.empty())
       return {};
+    // A key already open is not made again ("Restore Layout" closes the
+    // watches only as their close box does, which hides them): it takes
+    // the record's place and shows as the record says.
+    if (CStockQuoteWatch *watch = open->FindByKey(request.argument)) {
+      watch->ApplyPlacement({entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom}, entry->visible);
+      return {.opened = true, .code = 0, .output = {}};
+    }
     StockQuoteWatchSpec spec{.key = request.argument,
                              .name = entry->name.substr(0, kStockWatchNameLimit),
                              .storedList = entry->symbolList,

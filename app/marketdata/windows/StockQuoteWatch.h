@@ -162,6 +162,9 @@ public:
   // (the object deletes itself). The caller takes it out of the list.
   void CloseWatch();
   void ShowAndRaise();
+  // The layout's record of an open watch: its normal rectangle (an empty
+  // one keeps the place) and whether it shows.
+  void ApplyPlacement(const plat::Rect &normal, bool visible);
 
   // Commands and notifications, as the window's handlers run them.
   void OnPriceChange();

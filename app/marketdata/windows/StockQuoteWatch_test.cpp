@@ -454,10 +454,16 @@ TEST_F(StockQuoteWatchTest, LayoutKindRestoresSavesAndNeverOpensAKeyTwice) {
   entry.visible = false;
   entry.valid = true;
   EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
-  EXPECT_FALSE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
   ASSERT_EQ(open.size(), 1u);
   SQW *w = open.FindByKey("Window4");
   ASSERT_NE(w, nullptr);
+  // The same key again is the open watch, shown or hidden as the record says.
+  entry.visible = true;
+  EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_TRUE(w->IsVisible());
+  entry.visible = false;
+  EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
   EXPECT_EQ(w->Name(), "Restored");
   EXPECT_FALSE(w->IsVisible());
   EXPECT_EQ(Column(*w, 0), (std::vector<std::string>{"IBM", "SPY"}));
