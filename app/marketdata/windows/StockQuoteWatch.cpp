@@ -34,6 +34,7 @@ constexpr plat::FileTime kStockQuoteWatchPace = 2 * plat::kFileTimePerSecond;
 // The longest text a label edit takes.
 constexpr size_t kStockQuoteWatchEditLimit = 63;
 constexpr int kStockQuoteWatchVkDelete = 0x2E;
+constexpr int kStockQuoteWatchVkAlt = 0x12;
 
 constexpr NumberSettingRow kStockQuoteWatchCaptionRow =
     FlagRow(CStockQuoteWatch::kCaptionSection, "ShowStockCaptionBar", "1");
@@ -779,6 +780,32 @@ void CStockQuoteWatch::CloseWatch() {
     delete this;
 }
 
+bool CStockQuoteWatch::PreTranslateMessage(const plat::KeyMessage &message) {
+  if (message.message != plat::kWmKeyDown || message.control_id != kList || m_editRow >= 0)
+    return CSizingDialog::PreTranslateMessage(message);
+  const plat::KeyboardState &keyboard = Services().keyboard();
+  const bool ctrlOrAlt = keyboard.IsDown(plat::kVkControl) || keyboard.IsDown(kStockQuoteWatchVkAlt);
+  return OnListKey(message.virtual_key, ctrlOrAlt) || CSizingDialog::PreTranslateMessage(message);
+}
+
+bool CStockQuoteWatch::OnListKey(int virtualKey, bool ctrlOrAlt) {
+  if (virtualKey == kStockQuoteWatchVkDelete) {
+    OnDeleteItem();
+    return true;
+  }
+  if (ctrlOrAlt)
+    return false;
+  if (virtualKey >= 'A' && virtualKey <= 'Z') {
+    OnInsertSymbol(std::string(1, static_cast<char>(virtualKey)));
+    return true;
+  }
+  if (virtualKey >= 0x61 && virtualKey <= 0x6F) {
+    OnInsertSymbol();
+    return true;
+  }
+  return false;
+}
+
 void CStockQuoteWatch::OnDestroy() {
   KillTimer(kTimer);
   SubscribeRows(false);
@@ -830,18 +857,7 @@ void CStockQuoteWatch::Rows::OnRowPress(int row, bool left, unsigned) {
 void CStockQuoteWatch::Rows::OnRowDoubleClick(int row, int column, bool) { m_owner.OnDoubleClick(row, column); }
 
 void CStockQuoteWatch::Rows::OnRowKey(int virtualKey, unsigned keys) {
-  if (virtualKey == kStockQuoteWatchVkDelete) {
-    m_owner.OnDeleteItem();
-    return;
-  }
-  if (keys & plat::kMkControl)
-    return;
-  const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
-  const bool keypad = virtualKey >= 0x61 && virtualKey <= 0x6F;
-  if (letter)
-    m_owner.OnInsertSymbol(std::string(1, static_cast<char>(virtualKey)));
-  else if (keypad)
-    m_owner.OnInsertSymbol();
+  m_owner.OnListKey(virtualKey, (keys & plat::kMkControl) != 0);
 }
 
 void CStockQuoteWatch::Rows::OnRowRelease(int row, bool left, unsigned, bool dragged, int, int) {

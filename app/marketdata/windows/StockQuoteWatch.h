@@ -198,9 +198,15 @@ protected:
   void OnTimer(uintptr_t id) override;
   void OnDestroy() override;
   void PostNcDestroy() override;
+  // The list's keys (outside a label edit): Delete deletes the selected
+  // row; a letter, or a key of the number pad, without Ctrl or Alt starts a
+  // new symbol with it.
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
 private:
   friend class CStockQuoteWatchVector;
+  // A key on the list; true when the watch took it.
+  bool OnListKey(int virtualKey, bool ctrlOrAlt);
   class Rows final : public CListCtrlEx {
   public:
     Rows(plat::WindowServices &services, CStockQuoteWatch &owner) : CListCtrlEx(services), m_owner(owner) {}

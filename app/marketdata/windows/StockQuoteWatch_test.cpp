@@ -488,6 +488,30 @@ TEST_F(StockQuoteWatchTest, FifteenWatchesAtMost) {
   EXPECT_EQ(open.GetFreeWindowKey(), "Window3");
 }
 
+TEST_F(StockQuoteWatchTest, KeysOnTheListDeleteAndStartSymbolsButNotDuringALabelEdit) {
+  Quote("IBM", 10, 11, 10.5);
+  Quote("SPY", 1, 2, 1.5);
+  SQW *w = Make("IBM|SPY|");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.SetFocus(SQW::kList);
+  w->SelectRow(0);
+  EXPECT_TRUE(s.PressKey(0x2E)); // Delete
+  EXPECT_EQ(Column(*w, 0), (std::vector<std::string>{"SPY"}));
+  // A letter asks the new symbol, starting with the letter.
+  prompts.answers = {"MSFT"};
+  EXPECT_TRUE(s.PressKey('M'));
+  EXPECT_EQ(prompts.asked.back(), "Insert Symbol:M");
+  EXPECT_EQ(Column(*w, 0), (std::vector<std::string>{"SPY", "MSFT"}));
+  // While a label edit is open the keys are the edit's.
+  w->OnBeginLabelEdit(0);
+  const size_t asked = prompts.asked.size();
+  EXPECT_FALSE(s.PressKey('Q'));
+  EXPECT_FALSE(s.PressKey(0x2E));
+  EXPECT_EQ(prompts.asked.size(), asked);
+  EXPECT_EQ(w->List().GetItemCount(), 2);
+}
+
 // The manager, over the same station.
 class StockQuoteWatchManagerTest : public StockQuoteWatchTest {
 protected:
