@@ -105,6 +105,10 @@ int main(int argc, char **argv) {
           doc->SetStrategyUploadService(&home_office);
         QTimer offscreen_watch;
         QTimer ready_watch;
+        QTimer quote_watch_timer;
+        // Up to 20 seconds for a shown stock quote watch's first quotes.
+        constexpr int kQuoteWatchPictureTicks = 80;
+        int quote_watch_ticks = 0;
         int ready_ticks = 0;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;
@@ -140,6 +144,25 @@ int main(int argc, char **argv) {
                 reporter_saved = window->grab().save(QStringLiteral("reporter.png"), "PNG");
             if (!reporter_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save reporter.png");
+            // Then the first open stock quote watch, once its quotes came in
+            // (the quote servers are reached after start-up mode).
+            quote_watch_timer.start(250);
+          });
+          QObject::connect(&quote_watch_timer, &QTimer::timeout, &quote_watch_timer, [&] {
+            qel::CMainFrame *frame = app.Frame();
+            if (!frame)
+              return;
+            if (!app.ShownStockQuoteWatchHasQuotes() && ++quote_watch_ticks < kQuoteWatchPictureTicks)
+              return;
+            quote_watch_timer.stop();
+            const std::string watch_title = app.ShownStockQuoteWatchTitle();
+            bool watch_saved = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+              if (!watch_saved && !watch_title.empty() && window->isVisible() &&
+                  window->windowTitle() == QString::fromStdString(watch_title))
+                watch_saved = window->grab().save(QStringLiteral("quote-watch.png"), "PNG");
+            if (!watch_saved)
+              BugOutLog(1, "QEL", __LINE__, "main() could not save quote-watch.png");
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are
@@ -167,6 +190,7 @@ int main(int argc, char **argv) {
         }
         loop.Run();
         offscreen_watch.stop();
+        quote_watch_timer.stop();
         ready_watch.stop();
         code = app.ExitInstance();
         if (offscreen_failed && code == 0)

@@ -7,11 +7,15 @@ usage() {
 usage: scripts/run.sh [--help] [--stay] [station arguments...]
 
 Starts the local test router with the demo day (resources/sample-day/day.txt,
-moved to today) and the local credit-limit server with the demo account's
-limits (resources/sample-day/credit.txt), each on a free loopback port,
-writes their hosts and ports into the run folder's settings (every other key
-is kept), starts the station logged on as the demo trader, and stops both
-servers when the station ends.
+moved to today, with a grant of stock quotes to the demo trader), the local
+credit-limit server with the demo account's limits
+(resources/sample-day/credit.txt) and the local stock quote server with the
+day's sample quotes (resources/sample-day/quotes.txt: a tick about every
+second for twenty minutes), each on a free loopback port, writes their hosts
+and ports into the run folder's settings (every other key is kept), starts
+the station logged on as the demo trader, and stops the servers when the
+station ends. A new run folder's settings open a stock quote watch of the
+day's symbols ("Demo Watch").
 
 The day announces the routes DEFAULT, NYSE and ARCA. The router books every
 order the station sends as branch QX from order 7 on, acknowledges it and
@@ -36,9 +40,10 @@ the same numbers.
                        DEMO of branch QX.
 
 With neither DISPLAY nor WAYLAND_DISPLAY set the station runs offscreen: it
-saves main-window.png (the blotter), messages.png (the messages tab) and
-reporter.png (the report window) in the run folder once the day is loaded and
-exits 0 (with --stay it runs on).
+saves main-window.png (the blotter), messages.png (the messages tab),
+reporter.png (the report window) and quote-watch.png (the first open stock
+quote watch) in the run folder once the day is loaded and exits 0 (with
+--stay it runs on).
 
 SIGTERM or SIGINT (Ctrl+C) closes the station as File/Exit does, without
 questions, and then the servers.
@@ -73,13 +78,14 @@ if [[ -n "${QEL_BUILD_DIR:-}" ]]; then
   build="$(cd "$QEL_BUILD_DIR" && pwd)"
 else
   (cd "$root" && scripts/install-deps.sh && cmake --preset release >/dev/null &&
-    cmake --build --preset release -j "$jobs" --target qel test-router test-credit-server qel-post window-gallery)
+    cmake --build --preset release -j "$jobs" --target qel test-router test-credit-server test-quote-server qel-post window-gallery)
   build="$root/build/release"
 fi
 station="$build/app/qel"
 router_bin="$build/tools/test-router"
 credit_bin="$build/tools/test-credit-server"
-for program in "$station" "$router_bin" "$credit_bin"; do
+quote_bin="$build/tools/test-quote-server"
+for program in "$station" "$router_bin" "$credit_bin" "$quote_bin"; do
   if [[ ! -x "$program" ]]; then
     echo "run.sh: $program is missing (build it, or point QEL_BUILD_DIR at a tree that has it)" >&2
     exit 1
@@ -99,10 +105,11 @@ export QEL_LOGON_PASSWORD="${QEL_LOGON_PASSWORD:-demo}"
 
 router_pid=""
 credit_pid=""
+quote_pid=""
 credit_input=""
 stop_servers() {
   local pid
-  for pid in "$router_pid" "$credit_pid"; do
+  for pid in "$router_pid" "$credit_pid" "$quote_pid"; do
     if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -133,10 +140,20 @@ server_port() {
   echo "$port"
 }
 
+# The demo day with, last, the router's grant of stock quotes to the demo
+# trader, so that the station subscribes at the quote server.
+day_file="$run_dir/day-with-quotes.txt"
+day_count="$(grep -c '^ORDERS RTR ' "$root/resources/sample-day/day.txt")"
+{
+  cat "$root/resources/sample-day/day.txt"
+  printf 'ORDERS RTR %d X 121426 093021\\n<QuoteAuth><User Br="QX" Tr="DEMO" QF="0S"/></QuoteAuth>\\n\n' \
+    "$((day_count + 1))"
+} >"$day_file"
+
 # The router picks a free port itself and says which.
 router_log="$run_dir/test-router.log"
 QEL_TEST_ROUTER_PASSWORD="$QEL_LOGON_PASSWORD" "$router_bin" --port 0 --as-today --enciphered --user DEMO_QX \
-  --day-file "$root/resources/sample-day/day.txt" --record "$run_dir/station-sent.txt" \
+  --day-file "$day_file" --record "$run_dir/station-sent.txt" \
   --answer QX --first-order 7 --fill --ping 30 --books "$run_dir/test-router.books" \
   </dev/null >"$router_log" 2>&1 &
 router_pid=$!
@@ -158,14 +175,27 @@ credit_pid=$!
 exec 3>"$credit_input"
 credit_port="$(server_port "credit-limit server" "$credit_pid" "$credit_log")" || exit 1
 
-# Router and credit-limit server hosts and ports into the settings, every
-# other line as it was.
-python3 - "$settings" "$port" "$credit_port" <<'PY'
+# The stock quote server logs the station on with its own quote user, and
+# replays the day's sample quotes from its start.
+quote_users="$run_dir/quote-users.txt"
+(umask 077 && printf 'LSR7639 HB8TN4KM\n' >"$quote_users")
+chmod 600 "$quote_users"
+quote_log="$run_dir/test-quote-server.log"
+"$quote_bin" --users "$quote_users" --updates "$root/resources/sample-day/quotes.txt" --port 0 \
+  </dev/null >"$quote_log" 2>&1 &
+quote_pid=$!
+quote_port="$(server_port "stock quote server" "$quote_pid" "$quote_log")" || exit 1
+
+# Router, credit-limit server and quote server hosts and ports into the
+# settings, every other line as it was.
+python3 - "$settings" "$port" "$credit_port" "$quote_port" <<'PY'
 import sys
-path, port, credit_port = sys.argv[1], sys.argv[2], sys.argv[3]
+path, port, credit_port, quote_port = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 names = ["RTR_MACHINE", "BACKUP_RTR_MACHINE", "OrderRtrPortNumber", "PRIMARY_CREDITLIMIT_MACHINE",
-         "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE", "Tarv6QuotePortNumber"]
-values = ["127.0.0.1", "LOCALHOST", port, "127.0.0.1", "127.0.0.1", "127.0.0.1", credit_port]
+         "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE", "Tarv6QuotePortNumber", "QUOTE_MACHINE",
+         "StockQuotePortNumber"]
+values = ["127.0.0.1", "LOCALHOST", port, "127.0.0.1", "127.0.0.1", "127.0.0.1", credit_port, "127.0.0.1",
+          quote_port]
 want = {n.lower(): v for n, v in zip(names, values)}
 with open(path, encoding="utf-8", errors="surrogateescape") as f:
     lines = f.read().splitlines()
@@ -201,13 +231,14 @@ PY
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
   if ((stay)); then
-    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png and reporter.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
+    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png and quote-watch.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
   else
-    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png and reporter.png in $run_dir"
+    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png and quote-watch.png in $run_dir"
   fi
 fi
 ((stay)) && station_args+=(--stay)
-echo "run.sh: test router on 127.0.0.1:$port, credit-limit server on 127.0.0.1:$credit_port, station in $run_dir"
+echo "run.sh: test router on 127.0.0.1:$port, credit-limit server on 127.0.0.1:$credit_port," \
+  "stock quote server on 127.0.0.1:$quote_port, station in $run_dir"
 cd "$run_dir"
 # The station in the background, so that a SIGTERM or Ctrl+C sent to this
 # script reaches it as its own close, and the servers stop after it.

@@ -46,6 +46,7 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/ProhibitedSymbols.h"
+#include "app/document/commands/QuoteWatchCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
@@ -331,6 +332,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<CrossesModule>(*m_pendingCrosses));
   // The stock and option cross tickets of the menu (20057, 20272).
   m_modules->Add(std::make_unique<CrossTicketCommandsModule>());
+  // The stock quote watch manager of the menu (20143).
+  m_modules->Add(std::make_unique<QuoteWatchCommandsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -2,6 +2,7 @@
 
 #include "platform/qt/DrawListWidget.h"
 #include "platform/qt/FontTable.h"
+#include "platform/ui/controls/Pictures.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -185,7 +186,16 @@ QPixmap ResourcePixmap(int resource, int size) {
   }
 }
 
-QPixmap StripImage(int, int index, int size) {
+QPixmap StripImage(int strip, int index, int size) {
+  // A strip of the program's own pictures (the tick arrows...) is painted
+  // as the painted controls paint it.
+  if (strip == kPicTickStrip) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    PaintPicture(p, DrawPicture{.resource = strip, .index = index}, 0, 0);
+    return pixmap;
+  }
   // The connection states: waiting, up, down, error, refused.
   static const QColor kColors[] = {QColor(160, 160, 160), QColor(0, 170, 0), QColor(200, 0, 0), QColor(230, 140, 0),
                                    QColor(128, 0, 160)};
@@ -1067,6 +1077,16 @@ bool QtSurface::SetPlacement(const WindowPlacement &placement) {
 void QtSurface::SetTopMost(bool top_most) {
   const bool visible = m_dialog->isVisible();
   m_dialog->setWindowFlag(Qt::WindowStaysOnTopHint, top_most);
+  if (visible)
+    m_dialog->show();
+}
+
+void QtSurface::SetCaptionBar(bool shown) {
+  const bool visible = m_dialog->isVisible();
+  const QRect frame = m_dialog->geometry();
+  m_dialog->setWindowFlag(Qt::CustomizeWindowHint, !shown);
+  m_dialog->setWindowFlag(Qt::WindowTitleHint, shown);
+  m_dialog->setGeometry(frame);
   if (visible)
     m_dialog->show();
 }

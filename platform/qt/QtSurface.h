@@ -138,6 +138,7 @@ public:
   bool SetPlacement(const WindowPlacement &placement) override;
   void MoveWindow(const Rect &rect) override;
   void SetTopMost(bool top_most) override;
+  void SetCaptionBar(bool shown) override;
   void ShowWindow(int show_cmd) override;
   bool IsWindowVisible() const override;
   void BringToTop() override;

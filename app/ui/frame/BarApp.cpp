@@ -72,6 +72,7 @@
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
+#include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -223,6 +224,7 @@ CBarApp::~CBarApp() {
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
+  DropQuoteWatches();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -754,6 +756,14 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CustomerPLStation>(m_customerPL.get());
   m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
   m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
+  // The stock quote watches and their manager read the securities and open
+  // the point-and-click windows through the window port; the frame keeps
+  // the open watches, which the layout restores and saves by kind.
+  m_quoteWatch = std::make_unique<FrameQuoteWatch>(services, *m_doc, roles.quotes, *m_ports);
+  m_ports->Offer<StockQuoteWatchStation>(m_quoteWatch.get());
+  m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
+  m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
+  m_ports->Offer<CStockQuoteWatchVector>(&m_quoteWatch->OpenWatches());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(*m_doc, roles.settings,
                                                                    m_doc->Modules().Find<CustomerPositionCollection>(),
                                                                    m_doc->Modules().Find<PMAReportServices>());
@@ -1023,6 +1033,41 @@ void CBarApp::DropCustomerPL() {
   m_customerPLCommands.reset();
 }
 
+std::string CBarApp::ShownStockQuoteWatchTitle() const {
+  if (m_quoteWatch)
+    for (const CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches())
+      if (watch->IsVisible())
+        return watch->Name();
+  return {};
+}
+
+bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
+  if (m_quoteWatch)
+    for (CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches()) {
+      if (!watch->IsVisible())
+        continue;
+      for (int row = 0; row < watch->List().GetItemCount(); ++row) {
+        const std::string last = watch->List().GetItemText(row, CStockQuoteWatch::kColLast);
+        if (!last.empty() && last != "0")
+          return true;
+      }
+      return false;
+    }
+  return true;
+}
+
+// The stock quote watches write their records and close while the
+// securities they listen to are there.
+void CBarApp::DropQuoteWatches() {
+  if (m_ports) {
+    m_ports->Offer<StockQuoteWatchStation>(nullptr);
+    m_ports->Offer<QuoteWatchPrompts>(nullptr);
+    m_ports->Offer<StockQuoteWatchFiles>(nullptr);
+    m_ports->Offer<CStockQuoteWatchVector>(nullptr);
+  }
+  m_quoteWatch.reset();
+}
+
 void CBarApp::DropQuickBasket() {
   if (m_ports) {
     m_ports->Offer<QuickBasketOrderView>(nullptr);
@@ -1134,6 +1179,7 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  DropQuoteWatches();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

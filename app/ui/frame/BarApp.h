@@ -31,6 +31,7 @@ namespace qel {
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
+class FrameQuoteWatch;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -148,6 +149,11 @@ public:
 
   CBarDoc *Document() { return m_doc.get(); }
   CMainFrame *Frame() { return m_frame.get(); }
+  // The caption of the first shown stock quote watch; empty when none is.
+  std::string ShownStockQuoteWatchTitle() const;
+  // Whether that watch shows a last price in any row (none shown: true, so
+  // nobody waits for it).
+  bool ShownStockQuoteWatchHasQuotes() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The document's links as the frame's windows read them.
@@ -189,6 +195,7 @@ private:
   void DropLiztAnalysis();
   void DropQuickBasket();
   void DropCustomerPL();
+  void DropQuoteWatches();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -242,6 +249,7 @@ private:
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;
+  std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;

@@ -17,6 +17,8 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/windows/StockQuoteWatch.h"
+#include "app/marketdata/windows/StockQuoteWatchManager.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
@@ -199,6 +201,8 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterToolWindows(m_kinds);
   RegisterCustomerPLWindow(m_kinds);
   RegisterFlexPLWindow(m_kinds);
+  RegisterStockQuoteWatchWindow(m_kinds);
+  RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display

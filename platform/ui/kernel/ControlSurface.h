@@ -171,6 +171,9 @@ public:
   // Moves and sizes the outer frame, in screen coordinates.
   virtual void MoveWindow(const Rect &rect) = 0;
   virtual void SetTopMost(bool top_most) = 0;
+  // The window's caption bar shown or taken away; the window keeps its place
+  // and size. A surface without a frame of its own ignores it.
+  virtual void SetCaptionBar(bool /*shown*/) {}
   virtual void ShowWindow(int show_cmd) = 0;
   virtual bool IsWindowVisible() const = 0;
   virtual void BringToTop() = 0;

@@ -131,6 +131,7 @@ public:
   bool modal_ended() const { return m_modalEnded; }
   int modal_result() const { return m_modalResult; }
   bool top_most() const { return m_topMost; }
+  bool caption_bar() const { return m_captionBar; }
   int show_cmd() const { return m_showCmd; }
   int icon() const { return m_icon; }
   ColorRef back_color() const { return m_backColor; }
@@ -194,6 +195,7 @@ public:
   bool SetPlacement(const WindowPlacement &placement) override;
   void MoveWindow(const Rect &rect) override;
   void SetTopMost(bool top_most) override { m_topMost = top_most; }
+  void SetCaptionBar(bool shown) override { m_captionBar = shown; }
   void ShowWindow(int show_cmd) override;
   bool IsWindowVisible() const override { return m_visible; }
   void BringToTop() override { ++m_raised; }
@@ -239,6 +241,7 @@ private:
   int m_showCmd = kSwHide;
   bool m_visible = false;
   bool m_topMost = false;
+  bool m_captionBar = true;
   int m_icon = 0;
   ColorRef m_backColor = kDefaultColor;
   std::map<int, ScrollInfo> m_scrollBars;
