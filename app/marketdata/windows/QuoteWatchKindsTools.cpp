@@ -1,0 +1,162 @@
+#include "app/marketdata/windows/QuoteWatchKindsTools.h"
+
+#include "app/foundation/SettingsTable.h"
+#include "app/ui/controls/ListCtrlEx.h"
+#include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WndModel.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kQuoteWatchToolsSource = "QuoteWatchKindsTools";
+constexpr const char *kQuoteWatchToolsCaption = "QEL";
+constexpr size_t kQuoteWatchToolsFaceLimit = 31;
+// A colour above 0x00FFFFFF (0xFF000000 among them) is no colour of ours:
+// refused, the default stands.
+constexpr int64_t kQuoteWatchToolsColorMax = 0xFFFFFF;
+constexpr int64_t kQuoteWatchToolsIntMin = -2147483647 - 1;
+constexpr int64_t kQuoteWatchToolsIntMax = 2147483647;
+
+constexpr TextSettingRow kQuoteWatchToolsFaceRow = TextRow("", "GridTypeFace", "MS Sans Serif");
+constexpr NumberSettingRow kQuoteWatchToolsSizeRow = NumberRow("", "GridPointSize", "80", 1, 7200);
+constexpr NumberSettingRow kQuoteWatchToolsBoldRow =
+    NumberRow("", "GridFontBold", "0", kQuoteWatchToolsIntMin, kQuoteWatchToolsIntMax);
+constexpr NumberSettingRow kQuoteWatchToolsItalicRow =
+    NumberRow("", "GridFontItalic", "0", kQuoteWatchToolsIntMin, kQuoteWatchToolsIntMax);
+constexpr NumberSettingRow kQuoteWatchToolsBasisRow =
+    NumberRow("", "TextColorBasis", "0", kQuoteWatchToolsIntMin, kQuoteWatchToolsIntMax);
+
+void QuoteWatchToolsError(plat::CWndModel &window, const char *text) {
+  window.MessageBox(text, kQuoteWatchToolsCaption, plat::kMbOk | plat::kMbIconError);
+}
+
+} // namespace
+
+std::vector<plat::PopupMenuItem> QuoteWatchToolsMenu() {
+  return {{.id = kIdQuoteWatchSetColor, .label = "Set &Color"},
+          {.id = kIdQuoteWatchSetFont, .label = "Set &Font"},
+          {.id = 0, .label = ""},
+          {.id = kIdQuoteWatchShowAllColumns, .label = "Sho&w All Columns"},
+          {.id = 0,
+           .label = "Copy",
+           .popup = {{.id = kIdQuoteWatchCopySymbols, .label = "Copy Symbols"},
+                     {.id = kIdQuoteWatchCopyAll, .label = "Copy All"}}}};
+}
+
+plat::ColorRef ReadQuoteWatchColor(const std::string &section, const char *key, plat::ColorRef fallback) {
+  const std::string fallbackText = std::to_string(fallback);
+  const NumberSettingRow row = NumberRow("", key, fallbackText.c_str(), 0, kQuoteWatchToolsColorMax);
+  return static_cast<plat::ColorRef>(ReadSettingIn(row, section));
+}
+
+void WriteQuoteWatchColor(const std::string &section, const char *key, plat::ColorRef color) {
+  const NumberSettingRow row = NumberRow("", key, "0", 0, kQuoteWatchToolsColorMax);
+  WriteSettingIn(row, section, static_cast<int32_t>(color & 0xFFFFFF));
+}
+
+QuoteWatchColors ReadQuoteWatchColors(const std::string &section) {
+  const QuoteWatchColors defaults;
+  QuoteWatchColors colors;
+  colors.background = ReadQuoteWatchColor(section, "BackColor", defaults.background);
+  colors.up = ReadQuoteWatchColor(section, "UpColor", defaults.up);
+  colors.down = ReadQuoteWatchColor(section, "DownColor", defaults.down);
+  colors.unchanged = ReadQuoteWatchColor(section, "UnchangedColor", defaults.unchanged);
+  colors.basis = ReadSettingIn(kQuoteWatchToolsBasisRow, section) == 1 ? QuoteWatchColorBasis::kTick
+                                                                       : QuoteWatchColorBasis::kNetChange;
+  return colors;
+}
+
+void WriteQuoteWatchColors(const std::string &section, const QuoteWatchColors &colors) {
+  WriteQuoteWatchColor(section, "BackColor", colors.background);
+  WriteQuoteWatchColor(section, "UpColor", colors.up);
+  WriteQuoteWatchColor(section, "DownColor", colors.down);
+  WriteQuoteWatchColor(section, "UnchangedColor", colors.unchanged);
+  WriteSettingIn(kQuoteWatchToolsBasisRow, section, colors.basis == QuoteWatchColorBasis::kTick ? 1 : 0);
+}
+
+QuoteWatchFont ReadQuoteWatchFont(const std::string &section) {
+  QuoteWatchFont font;
+  font.face = ReadSettingIn(kQuoteWatchToolsFaceRow, section).substr(0, kQuoteWatchToolsFaceLimit);
+  font.pointSizeTenths = ReadSettingIn(kQuoteWatchToolsSizeRow, section);
+  font.bold = ReadSettingIn(kQuoteWatchToolsBoldRow, section) > 0;
+  font.italic = ReadSettingIn(kQuoteWatchToolsItalicRow, section) != 0;
+  return font;
+}
+
+void WriteQuoteWatchFont(const std::string &section, const QuoteWatchFont &font) {
+  WriteSettingIn(kQuoteWatchToolsFaceRow, section, kQuoteWatchToolsFaceRow.key, font.face);
+  WriteSettingIn(kQuoteWatchToolsSizeRow, section, font.pointSizeTenths);
+  WriteSettingIn(kQuoteWatchToolsBoldRow, section, font.bold ? 1 : 0);
+  WriteSettingIn(kQuoteWatchToolsItalicRow, section, font.italic ? 1 : 0);
+}
+
+bool ChooseQuoteWatchFont(plat::CWndModel &window, int listId, const std::string &section, QuoteWatchFont &font) {
+  plat::FontChoice choice{.face = font.face, .points = font.pointSizeTenths / 10};
+  if (!window.Services().fonts().ChooseFont(choice, window.GetSafeHwnd()))
+    return false;
+  const int64_t tenths = static_cast<int64_t>(choice.points) * 10;
+  if (tenths < kQuoteWatchToolsSizeRow.min || tenths > kQuoteWatchToolsSizeRow.max) {
+    BugOutLog(1, kQuoteWatchToolsSource, __LINE__, "ChooseQuoteWatchFont() [%s] %d points refused", section.c_str(),
+              choice.points);
+    return false;
+  }
+  font.face = choice.face.substr(0, kQuoteWatchToolsFaceLimit);
+  font.pointSizeTenths = static_cast<int32_t>(tenths);
+  WriteQuoteWatchFont(section, font);
+  if (window.HasSurface())
+    window.Surface().SetFont(listId, QuoteWatchFontSpec(font));
+  return true;
+}
+
+void ShowAllQuoteWatchColumns(CListCtrlEx &list) {
+  plat::ListHeader &header = list.GetHeaderCtrl();
+  for (int column = 0; column < header.GetItemCount(); ++column)
+    header.GetItem(column)->width = CListCtrlEx::kShowAllWidth;
+  list.Invalidate();
+}
+
+void CopyQuoteWatchSymbols(const CListCtrlEx &list, plat::CWndModel &window) {
+  if (list.GetItemCount() == 0) {
+    QuoteWatchToolsError(window, "There are no items to copy");
+    return;
+  }
+  const plat::ListHeaderItem *first = list.GetHeaderCtrl().GetItem(0);
+  if (!first || first->width <= 0) {
+    QuoteWatchToolsError(window, "There are no symbols to copy");
+    return;
+  }
+  std::string text = "Symbol\n";
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    text += list.GetItemText(row, 0) + "\n";
+  window.Services().clipboard().SetText(text);
+}
+
+void CopyAllQuoteWatchRows(const CListCtrlEx &list, plat::CWndModel &window) {
+  if (list.GetItemCount() == 0) {
+    QuoteWatchToolsError(window, "There are no rows to copy");
+    return;
+  }
+  const plat::ListHeader &header = list.GetHeaderCtrl();
+  if (header.GetItemCount() == 0) {
+    QuoteWatchToolsError(window, "There are no columns to copy");
+    return;
+  }
+  std::vector<int> shown;
+  for (const int column : header.GetOrderArray())
+    if (const plat::ListHeaderItem *item = header.GetItem(column); item && item->width > 0)
+      shown.push_back(column);
+  std::string text;
+  for (const int column : shown)
+    text += header.GetItem(column)->caption + "\t";
+  text += "\n";
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    for (const int column : shown)
+      text += list.GetItemText(row, column) + "\t";
+    text += "\n";
+  }
+  window.Services().clipboard().SetText(text);
+}
+
+} // namespace qel
