@@ -31,13 +31,13 @@ std::string IndexQuoteWatchPrice(double value) { return dov::FormatPriceText(val
 int IndexQuoteWatchTickImage(int tickDirection) {
   switch (tickDirection) {
   case 0:
-    return CIndexQuoteWatch::kTickUp;
+    return CIndexQuoteWatch::kIndexTickUp;
   case 1:
-    return CIndexQuoteWatch::kTickDown;
+    return CIndexQuoteWatch::kIndexTickDown;
   case 2:
-    return CIndexQuoteWatch::kTickLeft;
+    return CIndexQuoteWatch::kIndexTickLeft;
   default:
-    return CIndexQuoteWatch::kTickBlank;
+    return CIndexQuoteWatch::kIndexTickBlank;
   }
 }
 

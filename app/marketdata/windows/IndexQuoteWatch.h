@@ -43,7 +43,7 @@ public:
     kColumnCount,
   };
   // The state images of the last tick.
-  enum TickImage : int { kTickBlank = 1, kTickDown = 2, kTickUp = 3, kTickLeft = 4 };
+  enum TickImage : int { kIndexTickBlank = 1, kIndexTickDown = 2, kIndexTickUp = 3, kIndexTickLeft = 4 };
   static constexpr const char *kKind = "IndexQuoteWatch";
   static constexpr const char *kCaption = "Index Quote Watch";
   static constexpr const char *kSection = "IndexQuoteWatch";

@@ -105,9 +105,9 @@ TEST_F(IndexQuoteWatchTest, RowsShowTicksColoursAndPercents) {
     const char *percent;
   };
   const Case cases[] = {
-      {0, -1.236, 100, 1, IQW::kTickUp, 0xFF0000, "(1.24)"}, {1, 1, 100, 1, IQW::kTickDown, 0x0000FF, "1.00"},
-      {2, 0.004, 100, 1, IQW::kTickLeft, 0, "0.00"},         {255, 1, 0, 1, IQW::kTickBlank, 0, "_"},
-      {0, -1, 100, 0, IQW::kTickUp, 0x0000FF, "(1.00)"},     {1, 0, 100, 0, IQW::kTickDown, 0, "_"},
+      {0, -1.236, 100, 1, IQW::kIndexTickUp, 0xFF0000, "(1.24)"}, {1, 1, 100, 1, IQW::kIndexTickDown, 0x0000FF, "1.00"},
+      {2, 0.004, 100, 1, IQW::kIndexTickLeft, 0, "0.00"},         {255, 1, 0, 1, IQW::kIndexTickBlank, 0, "_"},
+      {0, -1, 100, 0, IQW::kIndexTickUp, 0x0000FF, "(1.00)"},     {1, 0, 100, 0, IQW::kIndexTickDown, 0, "_"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.percent);

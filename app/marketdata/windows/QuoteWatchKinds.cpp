@@ -43,17 +43,6 @@ WindowResult OpenQuoteWatchKind(WindowContext &context, const WindowRequest &req
   return {.opened = true, .code = 0, .output = {}};
 }
 
-void NotifyQuoteWatchKinds(const QuoteWatchKindsOpen &open, WindowNote note) {
-  if (note != WindowNote::kOptionQuotesRenewed)
-    return;
-  if (open.option)
-    open.option->OnOptionQuotesRenewed();
-  if (open.index)
-    open.index->OnOptionQuotesRenewed();
-  if (open.currency)
-    open.currency->OnOptionQuotesRenewed();
-}
-
 template <class Window>
 void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKindsOpen> &open,
                        Window *QuoteWatchKindsOpen::*slot) {
@@ -62,8 +51,11 @@ void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKinds
        .open = [open, slot](WindowContext &context,
                             const WindowRequest &request) { return OpenQuoteWatchKind(context, request, open, slot); },
        .needs = NeedsViews<QuoteWatchKindsStation>(),
-       .notify = [open](WindowContext &, WindowNote note,
-                        const std::string &) { NotifyQuoteWatchKinds(*open, note); }});
+       .notify =
+           [open, slot](WindowContext &, WindowNote note, const std::string &) {
+             if (Window *shown = (*open).*slot; shown && note == WindowNote::kOptionQuotesRenewed)
+               shown->OnOptionQuotesRenewed();
+           }});
 }
 
 } // namespace

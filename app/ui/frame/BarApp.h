@@ -54,6 +54,7 @@ class FrameCustomerPL;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
 class FramePairWindows;
+class FrameQuoteWatchKinds;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -187,6 +188,7 @@ private:
   void DropLiztAnalysis();
   void DropQuickBasket();
   void DropCustomerPL();
+  void DropQuoteWatchKinds();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -245,6 +247,7 @@ private:
   std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
+  std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;

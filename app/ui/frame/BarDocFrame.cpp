@@ -17,6 +17,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
@@ -198,6 +199,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterToolWindows(m_kinds);
   RegisterCustomerPLWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
+  RegisterQuoteWatchKinds(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
