@@ -65,6 +65,7 @@
 #include "tools/window-gallery/PairsManagerPages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
+#include "tools/window-gallery/QuoteWatchKindsPages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
@@ -650,6 +651,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : CustomerPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));
