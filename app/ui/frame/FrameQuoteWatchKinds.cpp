@@ -53,10 +53,12 @@ void FrameQuoteWatchKinds::OpenOptionPointNClick(const std::string &underlying, 
 }
 
 bool FrameQuoteWatchKinds::HasQuoteSource(const Security &security) {
-  // A pair's quotes come in its option-feed record: without one nobody
-  // quotes it.
-  if (const auto *pair = dynamic_cast<const FXSecurity *>(&security))
-    return pair->GetRecord() != nullptr;
+  // A pair's quotes come in its option-feed record; the feed answers a pair
+  // nobody quotes with an empty one, so a record without a bid or an ask
+  // quotes nothing either.
+  const auto *pair = dynamic_cast<const FXSecurity *>(&security);
+  if (pair && pair->GetRecord() == nullptr)
+    return false;
   return security.GetBid() != 0 || security.GetAsk() != 0;
 }
 
