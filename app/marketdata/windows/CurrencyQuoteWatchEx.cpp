@@ -21,13 +21,7 @@ constexpr TextSettingRow kCurrencyQuoteWatchListRow =
 constexpr NumberSettingRow kCurrencyQuoteWatchOnTopRow =
     NumberRow(CCurrencyQuoteWatchEx::kSection, "AlwaysOnTop", "0", -2147483647 - 1, 2147483647);
 
-struct CurrencyQuoteWatchColumn {
-  const char *caption;
-  int width;
-  int format; // 1 right, 2 centred
-  uint8_t type;
-};
-constexpr CurrencyQuoteWatchColumn kCurrencyQuoteWatchColumns[CCurrencyQuoteWatchEx::kColumnCount] = {
+constexpr QuoteWatchKindsColumn kCurrencyQuoteWatchColumns[CCurrencyQuoteWatchEx::kColumnCount] = {
     {"Currency", 60, 2, 1}, {"Midpoint", 60, 1, 5}, {"Bid", 60, 1, 5},
     {"Ask", 60, 1, 5},      {"High", 60, 1, 5},     {"Low", 60, 1, 5},
 };
@@ -87,16 +81,7 @@ bool CCurrencyQuoteWatchEx::OnInitDialog() {
   sizing.AddControl(kReset, 0, 0, 100, 100);
   s.SetIcon(4);
 
-  m_list.EnableColumnLayout(kSection);
-  std::vector<uint8_t> types;
-  for (const CurrencyQuoteWatchColumn &column : kCurrencyQuoteWatchColumns) {
-    m_list.m_pLayout->AddColumn(column.caption, column.width, column.format);
-    types.push_back(column.type);
-  }
-  m_list.CreateColumns();
-  m_list.EnableFullRowSelect(0);
-  m_list.SetColumnTypes(types);
-  m_list.m_bSortable = true;
+  AddColumns(kCurrencyQuoteWatchColumns);
 
   // The list as read goes straight back, so the file shows the default.
   const std::string stored = ReadSetting(kCurrencyQuoteWatchListRow);
@@ -109,8 +94,7 @@ bool CCurrencyQuoteWatchEx::OnInitDialog() {
 
   s.SetFont(kHelpNote, plat::FontSpec{.face = "Arial", .height = plat::PointFontPixels(70)});
   m_backColor = ReadQuoteWatchColor(kSection, "BackColor", kDefaultBackground);
-  m_list.SetBkColor(m_backColor);
-  AttachList();
+  AttachList(m_backColor);
   LoadWindowPlacement(kSection);
   if (ReadSetting(kCurrencyQuoteWatchOnTopRow) == 1) {
     s.SetCheck(kAlwaysOnTop, plat::kBstChecked);
@@ -251,17 +235,7 @@ void CCurrencyQuoteWatchEx::OnAlwaysOnTop() {
   WriteSetting(kCurrencyQuoteWatchOnTopRow, onTop ? 1 : 0);
 }
 
-void CCurrencyQuoteWatchEx::OnSetColor() {
-  if (!m_dialogs)
-    return;
-  const std::optional<plat::ColorRef> chosen =
-      m_dialogs->ChooseBackgroundColor(kDefaultBackground, m_backColor, GetSafeHwnd());
-  if (!chosen)
-    return;
-  m_backColor = *chosen & 0xFFFFFF;
-  WriteQuoteWatchColor(kSection, "BackColor", m_backColor);
-  m_list.SetBkColor(m_backColor);
-}
+void CCurrencyQuoteWatchEx::OnSetColor() { ChooseBackground(kDefaultBackground, m_backColor); }
 
 void CCurrencyQuoteWatchEx::OnOK() { SaveWindowPlacement(kSection); }
 

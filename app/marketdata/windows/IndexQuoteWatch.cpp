@@ -15,13 +15,7 @@ namespace {
 constexpr TextSettingRow kIndexQuoteWatchListRow = LongTextRow("Input", "IndexQuoteWatchList", kDefaultIndexWatchList);
 constexpr size_t kIndexQuoteWatchRowRoom = 62;
 
-struct IndexQuoteWatchColumn {
-  const char *caption;
-  int width;
-  int format; // 0 left, 1 right
-  uint8_t type;
-};
-constexpr IndexQuoteWatchColumn kIndexQuoteWatchColumns[CIndexQuoteWatch::kColumnCount] = {
+constexpr QuoteWatchKindsColumn kIndexQuoteWatchColumns[CIndexQuoteWatch::kColumnCount] = {
     {"Symbol", 90, 0, 1},  {"Desc", 150, 0, 1},     {"Last", 90, 1, 5}, {"Bid", 60, 1, 5}, {"Ask", 60, 1, 5},
     {"Net Chg", 80, 1, 5}, {"Net Chg %", 65, 1, 5}, {"High", 90, 1, 5}, {"Low", 90, 1, 5},
 };
@@ -85,29 +79,12 @@ bool CIndexQuoteWatch::OnInitDialog() {
   FillNasdaqIndexCombo(&s, kNasdaqList);
   FillOtherIndexCombo(&s, kOtherList);
 
-  m_list.EnableColumnLayout(kSection);
-  std::vector<uint8_t> types;
-  for (const IndexQuoteWatchColumn &column : kIndexQuoteWatchColumns) {
-    m_list.m_pLayout->AddColumn(column.caption, column.width, column.format);
-    types.push_back(column.type);
-  }
-  m_list.CreateColumns();
-  m_list.SetColumnTypes(types);
-  m_list.m_bSortable = true;
-
+  AddColumns(kIndexQuoteWatchColumns);
   m_colors = ReadQuoteWatchColors(kSection);
-  m_list.SetBkColor(m_colors.background);
-  m_list.EnableFullRowSelect(0);
-  AttachList();
-
+  AttachList(m_colors.background);
   LoadList();
   RefreshRows();
-  m_list.m_nSortColumn = -1;
-  m_list.OnHeaderClick(kColSymbol);
-
-  s.SetIcon(4);
-  LoadWindowPlacement(kSection);
-  SetTimer(kTimer, kRefreshPeriodMs);
+  SortAndStart(kTimer);
   return true;
 }
 

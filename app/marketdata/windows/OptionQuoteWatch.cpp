@@ -20,13 +20,7 @@ constexpr TextSettingRow kOptionQuoteWatchListRow = LongTextRow("Input", "Option
 // A row's symbol as the refresh and the save read it.
 constexpr size_t kOptionQuoteWatchRowRoom = 62;
 
-struct OptionQuoteWatchColumn {
-  const char *caption;
-  int width;
-  int format; // 0 left, 1 right
-  uint8_t type;
-};
-constexpr OptionQuoteWatchColumn kOptionQuoteWatchColumns[COptionQuoteWatch::kColumnCount] = {
+constexpr QuoteWatchKindsColumn kOptionQuoteWatchColumns[COptionQuoteWatch::kColumnCount] = {
     {"Symbol", 170, 0, 1}, {"Last", 60, 1, 5},         {"Net Chg", 60, 1, 5},    {"Vol", 40, 1, 2},
     {"Bid", 60, 1, 5},     {"Bid Mkt Cntr", 75, 0, 1}, {"Ask", 60, 1, 5},        {"Ask Mkt Cntr", 75, 0, 1},
     {"Size", 60, 1, 1},    {"Open Int Vol", 75, 1, 2}, {"Prev Close", 65, 1, 5}, {"Prev Close Mkt Cntr", 80, 0, 1},
@@ -72,29 +66,12 @@ bool COptionQuoteWatch::OnInitDialog() {
   sizing.AddControl(kAdd, 0, 0, 100, 100);
   sizing.AddControl(kDelete, 100, 100, 100, 100);
 
-  m_list.EnableColumnLayout(kSection);
-  std::vector<uint8_t> types;
-  for (const OptionQuoteWatchColumn &column : kOptionQuoteWatchColumns) {
-    m_list.m_pLayout->AddColumn(column.caption, column.width, column.format);
-    types.push_back(column.type);
-  }
-  m_list.CreateColumns();
-  m_list.SetColumnTypes(types);
-  m_list.m_bSortable = true;
+  AddColumns(kOptionQuoteWatchColumns);
   m_backColor = ReadQuoteWatchColor(kSection, "BackColor", kDefaultBackground);
-  m_list.SetBkColor(m_backColor);
-  m_list.EnableFullRowSelect(0);
-  AttachList();
-
+  AttachList(m_backColor);
   LoadList();
   RefreshRows();
-  // Sorted by symbol, ascending, as the layout then records.
-  m_list.m_nSortColumn = -1;
-  m_list.OnHeaderClick(kColSymbol);
-
-  s.SetIcon(4);
-  LoadWindowPlacement(kSection);
-  SetTimer(kTimer, kRefreshPeriodMs);
+  SortAndStart(kTimer);
   return true;
 }
 
@@ -209,17 +186,7 @@ void COptionQuoteWatch::OnDoubleClick(int row) {
     m_station.OpenOptionPointNClick(security->GetUnderlyingSymbol(), text);
 }
 
-void COptionQuoteWatch::OnSetColor() {
-  if (!m_dialogs)
-    return;
-  const std::optional<plat::ColorRef> chosen =
-      m_dialogs->ChooseBackgroundColor(kDefaultBackground, m_backColor, GetSafeHwnd());
-  if (!chosen)
-    return;
-  m_backColor = *chosen & 0xFFFFFF;
-  WriteQuoteWatchColor(kSection, "BackColor", m_backColor);
-  m_list.SetBkColor(m_backColor);
-}
+void COptionQuoteWatch::OnSetColor() { ChooseBackground(kDefaultBackground, m_backColor); }
 
 void COptionQuoteWatch::OnCancel() {
   SaveWindowPlacement(kSection);

@@ -26,7 +26,41 @@ CQuoteWatchKindsDialog::CQuoteWatchKindsDialog(plat::WindowServices &services, c
 
 CQuoteWatchKindsDialog::~CQuoteWatchKindsDialog() { m_listControl.Detach(); }
 
-void CQuoteWatchKindsDialog::AttachList() {
+void CQuoteWatchKindsDialog::AddColumns(std::span<const QuoteWatchKindsColumn> columns) {
+  m_list.EnableColumnLayout(m_place.section);
+  std::vector<uint8_t> types;
+  for (const QuoteWatchKindsColumn &column : columns) {
+    m_list.m_pLayout->AddColumn(column.caption, column.width, column.format);
+    types.push_back(column.type);
+  }
+  m_list.CreateColumns();
+  m_list.SetColumnTypes(types);
+  m_list.m_bSortable = true;
+  m_list.EnableFullRowSelect(0);
+}
+
+void CQuoteWatchKindsDialog::SortAndStart(uintptr_t timer) {
+  m_list.m_nSortColumn = -1;
+  m_list.OnHeaderClick(0);
+  Surface().SetIcon(4);
+  LoadWindowPlacement(m_place.section);
+  SetTimer(timer, kRefreshPeriodMs);
+}
+
+void CQuoteWatchKindsDialog::ChooseBackground(plat::ColorRef defaultColor, plat::ColorRef &background) {
+  if (!m_dialogs)
+    return;
+  const std::optional<plat::ColorRef> chosen =
+      m_dialogs->ChooseBackgroundColor(defaultColor, background, GetSafeHwnd());
+  if (!chosen)
+    return;
+  background = *chosen & 0xFFFFFF;
+  WriteQuoteWatchColor(m_place.section, "BackColor", background);
+  m_list.SetBkColor(background);
+}
+
+void CQuoteWatchKindsDialog::AttachList(plat::ColorRef background) {
+  m_list.SetBkColor(background);
   m_list.SetParent(GetSafeHwnd());
   m_font = ReadQuoteWatchFont(m_place.section);
   plat::ControlSurface &surface = Surface();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 
 #include "app/foundation/windows/SizingDialog.h"
@@ -32,6 +33,16 @@ struct QuoteWatchKindsOpen {
   CCurrencyQuoteWatchEx *currency = nullptr;
 };
 
+// A column of a watch's list: caption, default width, format (0 left, 1
+// right, 2 centred) and the sort type of a header click (1 text without
+// case, 2 integer, 5 decimal number).
+struct QuoteWatchKindsColumn {
+  const char *caption;
+  int width;
+  int format;
+  uint8_t type;
+};
+
 class CQuoteWatchKindsDialog : public CSizingDialog {
 public:
   // Two seconds in 100-nanosecond units.
@@ -52,8 +63,18 @@ protected:
                          QuoteWatchKindsStation &station, QuoteWatchKindsDialogs *dialogs, Place place);
   ~CQuoteWatchKindsDialog() override;
 
-  // The list on its control, in the section's font.
-  void AttachList();
+  // The list's columns in the layout named after the section, sorted on a
+  // header click by their types.
+  void AddColumns(std::span<const QuoteWatchKindsColumn> columns);
+  // The list on its control, in the section's font and on its background.
+  void AttachList(plat::ColorRef background);
+  // The end of the option and index watches' opening: the rows sorted by
+  // symbol (as the layout then records), the icon, the saved place and the
+  // refresh timer.
+  void SortAndStart(uintptr_t timer);
+  // "Set &Color" of the background alone: the background colour dialog; on
+  // OK the colour is kept, written and painted.
+  void ChooseBackground(plat::ColorRef defaultColor, plat::ColorRef &background);
   // The securities collection; null while the station has none.
   Securities *Collection() { return m_station.WatchSecurities(); }
   // The 2-second rule of a change: true when the rows are to be refreshed
