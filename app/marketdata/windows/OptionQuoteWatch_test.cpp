@@ -165,7 +165,7 @@ TEST_F(OptionQuoteWatchTest, AddKeepsTheTypedSeriesAndDeleteLetsGoOfIt) {
   EXPECT_EQ(dov::GetIniString("Input", "OptionQuoteWatchList", ""), "IBM JAN 100 CALL|");
   // Deleted rows' symbols are still the window's until it closes.
   plat::PressRow(*surface, OQW::kList, 0);
-  surface->Click(OQW::kDelete);
+  surface->PressKey(plat::kVkDelete); // the Delete key on the list deletes as the button does
   EXPECT_TRUE(w->ContainsSymbol("IBM_JAN_100_CALL"));
   EXPECT_EQ(dov::GetIniString("Input", "OptionQuoteWatchList", "x"), "");
 
