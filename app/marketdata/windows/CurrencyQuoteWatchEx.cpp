@@ -93,7 +93,7 @@ bool CCurrencyQuoteWatchEx::OnInitDialog() {
   }
 
   s.SetFont(kHelpNote, plat::FontSpec{.face = "Arial", .height = plat::PointFontPixels(70)});
-  m_backColor = ReadQuoteWatchColor(kSection, "BackColor", kDefaultBackground);
+  m_backColor = ReadQuoteWatchColors(kSection, false).background;
   AttachList(m_backColor);
   LoadWindowPlacement(kSection);
   if (ReadSetting(kCurrencyQuoteWatchOnTopRow) == 1) {

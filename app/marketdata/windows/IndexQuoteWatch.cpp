@@ -80,7 +80,7 @@ bool CIndexQuoteWatch::OnInitDialog() {
   FillOtherIndexCombo(&s, kOtherList);
 
   AddColumns(kIndexQuoteWatchColumns);
-  m_colors = ReadQuoteWatchColors(kSection);
+  m_colors = ReadQuoteWatchColors(kSection, false);
   AttachList(m_colors.background);
   LoadList();
   RefreshRows();
@@ -202,7 +202,7 @@ void CIndexQuoteWatch::OnSetColor() {
   if (!chosen)
     return;
   m_colors = *chosen;
-  WriteQuoteWatchColors(kSection, m_colors);
+  WriteQuoteWatchColors(kSection, m_colors, false);
   m_list.SetBkColor(m_colors.background);
   RefreshRows();
 }

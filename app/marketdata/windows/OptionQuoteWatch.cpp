@@ -67,7 +67,7 @@ bool COptionQuoteWatch::OnInitDialog() {
   sizing.AddControl(kDelete, 100, 100, 100, 100);
 
   AddColumns(kOptionQuoteWatchColumns);
-  m_backColor = ReadQuoteWatchColor(kSection, "BackColor", kDefaultBackground);
+  m_backColor = ReadQuoteWatchColors(kSection, false).background;
   AttachList(m_backColor);
   LoadList();
   RefreshRows();

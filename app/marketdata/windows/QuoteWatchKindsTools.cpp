@@ -16,17 +16,9 @@ constexpr size_t kQuoteWatchToolsFaceLimit = 31;
 // A colour above 0x00FFFFFF (0xFF000000 among them) is no colour of ours:
 // refused, the default stands.
 constexpr int64_t kQuoteWatchToolsColorMax = 0xFFFFFF;
-constexpr int64_t kQuoteWatchToolsIntMin = -2147483647 - 1;
-constexpr int64_t kQuoteWatchToolsIntMax = 2147483647;
-
-constexpr TextSettingRow kQuoteWatchToolsFaceRow = TextRow("", "GridTypeFace", "MS Sans Serif");
-constexpr NumberSettingRow kQuoteWatchToolsSizeRow = NumberRow("", "GridPointSize", "80", 1, 7200);
-constexpr NumberSettingRow kQuoteWatchToolsBoldRow =
-    NumberRow("", "GridFontBold", "0", kQuoteWatchToolsIntMin, kQuoteWatchToolsIntMax);
-constexpr NumberSettingRow kQuoteWatchToolsItalicRow =
-    NumberRow("", "GridFontItalic", "0", kQuoteWatchToolsIntMin, kQuoteWatchToolsIntMax);
-constexpr NumberSettingRow kQuoteWatchToolsBasisRow =
-    NumberRow("", "TextColorBasis", "0", kQuoteWatchToolsIntMin, kQuoteWatchToolsIntMax);
+// The font dialog's sizes the section's "GridPointSize" takes, in tenths.
+constexpr int64_t kQuoteWatchToolsSizeMin = 10;
+constexpr int64_t kQuoteWatchToolsSizeMax = 1000;
 
 void QuoteWatchToolsError(plat::CWndModel &window, const char *text) {
   window.MessageBox(text, kQuoteWatchToolsCaption, plat::kMbOk | plat::kMbIconError);
@@ -45,51 +37,8 @@ std::vector<plat::PopupMenuItem> QuoteWatchToolsMenu() {
                      {.id = kIdQuoteWatchCopyAll, .label = "Copy All"}}}};
 }
 
-plat::ColorRef ReadQuoteWatchColor(const std::string &section, const char *key, plat::ColorRef fallback) {
-  const std::string fallbackText = std::to_string(fallback);
-  const NumberSettingRow row = NumberRow("", key, fallbackText.c_str(), 0, kQuoteWatchToolsColorMax);
-  return static_cast<plat::ColorRef>(ReadSettingIn(row, section));
-}
-
 void WriteQuoteWatchColor(const std::string &section, const char *key, plat::ColorRef color) {
-  const NumberSettingRow row = NumberRow("", key, "0", 0, kQuoteWatchToolsColorMax);
-  WriteSettingIn(row, section, static_cast<int32_t>(color & 0xFFFFFF));
-}
-
-QuoteWatchColors ReadQuoteWatchColors(const std::string &section) {
-  const QuoteWatchColors defaults;
-  QuoteWatchColors colors;
-  colors.background = ReadQuoteWatchColor(section, "BackColor", defaults.background);
-  colors.up = ReadQuoteWatchColor(section, "UpColor", defaults.up);
-  colors.down = ReadQuoteWatchColor(section, "DownColor", defaults.down);
-  colors.unchanged = ReadQuoteWatchColor(section, "UnchangedColor", defaults.unchanged);
-  colors.basis = ReadSettingIn(kQuoteWatchToolsBasisRow, section) == 1 ? QuoteWatchColorBasis::kTick
-                                                                       : QuoteWatchColorBasis::kNetChange;
-  return colors;
-}
-
-void WriteQuoteWatchColors(const std::string &section, const QuoteWatchColors &colors) {
-  WriteQuoteWatchColor(section, "BackColor", colors.background);
-  WriteQuoteWatchColor(section, "UpColor", colors.up);
-  WriteQuoteWatchColor(section, "DownColor", colors.down);
-  WriteQuoteWatchColor(section, "UnchangedColor", colors.unchanged);
-  WriteSettingIn(kQuoteWatchToolsBasisRow, section, colors.basis == QuoteWatchColorBasis::kTick ? 1 : 0);
-}
-
-QuoteWatchFont ReadQuoteWatchFont(const std::string &section) {
-  QuoteWatchFont font;
-  font.face = ReadSettingIn(kQuoteWatchToolsFaceRow, section).substr(0, kQuoteWatchToolsFaceLimit);
-  font.pointSizeTenths = ReadSettingIn(kQuoteWatchToolsSizeRow, section);
-  font.bold = ReadSettingIn(kQuoteWatchToolsBoldRow, section) > 0;
-  font.italic = ReadSettingIn(kQuoteWatchToolsItalicRow, section) != 0;
-  return font;
-}
-
-void WriteQuoteWatchFont(const std::string &section, const QuoteWatchFont &font) {
-  WriteSettingIn(kQuoteWatchToolsFaceRow, section, kQuoteWatchToolsFaceRow.key, font.face);
-  WriteSettingIn(kQuoteWatchToolsSizeRow, section, font.pointSizeTenths);
-  WriteSettingIn(kQuoteWatchToolsBoldRow, section, font.bold ? 1 : 0);
-  WriteSettingIn(kQuoteWatchToolsItalicRow, section, font.italic ? 1 : 0);
+  WriteSettingIn(NumberRow("", key, "0", 0, kQuoteWatchToolsColorMax), section, static_cast<int32_t>(color & 0xFFFFFF));
 }
 
 bool ChooseQuoteWatchFont(plat::CWndModel &window, int listId, const std::string &section, QuoteWatchFont &font) {
@@ -97,7 +46,7 @@ bool ChooseQuoteWatchFont(plat::CWndModel &window, int listId, const std::string
   if (!window.Services().fonts().ChooseFont(choice, window.GetSafeHwnd()))
     return false;
   const int64_t tenths = static_cast<int64_t>(choice.points) * 10;
-  if (tenths < kQuoteWatchToolsSizeRow.min || tenths > kQuoteWatchToolsSizeRow.max) {
+  if (tenths < kQuoteWatchToolsSizeMin || tenths > kQuoteWatchToolsSizeMax) {
     BugOutLog(1, kQuoteWatchToolsSource, __LINE__, "ChooseQuoteWatchFont() [%s] %d points refused", section.c_str(),
               choice.points);
     return false;

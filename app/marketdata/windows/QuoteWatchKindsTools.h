@@ -32,18 +32,9 @@ inline constexpr plat::ColorRef kQuoteWatchDefaultBackground = 0xE1FFFF;
 // Columns" and "Copy" with "Copy Symbols" and "Copy All".
 std::vector<plat::PopupMenuItem> QuoteWatchToolsMenu();
 
-// A colour key of the section; its default when missing, empty, 0xFF000000
-// or out of range (refused with a log line).
-plat::ColorRef ReadQuoteWatchColor(const std::string &section, const char *key, plat::ColorRef fallback);
+// Writes the section's "BackColor" alone (the option and currency watches'
+// "Set &Color").
 void WriteQuoteWatchColor(const std::string &section, const char *key, plat::ColorRef color);
-// "BackColor", "UpColor", "DownColor", "UnchangedColor" and
-// "TextColorBasis" of the section (the separator stays grey).
-QuoteWatchColors ReadQuoteWatchColors(const std::string &section);
-void WriteQuoteWatchColors(const std::string &section, const QuoteWatchColors &colors);
-// "GridTypeFace" (first 31 characters), "GridPointSize", "GridFontBold"
-// (above 0: bold) and "GridFontItalic" (not 0: italic).
-QuoteWatchFont ReadQuoteWatchFont(const std::string &section);
-void WriteQuoteWatchFont(const std::string &section, const QuoteWatchFont &font);
 
 // "Set &Font": the font dialog opened on the font; on OK the face and size
 // are taken (weight and slant stay, the dialog gives neither), written to

@@ -46,7 +46,7 @@ struct QuoteWatchFont {
 };
 
 // The font the surface takes: the face cut to 31 characters, the height in
-// pixels of a point font at 96 dots to the inch.
+// pixels of the point font.
 plat::FontSpec QuoteWatchFontSpec(const QuoteWatchFont &font);
 
 // A row's text colour: by the tick direction (0 up, 1 down, else unchanged)
@@ -55,5 +55,14 @@ plat::ColorRef QuoteWatchRowColor(const QuoteWatchColors &colors, int tickDirect
 // The state image of a tick direction: 0 up, 1 down, 2 unchanged, anything
 // else (255: no quote yet) none.
 int QuoteWatchTickImageOf(int tickDirection);
+
+// A watch section's look as stored: colours as decimal 0x00BBGGRR (empty or
+// 0xFF000000: the default; anything else past 0xFFFFFF or no number is
+// refused with a log line and the default kept), the font keys, and the
+// basis 0 or 1. The separator colour is read only when withSeparator.
+QuoteWatchColors ReadQuoteWatchColors(const std::string &section, bool withSeparator);
+void WriteQuoteWatchColors(const std::string &section, const QuoteWatchColors &colors, bool withSeparator);
+QuoteWatchFont ReadQuoteWatchFont(const std::string &section);
+void WriteQuoteWatchFont(const std::string &section, const QuoteWatchFont &font);
 
 } // namespace qel

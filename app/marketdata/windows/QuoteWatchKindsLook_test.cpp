@@ -1,4 +1,4 @@
-#include "app/marketdata/windows/QuoteWatchKindsTools.h"
+#include "app/marketdata/windows/QuoteWatchLook.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace qel {
 namespace {
 
-TEST(QuoteWatchKindsToolsTest, ColoursOutsideTheirRangeKeepTheDefault) {
+TEST(QuoteWatchKindsLookTest, ColoursOutsideTheirRangeKeepTheDefault) {
   testkit::StationEnv env;
   struct Case {
     const char *stored; // nullptr: missing
@@ -24,11 +24,11 @@ TEST(QuoteWatchKindsToolsTest, ColoursOutsideTheirRangeKeepTheDefault) {
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");
     if (c.stored)
       dov::WriteIniString("OptionQuoteWatch", "BackColor", c.stored);
-    EXPECT_EQ(ReadQuoteWatchColor("OptionQuoteWatch", "BackColor", kQuoteWatchDefaultBackground), c.read);
+    EXPECT_EQ(ReadQuoteWatchColors("OptionQuoteWatch", false).background, c.read);
   }
 }
 
-TEST(QuoteWatchKindsToolsTest, FontAndColoursReadBackAsWritten) {
+TEST(QuoteWatchKindsLookTest, FontAndColoursReadBackAsWritten) {
   testkit::StationEnv env;
   EXPECT_EQ(ReadQuoteWatchFont("IndexQuoteWatch"), QuoteWatchFont{});
   dov::WriteIniString("IndexQuoteWatch", "GridTypeFace", std::string(40, 'F'));
@@ -46,8 +46,8 @@ TEST(QuoteWatchKindsToolsTest, FontAndColoursReadBackAsWritten) {
   colors.down = 3;
   colors.unchanged = 4;
   colors.basis = QuoteWatchColorBasis::kTick;
-  WriteQuoteWatchColors("IndexQuoteWatch", colors);
-  EXPECT_EQ(ReadQuoteWatchColors("IndexQuoteWatch"), colors);
+  WriteQuoteWatchColors("IndexQuoteWatch", colors, false);
+  EXPECT_EQ(ReadQuoteWatchColors("IndexQuoteWatch", false), colors);
 }
 
 } // namespace
