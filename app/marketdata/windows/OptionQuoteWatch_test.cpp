@@ -232,8 +232,10 @@ TEST_F(OptionQuoteWatchTest, ToolsMenuCopiesAndRecolours) {
   surface->RightClick(OQW::kList);
   EXPECT_EQ(fakes.prompt.last().text, "There are no symbols to copy");
 
+  // A right click on a row as the host's list reports it.
   fakes.menus.picks = {kIdQuoteWatchShowAllColumns};
-  surface->RightClick(OQW::kList);
+  w->List().OnRowPress(1, false, 0);
+  w->List().OnRowRelease(1, false, 0, false, 5, 5);
   for (int column = 0; column < OQW::kColumnCount; ++column)
     EXPECT_EQ(header.GetItem(column)->width, 70);
 

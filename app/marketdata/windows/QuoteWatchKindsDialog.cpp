@@ -21,6 +21,9 @@ CQuoteWatchKindsDialog::CQuoteWatchKindsDialog(plat::WindowServices &services, c
     if (HasCopyCommands())
       CopyAllQuoteWatchRows(m_list, *this);
   });
+  // The rows' own right click (the host's list reports it), and the list's
+  // context menu (its key, or a surface that reports the control's).
+  m_list.m_onRightClick = [this] { OnToolsMenu(); };
   m_listControl.Attach(*this, m_place.listId);
 }
 

@@ -139,14 +139,14 @@ void CQuoteWatchKindsList::OnRowPress(int row, bool left, unsigned keys) {
   m_anchor = row;
 }
 
+void CQuoteWatchKindsList::OnRowRelease(int /*row*/, bool left, unsigned /*keys*/, bool dragged, int /*x*/, int /*y*/) {
+  if (!left && !dragged && m_onRightClick)
+    m_onRightClick();
+}
+
 void CQuoteWatchKindsList::OnRowDoubleClick(int row, int column, bool /*onExpander*/) {
   if (m_onDoubleClick)
     m_onDoubleClick(row, column);
-}
-
-void CQuoteWatchKindsList::OnRowKey(int virtualKey, unsigned /*keys*/) {
-  if (m_onKeyDown)
-    m_onKeyDown(virtualKey);
 }
 
 void CQuoteWatchKindsList::OnHeaderClick(int column, int button) {

@@ -3,7 +3,7 @@
 // on its own background that keeps the user's selection (one row, or
 // several with Ctrl and Shift), paints each row in its item-data colour,
 // edits the first column's labels when the window allows it, and tells the
-// window of double clicks, keys and right clicks. The selection is cleared
+// window of double clicks and right clicks. The selection is cleared
 // when a header click sorts the rows.
 #include <functional>
 #include <string>
@@ -39,7 +39,6 @@ public:
   std::function<bool(int row)> m_onBeginLabelEdit;
   std::function<void(int row, const std::string &text)> m_onEndLabelEdit;
   std::function<void(int row, int column)> m_onDoubleClick;
-  std::function<void(int virtualKey)> m_onKeyDown;
   std::function<void()> m_onRightClick;
 
   // ---- ListSource
@@ -48,8 +47,9 @@ public:
   CellEditor CellEditorOf(int row, int column) const override;
   void OnCellEditEnd(int row, int column, const std::string &text, bool cancelled) override;
   void OnRowPress(int row, bool left, unsigned keys) override;
+  // A right click let go on a row (not a drag) tells m_onRightClick.
+  void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
-  void OnRowKey(int virtualKey, unsigned keys) override;
   void OnHeaderClick(int column, int button = 0) override;
 
 private:
