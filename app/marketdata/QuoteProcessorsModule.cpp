@@ -58,8 +58,8 @@ QuoteProcessorsModule::~QuoteProcessorsModule() { TearDown(); }
 ModuleDeclaration QuoteProcessorsModule::Declare() const {
   return {.needs = Interfaces<RouterRole, dov::NetNotices, StationRole, FoundationHost>(),
           .optional = {},
-          .offers =
-              Interfaces<QuoteProcessorsModule, QuoteEntitlements, QuoteSources, QuoteFeedHooks, TimeAndSalesHost>()};
+          .offers = Interfaces<QuoteProcessorsModule, QuoteEntitlements, QuoteSources, QuoteFeedHooks, TimeAndSalesHost,
+                               OptionWindowsRefreshSlot>()};
 }
 
 void QuoteProcessorsModule::Connect(ModuleContext &context) {
@@ -83,6 +83,7 @@ void QuoteProcessorsModule::Connect(ModuleContext &context) {
   context.Provide<QuoteSources>(*this);
   context.Provide<QuoteFeedHooks>(*this);
   context.Provide<TimeAndSalesHost>(*this);
+  context.Provide<OptionWindowsRefreshSlot>(*this);
 }
 
 void QuoteProcessorsModule::TearDown() {
@@ -260,10 +261,11 @@ void QuoteProcessorsModule::ResubscribePointAndClickWindows() {
 int QuoteProcessorsModule::GetOptionQuotePort() const { return m_sources.station->OptionQuotePort(); }
 
 void QuoteProcessorsModule::RefreshOptionWindows() {
-  // The option point-and-click, currency trade and index watch windows come
-  // with their own areas; until then there is nothing to refresh.
-  BugOutLog(4, kQuoteProcessorsModuleSource, __LINE__,
-            "CBarDoc::RefreshOptionWindows() no option windows in this build");
+  if (m_optionWindows) {
+    m_optionWindows->RefreshOptionWindows();
+    return;
+  }
+  BugOutLog(4, kQuoteProcessorsModuleSource, __LINE__, "CBarDoc::RefreshOptionWindows() no option windows to refresh");
 }
 
 int QuoteProcessorsModule::GetTimeAndSalesPort() const { return m_sources.station->TimeAndSalesPort(); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
@@ -53,6 +54,7 @@ public:
 class QuoteProcessorsModule final : public DocumentModule,
                                     public QuoteSources,
                                     public QuoteFeedHooks,
+                                    public OptionWindowsRefreshSlot,
                                     public QuoteEntitlements,
                                     public StockQuoteHost,
                                     public OptionQuoteHost,
@@ -83,6 +85,7 @@ public:
   // windows).
   void SetFeedClients(QuoteFeedClients *clients) override { m_feedClients = clients; }
   QuoteFeedClients *GetFeedClients() const override { return m_feedClients; }
+  void SetOptionWindowsRefresh(OptionWindowsRefresh *refresh) override { m_optionWindows = refresh; }
   // Not owned; null: nothing rides on the quote connection.
   void SetConnectionFollower(QuoteConnectionFollower *follower) override { m_follower = follower; }
   // What the option feed's securities price with (not owned; null: their
@@ -147,6 +150,7 @@ private:
   const LogonIdentity *m_identity = nullptr;
   dov::NetNotices *m_notices = nullptr;
   QuoteFeedClients *m_feedClients = nullptr;
+  OptionWindowsRefresh *m_optionWindows = nullptr;
   QuoteConnectionFollower *m_follower = nullptr;
   std::unique_ptr<Securities> m_securities;
   std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities

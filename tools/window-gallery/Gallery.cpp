@@ -67,6 +67,7 @@
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/QuoteWatchPages.h"
+#include "tools/window-gallery/QuoteWatchKindsPages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
@@ -656,6 +657,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : FlexPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));

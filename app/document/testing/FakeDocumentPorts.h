@@ -254,6 +254,7 @@ public:
     case WindowNote::kStrategyListChanged:
     case WindowNote::kStrategyChanged:
     case WindowNote::kStrategyGone:
+    case WindowNote::kOptionQuotesRenewed:
       break;
     }
   }

@@ -35,6 +35,7 @@ enum class WindowNote : int {
   kRouteAdded,             // a route (the argument) the stock point-and-click windows offer from now on
   kStrategyChanged,        // a strategy (its id, the argument) has new lines or figures: its windows refresh
   kStrategyGone,           // a strategy (its id, the argument) is gone: its windows let go of it
+  kOptionQuotesRenewed,    // the option feed subscribed again: the option windows listen and redraw
 };
 
 // What the feedback window shows: the router's title and message, and a

@@ -1,4 +1,5 @@
 #include "app/ui/frame/BarApp.h"
+#include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
@@ -73,6 +74,7 @@
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
+#include "app/ui/frame/FrameQuoteWatchKinds.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -225,6 +227,7 @@ CBarApp::~CBarApp() {
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
   DropQuoteWatches();
+  DropQuoteWatchKinds();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -826,6 +829,22 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<PairImportExportView>(m_pairWindows.get());
   m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
   m_ports->Offer<PairImportExport>(m_pairWindows.get());
+  // The option, index and currency quote watches read the securities; the
+  // "Quote Watch" menu opens them by kind, and the option feed's refresh
+  // reaches them through the window port.
+  m_quoteWatchKinds = std::make_unique<FrameQuoteWatchKinds>(services, *m_doc, roles.quotes, *m_ports,
+                                                             m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
+  m_ports->Offer<QuoteWatchKindsStation>(m_quoteWatchKinds.get());
+  m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
+  if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
+    refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
+  for (const int command :
+       {FrameQuoteWatchKinds::kOptionQuoteWatchCommand, FrameQuoteWatchKinds::kIndexQuoteWatchCommand,
+        FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand}) {
+    const char *kind = FrameQuoteWatchKinds::KindOfCommand(command);
+    m_frame->SetCommandHandler(
+        command, [this, kind] { m_ports->OpenByKind(kind, ""); }, [this, kind] { return m_ports->HasKind(kind); });
+  }
   // The List Analysis window reads the day's lists and sends through the
   // document; the document's command 20059, the blotter's list rows and the
   // neutralize export open it.
@@ -1000,6 +1019,24 @@ void CBarApp::DropStrategyWindows() {
 
 // The customer P/L windows close, and the station takes back what it was
 // handed for them.
+void CBarApp::DropQuoteWatchKinds() {
+  if (!m_quoteWatchKinds)
+    return;
+  if (m_doc)
+    if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
+      refresh->SetOptionWindowsRefresh(nullptr);
+  // The open watches read the station through it: they close first.
+  if (m_ports) {
+    for (const int command :
+         {FrameQuoteWatchKinds::kOptionQuoteWatchCommand, FrameQuoteWatchKinds::kIndexQuoteWatchCommand,
+          FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand})
+      m_ports->CloseByKind(FrameQuoteWatchKinds::KindOfCommand(command));
+    m_ports->Offer<QuoteWatchKindsStation>(nullptr);
+    m_ports->Offer<QuoteWatchKindsDialogs>(nullptr);
+  }
+  m_quoteWatchKinds.reset();
+}
+
 void CBarApp::DropCustomerPL() {
   if (m_ports) {
     m_ports->Offer<CustomerPLStation>(nullptr);
@@ -1180,6 +1217,7 @@ int CBarApp::ExitInstance() {
   m_indexPosition.reset();
   DropCustomerPL();
   DropQuoteWatches();
+  DropQuoteWatchKinds();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

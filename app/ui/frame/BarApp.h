@@ -57,6 +57,7 @@ class FrameFlexPL;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
 class FramePairWindows;
+class FrameQuoteWatchKinds;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -196,6 +197,7 @@ private:
   void DropQuickBasket();
   void DropCustomerPL();
   void DropQuoteWatches();
+  void DropQuoteWatchKinds();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -257,6 +259,7 @@ private:
   std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
+  std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;

@@ -44,6 +44,9 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/marketdata/windows/CurrencyQuoteWatchEx.h"
+#include "app/marketdata/windows/IndexQuoteWatch.h"
+#include "app/marketdata/windows/OptionQuoteWatch.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -77,6 +80,7 @@
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/trading/windows/WindowManager.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
@@ -327,6 +331,48 @@ TEST_F(BarAppTest, HelpAndLayoutCommandsOpenTheirWindows) {
   ASSERT_EQ(fakes.dialogs.runs().size(), 2u);
   EXPECT_EQ(fakes.dialogs.runs()[0].template_id, CAboutDlg::kIdd);
   EXPECT_EQ(fakes.dialogs.runs()[1].template_id, CWindowManagerDialog::kIdd);
+}
+
+TEST_F(BarAppTest, TheQuoteWatchMenuOpensTheOptionIndexAndCurrencyWatches) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  dov::WriteIniString("Input", "OptionQuoteWatchList", "IBM_CALL_JAN18_150|");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  const WindowRequest openAsked{.argument = {}, .input = LayoutAsk::kOpenWindows};
+  EXPECT_EQ(windows->Open(CCurrencyQuoteWatchEx::kKind, openAsked).code, 0);
+
+  for (const int command : {20131, 20180, 20399})
+    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
+  plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd);
+  ASSERT_NE(option, nullptr);
+  ASSERT_NE(fakes.dialogs.OpenSurface(CIndexQuoteWatch::kIdd), nullptr);
+  ASSERT_NE(fakes.dialogs.OpenSurface(CCurrencyQuoteWatchEx::kIdd), nullptr);
+  // What the layout asks when it saves: the option and index watches by their
+  // captions, the currency watch by its kind.
+  EXPECT_TRUE(windows->IsTitleVisible("Option Quote Watch"));
+  EXPECT_TRUE(windows->IsTitleVisible("Index Quote Watch"));
+  EXPECT_EQ(windows->Open(CCurrencyQuoteWatchEx::kKind, openAsked).code, 1);
+  // The menu again raises the open window.
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(20131, 0), 0);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd), option);
+
+  // The option feed's refresh reaches the open watch: its series listens again.
+  auto *quotes = app->Document()->Modules().Find<QuoteProcessorsModule>();
+  ASSERT_NE(quotes, nullptr);
+  Security *series = quotes->GetSecurities()->Find("IBM_CALL_JAN18_150", kKindOption);
+  ASSERT_NE(series, nullptr);
+  const plat::WindowId watch = option->model()->GetSafeHwnd();
+  series->Unadvise(watch, 0);
+  quotes->RefreshOptionWindows();
+  EXPECT_EQ(series->Listeners(), (std::vector<Security::Listener>{{watch, 0}}));
+
+  app->ExitInstance();
+  app.reset();
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd), nullptr) << "the watches go with the station";
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CCurrencyQuoteWatchEx::kIdd), nullptr);
 }
 
 TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt) {

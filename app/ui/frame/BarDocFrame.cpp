@@ -19,6 +19,7 @@
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
+#include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
@@ -204,6 +205,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
+  RegisterQuoteWatchKinds(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.

@@ -1,0 +1,222 @@
+#include "app/marketdata/windows/IndexQuoteWatch.h"
+
+#include "app/foundation/IndexNames.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/marketdata/quotewatch/IndexTables.h"
+#include "app/marketdata/quotewatch/WatchLists.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/windows/QuoteWatchKindsTools.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+
+namespace {
+
+constexpr TextSettingRow kIndexQuoteWatchListRow = LongTextRow("Input", "IndexQuoteWatchList", kDefaultIndexWatchList);
+constexpr size_t kIndexQuoteWatchRowRoom = 62;
+
+constexpr QuoteWatchKindsColumn kIndexQuoteWatchColumns[CIndexQuoteWatch::kColumnCount] = {
+    {"Symbol", 90, 0, 1},  {"Desc", 150, 0, 1},     {"Last", 90, 1, 5}, {"Bid", 60, 1, 5}, {"Ask", 60, 1, 5},
+    {"Net Chg", 80, 1, 5}, {"Net Chg %", 65, 1, 5}, {"High", 90, 1, 5}, {"Low", 90, 1, 5},
+};
+
+std::string IndexQuoteWatchPrice(double value) { return dov::FormatPriceText(value).substr(0, 30); }
+
+int IndexQuoteWatchTickImage(int tickDirection) {
+  switch (tickDirection) {
+  case 0:
+    return CIndexQuoteWatch::kIndexTickUp;
+  case 1:
+    return CIndexQuoteWatch::kIndexTickDown;
+  case 2:
+    return CIndexQuoteWatch::kIndexTickLeft;
+  default:
+    return CIndexQuoteWatch::kIndexTickBlank;
+  }
+}
+
+} // namespace
+
+CIndexQuoteWatch::CIndexQuoteWatch(plat::WindowServices &services, QuoteWatchKindsStation &station,
+                                   QuoteWatchKindsDialogs *dialogs, std::shared_ptr<QuoteWatchKindsOpen> open)
+    : CQuoteWatchKindsDialog(services, Template(), station, dialogs,
+                             {.section = kSection, .listId = kList, .severalSelected = false}),
+      m_open(std::move(open)) {
+  if (m_open)
+    m_open->index = this;
+  OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
+    if (TakeImmediateRefresh())
+      RefreshRows();
+    return 0;
+  });
+  // The pressed button names its list (the three share one handler).
+  OnCommand(kNasdaqAdd, [this] { OnAdd(kNasdaqList); });
+  OnCommand(kOtherAdd, [this] { OnAdd(kOtherList); });
+  OnCommand(kAmexAdd, [this] { OnAdd(kAmexList); });
+  OnCommand(kDelete, [this] { OnDelete(); });
+  OnCommand(kDeleteAll, [this] { OnDeleteAll(); });
+}
+
+CIndexQuoteWatch::~CIndexQuoteWatch() {
+  if (m_open && m_open->index == this)
+    m_open->index = nullptr;
+}
+
+bool CIndexQuoteWatch::OnInitDialog() {
+  CSizingDialog::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  m_caption = s.GetTitle();
+  auto &sizing = SizingHeader();
+  for (const int id : {int(kNasdaqCaption), int(kOtherCaption), int(kAmexCaption)})
+    sizing.AddControl(id, 0, 0, 100, 100);
+  for (const int id : {int(kNasdaqList), int(kOtherList), int(kAmexList)})
+    sizing.AddControl(id, 0, 100, 100, 100);
+  sizing.AddControl(kGroup, 0, 100, 0, 100);
+  sizing.AddControl(kList, 0, 100, 0, 100);
+  for (const int id : {int(kNasdaqAdd), int(kOtherAdd), int(kAmexAdd), int(kDelete), int(kDeleteAll)})
+    sizing.AddControl(id, 100, 100, 100, 100);
+
+  FillNasdaqIndexCombo(&s, kNasdaqList);
+  FillOtherIndexCombo(&s, kOtherList);
+
+  AddColumns(kIndexQuoteWatchColumns);
+  m_colors = ReadQuoteWatchColors(kSection, false);
+  AttachList(m_colors.background);
+  LoadList();
+  RefreshRows();
+  SortAndStart(kTimer);
+  return true;
+}
+
+Security *CIndexQuoteWatch::FindSecurity(const std::string &symbol) {
+  Securities *securities = Collection();
+  return securities ? securities->FindOrAdd(symbol, m_caption.c_str(), kKindOption, false) : nullptr;
+}
+
+void CIndexQuoteWatch::Listen(Security *security) {
+  if (security && GetSafeHwnd() != 0)
+    security->Advise(GetSafeHwnd(), 0);
+}
+
+void CIndexQuoteWatch::LoadList() {
+  for (const std::string &symbol : ParseIndexWatchList(ReadSetting(kIndexQuoteWatchListRow))) {
+    Security *security = FindSecurity(symbol);
+    if (!security)
+      continue;
+    const std::string &text = security->GetSymbol();
+    if (m_list.FindText(text) < 0) {
+      const int row = m_list.InsertRow(m_list.GetItemCount(), text);
+      m_list.SetItemText(row, kColDesc, GetIndexDescription(text));
+      m_symbols.insert(text);
+    }
+    Listen(security);
+  }
+}
+
+void CIndexQuoteWatch::SaveList() {
+  std::vector<std::string> rows;
+  for (int row = 0; row < m_list.GetItemCount(); ++row)
+    rows.push_back(m_list.GetItemText(row, kColSymbol).substr(0, kIndexQuoteWatchRowRoom));
+  if (const std::optional<std::string> stored = BuildIndexWatchList(rows))
+    WriteSetting(kIndexQuoteWatchListRow, *stored);
+}
+
+void CIndexQuoteWatch::RefreshRows() {
+  for (int row = 0; row < m_list.GetItemCount(); ++row) {
+    const Security *security = FindSecurity(m_list.GetItemText(row, kColSymbol).substr(0, kIndexQuoteWatchRowRoom));
+    if (!security)
+      continue;
+    const int tick = security->GetTickDirection();
+    const double netChange = security->GetNetChange();
+    m_list.SetStateImage(row, IndexQuoteWatchTickImage(tick));
+    m_list.SetItemText(row, kColLast, IndexQuoteWatchPrice(security->GetLast()));
+    m_list.SetItemText(row, kColBid, IndexQuoteWatchPrice(security->GetBid()));
+    m_list.SetItemText(row, kColAsk, IndexQuoteWatchPrice(security->GetAsk()));
+    m_list.SetItemText(row, kColHigh, IndexQuoteWatchPrice(security->GetHigh()));
+    m_list.SetItemText(row, kColLow, IndexQuoteWatchPrice(security->GetLow()));
+    m_list.SetItemText(row, kColNetChange, IndexQuoteWatchPrice(netChange));
+    m_list.SetItemText(row, kColNetChangePercent,
+                       FormatIndexWatchPercent(NetChangePercent(netChange, security->GetPreviousClose())));
+    m_list.SetItemData(row, QuoteWatchRowColor(m_colors, tick, netChange));
+  }
+}
+
+void CIndexQuoteWatch::OnOptionQuotesRenewed() {
+  for (int row = 0; row < m_list.GetItemCount(); ++row)
+    Listen(FindSecurity(m_list.GetItemText(row, kColSymbol).substr(0, kIndexQuoteWatchRowRoom)));
+  RefreshRows();
+}
+
+void CIndexQuoteWatch::OnTimer(uintptr_t id) {
+  if (id == kTimer && TakePending())
+    RefreshRows();
+}
+
+void CIndexQuoteWatch::OnAdd(int listId) {
+  plat::ControlSurface &s = Surface();
+  const int chosen = s.GetCurSel(listId);
+  const std::string text = chosen >= 0 ? s.GetItemText(listId, chosen) : std::string();
+  const std::string symbol = text.empty() ? std::string() : GetIndexSymbolFromText(text);
+  if (!symbol.empty() && m_list.FindText(symbol) < 0) {
+    const int row = m_list.InsertRow(m_list.GetItemCount(), symbol);
+    m_list.SetItemText(row, kColDesc, text);
+    if (Security *security = FindSecurity(symbol)) {
+      Listen(security);
+      m_symbols.insert(security->GetSymbol());
+    }
+  }
+  SaveList();
+  RefreshRows();
+}
+
+void CIndexQuoteWatch::OnDelete() {
+  const int row = m_list.FirstSelected();
+  if (row < 0)
+    return;
+  if (Security *security = FindSecurity(m_list.GetItemText(row, kColSymbol)))
+    security->Unadvise(GetSafeHwnd(), 0);
+  m_list.DeleteRow(row);
+  m_list.SelectRow(row, true);
+  SaveList();
+}
+
+void CIndexQuoteWatch::LetGoOfRows() {
+  for (int row = 0; row < m_list.GetItemCount(); ++row)
+    if (Security *security = FindSecurity(m_list.GetItemText(row, kColSymbol)))
+      security->Unadvise(GetSafeHwnd(), 0);
+}
+
+void CIndexQuoteWatch::OnDeleteAll() {
+  LetGoOfRows();
+  m_list.DeleteAllItems();
+  SaveList();
+}
+
+void CIndexQuoteWatch::OnSetColor() {
+  if (!m_dialogs)
+    return;
+  QuoteWatchColors shown = m_colors;
+  // The separator colour is not this window's: grey stands in its place.
+  shown.separator = 0x808080;
+  const std::optional<QuoteWatchColors> chosen = m_dialogs->ChooseWatchColors(shown, GetSafeHwnd());
+  if (!chosen)
+    return;
+  m_colors = *chosen;
+  WriteQuoteWatchColors(kSection, m_colors, false);
+  m_list.SetBkColor(m_colors.background);
+  RefreshRows();
+}
+
+void CIndexQuoteWatch::OnCancel() {
+  if (m_closed)
+    return;
+  m_closed = true;
+  KillTimer(kTimer);
+  SaveList();
+  LetGoOfRows();
+  m_symbols.clear();
+  SaveWindowPlacement(kSection);
+  DestroyWindow();
+}
+
+} // namespace qel

@@ -1,0 +1,91 @@
+#pragma once
+// The one "Index Quote Watch": indexes with their description, last, bid,
+// ask, net change in points and percent, high and low, an arrow for the
+// last tick and a text colour for the direction. Indexes are added from the
+// NASDAQ and the other indexes' drop-down lists; the rows are stored in
+// "Input"/"IndexQuoteWatchList".
+#include <set>
+#include <string>
+
+#include "app/marketdata/windows/QuoteWatchKindsDialog.h"
+
+namespace qel {
+
+class CIndexQuoteWatch : public CQuoteWatchKindsDialog {
+public:
+  enum : int {
+    kIdd = 221,
+    kGroup = 1761,
+    kList = 1760,
+    kNasdaqCaption = 2031,
+    kNasdaqList = 2028,
+    kNasdaqAdd = 2034,
+    kOtherCaption = 2033,
+    kOtherList = 2087,
+    kOtherAdd = 2038,
+    kAmexCaption = 2089,
+    kAmexList = 2086,
+    kAmexAdd = 2035,
+    kDelete = 1320,
+    kDeleteAll = 2641,
+    kTimer = 453,
+  };
+  enum Column : int {
+    kColSymbol,
+    kColDesc,
+    kColLast,
+    kColBid,
+    kColAsk,
+    kColNetChange,
+    kColNetChangePercent,
+    kColHigh,
+    kColLow,
+    kColumnCount,
+  };
+  // The state images of the last tick.
+  enum TickImage : int { kIndexTickBlank = 1, kIndexTickDown = 2, kIndexTickUp = 3, kIndexTickLeft = 4 };
+  static constexpr const char *kKind = "IndexQuoteWatch";
+  static constexpr const char *kCaption = "Index Quote Watch";
+  static constexpr const char *kSection = "IndexQuoteWatch";
+
+  // `open` (may be null) holds the window while it lives.
+  CIndexQuoteWatch(plat::WindowServices &services, QuoteWatchKindsStation &station, QuoteWatchKindsDialogs *dialogs,
+                   std::shared_ptr<QuoteWatchKindsOpen> open = {});
+  ~CIndexQuoteWatch() override;
+
+  static const plat::DialogTemplate &Template();
+  std::string Kind() const override { return kKind; }
+
+  bool ContainsSymbol(const std::string &symbol) const { return m_symbols.count(symbol) > 0; }
+  const QuoteWatchColors &Colors() const { return m_colors; }
+  void RefreshRows();
+  // The option feed (which quotes the indexes) came back: every row listens
+  // again and is redrawn.
+  void OnOptionQuotesRenewed();
+
+protected:
+  bool OnInitDialog() override;
+  void OnCancel() override;
+  void OnTimer(uintptr_t id) override;
+  void OnSetColor() override;
+  void OnDeleteKey() override { OnDelete(); }
+
+private:
+  Security *FindSecurity(const std::string &symbol);
+  void Listen(Security *security);
+  void LoadList();
+  void SaveList();
+  // Add from the drop-down list of the pressed button.
+  void OnAdd(int listId);
+  void OnDelete();
+  void OnDeleteAll();
+  void LetGoOfRows();
+
+  std::shared_ptr<QuoteWatchKindsOpen> m_open;
+  std::string m_caption;
+  std::set<std::string> m_symbols;
+  QuoteWatchColors m_colors;
+  bool m_closed = false;
+};
+
+} // namespace qel
