@@ -56,6 +56,8 @@ public:
   ~COptionAnalyticsCalculatorDlg() override;
   static const plat::DialogTemplate &Template();
 
+  // The list of open calculators let go of this one.
+  void LeaveWindowList() { m_windows = nullptr; }
   // The Calculate button.
   void Calculate();
   bool ImpliedMode() const { return m_impliedMode; }

@@ -44,11 +44,12 @@ public:
   virtual void EndInputDialog(const std::string &kind) = 0;
 };
 
-// What opens a calculator: its opener (which keeps at most one), the
-// underlying, its price and its default volatility in percent. The kind's
-// argument "close" closes the opener's calculator instead.
+// What opens a calculator: its opener (which keeps at most one; named by
+// its settings key, "Window3" of an analytics window), the underlying, its
+// price and its default volatility in percent. The kind's argument "close"
+// closes the opener's calculator instead.
 struct OptionCalculatorRequest {
-  plat::WindowId opener = 0;
+  std::string opener{};
   std::string underlying{};
   double price = 0;
   double volatility = 0;
@@ -63,16 +64,16 @@ public:
   OptionCalculatorWindows(const OptionCalculatorWindows &) = delete;
   OptionCalculatorWindows &operator=(const OptionCalculatorWindows &) = delete;
 
-  COptionAnalyticsCalculatorDlg *Find(plat::WindowId opener) const;
-  void Add(plat::WindowId opener, COptionAnalyticsCalculatorDlg *window) { m_open[opener] = window; }
+  COptionAnalyticsCalculatorDlg *Find(const std::string &opener) const;
+  void Add(const std::string &opener, COptionAnalyticsCalculatorDlg *window) { m_open[opener] = window; }
   void Forget(const COptionAnalyticsCalculatorDlg *window);
   // Destroys the opener's calculator; false when it has none.
-  bool CloseFor(plat::WindowId opener);
+  bool CloseFor(const std::string &opener);
   void CloseAll();
   size_t Count() const { return m_open.size(); }
 
 private:
-  std::map<plat::WindowId, COptionAnalyticsCalculatorDlg *> m_open;
+  std::map<std::string, COptionAnalyticsCalculatorDlg *> m_open;
 };
 
 // The rate of the default interest-rate point of exactly that term; 0 when

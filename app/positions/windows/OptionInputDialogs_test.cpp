@@ -453,7 +453,7 @@ protected:
     auto *window = new CalculatorDlg(fakes.services, &store, &windows, underlying, price, volatility);
     window->SetAutoDelete(true);
     EXPECT_TRUE(window->Create(0));
-    windows.Add(7, window);
+    windows.Add("Window1", window);
     return *window;
   }
   FakeSurface &Surface() { return *fakes.dialogs.OpenSurface(CalculatorDlg::kIdd); }
@@ -587,7 +587,7 @@ TEST_F(OptionCalculatorTest, TheKindOpensOneCalculatorPerOpenerAndClosesIt) {
   RegisterOptionInputWindows(kinds);
   WindowContext context(fakes.services);
   context.Offer<OptionInputsStation>(&station).Offer<OptionCalculatorWindows>(&windows);
-  const OptionCalculatorRequest request{.opener = 42, .underlying = "IBM", .price = 100, .volatility = 25};
+  const OptionCalculatorRequest request{.opener = "Window2", .underlying = "IBM", .price = 100, .volatility = 25};
   EXPECT_EQ(kinds.Open(kCalculatorDlgKind, context, {.argument = {}, .input = request}).code, 1);
   EXPECT_EQ(kinds.Open(kCalculatorDlgKind, context, {.argument = {}, .input = request}).code, 0);
   EXPECT_EQ(windows.Count(), 1u);

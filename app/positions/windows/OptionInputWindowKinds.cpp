@@ -18,7 +18,7 @@ namespace qel {
 
 OptionCalculatorWindows::~OptionCalculatorWindows() { CloseAll(); }
 
-COptionAnalyticsCalculatorDlg *OptionCalculatorWindows::Find(plat::WindowId opener) const {
+COptionAnalyticsCalculatorDlg *OptionCalculatorWindows::Find(const std::string &opener) const {
   const auto found = m_open.find(opener);
   return found == m_open.end() ? nullptr : found->second;
 }
@@ -28,18 +28,22 @@ void OptionCalculatorWindows::Forget(const COptionAnalyticsCalculatorDlg *window
     it = it->second == window ? m_open.erase(it) : std::next(it);
 }
 
-bool OptionCalculatorWindows::CloseFor(plat::WindowId opener) {
+bool OptionCalculatorWindows::CloseFor(const std::string &opener) {
   COptionAnalyticsCalculatorDlg *window = Find(opener);
   if (!window)
     return false;
   m_open.erase(opener);
+  // The list may go before the window has: it is not told again.
+  window->LeaveWindowList();
   window->DestroyWindow();
   return true;
 }
 
 void OptionCalculatorWindows::CloseAll() {
-  while (!m_open.empty())
-    CloseFor(m_open.begin()->first);
+  while (!m_open.empty()) {
+    const std::string opener = m_open.begin()->first;
+    CloseFor(opener);
+  }
 }
 
 namespace {
