@@ -38,7 +38,9 @@ class OptionDialogsDayStation : public qel::OptionInputsStation {
 public:
   explicit OptionDialogsDayStation(qel::CBarDoc &doc) : m_doc(doc) {}
   qel::COptionPositions *OptionStore() override { return m_doc.Modules().Find<qel::COptionPositions>(); }
-  void SaveStockRates(const std::string &value) override { dov::WriteIniString("OptionPointNClick", "StockRates", value); }
+  void SaveStockRates(const std::string &value) override {
+    dov::WriteIniString("OptionPointNClick", "StockRates", value);
+  }
   bool BeginInputDialog(const std::string &kind) override { return m_open.insert(kind).second; }
   void EndInputDialog(const std::string &kind) override { m_open.erase(kind); }
 
@@ -69,9 +71,7 @@ protected:
   }
   qel::CBarDoc &Doc() { return *m_station.Document(); }
   qel::COptionPositions &Store() { return *Doc().Modules().Find<qel::COptionPositions>(); }
-  qel::COptionAnalyticsCalculator &Calculator() {
-    return *Doc().Modules().Find<qel::SharedOptionCalculator>()->Get();
-  }
+  qel::COptionAnalyticsCalculator &Calculator() { return *Doc().Modules().Find<qel::SharedOptionCalculator>()->Get(); }
   std::string Quote(const std::string &event) {
     day::DayScript script;
     std::string error;
@@ -93,8 +93,7 @@ protected:
     return value;
   }
   // Runs the kind's dialog with the script.
-  qel::WindowResult Run(const char *kind, const std::string &argument,
-                        plat::ScriptedDialogRunner::Script script) {
+  qel::WindowResult Run(const char *kind, const std::string &argument, plat::ScriptedDialogRunner::Script script) {
     m_fakes->dialogs.QueueScript(std::move(script));
     return m_kinds.Open(kind, *m_context, {.argument = argument, .input = {}});
   }

@@ -58,6 +58,7 @@
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/LiztAnalysisPages.h"
 #include "tools/window-gallery/LiztManagerPages.h"
+#include "tools/window-gallery/OptionDialogPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
@@ -644,6 +645,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuickBasketEntries())
       list.push_back(std::move(page));
     for (Entry &page : PLDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -31,8 +31,7 @@ std::string CalculatorPrice(double value) { return fmt::sprintf("%0.02lf", value
 
 } // namespace
 
-const int COptionAnalyticsCalculatorDlg::kRateIds[kRateTerms] = {2485, 2486, 2487, 2488, 2489,
-                                                                 2490, 2491, 2492, 2493};
+const int COptionAnalyticsCalculatorDlg::kRateIds[kRateTerms] = {2485, 2486, 2487, 2488, 2489, 2490, 2491, 2492, 2493};
 const int COptionAnalyticsCalculatorDlg::kDividendDateIds[kDividendRows] = {2494, 2495, 2496, 2497, 2498, 2499,
                                                                             2500, 2501, 2502, 2516, 2518, 2522};
 const int COptionAnalyticsCalculatorDlg::kDividendAmountIds[kDividendRows] = {2503, 2504, 2505, 2506, 2507, 2508,

@@ -13,7 +13,7 @@ const plat::DialogTemplate &COptionAnalyticsCalculatorDlg::Template() {
     t.caption = kTitle;
     t.icon = kIcon;
     t.cx = 400;
-    t.cy = 262;
+    t.cy = 296;
     auto label = [&t](const char *text, int x, int y) {
       t.controls.push_back(Ctl(-1, ControlKind::kStatic, text, x, y + 2, 60, 10));
     };
@@ -60,13 +60,18 @@ const plat::DialogTemplate &COptionAnalyticsCalculatorDlg::Template() {
       label(terms[term], 252, 12 + term * 13);
       edit(kRateIds[term], 320, 12 + term * 13);
     }
-    t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Dividends", 7, 214, 388, 44));
-    t.controls.push_back(Ctl(-1, ControlKind::kStatic, "ExDate", 12, 224, 40, 8));
-    t.controls.push_back(Ctl(-1, ControlKind::kStatic, "Dividend Amount", 12, 242, 60, 8));
-    for (int row = 0; row < kDividendRows; ++row) {
-      const int x = 70 + row * 27;
-      t.controls.push_back(Ctl(kDividendDateIds[row], ControlKind::kDateTime, "", x, 222, 26, 12));
-      t.controls.push_back(Ctl(kDividendAmountIds[row], ControlKind::kEdit, "", x, 240, 26, 12, plat::kCsBorder));
+    // Two bands of six rows: the ex-date above its amount.
+    t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Dividends", 7, 214, 388, 78));
+    for (int band = 0; band < 2; ++band) {
+      const int y = 224 + band * 34;
+      t.controls.push_back(Ctl(-1, ControlKind::kStatic, "ExDate", 12, y + 2, 56, 8));
+      t.controls.push_back(Ctl(-1, ControlKind::kStatic, "Dividend Amount", 12, y + 17, 56, 8));
+      for (int column = 0; column < 6; ++column) {
+        const int row = band * 6 + column;
+        const int x = 70 + column * 54;
+        t.controls.push_back(Ctl(kDividendDateIds[row], ControlKind::kDateTime, "", x, y, 52, 13));
+        t.controls.push_back(Ctl(kDividendAmountIds[row], ControlKind::kEdit, "", x, y + 15, 52, 12, plat::kCsBorder));
+      }
     }
     return t;
   }();

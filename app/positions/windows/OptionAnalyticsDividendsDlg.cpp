@@ -29,8 +29,10 @@ const int COptionAnalyticsDividendsDlg::kAmountIds[kRows] = {2141, 2142, 2143, 2
 COptionAnalyticsDividendsDlg::COptionAnalyticsDividendsDlg(plat::WindowServices &services, COptionPositions &store,
                                                            std::string symbol)
     : CDialogModel(services, Template()), m_store(store), m_symbol(std::move(symbol)) {
-  OnCommand(kSymbol, [this] { OnSymbolTyped(); }, plat::kCbnEditChange);
-  OnCommand(kSymbol, [this] { OnSymbolChosen(); }, plat::kCbnSelChange);
+  OnCommand(
+      kSymbol, [this] { OnSymbolTyped(); }, plat::kCbnEditChange);
+  OnCommand(
+      kSymbol, [this] { OnSymbolChosen(); }, plat::kCbnSelChange);
   OnCommand(kUpdate, [this] { Update(); });
   OnCommand(kNoDividends, [this] { OnNoDividends(); });
   OnCommand(kUseProjected, [this] { OnUseProjected(); });

@@ -12,9 +12,9 @@
 namespace qel {
 
 const COptionAnalyticsInterestRateDlg::Term COptionAnalyticsInterestRateDlg::kTerms[9] = {
-    {"30 - Day", 2127, 2532}, {"60 - Day", 2128, 2533},  {"90 - Day", 2129, 2534},
+    {"30 - Day", 2127, 2532},  {"60 - Day", 2128, 2533},  {"90 - Day", 2129, 2534},
     {"120 - Day", 2136, 2535}, {"180 - Day", 2138, 2536}, {"1 - Year", 2140, 2537},
-    {"2 - Year", 2160, 2538}, {"3 - Year", 2163, 2539},  {"5 - Year", 2166, 2540}};
+    {"2 - Year", 2160, 2538},  {"3 - Year", 2163, 2539},  {"5 - Year", 2166, 2540}};
 
 COptionAnalyticsInterestRateDlg::COptionAnalyticsInterestRateDlg(plat::WindowServices &services,
                                                                  COptionPositions &store)

@@ -13,8 +13,8 @@ const plat::DialogTemplate &COptionAnalyticsInterestRateDlg::Template() {
     t.caption = kTitle;
     t.cx = 200;
     t.cy = 190;
-    t.controls.push_back(plat::Ctl(kGroup, plat::ControlKind::kGroup, "Interest Rates - Annual % [ Default ]", 7, 7,
-                                   186, 142));
+    t.controls.push_back(
+        plat::Ctl(kGroup, plat::ControlKind::kGroup, "Interest Rates - Annual % [ Default ]", 7, 7, 186, 142));
     int y = 20;
     for (const Term &term : kTerms) {
       t.controls.push_back(plat::Ctl(-1, plat::ControlKind::kStatic, term.label, 14, y + 2, 50, 10));

@@ -50,7 +50,8 @@ std::optional<double> ReadTypedNumber(const plat::ControlSurface &surface, int i
   const std::string text = TrimmedCopy(surface.GetText(id));
   if (text.empty())
     return 0.0;
-  const dov::NumberOr<double> value = nonNegative ? dov::ReadNonNegativePrice(text, field) : dov::ReadPrice(text, field);
+  const dov::NumberOr<double> value =
+      nonNegative ? dov::ReadNonNegativePrice(text, field) : dov::ReadPrice(text, field);
   if (!value) {
     BugOutLog(2, window, __LINE__, "%s::ReadTypedNumber() %s", window, value.error().Describe().c_str());
     return std::nullopt;

@@ -62,7 +62,8 @@ protected:
     return date;
   }
   static plat::SystemTime Date(int year, int month, int day) {
-    return {.wYear = static_cast<uint16_t>(year), .wMonth = static_cast<uint16_t>(month),
+    return {.wYear = static_cast<uint16_t>(year),
+            .wMonth = static_cast<uint16_t>(month),
             .wDay = static_cast<uint16_t>(day)};
   }
   static std::string Shown(const FakeSurface &s, int id) {
@@ -106,8 +107,8 @@ TEST_F(OptionInputDialogsTest, StockRateTextsRoundToTwoDecimalsWithSeparators) {
     double rate;
     const char *text;
   };
-  const Case cases[] = {{0, "_"}, {2.5, "2.50"}, {3, "3.00"}, {1250.5, "1,250.50"}, {-1.5, "-1.50"}, {0.004, "0.00"},
-                        {0.006, "0.01"}};
+  const Case cases[] = {{0, "_"},        {2.5, "2.50"},   {3, "3.00"},    {1250.5, "1,250.50"},
+                        {-1.5, "-1.50"}, {0.004, "0.00"}, {0.006, "0.01"}};
   for (const Case &c : cases)
     EXPECT_EQ(CShortSaleStockRateDlg::FormatStockRate(c.rate), c.text) << c.rate;
 }
@@ -512,8 +513,8 @@ TEST_F(OptionCalculatorTest, PriceModeShowsTheAnalyticsFigures) {
   // Volatility 0: everything shown is "0".
   s.Type(CalculatorDlg::kVolatility, "0");
   s.Click(CalculatorDlg::kCalculate);
-  for (const int id : {CalculatorDlg::kCallPrice, CalculatorDlg::kPutPrice, CalculatorDlg::kCallDelta,
-                       CalculatorDlg::kPutTheta})
+  for (const int id :
+       {CalculatorDlg::kCallPrice, CalculatorDlg::kPutPrice, CalculatorDlg::kCallDelta, CalculatorDlg::kPutTheta})
     EXPECT_EQ(s.GetText(id), "0") << id;
 }
 
