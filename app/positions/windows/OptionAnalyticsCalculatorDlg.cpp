@@ -20,14 +20,14 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kCalculatorSource = "COptionAnalyticsCalculatorDlg";
-constexpr int kCalculatorGreekIds[] = {
+constexpr const char *kCalculatorDlgSource = "COptionAnalyticsCalculatorDlg";
+constexpr int kCalculatorDlgGreekIds[] = {
     COptionAnalyticsCalculatorDlg::kCallDelta, COptionAnalyticsCalculatorDlg::kPutDelta,
     COptionAnalyticsCalculatorDlg::kCallGamma, COptionAnalyticsCalculatorDlg::kPutGamma,
     COptionAnalyticsCalculatorDlg::kCallTheta, COptionAnalyticsCalculatorDlg::kPutTheta};
 
-std::string CalculatorFigure(double value) { return fmt::sprintf("%0.04lf", value); }
-std::string CalculatorPrice(double value) { return fmt::sprintf("%0.02lf", value); }
+std::string CalculatorDlgFigure(double value) { return fmt::sprintf("%0.04lf", value); }
+std::string CalculatorDlgPrice(double value) { return fmt::sprintf("%0.02lf", value); }
 
 } // namespace
 
@@ -84,13 +84,13 @@ bool COptionAnalyticsCalculatorDlg::OnInitDialog() {
       s.SetDateTime(kExpiration, &day);
     }
   }
-  s.SetText(kStockPrice, CalculatorFigure(m_stockPrice));
-  s.SetText(kVolatility, CalculatorFigure(m_openingVolatility));
+  s.SetText(kStockPrice, CalculatorDlgFigure(m_stockPrice));
+  s.SetText(kVolatility, CalculatorDlgFigure(m_openingVolatility));
   if (m_store) {
     for (int term = 0; term < kRateTerms; ++term) {
       const double rate = GetDefaultInterestRate(*m_store, kInterestRateSymbols[term].days);
       if (rate > 0)
-        s.SetText(kRateIds[term], CalculatorFigure(rate));
+        s.SetText(kRateIds[term], CalculatorDlgFigure(rate));
     }
     C_Dividends *record = m_underlying.empty() ? nullptr : FindStockDividendsRecord(*m_store, m_underlying);
     int row = 0;
@@ -99,7 +99,7 @@ bool COptionAnalyticsCalculatorDlg::OnInitDialog() {
       if (dividend.date <= 0 || dividend.amount <= 0)
         continue;
       ShowPickerDate(s, kDividendDateIds[row], dividend.date);
-      s.SetText(kDividendAmountIds[row], CalculatorFigure(dividend.amount));
+      s.SetText(kDividendAmountIds[row], CalculatorDlgFigure(dividend.amount));
       ++row;
     }
   }
@@ -128,7 +128,7 @@ void COptionAnalyticsCalculatorDlg::OnDividendDateChanged(int row) {
     return;
   for (int next = row + 1; next < kDividendRows; ++next) {
     const std::optional<double> amount =
-        ReadTypedNumber(s, kDividendAmountIds[next], kCalculatorSource, "dividend amount", true);
+        ReadTypedNumber(s, kDividendAmountIds[next], kCalculatorDlgSource, "dividend amount", true);
     if (amount && *amount > 0)
       break;
     s.SetDateTime(kDividendDateIds[next], &date);
@@ -136,7 +136,7 @@ void COptionAnalyticsCalculatorDlg::OnDividendDateChanged(int row) {
 }
 
 bool COptionAnalyticsCalculatorDlg::Read(int id, const char *field, double &value, bool nonNegative) {
-  const std::optional<double> read = ReadTypedNumber(Surface(), id, kCalculatorSource, field, nonNegative);
+  const std::optional<double> read = ReadTypedNumber(Surface(), id, kCalculatorDlgSource, field, nonNegative);
   if (!read) {
     MessageBox(fmt::sprintf("The %s is not a valid number.", field), "QEL", plat::kMbOk | plat::kMbIconError);
     Surface().SetFocus(id);
@@ -158,13 +158,13 @@ double COptionAnalyticsCalculatorDlg::ReadExpiration() {
 void COptionAnalyticsCalculatorDlg::ShowIntrinsic(double stockPrice, double strike) {
   plat::ControlSurface &s = Surface();
   if (stockPrice > strike) {
-    s.SetText(kCallPrice, CalculatorPrice(stockPrice - strike));
+    s.SetText(kCallPrice, CalculatorDlgPrice(stockPrice - strike));
     s.SetText(kCallDelta, "100");
     s.SetText(kCallGamma, "0");
     s.SetText(kCallTheta, "0");
     return;
   }
-  s.SetText(kPutPrice, CalculatorPrice(strike - stockPrice));
+  s.SetText(kPutPrice, CalculatorDlgPrice(strike - stockPrice));
   s.SetText(kPutDelta, "-100");
   s.SetText(kPutGamma, "0");
   s.SetText(kPutTheta, "0");
@@ -196,7 +196,7 @@ bool COptionAnalyticsCalculatorDlg::LoadInputs() {
 
 void COptionAnalyticsCalculatorDlg::Calculate() {
   plat::ControlSurface &s = Surface();
-  for (const int id : kCalculatorGreekIds)
+  for (const int id : kCalculatorDlgGreekIds)
     s.SetText(id, "0");
   for (const int id : m_impliedMode ? std::initializer_list<int>{kVolatility, kPutVolatility}
                                     : std::initializer_list<int>{kCallPrice, kPutPrice})
@@ -226,24 +226,24 @@ void COptionAnalyticsCalculatorDlg::Calculate() {
     if (putPrice > 0) {
       const double v = ImpliedVolatility(stockPrice, strike, expiry, 'P', putPrice, delta);
       if (v > 0) {
-        s.SetText(kPutVolatility, CalculatorFigure(v));
+        s.SetText(kPutVolatility, CalculatorDlgFigure(v));
         SetVolatility(days, v);
         if (ComputeGreeks(stockPrice, strike, expiry)) {
-          s.SetText(kPutDelta, CalculatorFigure(m_putDelta));
-          s.SetText(kPutGamma, CalculatorFigure(m_putGamma));
-          s.SetText(kPutTheta, CalculatorFigure(m_putTheta));
+          s.SetText(kPutDelta, CalculatorDlgFigure(m_putDelta));
+          s.SetText(kPutGamma, CalculatorDlgFigure(m_putGamma));
+          s.SetText(kPutTheta, CalculatorDlgFigure(m_putTheta));
         }
       }
     }
     if (callPrice > 0) {
       const double v = ImpliedVolatility(stockPrice, strike, expiry, 'C', callPrice, delta);
       if (v > 0) {
-        s.SetText(kVolatility, CalculatorFigure(v));
+        s.SetText(kVolatility, CalculatorDlgFigure(v));
         SetVolatility(days, v);
         if (ComputeGreeks(stockPrice, strike, expiry)) {
-          s.SetText(kCallDelta, CalculatorFigure(m_callDelta));
-          s.SetText(kCallGamma, CalculatorFigure(m_callGamma));
-          s.SetText(kCallTheta, CalculatorFigure(m_callTheta));
+          s.SetText(kCallDelta, CalculatorDlgFigure(m_callDelta));
+          s.SetText(kCallGamma, CalculatorDlgFigure(m_callGamma));
+          s.SetText(kCallTheta, CalculatorDlgFigure(m_callTheta));
         }
       }
     }
@@ -255,14 +255,14 @@ void COptionAnalyticsCalculatorDlg::Calculate() {
   SetVolatility(days, volatility);
   if (!ComputeGreeks(stockPrice, strike, expiry))
     return;
-  s.SetText(kCallPrice, CalculatorPrice(m_callValue));
-  s.SetText(kPutPrice, CalculatorPrice(m_putValue));
-  s.SetText(kCallDelta, CalculatorFigure(m_callDelta));
-  s.SetText(kPutDelta, CalculatorFigure(m_putDelta));
-  s.SetText(kCallGamma, CalculatorFigure(m_callGamma));
-  s.SetText(kPutGamma, CalculatorFigure(m_putGamma));
-  s.SetText(kCallTheta, CalculatorFigure(m_callTheta));
-  s.SetText(kPutTheta, CalculatorFigure(m_putTheta));
+  s.SetText(kCallPrice, CalculatorDlgPrice(m_callValue));
+  s.SetText(kPutPrice, CalculatorDlgPrice(m_putValue));
+  s.SetText(kCallDelta, CalculatorDlgFigure(m_callDelta));
+  s.SetText(kPutDelta, CalculatorDlgFigure(m_putDelta));
+  s.SetText(kCallGamma, CalculatorDlgFigure(m_callGamma));
+  s.SetText(kPutGamma, CalculatorDlgFigure(m_putGamma));
+  s.SetText(kCallTheta, CalculatorDlgFigure(m_callTheta));
+  s.SetText(kPutTheta, CalculatorDlgFigure(m_putTheta));
 }
 
 } // namespace qel
