@@ -59,6 +59,7 @@
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/LiztAnalysisPages.h"
 #include "tools/window-gallery/LiztManagerPages.h"
+#include "tools/window-gallery/OptionDialogPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
@@ -647,6 +648,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuickBasketEntries())
       list.push_back(std::move(page));
     for (Entry &page : PLDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -637,7 +637,12 @@ void COptionPositions::SetShortSaleStockRate(const std::string &symbol, double r
   }
 }
 
-void COptionPositions::ClearShortSaleStockRates() { m_stockRates.clear(); }
+void COptionPositions::ClearShortSaleStockRates() {
+  if (m_stockRates.empty())
+    return;
+  m_stockRates.clear();
+  ++m_ratesVersion;
+}
 
 double COptionPositions::GetSecurityLastPrice(const std::string &symbol) {
   if (symbol.empty())

@@ -198,7 +198,10 @@ public:
   // -1e12 for an empty symbol or one without a rate.
   double GetShortSaleStockRate(const std::string &symbol) const;
   void SetShortSaleStockRate(const std::string &symbol, double ratePercent);
+  // Empties the table; a table that held rates raises the rates version,
+  // so that a stock whose rate went falls back to the interest rates.
   void ClearShortSaleStockRates();
+  const std::map<std::string, double> &ShortSaleStockRates() const { return m_stockRates; }
   uint32_t GetRatesVersion() const { return m_ratesVersion; }
   bool IsPollingRates() const { return m_ratePollStamp != 0; }
   // The polling runs again from `now` (seconds since the epoch), as at the

@@ -39,6 +39,7 @@
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
@@ -66,6 +67,7 @@
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
+#include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
@@ -222,6 +224,11 @@ CBarApp::~CBarApp() {
     m_ports->Offer<MarginRequirementsView>(nullptr);
   }
   m_optionExercise.reset();
+  if (m_ports) {
+    m_ports->Offer<OptionInputsStation>(nullptr);
+    m_ports->Offer<OptionCalculatorWindows>(nullptr);
+  }
+  m_optionDialogs.reset();
   m_indexPosition.reset();
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
@@ -717,6 +724,11 @@ bool CBarApp::CreateFrame() {
                                  .exercises = m_doc->Modules().Find<OptionExercises>(),
                                  .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
   m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
+  // The option analytics' rate, dividend and stock rate dialogs and the
+  // calculators read and change the option positions module's store.
+  m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
+  m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
+  m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
   // The cash balances and margin windows a customer P/L window opens read
   // the document's base currency, rates and credit engine through this.
   m_plDialogs = std::make_unique<FramePLDialogs>(

@@ -26,6 +26,7 @@
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/FlexPL.h"
+#include "app/positions/windows/OptionInputDialogs.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -204,6 +205,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterFlexPLWindow(m_kinds);
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
+  RegisterOptionInputWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
   m_views.Offer<MainWindowView>(this);
