@@ -38,7 +38,8 @@ std::string OptionAnalyticsSeries::SeriesKey(const std::string &optionSymbol) {
   return {};
 }
 
-void OptionAnalyticsSeries::GatherSeries(bool force, const Chain &chain, double price, COptionPositionEntries &entries) {
+void OptionAnalyticsSeries::GatherSeries(bool force, const Chain &chain, double price,
+                                         COptionPositionEntries &entries) {
   if (!chain.feed)
     return;
   const std::optional<std::vector<std::string>> roots = chain.feed->ChainRoots(chain.underlying);
@@ -128,7 +129,9 @@ void OptionAnalyticsSeries::SortRows() {
   const auto byMonth = [](const CPositionEntry *a, const CPositionEntry *b) {
     return a->m_expiryMonth < b->m_expiryMonth;
   };
-  const auto byYear = [](const CPositionEntry *a, const CPositionEntry *b) { return a->m_expiryYear < b->m_expiryYear; };
+  const auto byYear = [](const CPositionEntry *a, const CPositionEntry *b) {
+    return a->m_expiryYear < b->m_expiryYear;
+  };
   std::stable_sort(m_rows.begin(), m_rows.end(), byKey);
   if (m_sortMode == kSortByMonth) {
     std::stable_sort(m_rows.begin(), m_rows.end(), byStrike);

@@ -46,9 +46,10 @@ class OptionAnalyticsSeriesTest : public ::testing::Test {
 protected:
   COptionPositionEntries &Entries() { return *store.CustOptionPositions("ACC1")->OptionPositionEntries("XYZ"); }
   void Build(bool force, double price) {
-    series.BuildRows(force, {.feed = &chain, .descriptions = &descriptions, .underlying = "XYZ",
-                             .subscriber = "Window0", .window = 7},
-                     price, Entries(), kColors);
+    series.BuildRows(
+        force,
+        {.feed = &chain, .descriptions = &descriptions, .underlying = "XYZ", .subscriber = "Window0", .window = 7},
+        price, Entries(), kColors);
   }
   std::vector<double> Strikes() const { return {series.Strikes().begin(), series.Strikes().end()}; }
   std::vector<std::string> RowKeys() const {
@@ -167,8 +168,8 @@ TEST_F(OptionAnalyticsSeriesTest, RootsOnceAndOnlyUnconfirmedOptionsAreSubscribe
   series.m_upRange = OptionAnalyticsSeries::kAllStrikes;
   Build(true, 100);
   Build(true, 100);
-  EXPECT_EQ(chain.subscribed, (std::vector<std::string>{"XYZ/Window0", "XYZ_PUT_JAN27_100/Window0",
-                                                        "XYZ_WHAT_JAN27_120/Window0"}));
+  EXPECT_EQ(chain.subscribed,
+            (std::vector<std::string>{"XYZ/Window0", "XYZ_PUT_JAN27_100/Window0", "XYZ_WHAT_JAN27_120/Window0"}));
   EXPECT_EQ(series.ConfirmedOptions(), (std::set<std::string>{"XYZ_CALL_JAN27_100"}));
   EXPECT_EQ(Strikes(), (std::vector<double>{100, 120}));
   EXPECT_EQ(Entries().m_rows.size(), 1u);
