@@ -29,6 +29,12 @@ std::string OptionAnalyticsSeriesStrikeText(const std::string &symbol) {
 
 } // namespace
 
+OptionAnalyticsRowColors OptionAnalyticsRowColorsOf(int alternateScheme) {
+  if (alternateScheme == 0)
+    return {0xFFDEC0, 0xC0FFFF, 0xE0E0E0, 0xC0FFE0, 0xFFCCCC, 0xFFE0FF};
+  return {0x00FFFF, 0x00FF00, 0xFFFF00, 0x0000FF, 0xC0C0C0, 0xFFFFFF};
+}
+
 std::string OptionAnalyticsSeries::SeriesKey(const std::string &optionSymbol) {
   std::string key = optionSymbol;
   if (const size_t put = key.find("_PUT_"); put != std::string::npos)

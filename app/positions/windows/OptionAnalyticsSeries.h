@@ -39,6 +39,10 @@ public:
 
 // The six row colours, one per group (0x00BBGGRR).
 using OptionAnalyticsRowColors = std::array<uint32_t, 6>;
+// The first colour of each of the six option-analytics colour pairs of the
+// scheme ("AlternateColorScheme" of "OptionPositionAnalyticsDlg": 0 the
+// pastel one, any other value the bright one).
+OptionAnalyticsRowColors OptionAnalyticsRowColorsOf(int alternateScheme);
 
 class OptionAnalyticsSeries {
 public:

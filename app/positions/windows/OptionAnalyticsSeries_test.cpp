@@ -189,5 +189,13 @@ TEST_F(OptionAnalyticsSeriesTest, NoChainLeavesTheStrikesButStillBuildsRowsFromT
   EXPECT_EQ(RowKeys(), (std::vector<std::string>{"XYZ_JAN27_100", "XYZ_JAN27_110", "XYZ_JAN27_130"}));
 }
 
+TEST(OptionAnalyticsSeriesColors, TheSchemeSettingPicksThePastelOrTheBrightColours) {
+  EXPECT_EQ(OptionAnalyticsRowColorsOf(0),
+            (OptionAnalyticsRowColors{0xFFDEC0, 0xC0FFFF, 0xE0E0E0, 0xC0FFE0, 0xFFCCCC, 0xFFE0FF}));
+  EXPECT_EQ(OptionAnalyticsRowColorsOf(1),
+            (OptionAnalyticsRowColors{0x00FFFF, 0x00FF00, 0xFFFF00, 0x0000FF, 0xC0C0C0, 0xFFFFFF}));
+  EXPECT_EQ(OptionAnalyticsRowColorsOf(-1), OptionAnalyticsRowColorsOf(1));
+}
+
 } // namespace
 } // namespace qel

@@ -156,6 +156,7 @@ public:
                               const AnalyticsEntry &entry);
   ~COptionPositionAnalyticsDlg() override;
   static const plat::DialogTemplate &Template();
+  std::string Kind() const override { return kOptionPositionAnalyticsKind; }
 
   // ---- what other windows and the list call
   void ApplyUnderlying();

@@ -51,6 +51,7 @@ class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
+class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
 class FramePairWindows;
@@ -239,6 +240,7 @@ private:
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
+  std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
