@@ -58,6 +58,7 @@
 #include "tools/window-gallery/ListPages.h"
 #include "tools/window-gallery/LiztAnalysisPages.h"
 #include "tools/window-gallery/LiztManagerPages.h"
+#include "tools/window-gallery/OptionAnalyticsPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
@@ -650,6 +651,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : CustomerPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));

@@ -448,7 +448,8 @@ void COptionPositionAnalyticsDlg::OnSize(int type, int cx, int cy) {
   const int h1 = s.GetControlRect(kUnderlying).Height();
   const int h2 = s.GetControlRect(kTotalsGroup).Height();
   const int width = std::max(cx - 7, 0);
-  const int height = std::max(cy - h1 - h2 - 20, 0);
+  // Never over the totals below it (the menu's buttons share the top row).
+  const int height = std::clamp(cy - h1 - h2 - 20, 0, std::max(s.GetControlRect(kTotalsGroup).top - grid.top - 2, 0));
   if (grid.Width() != width || grid.Height() != height)
     s.MoveControl(kGrid, {grid.left, grid.top, grid.left + width, grid.top + height});
   const int whole = static_cast<int>(std::max(width - 7, 0) * 1.16);

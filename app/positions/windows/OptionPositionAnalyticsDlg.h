@@ -217,6 +217,8 @@ private:
     std::string CellText(int row, int column) const override;
     plat::CellLook CellLookOf(int row, int column) const override;
     plat::ColorRef BackColor() const override { return m_back; }
+    // The widths are shared out of the grid's own pixels.
+    plat::ListHeaderLook HeaderLook() const override { return {.view_pixels = true}; }
     CellEditor CellEditorOf(int row, int column) const override;
     void OnCellEditEnd(int row, int column, const std::string &text, bool cancelled) override;
     void OnRowDoubleClick(int row, int column, bool onExpander) override;
