@@ -226,7 +226,11 @@ bool COptionPositionAnalyticsDlg::OnInitDialog() {
   m_grid.Reset();
   s.SetIcon(4);
 
-  // The menus take the constructor's choices as if the user chose them.
+  // The menus take the constructor's choices as if the user chose them,
+  // but the saved line stays as it is until the window has applied its
+  // underlying: a line rewritten now, with the boxes still empty, would lose
+  // the window at the next start if the underlying cannot be applied.
+  m_initialising = true;
   const int16_t up = m_series.m_upRange, down = m_series.m_downRange;
   OnRange(up >= 1 && up <= 5 ? kUpFirst + up - 1 : kUpAll);
   OnRange(down >= 1 && down <= 5 ? kDownFirst + down - 1 : kDownAll);
@@ -234,6 +238,7 @@ bool COptionPositionAnalyticsDlg::OnInitDialog() {
                             ? OptionAnalyticsSeries::kSortByStrike
                             : OptionAnalyticsSeries::kSortByMonth;
   OnSort(m_series.m_sortMode == OptionAnalyticsSeries::kSortByMonth ? kSortByMonth : kSortByStrike);
+  m_initialising = false;
 
   s.SetTopMost(ReadSetting(kOptionAnalyticsOnTopRow) != 0);
   if (m_normal.left != 0 || m_normal.top != 0 || m_normal.right != 0 || m_normal.bottom != 0)
@@ -905,7 +910,7 @@ AnalyticsEntry COptionPositionAnalyticsDlg::LayoutEntry() const {
 }
 
 void COptionPositionAnalyticsDlg::SaveSettings() {
-  if (m_key.empty())
+  if (m_key.empty() || m_initialising)
     return;
   WriteSetting(kOptionAnalyticsLineRow, m_key, FormatAnalyticsEntry(LayoutEntry()));
 }

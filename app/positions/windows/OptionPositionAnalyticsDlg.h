@@ -284,6 +284,7 @@ private:
   bool m_noteShown = false;
   bool m_chartPending = false;
   bool m_chartsOpen = false;
+  bool m_initialising = false;
   // Timing (New York file times).
   plat::FileTime m_lastStep = 0;
   plat::FileTime m_lastChart = 0;

@@ -352,6 +352,22 @@ TEST_F(OptionPositionAnalyticsDlgTest, ClosingRemovesTheLineAndTheEndOfDayKeepsT
   EXPECT_EQ(station.unsubscribed.size(), 5u);
 }
 
+TEST_F(OptionPositionAnalyticsDlgTest, OpeningWithNothingToApplyLeavesTheSavedLineAlone) {
+  // The window's menus take its ranges and sort as it opens; with nothing
+  // applied yet that must not overwrite what the slot holds.
+  dov::WriteIniString(kOptionPositionAnalyticsKind, "Window3", "1,2,3,4,2,XYZ,ACC1,3,4,");
+  COptionPositionAnalyticsDlg *window =
+      list.OpenOptionPositionAnalyticsWindow(std::make_unique<COptionPositionAnalyticsDlg>(
+          fakes.services, COptionPositionAnalyticsDlg::Links{.station = station, .quotes = station, .list = &list},
+          "Window3", AnalyticsEntry{{0, 0, 0, 0}, 1, "", "", 2, 2, "", true}));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->AppliedUnderlying(), "");
+  EXPECT_EQ(Line("Window3"), "1,2,3,4,2,XYZ,ACC1,3,4,");
+  // The user's own choice writes it.
+  window->Dispatch(plat::kWmCommand, plat::MakeWParam(COptionPositionAnalyticsDlg::kUpAll, 0), 0);
+  EXPECT_EQ(Line("Window3"), "0,0,0,0,1,,,-1,2,");
+}
+
 TEST_F(OptionPositionAnalyticsDlgTest, TheLimitOfOpenWindowsFollowsExpireUpToTen) {
   struct Case {
     const char *expire; // nullptr: absent
