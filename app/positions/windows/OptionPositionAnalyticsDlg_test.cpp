@@ -412,6 +412,40 @@ TEST_F(OptionPositionAnalyticsDlgTest, QuoteChangesRedrawTheQuoteLineAtMostTwice
   list.CloseAll();
 }
 
+TEST_F(OptionPositionAnalyticsDlgTest, TheOneSecondStepRefreshesOnTheStoresMarkAndNotWhileAPositionIsEdited) {
+  COptionPositionAnalyticsDlg *window = Restore("Window0", "1,2,3,4,1,XYZ,ACC1");
+  ASSERT_NE(window, nullptr);
+  Step();
+  const auto netCalls = [&] { return Surface(*window).GetText(COptionPositionAnalyticsDlg::kNetCalls); };
+  ASSERT_EQ(netCalls(), "_");
+  Row("XYZ_JAN27_100").m_callContracts = 3;
+  Step();
+  EXPECT_EQ(netCalls(), "_"); // nothing asked for a refresh
+  store.NotifyOptionPositionListeners();
+  window->Grid().OnRowDoubleClick(0, 1, false);
+  Step();
+  EXPECT_EQ(netCalls(), "_"); // the edit holds the step back, and the mark waits
+  Surface(*window).Resize(700, 400);
+  Step();
+  EXPECT_EQ(netCalls(), "3");
+  EXPECT_EQ(store.CustOptionPositions("ACC1")->m_analyticsWindows.at(window), 0);
+}
+
+TEST_F(OptionPositionAnalyticsDlgTest, ALetterOnTheGridStartsANewUnderlyingThatLeavingTheBoxApplies) {
+  COptionPositionAnalyticsDlg *window = Restore("Window0", "1,2,3,4,1,XYZ,ACC1");
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface &s = Surface(*window);
+  s.SetFocus(COptionPositionAnalyticsDlg::kGrid);
+  EXPECT_TRUE(s.PressKey('Q'));
+  EXPECT_EQ(s.GetText(COptionPositionAnalyticsDlg::kUnderlying), "Q");
+  EXPECT_EQ(window->AppliedUnderlying(), "XYZ");
+  s.Type(COptionPositionAnalyticsDlg::kUnderlying, " qqq ");
+  s.LeaveFocus(COptionPositionAnalyticsDlg::kUnderlying);
+  EXPECT_EQ(window->AppliedUnderlying(), "QQQ");
+  EXPECT_EQ(station.history, (std::vector<std::string>{"QQQ"}));
+  EXPECT_EQ(Line("Window0"), "1,2,3,4,1,QQQ,ACC1,-1,-1,ACC1");
+}
+
 TEST_F(OptionPositionAnalyticsDlgTest, MenuWindowsOpenThroughTheOpenersAndGoWithTheWindow) {
   COptionPositionAnalyticsDlg *window = Restore("Window0", "1,2,3,4,1,XYZ,ACC1");
   ASSERT_NE(window, nullptr);
