@@ -685,8 +685,9 @@ void COptionPositionAnalyticsDlg::FillCustomerLists() {
         return i;
     return -1;
   };
+  // The boxes only grow: a name once listed is not looked for again.
   for (const std::string &account : m_links.station.CustomerAccounts())
-    if (!account.empty()) {
+    if (!account.empty() && m_listedCustomers.insert(account).second) {
       add(kOptionCustomer, account);
       add(kEquityCustomer, account);
     }
@@ -849,7 +850,7 @@ void COptionPositionAnalyticsDlg::ApplyUnderlying() {
   UpdateDividendsText(true);
   if (Security *security = GetUnderlyingSecurity()) {
     security->Advise(GetSafeHwnd(), 0);
-    m_advised.insert(text);
+    m_advised = security;
   }
   if (Security *pnc = m_links.quotes.PointAndClickSecurity(text, m_key))
     pnc->AdvisePNC(GetSafeHwnd(), 0);
@@ -878,9 +879,11 @@ void COptionPositionAnalyticsDlg::UnsubscribeUnadvise() {
   BugOutLog(4, kOptionAnalyticsDlgSource, __LINE__,
             "COptionPositionAnalyticsDlg::UnsubscribeUnadvise('%s') Send Unadvise", m_appliedUnderlying.c_str());
   pnc->UnadvisePNC(GetSafeHwnd(), 0);
-  if (m_advised.erase(m_appliedUnderlying))
-    if (Security *security = GetUnderlyingSecurity())
-      security->Unadvise(GetSafeHwnd(), 0);
+  // The security told then, not looked up again (which would subscribe it
+  // anew).
+  if (m_advised)
+    m_advised->Unadvise(GetSafeHwnd(), 0);
+  m_advised = nullptr;
   for (const std::string &symbol : m_series.SubscribedOptions()) {
     Security *option = m_links.quotes.FindPointAndClick(symbol);
     if (!option || option == pnc)

@@ -289,7 +289,8 @@ private:
   plat::FileTime m_lastStep = 0;
   plat::FileTime m_lastChart = 0;
   GridSource m_grid{*this};
-  std::set<std::string> m_advised; // securities told to post to the window
+  Security *m_advised = nullptr;           // the underlying's security told to post to the window
+  std::set<std::string> m_listedCustomers; // the station's accounts already in the boxes
 };
 
 // The open analytics windows in opening order; the windows leave it

@@ -330,7 +330,17 @@ TEST_F(OptionPositionAnalyticsDlgTest, ClosingRemovesTheLineAndTheEndOfDayKeepsT
 
   // The user closes one: its line goes; the underlying stays subscribed for
   // the other window.
+  const plat::WindowId firstId = first->GetSafeHwnd();
+  const auto told = [&](plat::WindowId id) {
+    for (const Security::Listener &listener : securities.Add("XYZ").Listeners())
+      if (listener.first == id)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(told(firstId));
   Surface(*first).CloseBox();
+  EXPECT_FALSE(told(firstId));
+  EXPECT_TRUE(told(second->GetSafeHwnd()));
   EXPECT_EQ(list.Windows().size(), 1u);
   EXPECT_EQ(Line("Window0"), "");
   EXPECT_TRUE(station.unsubscribed.empty());
