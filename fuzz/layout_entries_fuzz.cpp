@@ -1,8 +1,8 @@
 // The entries a user's settings or layout file and a debug capture hand the
 // document at start-up: every window kind's layout entry and one capture
 // record. Any bytes read without harm; a layout entry that passes its check
-// has its four position fields, a "|" entry written again reads back the
-// same, and a capture record's queue names stay within 7 characters.
+// has its four position fields, a "|" entry and an analytics line written
+// again read back the same, and a capture record's queue names stay within 7 characters.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +25,13 @@ int TestOneInput(const uint8_t *data, size_t size) {
   const qel::AnalyticsEntry analytics = qel::ParseAnalyticsEntry(text);
   if (analytics.valid && (analytics.symbol.empty() || analytics.account.empty()))
     __builtin_trap();
+  // The analytics window's own writer: a line it writes reads back equal,
+  // within the 255 characters of the line.
+  if (analytics.valid) {
+    const std::string line = qel::FormatAnalyticsEntry(analytics);
+    if (line.size() > 255 || qel::ParseAnalyticsEntry(line) != analytics)
+      __builtin_trap();
+  }
   if (qel::ParseTimeAndSalesEntry(text).symbol.size() > qel::kLayoutFieldMax ||
       qel::ParseChartEntry(text).symbol.size() > qel::kLayoutFieldMax)
     __builtin_trap();

@@ -16,6 +16,7 @@
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/ui/context/LayoutFields.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -36,55 +37,6 @@ constexpr TextSettingRow kSlotRow = TextRow("", "");
 constexpr TextSettingRow kDisplayNameRow = TextRow("", "DisplayName");
 constexpr NumberSettingRow kShowOnStartupRow = FlagRow("SecurityStatusAlerts", "ShowOnStartup", "0");
 
-// Leading blanks, sign and digits (clamped to 32 bits); a text that is no
-// number reads 0; an empty one keeps the default.
-int LeadingInt(std::string_view text, int def) {
-  if (text.empty())
-    return def;
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-    negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = std::min<long long>(value * 10 + (text[i] - '0'), 2147483648LL);
-  value = negative ? -value : value;
-  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
-
-// The fields of a comma entry, each cut to 63 characters.
-class CommaFields {
-public:
-  explicit CommaFields(std::string_view value) {
-    size_t start = 0;
-    for (;;) {
-      const size_t comma = value.find(',', start);
-      const std::string_view field = value.substr(start, comma == std::string_view::npos ? comma : comma - start);
-      m_raw.emplace_back(field);
-      if (comma == std::string_view::npos)
-        break;
-      start = comma + 1;
-    }
-  }
-  // Field n (from 1) cut to max characters; empty when missing.
-  std::string Text(size_t n, size_t max = kLayoutFieldMax) const {
-    if (n == 0 || n > m_raw.size())
-      return {};
-    return m_raw[n - 1].substr(0, std::min(max, kLayoutFieldMax));
-  }
-  // Uncut, for the one field read straight into its own buffer.
-  std::string Raw(size_t n) const { return n == 0 || n > m_raw.size() ? std::string() : m_raw[n - 1]; }
-  int Int(size_t n, int def = 0) const { return LeadingInt(Text(n), def); }
-  LayoutPosition Position() const {
-    return {Int(1, kLayoutMissing), Int(2, kLayoutMissing), Int(3, kLayoutMissing), Int(4, kLayoutMissing)};
-  }
-
-private:
-  std::vector<std::string> m_raw;
-};
-
 std::vector<std::string> SplitBars(std::string_view value) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -98,7 +50,7 @@ std::vector<std::string> SplitBars(std::string_view value) {
 }
 
 int BarInt(const std::vector<std::string> &fields, size_t n, int def) {
-  return n == 0 || n > fields.size() ? def : LeadingInt(fields[n - 1], def);
+  return n == 0 || n > fields.size() ? def : LayoutLeadingInt(fields[n - 1], def);
 }
 
 LayoutRect BarRect(const std::vector<std::string> &fields) {
@@ -230,7 +182,7 @@ bool IsValidPointNClickSymbol(std::string_view symbol) {
 }
 
 StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders) {
-  const CommaFields f(value);
+  const LayoutCommaFields f(value);
   StockPointNClickEntry e;
   e.pos = f.Position();
   e.format = f.Text(5);
@@ -246,7 +198,7 @@ StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int sho
 }
 
 OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value) {
-  const CommaFields f(value);
+  const LayoutCommaFields f(value);
   OptionPointNClickEntry e;
   e.pos = f.Position();
   e.field5 = f.Int(5, 1);
@@ -260,22 +212,8 @@ OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value) {
   return e;
 }
 
-AnalyticsEntry ParseAnalyticsEntry(std::string_view value) {
-  const CommaFields f(value);
-  AnalyticsEntry e;
-  e.pos = f.Position();
-  e.field5 = f.Int(5, 1);
-  e.symbol = f.Text(6);
-  e.account = f.Text(7, 31);
-  e.field8 = f.Int(8, -1);
-  e.field9 = f.Int(9, -1);
-  e.secondAccount = f.Text(10, 31);
-  e.valid = e.pos.Complete() && !e.symbol.empty() && !e.account.empty();
-  return e;
-}
-
 TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value) {
-  const CommaFields f(value);
+  const LayoutCommaFields f(value);
   TimeAndSalesEntry e;
   e.pos = f.Position();
   e.symbol = f.Text(5);
@@ -285,7 +223,7 @@ TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value) {
 }
 
 ChartEntry ParseChartEntry(std::string_view value) {
-  const CommaFields f(value);
+  const LayoutCommaFields f(value);
   ChartEntry e;
   e.pos = f.Position();
   e.symbol = f.Text(5);
@@ -299,7 +237,7 @@ ChartEntry ParseChartEntry(std::string_view value) {
 }
 
 QuoteWatchEntry ParseQuoteWatchEntry(std::string_view value) {
-  const CommaFields f(value);
+  const LayoutCommaFields f(value);
   QuoteWatchEntry e;
   e.pos = f.Position();
   e.name = f.Text(5, 31);
@@ -310,7 +248,7 @@ QuoteWatchEntry ParseQuoteWatchEntry(std::string_view value) {
 }
 
 OrderBarEntry ParseOrderBarEntry(std::string_view value) {
-  const CommaFields f(value);
+  const LayoutCommaFields f(value);
   OrderBarEntry e;
   // Each edge a whole number of 32 bits: one that is missing, or no such
   // number, leaves the bar closed (refused with a line, never cut down).

@@ -16,7 +16,6 @@
 
 namespace qel {
 
-constexpr size_t kLayoutFieldMax = 63;
 // Value buffers, terminating zero included, as the entries are read.
 constexpr size_t kLayoutValueRoom = 2047;
 constexpr size_t kQuoteWatchValueRoom = 5095;
@@ -38,7 +37,6 @@ bool IsValidPointNClickSymbol(std::string_view symbol);
 // the default of field 24.
 StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders);
 OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value);
-AnalyticsEntry ParseAnalyticsEntry(std::string_view value);
 TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value);
 ChartEntry ParseChartEntry(std::string_view value);
 QuoteWatchEntry ParseQuoteWatchEntry(std::string_view value);

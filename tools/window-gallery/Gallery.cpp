@@ -60,6 +60,7 @@
 #include "tools/window-gallery/LiztAnalysisPages.h"
 #include "tools/window-gallery/LiztManagerPages.h"
 #include "tools/window-gallery/OptionDialogPages.h"
+#include "tools/window-gallery/OptionAnalyticsPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
@@ -662,6 +663,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchKindsEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));

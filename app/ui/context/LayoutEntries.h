@@ -7,12 +7,16 @@
 // LayoutAsk input, answered in the result. A window kind's row reads these
 // records, so they live below both the document and the windows.
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel {
 
 constexpr int kLayoutMissing = -999;
+// A comma entry's fields are read at most this long.
+constexpr size_t kLayoutFieldMax = 63;
 
 // The four leading integers of a comma entry, as the window wrote them.
 struct LayoutPosition {
@@ -61,6 +65,9 @@ struct OptionPointNClickEntry {
   bool operator==(const OptionPointNClickEntry &) const = default;
 };
 
+// An option position analytics window's line: its normal rectangle, sort
+// mode (field 5: 1 by month, 2 by strike), underlying, option customer, Up
+// and Down ranges (fields 8 and 9: 1 to 5, -1 all) and equity customer.
 struct AnalyticsEntry {
   LayoutPosition pos;
   int field5 = 1;
@@ -71,6 +78,16 @@ struct AnalyticsEntry {
   bool valid = false;
   bool operator==(const AnalyticsEntry &) const = default;
 };
+// The customers of an analytics line are read at most this long.
+constexpr size_t kAnalyticsAccountMax = 31;
+// The window writes its line and the layout reads it back with this pair;
+// valid when the rectangle, the underlying and the option customer are all
+// there.
+AnalyticsEntry ParseAnalyticsEntry(std::string_view value);
+// "%ld,%ld,%ld,%ld,%ld,%s,%s,%ld,%ld,%s": each text cut to what the reader
+// takes, a text holding a comma left empty (and logged) so that the fields
+// after it stay in their places.
+std::string FormatAnalyticsEntry(const AnalyticsEntry &entry);
 
 struct TimeAndSalesEntry {
   LayoutPosition pos;

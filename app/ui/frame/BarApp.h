@@ -55,6 +55,7 @@ class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
 class FrameFlexPL;
+class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
 class FramePairWindows;
@@ -254,6 +255,7 @@ private:
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
+  std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;

@@ -27,6 +27,7 @@
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/OptionInputDialogs.h"
+#include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -208,6 +209,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOptionInputWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
+  RegisterOptionAnalyticsWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
@@ -392,7 +394,16 @@ void FramePorts::ShowStartupTip() {
     OpenByKind("TipOfTheDay", "");
 }
 
+void FramePorts::SetKindCloser(const std::string &kind, std::function<int()> closer) {
+  if (closer)
+    m_kindClosers[kind] = std::move(closer);
+  else
+    m_kindClosers.erase(kind);
+}
+
 int FramePorts::CloseByKind(const std::string &kind) {
+  if (const auto closer = m_kindClosers.find(kind); closer != m_kindClosers.end())
+    return closer->second();
   int closed = 0;
   plat::WindowRegistry &windows = m_services.windows();
   plat::WindowId last = 0;

@@ -5,6 +5,7 @@
 // lines) and the window port the document opens, finds and closes windows
 // through.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/blotter/windows/OrderDetailsDlg.h"
@@ -272,6 +273,10 @@ public:
   void NotifyKind(const std::string &kind, WindowNote note) override;
   void NotifyAll(WindowNote note, const std::string &argument) override;
   int CloseByKind(const std::string &kind) override;
+  // A kind whose windows the teardown closes through their own list (the
+  // option analytics windows keep their layout lines), not by a close each;
+  // null takes it back.
+  void SetKindCloser(const std::string &kind, std::function<int()> closer);
   // The hot-key window is raised by its keeper (FrameHotKeys.cpp).
   bool BringToTopByTitle(const std::string &title) override;
   bool BringToTopById(uint64_t window) override;
@@ -321,6 +326,7 @@ private:
   SpreadImportStation *m_spreadImport = nullptr;
   ViewSet m_views;
   WindowKinds m_kinds;
+  std::map<std::string, std::function<int()>> m_kindClosers;
   FrameReporterList m_reporterList;
   OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;

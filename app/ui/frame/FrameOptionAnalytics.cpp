@@ -1,0 +1,147 @@
+#include "app/ui/frame/FrameOptionAnalytics.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/marketdata/securities/Tarv4Records.h"
+#include "app/positions/CustomerPosition.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+namespace {
+
+const char *const kFrameOptionAnalyticsSource = "FrameOptionAnalytics";
+// The option positions' own subscriptions, ended when the last window on a
+// symbol lets it go.
+constexpr const char *kFrameOptionAnalyticsClient = "OPTION_POSITIONS";
+constexpr NumberSettingRow kFrameOptionAnalyticsSchemeRow =
+    NumberRow("OptionPositionAnalyticsDlg", "AlternateColorScheme", "0", INT32_MIN, INT32_MAX);
+
+} // namespace
+
+FrameOptionAnalytics::FrameOptionAnalytics(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources)
+    : m_doc(doc), m_roles(roles), m_sources(sources) {}
+
+FrameOptionAnalytics::~FrameOptionAnalytics() { m_open.CloseAll(); }
+
+OptionAnalyticsChain *FrameOptionAnalytics::AnalyticsChain() { return m_roles.quotes.Option() ? this : nullptr; }
+
+std::vector<std::string> FrameOptionAnalytics::CustomerAccounts() {
+  std::vector<std::string> accounts;
+  if (m_sources.positions)
+    for (const auto &[name, individual] : m_sources.positions->Individuals())
+      if (!name.empty())
+        accounts.push_back(name);
+  return accounts;
+}
+
+std::string FrameOptionAnalytics::DefaultOptionCustomer() { return m_roles.settings.defaultOptionCustomer; }
+
+OptionAnalyticsRowColors FrameOptionAnalytics::RowColors() {
+  return OptionAnalyticsRowColorsOf(ReadSetting(kFrameOptionAnalyticsSchemeRow));
+}
+
+void FrameOptionAnalytics::AdjustCustomerPosition(const std::string &customer, const std::string &symbol,
+                                                  int32_t quantity) {
+  // The document's position adjustment is not in the station yet: the
+  // trader's entry is kept in the trace so that support can apply it.
+  BugOutLog(1, kFrameOptionAnalyticsSource, __LINE__,
+            "COptionPositionAnalyticsDlg position adjustment not applied: %s %s %ld", customer.c_str(), symbol.c_str(),
+            static_cast<long>(quantity));
+}
+
+void FrameOptionAnalytics::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
+
+bool FrameOptionAnalytics::IsSymbolInUseElsewhere(const std::string &) {
+  // The other windows subscribe under their own names: ending the option
+  // positions' subscription leaves theirs.
+  return false;
+}
+
+Security *FrameOptionAnalytics::UnderlyingSecurity(const std::string &symbol, const std::string &subscriber) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  if (!securities || symbol.empty())
+    return nullptr;
+  Security *pnc = securities->FindOrAddPNC(symbol, kKindOption, subscriber.c_str());
+  if (pnc && (pnc->GetLast() > 0 || pnc->GetAsk() > 0 || pnc->GetBid() > 0))
+    return pnc;
+  return securities->FindOrAdd(symbol, subscriber.c_str(), 0, false);
+}
+
+Security *FrameOptionAnalytics::PointAndClickSecurity(const std::string &symbol, const std::string &subscriber) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  return securities && !symbol.empty() ? securities->FindOrAddPNC(symbol, kKindOption, subscriber.c_str()) : nullptr;
+}
+
+Security *FrameOptionAnalytics::FindPointAndClick(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  return securities ? securities->FindPNC(symbol.c_str(), kKindOption) : nullptr;
+}
+
+void FrameOptionAnalytics::UnsubscribeOptionPositions(Security &security) {
+  if (Securities *securities = m_roles.quotes.GetSecurities())
+    securities->UnsubscribeSecurity(&security, kKindOption, kFrameOptionAnalyticsClient);
+}
+
+bool FrameOptionAnalytics::RunInterestRates() {
+  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__, "COptionPositionAnalyticsDlg: no interest-rate dialog yet");
+  return false;
+}
+
+bool FrameOptionAnalytics::RunDividends(const std::string &underlying) {
+  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__, "COptionPositionAnalyticsDlg: no dividends dialog yet (%s)",
+            underlying.c_str());
+  return false;
+}
+
+bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::string &underlying, double price,
+                                          double volatility) {
+  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__,
+            "COptionPositionAnalyticsDlg %s: no calculator window yet (%s %f %f)", window.c_str(), underlying.c_str(),
+            price, volatility);
+  return false;
+}
+
+bool FrameOptionAnalytics::OpenRiskCharts(const std::string &window) {
+  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__, "COptionPositionAnalyticsDlg %s: no risk charts window yet",
+            window.c_str());
+  return false;
+}
+
+void FrameOptionAnalytics::CloseOwnedWindows(const std::string &) {}
+
+std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainList(const std::string &topic, int list) {
+  COptionFutureQuoteProcessor *processor = m_roles.quotes.Option();
+  if (!processor || topic.empty())
+    return std::nullopt;
+  auto *record = dynamic_cast<CTarv4Option *>(processor->GetTopicData(topic));
+  if (!record)
+    return std::nullopt;
+  std::vector<std::string> names;
+  for (const CTarv4NameList::Entry &entry : record->NameList(list).Entries())
+    names.push_back(entry.name);
+  return names;
+}
+
+std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainRoots(const std::string &underlying) {
+  return ChainList(underlying, 1);
+}
+
+std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainOptions(const std::string &root) {
+  return ChainList(root, 0);
+}
+
+bool FrameOptionAnalytics::SubscribeOption(const std::string &symbol, const std::string &subscriber,
+                                           plat::WindowId window) {
+  Security *security = PointAndClickSecurity(symbol, subscriber);
+  if (!security)
+    return false;
+  security->AdvisePNC(window, 0);
+  return true;
+}
+
+} // namespace qel
