@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

@@ -17,6 +17,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/OleDate.h"
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
