@@ -52,6 +52,20 @@ bool OptionChartComputation::AttachCharts(OptionChartsDisplay &display) {
   return true;
 }
 
+bool OptionChartComputation::OpenCharts(OptionChartsOpener &opener) {
+  if (m_display)
+    return true;
+  m_dayOffset = 0;
+  OptionChartsDisplay *display = opener.OpenOptionCharts(*this);
+  if (!display) {
+    m_data.Reset(false);
+    return false;
+  }
+  AttachCharts(*display);
+  m_source.RefreshForCharts();
+  return true;
+}
+
 void OptionChartComputation::DetachCharts(OptionChartsDisplay &display) {
   if (m_display != &display)
     return;

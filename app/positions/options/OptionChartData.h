@@ -105,6 +105,13 @@ public:
   virtual void DetachCharts(OptionChartsDisplay &display) = 0;
 };
 
+// Opens a risk charts window for an owner; null when none could be made.
+class OptionChartsOpener {
+public:
+  virtual ~OptionChartsOpener() = default;
+  virtual OptionChartsDisplay *OpenOptionCharts(OptionChartsOwner &owner) = 0;
+};
+
 // What the computation reads of the window that owns it.
 class OptionChartSource {
 public:
@@ -144,6 +151,9 @@ public:
   // cleared. The owner then refreshes with the curves at once. False (and
   // nothing changed) when one is open already.
   bool AttachCharts(OptionChartsDisplay &display);
+  // The owner's "Profit/Loss": opens its charts window unless one is open,
+  // and computes the curves for it at once. False when none is open after.
+  bool OpenCharts(OptionChartsOpener &opener);
   OptionChartsDisplay *Charts() const { return m_display; }
   // The owner's Detach: an open charts window is closed.
   void CloseCharts();
