@@ -60,6 +60,7 @@
 #include "tools/window-gallery/LiztManagerPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
+#include "tools/window-gallery/RiskChartPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
 #include "tools/window-gallery/PairsManagerPages.h"
@@ -644,6 +645,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuickBasketEntries())
       list.push_back(std::move(page));
     for (Entry &page : PLDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : RiskChartEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -22,6 +22,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -198,6 +199,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterToolWindows(m_kinds);
   RegisterCustomerPLWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
+  RegisterOptionChartsWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
@@ -212,6 +214,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<ArbChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
+  m_views.Offer<OptionChartsOpener>(&m_riskCharts);
 }
 
 void *FramePorts::FindView(std::type_index view) {
