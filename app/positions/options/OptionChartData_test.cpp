@@ -202,6 +202,35 @@ TEST_F(OptionChartDataTest, OwnerKeepsOneChartsWindowAndClosesItWhenItGoes) {
   EXPECT_EQ(other.closes, 0);
 }
 
+class OptionChartDataTestOpener : public OptionChartsOpener {
+public:
+  OptionChartsDisplay *OpenOptionCharts(OptionChartsOwner &owner) override {
+    ++opened;
+    asked = &owner;
+    return display;
+  }
+  OptionChartsDisplay *display = nullptr;
+  OptionChartsOwner *asked = nullptr;
+  int opened = 0;
+};
+
+TEST_F(OptionChartDataTest, ProfitLossOpensOneChartsWindowAndComputesAtOnce) {
+  OptionChartDataTestOpener opener;
+  chart.SetChartDayOffset(7);
+  EXPECT_FALSE(chart.OpenCharts(opener)) << "the station made no window";
+  EXPECT_EQ(chart.Charts(), nullptr);
+  EXPECT_EQ(source.refreshes, 0);
+  opener.display = &display;
+  source.onRefresh = [this] { chart.ChartStep(true, true); };
+  EXPECT_TRUE(chart.OpenCharts(opener));
+  EXPECT_EQ(opener.asked, &chart);
+  EXPECT_EQ(chart.Charts(), &display);
+  EXPECT_EQ(chart.GetChartDayOffset(), 0);
+  EXPECT_EQ(display.handed.size(), 1u) << "the owner's refresh computed the curves at once";
+  EXPECT_TRUE(chart.OpenCharts(opener));
+  EXPECT_EQ(opener.opened, 2) << "an open window is not opened again";
+}
+
 TEST_F(OptionChartDataTest, WithoutDividendsTheFallbacksHoldOnlyForBadParameters) {
   source.hasDividends = false;
   ASSERT_TRUE(chart.AttachCharts(display));
