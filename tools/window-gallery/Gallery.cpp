@@ -47,6 +47,7 @@
 #include "tools/window-gallery/BookDeskDialogPages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
+#include "tools/window-gallery/ColorDialogPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -647,6 +648,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PLDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : RiskChartEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ColorDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -2,6 +2,8 @@
 
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/windows/ColorSettings.h"
+#include "app/ui/context/ColorChoiceRequests.h"
+#include "app/ui/context/WindowKinds.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -13,8 +15,8 @@ constexpr const char *kUserOrderSection = "PointNClick";
 
 } // namespace
 
-CColorChoiceDialog::CColorChoiceDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl,
-                                       std::vector<ColorPickerRow> rows, std::vector<plat::ColorRef> given)
+ColorChoiceDialog::ColorChoiceDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl,
+                                     std::vector<ColorPickerRow> rows, std::vector<plat::ColorRef> given)
     : CDialogModel(services, tmpl), m_rows(std::move(rows)), m_given(std::move(given)) {
   m_given.resize(m_rows.size(), plat::kColorDefaultMarker);
   for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -24,9 +26,9 @@ CColorChoiceDialog::CColorChoiceDialog(plat::WindowServices &services, const pla
   }
 }
 
-plat::ColorRef CColorChoiceDialog::GetColor(size_t row) const { return m_pickers.at(row)->GetColor(); }
+plat::ColorRef ColorChoiceDialog::GetColor(size_t row) const { return m_pickers.at(row)->GetColor(); }
 
-bool CColorChoiceDialog::OnInitDialog() {
+bool ColorChoiceDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();
   for (size_t i = 0; i < m_rows.size(); ++i) {
     plat::CColorPickerButton &picker = *m_pickers[i];
@@ -37,7 +39,7 @@ bool CColorChoiceDialog::OnInitDialog() {
   return true;
 }
 
-void CColorChoiceDialog::ResetPickers() {
+void ColorChoiceDialog::ResetPickers() {
   for (size_t i = 0; i < m_rows.size(); ++i)
     m_pickers[i]->SetColor(m_rows[i].defaultColor);
 }
@@ -45,18 +47,18 @@ void CColorChoiceDialog::ResetPickers() {
 // ---- Given colours.
 
 CBackgroundColor::CBackgroundColor(plat::WindowServices &services, plat::ColorRef defaultColor, plat::ColorRef current)
-    : CColorChoiceDialog(services, Template(), {{"", defaultColor}}, {current}) {}
+    : ColorChoiceDialog(services, Template(), {{"", defaultColor}}, {current}) {}
 
 CQuoteWatchColorDlg::CQuoteWatchColorDlg(plat::WindowServices &services, plat::ColorRef background, plat::ColorRef up,
                                          plat::ColorRef down, plat::ColorRef unchanged, plat::ColorRef separator,
                                          int basis)
-    : CColorChoiceDialog(services, Template(),
-                         {{"Background :", 0x00E1FFFF},
-                          {"Up :", 0x00FF0000},
-                          {"Down :", 0x000000FF},
-                          {"Unchanged :", 0x00000000},
-                          {"Separator:", 0x00808080}},
-                         {background, up, down, unchanged, separator}),
+    : ColorChoiceDialog(services, Template(),
+                        {{"Background :", 0x00E1FFFF},
+                         {"Up :", 0x00FF0000},
+                         {"Down :", 0x000000FF},
+                         {"Unchanged :", 0x00000000},
+                         {"Separator:", 0x00808080}},
+                        {background, up, down, unchanged, separator}),
       m_basis(basis) {}
 
 bool CQuoteWatchColorDlg::OnInitDialog() {
@@ -66,7 +68,7 @@ bool CQuoteWatchColorDlg::OnInitDialog() {
   SetRowDefault(2, m_downDefault);
   SetRowDefault(3, m_unchangedDefault);
   SetRowDefault(kSeparatorRow, m_separatorDefault);
-  CColorChoiceDialog::OnInitDialog();
+  ColorChoiceDialog::OnInitDialog();
   Surface().Show(kFirstPicker + kSeparatorRow, m_showSeparator);
   Surface().Show(kFirstLabel + kSeparatorRow, m_showSeparator);
   Surface().ResetContent(kBasis);
@@ -85,13 +87,13 @@ void CQuoteWatchColorDlg::OnOK() {
 
 CCustPlColor::CCustPlColor(plat::WindowServices &services, plat::ColorRef background, plat::ColorRef longPos,
                            plat::ColorRef shortPos, plat::ColorRef flat, plat::ColorRef customer)
-    : CColorChoiceDialog(services, Template(),
-                         {{"Background :", 0x00E1FFFF},
-                          {"Long Pos :", 0x00FF0000},
-                          {"Short Pos :", 0x000000FF},
-                          {"Flat Pos :", 0x00000000},
-                          {"Customer :", 0x0000FF00}},
-                         {background, longPos, shortPos, flat, customer}) {}
+    : ColorChoiceDialog(services, Template(),
+                        {{"Background :", 0x00E1FFFF},
+                         {"Long Pos :", 0x00FF0000},
+                         {"Short Pos :", 0x000000FF},
+                         {"Flat Pos :", 0x00000000},
+                         {"Customer :", 0x0000FF00}},
+                        {background, longPos, shortPos, flat, customer}) {}
 
 // ---- The program's colour pairs.
 
@@ -112,9 +114,9 @@ void LoadSecurityStatusColors(StationColorPair &colors) {
 }
 
 CSPNCColorDlg::CSPNCColorDlg(plat::WindowServices &services, StationColorPair &colors)
-    : CColorChoiceDialog(services, Template(),
-                         {{"User Order Background :", 0x00FFFFFF}, {"User Order Text :", 0x008E008E}},
-                         {colors.back, colors.text}),
+    : ColorChoiceDialog(services, Template(),
+                        {{"User Order Background :", 0x00FFFFFF}, {"User Order Text :", 0x008E008E}},
+                        {colors.back, colors.text}),
       m_colors(colors) {}
 
 void CSPNCColorDlg::OnOK() {
@@ -126,8 +128,8 @@ void CSPNCColorDlg::OnOK() {
 }
 
 CSecurityStatusColorDlg::CSecurityStatusColorDlg(plat::WindowServices &services, StationColorPair &colors)
-    : CColorChoiceDialog(services, Template(), {{"Background :", 0x00FFFFFF}, {"Text :", 0x00000000}},
-                         {colors.back, colors.text}),
+    : ColorChoiceDialog(services, Template(), {{"Background :", 0x00FFFFFF}, {"Text :", 0x00000000}},
+                        {colors.back, colors.text}),
       m_colors(colors) {}
 
 void CSecurityStatusColorDlg::OnOK() {
@@ -183,7 +185,7 @@ std::vector<plat::ColorRef> StoredOrderColors() {
 } // namespace
 
 COrderColorDlg::COrderColorDlg(plat::WindowServices &services, OrderColorsView &view)
-    : CColorChoiceDialog(services, Template(), OrderColorPickerRows(), StoredOrderColors()), m_view(view) {
+    : ColorChoiceDialog(services, Template(), OrderColorPickerRows(), StoredOrderColors()), m_view(view) {
   OnCommand(kReset, [this] { OnReset(); });
 }
 
@@ -244,6 +246,54 @@ bool CLogonErrorColorDlg::OnInitDialog() {
     Surface().SetDrawList(id, list);
   }
   return true;
+}
+
+void RegisterColorDialogs(WindowKinds &kinds) {
+  kinds.Add({.kind = kBackgroundColorKind, .open = [](WindowContext &context, const WindowRequest &request) {
+               const auto *given = std::any_cast<BackgroundColorChoice>(&request.input);
+               if (!given)
+                 return WindowResult{};
+               CBackgroundColor dlg(context.services, given->defaultColor, given->color);
+               const int code = dlg.DoModal(context.owner);
+               BackgroundColorChoice chosen = *given;
+               chosen.color = dlg.GetBackgroundColor();
+               return WindowResult{.opened = true, .code = code, .output = chosen};
+             }});
+  kinds.Add({.kind = kQuoteWatchColorKind, .open = [](WindowContext &context, const WindowRequest &request) {
+               const auto *given = std::any_cast<QuoteWatchColorChoice>(&request.input);
+               if (!given)
+                 return WindowResult{};
+               CQuoteWatchColorDlg dlg(context.services, given->background, given->up, given->down, given->unchanged,
+                                       given->separator, given->basis);
+               dlg.m_showSeparator = given->showSeparator;
+               const int code = dlg.DoModal(context.owner);
+               QuoteWatchColorChoice chosen{.background = dlg.GetBackground(),
+                                            .up = dlg.GetUp(),
+                                            .down = dlg.GetDown(),
+                                            .unchanged = dlg.GetUnchanged(),
+                                            .separator = dlg.GetSeparator(),
+                                            .basis = dlg.GetBasis(),
+                                            .showSeparator = given->showSeparator};
+               return WindowResult{.opened = true, .code = code, .output = chosen};
+             }});
+  kinds.Add({.kind = kCustPlColorKind, .open = [](WindowContext &context, const WindowRequest &request) {
+               const auto *given = std::any_cast<CustPlColorChoice>(&request.input);
+               if (!given)
+                 return WindowResult{};
+               CCustPlColor dlg(context.services, given->background, given->longPos, given->shortPos, given->flat,
+                                given->customer);
+               const int code = dlg.DoModal(context.owner);
+               CustPlColorChoice chosen{.background = dlg.GetColor(0),
+                                        .longPos = dlg.GetColor(1),
+                                        .shortPos = dlg.GetColor(2),
+                                        .flat = dlg.GetColor(3),
+                                        .customer = dlg.GetColor(4)};
+               return WindowResult{.opened = true, .code = code, .output = chosen};
+             }});
+  kinds.Add({.kind = kLogonTroubleshootingKind, .open = [](WindowContext &context, const WindowRequest &) {
+               CLogonErrorColorDlg dlg(context.services);
+               return WindowResult{.opened = true, .code = dlg.DoModal(context.owner)};
+             }});
 }
 
 } // namespace qel

@@ -25,7 +25,7 @@ struct ColorPickerRow {
 
 // A dialog of picker rows (control ids kFirstPicker, kFirstPicker + 1...),
 // each opened on its given colour or, for the marker, its default.
-class CColorChoiceDialog : public plat::CDialogModel {
+class ColorChoiceDialog : public plat::CDialogModel {
 public:
   static constexpr int kFirstPicker = 1001;
   static constexpr int kFirstLabel = 1051;
@@ -35,8 +35,8 @@ public:
   size_t RowCount() const { return m_rows.size(); }
 
 protected:
-  CColorChoiceDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl, std::vector<ColorPickerRow> rows,
-                     std::vector<plat::ColorRef> given);
+  ColorChoiceDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl, std::vector<ColorPickerRow> rows,
+                    std::vector<plat::ColorRef> given);
   bool OnInitDialog() override;
   // Every picker back on its default colour.
   void ResetPickers();
@@ -51,7 +51,7 @@ private:
 };
 
 // "Color Choice": one background colour.
-class CBackgroundColor : public CColorChoiceDialog {
+class CBackgroundColor : public ColorChoiceDialog {
 public:
   static constexpr int kIdd = 4101;
   static const plat::DialogTemplate &Template();
@@ -61,7 +61,7 @@ public:
 
 // "Set Color" of the quote watches: background, up, down, unchanged and
 // separator colours and the up/down basis (0 net change, 1 tick).
-class CQuoteWatchColorDlg : public CColorChoiceDialog {
+class CQuoteWatchColorDlg : public ColorChoiceDialog {
 public:
   static constexpr int kIdd = 4102;
   static constexpr int kBasis = 1101;
@@ -96,7 +96,7 @@ private:
 
 // "Set Color" of the profit-and-loss windows: background, long, short,
 // flat and customer colours.
-class CCustPlColor : public CColorChoiceDialog {
+class CCustPlColor : public ColorChoiceDialog {
 public:
   static constexpr int kIdd = 4103;
   static const plat::DialogTemplate &Template();
@@ -122,7 +122,7 @@ StationColorPair InitialSecurityStatusColors();
 void LoadSecurityStatusColors(StationColorPair &colors);
 
 // "Set Color" of the user orders: sets the pair and stores it on OK.
-class CSPNCColorDlg : public CColorChoiceDialog {
+class CSPNCColorDlg : public ColorChoiceDialog {
 public:
   static constexpr int kIdd = 4104;
   static const plat::DialogTemplate &Template();
@@ -136,7 +136,7 @@ private:
 };
 
 // "Set Color" of the security status alerts: the same for their pair.
-class CSecurityStatusColorDlg : public CColorChoiceDialog {
+class CSecurityStatusColorDlg : public ColorChoiceDialog {
 public:
   static constexpr int kIdd = 4105;
   static constexpr const char *kSection = "SecurityStatusAlerts";
@@ -166,7 +166,7 @@ public:
 };
 
 // "Order Colors": the blotter's order-state colours in section "Input".
-class COrderColorDlg : public CColorChoiceDialog {
+class COrderColorDlg : public ColorChoiceDialog {
 public:
   static constexpr int kIdd = 4106;
   static constexpr int kReset = 1102;
@@ -210,5 +210,11 @@ public:
 protected:
   bool OnInitDialog() override;
 };
+
+class WindowKinds;
+
+// Adds the kinds of app/ui/context/ColorChoiceRequests.h; each runs its
+// dialog modally over the context's owner.
+void RegisterColorDialogs(WindowKinds &kinds);
 
 } // namespace qel

@@ -17,9 +17,9 @@ void AddPickerRows(plat::DialogTemplate &t, const std::vector<std::string> &labe
     const int n = static_cast<int>(i);
     if (!labels[i].empty())
       t.controls.push_back(
-          Ctl(CColorChoiceDialog::kFirstLabel + n, ControlKind::kStatic, labels[i], 10, y + 3, labelWidth, 10));
+          Ctl(ColorChoiceDialog::kFirstLabel + n, ControlKind::kStatic, labels[i], 10, y + 3, labelWidth, 10));
     t.controls.push_back(
-        Ctl(CColorChoiceDialog::kFirstPicker + n, ControlKind::kButton, "", 14 + labelWidth, y, 40, 14));
+        Ctl(ColorChoiceDialog::kFirstPicker + n, ControlKind::kButton, "", 14 + labelWidth, y, 40, 14));
   }
 }
 

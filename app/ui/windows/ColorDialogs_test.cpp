@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/context/ColorChoiceRequests.h"
+#include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -56,13 +58,13 @@ TEST_F(ColorDialogsTest, GivenColoursOpenTheirPickersAndComeBackAfterOk) {
   dlg.m_upDefault = 0x00ABCDEF;
   fakes.menus.picks = {plat::CColorPickerButton::kPickPalette + 2}; // "Red" for the background
   const int result = Run(dlg, [](plat::FakeSurface &s, plat::CDialogModel &) {
-    EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker), 0x00112233u);
-    EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker + 1), 0x00ABCDEFu) << "the marker opens on the default";
-    EXPECT_FALSE(s.control(CColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow).visible);
+    EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker), 0x00112233u);
+    EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker + 1), 0x00ABCDEFu) << "the marker opens on the default";
+    EXPECT_FALSE(s.control(ColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow).visible);
     EXPECT_EQ(s.GetCurSel(CQuoteWatchColorDlg::kBasis), 0) << "a basis other than 0 or 1 opens on the default";
     EXPECT_EQ(s.GetItemText(CQuoteWatchColorDlg::kBasis, 1), "Tick");
-    s.Click(CColorChoiceDialog::kFirstPicker);
-    EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker), plat::Rgb(255, 0, 0));
+    s.Click(ColorChoiceDialog::kFirstPicker);
+    EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker), plat::Rgb(255, 0, 0));
     s.Choose(CQuoteWatchColorDlg::kBasis, 1);
     s.Click(plat::kIdOk);
   });
@@ -84,12 +86,12 @@ TEST_F(ColorDialogsTest, DefaultAndCustomPicks) {
                        plat::CColorPickerButton::kPickDefault};
   fakes.colors.answers = {0x00123456};
   Run(dlg, [](plat::FakeSurface &s, plat::CDialogModel &) {
-    s.Click(CColorChoiceDialog::kFirstPicker);
-    EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker), 0x00123456u);
-    s.Click(CColorChoiceDialog::kFirstPicker); // the colour dialog cancelled
-    EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker), 0x00123456u);
-    s.Click(CColorChoiceDialog::kFirstPicker);
-    EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker), 0x00E1FFFFu);
+    s.Click(ColorChoiceDialog::kFirstPicker);
+    EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker), 0x00123456u);
+    s.Click(ColorChoiceDialog::kFirstPicker); // the colour dialog cancelled
+    EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker), 0x00123456u);
+    s.Click(ColorChoiceDialog::kFirstPicker);
+    EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker), 0x00E1FFFFu);
     s.Click(plat::kIdOk);
   });
   EXPECT_EQ(fakes.colors.opened, (std::vector<plat::ColorRef>{0x00000080, 0x00123456}));
@@ -114,7 +116,7 @@ TEST_F(ColorDialogsTest, ProgramPairsLoadAndStoreSignedText) {
   CSPNCColorDlg dlg(fakes.services, userOrders);
   fakes.menus.picks = {plat::CColorPickerButton::kPickPalette + 4}; // "Blue"
   Run(dlg, [](plat::FakeSurface &s, plat::CDialogModel &) {
-    s.Click(CColorChoiceDialog::kFirstPicker);
+    s.Click(ColorChoiceDialog::kFirstPicker);
     s.Click(plat::kIdOk);
   });
   EXPECT_EQ(userOrders.back, plat::Rgb(0, 0, 255));
@@ -134,7 +136,7 @@ TEST_F(ColorDialogsTest, ProgramPairsLoadAndStoreSignedText) {
   CSecurityStatusColorDlg statusDlg(fakes.services, status);
   fakes.menus.picks = {plat::CColorPickerButton::kPickPalette + 1}; // "White" text
   Run(statusDlg, [](plat::FakeSurface &s, plat::CDialogModel &) {
-    s.Click(CColorChoiceDialog::kFirstPicker + 1);
+    s.Click(ColorChoiceDialog::kFirstPicker + 1);
     s.Click(plat::kIdOk);
   });
   EXPECT_EQ(status.text, 0x00FFFFFFu);
@@ -151,9 +153,9 @@ TEST_F(ColorDialogsTest, OrderColoursResetStoreAndApply) {
     COrderColorDlg dlg(fakes.services, view);
     fakes.prompt.QueueAnswer(plat::kIdYes);
     Run(dlg, [](plat::FakeSurface &s, plat::CDialogModel &) {
-      EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker + 6), 0x0000FF00u);
+      EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker + 6), 0x0000FF00u);
       s.Click(COrderColorDlg::kReset);
-      EXPECT_EQ(Shown(s, CColorChoiceDialog::kFirstPicker + 6), 0x00000000u);
+      EXPECT_EQ(Shown(s, ColorChoiceDialog::kFirstPicker + 6), 0x00000000u);
       s.Click(plat::kIdCancel);
     });
     EXPECT_EQ(fakes.prompt.last().text, COrderColorDlg::kResetQuestion);
@@ -204,6 +206,37 @@ TEST_F(ColorDialogsTest, LogonLegendOpensOnlyWebAddresses) {
     });
     EXPECT_EQ(fakes.shell.opened.size(), c.opened ? 1u : 0u) << c.page;
   }
+}
+
+TEST_F(ColorDialogsTest, KindsTakeTheGivenColoursAndAnswerTheChosenOnes) {
+  WindowKinds kinds;
+  RegisterColorDialogs(kinds);
+  WindowContext context(fakes.services);
+  EXPECT_FALSE(kinds.Open(kQuoteWatchColorKind, context, {}).opened) << "no colours given";
+  fakes.menus.picks = {plat::CColorPickerButton::kPickPalette + 0}; // "Black" as the separator
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_TRUE(s.control(ColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow).visible);
+    s.Click(ColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow);
+    s.Click(plat::kIdOk);
+  });
+  const WindowResult result =
+      kinds.Open(kQuoteWatchColorKind, context,
+                 {.argument = {}, .input = QuoteWatchColorChoice{.up = 0x00010203, .basis = 1, .showSeparator = true}});
+  ASSERT_TRUE(result.opened);
+  EXPECT_EQ(result.code, plat::kIdOk);
+  const auto *chosen = std::any_cast<QuoteWatchColorChoice>(&result.output);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->up, 0x00010203u);
+  EXPECT_EQ(chosen->background, 0x00E1FFFFu);
+  EXPECT_EQ(chosen->separator, 0u);
+  EXPECT_EQ(chosen->basis, 1);
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  const WindowResult background = kinds.Open(
+      kBackgroundColorKind, context, {.argument = {}, .input = BackgroundColorChoice{.defaultColor = 0x00C0C0C0}});
+  EXPECT_EQ(background.code, plat::kIdCancel);
+  EXPECT_EQ(std::any_cast<BackgroundColorChoice>(background.output).color, 0x00C0C0C0u);
+  EXPECT_TRUE(kinds.Open(kLogonTroubleshootingKind, context, {}).opened);
 }
 
 } // namespace
