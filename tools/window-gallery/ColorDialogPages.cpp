@@ -6,7 +6,7 @@ namespace qel::gallery {
 
 namespace {
 
-constexpr plat::ColorRef kGalleryDefaultMarker = 0xFF000000u;
+constexpr plat::ColorRef kColorPagesDefaultMarker = 0xFF000000u;
 
 // The blotter the order colours would repaint: none in the gallery.
 class StandInOrderColorsView final : public OrderColorsView {
@@ -38,18 +38,18 @@ std::vector<Entry> ColorDialogEntries() {
   return {
       {"background-color", CBackgroundColor::kIdd, "CBackgroundColor",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CBackgroundColor(s, 0x00E1FFFF, kGalleryDefaultMarker);
+         return new CBackgroundColor(s, 0x00E1FFFF, kColorPagesDefaultMarker);
        }},
       {"quote-watch-color", CQuoteWatchColorDlg::kIdd, "CQuoteWatchColorDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         const plat::ColorRef m = kGalleryDefaultMarker;
+         const plat::ColorRef m = kColorPagesDefaultMarker;
          auto *dlg = new CQuoteWatchColorDlg(s, m, m, m, m, m, 0);
          dlg->m_showSeparator = true;
          return dlg;
        }},
       {"cust-pl-color", CCustPlColor::kIdd, "CCustPlColor",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         const plat::ColorRef m = kGalleryDefaultMarker;
+         const plat::ColorRef m = kColorPagesDefaultMarker;
          return new CCustPlColor(s, m, m, m, m, m);
        }},
       {"spnc-color", CSPNCColorDlg::kIdd, "CSPNCColorDlg",

@@ -11,7 +11,8 @@ using plat::Ctl;
 
 // Rows of label and picker from `top`, 18 units apart; the picker right of
 // a label column `labelWidth` wide.
-void AddPickerRows(plat::DialogTemplate &t, const std::vector<std::string> &labels, int top, int labelWidth) {
+void ColorDialogsAddPickerRows(plat::DialogTemplate &t, const std::vector<std::string> &labels, int top,
+                               int labelWidth) {
   for (size_t i = 0; i < labels.size(); ++i) {
     const int y = top + 18 * static_cast<int>(i);
     const int n = static_cast<int>(i);
@@ -23,21 +24,21 @@ void AddPickerRows(plat::DialogTemplate &t, const std::vector<std::string> &labe
   }
 }
 
-void AddOkCancel(plat::DialogTemplate &t, int y) {
+void ColorDialogsAddOkCancel(plat::DialogTemplate &t, int y) {
   t.controls.push_back(Ctl(plat::kIdOk, ControlKind::kButton, "&OK", t.cx / 2 - 56, y, 50, 14, plat::kCsDefault));
   t.controls.push_back(Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", t.cx / 2 + 6, y, 50, 14));
 }
 
-plat::DialogTemplate ColorTemplate(int id, const char *caption, const std::vector<std::string> &labels,
-                                   int labelWidth) {
+plat::DialogTemplate ColorDialogsTemplate(int id, const char *caption, const std::vector<std::string> &labels,
+                                          int labelWidth) {
   plat::DialogTemplate t;
   t.id = id;
   t.caption = caption;
   t.cx = labelWidth + 70;
   const int rows = static_cast<int>(labels.size());
   t.cy = 18 * rows + 40;
-  AddPickerRows(t, labels, 8, labelWidth);
-  AddOkCancel(t, 18 * rows + 18);
+  ColorDialogsAddPickerRows(t, labels, 8, labelWidth);
+  ColorDialogsAddOkCancel(t, 18 * rows + 18);
   return t;
 }
 
@@ -52,7 +53,7 @@ const plat::DialogTemplate &CBackgroundColor::Template() {
     t.cy = 70;
     t.controls.push_back(Ctl(-1, ControlKind::kGroup, " Background Color ", 7, 4, 136, 36));
     t.controls.push_back(Ctl(kFirstPicker, ControlKind::kButton, "", 55, 16, 40, 14));
-    AddOkCancel(t, 48);
+    ColorDialogsAddOkCancel(t, 48);
     return t;
   }();
   return tmpl;
@@ -61,7 +62,7 @@ const plat::DialogTemplate &CBackgroundColor::Template() {
 const plat::DialogTemplate &CQuoteWatchColorDlg::Template() {
   static const plat::DialogTemplate tmpl = [] {
     plat::DialogTemplate t =
-        ColorTemplate(kIdd, "Set Color", {"Background :", "Up :", "Down :", "Unchanged :", "Separator:"}, 60);
+        ColorDialogsTemplate(kIdd, "Set Color", {"Background :", "Up :", "Down :", "Unchanged :", "Separator:"}, 60);
     t.cx = 150;
     t.cy += 18;
     t.controls.push_back(Ctl(-1, ControlKind::kStatic, "Up/Down From :", 10, 8 + 18 * 5 + 3, 60, 10));
@@ -75,19 +76,19 @@ const plat::DialogTemplate &CQuoteWatchColorDlg::Template() {
 }
 
 const plat::DialogTemplate &CCustPlColor::Template() {
-  static const plat::DialogTemplate tmpl =
-      ColorTemplate(kIdd, "Set Color", {"Background :", "Long Pos :", "Short Pos :", "Flat Pos :", "Customer :"}, 60);
+  static const plat::DialogTemplate tmpl = ColorDialogsTemplate(
+      kIdd, "Set Color", {"Background :", "Long Pos :", "Short Pos :", "Flat Pos :", "Customer :"}, 60);
   return tmpl;
 }
 
 const plat::DialogTemplate &CSPNCColorDlg::Template() {
   static const plat::DialogTemplate tmpl =
-      ColorTemplate(kIdd, "Set Color", {"User Order Background :", "User Order Text :"}, 96);
+      ColorDialogsTemplate(kIdd, "Set Color", {"User Order Background :", "User Order Text :"}, 96);
   return tmpl;
 }
 
 const plat::DialogTemplate &CSecurityStatusColorDlg::Template() {
-  static const plat::DialogTemplate tmpl = ColorTemplate(kIdd, "Set Color", {"Background :", "Text :"}, 60);
+  static const plat::DialogTemplate tmpl = ColorDialogsTemplate(kIdd, "Set Color", {"Background :", "Text :"}, 60);
   return tmpl;
 }
 
@@ -97,7 +98,7 @@ const plat::DialogTemplate &COrderColorDlg::Template() {
     t.id = kIdd;
     t.caption = "Order Colors";
     t.cx = 330;
-    t.cy = 250;
+    t.cy = 266;
     t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Text Color", 6, 4, 318, 154));
     const std::vector<Row> &rows = Rows();
     for (int i = 0; i < kTextRows; ++i) {
@@ -108,21 +109,21 @@ const plat::DialogTemplate &COrderColorDlg::Template() {
           Ctl(kFirstLabel + i, ControlKind::kStatic, rows[static_cast<size_t>(i)].label, x, y + 3, 90, 10));
       t.controls.push_back(Ctl(kFirstPicker + i, ControlKind::kButton, "", x + 96, y, 40, 14));
     }
-    t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Background Color", 6, 162, 206, 40));
+    t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Background Color", 6, 162, 206, 48));
     t.controls.push_back(
         Ctl(-1, ControlKind::kStatic,
             "WARNING:  Certain background colors are RESERVED by QEL (GREY, YELLOW, ORANGE) and should "
             "NOT be used as the main screen background color.",
-            12, 172, 150, 28));
+            12, 172, 150, 36));
     t.controls.push_back(Ctl(kFirstPicker + kBackgroundRow, ControlKind::kButton, "", 166, 176, 40, 14));
-    t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Reporter Background Color", 6, 204, 206, 40));
+    t.controls.push_back(Ctl(-1, ControlKind::kGroup, "Reporter Background Color", 6, 212, 206, 40));
     t.controls.push_back(Ctl(-1, ControlKind::kStatic,
                              "Change the Reporter Background Color. Avoid colors reserved by QEL (BLUE, RED, etc.)", 12,
-                             214, 150, 28));
-    t.controls.push_back(Ctl(kFirstPicker + kReporterRow, ControlKind::kButton, "", 166, 218, 40, 14));
+                             222, 150, 28));
+    t.controls.push_back(Ctl(kFirstPicker + kReporterRow, ControlKind::kButton, "", 166, 226, 40, 14));
     t.controls.push_back(Ctl(kReset, ControlKind::kButton, "Reset to Default Colors", 220, 170, 100, 14));
-    t.controls.push_back(Ctl(plat::kIdOk, ControlKind::kButton, "OK", 220, 196, 100, 14, plat::kCsDefault));
-    t.controls.push_back(Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 220, 216, 100, 14));
+    t.controls.push_back(Ctl(plat::kIdOk, ControlKind::kButton, "OK", 220, 204, 100, 14, plat::kCsDefault));
+    t.controls.push_back(Ctl(plat::kIdCancel, ControlKind::kButton, "Cancel", 220, 226, 100, 14));
     return t;
   }();
   return tmpl;
