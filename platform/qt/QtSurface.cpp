@@ -321,6 +321,18 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
     const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (message != 0 && id > 0 && m_surface.model()->ControlMouse(id, message))
       return true;
+    // A painted control acts where the left button went down.
+    if (id > 0 && event->type() != QEvent::ContextMenu &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+      auto *from = qobject_cast<QWidget *>(watched);
+      QWidget *control = m_surface.Widget(id);
+      if (control && from) {
+        const QPoint at = from->mapTo(control, static_cast<QMouseEvent *>(event)->position().toPoint());
+        const uint32_t atMessage = event->type() == QEvent::MouseButtonDblClick ? kWmLButtonDblClk : kWmLButtonDown;
+        if (m_surface.model()->ControlMouseAt(id, atMessage, at.x(), at.y()))
+          return true;
+      }
+    }
   }
   if (!m_surface.detached() &&
       ((event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) ||

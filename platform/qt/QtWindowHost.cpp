@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFontDialog>
@@ -247,6 +248,20 @@ public:
   }
 };
 
+// The platform's colour dialog, opened on the colour (0x00BBGGRR); a
+// cancelled dialog changes nothing.
+class QtColors : public ColorService {
+public:
+  bool ChooseColor(ColorRef &color, WindowId) override {
+    const QColor chosen = QColorDialog::getColor(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    if (!chosen.isValid())
+      return false;
+    color = Rgb(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                static_cast<uint8_t>(chosen.blue()));
+    return true;
+  }
+};
+
 // Plain lines, paged by the font's height; to the printer the user picks,
 // or to a file (which Qt writes as PDF). Jobs that lay out their own pages
 // take the page form.
@@ -398,6 +413,7 @@ struct QtWindowHost::Impl {
   window_host::QtLocale locale;
   window_host::QtDesktop desktop;
   window_host::QtFonts fonts;
+  window_host::QtColors colors;
   window_host::QtPopupMenus menus;
 };
 
@@ -414,6 +430,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetPrint(&m_impl->printer);
   m_services.SetDesktop(&m_impl->desktop);
   m_services.SetFonts(&m_impl->fonts);
+  m_services.SetColors(&m_impl->colors);
   // Flashes stay with the alert service's default: each window's surface asks
   // the desktop for attention on its own widget.
   m_services.SetMenus(&m_impl->menus);

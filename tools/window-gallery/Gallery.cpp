@@ -47,6 +47,7 @@
 #include "tools/window-gallery/BookDeskDialogPages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
+#include "tools/window-gallery/ColorDialogPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -71,6 +72,7 @@
 #include "tools/window-gallery/QuoteWatchPages.h"
 #include "tools/window-gallery/QuoteWatchKindsPages.h"
 #include "tools/window-gallery/ReportPages.h"
+#include "tools/window-gallery/RiskChartPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
@@ -651,6 +653,10 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PLDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : RiskChartEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ColorDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

@@ -233,8 +233,8 @@ TEST(GalleryEntries, ListEveryDialogAndBarOfTheWindowFolders) {
   for (const Entry &entry : Entries())
     listed.insert(entry.class_name);
   // Bases that are never opened alone.
-  const std::set<std::string> bases = {"CSizingDialog", "CDovScrollDialog", "CStreetBookingTicket", "CCrossTicket",
-                                       "CQuoteWatchKindsDialog"};
+  const std::set<std::string> bases = {"CSizingDialog", "CDovScrollDialog",       "CStreetBookingTicket",
+                                       "CCrossTicket",  "CQuoteWatchKindsDialog", "ColorChoiceDialog"};
   const std::regex dialog_class(
       R"(^class (C\w+)(?: final)? : public (?:plat::CDialogModel|CSizingDialog|CStockAlertMessageBox|CStreetBookingTicket)\b)");
   // A bar is a class with a layout of its own that is not a dialog.

@@ -9,20 +9,6 @@
 
 namespace qel {
 
-plat::ColorRef ReadColorSetting(const std::string &section, const std::string &key, plat::ColorRef fallback) {
-  const std::string text = dov::GetIniString(section, key, "");
-  if (text.empty())
-    return fallback;
-  // A colour past 32 bits or with a sign is refused, not wrapped into some
-  // other colour.
-  const dov::NumberOr<uint32_t> value = dov::ReadUInt32(text, key, dov::ReadMode::kPrefix);
-  if (!value) {
-    BugOutLog(1, "QEL", __LINE__, "ReadColorSetting() [%s] %s", section.c_str(), value.error().Describe().c_str());
-    return fallback;
-  }
-  return static_cast<plat::ColorRef>(*value);
-}
-
 CListViewEx::~CListViewEx() = default;
 
 void CListViewEx::EnsureColumnLayout(const std::string &name) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/ColorSettings.h"
 #include "app/ui/controls/ColumnLayout.h"
 #include "app/ui/controls/ListCtrlPrint.h"
 #include "platform/ui/controls/ListHeader.h"
@@ -22,10 +23,6 @@ class CCustomDrawHeaderCtrl;
 // Posted to the view by a header click when m_bPostSortMessage is set:
 // wparam the column, lparam 1 ascending or 0 descending.
 inline constexpr uint32_t kMsgSortReports = 0x8033;
-
-// A colour setting written as a decimal COLORREF; the fallback when it is
-// empty, and (logged) when it does not read as one.
-plat::ColorRef ReadColorSetting(const std::string &section, const std::string &key, plat::ColorRef fallback);
 
 class CListViewEx : public plat::ListSource, public PrintableListView {
 public:

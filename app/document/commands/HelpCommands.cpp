@@ -5,8 +5,10 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
+#include "app/ui/context/ColorChoiceRequests.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -217,6 +219,8 @@ void HelpCommands::Connect(ModuleContext &context) {
     context.AddCommand(command, [this, command] { ShowAbout(command); }, {});
   context.AddCommand(
       kCmdEndStartupMode, [this] { OnHelpEndStartupMode(); }, [this] { return OnUpdateEndStartupMode(); });
+  context.AddCommand(
+      kCmdLogonTroubleshooting, [this] { OnLogonTroubleshooting(); }, [this] { return CanShowLogonTroubleshooting(); });
   context.Provide<HelpCommands>(*this);
   context.Provide<StartupModeEnd>(*this);
 }
@@ -291,6 +295,16 @@ void HelpCommands::TakeRefreshRate() {
     return;
   }
   m_reads.refreshPeriod = std::llround(units);
+}
+
+void HelpCommands::OnLogonTroubleshooting() {
+  if (DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr)
+    windows->OpenByKind(kLogonTroubleshootingKind, "");
+}
+
+bool HelpCommands::CanShowLogonTroubleshooting() const {
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  return windows && windows->HasKind(kLogonTroubleshootingKind);
 }
 
 } // namespace qel

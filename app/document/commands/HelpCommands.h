@@ -24,6 +24,7 @@ enum : int {
   kCmdAboutNasdaqRouting = 20439,
   kCmdAboutFixTags = 21252,
   kCmdEndStartupMode = 21076,
+  kCmdLogonTroubleshooting = 21228,
 };
 
 std::string AboutCurrencyText();
@@ -60,6 +61,10 @@ public:
   // Enabled while start-up mode lasts; keeps the display refresh interval in
   // step with the settings as the menu is drawn.
   bool OnUpdateEndStartupMode() override;
+  // The legend of the logon dialog's colours, modal; greyed while the
+  // station has no such window.
+  void OnLogonTroubleshooting();
+  bool CanShowLogonTroubleshooting() const;
 
 private:
   void TakeRefreshRate();

@@ -114,6 +114,14 @@ TEST_F(HelpCommandsTest, EndStartupModeEndsItOnceAndIsThenGreyed) {
   EXPECT_EQ(m_ports.windows.destroyed.size(), 1u);
 }
 
+TEST_F(HelpCommandsTest, LogonTroubleshootingOpensItsLegendByKind) {
+  // The fake window side has no such kind: the command is greyed.
+  EXPECT_FALSE(m_doc->Modules().IsCommandEnabled(kCmdLogonTroubleshooting));
+  ASSERT_TRUE(m_doc->Modules().OnCommand(kCmdLogonTroubleshooting));
+  ASSERT_EQ(m_ports.windows.opened.size(), 1u);
+  EXPECT_EQ(m_ports.windows.opened[0].first, "LogonTroubleshooting");
+}
+
 TEST_F(HelpCommandsTest, MenuStateTakesOverARefreshRateThatMovedMoreThanATenth) {
   struct Step {
     const char *stored;

@@ -8,6 +8,7 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionVolatilityHistory.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/OleDate.h"
 
@@ -16,7 +17,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kCalculatorSource = "OptionAnalyticsCalculatorDlg";
-constexpr double kTradingDaysPerYear = 252;
 
 bool IsPositiveCalculatorInput(double value) { return std::isfinite(value) && value > 0; }
 
@@ -180,8 +180,7 @@ void COptionAnalyticsCalculator::OnHistoricalIntervalTrade(const std::string &re
   if (m_requestSymbols.count(requestId) == 0)
     return;
   // The volatility is that of the bars' closes.
-  const uint64_t position = (static_cast<uint64_t>(intervalNumber) << 16) | interval.Minute();
-  m_intervalPrices[requestId][position] = interval.Close();
+  m_intervalPrices[requestId][IntervalBarPosition(intervalNumber, interval)] = interval.Close();
 }
 
 void COptionAnalyticsCalculator::OnHistoricalRequestCompletion(const std::string &requestId, int, uint8_t) {
@@ -189,27 +188,8 @@ void COptionAnalyticsCalculator::OnHistoricalRequestCompletion(const std::string
   auto symbol = m_requestSymbols.find(requestId);
   if (prices != m_intervalPrices.end() && !prices->second.empty() && symbol != m_requestSymbols.end()) {
     if (C_Dividends *record = GetStockDividendsRecord(m_store, symbol->second)) {
-      std::vector<double> returns;
-      double previous = 0;
-      for (const auto &[position, price] : prices->second) {
-        if (!IsPositiveCalculatorInput(price))
-          continue;
-        if (previous > 0 && returns.size() < prices->second.size())
-          returns.push_back(std::log(price / previous));
-        previous = price;
-      }
-      const size_t n = returns.size();
-      if (n > 1) {
-        double sum = 0;
-        for (double r : returns)
-          sum += r;
-        const double mean = sum / static_cast<double>(n);
-        double squares = 0;
-        for (double r : returns)
-          squares += (mean - r) * (mean - r) / static_cast<double>(n - 1);
-        const double deviation = std::sqrt(std::fabs(squares));
-        record->m_defaultVolatility = std::sqrt(kTradingDaysPerYear) * deviation * 100;
-      }
+      if (const std::optional<double> volatility = HistoricalVolatility(prices->second))
+        record->m_defaultVolatility = *volatility;
     }
   }
   if (prices != m_intervalPrices.end())

@@ -1,5 +1,7 @@
 #include "app/trading/windows/AboutBox.h"
 
+#include "app/foundation/windows/ColorSettings.h"
+
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/ProgramUtil.h"
 #include "libdov/log/BugOut.h"
@@ -49,17 +51,6 @@ AboutLook ChooseAboutLook() {
   if (picture == 0)
     return standard;
   return {plat::Rgb(224, 224, 224), plat::Rgb(0, 0, 0), picture, 20365, 20364};
-}
-
-void OpenCustomerWebPage(plat::WindowServices &services, plat::WindowId owner) {
-  const std::string page = dov::GetIniString("Rir", "CustomerWebPage", "");
-  if (page.empty()) {
-    BugOutLog(2, "QEL", __LINE__, "OpenCustomerWebPage() no customer web page is set");
-    return;
-  }
-  const int result = services.shell().Open(page, owner);
-  if (result < 32)
-    services.prompt().MessageBox(owner, GetShellExecuteErrorText(result), kProgramTitle, plat::kMbOk);
 }
 
 const plat::DialogTemplate &CAboutDlg::Template() {

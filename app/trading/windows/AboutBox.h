@@ -60,8 +60,4 @@ private:
   AboutLook m_look;
 };
 
-// Opens the maker's customer web page ("Rir" / "CustomerWebPage"; nothing
-// when it is not set) in the desktop's browser; a shell failure is told.
-void OpenCustomerWebPage(plat::WindowServices &services, plat::WindowId owner);
-
 } // namespace qel

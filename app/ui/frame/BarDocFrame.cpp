@@ -28,6 +28,7 @@
 #include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
+#include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -210,6 +211,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
   RegisterOptionAnalyticsWindow(m_kinds);
+  RegisterOptionChartsWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
@@ -224,6 +226,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<ArbChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
+  m_views.Offer<OptionChartsOpener>(&m_riskCharts);
 }
 
 void *FramePorts::FindView(std::type_index view) {

@@ -26,6 +26,7 @@
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameListPorts.h"
 #include "app/ui/frame/FrameRangePrompt.h"
+#include "app/ui/frame/FrameRiskCharts.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
@@ -335,6 +336,8 @@ private:
   // The workbook imports' range question, over the main window.
   FrameRangePrompt m_rangePrompt;
   std::function<void()> m_fillPLMenu;
+  // The option windows' risk charts, opened by kind through this port.
+  FrameRiskCharts m_riskCharts{*this};
 };
 
 } // namespace qel

@@ -3,6 +3,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
+#include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/OrderBar.h"
@@ -25,6 +26,7 @@ template <class Window> bool ShowModeless(Window *window, plat::WindowId owner) 
 } // namespace
 
 void RegisterUiWindows(WindowKinds &kinds) {
+  RegisterColorDialogs(kinds);
   kinds.Add({.kind = "StartupDialog", .open = [](WindowContext &context, const WindowRequest &) {
                return WindowResult{.opened = ShowModeless(new CStartupDialog(context), context.owner)};
              }});

@@ -60,6 +60,11 @@ public:
   // The left button released over the control, and the pointer's moves over
   // it (with no button held too), at x, y of the control's client area.
   virtual bool OnLButtonUp(int /*x*/, int /*y*/) { return false; }
+  // The left button pressed, and double-clicked, at x, y of the control's
+  // client area (painted controls that act where they are pressed); the
+  // double click comes after OnLButtonDblClk when that did not take it.
+  virtual bool OnLButtonDown(int /*x*/, int /*y*/) { return false; }
+  virtual bool OnLButtonDblClkAt(int /*x*/, int /*y*/) { return false; }
   virtual bool OnMouseMove(int /*x*/, int /*y*/) { return false; }
   // The pointer left the control.
   virtual bool OnMouseLeave() { return false; }

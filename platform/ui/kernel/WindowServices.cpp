@@ -41,6 +41,11 @@ public:
   bool ChooseFont(FontChoice &, WindowId) override { return false; }
 };
 
+class NoColors : public ColorService {
+public:
+  bool ChooseColor(ColorRef &, WindowId) override { return false; }
+};
+
 // The surface flashes its own window.
 class SurfaceAlert : public AlertService {};
 
@@ -60,6 +65,7 @@ NoShell g_no_shell;
 NoPrinter g_no_printer;
 NoLocks g_no_locks;
 NoFonts g_no_fonts;
+NoColors g_no_colors;
 SurfaceAlert g_no_alert;
 NoMenus g_no_menus;
 
@@ -70,6 +76,7 @@ SoundService &WindowServices::sound() const { return m_sound ? *m_sound : g_no_s
 ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_shell; }
 PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
 FontService &WindowServices::fonts() const { return m_fonts ? *m_fonts : g_no_fonts; }
+ColorService &WindowServices::colors() const { return m_colors ? *m_colors : g_no_colors; }
 AlertService &WindowServices::alert() const { return m_alert ? *m_alert : g_no_alert; }
 PopupMenuService &WindowServices::menus() const { return m_menus ? *m_menus : g_no_menus; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }

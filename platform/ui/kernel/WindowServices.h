@@ -204,6 +204,14 @@ public:
   virtual bool ChooseFont(FontChoice &font, WindowId owner) = 0;
 };
 
+// The colour dialog ("Custom..." of a colour picker).
+class ColorService {
+public:
+  virtual ~ColorService() = default;
+  // Opened on the colour; true with the user's choice in it on OK.
+  virtual bool ChooseColor(ColorRef &color, WindowId owner) = 0;
+};
+
 class ControlSurface;
 
 // Every flash of a window goes through here (WindowRegistry::Flash, and so
@@ -329,6 +337,8 @@ public:
   PrintService &print() const;
   // The font dialog; none answers as a cancelled dialog.
   FontService &fonts() const;
+  // The colour dialog; none answers as a cancelled dialog.
+  ColorService &colors() const;
   // The flash of a window; none asks the window's surface.
   AlertService &alert() const;
   const KeyboardState &keyboard() const;
@@ -349,6 +359,7 @@ public:
   void SetShell(ShellService *s) { m_shell = s; }
   void SetPrint(PrintService *s) { m_print = s; }
   void SetFonts(FontService *s) { m_fonts = s; }
+  void SetColors(ColorService *s) { m_colors = s; }
   void SetAlert(AlertService *s) { m_alert = s; }
   void SetMenus(PopupMenuService *s) { m_menus = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
@@ -373,6 +384,7 @@ private:
   ShellService *m_shell = nullptr;
   PrintService *m_print = nullptr;
   FontService *m_fonts = nullptr;
+  ColorService *m_colors = nullptr;
   AlertService *m_alert = nullptr;
   PopupMenuService *m_menus = nullptr;
   KeyboardState *m_keyboard = nullptr;

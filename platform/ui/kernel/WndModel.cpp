@@ -255,8 +255,12 @@ bool CWndModel::ControlMouse(int id, uint32_t message) {
 bool CWndModel::ControlMouseAt(int id, uint32_t message, int x, int y) {
   return ToControl(id, "mouse", [&](CControlModel &c) {
     switch (message) {
+    case kWmLButtonDown:
+      return c.OnLButtonDown(x, y);
     case kWmLButtonUp:
       return c.OnLButtonUp(x, y);
+    case kWmLButtonDblClk:
+      return c.OnLButtonDblClkAt(x, y);
     case kWmMouseMove:
       return c.OnMouseMove(x, y);
     case kWmMouseLeave:

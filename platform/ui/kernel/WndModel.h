@@ -34,6 +34,7 @@ enum : uint32_t {
   kWmInitDialog = 0x0110,
   kWmCommand = 0x0111,
   kWmMouseMove = 0x0200,
+  kWmLButtonDown = 0x0201,
   kWmLButtonUp = 0x0202,
   kWmLButtonDblClk = 0x0203,
   kWmRButtonDown = 0x0204,
@@ -132,8 +133,8 @@ public:
   bool ControlChar(int id, uint32_t ch, uint32_t key_data);
   // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
   bool ControlMouse(int id, uint32_t message);
-  // kWmLButtonUp or kWmMouseMove at x, y of the control's client area, or
-  // kWmMouseLeave (x and y 0).
+  // kWmLButtonDown, kWmLButtonUp, kWmLButtonDblClk or kWmMouseMove at x, y
+  // of the control's client area, or kWmMouseLeave (x and y 0).
   bool ControlMouseAt(int id, uint32_t message, int x, int y);
   // The control gained (kWmSetFocus) or lost (kWmKillFocus) the focus, after
   // the host's own handling.

@@ -356,6 +356,18 @@ bool FakeSurface::MouseUp(int id, int x, int y) {
   return m_model && m_model->ControlMouseAt(id, kWmLButtonUp, x, y);
 }
 
+bool FakeSurface::MouseDown(int id, int x, int y) {
+  control(id);
+  return m_model && m_model->ControlMouseAt(id, kWmLButtonDown, x, y);
+}
+
+bool FakeSurface::DoubleClickAt(int id, int x, int y) {
+  control(id);
+  if (m_model && m_model->ControlMouse(id, kWmLButtonDblClk))
+    return true;
+  return m_model && m_model->ControlMouseAt(id, kWmLButtonDblClk, x, y);
+}
+
 bool FakeSurface::MouseMove(int id, int x, int y) {
   control(id);
   return m_model && m_model->ControlMouseAt(id, kWmMouseMove, x, y);

@@ -100,6 +100,10 @@ public:
   // The left button released, and the pointer moved, at x, y of the
   // control's client area; true when the control's model took it.
   bool MouseUp(int id, int x, int y);
+  // The left button pressed, and double-clicked, at x, y of the control's
+  // client area (as the host tells a painted control).
+  bool MouseDown(int id, int x, int y);
+  bool DoubleClickAt(int id, int x, int y);
   bool MouseMove(int id, int x, int y);
   // The pointer leaves the control.
   bool MouseLeave(int id);

@@ -71,6 +71,7 @@ FakeWindowServices::FakeWindowServices() {
   services.SetShell(&shell);
   services.SetPrint(&printer);
   services.SetMenus(&menus);
+  services.SetColors(&colors);
   services.SetAlert(&alert);
   services.SetKeyboard(&keyboard);
   services.SetLocale(&locale);

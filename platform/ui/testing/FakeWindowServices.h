@@ -95,6 +95,22 @@ public:
   std::vector<int> picks;
 };
 
+// The colour dialog: the test's answers in order (cancelled when none is
+// left); each colour it was opened on is kept.
+class ScriptedColors : public ColorService {
+public:
+  bool ChooseColor(ColorRef &color, WindowId) override {
+    opened.push_back(color);
+    if (answers.empty())
+      return false;
+    color = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+  std::vector<ColorRef> opened;
+  std::vector<ColorRef> answers;
+};
+
 class RecordingShell : public ShellService {
 public:
   int Open(const std::string &target, WindowId owner) override {
@@ -234,6 +250,7 @@ struct FakeWindowServices {
   RecordingShell shell;
   RecordingPrinter printer;
   ScriptedPopupMenus menus;
+  ScriptedColors colors;
   RecordingAlert alert;
   FakeKeyboard keyboard;
   FakeLocale locale;
