@@ -37,6 +37,7 @@
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/CrossTicketCommands.h"
+#include "app/document/commands/WindowOpenerCommands.h"
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/HelpCommands.h"
@@ -331,6 +332,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<CrossesModule>(*m_pendingCrosses));
   // The stock and option cross tickets of the menu (20057, 20272).
   m_modules->Add(std::make_unique<CrossTicketCommandsModule>());
+  // The menu's window openers (tickets, bars, watches, P/L and tool
+  // windows), each by its window kind.
+  m_modules->Add(std::make_unique<WindowOpenerCommandsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

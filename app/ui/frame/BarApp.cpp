@@ -47,6 +47,7 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
@@ -756,6 +757,12 @@ bool CBarApp::CreateFrame() {
                                                                    m_doc->Modules().Find<PMAReportServices>());
   m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
   m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
+  // The account detail window (command 20066) reads the positions, the
+  // trader's accounts and the credit-limit server's records.
+  m_accountDetail = std::make_unique<FrameAccountDetail>(*m_doc, roles.foundation, roles.settings,
+                                                         m_doc->Modules().Find<CustomerPositionCollection>(),
+                                                         m_doc->Modules().Find<PMAReportServices>());
+  m_ports->Offer<AccountDetailView>(m_accountDetail.get());
   m_frame->SetCommandHandler(FrameCustomerPLCommands::kCustomerPLCommand, [this, chooserServices = &services] {
     if (m_customerPL)
       FrameCustomerPLCommands::OnCustomerPL(
@@ -852,7 +859,15 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind); });
     m_frame->SetCommandHandler(
-        kCmdBasketOrderBar, [this] { m_ports->OpenByKind(kBasketOrderBarKind, ""); },
+        kCmdBasketOrderBar,
+        [this] {
+          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
+          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
+            station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
+            return;
+          }
+          m_ports->OpenByKind(kBasketOrderBarKind, "");
+        },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
   // The pairs template window reads the pairs module's engine.

@@ -53,6 +53,7 @@ class FrameLiztAnalysis;
 class FrameCustomerPL;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
+class FrameAccountDetail;
 class FramePairWindows;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -243,6 +244,7 @@ private:
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
+  std::unique_ptr<FrameAccountDetail> m_accountDetail;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.

@@ -21,6 +21,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
+#include "app/positions/windows/AccountDetail.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
@@ -197,6 +198,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOrderWindows(m_kinds);
   RegisterToolWindows(m_kinds);
   RegisterCustomerPLWindow(m_kinds);
+  RegisterAccountDetailWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display

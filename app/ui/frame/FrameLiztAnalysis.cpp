@@ -4,6 +4,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/UserSession.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
