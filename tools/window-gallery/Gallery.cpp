@@ -33,6 +33,7 @@
 #include "app/ui/windows/TaskbarNotifier.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/AccountDetailPages.h"
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/AllocationDialogPages.h"
 #include "tools/window-gallery/AllocationPages.h"
@@ -644,6 +645,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuickBasketEntries())
       list.push_back(std::move(page));
     for (Entry &page : PLDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : AccountDetailEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
