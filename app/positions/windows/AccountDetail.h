@@ -75,6 +75,7 @@ public:
   CAccountDetail(plat::WindowServices &services, AccountDetailView &view, const std::string &currency = {});
   ~CAccountDetail() override;
   static const plat::DialogTemplate &Template();
+  std::string Kind() const override { return kAccountDetailKind; }
 
   // Opens the window, or shows the visible one and brings it to the top.
   static bool Open(WindowContext &context);
