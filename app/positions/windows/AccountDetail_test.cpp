@@ -173,10 +173,10 @@ TEST_F(AccountDetailTest, DoubleClickingAGroupRowListsItsMembers) {
     return -1;
   };
   // An individual row does nothing.
-  window.OnDblClkList(rowOf("ACC1"));
+  window.StationList().OnRowDoubleClick(rowOf("ACC1"), 0, false);
   EXPECT_TRUE(fakes.prompt.shown().empty());
   // OTHER is not the trader's: the members end restricted.
-  window.OnDblClkList(rowOf("GROUP - GRP"));
+  window.StationList().OnRowDoubleClick(rowOf("GROUP - GRP"), 2, false);
   ASSERT_EQ(fakes.prompt.shown().size(), 1u);
   EXPECT_EQ(fakes.prompt.shown()[0].text, "Group contains customers ACC3 GRP ....<RESTRICTED>");
   EXPECT_NE(fakes.prompt.shown()[0].kind & plat::kMbSystemModal, 0u);
@@ -226,6 +226,13 @@ TEST_F(AccountDetailTest, ServerRowsFollowTheServersRecordsEverySecond) {
   // No stamp yet: no time.
   EXPECT_EQ(Surface().GetText(CAccountDetail::kAsOf), "");
 
+  // The rebuild every second keeps the user's sort and selected row.
+  window.ServerList().OnHeaderClick(2); // gross, ascending: ACC3's 500 first
+  ASSERT_EQ(window.ServerList().GetItemText(0, 0), "ACC3");
+  window.ServerList().m_nFocusedItem = 1;
+  loop.AdvanceMs(1000);
+  EXPECT_EQ(window.ServerList().GetItemText(0, 0), "ACC3");
+  EXPECT_EQ(window.ServerList().m_nFocusedItem, 1);
   // The timer rebuilds the server tab with what the server sent since.
   view.Record("ACC1", Number(102, 40000));
   plat::SystemTime when{};

@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameAccountDetail.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
