@@ -46,12 +46,12 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/ProhibitedSymbols.h"
-#include "app/document/commands/QuoteWatchCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
+#include "app/document/commands/WindowOpenerCommands.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DataFileStore.h"
@@ -332,8 +332,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<CrossesModule>(*m_pendingCrosses));
   // The stock and option cross tickets of the menu (20057, 20272).
   m_modules->Add(std::make_unique<CrossTicketCommandsModule>());
-  // The stock quote watch manager of the menu (20143).
-  m_modules->Add(std::make_unique<QuoteWatchCommandsModule>());
+  // The menu's window openers (tickets, bars, watches, P/L and tool
+  // windows), each by its window kind.
+  m_modules->Add(std::make_unique<WindowOpenerCommandsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -15,6 +15,7 @@
 #include "libdov/pubsub/ps6/Ps6Manager.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
+#include "platform/core/Clock.h"
 #include "platform/crypto/Crypt.h"
 
 namespace qel {
@@ -494,6 +495,7 @@ void CCreditLimitProcessor::OnAccountUpdate(dov::CTarv6Data *record, uint32_t, u
   auto *account = dynamic_cast<dov::CTarv6Account *>(record);
   if (!account)
     return;
+  m_serverStamp.store(plat::GetSystemTimeAsFileTime(), std::memory_order_relaxed);
   std::unique_lock<std::mutex> hold(m_sinkLock);
   const auto it = m_sinksByAccount.find(account);
   if (it == m_sinksByAccount.end())

@@ -32,6 +32,7 @@
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/options/MinimumMarginOptimiser.h"
 #include "libdov/pubsub/ps6/Ps6Types.h"
+#include "platform/core/Types.h"
 
 namespace dov {
 class ps6Manager;
@@ -160,6 +161,9 @@ public:
   int GetPort() const { return m_port; }
   const std::string &GetPrimaryHost() const { return m_setup.primaryHost; }
   dov::CCreditLimitCheck *GetEngine() const { return m_engine.load(); }
+  // When the server's latest account update arrived (written by the
+  // worker); 0 before the first.
+  plat::FileTime GetServerTimeStamp() const { return m_serverStamp.load(std::memory_order_relaxed); }
 
   // ---- accounts and their server records -----------------------------------------
   // The server record of the account (made when missing), with a new
@@ -230,6 +234,7 @@ private:
   std::atomic<dov::CreditQuoteClient *> m_client{nullptr};
   std::atomic<bool> m_workerRunning{false};
   std::atomic<bool> m_stopRequested{false};
+  std::atomic<plat::FileTime> m_serverStamp{0};
   mutable std::mutex m_publisherLock; // guards m_publisher; stands apart from every other lock
   std::condition_variable m_stopSignal;
   dov::ps6Publisher *m_publisher = nullptr;

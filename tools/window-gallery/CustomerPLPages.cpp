@@ -106,6 +106,8 @@ CustomerPLPageStation &CustomerPLPageView() {
 
 } // namespace
 
+CustomerPLStation &CustomerPLGalleryStation() { return CustomerPLPageView(); }
+
 std::vector<Entry> CustomerPLEntries() {
   return {
       {"customer-pl", CCustomerPL2::kIdd, "CCustomerPL2",

@@ -6,8 +6,14 @@
 
 #include "tools/window-gallery/Gallery.h"
 
+namespace qel {
+class CustomerPLStation;
+}
+
 namespace qel::gallery {
 
 std::vector<Entry> CustomerPLEntries();
+// The station those pages read (the account detail page reads it too).
+CustomerPLStation &CustomerPLGalleryStation();
 
 } // namespace qel::gallery

@@ -33,6 +33,7 @@
 #include "app/ui/windows/TaskbarNotifier.h"
 #include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
+#include "tools/window-gallery/AccountDetailPages.h"
 #include "tools/window-gallery/ActionDialogPages.h"
 #include "tools/window-gallery/AllocationDialogPages.h"
 #include "tools/window-gallery/AllocationPages.h"
@@ -657,6 +658,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : RiskChartEntries())
       list.push_back(std::move(page));
     for (Entry &page : ColorDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : AccountDetailEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));

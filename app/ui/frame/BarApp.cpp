@@ -50,6 +50,7 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
@@ -793,6 +794,12 @@ bool CBarApp::CreateFrame() {
                                                                    m_doc->Modules().Find<PMAReportServices>());
   m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
   m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
+  // The account detail window (command 20066) reads the positions, the
+  // trader's accounts and the credit-limit server's records.
+  m_accountDetail = std::make_unique<FrameAccountDetail>(*m_doc, roles.foundation, roles.settings,
+                                                         m_doc->Modules().Find<CustomerPositionCollection>(),
+                                                         m_doc->Modules().Find<PMAReportServices>());
+  m_ports->Offer<AccountDetailView>(m_accountDetail.get());
   m_frame->SetCommandHandler(FrameCustomerPLCommands::kCustomerPLCommand, [this, chooserServices = &services] {
     if (m_customerPL)
       FrameCustomerPLCommands::OnCustomerPL(
@@ -877,12 +884,13 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
   if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
     refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
-  for (const int command :
-       {FrameQuoteWatchKinds::kOptionQuoteWatchCommand, FrameQuoteWatchKinds::kIndexQuoteWatchCommand,
-        FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand}) {
-    const char *kind = FrameQuoteWatchKinds::KindOfCommand(command);
+  // The document's window openers serve the option and index watches'
+  // commands; the currency watch's is the frame's.
+  {
+    const char *kind = FrameQuoteWatchKinds::KindOfCommand(FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand);
     m_frame->SetCommandHandler(
-        command, [this, kind] { m_ports->OpenByKind(kind, ""); }, [this, kind] { return m_ports->HasKind(kind); });
+        FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand, [this, kind] { m_ports->OpenByKind(kind, ""); },
+        [this, kind] { return m_ports->HasKind(kind); });
   }
   // The List Analysis window reads the day's lists and sends through the
   // document; the document's command 20059, the blotter's list rows and the
@@ -941,7 +949,15 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind); });
     m_frame->SetCommandHandler(
-        kCmdBasketOrderBar, [this] { m_ports->OpenByKind(kBasketOrderBarKind, ""); },
+        kCmdBasketOrderBar,
+        [this] {
+          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
+          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
+            station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
+            return;
+          }
+          m_ports->OpenByKind(kBasketOrderBarKind, "");
+        },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
   // The pairs template window reads the pairs module's engine.

@@ -58,6 +58,7 @@ class FrameFlexPL;
 class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
+class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FramePairsManager;
@@ -261,6 +262,7 @@ private:
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
   std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
+  std::unique_ptr<FrameAccountDetail> m_accountDetail;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;

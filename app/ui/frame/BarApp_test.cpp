@@ -235,6 +235,24 @@ TEST_F(BarAppDayTest, SaveExecutionsWritesTheExecutedOrdersOfTheBlottersTab) {
   EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n1,500\r\n");
 }
 
+TEST_F(BarAppTest, AccountDetailCommandOpensOneWindowOverTheStationsPositions) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  constexpr int kAccountDetailCommand = 20066;
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(kAccountDetailCommand));
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kAccountDetailCommand, 0), 0);
+  const plat::WindowId open = fakes.services.windows().FindByKind("AccountDetail");
+  ASSERT_NE(open, 0u);
+  EXPECT_EQ(fakes.services.windows().TitleOf(open), "Account Detail");
+  // A second use brings the same window forward.
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kAccountDetailCommand, 0), 0);
+  int windows = 0;
+  for (const plat::WindowId id : fakes.services.windows().Enumerate())
+    windows += fakes.services.windows().TitleOf(id) == "Account Detail" ? 1 : 0;
+  EXPECT_EQ(windows, 1);
+}
+
 TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvironment) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   dov::WriteIniString("Debug", "Password", "in-the-clear");

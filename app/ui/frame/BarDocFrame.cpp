@@ -24,6 +24,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
+#include "app/positions/windows/AccountDetail.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/OptionInputDialogs.h"
@@ -208,6 +209,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
+  RegisterAccountDetailWindow(m_kinds);
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
   RegisterOptionAnalyticsWindow(m_kinds);
