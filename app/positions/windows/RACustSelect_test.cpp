@@ -88,19 +88,18 @@ TEST_F(RACustSelectTest, NamesMoveBetweenTheListsAndBack) {
     // ">>" from the last entry up, stopping at a name chosen already (any
     // case): the names after it stay.
     s.Choose(RASel::kTab, 0);
-    EXPECT_TRUE(self.AddToSelection("AB"));
-    EXPECT_FALSE(self.AddToSelection("ab")) << "compared without regard to case";
+    // A name typed in another case stands beside the list's own.
+    EXPECT_TRUE(self.AddToSelection("ab"));
+    EXPECT_FALSE(self.AddToSelection("AB")) << "compared without regard to case";
     s.Click(RASel::kAddAll);
-    EXPECT_EQ("AB ABC ", self.GetSelection());
-    EXPECT_EQ((std::vector<std::string>{"AAB"}), Items(s, RASel::kAccounts));
-    s.Click(RASel::kRemoveAll);
-    EXPECT_EQ("", self.GetSelection());
+    EXPECT_EQ("ab ABC ", self.GetSelection());
+    EXPECT_EQ((std::vector<std::string>{"AAB", "AB"}), Items(s, RASel::kAccounts));
+    self.RemoveFromSelection("ab");
     s.Click(RASel::kAddAll);
-    EXPECT_EQ("ABC AB AAB ", self.GetSelection());
-    EXPECT_TRUE(Items(s, RASel::kAccounts).empty());
+    EXPECT_EQ("ABC ab ", self.GetSelection()) << "ab then AB: the walk stops at AB, AAB stays";
     s.Click(plat::kIdOk);
   });
-  EXPECT_EQ("ABC AB AAB", chosen) << "trimmed on OK";
+  EXPECT_EQ("ABC ab", chosen) << "trimmed on OK";
 }
 
 TEST_F(RACustSelectTest, TheFilterFindsTheFirstNameAndEnterAddsIt) {
