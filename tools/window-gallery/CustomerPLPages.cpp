@@ -106,6 +106,8 @@ CustomerPLPageStation &CustomerPLPageView() {
 
 } // namespace
 
+CustomerPositionCollection &CustomerPLPagePositions() { return *CustomerPLPageView().PLPositions(); }
+
 std::vector<Entry> CustomerPLEntries() {
   return {
       {"customer-pl", CCustomerPL2::kIdd, "CCustomerPL2",

@@ -6,8 +6,14 @@
 
 #include "tools/window-gallery/Gallery.h"
 
+namespace qel {
+class CustomerPositionCollection;
+}
+
 namespace qel::gallery {
 
 std::vector<Entry> CustomerPLEntries();
+// The account's positions, for the other pages that show them.
+CustomerPositionCollection &CustomerPLPagePositions();
 
 } // namespace qel::gallery

@@ -52,6 +52,7 @@
 #include "tools/window-gallery/CrossChangeCustPages.h"
 #include "tools/window-gallery/CrossTicketPages.h"
 #include "tools/window-gallery/CustomerPLPages.h"
+#include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -650,6 +651,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : CustomerPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : RiskAnalysisEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));

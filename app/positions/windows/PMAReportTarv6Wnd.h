@@ -11,13 +11,14 @@
 #include <string>
 
 #include "app/positions/options/PMAReportTarv6.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 
 namespace qel {
 
 class CPMAReportTarv6Wnd final : public CRiskReportDlg {
 public:
-  static constexpr const char *kKind = "Tarv6RiskAnalysis";
+  static constexpr const char *kKind = kTarv6RiskAnalysisKind;
   static constexpr const char *kRootText = "Tarv6 Risk Analysis";
   static constexpr uintptr_t kTimer = 1194;
   static constexpr uint32_t kTimerMs = 100;
@@ -29,6 +30,8 @@ public:
 
   // A new window on the desktop, shown and bound to the account (possibly to
   // none). Null when the station has no report services.
+  std::string Kind() const override { return kKind; }
+
   static CPMAReportTarv6Wnd *Open(plat::WindowServices &services, RiskAnalysisView &view, const std::string &account);
 
   void SetAccount(const std::string &account);

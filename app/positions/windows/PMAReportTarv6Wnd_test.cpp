@@ -62,12 +62,11 @@ protected:
     services.Add("SPX", 100);
     services.impliedVolatility["SPX"] = 23;
     services.Add("IBM_CALL_JAN26_150", 0, "IBM", true);
-    SendPositions(t::Position("IBM", t::Int64(2, 100) + t::Number(10, -1234) + t::Number(11, -14000) +
-                                         t::Number(17, 150) + t::Step(-10, 140, -2000, 100) +
-                                         t::Step(0, 150, 0, 100) + t::Step(10, 160, 1000, 100)) +
-                  t::Position("IBM CALL JAN26 150", t::Int64(2, -5) + t::Number(10, 310) + t::Number(11, 1200) +
-                                                        t::Number(17, 2.5) + t::Number(18, 148) +
-                                                        t::Step(0, 2.4, 40, -3)));
+    SendPositions(
+        t::Position("IBM", t::Int64(2, 100) + t::Number(10, -1234) + t::Number(11, -14000) + t::Number(17, 150) +
+                               t::Step(-10, 140, -2000, 100) + t::Step(0, 150, 0, 100) + t::Step(10, 160, 1000, 100)) +
+        t::Position("IBM CALL JAN26 150", t::Int64(2, -5) + t::Number(10, 310) + t::Number(11, 1200) +
+                                              t::Number(17, 2.5) + t::Number(18, 148) + t::Step(0, 2.4, 40, -3)));
   }
   ~PMAReportTarv6WndTest() override {
     if (plat::FakeSurface *s = Surface())
@@ -196,8 +195,8 @@ TEST_F(PMAReportTarv6WndTest, UnderlyingAndSymbolViewsUpdateInPlace) {
   EXPECT_EQ("200", w.MainList().GetItemText(0, 1));
 
   // The symbol view: the prices never red, the quantities red when negative.
-  SendPositions(t::Position("IBM", t::Int64(2, -100) + t::Number(11, -14000) + t::Number(17, 150) +
-                                       t::Step(0, 150, 0, 100)));
+  SendPositions(
+      t::Position("IBM", t::Int64(2, -100) + t::Number(11, -14000) + t::Number(17, 150) + t::Step(0, 150, 0, 100)));
   processor->OnAccountUpdate(&account, 0, 0);
   loop.AdvanceMs(100);
   w.SelectTreeItem(Node({"IBM", "IBM"}));

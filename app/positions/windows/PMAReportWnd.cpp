@@ -40,8 +40,9 @@ void PMAReportWndWrite(CListCtrlEx &list, int row, int first, const std::vector<
 } // namespace
 
 CPMAReportWnd::CPMAReportWnd(plat::WindowServices &services, RiskAnalysisView &view, PMAReportServices &report,
-                             CustomerPositionCollection &positions)
-    : CRiskReportDlg(services, view), m_report(report, positions), m_positions(positions) {
+                             CustomerPositionCollection &positions, std::vector<std::string> entries)
+    : CRiskReportDlg(services, view), m_report(report, positions), m_positions(positions),
+      m_entries(std::move(entries)) {
   MainList().m_rowDoubleClick = [this](int row) { OnDblClkList(row); };
 }
 
@@ -53,14 +54,12 @@ CPMAReportWnd *CPMAReportWnd::Open(plat::WindowServices &services, RiskAnalysisV
     BugOutLog(2, kPMAReportWndSource, __LINE__, "CPMAReport: no risk report in this station");
     return nullptr;
   }
-  auto *window = new CPMAReportWnd(services, view, *report, *positions);
+  auto *window = new CPMAReportWnd(services, view, *report, *positions, entries);
   window->SetAutoDelete(true);
   // A failed creation deletes the self-deleting window.
   if (!window->Create(0))
     return nullptr;
   window->ShowWindow(plat::kSwShow);
-  for (const std::string &entry : entries)
-    window->AddEntry(entry);
   return window;
 }
 
@@ -72,6 +71,8 @@ bool CPMAReportWnd::OnInitDialog() {
   types[0] = kSortTextNoCase;
   MainList().SetColumnTypes(types);
   Refresh();
+  for (const std::string &entry : m_entries)
+    AddEntry(entry);
   SetTimer(kTimer, static_cast<uint32_t>(View().RefreshIntervalSeconds()) * 1000u);
   return true;
 }

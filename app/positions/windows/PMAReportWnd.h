@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/positions/options/PMAReport.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 
 namespace qel {
@@ -19,16 +20,19 @@ struct WindowContext;
 
 class CPMAReportWnd final : public CRiskReportDlg {
 public:
-  static constexpr const char *kKind = "RiskAnalysis";
+  static constexpr const char *kKind = kRiskAnalysisKind;
   static constexpr const char *kRootText = "QEL Risk Analysis";
   static constexpr uintptr_t kTimer = 0;
 
+  // The entries are added once the window is made: "GROUP-" and a name
+  // adds that group when it exists, anything else the account.
   CPMAReportWnd(plat::WindowServices &services, RiskAnalysisView &view, PMAReportServices &report,
-                CustomerPositionCollection &positions);
+                CustomerPositionCollection &positions, std::vector<std::string> entries = {});
 
-  // A new window on the desktop, shown, with the entries added in order:
-  // "GROUP-" and a name adds that group when it exists, anything else the
-  // account. Null when the station has no report services.
+  // A new window on the desktop, shown, with the entries added in order.
+  // Null when the station has no report services.
+  std::string Kind() const override { return kKind; }
+
   static CPMAReportWnd *Open(plat::WindowServices &services, RiskAnalysisView &view,
                              const std::vector<std::string> &entries);
 
@@ -63,6 +67,7 @@ private:
 
   CPMAReport m_report;
   CustomerPositionCollection &m_positions;
+  std::vector<std::string> m_entries;
 };
 
 } // namespace qel

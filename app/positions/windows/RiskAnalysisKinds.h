@@ -13,6 +13,9 @@ namespace qel {
 
 class WindowKinds;
 
+inline constexpr char kRiskAnalysisKind[] = "RiskAnalysis";
+inline constexpr char kTarv6RiskAnalysisKind[] = "Tarv6RiskAnalysis";
+
 struct RiskAnalysisChoose {};
 
 // Accounts, and groups as "GROUP-" and the name, in the order they are

@@ -45,6 +45,7 @@ class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FramePLDialogs;
+class FrameRiskAnalysis;
 class FrameBasketEditor;
 class FrameListEditor;
 class FrameBasketWindows;
@@ -185,6 +186,8 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropLiztAnalysis();
+  // Closes the open risk-analysis windows before what they read goes.
+  void DropRiskAnalysis();
   void DropQuickBasket();
   void DropCustomerPL();
   void DropPairTemplate();
@@ -235,6 +238,7 @@ private:
   std::unique_ptr<FrameOptionExercise> m_optionExercise;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;
+  std::unique_ptr<FrameRiskAnalysis> m_riskAnalysis;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;

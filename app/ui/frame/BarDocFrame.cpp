@@ -22,6 +22,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -197,6 +198,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOrderWindows(m_kinds);
   RegisterToolWindows(m_kinds);
   RegisterCustomerPLWindow(m_kinds);
+  RegisterRiskAnalysisWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
