@@ -14,6 +14,7 @@
 #include "app/tools/windows/ChooseAllocate.h"
 #include "app/ui/frame/FrameAllocateOrders.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BlotterActionsStation.h"
 

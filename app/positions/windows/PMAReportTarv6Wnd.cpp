@@ -81,7 +81,9 @@ void CPMAReportTarv6Wnd::SetAccount(const std::string &account) {
 void CPMAReportTarv6Wnd::OnTimer(uintptr_t id) {
   if (id != kTimer)
     return;
-  if (m_report.TakeUpdatePending()) {
+  // A processor the document dropped sends no more updates: the window
+  // learns of it here and lets go of the account at once.
+  if (m_report.TakeUpdatePending() || (m_report.GetBoundAccount() && !m_report.GetSinkProcessor())) {
     Refresh();
     return;
   }

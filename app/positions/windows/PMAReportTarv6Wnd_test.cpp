@@ -227,8 +227,7 @@ TEST_F(PMAReportTarv6WndTest, AReplacedProcessorShowsTheUnboundStateThenBindsAga
   processor.reset();
   services.processor = nullptr;
   loop.AdvanceMs(100);
-  Surface()->PressKey(CRiskReportDlg::kVkF5);
-  EXPECT_EQ(nullptr, w.Report().GetBoundAccount());
+  EXPECT_EQ(nullptr, w.Report().GetBoundAccount()) << "the next tick lets go";
   EXPECT_EQ("Tarv6 Risk Analysis - ACC1", Surface()->GetTitle());
   EXPECT_TRUE(Children({}).empty()) << "the root alone";
   EXPECT_EQ(CRiskReportDlg::kViewNone, w.ViewKind());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {

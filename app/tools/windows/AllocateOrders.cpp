@@ -13,6 +13,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/controls/DrawList.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Prompt.h"
 
