@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
@@ -186,6 +188,28 @@ TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
   ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
   EXPECT_NE(std::string::npos, copied.find("\nUnderlying Price\t\t")) << copied;
   EXPECT_NE(std::string::npos, copied.find("\nIBM\t60\t")) << copied;
+}
+
+// The chooser's candidates: the trader's accounts, and the groups that hold
+// one of them; nothing of a saved list stays.
+TEST_F(RiskAnalysis, TheChooserOffersTheTradersAccountsAndTheirGroups) {
+  m_doc->Appliers().OnTraderCustomerListMessage("TRCUST ABC TRADER1 ACC1");
+  ASSERT_TRUE(m_doc->IsMyCustomer("ACC1"));
+  CustomerPositionCollection &positions = *m_frame->RiskPositions();
+  positions.AddStartPosition("ACC1", "IBM", 100, -14000, "USD", -1);
+  positions.AddStartPosition("THEIRS", "IBM", 5, -700, "USD", -1);
+  positions.GetOrAddGroup("MINE")->AddMember("ACC1");
+  positions.GetOrAddGroup("MINE")->AddMember("THEIRS");
+  positions.GetOrAddGroup("OTHERS")->AddMember("THEIRS");
+  dov::WriteIniString("RACustSelect", "CustomerList", "ACC1 ");
+  ASSERT_FALSE(m_doc->IsMyCustomer("THEIRS"));
+
+  std::vector<std::string> accounts = m_frame->RiskCandidateAccounts();
+  EXPECT_TRUE(std::find(accounts.begin(), accounts.end(), "ACC1") != accounts.end());
+  EXPECT_TRUE(std::find(accounts.begin(), accounts.end(), "THEIRS") == accounts.end());
+  EXPECT_EQ((std::vector<std::string>{"GROUP-MINE"}), m_frame->RiskCandidateGroups());
+  m_frame->ForgetRiskCustomerList();
+  EXPECT_EQ("", dov::GetIniString("RACustSelect", "CustomerList", ""));
 }
 
 // ---- the credit server's own figures of one account
