@@ -58,6 +58,8 @@ std::vector<plat::FrameMenu> StationMenus() {
         {20407, "Security Status Alerts..."}}},
       {"&Reports",
        {{20066, "Account &Detail..."},
+        {21026, "QEL Risk Analysis..."},
+        {21101, "Tarv6 Risk Analysis..."},
         {0, ""},
         {20121, "Sa&ve Executions..."},
         {20503, "&Save Positions"},

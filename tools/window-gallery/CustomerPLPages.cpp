@@ -107,6 +107,7 @@ CustomerPLPageStation &CustomerPLPageView() {
 } // namespace
 
 CustomerPLStation &CustomerPLGalleryStation() { return CustomerPLPageView(); }
+CustomerPositionCollection &CustomerPLPagePositions() { return *CustomerPLPageView().PLPositions(); }
 
 std::vector<Entry> CustomerPLEntries() {
   return {

@@ -8,12 +8,15 @@
 
 namespace qel {
 class CustomerPLStation;
-}
+class CustomerPositionCollection;
+} // namespace qel
 
 namespace qel::gallery {
 
 std::vector<Entry> CustomerPLEntries();
 // The station those pages read (the account detail page reads it too).
 CustomerPLStation &CustomerPLGalleryStation();
+// The account's positions, for the other pages that show them.
+CustomerPositionCollection &CustomerPLPagePositions();
 
 } // namespace qel::gallery

@@ -74,6 +74,7 @@
 #include "tools/window-gallery/QuoteWatchKindsPages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/RiskChartPages.h"
+#include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
@@ -674,6 +675,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : RiskAnalysisEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketOrderEntries())
       list.push_back(std::move(page));

@@ -234,7 +234,8 @@ TEST(GalleryEntries, ListEveryDialogAndBarOfTheWindowFolders) {
     listed.insert(entry.class_name);
   // Bases that are never opened alone.
   const std::set<std::string> bases = {"CSizingDialog", "CDovScrollDialog",       "CStreetBookingTicket",
-                                       "CCrossTicket",  "CQuoteWatchKindsDialog", "ColorChoiceDialog"};
+                                       "CCrossTicket",  "CQuoteWatchKindsDialog", "ColorChoiceDialog",
+                                       "CRiskReportDlg"};
   const std::regex dialog_class(
       R"(^class (C\w+)(?: final)? : public (?:plat::CDialogModel|CSizingDialog|CStockAlertMessageBox|CStreetBookingTicket)\b)");
   // A bar is a class with a layout of its own that is not a dialog.
@@ -256,7 +257,7 @@ TEST(GalleryEntries, ListEveryDialogAndBarOfTheWindowFolders) {
         std::smatch m;
         if (std::regex_search(line, m, any_class))
           current = m[1];
-        if (std::regex_search(line, layout) && !current.empty() && !listed.count(current)) {
+        if (std::regex_search(line, layout) && !current.empty() && !listed.count(current) && !bases.count(current)) {
           ADD_FAILURE() << current << " (" << file.path().filename() << ") has a layout and no gallery entry";
         } else if (std::regex_search(line, layout) && !current.empty()) {
           ++with_layout;

@@ -94,17 +94,37 @@ void CPMAReportTarv6::SetAccount(const std::string &account) {
     // Another account's positions have other indexes: nothing of the old
     // figures may stand beside the new ones.
     m_results = Tarv6RiskResults();
-    if (CCreditLimitProcessor *processor = m_services.GetCreditLimitProcessor()) {
-      if (dov::CTarv6Account *record = m_services.FindCreditAccount(*processor, account)) {
-        m_changeReader = record->AddChangedPositionsReader();
-        m_account.store(record);
-        m_subscribed.store(true);
-        processor->SubscribeAccountSink(this, record);
-      }
-    }
+    Bind();
   }
   m_title = "Tarv6 Risk Analysis - " + account;
   DoCalc();
+}
+
+bool CPMAReportTarv6::Bind() {
+  CCreditLimitProcessor *processor = m_services.GetCreditLimitProcessor();
+  dov::CTarv6Account *record = processor ? m_services.FindCreditAccount(*processor, m_accountName) : nullptr;
+  if (!record)
+    return false;
+  m_changeReader = record->AddChangedPositionsReader();
+  m_account.store(record);
+  m_subscribed.store(true);
+  processor->SubscribeAccountSink(this, record);
+  return true;
+}
+
+bool CPMAReportTarv6::Rebind() {
+  if (m_account.load() || m_accountName.empty())
+    return false;
+  // Whatever the old binding left would stand beside the new account's
+  // figures, whose positions have other indexes.
+  Unsubscribe();
+  m_results = Tarv6RiskResults();
+  return Bind();
+}
+
+uint32_t CPMAReportTarv6::PositionCount() const {
+  dov::CTarv6Account *account = m_account.load();
+  return account && GetSinkProcessor() ? account->GetPositionCount() : 0;
 }
 
 void CPMAReportTarv6::OnAccountUpdate(dov::CTarv6Account *account) {

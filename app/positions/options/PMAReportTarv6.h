@@ -93,6 +93,13 @@ public:
   void SetAccount(const std::string &account);
   // Leaves the bound account's updates (the window closing).
   void Unsubscribe();
+  // A report left unbound (its processor went, or the name was not known)
+  // binds again under the same name at the document's current processor,
+  // its results started afresh. False while bound or when the account
+  // cannot be had.
+  bool Rebind();
+  // The bound account's position count; 0 unbound.
+  uint32_t PositionCount() const;
   void DoCalc();
 
   // Worker thread: marks the report when the bound account was updated.
@@ -114,6 +121,7 @@ public:
 
 private:
   void Unbind(CCreditLimitProcessor *processor);
+  bool Bind();
   void ComputeAccountFigures(dov::CTarv6Account &account);
   void ComputeTitle(dov::CTarv6Account &account);
   void ProcessPosition(const dov::CTarv6PositionData &position);

@@ -42,6 +42,7 @@
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
@@ -79,6 +80,7 @@
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
+#include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -239,6 +241,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
   }
   m_optionDialogs.reset();
+  DropRiskAnalysis();
   m_indexPosition.reset();
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
@@ -748,6 +751,23 @@ bool CBarApp::CreateFrame() {
                               .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
   m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
+  // The risk-analysis windows and their chooser read the option positions
+  // module's report services and the positions; "QEL Risk Analysis..." and
+  // "Tarv6 Risk Analysis..." run the chooser and open them.
+  m_riskAnalysis = std::make_unique<FrameRiskAnalysis>(
+      *m_doc, *m_ports,
+      FrameRiskAnalysis::Sources{.riskServices = m_doc->Modules().Find<PMAReportServices>(),
+                                 .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+  m_ports->Offer<RiskAnalysisView>(m_riskAnalysis.get());
+  for (const std::pair<int, const char *> &entry :
+       {std::pair<int, const char *>{kCmdQelRiskAnalysis, kRiskAnalysisKind},
+        std::pair<int, const char *>{kCmdTarv6RiskAnalysis, kTarv6RiskAnalysisKind}}) {
+    const char *kind = entry.second;
+    m_frame->SetCommandHandler(
+        entry.first,
+        [this, kind] { m_ports->Open(kind, WindowRequest{.argument = {}, .input = RiskAnalysisChoose{}}); },
+        [this, kind] { return m_ports->HasKind(kind); });
+  }
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,
@@ -762,7 +782,8 @@ bool CBarApp::CreateFrame() {
   m_indexPosition = std::make_unique<FrameIndexPosition>(
       services, *m_doc, roles,
       FrameIndexPosition::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                  .riskServices = m_doc->Modules().Find<PMAReportServices>()},
+                                  .riskServices = m_doc->Modules().Find<PMAReportServices>(),
+                                  .windows = m_ports.get()},
       [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; }, [leftBy] { return leftBy->TakeIndexPositionAccount(); });
   m_ports->Offer<BasketNetDeltasView>(m_indexPosition.get());
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
@@ -1202,6 +1223,15 @@ void CBarApp::DropCrossTickets() {
   // The open tickets close before the roles they read.
   m_crossTicketWindows.reset();
   m_crossTickets.reset();
+}
+
+void CBarApp::DropRiskAnalysis() {
+  if (m_ports) {
+    m_ports->CloseByKind(kRiskAnalysisKind);
+    m_ports->CloseByKind(kTarv6RiskAnalysisKind);
+    m_ports->Offer<RiskAnalysisView>(nullptr);
+  }
+  m_riskAnalysis.reset();
 }
 
 void CBarApp::DropLiztAnalysis() {

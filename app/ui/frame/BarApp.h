@@ -48,6 +48,7 @@ class FrameOptionExercise;
 class FrameOptionDialogs;
 class FramePLDialogs;
 class CustomerPLOwnedDialogs;
+class FrameRiskAnalysis;
 class FrameBasketEditor;
 class FrameListEditor;
 class FrameBasketWindows;
@@ -197,6 +198,8 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropLiztAnalysis();
+  // Closes the open risk-analysis windows before what they read goes.
+  void DropRiskAnalysis();
   void DropQuickBasket();
   void DropCustomerPL();
   void DropQuoteWatches();
@@ -250,6 +253,7 @@ private:
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;
+  std::unique_ptr<FrameRiskAnalysis> m_riskAnalysis;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;

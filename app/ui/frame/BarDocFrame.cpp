@@ -30,6 +30,7 @@
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
@@ -210,6 +211,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);
+  RegisterRiskAnalysisWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
   RegisterOptionAnalyticsWindow(m_kinds);

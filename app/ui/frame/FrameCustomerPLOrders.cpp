@@ -14,6 +14,7 @@
 #include "app/orders/windows/StopOrderDialogs.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReport.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "libdov/log/BugOut.h"
@@ -174,8 +175,17 @@ bool FrameCustomerPLOrders::MayTradeOptions() { return !m_roles.rights.noOptions
 void FrameCustomerPLOrders::OpenQelRiskAnalysis(const CustomerPLRiskRequest &request) {
   if (!m_sources.riskServices || !m_sources.positions)
     return;
-  // The report's own window comes with the risk windows; until then the
-  // last report is kept here, computed.
+  if (m_windows.HasKind(kRiskAnalysisKind)) {
+    RiskAnalysisEntries entries;
+    if (!request.group.empty())
+      entries.entries.push_back("GROUP-" + request.group);
+    for (const std::string &group : request.groups)
+      entries.entries.push_back("GROUP-" + group);
+    entries.entries.insert(entries.entries.end(), request.accounts.begin(), request.accounts.end());
+    m_windows.Open(kRiskAnalysisKind, WindowRequest{.argument = {}, .input = std::move(entries)});
+    return;
+  }
+  // Without the risk window the last report is kept here, computed.
   auto report = std::make_unique<CPMAReport>(*m_sources.riskServices, *m_sources.positions);
   if (!request.group.empty())
     report->AddGroup(request.group);
@@ -189,6 +199,9 @@ void FrameCustomerPLOrders::OpenQelRiskAnalysis(const CustomerPLRiskRequest &req
 }
 
 void FrameCustomerPLOrders::OpenTarv6RiskAnalysis(const std::string &account) {
+  // A window of several accounts hands no name: the window opens unbound.
+  if (m_windows.Open(kTarv6RiskAnalysisKind, WindowRequest{.argument = account}).opened)
+    return;
   BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
             "CCustomerPL2::OnTarv6RiskAnalysis('%s') no risk window in this station", account.c_str());
 }

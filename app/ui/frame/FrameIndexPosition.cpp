@@ -15,6 +15,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReport.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/windows/BasketTemplateSelect.h"
@@ -149,8 +150,13 @@ CPMAReport *FrameIndexPosition::LaunchRiskAnalysis(const std::vector<std::string
   CustomerPositionCollection *positions = m_sources.positions;
   if (!services || !positions)
     return nullptr;
-  // The report's own window comes with the risk windows; until then the
-  // last report is kept here, computed.
+  if (m_sources.windows && m_sources.windows->HasKind(kRiskAnalysisKind)) {
+    const WindowResult opened = m_sources.windows->Open(
+        kRiskAnalysisKind, WindowRequest{.argument = {}, .input = RiskAnalysisEntries{.entries = accounts}});
+    CPMAReport *const *report = std::any_cast<CPMAReport *>(&opened.output);
+    return report ? *report : nullptr;
+  }
+  // Without the risk window the last report is kept here, computed.
   auto report = std::make_unique<CPMAReport>(*services, *positions);
   for (const std::string &account : accounts)
     report->AddAccount(account);

@@ -34,6 +34,9 @@ public:
   struct Sources {
     CustomerPositionCollection *positions = nullptr;
     PMAReportServices *riskServices = nullptr;
+    // The risk-analysis window opens through it; without it the last report
+    // is only computed and kept.
+    DocumentWindows *windows = nullptr;
   };
 
   // `mainWindow` gives the owner of the customer question (0: none yet);
@@ -46,7 +49,7 @@ public:
   FrameIndexPosition &operator=(const FrameIndexPosition &) = delete;
 
   CBasketNetDeltasVector &OpenWindows() { return m_open; }
-  // The last risk analysis launched; null before the first.
+  // The last risk analysis launched without a window; null before the first.
   const CPMAReport *LastRiskReport() const { return m_report.get(); }
 
   // "Index Position/P&L Summary...": the customer list (the saved one while
