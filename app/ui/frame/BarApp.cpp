@@ -69,8 +69,8 @@
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
-#include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
+#include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
@@ -810,9 +810,9 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
   m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
   m_ports->Offer<CStockQuoteWatchVector>(&m_quoteWatch->OpenWatches());
-  m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(*m_doc, roles.settings,
-                                                                   m_doc->Modules().Find<CustomerPositionCollection>(),
-                                                                   m_doc->Modules().Find<PMAReportServices>());
+  m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
+      *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
+      m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
   m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
   m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
   // The account detail window (command 20066) reads the positions, the
@@ -878,7 +878,8 @@ bool CBarApp::CreateFrame() {
   m_optionAnalytics = std::make_unique<FrameOptionAnalytics>(
       *m_doc, roles,
       FrameOptionAnalytics::Sources{.store = m_doc->Modules().Find<COptionPositions>(),
-                                    .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+                                    .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                                    .windows = m_ports.get()});
   m_ports->Offer<OptionAnalyticsStation>(m_optionAnalytics.get());
   m_ports->Offer<OptionAnalyticsQuotes>(m_optionAnalytics.get());
   m_ports->Offer<OptionAnalyticsOpeners>(m_optionAnalytics.get());

@@ -80,6 +80,7 @@
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/trading/windows/WindowManager.h"
+#include "app/ui/context/ColorChoiceRequests.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -1222,6 +1223,21 @@ TEST_F(BarAppTest, TheRecentPLWindowsEndThePLMenu) {
   EXPECT_EQ(chrome.menu_tails["&P/L"], tail);
   EXPECT_TRUE(app->Document()->Modules().OnCommand(20445));
   EXPECT_NE(fakes.dialogs.OpenSurface(CCustomerPL2::kIdd), nullptr);
+}
+
+// The windows' colour dialogs open by kind in the program, and the customer
+// P/L windows' "Set Color" reaches them.
+TEST_F(BarAppTest, TheColourDialogsAreKindsTheWindowsReach) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  for (const char *kind : {kCustPlColorKind, kQuoteWatchColorKind, kBackgroundColorKind})
+    EXPECT_TRUE(windows->HasKind(kind)) << kind;
+  auto *plCommands = FindWindowView<CustomerPLCommandView>(windows);
+  ASSERT_NE(plCommands, nullptr);
+  EXPECT_TRUE(plCommands->HasColorDialog());
 }
 
 // Command 20406 opens the option spread import over the main window once

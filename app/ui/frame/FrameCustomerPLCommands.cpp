@@ -1,6 +1,9 @@
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 
+#include <any>
+
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditLimitProcessor.h"
@@ -8,6 +11,7 @@
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustPandLSelectEx.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/ui/context/ColorChoiceRequests.h"
 
 namespace qel {
 
@@ -57,5 +61,27 @@ std::string FrameCustomerPLCommands::DeliveryInstruction(const std::string &acco
 }
 
 bool FrameCustomerPLCommands::IsPMAEnabled() { return m_settings.enablePMA; }
+
+bool FrameCustomerPLCommands::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind); }
+
+bool FrameCustomerPLCommands::ChooseColors(CustomerPLColorSet &colors, plat::WindowId) {
+  if (!m_windows)
+    return false;
+  const CustPlColorChoice given{.background = colors.list,
+                                .longPos = colors.longPos,
+                                .shortPos = colors.shortPos,
+                                .flat = colors.flatPos,
+                                .customer = colors.customer};
+  const WindowResult result = m_windows->Open(kCustPlColorKind, {.argument = {}, .input = given});
+  const auto *chosen = std::any_cast<CustPlColorChoice>(&result.output);
+  if (!result.opened || result.code != 1 || !chosen)
+    return false;
+  colors = CustomerPLColorSet{.list = chosen->background,
+                              .longPos = chosen->longPos,
+                              .shortPos = chosen->shortPos,
+                              .flatPos = chosen->flat,
+                              .customer = chosen->customer};
+  return true;
+}
 
 } // namespace qel

@@ -15,6 +15,7 @@ class CBarDoc;
 class CCustomerPL2Vector;
 class CustomerPLStation;
 class CustomerPositionCollection;
+class DocumentWindows;
 class PMAReportServices;
 struct DocumentSettings;
 
@@ -23,10 +24,11 @@ public:
   // "&Customer P/L..." of the main menu.
   static constexpr int kCustomerPLCommand = 20026;
 
-  // positions and risk may be null (none in the station).
+  // positions, risk and windows may be null (none in the station); the
+  // colour dialog opens by kind on windows.
   FrameCustomerPLCommands(CBarDoc &doc, const DocumentSettings &settings, CustomerPositionCollection *positions,
-                          PMAReportServices *risk)
-      : m_doc(doc), m_settings(settings), m_positions(positions), m_risk(risk) {}
+                          PMAReportServices *risk, DocumentWindows *windows = nullptr)
+      : m_doc(doc), m_settings(settings), m_positions(positions), m_risk(risk), m_windows(windows) {}
 
   // "&Customer P/L...": the customer and group chooser over the main
   // window, then the chosen selection's window through `open`.
@@ -39,8 +41,9 @@ public:
   void DumpRiskCache(const std::string &account) override;
   void SetDocumentShowAllocations(bool on) override;
   // The station has no colour dialog of the window's yet.
-  bool HasColorDialog() override { return false; }
-  bool ChooseColors(CustomerPLColorSet &, plat::WindowId) override { return false; }
+  bool HasColorDialog() override;
+  // "Set Color": the colours go in, and after OK the chosen ones come back.
+  bool ChooseColors(CustomerPLColorSet &colors, plat::WindowId owner) override;
   // CustomerPLCreditView
   bool IsCreditServerInUse() override;
   std::optional<CustomerPLServerFigures> ServerFigures(const std::string &account) override;
@@ -53,6 +56,7 @@ private:
   const DocumentSettings &m_settings;
   CustomerPositionCollection *m_positions;
   PMAReportServices *m_risk;
+  DocumentWindows *m_windows;
 };
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/DocumentWindows.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
@@ -9,6 +10,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/windows/OptionInputDialogs.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -88,22 +90,24 @@ void FrameOptionAnalytics::UnsubscribeOptionPositions(Security &security) {
 }
 
 bool FrameOptionAnalytics::RunInterestRates() {
-  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__, "COptionPositionAnalyticsDlg: no interest-rate dialog yet");
-  return false;
+  if (!m_sources.windows)
+    return false;
+  return m_sources.windows->Open(kInterestRateDlgKind, {}).opened;
 }
 
 bool FrameOptionAnalytics::RunDividends(const std::string &underlying) {
-  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__, "COptionPositionAnalyticsDlg: no dividends dialog yet (%s)",
-            underlying.c_str());
-  return false;
+  if (!m_sources.windows)
+    return false;
+  return m_sources.windows->Open(kDividendsDlgKind, {.argument = underlying}).opened;
 }
 
 bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::string &underlying, double price,
                                           double volatility) {
-  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__,
-            "COptionPositionAnalyticsDlg %s: no calculator window yet (%s %f %f)", window.c_str(), underlying.c_str(),
-            price, volatility);
-  return false;
+  if (!m_sources.windows)
+    return false;
+  const OptionCalculatorRequest request{
+      .opener = window, .underlying = underlying, .price = price, .volatility = volatility};
+  return m_sources.windows->Open(kCalculatorDlgKind, {.input = request}).opened;
 }
 
 bool FrameOptionAnalytics::OpenRiskCharts(const std::string &window) {
@@ -112,7 +116,11 @@ bool FrameOptionAnalytics::OpenRiskCharts(const std::string &window) {
   return false;
 }
 
-void FrameOptionAnalytics::CloseOwnedWindows(const std::string &) {}
+void FrameOptionAnalytics::CloseOwnedWindows(const std::string &window) {
+  if (m_sources.windows)
+    m_sources.windows->Open(kCalculatorDlgKind,
+                            {.argument = "close", .input = OptionCalculatorRequest{.opener = window}});
+}
 
 std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainList(const std::string &topic, int list) {
   COptionFutureQuoteProcessor *processor = m_roles.quotes.Option();

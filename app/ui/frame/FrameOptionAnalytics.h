@@ -17,6 +17,7 @@ namespace qel {
 
 class COptionPositions;
 class CustomerPositionCollection;
+class DocumentWindows;
 
 class FrameOptionAnalytics final : public OptionAnalyticsStation,
                                    public OptionAnalyticsQuotes,
@@ -26,6 +27,8 @@ public:
   struct Sources {
     COptionPositions *store = nullptr;
     CustomerPositionCollection *positions = nullptr;
+    // The window port the rate, dividend and calculator windows open on.
+    DocumentWindows *windows = nullptr;
   };
   FrameOptionAnalytics(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
   // The windows close first.

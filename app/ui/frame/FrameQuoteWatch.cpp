@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameQuoteWatch.h"
+#include "app/ui/frame/FrameQuoteWatchColors.h"
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
@@ -61,9 +62,12 @@ std::optional<std::string> FrameQuoteWatch::AskText(const std::string &title, co
   return TrimmedCopy(dialog.m_strInput);
 }
 
-bool FrameQuoteWatch::EditColors(QuoteWatchColors &, bool, plat::WindowId) {
-  BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CStockQuoteWatch::OnSetColor() no colour dialog in this station");
-  return false;
+bool FrameQuoteWatch::EditColors(QuoteWatchColors &colors, bool withSeparator, plat::WindowId) {
+  const std::optional<QuoteWatchColors> chosen = ChooseQuoteWatchColors(m_windows, colors, withSeparator);
+  if (!chosen)
+    return false;
+  colors = *chosen;
+  return true;
 }
 
 std::optional<std::string> FrameQuoteWatch::AskImportFile(const std::string &, plat::WindowId owner) {

@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
+#include "app/ui/frame/FrameQuoteWatchColors.h"
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
@@ -69,15 +70,14 @@ std::optional<std::string> FrameQuoteWatchKinds::EnterOptionSymbol(plat::WindowI
   return entry.m_strOptionSymbol;
 }
 
-std::optional<plat::ColorRef> FrameQuoteWatchKinds::ChooseBackgroundColor(plat::ColorRef, plat::ColorRef,
-                                                                          plat::WindowId) {
-  BugOutLog(2, kFrameQuoteWatchKindsSource, __LINE__, "CBackgroundColor: no colour dialog in this station");
-  return std::nullopt;
+std::optional<plat::ColorRef> FrameQuoteWatchKinds::ChooseBackgroundColor(plat::ColorRef defaultColor,
+                                                                          plat::ColorRef current, plat::WindowId) {
+  return ChooseQuoteWatchBackground(m_windows, defaultColor, current);
 }
 
-std::optional<QuoteWatchColors> FrameQuoteWatchKinds::ChooseWatchColors(const QuoteWatchColors &, plat::WindowId) {
-  BugOutLog(2, kFrameQuoteWatchKindsSource, __LINE__, "CQuoteWatchColorDlg: no colour dialog in this station");
-  return std::nullopt;
+std::optional<QuoteWatchColors> FrameQuoteWatchKinds::ChooseWatchColors(const QuoteWatchColors &current,
+                                                                        plat::WindowId) {
+  return ChooseQuoteWatchColors(m_windows, current, false);
 }
 
 void FrameQuoteWatchKinds::RefreshOptionWindows() {

@@ -6,6 +6,7 @@
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/RACustSelect.h"
 #include "libdov/log/BugOut.h"
 
@@ -45,7 +46,13 @@ RiskAnalyticsLaunch FrameRiskAnalysis::LaunchOptionAnalytics(const std::string &
               underlying.c_str());
     return RiskAnalyticsLaunch::kNoList;
   }
-  const WindowResult result = m_windows.Open(kAnalyticsKind, WindowRequest{.argument = customer});
+  // The risk window's underlying and customer open the analytics window on
+  // that underlying, the customer for both its option and equity positions.
+  const WindowResult result =
+      m_windows.Open(kAnalyticsKind, WindowRequest{.argument = {},
+                                                   .input = OptionAnalyticsOpenRequest{.underlying = underlying,
+                                                                                       .optionCustomer = customer,
+                                                                                       .equityCustomer = customer}});
   if (result.code == 2)
     return RiskAnalyticsLaunch::kTooMany;
   return result.opened ? RiskAnalyticsLaunch::kOpened : RiskAnalyticsLaunch::kNoDocument;

@@ -1,0 +1,44 @@
+#include "app/ui/frame/FrameQuoteWatchColors.h"
+
+#include <any>
+
+#include "app/document/DocumentWindows.h"
+#include "app/ui/context/ColorChoiceRequests.h"
+
+namespace qel {
+
+std::optional<QuoteWatchColors> ChooseQuoteWatchColors(DocumentWindows &windows, const QuoteWatchColors &colors,
+                                                       bool withSeparator) {
+  const QuoteWatchColorChoice given{.background = colors.background,
+                                    .up = colors.up,
+                                    .down = colors.down,
+                                    .unchanged = colors.unchanged,
+                                    .separator = colors.separator,
+                                    .basis = static_cast<int>(colors.basis),
+                                    .showSeparator = withSeparator};
+  const WindowResult result = windows.Open(kQuoteWatchColorKind, {.argument = {}, .input = given});
+  const auto *chosen = std::any_cast<QuoteWatchColorChoice>(&result.output);
+  if (!result.opened || result.code != 1 || !chosen)
+    return std::nullopt;
+  QuoteWatchColors taken = colors;
+  taken.background = chosen->background;
+  taken.up = chosen->up;
+  taken.down = chosen->down;
+  taken.unchanged = chosen->unchanged;
+  if (withSeparator)
+    taken.separator = chosen->separator;
+  taken.basis = chosen->basis == 1 ? QuoteWatchColorBasis::kTick : QuoteWatchColorBasis::kNetChange;
+  return taken;
+}
+
+std::optional<plat::ColorRef> ChooseQuoteWatchBackground(DocumentWindows &windows, plat::ColorRef defaultColor,
+                                                         plat::ColorRef current) {
+  const BackgroundColorChoice given{.defaultColor = defaultColor, .color = current};
+  const WindowResult result = windows.Open(kBackgroundColorKind, {.argument = {}, .input = given});
+  const auto *chosen = std::any_cast<BackgroundColorChoice>(&result.output);
+  if (!result.opened || result.code != 1 || !chosen)
+    return std::nullopt;
+  return chosen->color;
+}
+
+} // namespace qel
