@@ -111,11 +111,6 @@ Security *CCurrencyQuoteWatchEx::FindSecurity(const std::string &pair) {
   return securities && !pair.empty() ? securities->FindOrAdd(pair, nullptr, 0, false) : nullptr;
 }
 
-void CCurrencyQuoteWatchEx::Listen(Security *security) {
-  if (security && GetSafeHwnd() != 0)
-    security->Advise(GetSafeHwnd(), 0);
-}
-
 void CCurrencyQuoteWatchEx::LetGo(int row) {
   if (Security *security = FindSecurity(TrimmedCopy(m_list.GetItemText(row, kColCurrency))))
     security->Unadvise(GetSafeHwnd(), 0);

@@ -57,7 +57,6 @@ protected:
 private:
   void CloseWatch();
   Security *FindSecurity(const std::string &pair);
-  void Listen(Security *security);
   void LetGo(int row);
   void SaveList();
   void OnAdd();

@@ -44,11 +44,7 @@ CIndexQuoteWatch::CIndexQuoteWatch(plat::WindowServices &services, QuoteWatchKin
       m_open(std::move(open)) {
   if (m_open)
     m_open->index = this;
-  OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
-    if (TakeImmediateRefresh())
-      RefreshRows();
-    return 0;
-  });
+  RefreshOnChanges([this] { RefreshRows(); });
   // The pressed button names its list (the three share one handler).
   OnCommand(kNasdaqAdd, [this] { OnAdd(kNasdaqList); });
   OnCommand(kOtherAdd, [this] { OnAdd(kOtherList); });
@@ -91,11 +87,6 @@ bool CIndexQuoteWatch::OnInitDialog() {
 Security *CIndexQuoteWatch::FindSecurity(const std::string &symbol) {
   Securities *securities = Collection();
   return securities ? securities->FindOrAdd(symbol, m_caption.c_str(), kKindOption, false) : nullptr;
-}
-
-void CIndexQuoteWatch::Listen(Security *security) {
-  if (security && GetSafeHwnd() != 0)
-    security->Advise(GetSafeHwnd(), 0);
 }
 
 void CIndexQuoteWatch::LoadList() {

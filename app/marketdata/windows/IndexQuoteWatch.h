@@ -72,7 +72,6 @@ protected:
 
 private:
   Security *FindSecurity(const std::string &symbol);
-  void Listen(Security *security);
   void LoadList();
   void SaveList();
   // Add from the drop-down list of the pressed button.

@@ -41,11 +41,7 @@ COptionQuoteWatch::COptionQuoteWatch(plat::WindowServices &services, QuoteWatchK
       m_open(std::move(open)) {
   if (m_open)
     m_open->option = this;
-  OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
-    if (TakeImmediateRefresh())
-      RefreshRows();
-    return 0;
-  });
+  RefreshOnChanges([this] { RefreshRows(); });
   OnCommand(kAdd, [this] { OnAdd(); });
   OnCommand(kDelete, [this] { OnDelete(); });
   m_list.m_onDoubleClick = [this](int row, int) { OnDoubleClick(row); };
@@ -82,11 +78,6 @@ Security *COptionQuoteWatch::FindSecurity(const std::string &symbol) {
   std::string spelled = symbol;
   std::replace(spelled.begin(), spelled.end(), ' ', '_');
   return securities->FindOrAdd(spelled, m_caption.c_str(), 0, false);
-}
-
-void COptionQuoteWatch::Listen(Security *security) {
-  if (security && GetSafeHwnd() != 0)
-    security->Advise(GetSafeHwnd(), 0);
 }
 
 void COptionQuoteWatch::LoadList() {

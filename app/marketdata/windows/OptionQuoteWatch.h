@@ -73,7 +73,6 @@ private:
   void OnAdd();
   void OnDelete();
   void OnDoubleClick(int row);
-  void Listen(Security *security);
 
   std::shared_ptr<QuoteWatchKindsOpen> m_open;
   std::string m_caption;

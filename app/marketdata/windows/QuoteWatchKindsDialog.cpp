@@ -1,5 +1,8 @@
 #include "app/marketdata/windows/QuoteWatchKindsDialog.h"
 
+#include <utility>
+
+#include "app/marketdata/securities/Security.h"
 #include "app/marketdata/windows/QuoteWatchKindsTools.h"
 #include "platform/core/Clock.h"
 
@@ -69,6 +72,19 @@ void CQuoteWatchKindsDialog::AttachList(plat::ColorRef background) {
   plat::ControlSurface &surface = Surface();
   surface.SetFont(m_place.listId, QuoteWatchFontSpec(m_font));
   surface.AttachList(m_place.listId, &m_list);
+}
+
+void CQuoteWatchKindsDialog::Listen(Security *security) {
+  if (security && GetSafeHwnd() != 0)
+    security->Advise(GetSafeHwnd(), 0);
+}
+
+void CQuoteWatchKindsDialog::RefreshOnChanges(std::function<void()> refreshRows) {
+  OnMessage(kMsgSecurityChanged, [this, refresh = std::move(refreshRows)](plat::WParam, plat::LParam) -> plat::LResult {
+    if (TakeImmediateRefresh())
+      refresh();
+    return 0;
+  });
 }
 
 bool CQuoteWatchKindsDialog::TakeImmediateRefresh() {

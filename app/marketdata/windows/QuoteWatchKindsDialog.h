@@ -6,6 +6,7 @@
 // of all rows every two seconds; later changes wait for the window's
 // 3-second timer).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -80,6 +81,11 @@ protected:
   // The 2-second rule of a change: true when the rows are to be refreshed
   // now (the time is kept), else the pending flag is set.
   bool TakeImmediateRefresh();
+  // The window hears the security's change notices (once it has a window).
+  void Listen(Security *security);
+  // Each change notice of a listed security refreshes the rows at once or
+  // marks them pending, by the 2-second rule.
+  void RefreshOnChanges(std::function<void()> refreshRows);
   void SetPending() { m_pending = true; }
   // Clears the pending flag; whether it was set.
   bool TakePending();
