@@ -8,6 +8,7 @@
 
 #include "app/marketdata/windows/QuoteWatchLook.h"
 #include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

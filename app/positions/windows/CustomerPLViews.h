@@ -10,6 +10,9 @@
 
 #include "platform/core/Types.h"
 
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/Geometry.h"
+
 namespace dov {
 class CTarv6Account;
 }

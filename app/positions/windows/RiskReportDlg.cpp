@@ -8,12 +8,6 @@
 
 namespace qel {
 
-namespace {
-
-constexpr char kRiskReportDlgSource[] = "PMA";
-
-} // namespace
-
 std::string RiskPriceText(double value) { return fmt::sprintf("%.2f", value); }
 
 std::string RiskMoneyText(double value) { return dov::FormatWholeNumber(value, true); }

@@ -27,6 +27,7 @@
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"

@@ -5,6 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterLinks.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/TextUtil.h"

@@ -2,6 +2,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BasketEngineSource.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/SettingsTable.h"

@@ -9,6 +9,10 @@
 
 #include "app/positions/windows/CustomerPLViews.h"
 
+namespace plat {
+class WindowServices;
+}
+
 namespace qel {
 
 class CBarDoc;

@@ -4,6 +4,7 @@
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/StartupTables.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
