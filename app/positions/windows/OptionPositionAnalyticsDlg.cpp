@@ -172,7 +172,10 @@ void COptionPositionAnalyticsDlg::BindHandlers() {
   });
   // The chart portions belong to the risk charts' computation; without one
   // under way the message is spent here.
-  OnMessage(kMsgContinueChart, [](plat::WParam, plat::LParam) { return plat::LResult{0}; });
+  OnMessage(kMsgContinueChart, [this](plat::WParam, plat::LParam) {
+    m_chart.ComputeChartData(false);
+    return plat::LResult{0};
+  });
   for (int command = kUpFirst; command <= kDownAll; ++command)
     OnCommand(command, [this, command] { OnRange(command); });
   OnCommand(kSortByMonth, [this] { OnSort(kSortByMonth); });
@@ -280,9 +283,9 @@ void COptionPositionAnalyticsDlg::OnTimer(uintptr_t timerId) {
       changed = true;
     }
   }
-  const bool chartDue = m_chartsOpen && now - m_lastChart >= kOptionAnalyticsChartGap;
+  const bool chartDue = m_chart.Charts() != nullptr && now - m_lastChart >= kOptionAnalyticsChartGap;
   if (!m_refreshWanted && !changed && !m_pncChanged && !m_quoteUpdatePending) {
-    if (m_chartPending && chartDue) {
+    if (m_chart.IsPending() && chartDue) {
       m_lastChart = now;
       Refresh(false, true, false);
     }
@@ -381,10 +384,9 @@ void COptionPositionAnalyticsDlg::Refresh(bool forceGather, bool startChart, boo
   SetTotal(kStockPosition, m_entries->m_stockQuantity);
   UpdateDividendsText(false);
   UpdateList();
-  // The curves themselves are the risk charts' computation: here only
-  // whether one is due.
-  if (m_chartsOpen)
-    m_chartPending = !startChart && !chartNow;
+  // The risk charts' curves: started, computed at once or left pending.
+  if (m_chart.Charts())
+    m_chart.ChartStep(startChart, chartNow);
 }
 
 void COptionPositionAnalyticsDlg::SetTotal(int id, double value) {
@@ -540,12 +542,23 @@ void COptionPositionAnalyticsDlg::OnRatesOrDividends(bool dividends) {
 }
 
 void COptionPositionAnalyticsDlg::OnProfitLoss() {
-  if (m_chartsOpen || !m_links.openers)
+  if (m_chart.Charts())
     return;
-  m_chartsOpen = m_links.openers->OpenRiskCharts(m_key);
-  if (m_chartsOpen)
-    Refresh(false, true, true);
+  if (m_links.charts)
+    m_chart.OpenCharts(*m_links.charts);
 }
+
+C_Dividends *COptionPositionAnalyticsDlg::ChartDividends() {
+  return m_entries ? m_entries->Get_StockDividends(m_appliedUnderlying) : nullptr;
+}
+
+double COptionPositionAnalyticsDlg::ChartPositionValueAt(double price, double volatilityShift, int32_t dayOffset,
+                                                         double &delta) {
+  delta = 0;
+  return m_entries ? m_entries->PositionValueAt(price, volatilityShift, dayOffset, delta) : 0;
+}
+
+void COptionPositionAnalyticsDlg::PostChartStep() { PostMessage(kMsgContinueChart); }
 
 void COptionPositionAnalyticsDlg::OnCalculator() {
   if (m_links.openers)
@@ -925,8 +938,7 @@ void COptionPositionAnalyticsDlg::Detach() {
     KillTimer(kTimerId);
   if (m_links.openers)
     m_links.openers->CloseOwnedWindows(m_key);
-  m_chartsOpen = false;
-  m_chartPending = false;
+  m_chart.CloseCharts();
 }
 
 void COptionPositionAnalyticsDlg::OnClose() {
@@ -1039,8 +1051,11 @@ WindowResult OpenOptionAnalyticsKind(WindowContext &context, const WindowRequest
   auto *list = context.Find<COptionPositionAnalyticsDlgVector>();
   if (!station || !quotes || !list)
     return {};
-  const COptionPositionAnalyticsDlg::Links links{
-      .station = *station, .quotes = *quotes, .openers = context.Find<OptionAnalyticsOpeners>(), .list = list};
+  const COptionPositionAnalyticsDlg::Links links{.station = *station,
+                                                 .quotes = *quotes,
+                                                 .openers = context.Find<OptionAnalyticsOpeners>(),
+                                                 .list = list,
+                                                 .charts = context.Find<OptionChartsOpener>()};
   // A saved line reopens its window under its own key.
   if (const AnalyticsEntry *saved = std::any_cast<AnalyticsEntry>(&request.input)) {
     if (!saved->valid || request.argument.empty() || list->FindByKey(request.argument) ||

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/positions/options/OptionChartData.h"
 #include "app/positions/windows/OptionAnalyticsSeries.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/core/Types.h"
@@ -81,16 +82,15 @@ public:
   // The interest-rate and dividends dialogs, modal.
   virtual bool RunInterestRates() = 0;
   virtual bool RunDividends(const std::string &underlying) = 0;
-  // The calculator and the risk charts, one of each per analytics window
+  // The calculator, one per analytics window
   // (named by its settings key).
   virtual bool OpenCalculator(const std::string &window, const std::string &underlying, double price,
                               double volatility) = 0;
-  virtual bool OpenRiskCharts(const std::string &window) = 0;
   // The analytics window goes: the windows it opened go with it.
   virtual void CloseOwnedWindows(const std::string &window) = 0;
 };
 
-class COptionPositionAnalyticsDlg : public CSizingDialog {
+class COptionPositionAnalyticsDlg : public CSizingDialog, private OptionChartSource {
 public:
   enum : int {
     kIdd = 234,
@@ -149,6 +149,8 @@ public:
     OptionAnalyticsQuotes &quotes;
     OptionAnalyticsOpeners *openers = nullptr;
     COptionPositionAnalyticsDlgVector *list = nullptr;
+    // The risk charts window's opener (null: no charts in the station).
+    OptionChartsOpener *charts = nullptr;
   };
   // `entry`: the window's placement (all 0: none), sort, ranges and its
   // initial underlying and customers, as a saved line gives them.
@@ -208,6 +210,18 @@ protected:
   void PostNcDestroy() override;
 
 private:
+  // ---- OptionChartSource: what the risk charts' curves are computed from
+  std::string ChartUnderlying() override { return m_appliedUnderlying; }
+  std::string ChartOptionCustomer() override { return m_appliedOptionCustomer; }
+  std::string ChartEquityCustomer() override { return m_equityCustomer; }
+  double ChartModelPrice() override { return m_modelPrice; }
+  C_Dividends *ChartDividends() override;
+  double ChartPositionValueAt(double price, double volatilityShift, int32_t dayOffset, double &delta) override;
+  int32_t GetVolatilityStep() override { return m_volatilityStep; }
+  void SetVolatilityStep(int32_t step) override { m_volatilityStep = step; }
+  void PostChartStep() override;
+  void RefreshForCharts() override { Refresh(false, true, true); }
+
   friend class COptionPositionAnalyticsDlgVector;
   class GridSource final : public plat::ListSource {
   public:
@@ -282,13 +296,13 @@ private:
   bool m_adjusting = false;
   bool m_typing = false;
   bool m_noteShown = false;
-  bool m_chartPending = false;
-  bool m_chartsOpen = false;
   bool m_initialising = false;
   // Timing (New York file times).
   plat::FileTime m_lastStep = 0;
   plat::FileTime m_lastChart = 0;
   GridSource m_grid{*this};
+  // The risk charts' curves, computed in portions of four on this window.
+  OptionChartComputation m_chart{*this};
   Security *m_advised = nullptr;           // the underlying's security told to post to the window
   std::set<std::string> m_listedCustomers; // the station's accounts already in the boxes
 };

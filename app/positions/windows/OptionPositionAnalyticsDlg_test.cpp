@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/marketdata/securities/testing/FakeSecurities.h"
@@ -66,10 +67,6 @@ public:
                      std::to_string(static_cast<int>(volatility)));
     return true;
   }
-  bool OpenRiskCharts(const std::string &window) override {
-    opened.push_back("charts " + window);
-    return true;
-  }
   void CloseOwnedWindows(const std::string &window) override { opened.push_back("close " + window); }
   // OptionAnalyticsChain
   std::optional<std::vector<std::string>> ChainRoots(const std::string &underlying) override {
@@ -99,6 +96,29 @@ private:
   FakeSecurities &m_securities;
 };
 
+// The risk charts window as the analytics window opens it: it records the
+// curves handed to it and its closing.
+class OptionPositionAnalyticsDlgCharts final : public OptionChartsOpener, public OptionChartsDisplay {
+public:
+  OptionChartsDisplay *OpenOptionCharts(OptionChartsOwner &owner) override {
+    ++opens;
+    m_owner = &owner;
+    return this;
+  }
+  void SetChartContent(const OptionChartContent &) override { ++contents; }
+  void CloseCharts() override {
+    ++closes;
+    if (OptionChartsOwner *owner = std::exchange(m_owner, nullptr))
+      owner->DetachCharts(*this);
+  }
+  int opens = 0;
+  int contents = 0;
+  int closes = 0;
+
+private:
+  OptionChartsOwner *m_owner = nullptr;
+};
+
 class OptionPositionAnalyticsDlgTest : public ::testing::Test {
 protected:
   OptionPositionAnalyticsDlgTest() {
@@ -117,6 +137,7 @@ protected:
     context.Offer<OptionAnalyticsStation>(&station)
         .Offer<OptionAnalyticsQuotes>(&station)
         .Offer<OptionAnalyticsOpeners>(&station)
+        .Offer<OptionChartsOpener>(&charts)
         .Offer<COptionPositionAnalyticsDlgVector>(&list);
     return context;
   }
@@ -158,6 +179,7 @@ protected:
   COptionPositions store{host, descriptions, "", 1000};
   FakeSecurities securities;
   OptionAnalyticsDlgFakeStation station{store, securities};
+  OptionPositionAnalyticsDlgCharts charts;
   COptionPositionAnalyticsDlgVector list;
   WindowKinds kinds;
 };
@@ -464,9 +486,15 @@ TEST_F(OptionPositionAnalyticsDlgTest, MenuWindowsOpenThroughTheOpenersAndGoWith
                       COptionPositionAnalyticsDlg::kCalculator, COptionPositionAnalyticsDlg::kProfitLoss,
                       COptionPositionAnalyticsDlg::kProfitLoss})
     window->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
+  // "Profit/Loss" opens one charts window and hands it the curves at once;
+  // the second press finds it open.
+  EXPECT_EQ(charts.opens, 1);
+  EXPECT_GE(charts.contents, 1);
   Surface(*window).CloseBox();
-  EXPECT_EQ(station.opened, (std::vector<std::string>{"rates", "dividends XYZ", "calculator Window0 XYZ 100 25",
-                                                      "charts Window0", "close Window0"}));
+  EXPECT_EQ(station.opened,
+            (std::vector<std::string>{"rates", "dividends XYZ", "calculator Window0 XYZ 100 25", "close Window0"}));
+  // The charts go with the window.
+  EXPECT_EQ(charts.closes, 1);
 }
 
 } // namespace

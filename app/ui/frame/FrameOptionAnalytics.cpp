@@ -110,12 +110,6 @@ bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::
   return m_sources.windows->Open(kCalculatorDlgKind, {.input = request}).opened;
 }
 
-bool FrameOptionAnalytics::OpenRiskCharts(const std::string &window) {
-  BugOutLog(2, kFrameOptionAnalyticsSource, __LINE__, "COptionPositionAnalyticsDlg %s: no risk charts window yet",
-            window.c_str());
-  return false;
-}
-
 void FrameOptionAnalytics::CloseOwnedWindows(const std::string &window) {
   if (m_sources.windows)
     m_sources.windows->Open(kCalculatorDlgKind,

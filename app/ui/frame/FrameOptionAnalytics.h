@@ -57,7 +57,6 @@ public:
   bool RunDividends(const std::string &underlying) override;
   bool OpenCalculator(const std::string &window, const std::string &underlying, double price,
                       double volatility) override;
-  bool OpenRiskCharts(const std::string &window) override;
   void CloseOwnedWindows(const std::string &window) override;
   // OptionAnalyticsChain: an underlying's record lists its roots in block
   // 201, a root's lists its options in block 200.
