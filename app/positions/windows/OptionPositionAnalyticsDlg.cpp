@@ -11,6 +11,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/OptionVolatilityHistory.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -858,8 +859,16 @@ void COptionPositionAnalyticsDlg::ApplyUnderlying() {
   if (COptionPositions *store = m_links.station.AnalyticsStore())
     if (C_Dividends *dividends = store->Get_StockDividends(text)) {
       m_dividendsVersion = dividends->m_version;
-      if (dividends->m_defaultVolatility > 0)
+      if (dividends->m_defaultVolatility > 0) {
         m_volatilityStep = std::clamp(static_cast<int32_t>(dividends->m_defaultVolatility / 10), 1, 10);
+      } else {
+        // No volatility of its own: the history's 62 bars measure one; the
+        // assumed one (and its step) holds until they come.
+        if (!m_history)
+          m_history =
+              std::make_unique<OptionVolatilityHistory>(*store, [this](int32_t step) { m_volatilityStep = step; });
+        m_history->Request(m_links.station.HistoryService(), text);
+      }
     }
   UpdateDividendsText(true);
   if (Security *security = GetUnderlyingSecurity()) {
@@ -939,6 +948,8 @@ void COptionPositionAnalyticsDlg::Detach() {
   if (m_links.openers)
     m_links.openers->CloseOwnedWindows(m_key);
   m_chart.CloseCharts();
+  if (m_history)
+    m_history->Cancel();
 }
 
 void COptionPositionAnalyticsDlg::OnClose() {

@@ -31,6 +31,8 @@ namespace qel {
 class COptionPositionAnalyticsDlg;
 class COptionPositionAnalyticsDlgVector;
 class COptionPositions;
+class CTimeAndSalesProcessor;
+class OptionVolatilityHistory;
 class CCustOptionPositions;
 class COptionPositionEntries;
 class Security;
@@ -58,6 +60,9 @@ public:
   virtual void AddToSymbolHistory(const std::string &symbol) = 0;
   // A window of another kind shows the symbol (its subscription stays).
   virtual bool IsSymbolInUseElsewhere(const std::string &symbol) = 0;
+  // The quote server's history of an underlying (its 62 bars measure the
+  // volatility); null without one.
+  virtual CTimeAndSalesProcessor *HistoryService() { return nullptr; }
 };
 
 // The securities an analytics window shows and follows.
@@ -303,6 +308,9 @@ private:
   GridSource m_grid{*this};
   // The risk charts' curves, computed in portions of four on this window.
   OptionChartComputation m_chart{*this};
+  // The underlying's history when it has no default volatility (made on
+  // first use).
+  std::unique_ptr<OptionVolatilityHistory> m_history;
   Security *m_advised = nullptr;           // the underlying's security told to post to the window
   std::set<std::string> m_listedCustomers; // the station's accounts already in the boxes
 };

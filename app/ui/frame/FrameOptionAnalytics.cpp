@@ -146,4 +146,6 @@ bool FrameOptionAnalytics::SubscribeOption(const std::string &symbol, const std:
   return true;
 }
 
+CTimeAndSalesProcessor *FrameOptionAnalytics::HistoryService() { return m_roles.quotes.TimeAndSales(); }
+
 } // namespace qel

@@ -47,6 +47,7 @@ public:
   void AdjustCustomerPosition(const std::string &customer, const std::string &symbol, int32_t quantity) override;
   void AddToSymbolHistory(const std::string &symbol) override;
   bool IsSymbolInUseElsewhere(const std::string &symbol) override;
+  CTimeAndSalesProcessor *HistoryService() override;
   // OptionAnalyticsQuotes
   Security *UnderlyingSecurity(const std::string &symbol, const std::string &subscriber) override;
   Security *PointAndClickSecurity(const std::string &symbol, const std::string &subscriber) override;
