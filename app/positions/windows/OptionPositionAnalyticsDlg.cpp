@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "app/foundation/SettingsTable.h"
@@ -12,6 +13,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/OptionVolatilityHistory.h"
+#include "app/positions/windows/OptionAnalyticsChoice.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -706,12 +708,30 @@ void COptionPositionAnalyticsDlg::FillCustomerLists() {
       add(kOptionCustomer, account);
       add(kEquityCustomer, account);
     }
-  if (m_initialOptionCustomer.empty())
+  const auto selected = [&s](int id) -> std::optional<std::string> {
+    const int at = s.GetCurSel(id);
+    return at >= 0 ? std::optional<std::string>(s.GetItemText(id, at)) : std::nullopt;
+  };
+  const std::optional<std::string> option = selected(kOptionCustomer);
+  const std::optional<std::string> equity = selected(kEquityCustomer);
+  // Both boxes settled and no opening choice left: nothing to choose.
+  if (m_initialOptionCustomer.empty() && option && equity)
     return;
-  // The initial choice is taken once.
-  m_optionCustomer = m_initialOptionCustomer;
-  m_equityCustomer = m_initialEquityCustomer.empty() ? m_optionCustomer : m_initialEquityCustomer;
-  m_initialOptionCustomer.clear();
+  const AnalyticsCustomers chosen = ChooseAnalyticsCustomers(
+      {.initialOption = m_initialOptionCustomer,
+       .initialEquity = m_initialEquityCustomer,
+       .selectedOption = option,
+       .selectedEquity = equity,
+       .defaultOptionCustomer = m_links.station.DefaultOptionCustomer(),
+       .firstOption = s.GetCount(kOptionCustomer) > 0 ? s.GetItemText(kOptionCustomer, 0) : std::string(),
+       .firstEquity = s.GetCount(kEquityCustomer) > 0 ? s.GetItemText(kEquityCustomer, 0) : std::string()});
+  // The opening choice is taken once.
+  if (chosen.initialTaken)
+    m_initialOptionCustomer.clear();
+  if (chosen.option.empty())
+    return;
+  m_optionCustomer = chosen.option;
+  m_equityCustomer = chosen.equity.empty() ? chosen.option : chosen.equity;
   s.SetCurSel(kOptionCustomer, add(kOptionCustomer, m_optionCustomer));
   s.SetCurSel(kEquityCustomer, add(kEquityCustomer, m_equityCustomer));
   OnEquityCustomerChange();

@@ -395,9 +395,10 @@ TEST_F(OptionPositionAnalyticsDlgTest, OpeningWithNothingToApplyLeavesTheSavedLi
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->AppliedUnderlying(), "");
   EXPECT_EQ(Line("Window3"), "1,2,3,4,2,XYZ,ACC1,3,4,");
-  // The user's own choice writes it.
+  // The user's own choice writes it, with the customers the boxes settled
+  // on: opened without one and with no default customer, the first listed.
   window->Dispatch(plat::kWmCommand, plat::MakeWParam(COptionPositionAnalyticsDlg::kUpAll, 0), 0);
-  EXPECT_EQ(Line("Window3"), "0,0,0,0,1,,,-1,2,");
+  EXPECT_EQ(Line("Window3"), "0,0,0,0,1,,ACC1,-1,2,ACC1");
 }
 
 TEST_F(OptionPositionAnalyticsDlgTest, TheLimitOfOpenWindowsFollowsExpireUpToTen) {
