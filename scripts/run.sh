@@ -181,8 +181,9 @@ quote_users="$run_dir/quote-users.txt"
 (umask 077 && printf 'LSR7639 HB8TN4KM\n' >"$quote_users")
 chmod 600 "$quote_users"
 quote_log="$run_dir/test-quote-server.log"
-"$quote_bin" --users "$quote_users" --updates "$root/resources/sample-day/quotes.txt" --port 0 \
-  </dev/null >"$quote_log" 2>&1 &
+# From the run folder, where it keeps its logon statistics.
+(cd "$run_dir" && exec "$quote_bin" --users "$quote_users" --updates "$root/resources/sample-day/quotes.txt" \
+  --port 0 </dev/null >"$quote_log" 2>&1) &
 quote_pid=$!
 quote_port="$(server_port "stock quote server" "$quote_pid" "$quote_log")" || exit 1
 
