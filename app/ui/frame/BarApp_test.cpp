@@ -379,13 +379,13 @@ TEST_F(BarAppTest, TheQuoteWatchMenuOpensTheOptionIndexAndCurrencyWatches) {
   EXPECT_EQ(fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd), option);
 
   // The option feed's refresh reaches the open watch: its series listens again.
-  auto *quotes = app->Document()->Modules().Find<QuoteProcessorsModule>();
+  auto *quotes = app->Document()->Modules().Find<QuoteSources>();
   ASSERT_NE(quotes, nullptr);
   Security *series = quotes->GetSecurities()->Find("IBM_CALL_JAN18_150", kKindOption);
   ASSERT_NE(series, nullptr);
   const plat::WindowId watch = option->model()->GetSafeHwnd();
   series->Unadvise(watch, 0);
-  quotes->RefreshOptionWindows();
+  windows->NotifyKind(COptionQuoteWatch::kKind, WindowNote::kOptionQuotesRenewed);
   EXPECT_EQ(series->Listeners(), (std::vector<Security::Listener>{{watch, 0}}));
 
   app->ExitInstance();
