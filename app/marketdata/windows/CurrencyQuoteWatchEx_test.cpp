@@ -22,21 +22,13 @@ namespace {
 
 using CQW = CCurrencyQuoteWatchEx;
 
-class CurrencyQuoteWatchExTest : public ::testing::Test {
+class CurrencyQuoteWatchExTest : public QuoteWatchKindsTest {
 protected:
-  CurrencyQuoteWatchExTest() {
-    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
-    fakes.services.SetLoop(&loop);
-    plat::SetLoop(&loop); // the securities post their changes through the program's loop
-    context.Offer<QuoteWatchKindsStation>(&station).Offer<QuoteWatchKindsDialogs>(&dialogs);
-    RegisterQuoteWatchKinds(kinds, open);
-  }
   CQW *Open(const char *stored = nullptr) {
     if (stored)
       dov::WriteIniString(CQW::kSection, "CurrencyList", stored);
-    if (!kinds.Open(CQW::kKind, context, {}).opened)
+    if (!OpenKind(CQW::kKind, CQW::kIdd))
       return nullptr;
-    surface = fakes.dialogs.OpenSurface(CQW::kIdd);
     return open->currency;
   }
   std::vector<std::string> Row(CQW &w, int row) {
@@ -65,18 +57,6 @@ protected:
     station.quoted.insert(pair);
     return s;
   }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  QuoteWatchKindsFakeSecurities securities;
-  QuoteWatchKindsFakeStation station{&securities};
-  QuoteWatchKindsFakeDialogs dialogs;
-  std::shared_ptr<QuoteWatchKindsOpen> open = std::make_shared<QuoteWatchKindsOpen>();
-  WindowKinds kinds;
-  // Last: its runner closes the windows still open before the rest goes.
-  plat::FakeWindowServices fakes;
-  WindowContext context{fakes.services};
-  plat::FakeSurface *surface = nullptr;
 };
 
 TEST_F(CurrencyQuoteWatchExTest, WithoutAStoredListTheDefaultPairsShowAndAreWritten) {

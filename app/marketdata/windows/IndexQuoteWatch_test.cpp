@@ -20,21 +20,13 @@ namespace {
 
 using IQW = CIndexQuoteWatch;
 
-class IndexQuoteWatchTest : public ::testing::Test {
+class IndexQuoteWatchTest : public QuoteWatchKindsTest {
 protected:
-  IndexQuoteWatchTest() {
-    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
-    fakes.services.SetLoop(&loop);
-    plat::SetLoop(&loop); // the securities post their changes through the program's loop
-    context.Offer<QuoteWatchKindsStation>(&station).Offer<QuoteWatchKindsDialogs>(&dialogs);
-    RegisterQuoteWatchKinds(kinds, open);
-  }
   IQW *Open(const char *stored = nullptr) {
     if (stored)
       dov::WriteIniString("Input", "IndexQuoteWatchList", stored);
-    if (!kinds.Open(IQW::kKind, context, {}).opened)
+    if (!OpenKind(IQW::kKind, IQW::kIdd))
       return nullptr;
-    surface = fakes.dialogs.OpenSurface(IQW::kIdd);
     return open->index;
   }
   std::vector<std::string> Column(IQW &w, int column) {
@@ -51,27 +43,6 @@ protected:
       }
     ADD_FAILURE() << description << " is not offered";
   }
-  bool Listens(IQW &w, const std::string &symbol) {
-    Security *security = securities.Find(symbol, 0);
-    if (!security)
-      return false;
-    for (const auto &listener : security->Listeners())
-      if (listener.first == w.GetSafeHwnd())
-        return true;
-    return false;
-  }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  QuoteWatchKindsFakeSecurities securities;
-  QuoteWatchKindsFakeStation station{&securities};
-  QuoteWatchKindsFakeDialogs dialogs;
-  std::shared_ptr<QuoteWatchKindsOpen> open = std::make_shared<QuoteWatchKindsOpen>();
-  WindowKinds kinds;
-  // Last: its runner closes the windows still open before the rest goes.
-  plat::FakeWindowServices fakes;
-  WindowContext context{fakes.services};
-  plat::FakeSurface *surface = nullptr;
 };
 
 TEST_F(IndexQuoteWatchTest, WithoutAStoredListTheSixDefaultIndexesShow) {

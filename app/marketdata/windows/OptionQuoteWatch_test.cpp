@@ -21,20 +21,12 @@ namespace {
 
 using OQW = COptionQuoteWatch;
 
-class OptionQuoteWatchTest : public ::testing::Test {
+class OptionQuoteWatchTest : public QuoteWatchKindsTest {
 protected:
-  OptionQuoteWatchTest() {
-    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
-    fakes.services.SetLoop(&loop);
-    plat::SetLoop(&loop); // the securities post their changes through the program's loop
-    context.Offer<QuoteWatchKindsStation>(&station).Offer<QuoteWatchKindsDialogs>(&dialogs);
-    RegisterQuoteWatchKinds(kinds, open);
-  }
   OQW *Open(const std::string &stored) {
     dov::WriteIniString("Input", "OptionQuoteWatchList", stored);
-    if (!kinds.Open(OQW::kKind, context, {}).opened)
+    if (!OpenKind(OQW::kKind, OQW::kIdd))
       return nullptr;
-    surface = fakes.dialogs.OpenSurface(OQW::kIdd);
     return open->option;
   }
   std::string Clipboard() {
@@ -48,32 +40,11 @@ protected:
       rows.push_back(w.List().GetItemText(row, OQW::kColSymbol));
     return rows;
   }
-  bool Listens(OQW &w, const std::string &symbol) {
-    Security *security = securities.Find(symbol, 0);
-    if (!security)
-      return false;
-    for (const auto &listener : security->Listeners())
-      if (listener.first == w.GetSafeHwnd())
-        return true;
-    return false;
-  }
   QuoteWatchKindsFakeSecurity &Series(const std::string &symbol, double last) {
     QuoteWatchKindsFakeSecurity &s = securities.Add(symbol);
     s.last = last;
     return s;
   }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  QuoteWatchKindsFakeSecurities securities;
-  QuoteWatchKindsFakeStation station{&securities};
-  QuoteWatchKindsFakeDialogs dialogs;
-  std::shared_ptr<QuoteWatchKindsOpen> open = std::make_shared<QuoteWatchKindsOpen>();
-  WindowKinds kinds;
-  // Last: its runner closes the windows still open before the rest goes.
-  plat::FakeWindowServices fakes;
-  WindowContext context{fakes.services};
-  plat::FakeSurface *surface = nullptr;
 };
 
 TEST_F(OptionQuoteWatchTest, StoredListGivesRowsOnlyForEntriesFollowedByABar) {

@@ -2,13 +2,22 @@
 // Tests of the option, index and currency quote watches: a security with
 // every figure the watches show, the station's answers and the dialogs'
 // picks, each recorded.
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/marketdata/securities/testing/FakeSecurities.h"
+#include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/QuoteWatchKindsViews.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 
@@ -74,6 +83,48 @@ public:
   std::vector<std::pair<plat::ColorRef, plat::ColorRef>> backgroundAsked; // default, current
   std::optional<QuoteWatchColors> colors;
   std::vector<QuoteWatchColors> colorsShown;
+};
+
+// The watches on a fake station, opened by kind on the New York clock of a
+// Monday afternoon; the securities post their changes through the loop.
+class QuoteWatchKindsTest : public ::testing::Test {
+protected:
+  QuoteWatchKindsTest() {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+    fakes.services.SetLoop(&loop);
+    plat::SetLoop(&loop);
+    context.Offer<QuoteWatchKindsStation>(&station).Offer<QuoteWatchKindsDialogs>(&dialogs);
+    RegisterQuoteWatchKinds(kinds, open);
+  }
+  // Opens the kind and keeps the surface of its template.
+  bool OpenKind(const char *kind, int templateId) {
+    if (!kinds.Open(kind, context, {}).opened)
+      return false;
+    surface = fakes.dialogs.OpenSurface(templateId);
+    return true;
+  }
+  // The window hears the symbol's security.
+  bool Listens(const plat::CWndModel &window, const std::string &symbol) {
+    Security *security = securities.Find(symbol, 0);
+    if (!security)
+      return false;
+    for (const auto &listener : security->Listeners())
+      if (listener.first == window.GetSafeHwnd())
+        return true;
+    return false;
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  QuoteWatchKindsFakeSecurities securities;
+  QuoteWatchKindsFakeStation station{&securities};
+  QuoteWatchKindsFakeDialogs dialogs;
+  std::shared_ptr<QuoteWatchKindsOpen> open = std::make_shared<QuoteWatchKindsOpen>();
+  WindowKinds kinds;
+  // Last: its runner closes the windows still open before the rest goes.
+  plat::FakeWindowServices fakes;
+  WindowContext context{fakes.services};
+  plat::FakeSurface *surface = nullptr;
 };
 
 } // namespace qel
