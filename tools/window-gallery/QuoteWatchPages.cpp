@@ -99,7 +99,7 @@ std::vector<Entry> QuoteWatchEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CStockQuoteWatch(
              s, QuoteWatchPageView(), nullptr, QuoteWatchPageWatches(),
-             StockQuoteWatchSpec{
+             StockQuoteWatchSetup{
                  .key = "Window0", .name = "Techs", .storedList = "IBM|MSFT|AAPL| |SPY|", .rect = {}, .visible = true});
        }},
       {"stock-quote-watch-manager", CStockQuoteWatchManager::kIdd, "CStockQuoteWatchManager",

@@ -112,8 +112,7 @@ Security *CCurrencyQuoteWatchEx::FindSecurity(const std::string &pair) {
 }
 
 void CCurrencyQuoteWatchEx::LetGo(int row) {
-  if (Security *security = FindSecurity(TrimmedCopy(m_list.GetItemText(row, kColCurrency))))
-    security->Unadvise(GetSafeHwnd(), 0);
+  StopListening(FindSecurity(TrimmedCopy(m_list.GetItemText(row, kColCurrency))));
 }
 
 void CCurrencyQuoteWatchEx::RefreshRows() {

@@ -164,8 +164,7 @@ void CIndexQuoteWatch::OnDelete() {
   const int row = m_list.FirstSelected();
   if (row < 0)
     return;
-  if (Security *security = FindSecurity(m_list.GetItemText(row, kColSymbol)))
-    security->Unadvise(GetSafeHwnd(), 0);
+  StopListening(FindSecurity(m_list.GetItemText(row, kColSymbol)));
   m_list.DeleteRow(row);
   m_list.SelectRow(row, true);
   SaveList();
@@ -173,8 +172,7 @@ void CIndexQuoteWatch::OnDelete() {
 
 void CIndexQuoteWatch::LetGoOfRows() {
   for (int row = 0; row < m_list.GetItemCount(); ++row)
-    if (Security *security = FindSecurity(m_list.GetItemText(row, kColSymbol)))
-      security->Unadvise(GetSafeHwnd(), 0);
+    StopListening(FindSecurity(m_list.GetItemText(row, kColSymbol)));
 }
 
 void CIndexQuoteWatch::OnDeleteAll() {

@@ -162,8 +162,7 @@ void COptionQuoteWatch::OnDelete() {
   const int row = m_list.FirstSelected();
   if (row < 0)
     return;
-  if (Security *security = FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)))
-    security->Unadvise(GetSafeHwnd(), 0);
+  StopListening(FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)));
   m_list.DeleteRow(row);
   SaveList();
 }
@@ -184,8 +183,7 @@ void COptionQuoteWatch::OnCancel() {
   KillTimer(kTimer);
   SaveList();
   for (int row = 0; row < m_list.GetItemCount(); ++row)
-    if (Security *security = FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)))
-      security->Unadvise(GetSafeHwnd(), 0);
+    StopListening(FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)));
   m_symbols.clear();
   BugOutLog(3, kOptionQuoteWatchSource, __LINE__, "COptionQuoteWatch::OnCancel() closed");
   DestroyWindow();

@@ -79,6 +79,11 @@ void CQuoteWatchKindsDialog::Listen(Security *security) {
     security->Advise(GetSafeHwnd(), 0);
 }
 
+void CQuoteWatchKindsDialog::StopListening(Security *security) {
+  if (security)
+    security->Unadvise(GetSafeHwnd(), 0);
+}
+
 void CQuoteWatchKindsDialog::RefreshOnChanges(std::function<void()> refreshRows) {
   OnMessage(kMsgSecurityChanged, [this, refresh = std::move(refreshRows)](plat::WParam, plat::LParam) -> plat::LResult {
     if (TakeImmediateRefresh())

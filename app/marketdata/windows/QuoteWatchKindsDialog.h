@@ -83,6 +83,8 @@ protected:
   bool TakeImmediateRefresh();
   // The window hears the security's change notices (once it has a window).
   void Listen(Security *security);
+  // And no longer hears it (null: nothing).
+  void StopListening(Security *security);
   // Each change notice of a listed security refreshes the rows at once or
   // marks them pending, by the 2-second rule.
   void RefreshOnChanges(std::function<void()> refreshRows);

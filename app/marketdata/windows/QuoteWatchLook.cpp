@@ -39,12 +39,12 @@ void QuoteWatchLookWriteNumber(const std::string &section, const char *key, int6
 } // namespace
 
 plat::FontSpec QuoteWatchFontSpec(const QuoteWatchFont &font) {
-  plat::FontSpec spec;
-  spec.face = font.face.substr(0, kQuoteWatchLookFaceLimit);
-  spec.height = plat::PointFontPixels(font.pointSizeTenths);
-  spec.bold = font.bold;
-  spec.italic = font.italic;
-  return spec;
+  plat::FontSpec look;
+  look.face = font.face.substr(0, kQuoteWatchLookFaceLimit);
+  look.height = plat::PointFontPixels(font.pointSizeTenths);
+  look.bold = font.bold;
+  look.italic = font.italic;
+  return look;
 }
 
 plat::ColorRef QuoteWatchRowColor(const QuoteWatchColors &colors, int tickDirection, double netChange) {

@@ -153,10 +153,10 @@ void CStockQuoteWatchVector::SaveAll() const {
 // ---- The watch.
 
 CStockQuoteWatch::CStockQuoteWatch(plat::WindowServices &services, StockQuoteWatchStation &station,
-                                   QuoteWatchPrompts *prompts, CStockQuoteWatchVector &open, StockQuoteWatchSpec spec)
+                                   QuoteWatchPrompts *prompts, CStockQuoteWatchVector &open, StockQuoteWatchSetup setup)
     : CSizingDialog(services, Template()), m_station(station), m_prompts(prompts), m_open(open),
-      m_key(std::move(spec.key)), m_name(std::move(spec.name)), m_storedList(std::move(spec.storedList)),
-      m_normal(spec.rect), m_visible(spec.visible), m_list(services, *this) {
+      m_key(std::move(setup.key)), m_name(std::move(setup.name)), m_storedList(std::move(setup.storedList)),
+      m_normal(setup.rect), m_visible(setup.visible), m_list(services, *this) {
   OnCommand(kInsertSymbolButton, [this] { OnInsertSymbol(); });
   OnCommand(kCmdInsertSymbol, [this] { OnInsertSymbol(); });
   OnCommand(kInsertSeparatorButton, [this] { OnInsertSeparator(); });
@@ -872,20 +872,20 @@ void CStockQuoteWatch::Rows::OnRowRelease(int row, bool left, unsigned, bool dra
 
 CStockQuoteWatch *MakeStockQuoteWatch(plat::WindowServices &services, StockQuoteWatchStation &station,
                                       QuoteWatchPrompts *prompts, CStockQuoteWatchVector &open,
-                                      StockQuoteWatchSpec spec) {
-  if (spec.key.empty())
-    spec.key = open.GetFreeWindowKey();
-  if (spec.key.empty())
+                                      StockQuoteWatchSetup setup) {
+  if (setup.key.empty())
+    setup.key = open.GetFreeWindowKey();
+  if (setup.key.empty())
     return nullptr;
-  return open.AddWatch(std::make_unique<CStockQuoteWatch>(services, station, prompts, open, std::move(spec)));
+  return open.AddWatch(std::make_unique<CStockQuoteWatch>(services, station, prompts, open, std::move(setup)));
 }
 
-CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWatchSpec spec) {
+CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWatchSetup setup) {
   StockQuoteWatchStation *station = context.Find<StockQuoteWatchStation>();
   CStockQuoteWatchVector *open = context.Find<CStockQuoteWatchVector>();
   if (!station || !open)
     return nullptr;
-  return MakeStockQuoteWatch(context.services, *station, context.Find<QuoteWatchPrompts>(), *open, std::move(spec));
+  return MakeStockQuoteWatch(context.services, *station, context.Find<QuoteWatchPrompts>(), *open, std::move(setup));
 }
 
 namespace {
@@ -913,12 +913,12 @@ WindowResult OpenStockQuoteWatchKind(WindowContext &context, const WindowRequest
       watch->ApplyPlacement({entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom}, entry->visible);
       return {.opened = true, .code = 0, .output = {}};
     }
-    StockQuoteWatchSpec spec{.key = request.argument,
-                             .name = entry->name.substr(0, kStockWatchNameLimit),
-                             .storedList = entry->symbolList,
-                             .rect = {entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom},
-                             .visible = entry->visible};
-    return {.opened = MakeStockQuoteWatch(context, std::move(spec)) != nullptr, .code = 0, .output = {}};
+    StockQuoteWatchSetup setup{.key = request.argument,
+                               .name = entry->name.substr(0, kStockWatchNameLimit),
+                               .storedList = entry->symbolList,
+                               .rect = {entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom},
+                               .visible = entry->visible};
+    return {.opened = MakeStockQuoteWatch(context, std::move(setup)) != nullptr, .code = 0, .output = {}};
   }
   // By key: the open watch of the key comes to the front.
   if (CStockQuoteWatch *watch = open->FindByKey(request.argument)) {

@@ -68,7 +68,7 @@ private:
 // What a watch is made from: its key, its name (empty: asked while it
 // opens), its stored list, its normal rectangle (all 0: none) and whether it
 // shows.
-struct StockQuoteWatchSpec {
+struct StockQuoteWatchSetup {
   std::string key;
   std::string name;
   std::string storedList;
@@ -138,7 +138,7 @@ public:
   static constexpr const char *kNamePromptText = "Enter name for this Quote Watch, Hit ENTER to accept Default Name.";
 
   CStockQuoteWatch(plat::WindowServices &services, StockQuoteWatchStation &station, QuoteWatchPrompts *prompts,
-                   CStockQuoteWatchVector &open, StockQuoteWatchSpec spec);
+                   CStockQuoteWatchVector &open, StockQuoteWatchSetup setup);
   ~CStockQuoteWatch() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -266,14 +266,14 @@ private:
 // watches (LayoutAsk::kOpenWindows); needs the station view and the list.
 void RegisterStockQuoteWatchWindow(WindowKinds &kinds);
 
-// A new watch made from the spec and added to the list; null when none
+// A new watch made from the setup and added to the list; null when none
 // could be made. The prompts may be null (a watch made without a name then
 // takes the default name).
-CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWatchSpec spec);
-// The same with the views named (the manager's own opener). A spec without
+CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWatchSetup setup);
+// The same with the views named (the manager's own opener). A setup without
 // key takes the first free one; null when none is free.
 CStockQuoteWatch *MakeStockQuoteWatch(plat::WindowServices &services, StockQuoteWatchStation &station,
                                       QuoteWatchPrompts *prompts, CStockQuoteWatchVector &open,
-                                      StockQuoteWatchSpec spec);
+                                      StockQuoteWatchSetup setup);
 
 } // namespace qel

@@ -114,7 +114,7 @@ bool CStockQuoteWatchManager::AtLimit() {
 CStockQuoteWatch *CStockQuoteWatchManager::MakeWatch(const std::string &storedList, bool visible) {
   return MakeStockQuoteWatch(
       Services(), m_links.station, m_links.prompts, m_links.open,
-      StockQuoteWatchSpec{.key = {}, .name = {}, .storedList = storedList, .rect = {}, .visible = visible});
+      StockQuoteWatchSetup{.key = {}, .name = {}, .storedList = storedList, .rect = {}, .visible = visible});
 }
 
 void CStockQuoteWatchManager::OnCreateNew() {

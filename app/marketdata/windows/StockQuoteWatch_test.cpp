@@ -104,7 +104,7 @@ protected:
   // A watch made as the layout restores it; the name given skips the prompt.
   SQW *Make(const std::string &list, bool visible = true, const std::string &name = "Techs") {
     return MakeStockQuoteWatch(
-        context, StockQuoteWatchSpec{.key = {}, .name = name, .storedList = list, .rect = {}, .visible = visible});
+        context, StockQuoteWatchSetup{.key = {}, .name = name, .storedList = list, .rect = {}, .visible = visible});
   }
   static std::vector<std::string> Column(SQW &w, int column) {
     std::vector<std::string> cells;

@@ -15,8 +15,15 @@ CustomerPLOwnedDialogs::CustomerPLOwnedDialogs(plat::WindowServices &services, M
     : m_services(services), m_balances(balances), m_margin(margin), m_station(station) {}
 
 CustomerPLOwnedDialogs::~CustomerPLOwnedDialogs() {
-  while (!m_owned.empty())
-    ForgetOwner(*const_cast<CCustomerPL2 *>(m_owned.begin()->first));
+  for (auto &[owner, owned] : m_owned)
+    Destroy(owned);
+}
+
+void CustomerPLOwnedDialogs::Destroy(Owned &owned) {
+  if (owned.cash && owned.cash->HasSurface())
+    owned.cash->DestroyWindow();
+  if (owned.margin && owned.margin->HasSurface())
+    owned.margin->DestroyWindow();
 }
 
 const CustomerPLOwnedDialogs::Owned *CustomerPLOwnedDialogs::Find(const CCustomerPL2 &owner) const {
@@ -109,10 +116,7 @@ void CustomerPLOwnedDialogs::ForgetOwner(CCustomerPL2 &owner) {
     return;
   Owned owned = std::move(found->second);
   m_owned.erase(found);
-  if (owned.cash && owned.cash->HasSurface())
-    owned.cash->DestroyWindow();
-  if (owned.margin && owned.margin->HasSurface())
-    owned.margin->DestroyWindow();
+  Destroy(owned);
 }
 
 } // namespace qel

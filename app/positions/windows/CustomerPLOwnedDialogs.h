@@ -50,6 +50,8 @@ private:
   const CustomerPosition *OwnerPosition(const CCustomerPL2 &owner) const;
   void FillCashBalances(CCustomerPL2 &owner, CMoneyBalancesDlg &cash);
   const Owned *Find(const CCustomerPL2 &owner) const;
+  // Destroys the surfaces of an owner's windows.
+  static void Destroy(Owned &owned);
 
   plat::WindowServices &m_services;
   MoneyBalancesView &m_balances;
