@@ -95,6 +95,11 @@ TEST_F(OptionPositionAnalytics, TheWindowFindsItsSeriesInTheChainAndItsFiguresFo
   EXPECT_EQ(window->Grid().CellText(0, 4), "DEF MAR26 100");
   EXPECT_EQ(Text(*window, qel::COptionPositionAnalyticsDlg::kNetCalls), "10");
   EXPECT_NE(Text(*window, qel::COptionPositionAnalyticsDlg::kQuoteLine).find("DEF 100"), std::string::npos);
+  // The feed announced the root, so its series are valued: the call's
+  // theoretical value and delta are figures, not the unvalued "_".
+  ASSERT_TRUE(m_station.RunUntil([&] { return window->Grid().CellText(0, 2) != "_"; }, 10'000));
+  EXPECT_GT(std::stod(window->Grid().CellText(0, 2)), 0) << window->Grid().CellText(0, 2);
+  EXPECT_NE(window->Grid().CellText(0, 3), "_");
 
   // The underlying moves: the quote line and the price the series are
   // valued at follow within the window's one-second step.

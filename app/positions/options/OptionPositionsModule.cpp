@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/foundation/TextUtil.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/AccountSymbolIndex.h"
@@ -164,9 +165,14 @@ int32_t OptionPositionsModule::GetOptionExpirationDate(const std::string &option
   return IsCalendarNumber(expiration) ? static_cast<int32_t>(expiration) : 0;
 }
 
-double OptionPositionsModule::GetRootStockValue(const std::string &) {
-  // The option feed's records carry no deliverable text for a root yet.
-  return 0;
+double OptionPositionsModule::GetRootStockValue(const std::string &root) {
+  // The option feed's root topics carry no deliverable text: a root the feed
+  // has announced delivers one share per unit, the standard contract. An
+  // unknown root has no value, so its series stay unvalued until it comes.
+  COptionFutureQuoteProcessor *quotes = m_sources.optionQuotes ? m_sources.optionQuotes() : nullptr;
+  if (!quotes || root.empty() || root.find('_') != std::string::npos)
+    return 0;
+  return quotes->Entries().count(UpperCopy(root)) ? 1.0 : 0;
 }
 
 std::string OptionPositionsModule::GetUnderlyingOfRoot(const std::string &root) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <typeindex>
 
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
@@ -184,6 +186,28 @@ TEST_F(OptionPositionsModuleTest, HedgesAndRiskReportsPriceWithTheSharedCalculat
   greeks = untouched;
   EXPECT_NE(options.GreeksCalculator().CalculateGreeks(priced.Add("XYZ_PUT_JAN27_90"), 100, greeks), 0);
   EXPECT_EQ(greeks.delta, untouched.delta);
+  options.TearDown();
+}
+
+// A root the option feed has announced values its series at one share per
+// unit; a root it has not, and any text that is no root, value nothing.
+TEST_F(OptionPositionsModuleTest, ARootTheFeedKnowsDeliversOneSharePerUnit) {
+  FakeOptionQuoteHost host;
+  COptionFutureQuoteProcessor quotes(host, dir.path());
+  quotes.PutUnderlyingSymbol("XYZ", "XYZ");
+  OptionPositionsModule options{{.securities = [this] { return static_cast<Securities *>(&securities); },
+                                 .optionQuotes = [&] { return &quotes; }},
+                                dir.path()};
+  const struct {
+    const char *root;
+    double value;
+  } cases[] = {{"XYZ", 1}, {"xyz", 1}, {"ABC", 0}, {"", 0}, {"XYZ_CALL", 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(options.GetRootStockValue(c.root), c.value) << c.root;
+
+  EXPECT_EQ(options.Descriptions().DescribeOptionSeries("XYZ_JAN27_100").deliverableMultiplier, 1)
+      << "a known root's series can be valued";
+  EXPECT_EQ(options.Descriptions().DescribeOptionSeries("ABC_JAN27_100").deliverableMultiplier, 0);
   options.TearDown();
 }
 

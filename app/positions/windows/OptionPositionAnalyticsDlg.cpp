@@ -821,14 +821,18 @@ void COptionPositionAnalyticsDlg::FillUnderlyingList() {
 void COptionPositionAnalyticsDlg::OnUnderlyingChange() {
   if (!HasSurface() || m_typing)
     return;
-  const std::string text = TrimmedCopy(Surface().GetText(kUnderlying));
-  if (text.empty()) {
+  // The chosen item, not what the edit held before the choice.
+  plat::ControlSurface &s = Surface();
+  const int selected = s.GetCurSel(kUnderlying);
+  const std::string item = selected >= 0 ? TrimmedCopy(s.GetItemText(kUnderlying, selected)) : std::string();
+  if (item.empty()) {
     m_series.ClearRows();
     m_entries = nullptr;
     m_appliedOptionCustomer.clear();
     return;
   }
-  TakeUnderlying(text);
+  s.SetText(kUnderlying, item);
+  TakeUnderlying(item);
 }
 
 void COptionPositionAnalyticsDlg::OnUnderlyingKillFocus() {

@@ -54,6 +54,7 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
@@ -72,6 +73,7 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
+#include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -82,6 +84,8 @@
 #include "app/trading/windows/WindowManager.h"
 #include "app/ui/context/ColorChoiceRequests.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
@@ -840,6 +844,54 @@ TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_EQ(blotterHost->AskSpreadPrice(spread), "-0.3");
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_EQ(blotterHost->AskSpreadPrice(spread), std::nullopt);
+}
+
+// A position typed into the option analytics window is the document's
+// adjustment: the trader confirms it, with an average price, before the
+// customer's position moves; a cancelled box moves nothing.
+TEST_F(BarAppTest, TheOptionAnalyticsPositionEntryIsConfirmedAndAdjustsThePosition) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *app->Document();
+  auto *positions = doc.Modules().Find<CustomerPositionCollection>();
+  ASSERT_NE(positions, nullptr);
+  FrameOptionAnalytics station(doc, FindFrameDocumentRoles(doc), FrameOptionAnalytics::Sources{});
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  station.AdjustCustomerPosition("ACC1", "IBM", 100);
+  const CustomerPosition *account = positions->FindPosition("ACC1");
+  EXPECT_TRUE(!account || !account->FindItem("IBM")) << "cancelled: nothing moves";
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetText(CPandLAdjust::kAccount), "ACC1");
+    EXPECT_EQ(s.GetText(CPandLAdjust::kSymbol), "IBM");
+    EXPECT_EQ(s.GetText(CPandLAdjust::kPositionChange), "100");
+    s.SetText(CPandLAdjust::kAveragePrice, "25");
+    s.Click(plat::kIdOk);
+  });
+  station.AdjustCustomerPosition("ACC1", "IBM", 100);
+  account = positions->FindPosition("ACC1");
+  ASSERT_NE(account, nullptr);
+  EXPECT_NE(account->FindItem("IBM"), nullptr);
+
+  // "Option" builds the series in the option symbol entry, which the box
+  // shows with blanks.
+  std::string shown;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(CPandLAdjust::kOption);
+    shown = s.GetText(CPandLAdjust::kSymbol);
+    s.Click(plat::kIdCancel);
+  });
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(COptionSymbolEntry::kSymbol, "IBM");
+    s.Type(COptionSymbolEntry::kStrike, "150");
+    s.Click(COptionSymbolEntry::kCall);
+    s.Click(plat::kIdOk);
+  });
+  station.AdjustCustomerPosition("ACC1", "IBM", 2);
+  EXPECT_EQ(shown.rfind("IBM CALL ", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 4), " 150") << shown;
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {

@@ -49,11 +49,9 @@ OptionAnalyticsRowColors FrameOptionAnalytics::RowColors() {
 
 void FrameOptionAnalytics::AdjustCustomerPosition(const std::string &customer, const std::string &symbol,
                                                   int32_t quantity) {
-  // The document's position adjustment is not in the station yet: the
-  // trader's entry is kept in the trace so that support can apply it.
-  BugOutLog(1, kFrameOptionAnalyticsSource, __LINE__,
-            "COptionPositionAnalyticsDlg position adjustment not applied: %s %s %ld", customer.c_str(), symbol.c_str(),
-            static_cast<long>(quantity));
+  // The document's adjustment asks the trader to confirm it (with an average
+  // price) before the position moves.
+  m_doc.MakeCustomerPositionAdjustment(customer, symbol, quantity);
 }
 
 void FrameOptionAnalytics::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }

@@ -30,6 +30,7 @@
 #include "app/tools/lists/LiztCollection.h"
 #include "app/trading/windows/ErrBox.h"
 #include "app/trading/windows/MessageBox.h"
+#include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
@@ -302,9 +303,14 @@ CancelAllResult FrameOrderDialogs::RunCancelAll() {
 
 PandLAdjustResult FrameOrderDialogs::RunPandLAdjust(const std::string &account, const std::string &symbol,
                                                     const std::string &quantity) {
-  // The option symbol entry is not in this program yet: "Option" then
-  // leaves the symbol empty, as its Cancel would.
-  CPandLAdjust dialog(m_services, m_settings.defaultCustomer, nullptr);
+  // "Option" builds the symbol in the option symbol entry; its Cancel
+  // leaves the symbol empty.
+  CPandLAdjust dialog(m_services, m_settings.defaultCustomer, [this]() -> std::optional<std::string> {
+    COptionSymbolEntry entry(m_services, nullptr, false);
+    if (entry.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+      return std::nullopt;
+    return entry.m_strOptionSymbol;
+  });
   dialog.m_strAccount = account;
   dialog.m_strSymbol = symbol;
   dialog.m_strPositionChange = quantity;
