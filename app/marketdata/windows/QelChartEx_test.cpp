@@ -1,0 +1,1 @@
+#include "app/marketdata/windows/QelChartEx.h"
