@@ -172,10 +172,12 @@ CQelChartEx *CQelChartExVector::OpenChart(QelChartSetup setup) {
 CQelChartEx *CQelChartExVector::OpenChartWindow(std::unique_ptr<CQelChartEx> window) {
   CQelChartEx *made = window.get();
   m_windows.push_back(made);
+  made->m_listed = true;
   made->SetAutoDelete(true);
   if (!made->Create(0)) {
     // Never created: nothing deletes it but the pointer here.
     made->SetAutoDelete(false);
+    made->m_listed = false;
     Remove(made);
     m_services.prompt().MessageBox(0, "Cannot open chart window.", "", plat::kMbOk);
     return nullptr;
@@ -244,7 +246,6 @@ CQelChartEx::CQelChartEx(plat::WindowServices &services, QelChartStation &statio
     OnPriceChange();
     return 0;
   });
-  m_listed = true;
 }
 
 CQelChartEx::~CQelChartEx() {

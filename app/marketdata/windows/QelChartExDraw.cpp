@@ -193,12 +193,13 @@ plat::DrawList DrawQelChart(const ChartModel &model, const QelChartLook &look, i
   for (DrawItem &cell : QelChartTableItems(look, cells, width))
     list.items.push_back(std::move(cell));
   QelChartPen pen(list);
-  pen.Text(kQelChartTitleKey, {2, kQelChartMarginTop, kQelChartMarginLeft - 4, kQelChartMarginTop + 14}, "Price",
+  pen.Text(kQelChartTitleKey, {2, kQelChartMarginTop - 18, kQelChartMarginLeft - 4, kQelChartMarginTop - 4}, "Price",
            0, plat::kDtLeft, true);
-  pen.Text(kQelChartTitleKey + 1,
-           {2, kQelChartMarginTop + priceHeight + kQelChartPanelGap, kQelChartMarginLeft - 4,
-            kQelChartMarginTop + priceHeight + kQelChartPanelGap + 14},
-           "Volume", 0, plat::kDtLeft, true);
+  {
+    const int middle = kQelChartMarginTop + priceHeight + kQelChartPanelGap + volumeHeight / 2;
+    pen.Text(kQelChartTitleKey + 1, {2, middle - 7, kQelChartMarginLeft - 4, middle + 7}, "Volume", 0, plat::kDtLeft,
+             true);
+  }
   pen.Text(kQelChartTimeLabelKey, {geometry.plotLeft, height - 16, geometry.plotRight, height}, "Time", 0,
            plat::kDtCenter, true);
   // The legend: one label per subset in its colour, right of the table.

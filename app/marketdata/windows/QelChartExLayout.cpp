@@ -1,7 +1,8 @@
-// The layout of a chart window: the "Symbol" group with the symbol box, the
-// tick picture and the quote line on the left, the "Range" group with the
-// range, interval and months and the check boxes on the right, the pin at
-// the top right and the chart control below, over the rest of the window.
+// The layout of a chart window: the "Symbol" group with the symbol box and
+// the tick picture on the left, the "Range" group with the range, interval
+// and months and the check boxes on the right, the pin at the top right, the
+// quote line across the window below them and the chart control under it,
+// over the rest of the window.
 #include "app/marketdata/windows/QelChartEx.h"
 
 namespace qel {
@@ -22,7 +23,7 @@ const plat::DialogTemplate &CQelChartEx::Template() {
         Ctl(kSymbol, ControlKind::kCombo, "", 6, 10, 70, 120, plat::kCsUpper | plat::kCsSorted, kSymbolLimit),
         Ctl(kSubscribe, ControlKind::kButton, "", 0, 0, 0, 0, plat::kCsDefault | plat::kCsHidden),
         Ctl(kTick, ControlKind::kPicture, "", 80, 11, 10, 10),
-        Ctl(kQuoteLine, ControlKind::kStatic, "", 6, 28, 142, 12),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 46, 472, 10),
         Ctl(kRangeGroup, ControlKind::kGroup, "Range", 156, 0, 290, 44),
         Ctl(kRange, ControlKind::kDropList, "", 160, 10, 52, 80),
         Ctl(kIntervalLabel, ControlKind::kStatic, "Interval", 216, 12, 30, 9),
@@ -35,7 +36,7 @@ const plat::DialogTemplate &CQelChartEx::Template() {
         Ctl(kSma, ControlKind::kCheck, "SMA", 390, 20, 30, 10),
         Ctl(kSmaInterval, ControlKind::kEdit, "", 422, 19, 20, 12, plat::kCsHidden),
         Ctl(kPin, ControlKind::kCheck, "Always on Top", 450, 4, 26, 14),
-        Ctl(kChart, ControlKind::kStatic, "", 0, 46, 480, 254),
+        Ctl(kChart, ControlKind::kStatic, "", 0, 58, 480, 242),
     };
     return t;
   }();
