@@ -94,8 +94,8 @@ void BM_ChartDrawListOfADay(benchmark::State &state) {
   for (const plat::DrawItem &item : list.items)
     if (item.shape == plat::DrawShape::kPolyline)
       curves.push_back(item.points.size());
-  if (model.PointCount() != 1440 || model.SubsetCount() != 7 || curves != std::vector<size_t>{1440, 1435} || list.items.size() < 4 * 1440 ||
-      painter->paints() == 0) {
+  if (model.PointCount() != 1440 || model.SubsetCount() != 7 || curves != std::vector<size_t>{1440, 1435} ||
+      list.items.size() < 4 * 1440 || painter->paints() == 0) {
     state.SkipWithError("the day was not drawn whole");
     return;
   }

@@ -87,8 +87,7 @@ TEST(TimeSalesChartWindows, ChartLoadsIntradayBarsFollowsTradesAndSwitchesToDail
     s.Choose(CQelChartEx::kInterval, 2);
     ASSERT_TRUE(run([&] { return chart->Data().IsHistoryComplete() && chart->Model().PointCount() == 2; }));
     const plat::DrawList *drawn = &s.control(CQelChartEx::kChart).draw_list;
-    EXPECT_EQ(ChartWindowsLegend(*drawn),
-              (std::vector<std::string>{"High", "Low", "Open", "Close", "VWAP", "Volume"}));
+    EXPECT_EQ(ChartWindowsLegend(*drawn), (std::vector<std::string>{"High", "Low", "Open", "Close", "VWAP", "Volume"}));
     EXPECT_EQ(chart->Model().values[0], (std::vector<double>{22, 23}));
     EXPECT_EQ(chart->Model().values[chart->Model().VolumeSubset()], (std::vector<double>{100, 200}));
     ASSERT_TRUE(run([&] { return processor->GetClientMask("IBM", &chart->Data()) != 0; }));
@@ -99,7 +98,8 @@ TEST(TimeSalesChartWindows, ChartLoadsIntradayBarsFollowsTradesAndSwitchesToDail
     ASSERT_TRUE(server->Publish("trade IBM center=N price=30 volume=100 time=103712 flags=16"));
     ASSERT_TRUE(run([&] { return chart->Model().PointCount() == 3; }));
     EXPECT_GT(s.control(CQelChartEx::kChart).draw_sets, sets);
-    const qel::QelChartGeometry g = qel::QelChartGeometryOf(chart->Model(), s.GetControlRect(CQelChartEx::kChart).Width());
+    const qel::QelChartGeometry g =
+        qel::QelChartGeometryOf(chart->Model(), s.GetControlRect(CQelChartEx::kChart).Width());
     s.MouseMove(CQelChartEx::kChart, g.plotRight - 2, 50);
     drawn = &s.control(CQelChartEx::kChart).draw_list;
     ASSERT_NE(drawn->Find(qel::kQelChartTableKey), nullptr);

@@ -228,17 +228,22 @@ CQelChartEx::CQelChartEx(plat::WindowServices &services, QelChartStation &statio
   m_monthsEdit.Attach(*this, kMonths);
   m_chart.Attach(*this, kChart);
   OnCommand(kSubscribe, [this] { OnEnter(); });
-  OnCommand(kSymbol, [this] { OnSymbolPicked(); }, plat::kCbnSelChange);
-  OnCommand(kRange, [this] { OnRangeChange(); }, plat::kCbnSelChange);
-  OnCommand(kInterval, [this] { OnIntervalChange(); }, plat::kCbnSelChange);
-  OnCommand(kMonths, [this] { OnMonthsKillFocus(); }, plat::kEnKillFocus);
+  OnCommand(
+      kSymbol, [this] { OnSymbolPicked(); }, plat::kCbnSelChange);
+  OnCommand(
+      kRange, [this] { OnRangeChange(); }, plat::kCbnSelChange);
+  OnCommand(
+      kInterval, [this] { OnIntervalChange(); }, plat::kCbnSelChange);
+  OnCommand(
+      kMonths, [this] { OnMonthsKillFocus(); }, plat::kEnKillFocus);
   OnCommand(kPrePost, [this] { OnPrePost(); });
   OnCommand(kKeepCurrent, [this] { OnKeepCurrent(); });
   OnCommand(kPin, [this] { OnPin(); });
   OnCommand(kVerticalLegend, [this] { OnVerticalLegend(); });
   OnCommand(kTrend, [this] { ToggleIndicator(kChartTrend); });
   OnCommand(kSma, [this] { ToggleIndicator(kChartSma); });
-  OnCommand(kSmaInterval, [this] { OnSmaIntervalKillFocus(); }, plat::kEnKillFocus);
+  OnCommand(
+      kSmaInterval, [this] { OnSmaIntervalKillFocus(); }, plat::kEnKillFocus);
   for (int command = kAltFirst; command <= kAltLast; ++command)
     if (const char key = QelChartHotKeyOf(command))
       OnCommand(command, [this, key] { m_station.SendHotKeyOrder(std::string("ALT") + key, m_symbol); });
@@ -561,8 +566,7 @@ void CQelChartEx::OnSmaIntervalKillFocus() {
   const dov::NumberOr<int32_t> typed =
       dov::ReadInt32InRange(s.GetText(kSmaInterval), "SMA interval", 1, kQelChartMaxSmaInterval);
   if (!typed) {
-    BugOutLog(2, kQelChartSource, __LINE__, "CQelChartEx::OnKillFocusSMAInterval %s",
-              typed.error().Describe().c_str());
+    BugOutLog(2, kQelChartSource, __LINE__, "CQelChartEx::OnKillFocusSMAInterval %s", typed.error().Describe().c_str());
     s.SetText(kSmaInterval, std::to_string(old));
     return;
   }
@@ -614,8 +618,7 @@ void CQelChartEx::UpdateQuoteLine() {
   }
   const double last = security->GetLast(), previous = security->GetPreviousClose();
   const double change = last == 0 || previous == 0 ? 0 : last - previous;
-  m_quoteLine.m_crText =
-      change > 0 ? plat::Rgb(0, 0, 255) : change < 0 ? plat::Rgb(255, 0, 0) : plat::Rgb(0, 0, 0);
+  m_quoteLine.m_crText = change > 0 ? plat::Rgb(0, 0, 255) : change < 0 ? plat::Rgb(255, 0, 0) : plat::Rgb(0, 0, 0);
   m_quoteLine.SetText(QelChartQuoteLineText(*security));
 }
 

@@ -133,8 +133,7 @@ QelChartGeometry QelChartGeometryOf(const ChartModel &model, int width) {
           .points = model.PointCount()};
 }
 
-std::vector<DrawItem> QelChartTableItems(const QelChartLook &look, const std::array<std::string, 6> &cells,
-                                         int width) {
+std::vector<DrawItem> QelChartTableItems(const QelChartLook &look, const std::array<std::string, 6> &cells, int width) {
   std::vector<DrawItem> items;
   const int left = kQelChartMarginLeft + 2;
   const int top = 2;
@@ -193,8 +192,8 @@ plat::DrawList DrawQelChart(const ChartModel &model, const QelChartLook &look, i
   for (DrawItem &cell : QelChartTableItems(look, cells, width))
     list.items.push_back(std::move(cell));
   QelChartPen pen(list);
-  pen.Text(kQelChartTitleKey, {2, kQelChartMarginTop - 18, kQelChartMarginLeft - 4, kQelChartMarginTop - 4}, "Price",
-           0, plat::kDtLeft, true);
+  pen.Text(kQelChartTitleKey, {2, kQelChartMarginTop - 18, kQelChartMarginLeft - 4, kQelChartMarginTop - 4}, "Price", 0,
+           plat::kDtLeft, true);
   {
     const int middle = kQelChartMarginTop + priceHeight + kQelChartPanelGap + volumeHeight / 2;
     pen.Text(kQelChartTitleKey + 1, {2, middle - 7, kQelChartMarginLeft - 4, middle + 7}, "Volume", 0, plat::kDtLeft,
@@ -304,8 +303,9 @@ plat::DrawList DrawQelChart(const ChartModel &model, const QelChartLook &look, i
       if (h > 0)
         pen.Box(x - half, volumeBase - h, x + half + 1, volumeBase, color);
     }
-    pen.Text(0, {2, list.plot_origin.y + kQelChartPanelGap, kQelChartMarginLeft - 7,
-                 list.plot_origin.y + kQelChartPanelGap + 14},
+    pen.Text(0,
+             {2, list.plot_origin.y + kQelChartPanelGap, kQelChartMarginLeft - 7,
+              list.plot_origin.y + kQelChartPanelGap + 14},
              dov::FormatWholeNumber(volumeTop, false), 0, plat::kDtRight);
   }
   return list;

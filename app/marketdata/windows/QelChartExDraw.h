@@ -13,11 +13,11 @@
 namespace qel {
 
 struct QelChartLook {
-  int plotMethod = 11;       // "PlotMethod"
-  int specificPlotMode = 4;  // "SpecificPlotMode", used while the plot method is 11
-  bool showTable = true;     // "ShowTableAnnotation"
+  int plotMethod = 11;        // "PlotMethod"
+  int specificPlotMode = 4;   // "SpecificPlotMode", used while the plot method is 11
+  bool showTable = true;      // "ShowTableAnnotation"
   bool verticalTable = false; // "VerticalTable"
-  int decimals = 2;          // of the table's prices
+  int decimals = 2;           // of the table's prices
 };
 
 // Where the points lie across the control: point i spans [i, i + 1) of the
@@ -35,8 +35,8 @@ QelChartGeometry QelChartGeometryOf(const ChartModel &model, int width);
 // Item keys the window and tests look for; the other items follow from
 // kQelChartFirstPlotKey on, in drawing order.
 enum : int {
-  kQelChartTableKey = 1,   // the six cells: 1 to 6
-  kQelChartTitleKey = 10,  // "Price" and "Volume" axis labels: 10, 11
+  kQelChartTableKey = 1,  // the six cells: 1 to 6
+  kQelChartTitleKey = 10, // "Price" and "Volume" axis labels: 10, 11
   kQelChartTimeLabelKey = 12,
   kQelChartLegendKey = 20, // one per subset: 20...
   kQelChartFirstPlotKey = 100,

@@ -192,8 +192,8 @@ TEST_F(QelChartExTest, RangesRequestTheirDaysAndResetTheControls) {
   };
   // SMA interval 5 (the default).
   const std::vector<Case> cases = {
-      {1, "", "daily IBM 193", "6"},   {2, "", "daily IBM 414", "12"}, {3, "", "daily IBM 1302", "36"},
-      {1, "0", "daily IBM 193", "6"},  {1, "40", "daily IBM 193", "6"}, {1, "2", "daily IBM 69", "2"},
+      {1, "", "daily IBM 193", "6"},  {2, "", "daily IBM 414", "12"},  {3, "", "daily IBM 1302", "36"},
+      {1, "0", "daily IBM 193", "6"}, {1, "40", "daily IBM 193", "6"}, {1, "2", "daily IBM 69", "2"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.range * 100 + static_cast<int>(c.months.size()));
@@ -429,8 +429,7 @@ TEST_F(QelChartExTest, QuoteLineShowsTheSecurity) {
   QC *w = Add("IBM");
   plat::FakeSurface &s = SurfaceOf(*w);
   auto color = [&] { return s.control(QC::kQuoteLine).draw_list.items.at(0).text_color; };
-  EXPECT_EQ(s.GetText(QC::kQuoteLine),
-            "101.50  +1.50  101.40-101.60  3x4  1234  H:102  L:99.50  O:100.25  CL:100");
+  EXPECT_EQ(s.GetText(QC::kQuoteLine), "101.50  +1.50  101.40-101.60  3x4  1234  H:102  L:99.50  O:100.25  CL:100");
   EXPECT_EQ(color(), plat::Rgb(0, 0, 255));
   EXPECT_TRUE(s.IsVisible(QC::kTick));
   // A change shows at once; the next within half a second waits for the

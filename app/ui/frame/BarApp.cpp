@@ -59,6 +59,7 @@
 #include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
+#include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
@@ -79,7 +80,6 @@
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
-#include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -915,8 +915,8 @@ bool CBarApp::CreateFrame() {
   // The chart windows ask the time-and-sales service for their bars; the
   // frame keeps the open charts, which the layout restores by kind and the
   // document's teardown closes, keeping the records of those that charted.
-  m_charts = std::make_unique<FrameChart>(services, *m_doc, roles.quotes,
-                                          m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
+  m_charts =
+      std::make_unique<FrameChart>(services, *m_doc, roles.quotes, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
   m_ports->Offer<CQelChartExVector>(&m_charts->OpenWindows());
   m_ports->SetKindCloser(CQelChartEx::kKind, [this] {
     const int open = m_charts ? static_cast<int>(m_charts->OpenWindows().size()) : 0;
