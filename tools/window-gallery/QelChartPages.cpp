@@ -42,6 +42,7 @@ public:
 
 class QelChartPageSecurities final : public Securities {
 public:
+  using Securities::Find;
   Security *FindOrAdd(const std::string &symbol, const char *, int, bool) override {
     return symbol == "IBM" ? &m_ibm : nullptr;
   }
