@@ -163,6 +163,13 @@ int main(int argc, char **argv) {
                 watch_saved = window->grab().save(QStringLiteral("quote-watch.png"), "PNG");
             if (!watch_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save quote-watch.png");
+            // And the first open chart beside it.
+            bool chart_saved = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+              if (!chart_saved && window->isVisible() && window->windowTitle().endsWith(QStringLiteral(" - Chart")))
+                chart_saved = window->grab().save(QStringLiteral("chart.png"), "PNG");
+            if (!chart_saved)
+              BugOutLog(1, "QEL", __LINE__, "main() could not save chart.png");
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are
