@@ -206,7 +206,7 @@ def sunday(year, month, nth):
 summer = sunday(now.year, 3, 2) <= now < sunday(now.year, 11, 1)
 today = (now - timedelta(hours=4 if summer else 5)).strftime("%Y%m%d")
 lines = []
-for n, (symbol, base) in enumerate([("IBM", 131.0), ("MSFT", 402.0), ("AAPL", 228.5), ("SPY", 581.0)]):
+for n, (symbol, base) in enumerate([("IBM", 150.0), ("MSFT", 410.0), ("AAPL", 230.0), ("SPY", 589.0)]):
     lines.append(f"number {symbol} {today}")
     price = base
     for minute in range(570, 960):

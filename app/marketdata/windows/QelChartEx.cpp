@@ -32,6 +32,7 @@ constexpr int kQelChartMaxSmaInterval = 1440;
 // A quote-line refresh at most every half second, across all chart windows.
 constexpr plat::FileTime kQelChartQuoteGap = 5'000'000;
 constexpr plat::FileTime kQelChartResubscribeGap = 10'000'000;
+constexpr plat::FileTime kQelChartRetryGap = 10'000'000;
 constexpr int kQelChartTickPictures[3] = {2, 1, 3};
 const char *const kQelChartRanges[4] = {"IntraDay", "Daily", "Weekly", "Monthly"};
 const char *const kQelChartIntervals[6] = {"1", "3", "5", "15", "30", "60"};
@@ -441,7 +442,13 @@ void CQelChartEx::DoSubscribe() {
     }
     ApplySettings();
     const int asked = months;
-    m_data.Subscribe(m_station.ChartDataFeed(), m_symbol, mask, months);
+    m_mask = mask;
+    ChartFeed *feed = m_station.ChartDataFeed();
+    // A service that is not connected yet refuses: asked again on the timer
+    // until it answers, so a chart restored at the start fills once the
+    // service is up.
+    m_requestRefused = m_data.Subscribe(feed, m_symbol, mask, months) != 0 && feed != nullptr;
+    m_lastRequestTry = plat::GetSystemTimeAsFileTime();
     if (m_range != kChartIntraDay && months != asked)
       m_monthsEdit.SetValue(months);
     ShowChart(m_data.LoadData());
@@ -676,6 +683,19 @@ void CQelChartEx::OnTimer(uintptr_t) {
     m_lastResubscribe = now;
     m_resubscribePending = false;
     DoSubscribe();
+  }
+  if (m_requestRefused && !m_previousSymbol.empty() && now - m_lastRequestTry >= kQelChartRetryGap) {
+    m_lastRequestTry = now;
+    int months = m_range == kChartIntraDay ? 0 : m_months;
+    if (m_range != kChartIntraDay && HasSurface()) {
+      const double typed = m_monthsEdit.GetValue();
+      months = typed >= 0 && typed <= 36 ? static_cast<int>(typed) : 0;
+    }
+    ApplySettings();
+    if (m_data.Subscribe(m_station.ChartDataFeed(), m_previousSymbol, m_mask, months) == 0) {
+      m_requestRefused = false;
+      BugOutLog(2, kQelChartSource, __LINE__, "CQelChartEx::OnTimer() '%s' requested again", m_previousSymbol.c_str());
+    }
   }
   if (m_quotePending && now - m_open.m_lastQuoteRefresh > kQelChartQuoteGap) {
     m_open.m_lastQuoteRefresh = now;

@@ -230,6 +230,10 @@ private:
   bool m_subscribedOnce = false;
   bool m_quotePending = false;
   bool m_resubscribePending = false;
+  // The service refused the last request (not connected yet).
+  bool m_requestRefused = false;
+  plat::FileTime m_lastRequestTry = 0;
+  uint32_t m_mask = 1024;
   bool m_listed = false; // in the list of open charts
   plat::FileTime m_lastResubscribe = 0;
   ChartModel m_model;

@@ -24,11 +24,12 @@ using QC = CQelChartEx;
 class QelChartExTestFeed final : public ChartFeed {
 public:
   std::vector<std::string> calls;
+  int refuse = 0; // the intraday requests' answer
   int RequestIntradayBars(std::string &id, const std::string &symbol, unsigned long days, unsigned long bar,
                           dov::CTimeAndSalesClient *) override {
     id = "I" + std::to_string(calls.size());
     calls.push_back("intraday " + symbol + " " + std::to_string(days) + " " + std::to_string(bar));
-    return 0;
+    return refuse;
   }
   int RequestDailyBars(std::string &id, const std::string &symbol, unsigned long days,
                        dov::CTimeAndSalesClient *) override {
@@ -245,6 +246,25 @@ TEST_F(QelChartExTest, TypedSymbolIsTrimmedAndListSeparatorsRefused) {
   s.PressKey(plat::kVkReturn);
   EXPECT_EQ(feed.calls, (std::vector<std::string>{"remove"}));
   EXPECT_EQ(dov::GetIniString("QelChart", "Window0", ""), "0,0,0,0,IBM,,0,0,0,0,0,0,1");
+}
+
+TEST_F(QelChartExTest, RequestRefusedBeforeTheServiceIsUpIsAskedAgain) {
+  feed.refuse = -3;
+  QC *w = Add("IBM");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(feed.calls, (std::vector<std::string>{"intraday IBM 2 1"}));
+  loop.AdvanceMs(500);
+  EXPECT_EQ(feed.calls.size(), 1u) << "not before a second";
+  loop.AdvanceMs(1000);
+  ASSERT_EQ(feed.calls.size(), 3u);
+  EXPECT_EQ(feed.calls[2], "intraday IBM 2 1");
+  // Connected: the request goes with the live subscriptions, and stops.
+  feed.refuse = 0;
+  loop.AdvanceMs(1000);
+  EXPECT_EQ(feed.calls.back(), "best IBM");
+  const size_t asked = feed.calls.size();
+  loop.AdvanceMs(12000);
+  EXPECT_EQ(feed.calls.size(), asked);
 }
 
 TEST_F(QelChartExTest, WindowLimitAndKeys) {
