@@ -123,7 +123,7 @@ CQelChartExVector::CQelChartExVector(plat::WindowServices &services, QelChartSta
 CQelChartExVector::~CQelChartExVector() { CloseAll(); }
 
 int CQelChartExVector::GetLimit() {
-  return std::clamp(dov::GetIniInt(CQelChartEx::kSection, "Expire", 10), 0, kQelChartMaxWindows);
+  return std::min(dov::GetIniInt(CQelChartEx::kSection, "Expire", 10), kQelChartMaxWindows);
 }
 
 std::string CQelChartExVector::GetFreeWindowKey() const {
