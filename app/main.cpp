@@ -109,6 +109,9 @@ int main(int argc, char **argv) {
         // Up to 20 seconds for a shown stock quote watch's first quotes.
         constexpr int kQuoteWatchPictureTicks = 80;
         int quote_watch_ticks = 0;
+        QTimer chart_timer;
+        constexpr int kChartPictureTicks = 12;
+        int chart_ticks = 0;
         int ready_ticks = 0;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;
@@ -163,6 +166,21 @@ int main(int argc, char **argv) {
                 watch_saved = window->grab().save(QStringLiteral("quote-watch.png"), "PNG");
             if (!watch_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save quote-watch.png");
+            // And the first open chart beside it, once its bars had time to
+            // come from the time-and-sales service.
+            chart_timer.start(250);
+          });
+          QObject::connect(&chart_timer, &QTimer::timeout, &chart_timer, [&] {
+            qel::CMainFrame *frame = app.Frame();
+            if (!frame || ++chart_ticks < kChartPictureTicks)
+              return;
+            chart_timer.stop();
+            bool chart_saved = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+              if (!chart_saved && window->isVisible() && window->windowTitle().endsWith(QStringLiteral(" - Chart")))
+                chart_saved = window->grab().save(QStringLiteral("chart.png"), "PNG");
+            if (!chart_saved)
+              BugOutLog(1, "QEL", __LINE__, "main() could not save chart.png");
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are
@@ -191,6 +209,7 @@ int main(int argc, char **argv) {
         loop.Run();
         offscreen_watch.stop();
         quote_watch_timer.stop();
+        chart_timer.stop();
         ready_watch.stop();
         code = app.ExitInstance();
         if (offscreen_failed && code == 0)

@@ -11,11 +11,12 @@ moved to today, with a grant of stock quotes to the demo trader), the local
 credit-limit server with the demo account's limits
 (resources/sample-day/credit.txt) and the local stock quote server with the
 day's sample quotes (resources/sample-day/quotes.txt: a tick about every
-second for twenty minutes), each on a free loopback port, writes their hosts
-and ports into the run folder's settings (every other key is kept), starts
-the station logged on as the demo trader, and stops the servers when the
-station ends. A new run folder's settings open a stock quote watch of the
-day's symbols ("Demo Watch").
+second for twenty minutes), and the local time-and-sales server with this
+morning's one-minute bars of the watch's stocks, each on a free loopback
+port, writes their hosts and ports into the run folder's settings (every
+other key is kept), starts the station logged on as the demo trader, and
+stops the servers when the station ends. A new run folder's settings open a
+stock quote watch of the day's symbols ("Demo Watch") and a chart of IBM.
 
 The day announces the routes DEFAULT, NYSE and ARCA. The router books every
 order the station sends as branch QX from order 7 on, acknowledges it and
@@ -106,10 +107,11 @@ export QEL_LOGON_PASSWORD="${QEL_LOGON_PASSWORD:-demo}"
 router_pid=""
 credit_pid=""
 quote_pid=""
+timesales_pid=""
 credit_input=""
 stop_servers() {
   local pid
-  for pid in "$router_pid" "$credit_pid" "$quote_pid"; do
+  for pid in "$router_pid" "$credit_pid" "$quote_pid" "$timesales_pid"; do
     if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -187,16 +189,53 @@ quote_log="$run_dir/test-quote-server.log"
 quote_pid=$!
 quote_port="$(server_port "stock quote server" "$quote_pid" "$quote_log")" || exit 1
 
+# The time-and-sales server (generation 5) answers the charts' history: this
+# morning's one-minute bars of the watch's stocks, dated today in New York,
+# made here so that they are always today's.
+timesales_history="$run_dir/timesales-history.txt"
+python3 - "$timesales_history" <<'PY'
+import math, sys
+from datetime import datetime, timedelta, timezone
+now = datetime.now(timezone.utc)
+# New York: 4 hours behind UTC from the second Sunday of March to the first
+# Sunday of November (at 7:00 UTC), 5 otherwise.
+def sunday(year, month, nth):
+    d = datetime(year, month, 1, 7, tzinfo=timezone.utc)
+    d += timedelta(days=(6 - d.weekday()) % 7)
+    return d + timedelta(weeks=nth - 1)
+summer = sunday(now.year, 3, 2) <= now < sunday(now.year, 11, 1)
+today = (now - timedelta(hours=4 if summer else 5)).strftime("%Y%m%d")
+lines = []
+for n, (symbol, base) in enumerate([("IBM", 150.0), ("MSFT", 410.0), ("AAPL", 230.0), ("SPY", 589.0)]):
+    lines.append(f"number {symbol} {today}")
+    price = base
+    for minute in range(570, 960):
+        t = minute - 570
+        close = base * (1 + 0.006 * math.sin(t / 45 + n) + 0.001 * math.sin(t * 1.7))
+        high, low = max(price, close) * 1.0004, min(price, close) * 0.9996
+        volume = 2000 + int(1500 * (1 + math.sin(t / 9 + n)))
+        lines.append(f"interval {symbol} key={minute} p1={price:.2f} p2={close:.2f} p3={high:.2f} p4={low:.2f} "
+                     f"c1={volume} c2={volume // 100} extra={volume * (price + close) / 2:.2f}")
+        price = close
+with open(sys.argv[1], "w") as f:
+    f.write("\n".join(lines) + "\n")
+PY
+timesales_log="$run_dir/test-timesales-server.log"
+(cd "$run_dir" && exec "$quote_bin" --generation 5 --users "$quote_users" --history "$timesales_history" \
+  --port 0 </dev/null >"$timesales_log" 2>&1) &
+timesales_pid=$!
+timesales_port="$(server_port "time-and-sales server" "$timesales_pid" "$timesales_log")" || exit 1
+
 # Router, credit-limit server and quote server hosts and ports into the
 # settings, every other line as it was.
-python3 - "$settings" "$port" "$credit_port" "$quote_port" <<'PY'
+python3 - "$settings" "$port" "$credit_port" "$quote_port" "$timesales_port" <<'PY'
 import sys
-path, port, credit_port, quote_port = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+path, port, credit_port, quote_port, timesales_port = sys.argv[1:6]
 names = ["RTR_MACHINE", "BACKUP_RTR_MACHINE", "OrderRtrPortNumber", "PRIMARY_CREDITLIMIT_MACHINE",
          "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE", "Tarv6QuotePortNumber", "QUOTE_MACHINE",
-         "StockQuotePortNumber"]
+         "StockQuotePortNumber", "TimeAndSalesPortNumber"]
 values = ["127.0.0.1", "LOCALHOST", port, "127.0.0.1", "127.0.0.1", "127.0.0.1", credit_port, "127.0.0.1",
-          quote_port]
+          quote_port, timesales_port]
 want = {n.lower(): v for n, v in zip(names, values)}
 with open(path, encoding="utf-8", errors="surrogateescape") as f:
     lines = f.read().splitlines()
@@ -232,14 +271,15 @@ PY
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
   if ((stay)); then
-    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png and quote-watch.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
+    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png and chart.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
   else
-    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png and quote-watch.png in $run_dir"
+    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png and chart.png in $run_dir"
   fi
 fi
 ((stay)) && station_args+=(--stay)
 echo "run.sh: test router on 127.0.0.1:$port, credit-limit server on 127.0.0.1:$credit_port," \
-  "stock quote server on 127.0.0.1:$quote_port, station in $run_dir"
+  "stock quote server on 127.0.0.1:$quote_port, time-and-sales server on 127.0.0.1:$timesales_port," \
+  "station in $run_dir"
 cd "$run_dir"
 # The station in the background, so that a SIGTERM or Ctrl+C sent to this
 # script reaches it as its own close, and the servers stop after it.

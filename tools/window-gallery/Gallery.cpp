@@ -68,6 +68,7 @@
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
 #include "tools/window-gallery/PairsManagerPages.h"
+#include "tools/window-gallery/QelChartPages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/QuoteWatchKindsPages.h"
@@ -673,6 +674,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchKindsEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : QelChartEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));

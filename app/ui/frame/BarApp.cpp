@@ -59,6 +59,7 @@
 #include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
+#include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
@@ -248,6 +249,11 @@ CBarApp::~CBarApp() {
   m_plDialogs.reset();
   DropQuoteWatches();
   DropQuoteWatchKinds();
+  if (m_ports) {
+    m_ports->SetKindCloser(CQelChartEx::kKind, nullptr);
+    m_ports->Offer<CQelChartExVector>(nullptr);
+  }
+  m_charts.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -906,6 +912,18 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
   if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
     refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
+  // The chart windows ask the time-and-sales service for their bars; the
+  // frame keeps the open charts, which the layout restores by kind and the
+  // document's teardown closes, keeping the records of those that charted.
+  m_charts =
+      std::make_unique<FrameChart>(services, *m_doc, roles.quotes, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
+  m_ports->Offer<CQelChartExVector>(&m_charts->OpenWindows());
+  m_ports->SetKindCloser(CQelChartEx::kKind, [this] {
+    const int open = m_charts ? static_cast<int>(m_charts->OpenWindows().size()) : 0;
+    if (m_charts)
+      m_charts->OpenWindows().CloseAll();
+    return open;
+  });
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {

@@ -32,6 +32,7 @@ class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
 class FrameQuoteWatch;
+class FrameChart;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -260,6 +261,7 @@ private:
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
+  std::unique_ptr<FrameChart> m_charts;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.

@@ -17,6 +17,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
@@ -216,6 +217,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterQuoteWatchKinds(m_kinds);
   RegisterOptionAnalyticsWindow(m_kinds);
   RegisterOptionChartsWindow(m_kinds);
+  RegisterQelChartWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.

@@ -1,0 +1,45 @@
+#include "app/ui/frame/FrameChart.h"
+
+#include "app/document/BarDoc.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/charts/ChartData.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kFrameChartSource = "FrameChart.cpp";
+
+} // namespace
+
+FrameChart::FrameChart(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, ControlKitView *kit)
+    : m_doc(doc), m_quotes(quotes), m_open(services, *this, kit) {}
+
+FrameChart::~FrameChart() { m_open.CloseAll(); }
+
+ChartFeed *FrameChart::ChartDataFeed() {
+  CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+  if (processor != m_fedBy) {
+    m_fedBy = processor;
+    m_feed = processor ? std::make_unique<ProcessorChartFeed>(*processor) : nullptr;
+  }
+  return m_feed.get();
+}
+
+bool FrameChart::IsNasdaqSymbol(const std::string &symbol) { return m_doc.IsNasdaqSymbol(symbol); }
+
+void FrameChart::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
+
+void FrameChart::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  m_doc.SendHotKeyOrder(key, symbol);
+}
+
+void FrameChart::FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) {
+  // The stock point-and-click windows are not in this station yet: no
+  // window holds the link id.
+  BugOutLog(2, kFrameChartSource, __LINE__, "CQelChartEx::DoSubscribe() no point-and-click window of link %s for %s",
+            linkId.c_str(), symbol.c_str());
+}
+
+} // namespace qel
