@@ -46,6 +46,7 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/ProhibitedSymbols.h"
+#include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
@@ -335,6 +336,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The menu's window openers (tickets, bars, watches, P/L and tool
   // windows), each by its window kind.
   m_modules->Add(std::make_unique<WindowOpenerCommandsModule>());
+  // The saved integrated quote watches' commands and menu, and the colour
+  // tables of the point-and-click windows.
+  m_modules->Add(std::make_unique<QuoteWatchColorCommands>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -80,6 +80,7 @@
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
+#include "app/ui/frame/FrameQuoteWatchMenu.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -906,6 +907,22 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
   if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
     refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
+  // The saved integrated quote watches end the "&Quotes" menu, and the
+  // start-up's menu and colour steps reach the document's tables, which the
+  // point-and-click windows read.
+  if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>()) {
+    m_quoteWatchMenu = std::make_unique<FrameQuoteWatchMenu>(
+        [this](const FrameQuoteWatchMenu::MenuItems &items) {
+          if (m_frame)
+            m_frame->SetMenuTail(FrameQuoteWatchMenu::kMenuTitle, items);
+        },
+        fill);
+    m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
+  }
+  if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
+    m_ports->SetColorSchemesLoad([schemes] { schemes->LoadColorSchemes(); });
+    m_ports->Offer<PointNClickColorTables>(schemes);
+  }
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1097,6 +1114,13 @@ void CBarApp::DropStrategyWindows() {
 // The customer P/L windows close, and the station takes back what it was
 // handed for them.
 void CBarApp::DropQuoteWatchKinds() {
+  // The document's menu and colour tables are let go with the watches.
+  m_quoteWatchMenu.reset();
+  if (m_ports) {
+    m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
+    m_ports->SetColorSchemesLoad(nullptr);
+    m_ports->Offer<PointNClickColorTables>(nullptr);
+  }
   if (!m_quoteWatchKinds)
     return;
   if (m_doc)
