@@ -45,6 +45,7 @@
 #include "app/document/commands/LayoutCommands.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/RejectPopups.h"
@@ -339,6 +340,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The saved integrated quote watches' commands and menu, and the colour
   // tables of the point-and-click windows.
   m_modules->Add(std::make_unique<QuoteWatchColorCommands>());
+  // The stock point-and-click windows' openers: reuse, limit and hand-over.
+  m_modules->Add(std::make_unique<PointNClickOpeners>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -23,7 +23,8 @@ const std::vector<WindowOpenerRow> &WindowOpenerRows() {
       {kCmdFx, "FxTrade", E::kFxEnabled, gate, R::kNone, nullptr},
       {kCmdTradeInForeignCurrency, "TradeInForeignCurrency", E::kFxEnabled, gate, R::kVisibleTitle,
        "Trade in Foreign Currency"},
-      {kCmdStockPointNClick, "PointNClick", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
+      // "Stoc&k Point-n-Click..." (20153) is the point-and-click openers':
+      // a new window within their limit.
       {kCmdOptionPointNClick, "OptionPointNClick", E::kOptionQuotesShown, nullptr, R::kNone, nullptr},
       {kCmdOptionPointNClickLite, "OptionPointNClickLite", E::kOptionQuotesShown, nullptr, R::kNone, nullptr},
       {kCmdStockLocate, "StockLocate", E::kAlways, nullptr, R::kNone, nullptr},

@@ -1,0 +1,59 @@
+#pragma once
+// The open stock point-and-click windows as the document's openers reach
+// them: which window the user designated for reuse (its "Reuse" box), which
+// are open with which symbol, a free window key, a new window, and what the
+// chosen window is then told. The window side answers it (offered through
+// the window port); the openers decide which window serves a request.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class DotOrder;
+
+// What the chosen window does, in this order: come to the top; link to the
+// master order or clear its link; take the symbol (symbol box, subscribe,
+// refresh from the master order when linked); the news window; the chart
+// command; the account; the prefill or embedded order; the position panel.
+struct StockPointNClickShow {
+  bool bringToTop = true;
+  // The master link: kept, set to `master`, or cleared.
+  enum class Link : uint8_t { kKeep, kSet, kClear };
+  Link link = Link::kKeep;
+  DotOrder *master = nullptr;
+  // Empty: the window keeps its symbol.
+  std::string subscribe{};
+  bool sendToNews = false;
+  bool openChart = false;
+  std::string account{};
+  // The order the window is prefilled from, or embedded in its ticket.
+  DotOrder *order = nullptr;
+  bool embedOrder = false;
+  bool prefill = false;
+  // A new window shows or hides its position panel.
+  std::optional<bool> showPosition{};
+  bool operator==(const StockPointNClickShow &) const = default;
+};
+
+using PointNClickWindowId = uint64_t;
+
+class StockPointNClickWindows {
+public:
+  virtual ~StockPointNClickWindows() = default;
+  // The designated window; 0 when none (a window that is gone is forgotten).
+  virtual PointNClickWindowId Designated() = 0;
+  // The open windows in the order they were opened.
+  virtual std::vector<PointNClickWindowId> OpenWindows() const = 0;
+  virtual std::string SymbolOf(PointNClickWindowId window) const = 0;
+  virtual bool IsVisible(PointNClickWindowId window) const = 0;
+  // The first "Window%ld" no open window uses; empty when none is free.
+  virtual std::string GetFreeWindowKey() = 0;
+  // A new window under the key, linked to the master order when one is
+  // given, opened and shown; 0 when it could not be made.
+  virtual PointNClickWindowId OpenWindow(const std::string &key, DotOrder *master) = 0;
+  virtual void Show(PointNClickWindowId window, const StockPointNClickShow &show) = 0;
+};
+
+} // namespace qel
