@@ -43,6 +43,7 @@
 #include "app/document/commands/HotKeyCommands.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/LayoutCommands.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/PointNClickOpeners.h"
@@ -342,6 +343,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<QuoteWatchColorCommands>());
   // The stock point-and-click windows' openers: reuse, limit and hand-over.
   m_modules->Add(std::make_unique<PointNClickOpeners>());
+  // The point-and-click windows' companions: time and sales, option
+  // window and chart, each linked by the window's linked id.
+  m_modules->Add(std::make_unique<LinkedCompanionsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -31,6 +31,12 @@ constexpr NumberSettingRow kPointNClickOpenersEmbedRow =
 
 } // namespace
 
+bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &windows,
+                                 const StockPointNClickRequest &request) {
+  return opening ? opening->OpenStockPointNClick(request)
+                 : windows.OpenByKind(PointNClickOpeners::kStockKind, request.symbol);
+}
+
 int GetMaxStockPointNClickWindows() { return ReadSetting(kPointNClickOpenersExpireRow); }
 
 ModuleDeclaration PointNClickOpeners::Declare() const {

@@ -40,6 +40,11 @@ public:
   virtual void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) = 0;
 };
 
+// Through the document's openers when it has them, else the kind by the
+// request's symbol; true when a window shows it.
+bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &windows,
+                                 const StockPointNClickRequest &request);
+
 class PointNClickOpeners final : public DocumentModule, public PointNClickOpening {
 public:
   static constexpr const char *kStockKind = "PointNClick";

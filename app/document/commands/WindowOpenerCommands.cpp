@@ -37,7 +37,8 @@ const std::vector<WindowOpenerRow> &WindowOpenerRows() {
       {kCmdIndexQuoteWatch, "IndexQuoteWatch", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
       {kCmdPriceAlerts, "StockAlertManager", E::kAlways, nullptr, R::kNone, nullptr},
       {kCmdSecurityStatusAlerts, "SecurityStatusAlerts", E::kAlways, nullptr, R::kNone, nullptr},
-      {kCmdTimeAndSales, "TimeAndSalesDlg", E::kAnyQuotesShown, nullptr, R::kNone, nullptr},
+      // "Time And Sa&les..." (255) is the linked companions' unlinked
+      // opener, within the time-and-sales limit.
       {kCmdCharts, "QelChart", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
       {kCmdBasketPL, "BasketPLSelect", E::kNotOptionsOnly, nullptr, R::kVisibleTitle, "Basket P&L Selection"},
       {kCmdFlexPL, "FlexPL", E::kAlways, nullptr, R::kAnyTitle, "Flex P/L"},

@@ -106,7 +106,6 @@ TEST_F(WindowOpenerCommandsTest, EachCommandIsEnabledByItsOwnConditionAndOpensIt
       {kCmdIndexQuoteWatch, "IndexQuoteWatch", {plain}, {optionsOnly}},
       {kCmdPriceAlerts, "StockAlertManager", {plain}, {}},
       {kCmdSecurityStatusAlerts, "SecurityStatusAlerts", {plain}, {}},
-      {kCmdTimeAndSales, "TimeAndSalesDlg", {anyQuotes}, {plain}},
       {kCmdCharts, "QelChart", {plain}, {optionsOnly}},
       {kCmdBasketPL, "BasketPLSelect", {plain}, {optionsOnly}},
       {kCmdFlexPL, "FlexPL", {plain, optionsOnly}, {}},
