@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/commands/WindowOpenerCommands.h"
@@ -242,6 +243,20 @@ TEST_F(PointNClickOpenersTest, AnOrderIsEmbeddedInANewWindowOnlyWhenEmbeddingIsO
   dov::WriteIniInt("PointNClick", "EmbedNewOrder", 1);
   opening->OpenStockPointNClickWithOrder(nullptr, false);
   EXPECT_EQ(windows.made.size(), 1u);
+}
+
+// The blotter's fill action (commands 21052 and 21057) reaches the opener
+// through the document's blotter logic.
+TEST_F(PointNClickOpenersTest, TheBlottersFillActionEmbedsTheOrderInANewWindow) {
+  auto *host = m_doc->Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  for (const uint8_t flag : {uint8_t{1}, uint8_t{0}}) {
+    windows = {};
+    host->OpenPointNClickForOrder(Order(), flag);
+    ASSERT_EQ(windows.shows.size(), 1u);
+    EXPECT_TRUE(windows.shows[0].second.embedOrder);
+    EXPECT_EQ(windows.shows[0].second.prefill, flag != 0);
+  }
 }
 
 } // namespace

@@ -554,6 +554,16 @@ bool CBarApp::CreateFrame() {
   // what it needs.
   m_probe = std::make_unique<PlatformNetworkProbe>();
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
+  // The blotter's fill commands: a new stock point-and-click window with the
+  // selected order embedded, prefilled (21052) or not (21057).
+  for (const auto &[command, prefill] : {std::pair{21052, true}, std::pair{21057, false}})
+    m_frame->SetCommandHandler(
+        command,
+        [this, prefill = prefill] {
+          if (m_blotter)
+            m_blotter->OpenSelectedOrderInPointNClick(prefill);
+        },
+        [this, command = command] { return m_blotter && m_blotter->IsCommandEnabled(command); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
   m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->OpenByKind("WindowManager", ""); });
