@@ -79,6 +79,48 @@ bool LinkedCompanionsModule::IntegratedCharting() const {
   return m_station && m_station->Settings().useIntegratedCharting;
 }
 
+bool LinkedCompanionsModule::ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) {
+  auto *tickets = Companions<ExtendedTicketCompanions>();
+  if (linkedId.empty())
+    return true;
+  if (!tickets) {
+    BugOutLog(2, kLinkedCompanionsSource, __LINE__, "CBarDoc::ShowStockOrderExtended('%s') no ticket window",
+              linkedId.c_str());
+    return true;
+  }
+  if (const std::optional<CompanionWindowId> ticket = m_tickets.Find(linkedId)) {
+    tickets->Prefill(*ticket, fill);
+    return true;
+  }
+  const CompanionWindowId ticket = tickets->CreateTicket(linkedId);
+  if (ticket == 0) {
+    BugOutLog(1, kLinkedCompanionsSource, __LINE__, "CBarDoc::ShowStockOrderExtended() Window creation failed");
+    return true;
+  }
+  tickets->Prefill(ticket, fill);
+  m_tickets.Link(linkedId, ticket);
+  return true;
+}
+
+bool LinkedCompanionsModule::RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) {
+  auto *tickets = Companions<ExtendedTicketCompanions>();
+  const std::optional<CompanionWindowId> ticket = linkedId.empty() ? std::nullopt : m_tickets.Find(linkedId);
+  return tickets && ticket && tickets->Prefill(*ticket, fill);
+}
+
+void LinkedCompanionsModule::ReleaseLinkedTicket(const std::string &linkedId, bool destroy) {
+  const std::optional<CompanionWindowId> ticket = m_tickets.Find(linkedId);
+  if (!ticket)
+    return;
+  m_tickets.RemoveWindow(*ticket);
+  auto *tickets = Companions<ExtendedTicketCompanions>();
+  if (!tickets)
+    return;
+  tickets->TicketReleased(linkedId);
+  if (destroy)
+    tickets->DestroyTicket(*ticket);
+}
+
 CompanionWindowId LinkedCompanionsModule::NewTimeAndSales(TimeAndSalesCompanions &windows) {
   const int limit = GetTimeAndSalesExpire();
   const std::vector<std::string> keys = windows.OpenKeys();

@@ -40,6 +40,14 @@ int GetTimeAndSalesExpire();
 class LinkedCompanions {
 public:
   virtual ~LinkedCompanions() = default;
+  // The stock window's extended ticket: prefilled when one is registered
+  // under the id, else made and registered; always true (nothing for an
+  // empty id, a failed creation is logged).
+  virtual bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
+  virtual bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
+  // The ticket closes itself (destroy false) or goes with its stock window
+  // (destroy true).
+  virtual void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) = 0;
   // An unlinked window, with the symbol when one is given.
   virtual bool OpenTimeAndSalesWindow(const std::string &symbol) = 0;
   virtual bool OpenTimeAndSales(const std::string &linkedId, const std::string &symbol) = 0;
@@ -65,6 +73,9 @@ public:
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
+  bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) override;
+  bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) override;
+  void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) override;
   bool OpenTimeAndSalesWindow(const std::string &symbol) override;
   bool OpenTimeAndSales(const std::string &linkedId, const std::string &symbol) override;
   bool UpdateLinkedTimeAndSales(const std::string &linkedId, const std::string &symbol) override;
@@ -92,6 +103,7 @@ private:
 
   StationRole *m_station = nullptr;
   DocumentCommandState *m_state = nullptr;
+  CompanionLinkMap m_tickets;
   CompanionLinkMap m_timeAndSales;
   CompanionLinkMap m_options;
 };

@@ -75,6 +75,26 @@ public:
   std::vector<std::string> switched;
 };
 
+class LinkedCompanionsTickets : public ExtendedTicketCompanions {
+public:
+  CompanionWindowId CreateTicket(const std::string &linkedId) override {
+    created.push_back(linkedId);
+    return failCreate ? 0 : 50 + created.size();
+  }
+  bool Prefill(CompanionWindowId ticket, const ExtendedTicketFill &fill) override {
+    prefills.emplace_back(ticket, fill.symbol);
+    return true;
+  }
+  void DestroyTicket(CompanionWindowId ticket) override { destroyed.push_back(ticket); }
+  void TicketReleased(const std::string &linkedId) override { released.push_back(linkedId); }
+
+  bool failCreate = false;
+  std::vector<std::string> created;
+  std::vector<std::pair<CompanionWindowId, std::string>> prefills;
+  std::vector<CompanionWindowId> destroyed;
+  std::vector<std::string> released;
+};
+
 class LinkedCompanionsTest : public testkit::DocumentFixture {
 protected:
   LinkedCompanionsTest() {
@@ -82,6 +102,7 @@ protected:
     m_ports.windows.views.Offer<TimeAndSalesCompanions>(&timeAndSales);
     m_ports.windows.views.Offer<OptionPointNClickCompanions>(&options);
     m_ports.windows.views.Offer<ChartCompanions>(&charts);
+    m_ports.windows.views.Offer<ExtendedTicketCompanions>(&tickets);
     companions = m_doc->Modules().Find<LinkedCompanions>();
   }
   size_t Boxes() const { return m_ports.notifier.boxes.size(); }
@@ -89,6 +110,7 @@ protected:
   LinkedCompanionsTimeAndSales timeAndSales;
   LinkedCompanionsOptions options;
   LinkedCompanionsCharts charts;
+  LinkedCompanionsTickets tickets;
   LinkedCompanions *companions = nullptr;
 };
 
@@ -190,6 +212,37 @@ TEST_F(LinkedCompanionsTest, OptionLinksReplaceAndFollow) {
   EXPECT_FALSE(companions->UpdateLinkedOptionPointNClick("L1", "IBM"));
   companions->LinkOptionPointNClick("", 7);
   EXPECT_FALSE(companions->UpdateLinkedOptionPointNClick("", "IBM"));
+}
+
+TEST_F(LinkedCompanionsTest, TheExtendedTicketIsMadeOnceThenPrefilledAndGoesWithItsWindow) {
+  using Prefills = std::vector<std::pair<CompanionWindowId, std::string>>;
+  EXPECT_TRUE(companions->ShowStockOrderExtended("", {.symbol = "IBM"}));
+  EXPECT_TRUE(tickets.created.empty()) << "nothing for an empty id";
+  EXPECT_FALSE(companions->RefillStockOrderExtended("L1", {.symbol = "IBM"})) << "none registered";
+
+  EXPECT_TRUE(companions->ShowStockOrderExtended("L1", {.symbol = "IBM"}));
+  EXPECT_TRUE(companions->ShowStockOrderExtended("L1", {.symbol = "MSFT"}));
+  EXPECT_EQ(tickets.created, std::vector<std::string>{"L1"});
+  EXPECT_TRUE(companions->RefillStockOrderExtended("L1", {.symbol = "AAPL"}));
+  EXPECT_EQ(tickets.prefills, (Prefills{{51, "IBM"}, {51, "MSFT"}, {51, "AAPL"}}));
+
+  // Closing the stock window destroys its ticket; the ticket closing itself
+  // only lets go of the link.
+  companions->ReleaseLinkedTicket("L1", true);
+  EXPECT_EQ(tickets.released, std::vector<std::string>{"L1"});
+  EXPECT_EQ(tickets.destroyed, std::vector<CompanionWindowId>{51});
+  EXPECT_FALSE(companions->RefillStockOrderExtended("L1", {.symbol = "IBM"}));
+  companions->ShowStockOrderExtended("L2", {.symbol = "IBM"});
+  companions->ReleaseLinkedTicket("L2", false);
+  EXPECT_EQ(tickets.released, (std::vector<std::string>{"L1", "L2"}));
+  EXPECT_EQ(tickets.destroyed.size(), 1u);
+  companions->ReleaseLinkedTicket("L2", true);
+  EXPECT_EQ(tickets.released.size(), 2u) << "released once";
+
+  // A failed creation registers nothing and still answers true.
+  tickets.failCreate = true;
+  EXPECT_TRUE(companions->ShowStockOrderExtended("L3", {.symbol = "IBM"}));
+  EXPECT_FALSE(companions->RefillStockOrderExtended("L3", {.symbol = "IBM"}));
 }
 
 TEST_F(LinkedCompanionsTest, ChartOpenersAnswerFalseWithIntegratedChartingEvenWhenAChartOpened) {

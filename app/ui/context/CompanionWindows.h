@@ -37,6 +37,33 @@ public:
   virtual void ClearLinkedId(CompanionWindowId window) = 0;
 };
 
+class DotOrder;
+
+// What an extended stock order ticket is prefilled with.
+struct ExtendedTicketFill {
+  std::string symbol{};
+  std::string account{};
+  std::string thirdText{};
+  DotOrder *order = nullptr;
+  bool operator==(const ExtendedTicketFill &) const = default;
+};
+
+// The extended stock order tickets the stock point-and-click windows open.
+class ExtendedTicketCompanions {
+public:
+  virtual ~ExtendedTicketCompanions() = default;
+  // A new ticket, owned by the stock window of the linked id when one is
+  // open, shown and told its linked id; 0 when it could not be made.
+  virtual CompanionWindowId CreateTicket(const std::string &linkedId) = 0;
+  // False when the ticket is gone or refuses the fill.
+  virtual bool Prefill(CompanionWindowId ticket, const ExtendedTicketFill &fill) = 0;
+  // Closes the ticket when it still exists.
+  virtual void DestroyTicket(CompanionWindowId ticket) = 0;
+  // The first stock window of the linked id has no ticket any more: its
+  // mark is cleared and its quote line rebuilt.
+  virtual void TicketReleased(const std::string &linkedId) = 0;
+};
+
 // The in-process charts.
 class ChartCompanions {
 public:
