@@ -25,6 +25,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/Foundation.h"
@@ -817,6 +818,7 @@ bool CBarApp::CreateFrame() {
   // the point-and-click windows through the window port; the frame keeps
   // the open watches, which the layout restores and saves by kind.
   m_quoteWatch = std::make_unique<FrameQuoteWatch>(services, *m_doc, roles.quotes, *m_ports);
+  m_quoteWatch->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<StockQuoteWatchStation>(m_quoteWatch.get());
   m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
   m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
@@ -877,6 +879,7 @@ bool CBarApp::CreateFrame() {
                                      .customerPL = m_customerPL.get(),
                                      .riskServices = m_doc->Modules().Find<PMAReportServices>(),
                                      .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+  m_customerPLOrders->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
   m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
   // Each P/L window keeps one cash balances and one margin window.
@@ -959,6 +962,7 @@ bool CBarApp::CreateFrame() {
                                        m_blotter->SetColumnFilters(&symbols, &listId, &none, &none, &none);
                                    },
                                .changeList = m_listEditor.get()});
+  m_liztAnalysis->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
   m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
   m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());

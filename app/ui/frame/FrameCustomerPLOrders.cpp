@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/UserSession.h"
@@ -137,8 +136,7 @@ void FrameCustomerPLOrders::ExerciseOptions(const std::string &account, const st
 void FrameCustomerPLOrders::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
 void FrameCustomerPLOrders::OpenStockPointNClick(const std::string &symbol, const std::string &account) {
-  if (!OpenStockPointNClickThrough(m_doc.Modules().Find<PointNClickOpening>(), m_windows,
-                                   {.symbol = symbol, .account = account}))
+  if (!OpenStockPointNClickThrough(m_pointNClick, m_windows, {.symbol = symbol, .account = account}))
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }

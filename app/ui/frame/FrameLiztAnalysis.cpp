@@ -3,7 +3,6 @@
 #include <any>
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/PointNClickOpeners.h"
@@ -201,7 +200,7 @@ void FrameLiztAnalysis::EndChangeLizt() {
 
 void FrameLiztAnalysis::OpenStockPointNClick(const std::string &symbol) {
   m_doc.SetCurrentSecurity(symbol);
-  if (!OpenStockPointNClickThrough(m_doc.Modules().Find<PointNClickOpening>(), m_links.windows, {.symbol = symbol}))
+  if (!OpenStockPointNClickThrough(m_pointNClick, m_links.windows, {.symbol = symbol}))
     BugOutLog(2, kFrameLiztAnalysisSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }

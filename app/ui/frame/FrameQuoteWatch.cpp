@@ -2,7 +2,6 @@
 #include "app/ui/frame/FrameQuoteWatchColors.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/TextUtil.h"
@@ -31,8 +30,7 @@ Securities *FrameQuoteWatch::WatchSecurities() { return m_quotes.GetSecurities()
 void FrameQuoteWatch::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
 void FrameQuoteWatch::OpenStockPointNClick(const std::string &symbol, bool withChart) {
-  if (!OpenStockPointNClickThrough(m_doc.Modules().Find<PointNClickOpening>(), m_windows,
-                                   {.symbol = symbol, .openChart = withChart}))
+  if (!OpenStockPointNClickThrough(m_pointNClick, m_windows, {.symbol = symbol, .openChart = withChart}))
     BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s'%s) no window opened",
               symbol.c_str(), withChart ? ", chart" : "");
 }
