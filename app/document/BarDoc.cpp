@@ -341,11 +341,11 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The saved integrated quote watches' commands and menu, and the colour
   // tables of the point-and-click windows.
   m_modules->Add(std::make_unique<QuoteWatchColorCommands>());
-  // The stock point-and-click windows' openers: reuse, limit and hand-over.
-  m_modules->Add(std::make_unique<PointNClickOpeners>());
   // The point-and-click windows' companions: time and sales, option
   // window and chart, each linked by the window's linked id.
   m_modules->Add(std::make_unique<LinkedCompanionsModule>());
+  // The point-and-click windows' openers: reuse, limit and hand-over.
+  m_modules->Add(std::make_unique<PointNClickOpeners>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

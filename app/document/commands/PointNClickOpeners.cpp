@@ -3,11 +3,13 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/WindowOpenerCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/orders/DotOrder.h"
 #include "app/ui/context/PointNClickWindows.h"
@@ -28,6 +30,32 @@ constexpr NumberSettingRow kPointNClickOpenersReuseRow =
 constexpr NumberSettingRow kPointNClickOpenersPositionRow = FlagRow("PointNClick", "ShowPositionPanel", "0");
 constexpr NumberSettingRow kPointNClickOpenersEmbedRow =
     NumberRow("PointNClick", "EmbedNewOrder", "1", INT32_MIN, INT32_MAX);
+constexpr NumberSettingRow kPointNClickOpenersOptionReuseRow =
+    NumberRow("OptionPointNClick", "Reuse", "1", INT32_MIN, INT32_MAX);
+
+// The option series, or the legs of a multileg symbol; the account goes with
+// either, never alone.
+void PointNClickOpenersOptionSymbol(OptionPointNClickShow &show, const std::string &symbol,
+                                    const std::string &account) {
+  if (symbol.empty())
+    return;
+  if (IsOptionSymbol(symbol.c_str()))
+    show.optionSymbol = symbol;
+  else if (symbol.starts_with("^M"))
+    show.multileg = symbol;
+  else
+    return;
+  show.account = account;
+}
+
+void PointNClickOpenersSubscribe(OptionPointNClickShow &show, const std::string &underlying) {
+  BugOutLog(3, kPointNClickOpenersSource, __LINE__, "COptionPointNClick::Subscribe(%s) called", underlying.c_str());
+  show.subscribe = underlying;
+}
+
+bool PointNClickOpenersUsable(const plat::Rect &rect) {
+  return rect.left >= 0 && rect.top >= 0 && rect.right > rect.left && rect.bottom >= rect.top;
+}
 
 } // namespace
 
@@ -40,7 +68,7 @@ bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &w
 int GetMaxStockPointNClickWindows() { return ReadSetting(kPointNClickOpenersExpireRow); }
 
 ModuleDeclaration PointNClickOpeners::Declare() const {
-  return {.needs = Interfaces<StationRole, DocumentCommandState>(),
+  return {.needs = Interfaces<StationRole, DocumentCommandState, LinkedCompanions>(),
           .optional = {},
           .offers = Interfaces<PointNClickOpening>()};
 }
@@ -48,6 +76,7 @@ ModuleDeclaration PointNClickOpeners::Declare() const {
 void PointNClickOpeners::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_state = context.Find<DocumentCommandState>();
+  m_companions = context.Find<LinkedCompanions>();
   context.AddCommand(
       kCmdStockPointNClick, [this] { OpenStockPointNClick({}); }, [this] { return CanOpenStockPointNClick(); });
   context.Provide<PointNClickOpening>(*this);
@@ -176,6 +205,80 @@ void PointNClickOpeners::OpenStockPointNClickWithOrder(DotOrder *order, bool pre
                          .embedOrder = true,
                          .prefill = prefill,
                          .showPosition = showPosition});
+}
+
+bool PointNClickOpeners::OpenOptionPointNClick(const OptionPointNClickRequest &request) {
+  auto *windows = FindWindowView<OptionPointNClickWindows>(Windows());
+  if (!windows) {
+    DocumentWindows *port = Windows();
+    if (port && port->OpenByKind(kOptionKind, request.underlying))
+      return true;
+    BugOutLog(2, kPointNClickOpenersSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s', '%s') no window opened",
+              request.underlying.c_str(), request.optionSymbol.c_str());
+    return false;
+  }
+  // A forced request leaves "Reuse" on.
+  const bool reuse = ReadSetting(kPointNClickOpenersOptionReuseRow) != 0 || request.forceReuse;
+  WriteSetting(kPointNClickOpenersOptionReuseRow, reuse ? 1 : 0);
+  const bool master = request.master != nullptr;
+  using Link = StockPointNClickShow::Link;
+  const Link link = master ? Link::kSet : Link::kClear;
+
+  if (!master || reuse) {
+    const PointNClickWindowId designated = windows->Designated();
+    if (!request.underlying.empty() && designated != 0) {
+      OptionPointNClickShow show{.link = link, .master = request.master, .account = request.account};
+      if (windows->UnderlyingOf(designated) != request.underlying || master)
+        PointNClickOpenersSubscribe(show, request.underlying);
+      windows->Show(designated, show);
+      return true;
+    }
+  }
+  if (!request.underlying.empty() && request.linkedId.empty()) {
+    for (const PointNClickWindowId window : windows->OpenWindows()) {
+      if (!windows->IsVisible(window) || windows->IsCompact(window))
+        continue;
+      if (windows->UnderlyingOf(window) != request.underlying && !request.forceReuse)
+        continue;
+      OptionPointNClickShow show{.link = link, .master = request.master};
+      if (request.forceReuse)
+        PointNClickOpenersSubscribe(show, request.underlying);
+      PointNClickOpenersOptionSymbol(show, request.optionSymbol, request.account);
+      windows->Show(window, show);
+      return true;
+    }
+  }
+  const std::vector<PointNClickWindowId> open = windows->OpenWindows();
+  if (static_cast<int>(open.size()) >= windows->MaxWindows()) {
+    if (UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr)
+      notifier->MessageBox(kOptionMaximumText, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return false;
+  }
+  const std::string key = windows->GetFreeWindowKey();
+  if (key.empty())
+    return false;
+  // On the newest visible window's rectangle, when it is on the screen.
+  std::optional<plat::Rect> place;
+  if (!open.empty() && windows->IsVisible(open.back())) {
+    const plat::Rect rect = windows->PlacementOf(open.back());
+    if (PointNClickOpenersUsable(rect))
+      place = rect;
+  }
+  const PointNClickWindowId window = windows->OpenWindow(key, place);
+  if (window == 0)
+    return false;
+  OptionPointNClickShow show{.bringToTop = false, .link = link, .master = request.master};
+  if (!request.underlying.empty())
+    PointNClickOpenersSubscribe(show, request.underlying);
+  PointNClickOpenersOptionSymbol(show, request.optionSymbol, request.account);
+  if (!request.linkedId.empty()) {
+    if (m_companions)
+      m_companions->LinkOptionPointNClick(request.linkedId, window);
+    show.linkedId = request.linkedId;
+  }
+  show.account = request.account;
+  windows->Show(window, show);
+  return true;
 }
 
 } // namespace qel

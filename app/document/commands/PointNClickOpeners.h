@@ -15,6 +15,8 @@ namespace qel {
 class DocumentCommandState;
 class DocumentWindows;
 class DotOrder;
+class LinkedCompanions;
+class OptionPointNClickWindows;
 class StationRole;
 class StockPointNClickWindows;
 
@@ -25,6 +27,17 @@ struct StockPointNClickRequest {
   std::string account{};
   // A news link's own key (used only with the "NewsEdge" provider).
   std::string windowKey{};
+};
+
+struct OptionPointNClickRequest {
+  std::string underlying{};
+  std::string optionSymbol{};
+  // The stock window's linked id this window becomes the companion of.
+  std::string linkedId{};
+  DotOrder *master = nullptr;
+  // Reuse the designated or first open window whatever its underlying.
+  bool forceReuse = false;
+  std::string account{};
 };
 
 // "PointNClick" "Expire" (default 10); a value above 15 is refused (logged)
@@ -38,6 +51,8 @@ public:
   virtual bool OpenStockPointNClick(const StockPointNClickRequest &request) = 0;
   // Always a new window, with the order embedded in its ticket.
   virtual void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) = 0;
+  // True when a window shows the request.
+  virtual bool OpenOptionPointNClick(const OptionPointNClickRequest &request) = 0;
 };
 
 // Through the document's openers when it has them, else the kind by the
@@ -49,6 +64,8 @@ class PointNClickOpeners final : public DocumentModule, public PointNClickOpenin
 public:
   static constexpr const char *kStockKind = "PointNClick";
   static constexpr const char *kMaximumText = "Maximum number of Point-n-Clicks are currently displayed.";
+  static constexpr const char *kOptionKind = "OptionPointNClick";
+  static constexpr const char *kOptionMaximumText = "Maximum number of Option Point-n-Clicks are currently displayed.";
 
   const char *Name() const override { return "Point-and-click openers"; }
   ModuleDeclaration Declare() const override;
@@ -56,6 +73,7 @@ public:
 
   bool OpenStockPointNClick(const StockPointNClickRequest &request) override;
   void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) override;
+  bool OpenOptionPointNClick(const OptionPointNClickRequest &request) override;
   // The menu's "Stoc&k Point-n-Click..." (20153): a new, empty window.
   bool CanOpenStockPointNClick() const;
 
@@ -69,6 +87,7 @@ private:
 
   StationRole *m_station = nullptr;
   DocumentCommandState *m_state = nullptr;
+  LinkedCompanions *m_companions = nullptr;
 };
 
 } // namespace qel

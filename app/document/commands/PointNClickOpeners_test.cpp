@@ -16,8 +16,10 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/commands/WindowOpenerCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "app/ui/context/CompanionWindows.h"
 #include "app/ui/context/PointNClickWindows.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -78,11 +80,65 @@ private:
   }
 };
 
+class PointNClickOpenersOptionWindows : public OptionPointNClickWindows {
+public:
+  struct Window {
+    PointNClickWindowId id = 0;
+    std::string underlying;
+    bool visible = true;
+    bool compact = false;
+    plat::Rect rect{10, 20, 410, 320};
+  };
+  PointNClickWindowId Designated() override { return designated; }
+  std::vector<PointNClickWindowId> OpenWindows() const override {
+    std::vector<PointNClickWindowId> ids;
+    for (const Window &window : windows)
+      ids.push_back(window.id);
+    return ids;
+  }
+  std::string UnderlyingOf(PointNClickWindowId id) const override { return At(id).underlying; }
+  bool IsVisible(PointNClickWindowId id) const override { return At(id).visible; }
+  bool IsCompact(PointNClickWindowId id) const override { return At(id).compact; }
+  int MaxWindows() const override { return max; }
+  std::string GetFreeWindowKey() override { return "Window" + std::to_string(windows.size()); }
+  plat::Rect PlacementOf(PointNClickWindowId id) const override { return At(id).rect; }
+  PointNClickWindowId OpenWindow(const std::string &key, const std::optional<plat::Rect> &place) override {
+    made.emplace_back(key, place);
+    const PointNClickWindowId id = 100 + windows.size();
+    windows.push_back({.id = id, .underlying = ""});
+    return id;
+  }
+  void Show(PointNClickWindowId id, const OptionPointNClickShow &show) override { shows.emplace_back(id, show); }
+
+  std::vector<Window> windows;
+  PointNClickWindowId designated = 0;
+  int max = 5;
+  std::vector<std::pair<std::string, std::optional<plat::Rect>>> made;
+  std::vector<std::pair<PointNClickWindowId, OptionPointNClickShow>> shows;
+
+private:
+  const Window &At(PointNClickWindowId id) const {
+    static const Window kNone{.id = 0, .underlying = "", .visible = false};
+    for (const Window &window : windows)
+      if (window.id == id)
+        return window;
+    return kNone;
+  }
+};
+
+class PointNClickOpenersCompanions : public OptionPointNClickCompanions {
+public:
+  bool SetUnderlying(CompanionWindowId, const std::string &) override { return true; }
+  void ClearLinkedId(CompanionWindowId window) override { cleared.push_back(window); }
+  std::vector<CompanionWindowId> cleared;
+};
+
 class PointNClickOpenersTest : public testkit::DocumentFixture {
 protected:
   PointNClickOpenersTest() {
     MakeDocument();
     m_ports.windows.views.Offer<StockPointNClickWindows>(&windows);
+    m_ports.windows.views.Offer<OptionPointNClickWindows>(&optionWindows);
     opening = m_doc->Modules().Find<PointNClickOpening>();
     m_data.symbol = "IBM";
     m_data.branch = "NY1";
@@ -96,6 +152,7 @@ protected:
   }
 
   PointNClickOpenersWindows windows;
+  PointNClickOpenersOptionWindows optionWindows;
   PointNClickOpening *opening = nullptr;
   OrderData m_data;
   DotOrderImpl m_order{&m_data};
@@ -243,6 +300,140 @@ TEST_F(PointNClickOpenersTest, AnOrderIsEmbeddedInANewWindowOnlyWhenEmbeddingIsO
   dov::WriteIniInt("PointNClick", "EmbedNewOrder", 1);
   opening->OpenStockPointNClickWithOrder(nullptr, false);
   EXPECT_EQ(windows.made.size(), 1u);
+}
+
+TEST_F(PointNClickOpenersTest, TheOptionRequestPicksTheDesignatedAMatchingWindowOrANewOne) {
+  using W = PointNClickOpenersOptionWindows::Window;
+  const std::string series = "IBM CALL JAN18 150";
+  ASSERT_TRUE(IsOptionSymbol(series.c_str())) << "the test's series is an option symbol";
+  struct Case {
+    const char *what;
+    std::vector<W> open;
+    PointNClickWindowId designated;
+    int reuse; // "OptionPointNClick" "Reuse"
+    OptionPointNClickRequest request;
+    bool withMaster;
+    PointNClickWindowId served; // 0: a new window
+    OptionPointNClickShow show; // as expected (master set by the case)
+  };
+  const Case cases[] = {
+      {"designated, other underlying",
+       {{.id = 1, .underlying = "MSFT"}},
+       1,
+       1,
+       {.underlying = "IBM", .optionSymbol = series, .account = "ACC1"},
+       false,
+       1,
+       // The option symbol is not applied on this path.
+       {.link = Link::kClear, .subscribe = "IBM", .account = "ACC1"}},
+      {"master, Reuse 0: a window on the underlying",
+       {{.id = 1, .underlying = "IBM"}, {.id = 2, .underlying = "IBM"}},
+       1,
+       0,
+       {.underlying = "IBM"},
+       true,
+       1,
+       {.link = Link::kSet}},
+      {"matching window: the account only with a series",
+       {{.id = 1, .underlying = "MSFT"}, {.id = 2, .underlying = "IBM"}},
+       0,
+       1,
+       {.underlying = "IBM", .account = "ACC1"},
+       false,
+       2,
+       {.link = Link::kClear}},
+      {"matching window with a series",
+       {{.id = 2, .underlying = "IBM"}},
+       0,
+       1,
+       {.underlying = "IBM", .optionSymbol = series, .account = "ACC1"},
+       false,
+       2,
+       {.link = Link::kClear, .optionSymbol = series, .account = "ACC1"}},
+      {"a multileg symbol fills the spread ticket",
+       {{.id = 2, .underlying = "IBM"}},
+       0,
+       1,
+       {.underlying = "IBM", .optionSymbol = "^M123", .account = "ACC1"},
+       false,
+       2,
+       {.link = Link::kClear, .multileg = "^M123", .account = "ACC1"}},
+      {"forced: the first visible full window",
+       {{.id = 1, .underlying = "MSFT", .visible = false},
+        {.id = 2, .underlying = "MSFT", .compact = true},
+        {.id = 3, .underlying = "AAPL"}},
+       0,
+       0,
+       {.underlying = "IBM", .forceReuse = true},
+       false,
+       3,
+       {.link = Link::kClear, .subscribe = "IBM"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    optionWindows = {};
+    optionWindows.windows = c.open;
+    optionWindows.designated = c.designated;
+    dov::WriteIniInt("OptionPointNClick", "Reuse", c.reuse);
+    OptionPointNClickRequest request = c.request;
+    OptionPointNClickShow expected = c.show;
+    if (c.withMaster)
+      request.master = expected.master = &Order();
+    ASSERT_TRUE(opening->OpenOptionPointNClick(request));
+    ASSERT_EQ(optionWindows.shows.size(), 1u);
+    EXPECT_EQ(optionWindows.shows[0].first, c.served);
+    EXPECT_EQ(optionWindows.shows[0].second, expected);
+    EXPECT_TRUE(optionWindows.made.empty());
+  }
+  // A forced request leaves "Reuse" on.
+  EXPECT_EQ(dov::GetIniString("OptionPointNClick", "Reuse", "?"), "1");
+}
+
+TEST_F(PointNClickOpenersTest, ANewOptionWindowTakesTheNewestPlaceTheLimitAndTheLink) {
+  using W = PointNClickOpenersOptionWindows::Window;
+  struct Case {
+    const char *what;
+    std::vector<W> open;
+    std::optional<plat::Rect> place;
+  };
+  const Case cases[] = {
+      {"no window: default place", {}, std::nullopt},
+      {"the newest visible window's rectangle",
+       {{.id = 1, .rect = {0, 0, 5, 5}}, {.id = 2, .rect = {30, 40, 300, 400}}},
+       plat::Rect{30, 40, 300, 400}},
+      {"newest hidden", {{.id = 1}, {.id = 2, .visible = false}}, std::nullopt},
+      {"off to the left", {{.id = 1, .rect = {-5, 40, 300, 400}}}, std::nullopt},
+      {"off the top", {{.id = 1, .rect = {5, -1, 300, 400}}}, std::nullopt},
+      {"no width", {{.id = 1, .rect = {5, 5, 5, 400}}}, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    optionWindows = {};
+    optionWindows.windows = c.open;
+    // A linked id never reuses a window.
+    ASSERT_TRUE(opening->OpenOptionPointNClick({.underlying = "IBM", .linkedId = "L1"}));
+    ASSERT_EQ(optionWindows.made.size(), 1u);
+    EXPECT_EQ(optionWindows.made[0].second, c.place);
+    const OptionPointNClickShow &show = optionWindows.shows.at(0).second;
+    EXPECT_EQ(show.subscribe, "IBM");
+    EXPECT_EQ(show.linkedId, "L1");
+  }
+  // Each new window under "L1" took the link from the one before.
+  PointNClickOpenersCompanions companions;
+  m_ports.windows.views.Offer<OptionPointNClickCompanions>(&companions);
+  optionWindows = {};
+  ASSERT_TRUE(opening->OpenOptionPointNClick({.underlying = "IBM", .linkedId = "L2"}));
+  ASSERT_TRUE(opening->OpenOptionPointNClick({.underlying = "IBM", .linkedId = "L2"}));
+  EXPECT_EQ(companions.cleared, std::vector<CompanionWindowId>{100});
+
+  optionWindows = {};
+  optionWindows.max = 2;
+  optionWindows.windows = {W{.id = 1, .underlying = "MSFT"}, W{.id = 2, .underlying = "MSFT"}};
+  EXPECT_FALSE(opening->OpenOptionPointNClick({.underlying = "IBM"}));
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Maximum number of Option Point-n-Clicks are currently displayed.");
+  EXPECT_EQ(m_ports.notifier.boxes[0].kind, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  EXPECT_TRUE(optionWindows.made.empty());
 }
 
 // The blotter's fill action (commands 21052 and 21057) reaches the opener

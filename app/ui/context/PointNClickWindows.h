@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/kernel/Geometry.h"
+
 namespace qel {
 
 class DotOrder;
@@ -54,6 +56,45 @@ public:
   // given, opened and shown; 0 when it could not be made.
   virtual PointNClickWindowId OpenWindow(const std::string &key, DotOrder *master) = 0;
   virtual void Show(PointNClickWindowId window, const StockPointNClickShow &show) = 0;
+};
+
+// What the chosen option window does, in this order: come to the top; the
+// master link; subscribe the underlying; the option series or the legs of a
+// multileg symbol; the linked id (a new window); the account.
+struct OptionPointNClickShow {
+  bool bringToTop = true;
+  StockPointNClickShow::Link link = StockPointNClickShow::Link::kKeep;
+  DotOrder *master = nullptr;
+  // Empty: the window keeps its underlying.
+  std::string subscribe{};
+  std::string optionSymbol{};
+  // A multileg symbol ("^M...") whose legs go to the spread ticket.
+  std::string multileg{};
+  std::string linkedId{};
+  std::string account{};
+  bool operator==(const OptionPointNClickShow &) const = default;
+};
+
+class OptionPointNClickWindows {
+public:
+  virtual ~OptionPointNClickWindows() = default;
+  // The designated window; 0 when none (a window that is gone is forgotten).
+  virtual PointNClickWindowId Designated() = 0;
+  // The open windows in the order they were opened (the newest last).
+  virtual std::vector<PointNClickWindowId> OpenWindows() const = 0;
+  virtual std::string UnderlyingOf(PointNClickWindowId window) const = 0;
+  virtual bool IsVisible(PointNClickWindowId window) const = 0;
+  // The chain list hidden through its check box.
+  virtual bool IsCompact(PointNClickWindowId window) const = 0;
+  // The number of option window slots.
+  virtual int MaxWindows() const = 0;
+  virtual std::string GetFreeWindowKey() = 0;
+  // The window's rectangle; a compact window answers the full height it had.
+  virtual plat::Rect PlacementOf(PointNClickWindowId window) const = 0;
+  // A new window under the key, on the rectangle or at its default place;
+  // 0 when it could not be made.
+  virtual PointNClickWindowId OpenWindow(const std::string &key, const std::optional<plat::Rect> &place) = 0;
+  virtual void Show(PointNClickWindowId window, const OptionPointNClickShow &show) = 0;
 };
 
 } // namespace qel

@@ -36,7 +36,9 @@ void FrameQuoteWatch::OpenStockPointNClick(const std::string &symbol, bool withC
 }
 
 void FrameQuoteWatch::OpenOptionPointNClick(const std::string &underlying) {
-  if (!m_windows.OpenByKind("OptionPointNClick", underlying))
+  const bool opened = m_pointNClick ? m_pointNClick->OpenOptionPointNClick({.underlying = underlying})
+                                    : m_windows.OpenByKind(PointNClickOpeners::kOptionKind, underlying);
+  if (!opened)
     BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s') no window opened",
               underlying.c_str());
 }
