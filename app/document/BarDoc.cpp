@@ -43,9 +43,12 @@
 #include "app/document/commands/HotKeyCommands.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/LayoutCommands.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/document/commands/ProhibitedSymbols.h"
+#include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/RejectPopups.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
@@ -335,6 +338,14 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   // The menu's window openers (tickets, bars, watches, P/L and tool
   // windows), each by its window kind.
   m_modules->Add(std::make_unique<WindowOpenerCommandsModule>());
+  // The saved integrated quote watches' commands and menu, and the colour
+  // tables of the point-and-click windows.
+  m_modules->Add(std::make_unique<QuoteWatchColorCommands>());
+  // The point-and-click windows' companions: time and sales, option
+  // window and chart, each linked by the window's linked id.
+  m_modules->Add(std::make_unique<LinkedCompanionsModule>());
+  // The point-and-click windows' openers: reuse, limit and hand-over.
+  m_modules->Add(std::make_unique<PointNClickOpeners>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -18,6 +18,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/StationMessages.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
@@ -185,7 +186,8 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .strategies = context.Find<StrategyManagerSource>(),
                   .spreads = context.Find<SpreadCollectionSource>(),
                   .orders = context.Find<MainOrderBook>(),
-                  .spreadIds = context.Find<SpreadIdSource>()};
+                  .spreadIds = context.Find<SpreadIdSource>(),
+                  .pointNClick = context.Find<PointNClickOpening>()};
   if (!m_repricer)
     m_repricer = std::make_unique<DocumentSpreadRepricer>();
   m_repricer->Bind({.station = m_station,
@@ -662,9 +664,13 @@ int DocumentBlotterLogic::FillOneOnTheStreet(DotOrder *order) {
 // the document knows of no key held.
 bool DocumentBlotterLogic::IsShiftDown() { return false; }
 
-// The point-and-click and list analysis windows are not offered to the
-// blotter yet: the request is traced and nothing opens.
+// A new stock point-and-click window with the order embedded, through the
+// document's openers (their setting and window limit).
 void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag) {
+  if (PointNClickOpening *opening = m_later.pointNClick) {
+    opening->OpenStockPointNClickWithOrder(&order, flag != 0);
+    return;
+  }
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s (%d)",
             order.GetOrderKey().c_str(), flag);
 }

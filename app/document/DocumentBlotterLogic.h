@@ -36,6 +36,7 @@ class StrategyManagerSource;
 class Spread;
 class SpreadCollectionSource;
 class SpreadIdSource;
+class PointNClickOpening;
 class MainOrderBook;
 class DocumentSpreadRepricer;
 class StreetFillDesk;
@@ -258,6 +259,7 @@ private:
     SpreadCollectionSource *spreads = nullptr;
     MainOrderBook *orders = nullptr;
     SpreadIdSource *spreadIds = nullptr;
+    PointNClickOpening *pointNClick = nullptr;
   };
   Later m_later;
   // The spread price change's desk, bound at the hand-over.

@@ -23,7 +23,8 @@ const std::vector<WindowOpenerRow> &WindowOpenerRows() {
       {kCmdFx, "FxTrade", E::kFxEnabled, gate, R::kNone, nullptr},
       {kCmdTradeInForeignCurrency, "TradeInForeignCurrency", E::kFxEnabled, gate, R::kVisibleTitle,
        "Trade in Foreign Currency"},
-      {kCmdStockPointNClick, "PointNClick", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
+      // "Stoc&k Point-n-Click..." (20153) is the point-and-click openers':
+      // a new window within their limit.
       {kCmdOptionPointNClick, "OptionPointNClick", E::kOptionQuotesShown, nullptr, R::kNone, nullptr},
       {kCmdOptionPointNClickLite, "OptionPointNClickLite", E::kOptionQuotesShown, nullptr, R::kNone, nullptr},
       {kCmdStockLocate, "StockLocate", E::kAlways, nullptr, R::kNone, nullptr},
@@ -36,7 +37,8 @@ const std::vector<WindowOpenerRow> &WindowOpenerRows() {
       {kCmdIndexQuoteWatch, "IndexQuoteWatch", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
       {kCmdPriceAlerts, "StockAlertManager", E::kAlways, nullptr, R::kNone, nullptr},
       {kCmdSecurityStatusAlerts, "SecurityStatusAlerts", E::kAlways, nullptr, R::kNone, nullptr},
-      {kCmdTimeAndSales, "TimeAndSalesDlg", E::kAnyQuotesShown, nullptr, R::kNone, nullptr},
+      // "Time And Sa&les..." (255) is the linked companions' unlinked
+      // opener, within the time-and-sales limit.
       {kCmdCharts, "QelChart", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
       {kCmdBasketPL, "BasketPLSelect", E::kNotOptionsOnly, nullptr, R::kVisibleTitle, "Basket P&L Selection"},
       {kCmdFlexPL, "FlexPL", E::kAlways, nullptr, R::kAnyTitle, "Flex P/L"},

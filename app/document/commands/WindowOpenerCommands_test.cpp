@@ -96,7 +96,6 @@ TEST_F(WindowOpenerCommandsTest, EachCommandIsEnabledByItsOwnConditionAndOpensIt
       {kCmdScaleOrder, "ScaleOrder", {plain}, {optionsOnly}},
       {kCmdFx, "FxTrade", {fx}, {plain}},
       {kCmdTradeInForeignCurrency, "TradeInForeignCurrency", {fx}, {plain}},
-      {kCmdStockPointNClick, "PointNClick", {plain}, {optionsOnly}},
       // Option point-and-click depends only on the option quotes, not on
       // the trader's options.
       {kCmdOptionPointNClick, "OptionPointNClick", {optionQuotes}, {plain, noOptions}},
@@ -107,7 +106,6 @@ TEST_F(WindowOpenerCommandsTest, EachCommandIsEnabledByItsOwnConditionAndOpensIt
       {kCmdIndexQuoteWatch, "IndexQuoteWatch", {plain}, {optionsOnly}},
       {kCmdPriceAlerts, "StockAlertManager", {plain}, {}},
       {kCmdSecurityStatusAlerts, "SecurityStatusAlerts", {plain}, {}},
-      {kCmdTimeAndSales, "TimeAndSalesDlg", {anyQuotes}, {plain}},
       {kCmdCharts, "QelChart", {plain}, {optionsOnly}},
       {kCmdBasketPL, "BasketPLSelect", {plain}, {optionsOnly}},
       {kCmdFlexPL, "FlexPL", {plain, optionsOnly}, {}},

@@ -220,8 +220,11 @@ public:
     ++openByKind[kind];
     return {.opened = true};
   }
-  // A dialog's kind is there when the dialog is in dialogs.
+  // A dialog's kind is there when the dialog is in dialogs; any other kind
+  // when it is in kinds.
   bool HasKind(const std::string &kind) const override {
+    if (kinds.count(kind) != 0)
+      return true;
     for (DocumentDialog dialog : dialogs)
       if (kind == DialogKind(dialog))
         return true;
@@ -302,6 +305,7 @@ public:
   // The menu commands' dialogs: a kind is there when its dialog is in
   // dialogs; each run is recorded by name.
   std::set<DocumentDialog> dialogs;
+  std::set<std::string> kinds;
   std::vector<std::string> dialogRuns;
   StrategyApplyChoice applyChoice;
   std::vector<std::string> offeredDrivers;

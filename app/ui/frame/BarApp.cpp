@@ -25,6 +25,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/Foundation.h"
@@ -81,6 +82,7 @@
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
+#include "app/ui/frame/FrameQuoteWatchMenu.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -559,6 +561,16 @@ bool CBarApp::CreateFrame() {
   // what it needs.
   m_probe = std::make_unique<PlatformNetworkProbe>();
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
+  // The blotter's fill commands: a new stock point-and-click window with the
+  // selected order embedded, prefilled (21052) or not (21057).
+  for (const auto &[command, prefill] : {std::pair{21052, true}, std::pair{21057, false}})
+    m_frame->SetCommandHandler(
+        command,
+        [this, prefill = prefill] {
+          if (m_blotter)
+            m_blotter->OpenSelectedOrderInPointNClick(prefill);
+        },
+        [this, command = command] { return m_blotter && m_blotter->IsCommandEnabled(command); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
   m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->OpenByKind("WindowManager", ""); });
@@ -812,6 +824,7 @@ bool CBarApp::CreateFrame() {
   // the point-and-click windows through the window port; the frame keeps
   // the open watches, which the layout restores and saves by kind.
   m_quoteWatch = std::make_unique<FrameQuoteWatch>(services, *m_doc, roles.quotes, *m_ports);
+  m_quoteWatch->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<StockQuoteWatchStation>(m_quoteWatch.get());
   m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
   m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
@@ -872,6 +885,7 @@ bool CBarApp::CreateFrame() {
                                      .customerPL = m_customerPL.get(),
                                      .riskServices = m_doc->Modules().Find<PMAReportServices>(),
                                      .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+  m_customerPLOrders->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
   m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
   // Each P/L window keeps one cash balances and one margin window.
@@ -924,6 +938,22 @@ bool CBarApp::CreateFrame() {
       m_charts->OpenWindows().CloseAll();
     return open;
   });
+  // The saved integrated quote watches end the "&Quotes" menu, and the
+  // start-up's menu and colour steps reach the document's tables, which the
+  // point-and-click windows read.
+  if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>()) {
+    m_quoteWatchMenu = std::make_unique<FrameQuoteWatchMenu>(
+        [this](const FrameQuoteWatchMenu::MenuItems &items) {
+          if (m_frame)
+            m_frame->SetMenuTail(FrameQuoteWatchMenu::kMenuTitle, items);
+        },
+        fill);
+    m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
+  }
+  if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
+    m_ports->SetColorSchemesLoad([schemes] { schemes->LoadColorSchemes(); });
+    m_ports->Offer<PointNClickColorTables>(schemes);
+  }
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -950,6 +980,7 @@ bool CBarApp::CreateFrame() {
                                        m_blotter->SetColumnFilters(&symbols, &listId, &none, &none, &none);
                                    },
                                .changeList = m_listEditor.get()});
+  m_liztAnalysis->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
   m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
   m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
@@ -1115,6 +1146,13 @@ void CBarApp::DropStrategyWindows() {
 // The customer P/L windows close, and the station takes back what it was
 // handed for them.
 void CBarApp::DropQuoteWatchKinds() {
+  // The document's menu and colour tables are let go with the watches.
+  m_quoteWatchMenu.reset();
+  if (m_ports) {
+    m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
+    m_ports->SetColorSchemesLoad(nullptr);
+    m_ports->Offer<PointNClickColorTables>(nullptr);
+  }
   if (!m_quoteWatchKinds)
     return;
   if (m_doc)

@@ -33,6 +33,7 @@ struct ProgramPort;
 class FrameOrderDialogs;
 class FrameQuoteWatch;
 class FrameChart;
+class FrameQuoteWatchMenu;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -297,6 +298,8 @@ private:
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
+  // Leaves the document's menu fill when it goes, before the document.
+  std::unique_ptr<FrameQuoteWatchMenu> m_quoteWatchMenu;
   bool m_splashShowing = false;
   int m_splashBitmap = 0;
   bool m_optionsOnly = false;

@@ -345,6 +345,16 @@ void FramePorts::FillPLMenu() {
     m_fillPLMenu();
 }
 
+void FramePorts::FillIntegratedQuoteWatchMenu() {
+  if (m_fillQuoteWatchMenu)
+    m_fillQuoteWatchMenu();
+}
+
+void FramePorts::LoadColorSchemes() {
+  if (m_loadColorSchemes)
+    m_loadColorSchemes();
+}
+
 void FramePorts::SetOrderBarSymbol(const std::string &symbol) { m_frame.SetOrderBarSymbol(symbol); }
 void FramePorts::UpdateShortSaleCheck() { m_frame.OrderBar().UpdateShortSaleCheck(false); }
 void FramePorts::FillStrategyList() { m_frame.OrderBar().FillStrategyList(); }

@@ -264,6 +264,12 @@ public:
   // set, the menu keeps its own items only.
   void FillPLMenu() override;
   void SetPLMenuFill(std::function<void()> fill) { m_fillPLMenu = std::move(fill); }
+  // The saved integrated quote watches' menu and the point-and-click colour
+  // tables are the document's; until set, these steps do nothing.
+  void FillIntegratedQuoteWatchMenu() override;
+  void SetIntegratedQuoteWatchMenuFill(std::function<void()> fill) { m_fillQuoteWatchMenu = std::move(fill); }
+  void LoadColorSchemes() override;
+  void SetColorSchemesLoad(std::function<void()> load) { m_loadColorSchemes = std::move(load); }
 
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;
@@ -336,6 +342,8 @@ private:
   // The workbook imports' range question, over the main window.
   FrameRangePrompt m_rangePrompt;
   std::function<void()> m_fillPLMenu;
+  std::function<void()> m_fillQuoteWatchMenu;
+  std::function<void()> m_loadColorSchemes;
   // The option windows' risk charts, opened by kind through this port.
   FrameRiskCharts m_riskCharts{*this};
 };

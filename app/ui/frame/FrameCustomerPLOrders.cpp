@@ -6,6 +6,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TraderRights.h"
@@ -134,8 +135,8 @@ void FrameCustomerPLOrders::ExerciseOptions(const std::string &account, const st
 
 void FrameCustomerPLOrders::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
-void FrameCustomerPLOrders::OpenStockPointNClick(const std::string &symbol, const std::string & /*account*/) {
-  if (!m_windows.OpenByKind("PointNClick", symbol))
+void FrameCustomerPLOrders::OpenStockPointNClick(const std::string &symbol, const std::string &account) {
+  if (!OpenStockPointNClickThrough(m_pointNClick, m_windows, {.symbol = symbol, .account = account}))
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }

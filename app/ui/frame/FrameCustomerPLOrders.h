@@ -14,6 +14,8 @@
 
 namespace qel {
 
+class PointNClickOpening;
+
 class CBarDoc;
 class CPMAReport;
 class CustomerPositionCollection;
@@ -24,6 +26,9 @@ class PMAReportServices;
 
 class FrameCustomerPLOrders final : public CustomerPLOrderDesk, public CustomerPLLinkDesk {
 public:
+  // The document's stock point-and-click openers (null: the kind is opened
+  // by its symbol).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
   struct Sources {
     // The close-out lists' sink (null: no lists in the station).
     std::unique_ptr<NeutralizeListSink> closeoutLists;
@@ -67,6 +72,7 @@ public:
   void OpenTarv6RiskAnalysis(const std::string &account) override;
 
 private:
+  PointNClickOpening *m_pointNClick = nullptr;
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   DocumentWindows &m_windows;

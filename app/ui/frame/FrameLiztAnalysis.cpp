@@ -5,6 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/UserSession.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
@@ -199,7 +200,7 @@ void FrameLiztAnalysis::EndChangeLizt() {
 
 void FrameLiztAnalysis::OpenStockPointNClick(const std::string &symbol) {
   m_doc.SetCurrentSecurity(symbol);
-  if (!m_links.windows.OpenByKind("PointNClick", symbol))
+  if (!OpenStockPointNClickThrough(m_pointNClick, m_links.windows, {.symbol = symbol}))
     BugOutLog(2, kFrameLiztAnalysisSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }

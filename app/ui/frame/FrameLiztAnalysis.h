@@ -17,6 +17,8 @@
 
 namespace qel {
 
+class PointNClickOpening;
+
 class CBarDoc;
 class DocumentWindows;
 class OrderBlotter;
@@ -28,6 +30,9 @@ class CChangeLizt;
 
 class FrameLiztAnalysis final : public LiztAnalysisView, public LiztAnalysisWindow, public BaseCurrencyListener {
 public:
+  // The document's stock point-and-click openers (null: the kind is opened
+  // by its symbol).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
   struct Links {
     // The send's strategy links (the order entry's counter and templates).
     OrderEntryStrategies &strategies;
@@ -114,6 +119,7 @@ public:
   void SendManualChildOrders(bool onTheStreet, const LiztOrderSet &orders, bool preset, plat::WindowId parent) override;
 
 private:
+  PointNClickOpening *m_pointNClick = nullptr;
   ListCommands *Commands() const;
   OrderBlotter *Blotter() const;
 

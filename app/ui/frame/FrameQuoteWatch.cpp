@@ -3,6 +3,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/trading/windows/UserInputDlg.h"
@@ -29,13 +30,15 @@ Securities *FrameQuoteWatch::WatchSecurities() { return m_quotes.GetSecurities()
 void FrameQuoteWatch::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
 void FrameQuoteWatch::OpenStockPointNClick(const std::string &symbol, bool withChart) {
-  if (!m_windows.OpenByKind("PointNClick", symbol))
+  if (!OpenStockPointNClickThrough(m_pointNClick, m_windows, {.symbol = symbol, .openChart = withChart}))
     BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s'%s) no window opened",
               symbol.c_str(), withChart ? ", chart" : "");
 }
 
 void FrameQuoteWatch::OpenOptionPointNClick(const std::string &underlying) {
-  if (!m_windows.OpenByKind("OptionPointNClick", underlying))
+  const bool opened = m_pointNClick ? m_pointNClick->OpenOptionPointNClick({.underlying = underlying})
+                                    : m_windows.OpenByKind(PointNClickOpeners::kOptionKind, underlying);
+  if (!opened)
     BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s') no window opened",
               underlying.c_str());
 }

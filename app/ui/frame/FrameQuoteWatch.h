@@ -14,12 +14,17 @@
 
 namespace qel {
 
+class PointNClickOpening;
+
 class CBarDoc;
 class DocumentWindows;
 class QuoteSources;
 
 class FrameQuoteWatch final : public StockQuoteWatchStation, public QuoteWatchPrompts, public StockQuoteWatchFiles {
 public:
+  // The document's stock point-and-click openers (null: the kind is opened
+  // by its symbol).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
   FrameQuoteWatch(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, DocumentWindows &windows);
   // Every open stock watch writes its record and closes.
   ~FrameQuoteWatch() override;
@@ -43,6 +48,7 @@ public:
   std::optional<std::string> AskImportFile(const std::string &filter, plat::WindowId owner) override;
 
 private:
+  PointNClickOpening *m_pointNClick = nullptr;
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   QuoteSources &m_quotes;

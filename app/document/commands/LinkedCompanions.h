@@ -1,0 +1,111 @@
+#pragma once
+// The companions of the stock point-and-click windows: a time-and-sales
+// window, an option point-and-click window and a chart that follow the
+// symbol of the window whose linked id they carry. The document keeps one
+// link map per kind (linked id to window id, exact text); a newer companion
+// under the same id replaces the older one in the map, which stays open
+// without its link. The unlinked time-and-sales opener shares the window
+// limit and keys.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/ui/context/CompanionWindows.h"
+
+namespace qel {
+
+class DocumentCommandState;
+class DocumentWindows;
+class StationRole;
+
+// Linked id to window id, for one kind of companion.
+class CompanionLinkMap {
+public:
+  // Registers the window under the id; the window it replaces, if any.
+  std::optional<CompanionWindowId> Link(const std::string &linkedId, CompanionWindowId window);
+  std::optional<CompanionWindowId> Find(const std::string &linkedId) const;
+  // Removes the first entry that names the window; false when none does.
+  bool RemoveWindow(CompanionWindowId window);
+  size_t Size() const { return m_links.size(); }
+
+private:
+  std::map<std::string, CompanionWindowId> m_links;
+};
+
+// "TimeAndSalesDlg" "Expire" (default 5); a value above 10 is refused
+// (logged) and the default stands.
+int GetTimeAndSalesExpire();
+
+class LinkedCompanions {
+public:
+  virtual ~LinkedCompanions() = default;
+  // The stock window's extended ticket: prefilled when one is registered
+  // under the id, else made and registered; always true (nothing for an
+  // empty id, a failed creation is logged).
+  virtual bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
+  virtual bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
+  // The ticket closes itself (destroy false) or goes with its stock window
+  // (destroy true).
+  virtual void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) = 0;
+  // An unlinked window, with the symbol when one is given.
+  virtual bool OpenTimeAndSalesWindow(const std::string &symbol) = 0;
+  virtual bool OpenTimeAndSales(const std::string &linkedId, const std::string &symbol) = 0;
+  virtual bool UpdateLinkedTimeAndSales(const std::string &linkedId, const std::string &symbol) = 0;
+  // Every time-and-sales window calls it when it is destroyed.
+  virtual void RemoveTimeAndSalesWindow(CompanionWindowId window) = 0;
+  // The option point-and-click opener registers its new window's link.
+  virtual void LinkOptionPointNClick(const std::string &linkedId, CompanionWindowId window) = 0;
+  virtual bool UpdateLinkedOptionPointNClick(const std::string &linkedId, const std::string &symbol) = 0;
+  virtual void RemoveOptionPointNClick(CompanionWindowId window) = 0;
+  // With integrated charting the result is false even when a chart opened.
+  virtual bool OpenLinkedChart(const std::string &linkedId, const std::string &symbol) = 0;
+  virtual bool UpdateLinkedChart(const std::string &linkedId, const std::string &symbol) = 0;
+};
+
+class LinkedCompanionsModule final : public DocumentModule, public LinkedCompanions {
+public:
+  static constexpr const char *kTimeAndSalesKind = "TimeAndSalesDlg";
+  static constexpr const char *kMaximumTimeAndSalesText =
+      "Maximum number of Time And Sales Windows are currently displayed.";
+
+  const char *Name() const override { return "Linked companion windows"; }
+  ModuleDeclaration Declare() const override;
+  void Connect(ModuleContext &context) override;
+
+  bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) override;
+  bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) override;
+  void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) override;
+  bool OpenTimeAndSalesWindow(const std::string &symbol) override;
+  bool OpenTimeAndSales(const std::string &linkedId, const std::string &symbol) override;
+  bool UpdateLinkedTimeAndSales(const std::string &linkedId, const std::string &symbol) override;
+  void RemoveTimeAndSalesWindow(CompanionWindowId window) override;
+  void LinkOptionPointNClick(const std::string &linkedId, CompanionWindowId window) override;
+  bool UpdateLinkedOptionPointNClick(const std::string &linkedId, const std::string &symbol) override;
+  void RemoveOptionPointNClick(CompanionWindowId window) override;
+  bool OpenLinkedChart(const std::string &linkedId, const std::string &symbol) override;
+  bool UpdateLinkedChart(const std::string &linkedId, const std::string &symbol) override;
+
+  // "Time And Sa&les..." (255): enabled while any quotes are shown and the
+  // station has the window.
+  bool CanOpenTimeAndSales() const;
+
+  const CompanionLinkMap &TimeAndSalesLinks() const { return m_timeAndSales; }
+  const CompanionLinkMap &OptionLinks() const { return m_options; }
+
+private:
+  DocumentWindows *Windows() const;
+  template <class View> View *Companions() const;
+  bool IntegratedCharting() const;
+  // A new window within the limit under the first free key; 0 after the
+  // limit's box, without a free key or when it could not be made.
+  CompanionWindowId NewTimeAndSales(TimeAndSalesCompanions &windows);
+
+  StationRole *m_station = nullptr;
+  DocumentCommandState *m_state = nullptr;
+  CompanionLinkMap m_tickets;
+  CompanionLinkMap m_timeAndSales;
+  CompanionLinkMap m_options;
+};
+
+} // namespace qel

@@ -1,0 +1,93 @@
+#pragma once
+// The stock point-and-click window openers: which open window serves a
+// request (the designated one, one showing the symbol) or whether a new one
+// is made within the configured maximum, and what the chosen window is
+// handed (symbol, master order, account, chart, an order to prefill or
+// embed). The open windows are the window side's (StockPointNClickWindows,
+// offered through the window port); without them a request opens the kind
+// "PointNClick" by its symbol.
+#include <string>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class DocumentCommandState;
+class DocumentWindows;
+class DotOrder;
+class LinkedCompanions;
+class OptionPointNClickWindows;
+class StationRole;
+class StockPointNClickWindows;
+
+struct StockPointNClickRequest {
+  std::string symbol{};
+  bool openChart = false;
+  DotOrder *master = nullptr;
+  std::string account{};
+  // A news link's own key (used only with the "NewsEdge" provider).
+  std::string windowKey{};
+};
+
+struct OptionPointNClickRequest {
+  std::string underlying{};
+  std::string optionSymbol{};
+  // The stock window's linked id this window becomes the companion of.
+  std::string linkedId{};
+  DotOrder *master = nullptr;
+  // Reuse the designated or first open window whatever its underlying.
+  bool forceReuse = false;
+  std::string account{};
+};
+
+// "PointNClick" "Expire" (default 10); a value above 15 is refused (logged)
+// and the default stands.
+int GetMaxStockPointNClickWindows();
+
+class PointNClickOpening {
+public:
+  virtual ~PointNClickOpening() = default;
+  // True when a window shows the request.
+  virtual bool OpenStockPointNClick(const StockPointNClickRequest &request) = 0;
+  // Always a new window, with the order embedded in its ticket.
+  virtual void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) = 0;
+  // True when a window shows the request.
+  virtual bool OpenOptionPointNClick(const OptionPointNClickRequest &request) = 0;
+};
+
+// Through the document's openers when it has them, else the kind by the
+// request's symbol; true when a window shows it.
+bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &windows,
+                                 const StockPointNClickRequest &request);
+
+class PointNClickOpeners final : public DocumentModule, public PointNClickOpening {
+public:
+  static constexpr const char *kStockKind = "PointNClick";
+  static constexpr const char *kMaximumText = "Maximum number of Point-n-Clicks are currently displayed.";
+  static constexpr const char *kOptionKind = "OptionPointNClick";
+  static constexpr const char *kOptionMaximumText = "Maximum number of Option Point-n-Clicks are currently displayed.";
+
+  const char *Name() const override { return "Point-and-click openers"; }
+  ModuleDeclaration Declare() const override;
+  void Connect(ModuleContext &context) override;
+
+  bool OpenStockPointNClick(const StockPointNClickRequest &request) override;
+  void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) override;
+  bool OpenOptionPointNClick(const OptionPointNClickRequest &request) override;
+  // The menu's "Stoc&k Point-n-Click..." (20153): a new, empty window.
+  bool CanOpenStockPointNClick() const;
+
+private:
+  DocumentWindows *Windows() const;
+  StockPointNClickWindows *OpenWindows() const;
+  // False (after the box) when the maximum number of windows is open.
+  bool WithinLimit(StockPointNClickWindows &windows);
+  void Box(const std::string &text);
+  bool OpenByKind(const std::string &symbol);
+
+  StationRole *m_station = nullptr;
+  DocumentCommandState *m_state = nullptr;
+  LinkedCompanions *m_companions = nullptr;
+};
+
+} // namespace qel

@@ -1,0 +1,117 @@
+#pragma once
+// The document's saved integrated quote watches (up to 15, each a settings
+// section "IQW1".."IQW15" named by its "DisplayName") with their menu and
+// commands, and the colour tables of the point-and-click windows and the
+// option position analytics. A watch opens through the window port by its
+// kind, its section as the argument and its command as the input, the way
+// the layout reopens it; the menu lists the named watches for the frame.
+#include <string>
+#include <vector>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/foundation/PointNClickColors.h"
+
+namespace qel {
+
+class StationRole;
+class DocumentWindows;
+
+enum : int {
+  kCmdIntegratedQuoteWatchNew = 20525,
+  // Saved watch n is command 20533 + n.
+  kCmdIntegratedQuoteWatchOpenFirst = 20534,
+  kCmdIntegratedQuoteWatchOpenLast = 20548,
+};
+
+// One saved watch in the menu.
+struct IntegratedQuoteWatchMenuEntry {
+  int command = 0;
+  std::string label;
+  bool operator==(const IntegratedQuoteWatchMenuEntry &) const = default;
+};
+
+// The label of a watch in the menu: its first 30 characters and "...".
+std::string IntegratedQuoteWatchMenuLabel(const std::string &name);
+// The named watches in slot order.
+std::vector<IntegratedQuoteWatchMenuEntry> IntegratedQuoteWatchMenuEntries();
+// The title of a saved watch's window.
+std::string IntegratedQuoteWatchTitle(const std::string &name);
+
+// "Display" "CenterForCloseout" is not 0 (the value read is written back).
+bool IsCenterForCloseout();
+// "News" "Provider" is exactly "NewsEdge".
+bool IsNewsEdgeProvider();
+
+// Where the saved watches are listed (the frame's menu).
+class IntegratedQuoteWatchMenu {
+public:
+  virtual ~IntegratedQuoteWatchMenu() = default;
+  virtual void SetIntegratedQuoteWatchEntries(const std::vector<IntegratedQuoteWatchMenuEntry> &entries) = 0;
+};
+
+// The saved watches' menu as the frame and the watches reach it.
+class IntegratedQuoteWatchMenuFill {
+public:
+  virtual ~IntegratedQuoteWatchMenuFill() = default;
+  // Hands the named watches to the menu (nothing without one).
+  virtual void FillIntegratedQuoteWatchMenu() = 0;
+  // Not owned; null: none.
+  virtual void SetIntegratedQuoteWatchMenu(IntegratedQuoteWatchMenu *menu) = 0;
+};
+
+// The colour tables as the start-up and the settings pages reload them.
+class PointNClickColorSchemes : public PointNClickColorTables {
+public:
+  virtual void LoadPointNClickColorScheme() = 0;
+  virtual void LoadOptionPointNClickColorScheme() = 0;
+  // Returns the "AlternateColorScheme" setting.
+  virtual int LoadOptionPositionColorScheme() = 0;
+  // The three at once (the start-up step).
+  void LoadColorSchemes() {
+    LoadPointNClickColorScheme();
+    LoadOptionPointNClickColorScheme();
+    LoadOptionPositionColorScheme();
+  }
+};
+
+class QuoteWatchColorCommands final : public DocumentModule,
+                                      public IntegratedQuoteWatchMenuFill,
+                                      public PointNClickColorSchemes {
+public:
+  QuoteWatchColorCommands();
+
+  const char *Name() const override { return "Quote watch and colour commands"; }
+  ModuleDeclaration Declare() const override;
+  void Connect(ModuleContext &context) override;
+
+  // "New...": a watch in the first free slot; true when one opened.
+  bool OnIntegratedQuoteWatchNew();
+  // Saved watch n = command - 20533: raised when its window is open, else
+  // opened; true when one is shown.
+  bool OnIntegratedQuoteWatchOpen(int command);
+  // Greyed while the station has no integrated quote watch window.
+  bool CanOpenIntegratedQuoteWatch() const;
+
+  void FillIntegratedQuoteWatchMenu() override;
+  void SetIntegratedQuoteWatchMenu(IntegratedQuoteWatchMenu *menu) override { m_menu = menu; }
+
+  void LoadPointNClickColorScheme() override;
+  void LoadOptionPointNClickColorScheme() override;
+  int LoadOptionPositionColorScheme() override;
+  const StockPointNClickColors &StockPointNClickColorScheme() const override { return m_stockColors; }
+  const OptionPointNClickColors &OptionPointNClickColorScheme() const override { return m_optionColors; }
+  const OptionPointNClickColors &OptionPositionColorScheme() const override { return m_positionColors; }
+
+private:
+  DocumentWindows *Windows() const;
+  bool OpenWatch(int slot);
+  void Box(const std::string &text);
+
+  StationRole *m_station = nullptr;
+  IntegratedQuoteWatchMenu *m_menu = nullptr;
+  StockPointNClickColors m_stockColors{};
+  OptionPointNClickColors m_optionColors{};
+  OptionPointNClickColors m_positionColors{};
+};
+
+} // namespace qel
