@@ -14,9 +14,11 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/foundation/PointNClickColors.h"
 #include "app/marketdata/windows/IndexQuoteWatch.h"
+#include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKindsTools.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/frame/BarApp.h"
@@ -156,6 +158,23 @@ TEST_F(WindowOpenerCommands, SavedIntegratedWatchesAreServedAsFarAsTheirKindIs) 
   const bool kind = windows->HasKind(kIntegratedQuoteWatchKind);
   for (const int command : {int{kCmdIntegratedQuoteWatchNew}, kCmdIntegratedQuoteWatchOpenFirst + 1})
     EXPECT_EQ(app->Frame()->IsCommandEnabled(command), kind) << command;
+}
+
+// With integrated charting, a window's linked chart is one of the station's
+// chart windows: it opens on the symbol under the link and follows the link
+// to the next symbol; charts of other links stay where they are.
+TEST_F(WindowOpenerCommands, ALinkedChartOpensAmongTheChartWindowsAndFollowsItsLink) {
+  ASSERT_TRUE(Start());
+  auto *companions = app->Document()->Modules().Find<LinkedCompanions>();
+  ASSERT_NE(companions, nullptr);
+  const auto *charts = FindWindowView<CQelChartExVector>(app->Document()->Ports().windows);
+  ASSERT_NE(charts, nullptr);
+  companions->OpenLinkedChart("L1", "IBM");
+  companions->OpenLinkedChart("L2", "MSFT");
+  ASSERT_EQ(charts->size(), 2u);
+  companions->UpdateLinkedChart("L1", "AAPL");
+  for (const CQelChartEx *chart : charts->Windows())
+    EXPECT_EQ(chart->Symbol(), chart->LinkId() == "L1" ? "AAPL" : "MSFT") << chart->LinkId();
 }
 
 } // namespace window_openers_test

@@ -42,4 +42,10 @@ void FrameChart::FollowLinkedSymbol(const std::string &linkId, const std::string
             linkId.c_str(), symbol.c_str());
 }
 
+void FrameChart::AddChart(const std::string &linkedId, const std::string &symbol) { m_open.AddChart(linkedId, symbol); }
+
+void FrameChart::SetLinkedSymbol(const std::string &linkedId, const std::string &symbol) {
+  m_open.SetLinkedSymbol(linkedId, symbol);
+}
+
 } // namespace qel

@@ -9,6 +9,7 @@
 
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QelChartExViews.h"
+#include "app/ui/context/CompanionWindows.h"
 
 namespace qel {
 
@@ -18,7 +19,7 @@ class ControlKitView;
 class ProcessorChartFeed;
 class QuoteSources;
 
-class FrameChart final : public QelChartStation {
+class FrameChart final : public QelChartStation, public ChartCompanions {
 public:
   FrameChart(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, ControlKitView *kit);
   // The open charts close first: they read the station through it.
@@ -34,6 +35,10 @@ public:
   void AddToSymbolHistory(const std::string &symbol) override;
   void SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
   void FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) override;
+
+  // ChartCompanions: the charts the linked windows open and move.
+  void AddChart(const std::string &linkedId, const std::string &symbol) override;
+  void SetLinkedSymbol(const std::string &linkedId, const std::string &symbol) override;
 
 private:
   CBarDoc &m_doc;
