@@ -80,6 +80,7 @@
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
+#include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -246,6 +247,7 @@ CBarApp::~CBarApp() {
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
+  DropIntegratedQuoteWatch();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
@@ -906,6 +908,18 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
   if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
     refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
+  // The integrated quote watches read the station through what the other
+  // watches share; the document's commands and the layout open them by kind.
+  m_integratedQuoteWatch = std::make_unique<FrameIntegratedQuoteWatch>(
+      services,
+      FrameIntegratedQuoteWatch::Shared{.stock = *m_quoteWatch,
+                                        .prompts = *m_quoteWatch,
+                                        .kinds = *m_quoteWatchKinds,
+                                        .kindsDialogs = *m_quoteWatchKinds},
+      *m_ports, *m_ports);
+  m_ports->Offer<IntegratedQuoteWatchStation>(m_integratedQuoteWatch.get());
+  m_ports->Offer<IntegratedQuoteWatchDialogs>(m_integratedQuoteWatch.get());
+  m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1092,6 +1106,19 @@ void CBarApp::DropStrategyWindows() {
   }
   // The open windows close while the strategies they show are still there.
   m_strategyWindows.reset();
+}
+
+// The integrated quote watches close before what they read goes.
+void CBarApp::DropIntegratedQuoteWatch() {
+  if (!m_integratedQuoteWatch)
+    return;
+  if (m_ports) {
+    m_ports->CloseByKind(CIntegratedQuoteWatch::kKind);
+    m_ports->Offer<IntegratedQuoteWatchStation>(nullptr);
+    m_ports->Offer<IntegratedQuoteWatchDialogs>(nullptr);
+    m_ports->Offer<CIntegratedQuoteWatchVector>(nullptr);
+  }
+  m_integratedQuoteWatch.reset();
 }
 
 // The customer P/L windows close, and the station takes back what it was
@@ -1302,6 +1329,7 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  DropIntegratedQuoteWatch();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
