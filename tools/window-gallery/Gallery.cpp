@@ -72,6 +72,7 @@
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/QuoteWatchKindsPages.h"
 #include "tools/window-gallery/QuoteWatchPages.h"
+#include "tools/window-gallery/IntegratedQuoteWatchPages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/RiskChartPages.h"
@@ -673,6 +674,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchKindsEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : IntegratedQuoteWatchEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));
