@@ -67,6 +67,7 @@
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
+#include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
@@ -80,7 +81,6 @@
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
-#include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -910,13 +910,13 @@ bool CBarApp::CreateFrame() {
     refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
   // The integrated quote watches read the station through what the other
   // watches share; the document's commands and the layout open them by kind.
-  m_integratedQuoteWatch = std::make_unique<FrameIntegratedQuoteWatch>(
-      services,
-      FrameIntegratedQuoteWatch::Shared{.stock = *m_quoteWatch,
-                                        .prompts = *m_quoteWatch,
-                                        .kinds = *m_quoteWatchKinds,
-                                        .kindsDialogs = *m_quoteWatchKinds},
-      *m_ports, *m_ports);
+  m_integratedQuoteWatch =
+      std::make_unique<FrameIntegratedQuoteWatch>(services,
+                                                  FrameIntegratedQuoteWatch::Shared{.stock = *m_quoteWatch,
+                                                                                    .prompts = *m_quoteWatch,
+                                                                                    .kinds = *m_quoteWatchKinds,
+                                                                                    .kindsDialogs = *m_quoteWatchKinds},
+                                                  *m_ports, *m_ports);
   m_ports->Offer<IntegratedQuoteWatchStation>(m_integratedQuoteWatch.get());
   m_ports->Offer<IntegratedQuoteWatchDialogs>(m_integratedQuoteWatch.get());
   m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
