@@ -920,6 +920,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<IntegratedQuoteWatchStation>(m_integratedQuoteWatch.get());
   m_ports->Offer<IntegratedQuoteWatchDialogs>(m_integratedQuoteWatch.get());
   m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
+  if (m_spreadQuoteWatch)
+    m_spreadQuoteWatch->SetOpenWatches(&m_integratedQuoteWatch->OpenWatches());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1112,6 +1114,8 @@ void CBarApp::DropStrategyWindows() {
 void CBarApp::DropIntegratedQuoteWatch() {
   if (!m_integratedQuoteWatch)
     return;
+  if (m_spreadQuoteWatch)
+    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   if (m_ports) {
     m_ports->CloseByKind(CIntegratedQuoteWatch::kKind);
     m_ports->Offer<IntegratedQuoteWatchStation>(nullptr);
