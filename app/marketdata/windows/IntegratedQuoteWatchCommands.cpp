@@ -280,7 +280,11 @@ bool CIntegratedQuoteWatch::OnListKey(int virtualKey, bool ctrlOrAlt) {
   return true;
 }
 
-void CIntegratedQuoteWatch::OnBeginLabelEdit(int row) { Unadvise(row); }
+void CIntegratedQuoteWatch::OnBeginLabelEdit(int row) {
+  // A separator (the new row of type-to-add) has nothing to withdraw.
+  if (IsRow(row) && m_rows[row].security)
+    Unadvise(row);
+}
 
 void CIntegratedQuoteWatch::OnEndLabelEdit(int row, const std::string &given) {
   if (!IsRow(row))
