@@ -56,6 +56,7 @@
 #include "tools/window-gallery/CustomerPLPages.h"
 #include "tools/window-gallery/FlexPLPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
+#include "tools/window-gallery/IntegratedQuoteWatchPages.h"
 #include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/ListKitPages.h"
 #include "tools/window-gallery/ListPages.h"
@@ -676,7 +677,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));
     for (Entry &page : QelChartEntries())
-      list.push_back(std::move(page));
+      for (Entry &page : IntegratedQuoteWatchEntries())
+        list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));
     for (Entry &page : RiskAnalysisEntries())

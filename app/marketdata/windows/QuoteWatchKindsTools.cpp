@@ -67,7 +67,7 @@ void ShowAllQuoteWatchColumns(CListCtrlEx &list) {
 }
 
 void CopyQuoteWatchSymbols(const CListCtrlEx &list, plat::CWndModel &window) {
-  if (list.GetItemCount() == 0) {
+  if (list.RowCount() == 0) {
     QuoteWatchToolsError(window, "There are no items to copy");
     return;
   }
@@ -77,13 +77,13 @@ void CopyQuoteWatchSymbols(const CListCtrlEx &list, plat::CWndModel &window) {
     return;
   }
   std::string text = "Symbol\n";
-  for (int row = 0; row < list.GetItemCount(); ++row)
-    text += list.GetItemText(row, 0) + "\n";
+  for (int row = 0; row < list.RowCount(); ++row)
+    text += list.CellText(row, 0) + "\n";
   window.Services().clipboard().SetText(text);
 }
 
 void CopyAllQuoteWatchRows(const CListCtrlEx &list, plat::CWndModel &window) {
-  if (list.GetItemCount() == 0) {
+  if (list.RowCount() == 0) {
     QuoteWatchToolsError(window, "There are no rows to copy");
     return;
   }
@@ -100,9 +100,9 @@ void CopyAllQuoteWatchRows(const CListCtrlEx &list, plat::CWndModel &window) {
   for (const int column : shown)
     text += header.GetItem(column)->caption + "\t";
   text += "\n";
-  for (int row = 0; row < list.GetItemCount(); ++row) {
+  for (int row = 0; row < list.RowCount(); ++row) {
     for (const int column : shown)
-      text += list.GetItemText(row, column) + "\t";
+      text += list.CellText(row, column) + "\t";
     text += "\n";
   }
   window.Services().clipboard().SetText(text);

@@ -76,8 +76,12 @@ int QuoteWatchTickImageOf(int tickDirection) {
 }
 
 QuoteWatchColors ReadQuoteWatchColors(const std::string &section, bool withSeparator) {
-  const QuoteWatchColors defaults;
-  QuoteWatchColors colors;
+  return ReadQuoteWatchColors(section, withSeparator, QuoteWatchColors{});
+}
+
+QuoteWatchColors ReadQuoteWatchColors(const std::string &section, bool withSeparator,
+                                      const QuoteWatchColors &defaults) {
+  QuoteWatchColors colors = defaults;
   colors.background = QuoteWatchLookColor(section, "BackColor", defaults.background);
   colors.up = QuoteWatchLookColor(section, "UpColor", defaults.up);
   colors.down = QuoteWatchLookColor(section, "DownColor", defaults.down);
@@ -99,9 +103,12 @@ void WriteQuoteWatchColors(const std::string &section, const QuoteWatchColors &c
   QuoteWatchLookWriteNumber(section, "TextColorBasis", colors.basis == QuoteWatchColorBasis::kTick ? 1 : 0);
 }
 
-QuoteWatchFont ReadQuoteWatchFont(const std::string &section) {
+QuoteWatchFont ReadQuoteWatchFont(const std::string &section) { return ReadQuoteWatchFont(section, QuoteWatchFont{}); }
+
+QuoteWatchFont ReadQuoteWatchFont(const std::string &section, const QuoteWatchFont &defaults) {
   QuoteWatchFont font;
-  font.face = ReadSettingIn(TextRow("", "GridTypeFace", "MS Sans Serif"), section).substr(0, kQuoteWatchLookFaceLimit);
+  font.face =
+      ReadSettingIn(TextRow("", "GridTypeFace", defaults.face.c_str()), section).substr(0, kQuoteWatchLookFaceLimit);
   font.pointSizeTenths = ReadSettingIn(kQuoteWatchLookPointRow, section);
   font.bold = ReadSettingIn(NumberRow("", "GridFontBold", "0", INT32_MIN, INT32_MAX), section) > 0;
   font.italic = ReadSettingIn(NumberRow("", "GridFontItalic", "0", INT32_MIN, INT32_MAX), section) != 0;

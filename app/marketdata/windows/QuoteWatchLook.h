@@ -61,8 +61,11 @@ int QuoteWatchTickImageOf(int tickDirection);
 // refused with a log line and the default kept), the font keys, and the
 // basis 0 or 1. The separator colour is read only when withSeparator.
 QuoteWatchColors ReadQuoteWatchColors(const std::string &section, bool withSeparator);
+// The same over a watch's own defaults.
+QuoteWatchColors ReadQuoteWatchColors(const std::string &section, bool withSeparator, const QuoteWatchColors &defaults);
 void WriteQuoteWatchColors(const std::string &section, const QuoteWatchColors &colors, bool withSeparator);
 QuoteWatchFont ReadQuoteWatchFont(const std::string &section);
+QuoteWatchFont ReadQuoteWatchFont(const std::string &section, const QuoteWatchFont &defaults);
 void WriteQuoteWatchFont(const std::string &section, const QuoteWatchFont &font);
 
 } // namespace qel

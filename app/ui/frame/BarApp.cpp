@@ -69,6 +69,7 @@
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
+#include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
@@ -249,6 +250,7 @@ CBarApp::~CBarApp() {
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
+  DropIntegratedQuoteWatch();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
@@ -955,6 +957,20 @@ bool CBarApp::CreateFrame() {
     m_ports->SetColorSchemesLoad([schemes] { schemes->LoadColorSchemes(); });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
+  // The integrated quote watches read the station through what the other
+  // watches share; the document's commands and the layout open them by kind.
+  m_integratedQuoteWatch =
+      std::make_unique<FrameIntegratedQuoteWatch>(services,
+                                                  FrameIntegratedQuoteWatch::Shared{.stock = *m_quoteWatch,
+                                                                                    .prompts = *m_quoteWatch,
+                                                                                    .kinds = *m_quoteWatchKinds,
+                                                                                    .kindsDialogs = *m_quoteWatchKinds},
+                                                  *m_ports, *m_ports);
+  m_ports->Offer<IntegratedQuoteWatchStation>(m_integratedQuoteWatch.get());
+  m_ports->Offer<IntegratedQuoteWatchDialogs>(m_integratedQuoteWatch.get());
+  m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
+  if (m_spreadQuoteWatch)
+    m_spreadQuoteWatch->SetOpenWatches(&m_integratedQuoteWatch->OpenWatches());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1142,6 +1158,21 @@ void CBarApp::DropStrategyWindows() {
   }
   // The open windows close while the strategies they show are still there.
   m_strategyWindows.reset();
+}
+
+// The integrated quote watches close before what they read goes.
+void CBarApp::DropIntegratedQuoteWatch() {
+  if (!m_integratedQuoteWatch)
+    return;
+  if (m_spreadQuoteWatch)
+    m_spreadQuoteWatch->SetOpenWatches(nullptr);
+  if (m_ports) {
+    m_ports->CloseByKind(CIntegratedQuoteWatch::kKind);
+    m_ports->Offer<IntegratedQuoteWatchStation>(nullptr);
+    m_ports->Offer<IntegratedQuoteWatchDialogs>(nullptr);
+    m_ports->Offer<CIntegratedQuoteWatchVector>(nullptr);
+  }
+  m_integratedQuoteWatch.reset();
 }
 
 // The customer P/L windows close, and the station takes back what it was
@@ -1359,6 +1390,7 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  DropIntegratedQuoteWatch();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {

@@ -64,6 +64,7 @@ class FrameCustomerPLCommands;
 class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
+class FrameIntegratedQuoteWatch;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -206,6 +207,7 @@ private:
   void DropCustomerPL();
   void DropQuoteWatches();
   void DropQuoteWatchKinds();
+  void DropIntegratedQuoteWatch();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -273,6 +275,7 @@ private:
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
+  std::unique_ptr<FrameIntegratedQuoteWatch> m_integratedQuoteWatch;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;

@@ -46,6 +46,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/windows/CurrencyQuoteWatchEx.h"
 #include "app/marketdata/windows/IndexQuoteWatch.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/OptionQuoteWatch.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
@@ -396,6 +397,38 @@ TEST_F(BarAppTest, TheQuoteWatchMenuOpensTheOptionIndexAndCurrencyWatches) {
   app.reset();
   EXPECT_EQ(fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd), nullptr) << "the watches go with the station";
   EXPECT_EQ(fakes.dialogs.OpenSurface(CCurrencyQuoteWatchEx::kIdd), nullptr);
+}
+
+TEST_F(BarAppTest, TheStationOpensAnIntegratedQuoteWatchByItsSectionAndRaisesItAgain) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  dov::WriteIniString("IQW3", "DisplayName", "Tech");
+  dov::WriteIniString("IQW3", "Symbols", "IBM||MSFT");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  // As the layout restores it and the saved watch's command opens it.
+  const WindowRequest saved{.argument = "IQW3", .input = 20536};
+  ASSERT_TRUE(windows->Open(kIntegratedQuoteWatchKind, saved).opened);
+  plat::FakeSurface *watch = fakes.dialogs.OpenSurface(CIntegratedQuoteWatch::kIdd);
+  ASSERT_NE(watch, nullptr);
+  EXPECT_EQ(watch->GetTitle(), "Quote Watch - Tech");
+  // The layout's save finds it by its title.
+  EXPECT_TRUE(windows->FindByTitle("Quote Watch - Tech"));
+  auto *quotes = app->Document()->Modules().Find<QuoteSources>();
+  ASSERT_NE(quotes, nullptr);
+  Security *ibm = quotes->GetSecurities()->Find("IBM", 0);
+  ASSERT_NE(ibm, nullptr);
+  EXPECT_EQ(ibm->Listeners(), (std::vector<Security::Listener>{{watch->model()->GetSafeHwnd(), 0}}));
+  // Opened again, the same window comes to the front.
+  EXPECT_TRUE(windows->Open(kIntegratedQuoteWatchKind, saved).opened);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CIntegratedQuoteWatch::kIdd), watch);
+
+  app->ExitInstance();
+  app.reset();
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CIntegratedQuoteWatch::kIdd), nullptr) << "the watch goes with the station";
+  EXPECT_EQ(dov::GetIniString("IQW3", "Symbols", ""), "IBM||MSFT");
 }
 
 TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt) {

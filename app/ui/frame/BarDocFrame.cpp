@@ -17,6 +17,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
@@ -215,6 +216,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterRiskAnalysisWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
+  RegisterIntegratedQuoteWatchWindow(m_kinds);
   RegisterOptionAnalyticsWindow(m_kinds);
   RegisterOptionChartsWindow(m_kinds);
   RegisterQelChartWindow(m_kinds);

@@ -6,6 +6,7 @@
 #include "app/document/WindowLayout.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "libdov/log/BugOut.h"
 
@@ -49,6 +50,10 @@ std::string FrameSpreadQuoteWatch::MakeMultilegSymbol(const std::vector<QuoteWat
 }
 
 bool FrameSpreadQuoteWatch::AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) {
+  if (CIntegratedQuoteWatch *watch = m_openWatches ? m_openWatches->FindByTitle(title) : nullptr) {
+    watch->AddSymbol(symbol);
+    return true;
+  }
   if (m_windows.FindByTitle(title))
     BugOutLog(2, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: '%s' is open; %s goes to its saved symbols",
               title.c_str(), symbol.c_str());

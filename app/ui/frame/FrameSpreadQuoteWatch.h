@@ -12,6 +12,7 @@
 
 namespace qel {
 
+class CIntegratedQuoteWatchVector;
 class DocumentWindows;
 class MultilegBook;
 class Securities;
@@ -25,8 +26,10 @@ public:
 
   // Empty when a leg has no security or no ratio above 0.
   std::string MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) override;
-  // The station has no integrated quote watch window whose rows take a
-  // symbol: always false, so the symbol goes to the watch's saved symbols.
+  // The open integrated watches (not owned; null: none is open to take a
+  // row, so the symbol goes to the watch's saved symbols).
+  void SetOpenWatches(CIntegratedQuoteWatchVector *open) { m_openWatches = open; }
+  // The open watch of that title appends the symbol as a row.
   bool AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) override;
   void OpenSavedQuoteWatch(int watch) override;
 
@@ -36,6 +39,7 @@ private:
   std::string m_folder;
   std::unique_ptr<MultilegBook> m_book;
   Securities *m_bookOf = nullptr;
+  CIntegratedQuoteWatchVector *m_openWatches = nullptr;
 };
 
 } // namespace qel

@@ -12,7 +12,13 @@
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
+#include "app/marketdata/windows/IntegratedQuoteWatchViews.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -90,6 +96,50 @@ TEST_F(FrameSpreadQuoteWatchTest, ASavedWatchOpensThroughItsKind) {
   EXPECT_FALSE(watch.AddToOpenQuoteWatch("Quote Watch - Techs", "^M1"));
   watch.OpenSavedQuoteWatch(4);
   EXPECT_EQ(windows.opened, (std::vector<std::pair<std::string, std::string>>{{kIntegratedQuoteWatchKind, "IQW4"}}));
+}
+
+// The integrated watch's view of a station that only has securities.
+class FrameSpreadQuoteWatchStation final : public IntegratedQuoteWatchStation {
+public:
+  explicit FrameSpreadQuoteWatchStation(Securities &securities) : m_securities(securities) {}
+  Securities *WatchSecurities() override { return &m_securities; }
+  void SetCurrentSecurity(const std::string &) override {}
+  void OpenStockPointNClick(const std::string &, bool) override {}
+  void OpenOptionPointNClick(const std::string &, const std::string &) override {}
+  void OpenFxOrder(const std::string &) override {}
+  void FillTicketsFromQuote(const std::string &, char, double) override {}
+  void DefinePriceAlert(const std::string &, plat::WindowId) override {}
+  void RefillWatchMenu() override {}
+
+private:
+  Securities &m_securities;
+};
+
+// An open watch of that title takes the symbol as its last row and saves it.
+TEST_F(FrameSpreadQuoteWatchTest, AnOpenWatchTakesTheSymbolAsARow) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::SetLoop(&loop);
+  FrameSpreadQuoteWatchStation station(securities);
+  CIntegratedQuoteWatchVector open;
+  {
+    plat::FakeWindowServices fakes;
+    fakes.services.SetLoop(&loop);
+    dov::WriteIniString("IQW4", "DisplayName", "Techs");
+    dov::WriteIniString("IQW4", "Symbols", "IBM");
+    auto *window = new CIntegratedQuoteWatch(fakes.services, station, nullptr, open, "IQW4");
+    window->SetAutoDelete(true);
+    ASSERT_TRUE(window->Create(0));
+    FrameSpreadQuoteWatch watch([this] { return &securities; }, windows, folder.string());
+    watch.SetOpenWatches(&open);
+    EXPECT_FALSE(watch.AddToOpenQuoteWatch("Quote Watch - Other", "^M1"));
+    EXPECT_TRUE(watch.AddToOpenQuoteWatch("Quote Watch - Techs", "^M1"));
+    ASSERT_EQ(window->Rows().size(), 2u);
+    EXPECT_EQ(window->Rows()[1].symbol, "^M1");
+    EXPECT_EQ(dov::GetIniString("IQW4", "Symbols", ""), "IBM|^M1");
+    open.CloseAll();
+  }
+  plat::ClearLoop(&loop);
 }
 
 } // namespace
