@@ -677,8 +677,9 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));
     for (Entry &page : QelChartEntries())
-      for (Entry &page : IntegratedQuoteWatchEntries())
-        list.push_back(std::move(page));
+      list.push_back(std::move(page));
+    for (Entry &page : IntegratedQuoteWatchEntries())
+      list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));
     for (Entry &page : RiskAnalysisEntries())
