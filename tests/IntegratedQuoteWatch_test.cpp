@@ -25,8 +25,8 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/OptionFeedOnLoopback.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/peers/quote4/QuoteServer4.h"
 
 namespace qel {
 namespace {
@@ -69,31 +69,12 @@ protected:
   }
   ~IntegratedQuoteWatchWindows() override {
     m_open.CloseAll();
-    m_processor.reset();
-    m_server.reset();
+    m_feed.Stop();
     plat::ClearLoop(&m_loop);
   }
 
   void StartFeed(const std::string &updates) {
-    tools::QuoteServer4Options options;
-    options.address = plat::kInaddrLoopback;
-    m_server = std::make_unique<tools::QuoteServer4>(options);
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    const std::string path = m_env.File("updates.txt");
-    std::ofstream(path) << updates;
-    std::string error;
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    ASSERT_LT(0, m_server->LoadUpdatesFile(path, error)) << error;
-    ASSERT_EQ(0, m_server->Start(0));
-    m_host.machines = {"127.0.0.1"};
-    m_host.port = m_server->GetPort();
-    std::filesystem::create_directories(m_env.File("station"));
-    m_processor = std::make_unique<COptionFutureQuoteProcessor>(m_host, m_env.File("station"));
-    m_processor->SetSecuritiesSink(&m_securities);
-    m_processor->ConnectToPriceServer();
-    ASSERT_TRUE(RunUntil([&] { return m_processor->IsConnected(); }));
+    ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, m_securities, updates));
   }
   bool RunUntil(const std::function<bool()> &done) { return m_loop.RunUntil(done, 20000, 50); }
   CIntegratedQuoteWatch *Open(int number, const std::string &symbols) {
@@ -123,8 +104,7 @@ protected:
   IntegratedQuoteWatchWindowsStation m_station{m_securities};
   CIntegratedQuoteWatchVector m_open;
   WindowKinds m_kinds;
-  std::unique_ptr<tools::QuoteServer4> m_server;
-  std::unique_ptr<COptionFutureQuoteProcessor> m_processor;
+  testkit::OptionFeedOnLoopback m_feed;
   // Last but the context: its runner closes the windows still open first.
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
@@ -146,9 +126,9 @@ TEST_F(IntegratedQuoteWatchWindows, OptionIndexAndCurrencyRowsTickWithTheServer)
   EXPECT_EQ(watch->CellText(0, W::kColSymbol), "IBM CALL JAN18 150");
   EXPECT_EQ(watch->CellText(2, W::kColBid), "");
 
-  ASSERT_TRUE(m_server->Publish("IBM_CALL_JAN18_150|106=2.05"));
-  ASSERT_TRUE(m_server->Publish("SPX|106=5955"));
-  ASSERT_TRUE(m_server->Publish("USD/EUR|106=0.4"));
+  ASSERT_TRUE(m_feed.server->Publish("IBM_CALL_JAN18_150|106=2.05"));
+  ASSERT_TRUE(m_feed.server->Publish("SPX|106=5955"));
+  ASSERT_TRUE(m_feed.server->Publish("USD/EUR|106=0.4"));
   ASSERT_TRUE(RunUntil([&] {
     return watch->CellText(0, W::kColBid) == "2.05" && watch->CellText(1, W::kColBid) == "5955" &&
            watch->CellText(3, W::kColBid) == "0.40";
@@ -194,8 +174,8 @@ TEST_F(IntegratedQuoteWatchWindows, OnlyTheRowsOnScreenListenAfterAChangeAndScro
   EXPECT_FALSE(Listens(*watch, "IBM_CALL_JAN18_100", kKindOption));
   EXPECT_TRUE(Listens(*watch, "IBM_CALL_JAN18_125", kKindOption));
   // A row off the page stays as it was; a row on it ticks.
-  ASSERT_TRUE(m_server->Publish("IBM_CALL_JAN18_100|104=77"));
-  ASSERT_TRUE(m_server->Publish("IBM_CALL_JAN18_125|104=88"));
+  ASSERT_TRUE(m_feed.server->Publish("IBM_CALL_JAN18_100|104=77"));
+  ASSERT_TRUE(m_feed.server->Publish("IBM_CALL_JAN18_125|104=88"));
   ASSERT_TRUE(RunUntil([&] { return watch->CellText(25, W::kColAsk) == "88"; })) << watch->CellText(25, W::kColAsk);
   EXPECT_EQ(watch->CellText(0, W::kColAsk), "10");
   // Scrolled back, the row is refilled at once.

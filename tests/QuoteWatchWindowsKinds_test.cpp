@@ -26,8 +26,8 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/OptionFeedOnLoopback.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/peers/quote4/QuoteServer4.h"
 
 namespace qel {
 namespace {
@@ -76,31 +76,12 @@ protected:
     };
   }
   ~QuoteWatchWindowsKinds() override {
-    m_processor.reset();
-    m_server.reset();
+    m_feed.Stop();
     plat::ClearLoop(&m_loop);
   }
 
   void StartFeed(const std::string &updates) {
-    tools::QuoteServer4Options options;
-    options.address = plat::kInaddrLoopback;
-    m_server = std::make_unique<tools::QuoteServer4>(options);
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    const std::string path = m_env.File("updates.txt");
-    std::ofstream(path) << updates;
-    std::string error;
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    ASSERT_LT(0, m_server->LoadUpdatesFile(path, error)) << error;
-    ASSERT_EQ(0, m_server->Start(0));
-    m_host.machines = {"127.0.0.1"};
-    m_host.port = m_server->GetPort();
-    std::filesystem::create_directories(m_env.File("station"));
-    m_processor = std::make_unique<COptionFutureQuoteProcessor>(m_host, m_env.File("station"));
-    m_processor->SetSecuritiesSink(&m_securities);
-    m_processor->ConnectToPriceServer();
-    ASSERT_TRUE(RunUntil([&] { return m_processor->IsConnected(); }));
+    ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, m_securities, updates));
   }
   bool RunUntil(const std::function<bool()> &done) { return m_loop.RunUntil(done, 20000, 50); }
   bool Open(const char *kind) { return m_kinds.Open(kind, m_context, {}).opened; }
@@ -114,8 +95,7 @@ protected:
   QuoteWatchWindowsKindsStation m_station{m_securities};
   std::shared_ptr<QuoteWatchKindsOpen> m_open = std::make_shared<QuoteWatchKindsOpen>();
   WindowKinds m_kinds;
-  std::unique_ptr<tools::QuoteServer4> m_server;
-  std::unique_ptr<COptionFutureQuoteProcessor> m_processor;
+  testkit::OptionFeedOnLoopback m_feed;
   // Last but the context: its runner closes the windows still open first.
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
@@ -144,9 +124,9 @@ TEST_F(QuoteWatchWindowsKinds, EachWatchKindTicksWithTheServer) {
   EXPECT_EQ(cell(currency, 1, CCurrencyQuoteWatchEx::kColBid), "2");
   EXPECT_EQ(cell(currency, 1, CCurrencyQuoteWatchEx::kColAsk), "1.25");
 
-  ASSERT_TRUE(m_server->Publish("IBM_CALL_JAN18_150|106=2.05"));
-  ASSERT_TRUE(m_server->Publish("SPX|106=5955"));
-  ASSERT_TRUE(m_server->Publish("USD/EUR|106=0.4"));
+  ASSERT_TRUE(m_feed.server->Publish("IBM_CALL_JAN18_150|106=2.05"));
+  ASSERT_TRUE(m_feed.server->Publish("SPX|106=5955"));
+  ASSERT_TRUE(m_feed.server->Publish("USD/EUR|106=0.4"));
   ASSERT_TRUE(RunUntil([&] {
     return cell(option, 0, COptionQuoteWatch::kColBid) == "2.05" &&
            cell(index, 0, CIndexQuoteWatch::kColBid) == "5955" &&
@@ -180,7 +160,7 @@ TEST_F(QuoteWatchWindowsKinds, TheFeedsRefreshReachesTheOpenOptionWatch) {
   call->Unadvise(option.GetSafeHwnd(), 0);
   m_host.RefreshOptionWindows();
   EXPECT_EQ(call->Listeners().size(), 1u);
-  ASSERT_TRUE(m_server->Publish("IBM_CALL_JAN18_150|106=2.1"));
+  ASSERT_TRUE(m_feed.server->Publish("IBM_CALL_JAN18_150|106=2.1"));
   ASSERT_TRUE(RunUntil([&] { return option.List().GetItemText(0, COptionQuoteWatch::kColBid) == "2.10"; }));
 }
 

@@ -23,6 +23,7 @@
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/SplashWnd.h"
 #include "libdov/settings/IniSettings.h"
@@ -61,29 +62,16 @@ public:
 class WindowOpenersStation : public ::testing::Test {
 protected:
   WindowOpenersStation() {
-    fakes.services.SetLoop(&loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Rir", "Branch", "NY1");
     dov::WriteIniString("Debug", "DebugFile", "day.txt");
     dov::WriteIniString("Debug", "Trader", "jdoe");
     dov::WriteIniInt("Tip", "StartUp", 1);
-    platform.services = &fakes.services;
-    platform.loop = &loop;
+    UseFakeFramePlatform(platform, fakes, loop, surface);
     platform.splash = &splash;
     platform.instance = &instance;
-    platform.create_frame_window = [this](CMainFrame &frame) {
-      surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
-      surface->Bind(&frame);
-      frame.AttachSurface(surface.get(), 0);
-      return true;
-    };
-    platform.pump_while = [this](const std::function<bool()> &busy) {
-      for (int i = 0; i < 200 && busy(); ++i)
-        loop.AdvanceMs(50);
-    };
     platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
     platform.logon_password_from_environment = [] { return std::string("pw"); };
-    platform.serve_rtd_socket = false;
   }
   ~WindowOpenersStation() override {
     if (app)

@@ -28,6 +28,7 @@
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/credit/ServerRecordReaders.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
@@ -116,24 +117,11 @@ protected:
     dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
     dov::WriteIniInt("Rir", "Splash_Delay", 0);
 
-    m_fakes.services.SetLoop(&m_loop);
     m_instance = qel::MakePlatformSingleInstance();
     qel::AppPlatform platform;
-    platform.services = &m_fakes.services;
-    platform.loop = &m_loop;
+    qel::UseFakeFramePlatform(platform, m_fakes, m_loop, m_surface);
     platform.instance = m_instance.get();
     platform.headless = true;
-    platform.serve_rtd_socket = false;
-    platform.create_frame_window = [this](qel::CMainFrame &frame) {
-      m_surface = std::make_unique<plat::FakeSurface>(qel::CMainFrame::Template());
-      m_surface->Bind(&frame);
-      frame.AttachSurface(m_surface.get(), 0);
-      return true;
-    };
-    platform.pump_while = [this](const std::function<bool()> &busy) {
-      for (int i = 0; i < 200 && busy(); ++i)
-        m_loop.AdvanceMs(50);
-    };
     platform.logon_password_from_environment = [] { return std::string("demo"); };
     m_app = std::make_unique<qel::CBarApp>(platform);
     ASSERT_TRUE(m_app->InitInstance({}));

@@ -5,6 +5,7 @@
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/testing/FakeFramePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -142,28 +143,14 @@ public:
 class BarAppTest : public ::testing::Test {
 protected:
   BarAppTest() {
-    fakes.services.SetLoop(&loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Rir", "Branch", "NY1");
     dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    platform.services = &fakes.services;
-    platform.loop = &loop;
+    UseFakeFramePlatform(platform, fakes, loop, surface);
     platform.splash = &splash;
     platform.instance = &instance;
-    platform.create_frame_window = [this](CMainFrame &frame) {
-      surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
-      surface->Bind(&frame);
-      frame.AttachSurface(surface.get(), 0);
-      return true;
-    };
-    platform.pump_while = [this](const std::function<bool()> &busy) {
-      for (int i = 0; i < 200 && busy(); ++i)
-        loop.AdvanceMs(50);
-    };
     platform.init_from_debug_file = [this](CBarDoc &, const std::string &file) { replayed = file; };
     platform.logon_password_from_environment = [this] { return env_password; };
-    // Not the user's own socket: a test that serves it names its own path.
-    platform.serve_rtd_socket = false;
   }
   ~BarAppTest() override {
     if (app)

@@ -4,6 +4,7 @@
 // hot-key send, a change of the strategy templates refills the open
 // window's strategy list, and an open window closes with the station.
 #include "app/ui/frame/FrameHotKeys.h"
+#include "app/ui/frame/testing/FakeFramePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,12 @@ public:
 class FrameHotKeysTest : public ::testing::Test {
 protected:
   FrameHotKeysTest() {
-    fakes.services.SetLoop(&loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Debug", "Trader", "jdoe");
     dov::WriteIniInt("Input", "HotKeyConfirm", 0);
-    platform.services = &fakes.services;
-    platform.loop = &loop;
-    platform.create_frame_window = [this](CMainFrame &frame) {
-      surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
-      surface->Bind(&frame);
-      frame.AttachSurface(surface.get(), 0);
-      return true;
-    };
-    platform.pump_while = [this](const std::function<bool()> &busy) {
-      for (int i = 0; i < 200 && busy(); ++i)
-        loop.AdvanceMs(50);
-    };
+    UseFakeFramePlatform(platform, fakes, loop, surface);
     platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
     platform.logon_password_from_environment = [] { return std::string("pw"); };
-    platform.serve_rtd_socket = false;
   }
   ~FrameHotKeysTest() override {
     if (app)

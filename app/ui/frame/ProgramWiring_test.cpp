@@ -1,4 +1,5 @@
 #include "app/ui/frame/ProgramWiring.h"
+#include "app/ui/frame/testing/FakeFramePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,6 @@ protected:
     // The program's loop, as main() installs it: the windows made before the
     // frame (the blotter's) take theirs from it.
     plat::SetLoop(&m_loop);
-    m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Rir", "Branch", "NY1");
     dov::WriteIniString("Rir", "Firm", "ABC");
@@ -60,22 +60,10 @@ protected:
     // The desk's routers: nobody answers there, the start-up goes on.
     dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
-    m_platform.services = &m_fakes.services;
-    m_platform.loop = &m_loop;
+    UseFakeFramePlatform(m_platform, m_fakes, m_loop, m_surface);
     m_platform.splash = &m_splash;
     m_platform.instance = &m_instance;
-    m_platform.create_frame_window = [this](CMainFrame &frame) {
-      m_surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
-      m_surface->Bind(&frame);
-      frame.AttachSurface(m_surface.get(), 0);
-      return true;
-    };
-    m_platform.pump_while = [this](const std::function<bool()> &busy) {
-      for (int i = 0; i < 200 && busy(); ++i)
-        m_loop.AdvanceMs(50);
-    };
     m_platform.logon_password_from_environment = [] { return std::string("s3cret"); };
-    m_platform.serve_rtd_socket = false;
   }
   ~ProgramWiringTest() override {
     if (m_app)
