@@ -7,6 +7,7 @@
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/session/RouterLinkView.h"
@@ -58,6 +59,12 @@ void RegisterUiWindows(WindowKinds &kinds) {
                    return WindowResult{.opened = true, .code = took ? 1 : 0};
                  },
              .needs = NeedsViews<COrderBar>()});
+  // The settings pages, each a window of its own until the settings sheet
+  // holds them.
+  kinds.Add({.kind = "CPageRoutes",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenRoutesPage(context)}; },
+             .needs = NeedsViews<RoutesPageView>()});
 }
 
 } // namespace qel
