@@ -2,6 +2,7 @@
 // The document, the composition root of a session: it builds the modules in
 // one written order and forwards each operation to the module that does it.
 // What the program hands it, and its host roles, are DocumentSide's.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ struct SendRequest;
 struct StartupTables;
 struct TextOrderArgs;
 
+// The machines of one kind of server, as the settings name them.
+enum class ServerMachineKind { kRouter, kQuote, kCreditLimit };
+
 // Its services, classification and order-follower forms: BarDocServices.h.
 class CBarDoc : public BarDocServices {
 public:
@@ -101,6 +105,11 @@ public:
   const UserSession &Session() const;
   const DocumentSettings &Settings() const;
   const DocumentConnection &Connection() const;
+  // The Router/Quotes settings page's names: the document's copies and the
+  // list the sessions of that kind connect from (the non-empty names,
+  // primary first); and the station's machine name.
+  void SetServerMachines(ServerMachineKind kind, const std::array<std::string, 3> &names);
+  void SetMachineName(const std::string &name);
   const DocumentPorts &Ports() const;
   StartupTables &Tables();
   const StartupTables &Tables() const;

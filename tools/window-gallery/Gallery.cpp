@@ -49,6 +49,7 @@
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
 #include "tools/window-gallery/ColorDialogPages.h"
+#include "tools/window-gallery/SettingsPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
 #include "tools/window-gallery/CrossChangeCustPages.h"
@@ -659,6 +660,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : RiskChartEntries())
       list.push_back(std::move(page));
     for (Entry &page : ColorDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : SettingsPageEntries())
       list.push_back(std::move(page));
     for (Entry &page : AccountDetailEntries())
       list.push_back(std::move(page));

@@ -78,6 +78,7 @@
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
+#include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
@@ -198,6 +199,7 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropBookWindow();
   DropQuickBasket();
+  DropSettingsPages();
   DropPairTemplate();
   DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
@@ -982,6 +984,20 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
+  // The settings pages read and reload the route definitions.
+  m_settingsPages = std::make_unique<FrameSettingsPages>(services, *m_doc, roles, [this](const std::string &branch) {
+    if (m_frame)
+      m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
+  });
+  m_ports->Offer<RoutesPageView>(m_settingsPages.get());
+  m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
+  m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());
+  m_frame->SetCommandHandler(
+      kCmdRoutesSettings, [this] { m_ports->OpenByKind("CPageRoutes", ""); },
+      [this] { return m_ports->HasKind("CPageRoutes"); });
+  m_frame->SetCommandHandler(
+      kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
+      [this] { return m_ports->HasKind("CPageOutputRouter"); });
   // The pairs template window reads the pairs module's engine.
   if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
     m_pairTemplate =
@@ -1182,6 +1198,15 @@ void CBarApp::DropQuoteWatches() {
   m_quoteWatch.reset();
 }
 
+void CBarApp::DropSettingsPages() {
+  if (m_ports) {
+    m_ports->Offer<RoutesPageView>(nullptr);
+    m_ports->Offer<RouterQuotesPageStation>(nullptr);
+    m_ports->Offer<RouterQuotesPageLinks>(nullptr);
+  }
+  m_settingsPages.reset();
+}
+
 void CBarApp::DropQuickBasket() {
   if (m_ports) {
     m_ports->Offer<QuickBasketOrderView>(nullptr);
@@ -1321,6 +1346,7 @@ int CBarApp::ExitInstance() {
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();
+  DropSettingsPages();
   DropPairTemplate();
   DropBasketDialogs();
   // The spread ticket and the import read the document: they go first.

@@ -80,6 +80,10 @@ enum : int {
   kCmdWindowManager = 20415,
   kCmdTipOfTheDay = 21256,
   kCmdAbout = 57664,
+  // The settings pages, each its own window until the settings sheet holds
+  // them.
+  kCmdRoutesSettings = 21401,
+  kCmdRouterQuotesSettings = 21402,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

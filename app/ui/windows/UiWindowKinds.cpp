@@ -7,6 +7,7 @@
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
@@ -65,6 +66,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenRoutesPage(context)}; },
              .needs = NeedsViews<RoutesPageView>()});
+  kinds.Add({.kind = "CPageOutputRouter",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenRouterQuotesPage(context)}; },
+             .needs = NeedsViews<RouterQuotesPageStation, RouterQuotesPageLinks>()});
 }
 
 } // namespace qel
