@@ -17,8 +17,8 @@ public:
   std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "BATS", "INET"}; }
   std::string ResolveDestination(const std::string &route) override { return route; }
   void ReloadRouteDefinitions() override {}
-  std::optional<std::vector<std::string>> PickRoutes(const std::vector<std::string> &,
-                                                     const std::vector<std::string> &, plat::WindowId) override {
+  std::optional<std::vector<std::string>> PickRoutes(const std::vector<std::string> &, const std::vector<std::string> &,
+                                                     plat::WindowId) override {
     return std::nullopt;
   }
 };

@@ -12,12 +12,12 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "libdov/log/BugOut.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/trading/SprayManager.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "libdov/log/BugOut.h"
 
 namespace qel {
 

@@ -23,15 +23,15 @@ namespace {
 constexpr int32_t kRouterQuotesIntMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kRouterQuotesIntMax = std::numeric_limits<int32_t>::max();
 
-constexpr std::array<TextSettingRow, 3> kRouterQuotesRouterRows = {
-    TextRow("Router", "RTR_MACHINE"), TextRow("Router", "BACKUP_RTR_MACHINE"),
-    TextRow("Router", "BACKUP_RTR_MACHINE_2")};
-constexpr std::array<TextSettingRow, 3> kRouterQuotesQuoteRows = {
-    TextRow("Router", "QUOTE_MACHINE"), TextRow("Router", "QUOTE_MACHINE_BACKUP"),
-    TextRow("Router", "QUOTE_MACHINE_BACKUP_2")};
-constexpr std::array<TextSettingRow, 3> kRouterQuotesCreditRows = {
-    TextRow("Router", "PRIMARY_CREDITLIMIT_MACHINE"), TextRow("Router", "BACKUP_CREDITLIMIT_MACHINE"),
-    TextRow("Router", "TERTIARY_CREDITLIMIT_MACHINE")};
+constexpr std::array<TextSettingRow, 3> kRouterQuotesRouterRows = {TextRow("Router", "RTR_MACHINE"),
+                                                                   TextRow("Router", "BACKUP_RTR_MACHINE"),
+                                                                   TextRow("Router", "BACKUP_RTR_MACHINE_2")};
+constexpr std::array<TextSettingRow, 3> kRouterQuotesQuoteRows = {TextRow("Router", "QUOTE_MACHINE"),
+                                                                  TextRow("Router", "QUOTE_MACHINE_BACKUP"),
+                                                                  TextRow("Router", "QUOTE_MACHINE_BACKUP_2")};
+constexpr std::array<TextSettingRow, 3> kRouterQuotesCreditRows = {TextRow("Router", "PRIMARY_CREDITLIMIT_MACHINE"),
+                                                                   TextRow("Router", "BACKUP_CREDITLIMIT_MACHINE"),
+                                                                   TextRow("Router", "TERTIARY_CREDITLIMIT_MACHINE")};
 constexpr TextSettingRow kRouterQuotesBranchRow = TextRow("Rir", "Branch");
 constexpr TextSettingRow kRouterQuotesViewBranchRow = TextRow("Rir", "QueToView");
 constexpr TextSettingRow kRouterQuotesBookQueueRow = TextRow("Rir", "BookQueue");
@@ -69,8 +69,8 @@ struct RouterQuotesPlace {
   const char *location;
 };
 constexpr RouterQuotesPlace kRouterQuotesPlaces[] = {
-    {"NYC", "New York"}, {"NJ", "New York"},  {"NY4", "New York"}, {"NY5", "New York"}, {"SEC", "New York"},
-    {"CHI", "Chicago"},  {"CH1", "Chicago"},  {"AUR", "Chicago"},  {"CME", "Chicago"},  {"LDN", "London"},
+    {"NYC", "New York"}, {"NJ", "New York"}, {"NY4", "New York"}, {"NY5", "New York"}, {"SEC", "New York"},
+    {"CHI", "Chicago"},  {"CH1", "Chicago"}, {"AUR", "Chicago"},  {"CME", "Chicago"},  {"LDN", "London"},
 };
 
 } // namespace
@@ -251,8 +251,8 @@ RouterQuotesPageModel::ApplyResult RouterQuotesPageModel::Apply(const RouterQuot
     return refuse("Machine Name field cannot be empty", CPageOutputRouter::kMachineName);
   if (!ValidateMachineName(machine, false)) {
     const std::string text = machine.size() >= 13 ? "Maximum machine name length exceeded."
-                                                   : "Invalid machine name is entered.  Machine name may only "
-                                                     "contain letters, numbers, and dashes.";
+                                                  : "Invalid machine name is entered.  Machine name may only "
+                                                    "contain letters, numbers, and dashes.";
     return refuse(text, 0);
   }
   write(kRouterQuotesMachineRow, machine);
@@ -412,7 +412,8 @@ CPageOutputRouter::CPageOutputRouter(const WindowContext &context)
   OnCommand(kApply, [this] { Apply(); });
   const int routers[] = {kRouter1, kRouter2, kRouter3};
   for (int rank = 0; rank < 3; ++rank)
-    OnCommand(routers[rank], [this, rank] { OnLeaveRouter(rank); }, plat::kCbnKillFocus);
+    OnCommand(
+        routers[rank], [this, rank] { OnLeaveRouter(rank); }, plat::kCbnKillFocus);
   const std::pair<int, int> located[] = {{kQuote1, kQuoteLocation1},   {kQuote2, kQuoteLocation2},
                                          {kQuote3, kQuoteLocation3},   {kCredit1, kCreditLocation1},
                                          {kCredit2, kCreditLocation2}, {kCredit3, kCreditLocation3}};
@@ -424,11 +425,14 @@ CPageOutputRouter::CPageOutputRouter(const WindowContext &context)
         },
         plat::kCbnKillFocus);
   for (int combo : {kRouter1, kRouter2, kRouter3, kQuote1, kQuote2, kQuote3, kCredit1, kCredit2, kCredit3}) {
-    OnCommand(combo, [this] { Modified(); }, plat::kCbnEditChange);
-    OnCommand(combo, [this] { Modified(); }, plat::kCbnSelChange);
+    OnCommand(
+        combo, [this] { Modified(); }, plat::kCbnEditChange);
+    OnCommand(
+        combo, [this] { Modified(); }, plat::kCbnSelChange);
   }
   for (int edit : {kHomeBranch, kViewBranch, kBookQueue})
-    OnCommand(edit, [this] { Modified(); }, plat::kEnChange);
+    OnCommand(
+        edit, [this] { Modified(); }, plat::kEnChange);
 }
 
 bool CPageOutputRouter::OnInitDialog() {
@@ -548,8 +552,8 @@ bool CPageOutputRouter::AskNotice(QuoteBox box) {
   bool &agreed = book ? m_model.booksAgreed : m_model.quotesAgreed;
   if (agreed)
     return true;
-  if (MessageBox(kMarketDataNotice, kProgramTitle, plat::kMbOkCancel | plat::kMbIconInformation | plat::kMbSystemModal) ==
-      plat::kIdOk) {
+  if (MessageBox(kMarketDataNotice, kProgramTitle,
+                 plat::kMbOkCancel | plat::kMbIconInformation | plat::kMbSystemModal) == plat::kIdOk) {
     agreed = true;
     return true;
   }
@@ -572,8 +576,7 @@ void CPageOutputRouter::OnBox(QuoteBox box) {
     if (box == QuoteBox::kLevel1Canada && !Ticked(box))
       SetTicked(QuoteBox::kTorontoBook, false);
     const QuoteBoxFlags ticked = TickedBoxes();
-    m_model.stockRequest =
-        RouterQuotesPageModel::AnyStockBox(ticked) ? FeedRequest::kConnect : FeedRequest::kClose;
+    m_model.stockRequest = RouterQuotesPageModel::AnyStockBox(ticked) ? FeedRequest::kConnect : FeedRequest::kClose;
     EnableQuoteServers(RouterQuotesPageModel::AnyQuoteBox(ticked));
     break;
   }

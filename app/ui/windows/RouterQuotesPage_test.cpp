@@ -112,9 +112,8 @@ protected:
   plat::FakeWindowServices fakes;
   plat::ScopedPromptService prompts{fakes.prompt};
   RouterQuotesFakeStation station;
-  const WindowContext context = WindowContext(fakes.services)
-                                    .Offer<RouterQuotesPageStation>(&station)
-                                    .Offer<RouterQuotesPageLinks>(&station);
+  const WindowContext context =
+      WindowContext(fakes.services).Offer<RouterQuotesPageStation>(&station).Offer<RouterQuotesPageLinks>(&station);
   plat::FakeSurface *surface = nullptr;
 };
 

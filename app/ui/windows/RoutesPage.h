@@ -52,9 +52,8 @@ public:
   virtual void ReloadRouteDefinitions() = 0;
   // The route picker ("Available Routes" / "Route Order"): the routes chosen
   // in order, or nothing when the user cancelled.
-  virtual std::optional<std::vector<std::string>> PickRoutes(const std::vector<std::string> &offered,
-                                                             const std::vector<std::string> &chosen,
-                                                             plat::WindowId owner) = 0;
+  virtual std::optional<std::vector<std::string>>
+  PickRoutes(const std::vector<std::string> &offered, const std::vector<std::string> &chosen, plat::WindowId owner) = 0;
 };
 
 // The boxes the page's edits show; the window shows them, tests script them.

@@ -44,9 +44,9 @@ public:
   std::vector<RoutesPagePing> ping = {{"FAST", true, {"ARCA", "BATS"}}};
   std::vector<RoutesPageSpray> spray = {{"WIDE", {"INET"}}};
   std::vector<std::pair<std::string, std::string>> table = {
-      {"DEFAULT", "NYSE"},       {"ARCA", "ARCA"},          {"BATS", "BATS"},         {"INET", "INET"},
-      {"ALGO", "MASTERALGO"},    {"DESK", "DESKMASTER"},    {"NOWHERE", ""},          {"Ping-FAST", "Ping-FAST"},
-      {"Spray-WIDE", "Spray-WIDE"}};
+      {"DEFAULT", "NYSE"}, {"ARCA", "ARCA"},           {"BATS", "BATS"},
+      {"INET", "INET"},    {"ALGO", "MASTERALGO"},     {"DESK", "DESKMASTER"},
+      {"NOWHERE", ""},     {"Ping-FAST", "Ping-FAST"}, {"Spray-WIDE", "Spray-WIDE"}};
   std::optional<std::vector<std::string>> pick;
   std::vector<std::string> offered;
   std::vector<std::string> shownChosen;
