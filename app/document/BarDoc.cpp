@@ -387,34 +387,7 @@ UserSession &CBarDoc::Session() { return *m_state->m_session; }
 const UserSession &CBarDoc::Session() const { return *m_state->m_session; }
 const DocumentSettings &CBarDoc::Settings() const { return m_state->m_settings; }
 const DocumentConnection &CBarDoc::Connection() const { return m_state->m_connection; }
-void CBarDoc::SetServerMachines(ServerMachineKind kind, const std::array<std::string, 3> &names) {
-  DocumentSettings &s = m_state->m_settings;
-  DocumentConnection &c = m_state->m_connection;
-  const auto fill = [&names](std::array<std::string *, 3> fields, std::vector<std::string> &list) {
-    list.clear();
-    for (size_t i = 0; i < fields.size(); ++i) {
-      *fields[i] = names[i];
-      if (!names[i].empty())
-        list.push_back(names[i]);
-    }
-  };
-  switch (kind) {
-  case ServerMachineKind::kRouter:
-    fill({&s.rtrMachine, &s.backupRtrMachine, &s.backupRtrMachine2}, c.routerMachines);
-    break;
-  case ServerMachineKind::kQuote:
-    fill({&s.quoteMachine, &s.quoteMachineBackup, &s.quoteMachineBackup2}, c.quoteMachines);
-    break;
-  case ServerMachineKind::kCreditLimit:
-    fill({&s.primaryCreditLimitMachine, &s.backupCreditLimitMachine, &s.tertiaryCreditLimitMachine},
-         c.creditLimitMachines);
-    break;
-  }
-}
-void CBarDoc::SetMachineName(const std::string &name) {
-  m_state->m_settings.machineName = name;
-  m_state->m_connection.machineName = name;
-}
+DocumentConnection &CBarDoc::EditConnection() { return m_state->m_connection; }
 const DocumentPorts &CBarDoc::Ports() const { return m_state->m_ports; }
 StartupTables &CBarDoc::Tables() { return *m_state->m_tables; }
 const StartupTables &CBarDoc::Tables() const { return *m_state->m_tables; }

@@ -2,7 +2,6 @@
 // The document, the composition root of a session: it builds the modules in
 // one written order and forwards each operation to the module that does it.
 // What the program hands it, and its host roles, are DocumentSide's.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,9 +64,6 @@ struct SendRequest;
 struct StartupTables;
 struct TextOrderArgs;
 
-// The machines of one kind of server, as the settings name them.
-enum class ServerMachineKind { kRouter, kQuote, kCreditLimit };
-
 // Its services, classification and order-follower forms: BarDocServices.h.
 class CBarDoc : public BarDocServices {
 public:
@@ -77,8 +73,7 @@ public:
   ~CBarDoc();
   CBarDoc(const CBarDoc &) = delete;
   CBarDoc &operator=(const CBarDoc &) = delete;
-  // The second half of start-up, after the logon dialog; false when the
-  // program is to close (the close message is then posted).
+  // Start-up after the logon dialog; false when the program is to close (the close message is then posted).
   bool Init();
   bool InitFromDebugFile(const std::string &path, long *replayed = nullptr);
 
@@ -105,11 +100,7 @@ public:
   const UserSession &Session() const;
   const DocumentSettings &Settings() const;
   const DocumentConnection &Connection() const;
-  // The Router/Quotes settings page's names: the document's copies and the
-  // list the sessions of that kind connect from (the non-empty names,
-  // primary first); and the station's machine name.
-  void SetServerMachines(ServerMachineKind kind, const std::array<std::string, 3> &names);
-  void SetMachineName(const std::string &name);
+  DocumentConnection &EditConnection(); // the Router/Quotes settings page's server names
   const DocumentPorts &Ports() const;
   StartupTables &Tables();
   const StartupTables &Tables() const;

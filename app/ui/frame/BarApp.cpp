@@ -32,6 +32,7 @@
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
@@ -985,10 +986,17 @@ bool CBarApp::CreateFrame() {
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
   // The settings pages read and reload the route definitions.
-  m_settingsPages = std::make_unique<FrameSettingsPages>(services, *m_doc, roles, [this](const std::string &branch) {
-    if (m_frame)
-      m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
-  });
+  m_settingsPages = std::make_unique<FrameSettingsPages>(
+      services, *m_doc, roles,
+      FrameSettingsPagesParts{.display = m_doc->QuoteDisplay(),
+                              .connection = m_doc->EditConnection(),
+                              .routerDay = m_doc->Router(),
+                              .makeOptionProcessor = [this] { m_doc->Quotes().MakeOptionProcessor(); },
+                              .setBarBranch =
+                                  [this](const std::string &branch) {
+                                    if (m_frame)
+                                      m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
+                                  }});
   m_ports->Offer<RoutesPageView>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());

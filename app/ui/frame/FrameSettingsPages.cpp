@@ -2,13 +2,11 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BarDocServices.h"
-#include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/RouterLinks.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
-#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -97,9 +95,7 @@ constexpr FrameSettingsFeed kFrameSettingsFeeds[kQuoteBoxCount] = {
 
 std::string FrameSettingsPages::StationId() { return m_roles.connection.stationId; }
 int64_t FrameSettingsPages::CurrentTimeSkew() { return m_roles.appliers.GetMeasuredTimeSkew(); }
-int64_t FrameSettingsPages::StoredTimeSkew() {
-  return static_cast<const RouterIntakeDay &>(m_doc.Router()).GetStoredTimeSkew();
-}
+int64_t FrameSettingsPages::StoredTimeSkew() { return m_parts.routerDay.GetStoredTimeSkew(); }
 
 QuoteBoxFlags FrameSettingsPages::ShownFeeds() {
   QuoteBoxFlags flags{};
@@ -120,20 +116,30 @@ std::array<std::string, 3> FrameSettingsPages::CreditMachines() {
   return {s.primaryCreditLimitMachine, s.backupCreditLimitMachine, s.tertiaryCreditLimitMachine};
 }
 
+void FrameSettingsPages::SetMachines(std::array<std::string *, 3> names, std::vector<std::string> &list,
+                                     const std::array<std::string, 3> &given) {
+  list.clear();
+  for (size_t i = 0; i < names.size(); ++i) {
+    *names[i] = given[i];
+    if (!given[i].empty())
+      list.push_back(given[i]);
+  }
+}
+
 void FrameSettingsPages::SetRouterMachine(int rank, const std::string &name) {
-  const DocumentSettings &s = m_roles.settings;
+  DocumentSettings &s = m_roles.settings;
   std::array<std::string, 3> names = {s.rtrMachine, s.backupRtrMachine, s.backupRtrMachine2};
   if (rank < 0 || rank >= 3)
     return;
   names[static_cast<size_t>(rank)] = name;
-  m_doc.SetServerMachines(ServerMachineKind::kRouter, names);
+  SetMachines({&s.rtrMachine, &s.backupRtrMachine, &s.backupRtrMachine2}, m_parts.connection.routerMachines, names);
 }
 
 void FrameSettingsPages::SetHomeBranch(const std::string &branch) {
   m_roles.settings.branch = branch;
   m_doc.SetHomeBranch(branch);
-  if (m_setBarBranch)
-    m_setBarBranch(m_doc.GetBranch());
+  if (m_parts.setBarBranch)
+    m_parts.setBarBranch(m_doc.GetBranch());
 }
 
 // The view branch, the book queue and bundling act at the next start: the
@@ -147,18 +153,25 @@ void FrameSettingsPages::SetBookQueue(const std::string &queue, bool on) {
 
 void FrameSettingsPages::SetMessageBundling(bool on) { m_roles.settings.internetUser = on; }
 
-void FrameSettingsPages::SetMachineName(const std::string &name) { m_doc.SetMachineName(name); }
+void FrameSettingsPages::SetMachineName(const std::string &name) {
+  m_roles.settings.machineName = name;
+  m_parts.connection.machineName = name;
+}
 
 void FrameSettingsPages::SetQuoteMachines(const std::array<std::string, 3> &names) {
-  m_doc.SetServerMachines(ServerMachineKind::kQuote, names);
+  DocumentSettings &s = m_roles.settings;
+  SetMachines({&s.quoteMachine, &s.quoteMachineBackup, &s.quoteMachineBackup2}, m_parts.connection.quoteMachines,
+              names);
 }
 
 void FrameSettingsPages::SetCreditMachines(const std::array<std::string, 3> &names) {
-  m_doc.SetServerMachines(ServerMachineKind::kCreditLimit, names);
+  DocumentSettings &s = m_roles.settings;
+  SetMachines({&s.primaryCreditLimitMachine, &s.backupCreditLimitMachine, &s.tertiaryCreditLimitMachine},
+              m_parts.connection.creditLimitMachines, names);
 }
 
 void FrameSettingsPages::SetShown(QuoteBox box, bool on) {
-  QuoteDisplaySettings &display = m_doc.QuoteDisplay();
+  QuoteDisplaySettings &display = m_parts.display;
   switch (kFrameSettingsFeeds[static_cast<size_t>(box)].show) {
   case QuoteDisplaySettings::kShowQuotes:
     return display.SetShowQuotes(on);
@@ -236,8 +249,8 @@ void FrameSettingsPages::CloseStockFeed() {
 }
 
 bool FrameSettingsPages::MakeOptionFeed() {
-  if (!m_roles.quotes.Option())
-    m_doc.Quotes().MakeOptionProcessor();
+  if (!m_roles.quotes.Option() && m_parts.makeOptionProcessor)
+    m_parts.makeOptionProcessor();
   return m_roles.quotes.Option() != nullptr;
 }
 

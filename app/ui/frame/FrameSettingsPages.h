@@ -17,14 +17,27 @@
 namespace qel {
 
 class CBarDoc;
+class QuoteDisplaySettings;
+class RouterIntakeDay;
+struct DocumentConnection;
+
+// What start-up hands the settings pages of the document.
+struct FrameSettingsPagesParts {
+  QuoteDisplaySettings &display;
+  // The server names the sessions connect from.
+  DocumentConnection &connection;
+  const RouterIntakeDay &routerDay;
+  // Makes the option, future and currency quote processor.
+  std::function<void()> makeOptionProcessor;
+  // The main order bar shows the current branch.
+  std::function<void(const std::string &)> setBarBranch;
+};
 
 class FrameSettingsPages final : public RoutesPageView, public RouterQuotesPageStation, public RouterQuotesPageLinks {
 public:
-  // setBarBranch: the main order bar shows the current branch (may be
-  // empty).
   FrameSettingsPages(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                     std::function<void(const std::string &)> setBarBranch)
-      : m_services(services), m_doc(doc), m_roles(roles), m_setBarBranch(std::move(setBarBranch)) {}
+                     FrameSettingsPagesParts parts)
+      : m_services(services), m_doc(doc), m_roles(roles), m_parts(std::move(parts)) {}
 
   // RoutesPageView
   std::vector<RoutesPagePing> PingRoutes() override;
@@ -71,10 +84,15 @@ public:
   void ResendStationIdentification() override;
 
 private:
+  // The names of one kind of server in rank order, and the list its
+  // sessions connect from (the non-empty ones).
+  static void SetMachines(std::array<std::string *, 3> names, std::vector<std::string> &list,
+                          const std::array<std::string, 3> &given);
+
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  std::function<void(const std::string &)> m_setBarBranch;
+  FrameSettingsPagesParts m_parts;
 };
 
 } // namespace qel
