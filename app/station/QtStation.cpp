@@ -86,7 +86,8 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdDiagnostics, "Dia&gnostics..."},
         {0, ""},
         {kCmdRoutesSettings, "&Routes Settings..."},
-        {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."}}},
+        {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."},
+        {kCmdManualOrderSettings, "&Manual Order Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

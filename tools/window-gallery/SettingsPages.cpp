@@ -1,5 +1,6 @@
 #include "tools/window-gallery/SettingsPages.h"
 
+#include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 
@@ -73,6 +74,19 @@ SettingsPagesStandInServers &SettingsPagesServers() {
   return servers;
 }
 
+// Two booths; the apply changes nothing.
+class SettingsPagesStandInBooths final : public ManualOrderPageView {
+public:
+  std::vector<ManualOrderBooth> Booths() override { return {{"FLOOR1", "F1", "N"}, {"POST9", "P9", "A"}}; }
+  void ReplaceBooths(const std::vector<ManualOrderBooth> &) override {}
+  void SetSwitches(const ManualOrderSwitches &) override {}
+};
+
+SettingsPagesStandInBooths &SettingsPagesBooths() {
+  static SettingsPagesStandInBooths booths;
+  return booths;
+}
+
 SettingsPagesStandInRoutes &SettingsPagesRoutes() {
   static SettingsPagesStandInRoutes routes;
   return routes;
@@ -85,6 +99,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageRoutes(WindowContext(s).Offer<RoutesPageView>(&SettingsPagesRoutes()));
+       }},
+      {"manual-order-page", CPageManualOrder::kIdd, "CPageManualOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageManualOrder(WindowContext(s).Offer<ManualOrderPageView>(&SettingsPagesBooths()));
        }},
       {"router-quotes-page", CPageOutputRouter::kIdd, "CPageOutputRouter",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -996,13 +996,23 @@ bool CBarApp::CreateFrame() {
                                   [this](const std::string &branch) {
                                     if (m_frame)
                                       m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
+                                  },
+                              .sendState = &m_doc->SendState(),
+                              .boothSwitchesChanged =
+                                  [this] {
+                                    if (m_frame)
+                                      m_frame->OrderBar().OnSelChangeRoute();
                                   }});
   m_ports->Offer<RoutesPageView>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());
+  m_ports->Offer<ManualOrderPageView>(m_settingsPages.get());
   m_frame->SetCommandHandler(
       kCmdRoutesSettings, [this] { m_ports->OpenByKind("CPageRoutes", ""); },
       [this] { return m_ports->HasKind("CPageRoutes"); });
+  m_frame->SetCommandHandler(
+      kCmdManualOrderSettings, [this] { m_ports->OpenByKind("CPageManualOrder", ""); },
+      [this] { return m_ports->HasKind("CPageManualOrder"); });
   m_frame->SetCommandHandler(
       kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
       [this] { return m_ports->HasKind("CPageOutputRouter"); });
@@ -1211,6 +1221,7 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<RoutesPageView>(nullptr);
     m_ports->Offer<RouterQuotesPageStation>(nullptr);
     m_ports->Offer<RouterQuotesPageLinks>(nullptr);
+    m_ports->Offer<ManualOrderPageView>(nullptr);
   }
   m_settingsPages.reset();
 }

@@ -6,6 +6,7 @@
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/RouterLinks.h"
+#include "app/document/StartupTables.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
@@ -13,6 +14,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SendPathState.h"
 #include "app/trading/SprayManager.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "libdov/log/BugOut.h"
@@ -279,6 +281,38 @@ void FrameSettingsPages::ReconnectCredit() { m_doc.ConnectCreditLimitServer(); }
 void FrameSettingsPages::ResendStationIdentification() {
   if (CFromServer *client = m_roles.router.FromServer())
     client->ClearIdentitySent();
+}
+
+// ---- The Manual Order page.
+
+std::vector<ManualOrderBooth> FrameSettingsPages::Booths() {
+  std::vector<ManualOrderBooth> booths;
+  for (const auto &[name, entry] : m_roles.tables.boothMap)
+    booths.push_back({.name = name, .id = entry.boothId, .exchange = entry.exchange});
+  return booths;
+}
+
+void FrameSettingsPages::ReplaceBooths(const std::vector<ManualOrderBooth> &booths) {
+  StartupTables &tables = m_roles.tables;
+  tables.boothMap.clear();
+  tables.boothIdMap.clear();
+  if (m_parts.sendState)
+    m_parts.sendState->booths.clear();
+  for (const ManualOrderBooth &booth : booths) {
+    tables.boothMap[booth.name] = StringTriple{booth.id, booth.name, booth.exchange};
+    tables.boothIdMap.emplace(booth.id, booth.name);
+    if (m_parts.sendState)
+      m_parts.sendState->booths[booth.name] = {booth.id, booth.exchange};
+  }
+}
+
+void FrameSettingsPages::SetSwitches(const ManualOrderSwitches &switches) {
+  DocumentSettings &s = m_roles.settings;
+  s.boothRouting = switches.boothRouting;
+  s.messageToBooth = switches.messageToBooth;
+  s.defaultToBooth = switches.defaultToBooth ? 1 : 0;
+  if (m_parts.boothSwitchesChanged)
+    m_parts.boothSwitchesChanged();
 }
 
 } // namespace qel

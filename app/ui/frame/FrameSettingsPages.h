@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 
@@ -20,6 +21,7 @@ class CBarDoc;
 class QuoteDisplaySettings;
 class RouterIntakeDay;
 struct DocumentConnection;
+struct SendPathState;
 
 // What start-up hands the settings pages of the document.
 struct FrameSettingsPagesParts {
@@ -31,9 +33,16 @@ struct FrameSettingsPagesParts {
   std::function<void()> makeOptionProcessor;
   // The main order bar shows the current branch.
   std::function<void(const std::string &)> setBarBranch;
+  // The send path's booths.
+  SendPathState *sendState = nullptr;
+  // The main order bar shows or hides its booth fields.
+  std::function<void()> boothSwitchesChanged;
 };
 
-class FrameSettingsPages final : public RoutesPageView, public RouterQuotesPageStation, public RouterQuotesPageLinks {
+class FrameSettingsPages final : public RoutesPageView,
+                                 public RouterQuotesPageStation,
+                                 public RouterQuotesPageLinks,
+                                 public ManualOrderPageView {
 public:
   FrameSettingsPages(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
                      FrameSettingsPagesParts parts)
@@ -82,6 +91,11 @@ public:
   void ReloadStockPointNClicks() override;
   void ReconnectCredit() override;
   void ResendStationIdentification() override;
+
+  // ManualOrderPageView
+  std::vector<ManualOrderBooth> Booths() override;
+  void ReplaceBooths(const std::vector<ManualOrderBooth> &booths) override;
+  void SetSwitches(const ManualOrderSwitches &switches) override;
 
 private:
   // The names of one kind of server in rank order, and the list its

@@ -84,6 +84,7 @@ enum : int {
   // them.
   kCmdRoutesSettings = 21401,
   kCmdRouterQuotesSettings = 21402,
+  kCmdManualOrderSettings = 21403,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

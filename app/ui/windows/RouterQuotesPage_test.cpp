@@ -11,7 +11,7 @@
 namespace qel {
 namespace {
 
-using Page = CPageOutputRouter;
+using RouterQuotesPageWindow = CPageOutputRouter;
 
 // The document and the live links, recording what the apply changed in the
 // order it changed them.
@@ -100,11 +100,11 @@ protected:
   }
   void Open() {
     ASSERT_TRUE(OpenRouterQuotesPage(context));
-    surface = fakes.dialogs.OpenSurface(Page::kIdd);
+    surface = fakes.dialogs.OpenSurface(RouterQuotesPageWindow::kIdd);
     ASSERT_NE(surface, nullptr);
   }
-  Page &Window() const { return *dynamic_cast<Page *>(surface->model()); }
-  static int Box(QuoteBox box) { return Page::kBoxIds[static_cast<size_t>(box)]; }
+  RouterQuotesPageWindow &Window() const { return *dynamic_cast<RouterQuotesPageWindow *>(surface->model()); }
+  static int Box(QuoteBox box) { return RouterQuotesPageWindow::kBoxIds[static_cast<size_t>(box)]; }
   bool Ticked(QuoteBox box) const { return surface->GetCheck(Box(box)) == plat::kBstChecked; }
 
   testkit::StationEnv env;
@@ -144,26 +144,26 @@ TEST_F(RouterQuotesPageTest, FillsFromTheSettingsAndTheStation) {
   station.storedSkew = -75 * 10'000'000LL;
   Open();
   EXPECT_EQ(surface->GetTitle(), "Router/Quotes");
-  EXPECT_EQ(surface->GetText(Page::kRouter1), "RTRA");
-  EXPECT_EQ(surface->GetText(Page::kCredit1), "RTRA");
-  EXPECT_EQ(surface->GetText(Page::kCredit3), "");
-  EXPECT_EQ(surface->GetText(Page::kQuoteLocation1), "New York");
-  EXPECT_EQ(surface->GetText(Page::kViewBranch), "ABCD");
-  EXPECT_EQ(surface->GetText(Page::kDebugLevel), "3");
-  EXPECT_EQ(surface->GetText(Page::kStationId), "ST01");
-  EXPECT_EQ(surface->GetText(Page::kTimeSkew), "Behind 1 minutes, 15 seconds");
-  EXPECT_EQ(surface->GetCheck(Page::kBundling), plat::kBstChecked);
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kRouter1), "RTRA");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kCredit1), "RTRA");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kCredit3), "");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kQuoteLocation1), "New York");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kViewBranch), "ABCD");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kDebugLevel), "3");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kStationId), "ST01");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kTimeSkew), "Behind 1 minutes, 15 seconds");
+  EXPECT_EQ(surface->GetCheck(RouterQuotesPageWindow::kBundling), plat::kBstChecked);
   EXPECT_TRUE(Ticked(QuoteBox::kLevel1Us));
-  EXPECT_TRUE(surface->IsEnabled(Page::kQuote1));
+  EXPECT_TRUE(surface->IsEnabled(RouterQuotesPageWindow::kQuote1));
   EXPECT_FALSE(Window().IsModified());
 }
 
 TEST_F(RouterQuotesPageTest, StoredQuotesOffClearsEveryQuoteAndOkWritesThemOff) {
   dov::WriteIniString("Rir", "DisableQuotes", "1");
   Open();
-  EXPECT_EQ(surface->GetText(Page::kQuote1), "");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kQuote1), "");
   EXPECT_FALSE(Ticked(QuoteBox::kLevel1Us));
-  EXPECT_FALSE(surface->IsEnabled(Page::kQuote1));
+  EXPECT_FALSE(surface->IsEnabled(RouterQuotesPageWindow::kQuote1));
   surface->Click(plat::kIdOk);
   EXPECT_TRUE(surface->destroyed());
   EXPECT_EQ(dov::GetIniString("Router", "QUOTE_MACHINE", "x"), "");
@@ -182,18 +182,26 @@ TEST_F(RouterQuotesPageTest, ApplyChecksInOrderAndKeepsWhatItWroteBefore) {
     size_t keysBefore;
   };
   const Case cases[] = {
-      {Page::kRouter1, "  ", "You must specify a primary router machine.", false, Page::kRouter1, 0},
-      {Page::kRouter2, "", "You must specify a backup router machine.", false, Page::kRouter2, 1},
-      {Page::kRouter2, "RTRA", "Backup Router Machine must be different that the Primary Router Machine.", true,
-       Page::kRouter2, 1},
-      {Page::kHomeBranch, "", "Home branch cannot be empty", false, Page::kHomeBranch, 3},
-      {Page::kHomeBranch, "ABCDE", "Maximum Branch length exceeded.", false, Page::kHomeBranch, 3},
-      {Page::kHomeBranch, "AB-C", "Invalid Branch is entered.  Branch may only contain letters and numbers.", false,
-       Page::kHomeBranch, 3},
-      {Page::kViewBranch, "", "View branch cannot be empty", false, Page::kViewBranch, 4},
-      {Page::kMachineName, "", "Machine Name field cannot be empty", false, Page::kMachineName, 8},
-      {Page::kMachineName, "ABCDEFGHIJKLM", "Maximum machine name length exceeded.", false, 0, 8},
-      {Page::kMachineName, "DESK.1",
+      {RouterQuotesPageWindow::kRouter1, "  ", "You must specify a primary router machine.", false,
+       RouterQuotesPageWindow::kRouter1, 0},
+      {RouterQuotesPageWindow::kRouter2, "", "You must specify a backup router machine.", false,
+       RouterQuotesPageWindow::kRouter2, 1},
+      {RouterQuotesPageWindow::kRouter2, "RTRA",
+       "Backup Router Machine must be different that the Primary Router Machine.", true,
+       RouterQuotesPageWindow::kRouter2, 1},
+      {RouterQuotesPageWindow::kHomeBranch, "", "Home branch cannot be empty", false,
+       RouterQuotesPageWindow::kHomeBranch, 3},
+      {RouterQuotesPageWindow::kHomeBranch, "ABCDE", "Maximum Branch length exceeded.", false,
+       RouterQuotesPageWindow::kHomeBranch, 3},
+      {RouterQuotesPageWindow::kHomeBranch, "AB-C",
+       "Invalid Branch is entered.  Branch may only contain letters and numbers.", false,
+       RouterQuotesPageWindow::kHomeBranch, 3},
+      {RouterQuotesPageWindow::kViewBranch, "", "View branch cannot be empty", false,
+       RouterQuotesPageWindow::kViewBranch, 4},
+      {RouterQuotesPageWindow::kMachineName, "", "Machine Name field cannot be empty", false,
+       RouterQuotesPageWindow::kMachineName, 8},
+      {RouterQuotesPageWindow::kMachineName, "ABCDEFGHIJKLM", "Maximum machine name length exceeded.", false, 0, 8},
+      {RouterQuotesPageWindow::kMachineName, "DESK.1",
        "Invalid machine name is entered.  Machine name may only contain letters, numbers, and dashes.", false, 0, 8},
   };
   for (const Case &c : cases) {
@@ -330,7 +338,7 @@ TEST_F(RouterQuotesPageTest, TheNoticeIsAskedOncePerAgreementAndCancelClearsTheB
   fakes.prompt.QueueAnswer(plat::kIdCancel);
   surface->Click(Box(QuoteBox::kLevel1Otc));
   EXPECT_FALSE(Ticked(QuoteBox::kLevel1Otc));
-  EXPECT_EQ(fakes.prompt.last().text, Page::kMarketDataNotice);
+  EXPECT_EQ(fakes.prompt.last().text, RouterQuotesPageWindow::kMarketDataNotice);
   fakes.prompt.Clear();
   fakes.prompt.QueueAnswer(plat::kIdOk);
   surface->Click(Box(QuoteBox::kLevel1Us));
@@ -338,7 +346,7 @@ TEST_F(RouterQuotesPageTest, TheNoticeIsAskedOncePerAgreementAndCancelClearsTheB
   EXPECT_EQ(fakes.prompt.shown().size(), 1u);
   EXPECT_EQ(Window().model().stockRequest, FeedRequest::kConnect);
   EXPECT_TRUE(Window().model().subscriptionsChanged);
-  EXPECT_TRUE(surface->IsEnabled(Page::kApply));
+  EXPECT_TRUE(surface->IsEnabled(RouterQuotesPageWindow::kApply));
   // A book asks once more: its agreement is its own.
   fakes.prompt.QueueAnswer(plat::kIdOk);
   surface->Click(Box(QuoteBox::kMexicoBook));
@@ -369,18 +377,18 @@ TEST_F(RouterQuotesPageTest, BooksNeedTheirLevel1) {
 
 TEST_F(RouterQuotesPageTest, CopyAndLeavingARouterFillTheOtherMachines) {
   Open();
-  surface->Type(Page::kRouter3, "rtrchi");
-  surface->LeaveFocus(Page::kRouter3);
-  EXPECT_EQ(surface->GetText(Page::kCredit3), "RTRCHI");
-  EXPECT_EQ(surface->GetText(Page::kCreditLocation3), "Chicago");
-  surface->Click(Page::kCopyRouters);
-  EXPECT_EQ(surface->GetText(Page::kQuote1), "RTRA");
-  EXPECT_EQ(surface->GetText(Page::kQuote3), "RTRCHI");
+  surface->Type(RouterQuotesPageWindow::kRouter3, "rtrchi");
+  surface->LeaveFocus(RouterQuotesPageWindow::kRouter3);
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kCredit3), "RTRCHI");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kCreditLocation3), "Chicago");
+  surface->Click(RouterQuotesPageWindow::kCopyRouters);
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kQuote1), "RTRA");
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kQuote3), "RTRCHI");
   // Turning all quotes off is written at once and clears the quote side.
-  surface->Click(Page::kQuotesOff);
+  surface->Click(RouterQuotesPageWindow::kQuotesOff);
   EXPECT_EQ(dov::GetIniInt("Rir", "DisableQuotes", -1), 1);
-  EXPECT_EQ(surface->GetText(Page::kQuote1), "");
-  EXPECT_FALSE(surface->IsEnabled(Page::kQuote1));
+  EXPECT_EQ(surface->GetText(RouterQuotesPageWindow::kQuote1), "");
+  EXPECT_FALSE(surface->IsEnabled(RouterQuotesPageWindow::kQuote1));
 }
 
 } // namespace

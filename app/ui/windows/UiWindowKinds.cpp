@@ -6,6 +6,7 @@
 #include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
+#include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -70,6 +71,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenRouterQuotesPage(context)}; },
              .needs = NeedsViews<RouterQuotesPageStation, RouterQuotesPageLinks>()});
+  kinds.Add({.kind = "CPageManualOrder",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenManualOrderPage(context)}; },
+             .needs = NeedsViews<ManualOrderPageView>()});
 }
 
 } // namespace qel
