@@ -9,6 +9,7 @@
 // switches at once. ManualOrderPageModel is the page without its window;
 // CPageManualOrder is its window.
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ManualOrderBooth {
   std::string exchange; // "A" AMEX, "N" NYSE
   bool operator==(const ManualOrderBooth &) const = default;
 };
+inline void PrintTo(const ManualOrderBooth &booth, std::ostream *os) {
+  *os << "{" << booth.name << ", " << booth.id << ", " << booth.exchange << "}";
+}
 
 struct ManualOrderSwitches {
   bool boothRouting = false;

@@ -11,6 +11,7 @@
 // settings sheet and the tests drive; CPageRoutes is its window.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,9 @@ struct RoutesPageRow {
   std::string routes; // the route names joined with ","
   bool operator==(const RoutesPageRow &) const = default;
 };
+inline void PrintTo(const RoutesPageRow &row, std::ostream *os) {
+  *os << "{" << row.label << ", " << row.rest << ", " << row.routes << "}";
+}
 
 class RoutesPageModel {
 public:
