@@ -998,6 +998,7 @@ bool CBarApp::CreateFrame() {
                                       m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
                                   },
                               .sendState = &m_doc->SendState(),
+                              .transmission = &m_doc->Transmission(),
                               .boothSwitchesChanged =
                                   [this] {
                                     if (m_frame)

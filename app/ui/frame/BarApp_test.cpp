@@ -1,7 +1,9 @@
 #include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentSettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
@@ -311,6 +313,14 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   plat::FakeSurface *manual = fakes.dialogs.OpenSurface(CPageManualOrder::kIdd);
   ASSERT_NE(manual, nullptr);
   EXPECT_EQ(manual->GetItemText(CPageManualOrder::kContraList, 0), "RUZA");
+  // Applied, the booth switches reach the document and the send path at once.
+  ASSERT_EQ(manual->GetCheck(CPageManualOrder::kMessageToBooth), plat::kBstChecked);
+  manual->Click(CPageManualOrder::kMessageToBooth);
+  manual->Click(CPageManualOrder::kBoothRouting);
+  manual->Click(CPageManualOrder::kApply);
+  EXPECT_FALSE(app->Document()->Transmission().Settings().messageToBooth);
+  EXPECT_TRUE(app->Document()->Settings().boothRouting);
+  EXPECT_EQ(dov::GetIniString("Route", "MessageToBooth", ""), "0");
 }
 
 // The connection window's views answer from the document's own links: the

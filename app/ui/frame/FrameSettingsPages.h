@@ -18,6 +18,7 @@
 namespace qel {
 
 class CBarDoc;
+class OrderTransmission;
 class QuoteDisplaySettings;
 class RouterIntakeDay;
 struct DocumentConnection;
@@ -33,8 +34,9 @@ struct FrameSettingsPagesParts {
   std::function<void()> makeOptionProcessor;
   // The main order bar shows the current branch.
   std::function<void(const std::string &)> setBarBranch;
-  // The send path's booths.
+  // The send path's booths and its settings (the message-to-booth switch).
   SendPathState *sendState = nullptr;
+  OrderTransmission *transmission = nullptr;
   // The main order bar shows or hides its booth fields.
   std::function<void()> boothSwitchesChanged;
 };
