@@ -3,10 +3,14 @@
 // added on the Routes page carries the next ping order the router records,
 // and reopening the page shows what the settings file holds; a backup router
 // entered on the Router/Quotes page is where the live order-router session
-// goes when its primary stops.
+// goes when its primary stops; a stock feed turned off there closes its
+// session on the local quote server.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,21 +20,26 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterLinks.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/PingRoute.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -206,6 +215,58 @@ TEST_F(RoutingPagesRouterQuotes, TheBackupEnteredIsWhereTheSessionGoesWhenThePri
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetText(qel::CPageOutputRouter::kRouter2), "127.0.0.2");
   again->Click(plat::kIdCancel);
+}
+
+// The stock feed on the local quote server, switched on and off on the
+// Router/Quotes page: the level-1 box applied connects the document's stock
+// session, cleared and applied closes it.
+TEST_F(RoutingPagesRoutes, AStockFeedTurnedOffClosesItsSession) {
+  plat::ScopedCryptContainers containers;
+  tools::QuoteServer server{tools::QuoteServerOptions{}};
+  const std::string users = m_env.File("users.txt");
+  std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+  chmod(users.c_str(), 0600);
+  std::string error;
+  ASSERT_EQ(1, server.LoadUsersFile(users, error)) << error;
+  ASSERT_EQ(0, server.Start(0));
+  for (const auto &[key, value] : {std::pair{"RTR_MACHINE", "127.0.0.1"}, std::pair{"BACKUP_RTR_MACHINE", "127.0.0.2"},
+                                   std::pair{"QUOTE_MACHINE", "127.0.0.1"}})
+    dov::WriteIniString("Router", key, value);
+  dov::WriteIniString("Rir", "Branch", "ABC");
+  dov::WriteIniString("Rir", "MachineName", "DESK1");
+  // The document's own values: the feed's port, the credit machines the page
+  // shows (so the credit session stays), the stock entitlement.
+  m_roles->settings.stockQuotePortNumber = server.GetPort();
+  m_roles->settings.primaryCreditLimitMachine = "127.0.0.1";
+  m_roles->settings.backupCreditLimitMachine = "127.0.0.2";
+  m_doc->QuoteDisplay().ApplyQuoteAuthorization("0S");
+  qel::CStockQuoteProcessor *stock = m_roles->quotes.Stock();
+  ASSERT_NE(stock, nullptr);
+  ASSERT_FALSE(stock->IsConnected());
+
+  const qel::WindowContext context = qel::WindowContext(m_fakes.services)
+                                         .Offer<qel::RouterQuotesPageStation>(m_pages.get())
+                                         .Offer<qel::RouterQuotesPageLinks>(m_pages.get());
+  const auto applyWithLevel1 = [&](bool expectTicked) {
+    ASSERT_TRUE(qel::OpenRouterQuotesPage(context));
+    plat::FakeSurface *page = m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd);
+    ASSERT_NE(page, nullptr);
+    const int level1 = qel::CPageOutputRouter::kBoxIds[static_cast<size_t>(qel::QuoteBox::kLevel1Us)];
+    m_fakes.prompt.QueueAnswer(plat::kIdOk); // the market-data notice
+    page->Click(level1);
+    ASSERT_EQ(page->GetCheck(level1) == plat::kBstChecked, expectTicked);
+    page->Click(plat::kIdOk);
+    auto *window = dynamic_cast<qel::CPageOutputRouter *>(page->model());
+    ASSERT_TRUE(page->destroyed()) << (window && window->LastApply().refusal ? window->LastApply().refusal->text : "");
+  };
+  applyWithLevel1(true);
+  EXPECT_TRUE(m_doc->QuoteDisplay().IsShown(qel::QuoteDisplaySettings::kShowQuotes));
+  ASSERT_TRUE(RunUntil([&] { return stock->IsConnected(); }, 20'000));
+
+  applyWithLevel1(false);
+  EXPECT_FALSE(m_doc->QuoteDisplay().IsShown(qel::QuoteDisplaySettings::kShowQuotes));
+  EXPECT_TRUE(RunUntil([&] { return !stock->IsConnected(); }, 5'000));
+  EXPECT_EQ(dov::GetIniString("Router", "QUOTE_MACHINE", ""), "127.0.0.1");
 }
 
 } // namespace
