@@ -37,6 +37,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
@@ -998,9 +999,12 @@ bool CBarApp::CreateFrame() {
                                       m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
                                   },
                               .sendState = &m_doc->SendState(),
-                              .transmission = &m_doc->Transmission(),
                               .boothSwitchesChanged =
-                                  [this] {
+                                  [this](bool messageToBooth) {
+                                    OrderTransmission &transmission = m_doc->Transmission();
+                                    TransmissionSettings settings = transmission.Settings();
+                                    settings.messageToBooth = messageToBooth;
+                                    transmission.Configure(std::move(settings));
                                     if (m_frame)
                                       m_frame->OrderBar().OnSelChangeRoute();
                                   }});

@@ -14,7 +14,6 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/SprayManager.h"
 #include "app/trading/windows/UserInputDlg.h"
@@ -312,13 +311,8 @@ void FrameSettingsPages::SetSwitches(const ManualOrderSwitches &switches) {
   s.boothRouting = switches.boothRouting;
   s.messageToBooth = switches.messageToBooth;
   s.defaultToBooth = switches.defaultToBooth ? 1 : 0;
-  if (OrderTransmission *transmission = m_parts.transmission) {
-    TransmissionSettings settings = transmission->Settings();
-    settings.messageToBooth = switches.messageToBooth;
-    transmission->Configure(std::move(settings));
-  }
   if (m_parts.boothSwitchesChanged)
-    m_parts.boothSwitchesChanged();
+    m_parts.boothSwitchesChanged(switches.messageToBooth);
 }
 
 } // namespace qel

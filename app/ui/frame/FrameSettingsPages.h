@@ -18,7 +18,6 @@
 namespace qel {
 
 class CBarDoc;
-class OrderTransmission;
 class QuoteDisplaySettings;
 class RouterIntakeDay;
 struct DocumentConnection;
@@ -34,11 +33,11 @@ struct FrameSettingsPagesParts {
   std::function<void()> makeOptionProcessor;
   // The main order bar shows the current branch.
   std::function<void(const std::string &)> setBarBranch;
-  // The send path's booths and its settings (the message-to-booth switch).
+  // The send path's booths.
   SendPathState *sendState = nullptr;
-  OrderTransmission *transmission = nullptr;
-  // The main order bar shows or hides its booth fields.
-  std::function<void()> boothSwitchesChanged;
+  // The send path takes the message-to-booth switch; the main order bar
+  // shows or hides its booth fields.
+  std::function<void(bool messageToBooth)> boothSwitchesChanged;
 };
 
 class FrameSettingsPages final : public RoutesPageView,
