@@ -398,6 +398,7 @@ UserSession &CBarDoc::Session() { return *m_state->m_session; }
 const UserSession &CBarDoc::Session() const { return *m_state->m_session; }
 const DocumentSettings &CBarDoc::Settings() const { return m_state->m_settings; }
 const DocumentConnection &CBarDoc::Connection() const { return m_state->m_connection; }
+DocumentConnection &CBarDoc::EditConnection() { return m_state->m_connection; }
 const DocumentPorts &CBarDoc::Ports() const { return m_state->m_ports; }
 StartupTables &CBarDoc::Tables() { return *m_state->m_tables; }
 const StartupTables &CBarDoc::Tables() const { return *m_state->m_tables; }

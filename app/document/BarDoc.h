@@ -73,8 +73,7 @@ public:
   ~CBarDoc();
   CBarDoc(const CBarDoc &) = delete;
   CBarDoc &operator=(const CBarDoc &) = delete;
-  // The second half of start-up, after the logon dialog; false when the
-  // program is to close (the close message is then posted).
+  // Start-up after the logon dialog; false when the program is to close (the close message is then posted).
   bool Init();
   bool InitFromDebugFile(const std::string &path, long *replayed = nullptr);
 
@@ -101,6 +100,7 @@ public:
   const UserSession &Session() const;
   const DocumentSettings &Settings() const;
   const DocumentConnection &Connection() const;
+  DocumentConnection &EditConnection(); // the Router/Quotes settings page's server names
   const DocumentPorts &Ports() const;
   StartupTables &Tables();
   const StartupTables &Tables() const;

@@ -81,7 +81,13 @@ std::vector<plat::FrameMenu> StationMenus() {
         {20076, "Mi&nimize All Windows"},
         {20261, "&Restore All Windows"}}},
       {"&Layout", {{kCmdWindowLayoutSave, "Save &Layout"}, {kCmdWindowManager, "&Window Manager..."}}},
-      {"&Tools", {{kCmdServerConnectionDetail, "Server Connection &Detail..."}, {kCmdDiagnostics, "Dia&gnostics..."}}},
+      {"&Tools",
+       {{kCmdServerConnectionDetail, "Server Connection &Detail..."},
+        {kCmdDiagnostics, "Dia&gnostics..."},
+        {0, ""},
+        {kCmdRoutesSettings, "&Routes Settings..."},
+        {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."},
+        {kCmdManualOrderSettings, "&Manual Order Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

@@ -77,6 +77,7 @@
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/RiskChartPages.h"
+#include "tools/window-gallery/SettingsPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
@@ -661,6 +662,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : RiskChartEntries())
       list.push_back(std::move(page));
     for (Entry &page : ColorDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : SettingsPageEntries())
       list.push_back(std::move(page));
     for (Entry &page : AccountDetailEntries())
       list.push_back(std::move(page));

@@ -33,10 +33,12 @@
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
@@ -86,6 +88,7 @@
 #include "app/ui/frame/FrameQuoteWatchMenu.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameSettings.h"
+#include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
@@ -202,6 +205,7 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropBookWindow();
   DropQuickBasket();
+  DropSettingsPages();
   DropPairTemplate();
   DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
@@ -1048,6 +1052,41 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
+  // The settings pages read and reload the route definitions.
+  m_settingsPages = std::make_unique<FrameSettingsPages>(
+      services, *m_doc, roles,
+      FrameSettingsPagesParts{.display = m_doc->QuoteDisplay(),
+                              .connection = m_doc->EditConnection(),
+                              .routerDay = m_doc->Router(),
+                              .makeOptionProcessor = [this] { m_doc->Quotes().MakeOptionProcessor(); },
+                              .setBarBranch =
+                                  [this](const std::string &branch) {
+                                    if (m_frame)
+                                      m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
+                                  },
+                              .sendState = &m_doc->SendState(),
+                              .boothSwitchesChanged =
+                                  [this](bool messageToBooth) {
+                                    OrderTransmission &transmission = m_doc->Transmission();
+                                    TransmissionSettings settings = transmission.Settings();
+                                    settings.messageToBooth = messageToBooth;
+                                    transmission.Configure(std::move(settings));
+                                    if (m_frame)
+                                      m_frame->OrderBar().OnSelChangeRoute();
+                                  }});
+  m_ports->Offer<RoutesPageView>(m_settingsPages.get());
+  m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
+  m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());
+  m_ports->Offer<ManualOrderPageView>(m_settingsPages.get());
+  m_frame->SetCommandHandler(
+      kCmdRoutesSettings, [this] { m_ports->OpenByKind("CPageRoutes", ""); },
+      [this] { return m_ports->HasKind("CPageRoutes"); });
+  m_frame->SetCommandHandler(
+      kCmdManualOrderSettings, [this] { m_ports->OpenByKind("CPageManualOrder", ""); },
+      [this] { return m_ports->HasKind("CPageManualOrder"); });
+  m_frame->SetCommandHandler(
+      kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
+      [this] { return m_ports->HasKind("CPageOutputRouter"); });
   // The pairs template window reads the pairs module's engine.
   if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
     m_pairTemplate =
@@ -1270,6 +1309,16 @@ void CBarApp::DropQuoteWatches() {
   m_quoteWatch.reset();
 }
 
+void CBarApp::DropSettingsPages() {
+  if (m_ports) {
+    m_ports->Offer<RoutesPageView>(nullptr);
+    m_ports->Offer<RouterQuotesPageStation>(nullptr);
+    m_ports->Offer<RouterQuotesPageLinks>(nullptr);
+    m_ports->Offer<ManualOrderPageView>(nullptr);
+  }
+  m_settingsPages.reset();
+}
+
 void CBarApp::DropQuickBasket() {
   if (m_ports) {
     m_ports->Offer<QuickBasketOrderView>(nullptr);
@@ -1410,6 +1459,7 @@ int CBarApp::ExitInstance() {
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();
+  DropSettingsPages();
   DropPairTemplate();
   DropBasketDialogs();
   // The spread ticket and the import read the document: they go first.

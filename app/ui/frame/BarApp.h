@@ -34,6 +34,7 @@ class FrameOrderDialogs;
 class FrameQuoteWatch;
 class FrameChart;
 class FrameQuoteWatchMenu;
+class FrameSettingsPages;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -204,6 +205,7 @@ private:
   // Closes the open risk-analysis windows before what they read goes.
   void DropRiskAnalysis();
   void DropQuickBasket();
+  void DropSettingsPages();
   void DropCustomerPL();
   void DropQuoteWatches();
   void DropQuoteWatchKinds();
@@ -280,6 +282,8 @@ private:
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
+  // The settings pages' station.
+  std::unique_ptr<FrameSettingsPages> m_settingsPages;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

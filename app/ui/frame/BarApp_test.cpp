@@ -1,11 +1,16 @@
 #include "app/document/CreditSessionModule.h"
+#include "app/document/DocumentSettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
+#include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/RouterQuotesPage.h"
+#include "app/ui/windows/RoutesPage.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +273,46 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   // The settings password was neither used nor logged.
   for (const std::string &line : env.debug_lines)
     EXPECT_EQ(line.find("in-the-clear"), std::string::npos) << line;
+}
+
+// The settings pages open from the Tools menu over the document: the Routes
+// page shows the document's ping routes, the Router/Quotes page the stored
+// routers, the Manual Order page the stored broker lists.
+TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniString("PingRouteConfig", "PingRouteCount", "1");
+  dov::WriteIniString("PingRouteConfig", "PingRoute0", "P1|No|NSDQ,ARCA");
+  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "RTRB");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  // The router's route list holds the ping route's routes.
+  app->Document()->SendState().routeList = {"NSDQ", "ARCA"};
+  app->Document()->InitPingRoutes();
+  for (const auto &[command, kind] :
+       {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
+        std::pair{kCmdManualOrderSettings, "CPageManualOrder"}}) {
+    EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
+    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
+    EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;
+  }
+  plat::FakeSurface *routes = fakes.dialogs.OpenSurface(CPageRoutes::kIdd);
+  ASSERT_NE(routes, nullptr);
+  EXPECT_EQ(dynamic_cast<CPageRoutes &>(*routes->model()).model().Rows(RouteList::kPing),
+            (std::vector<RoutesPageRow>{{"Ping-P1", "No", "NSDQ,ARCA"}}));
+  plat::FakeSurface *servers = fakes.dialogs.OpenSurface(CPageOutputRouter::kIdd);
+  ASSERT_NE(servers, nullptr);
+  EXPECT_EQ(servers->GetText(CPageOutputRouter::kRouter2), "RTRB");
+  plat::FakeSurface *manual = fakes.dialogs.OpenSurface(CPageManualOrder::kIdd);
+  ASSERT_NE(manual, nullptr);
+  EXPECT_EQ(manual->GetItemText(CPageManualOrder::kContraList, 0), "RUZA");
+  // Applied, the booth switches reach the document and the send path at once.
+  ASSERT_EQ(manual->GetCheck(CPageManualOrder::kMessageToBooth), plat::kBstChecked);
+  manual->Click(CPageManualOrder::kMessageToBooth);
+  manual->Click(CPageManualOrder::kBoothRouting);
+  manual->Click(CPageManualOrder::kApply);
+  EXPECT_FALSE(app->Document()->Transmission().Settings().messageToBooth);
+  EXPECT_TRUE(app->Document()->Settings().boothRouting);
+  EXPECT_EQ(dov::GetIniString("Route", "MessageToBooth", ""), "0");
 }
 
 // The connection window's views answer from the document's own links: the

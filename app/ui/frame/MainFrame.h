@@ -80,6 +80,11 @@ enum : int {
   kCmdWindowManager = 20415,
   kCmdTipOfTheDay = 21256,
   kCmdAbout = 57664,
+  // The settings pages, each its own window until the settings sheet holds
+  // them.
+  kCmdRoutesSettings = 21401,
+  kCmdRouterQuotesSettings = 21402,
+  kCmdManualOrderSettings = 21403,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

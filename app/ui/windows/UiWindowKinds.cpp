@@ -6,7 +6,10 @@
 #include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
+#include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/RouterQuotesPage.h"
+#include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/session/RouterLinkView.h"
@@ -58,6 +61,20 @@ void RegisterUiWindows(WindowKinds &kinds) {
                    return WindowResult{.opened = true, .code = took ? 1 : 0};
                  },
              .needs = NeedsViews<COrderBar>()});
+  // The settings pages, each a window of its own until the settings sheet
+  // holds them.
+  kinds.Add({.kind = "CPageRoutes",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenRoutesPage(context)}; },
+             .needs = NeedsViews<RoutesPageView>()});
+  kinds.Add({.kind = "CPageOutputRouter",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenRouterQuotesPage(context)}; },
+             .needs = NeedsViews<RouterQuotesPageStation, RouterQuotesPageLinks>()});
+  kinds.Add({.kind = "CPageManualOrder",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenManualOrderPage(context)}; },
+             .needs = NeedsViews<ManualOrderPageView>()});
 }
 
 } // namespace qel

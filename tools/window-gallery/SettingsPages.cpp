@@ -1,0 +1,116 @@
+#include "tools/window-gallery/SettingsPages.h"
+
+#include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/RouterQuotesPage.h"
+#include "app/ui/windows/RoutesPage.h"
+
+namespace qel::gallery {
+
+namespace {
+
+// A station with two ping routes and one spray route.
+class SettingsPagesStandInRoutes final : public RoutesPageView {
+public:
+  std::vector<RoutesPagePing> PingRoutes() override {
+    return {{"FAST", true, {"ARCA", "BATS", "INET"}}, {"SWEEP", false, {"INET", "ARCA"}}};
+  }
+  std::vector<RoutesPageSpray> SprayRoutes() override { return {{"WIDE", {"ARCA", "INET"}}}; }
+  std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "BATS", "INET"}; }
+  std::string ResolveDestination(const std::string &route) override { return route; }
+  void ReloadRouteDefinitions() override {}
+  std::optional<std::vector<std::string>> PickRoutes(const std::vector<std::string> &, const std::vector<std::string> &,
+                                                     plat::WindowId) override {
+    return std::nullopt;
+  }
+};
+
+// A station with level 1 and option quotes shown and every feed entitled;
+// the apply changes nothing.
+class SettingsPagesStandInServers final : public RouterQuotesPageStation, public RouterQuotesPageLinks {
+public:
+  std::string StationId() override { return "ST01"; }
+  int64_t CurrentTimeSkew() override { return -75 * 10'000'000LL; }
+  int64_t StoredTimeSkew() override { return -1; }
+  QuoteBoxFlags ShownFeeds() override {
+    QuoteBoxFlags shown{};
+    shown[static_cast<size_t>(QuoteBox::kLevel1Us)] = true;
+    shown[static_cast<size_t>(QuoteBox::kOptionQuotes)] = true;
+    return shown;
+  }
+  QuoteBoxFlags EntitledFeeds() override {
+    QuoteBoxFlags entitled{};
+    entitled.fill(true);
+    return entitled;
+  }
+  std::array<std::string, 3> CreditMachines() override { return {}; }
+  void SetRouterMachine(int, const std::string &) override {}
+  void SetHomeBranch(const std::string &) override {}
+  void SetViewBranch(const std::string &) override {}
+  void SetBookQueue(const std::string &, bool) override {}
+  void SetMessageBundling(bool) override {}
+  void SetMachineName(const std::string &) override {}
+  void SetQuoteMachines(const std::array<std::string, 3> &) override {}
+  void SetCreditMachines(const std::array<std::string, 3> &) override {}
+  void SetShown(QuoteBox, bool) override {}
+  void SetRouterBackups(const std::string &, const std::string &) override {}
+  int TraceLevel() override { return 3; }
+  void SetTraceLevel(int) override {}
+  void SetChartServers(const std::array<std::string, 3> &, int) override {}
+  bool HasEnabledStockFeed() override { return true; }
+  bool HasEnabledOptionFxIndexFeed() override { return true; }
+  void AttachStockFeed() override {}
+  void ConnectStockFeed() override {}
+  void CloseStockFeed() override {}
+  bool MakeOptionFeed() override { return true; }
+  bool ConnectOptionFeed() override { return true; }
+  bool CloseOptionFeed() override { return true; }
+  void ReloadStockPointNClicks() override {}
+  void ReconnectCredit() override {}
+  void ResendStationIdentification() override {}
+};
+
+SettingsPagesStandInServers &SettingsPagesServers() {
+  static SettingsPagesStandInServers servers;
+  return servers;
+}
+
+// Two booths; the apply changes nothing.
+class SettingsPagesStandInBooths final : public ManualOrderPageView {
+public:
+  std::vector<ManualOrderBooth> Booths() override { return {{"FLOOR1", "F1", "N"}, {"POST9", "P9", "A"}}; }
+  void ReplaceBooths(const std::vector<ManualOrderBooth> &) override {}
+  void SetSwitches(const ManualOrderSwitches &) override {}
+};
+
+SettingsPagesStandInBooths &SettingsPagesBooths() {
+  static SettingsPagesStandInBooths booths;
+  return booths;
+}
+
+SettingsPagesStandInRoutes &SettingsPagesRoutes() {
+  static SettingsPagesStandInRoutes routes;
+  return routes;
+}
+
+} // namespace
+
+std::vector<Entry> SettingsPageEntries() {
+  return {
+      {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageRoutes(WindowContext(s).Offer<RoutesPageView>(&SettingsPagesRoutes()));
+       }},
+      {"manual-order-page", CPageManualOrder::kIdd, "CPageManualOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageManualOrder(WindowContext(s).Offer<ManualOrderPageView>(&SettingsPagesBooths()));
+       }},
+      {"router-quotes-page", CPageOutputRouter::kIdd, "CPageOutputRouter",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageOutputRouter(WindowContext(s)
+                                          .Offer<RouterQuotesPageStation>(&SettingsPagesServers())
+                                          .Offer<RouterQuotesPageLinks>(&SettingsPagesServers()));
+       }},
+  };
+}
+
+} // namespace qel::gallery
