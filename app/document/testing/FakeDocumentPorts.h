@@ -255,6 +255,7 @@ public:
     case WindowNote::kStrategyChanged:
     case WindowNote::kStrategyGone:
     case WindowNote::kOptionQuotesRenewed:
+    case WindowNote::kTimeAndSalesRequery:
       break;
     }
   }

@@ -86,6 +86,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreetBookings.h"
+#include "app/ui/frame/FrameTimeAndSales.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -246,6 +247,7 @@ CBarApp::~CBarApp() {
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
+  DropTimeAndSales();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
@@ -906,6 +908,14 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
   if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
     refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
+  // The time-and-sales windows read the service and the securities; the
+  // layout and the document's commands open them by kind, and the service's
+  // requery after a failover reaches them through the window port.
+  m_timeAndSales = std::make_unique<FrameTimeAndSales>(services, *m_doc, roles.quotes, *m_ports);
+  m_ports->Offer<TimeAndSalesStation>(m_timeAndSales.get());
+  m_ports->Offer<CTimeAndSalesDlgVector>(&m_timeAndSales->OpenWindows());
+  if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
+    requery->SetTimeAndSalesWindowsRequery(m_timeAndSales.get());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1092,6 +1102,22 @@ void CBarApp::DropStrategyWindows() {
   }
   // The open windows close while the strategies they show are still there.
   m_strategyWindows.reset();
+}
+
+// The time-and-sales windows close (keeping their records), and the station
+// takes back what it was handed for them.
+void CBarApp::DropTimeAndSales() {
+  if (!m_timeAndSales)
+    return;
+  if (m_doc)
+    if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
+      requery->SetTimeAndSalesWindowsRequery(nullptr);
+  m_timeAndSales->OpenWindows().CloseAll();
+  if (m_ports) {
+    m_ports->Offer<TimeAndSalesStation>(nullptr);
+    m_ports->Offer<CTimeAndSalesDlgVector>(nullptr);
+  }
+  m_timeAndSales.reset();
 }
 
 // The customer P/L windows close, and the station takes back what it was
@@ -1302,6 +1328,7 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  DropTimeAndSales();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {

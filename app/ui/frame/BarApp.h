@@ -62,6 +62,7 @@ class FrameCustomerPLCommands;
 class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
+class FrameTimeAndSales;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -204,6 +205,7 @@ private:
   void DropCustomerPL();
   void DropQuoteWatches();
   void DropQuoteWatchKinds();
+  void DropTimeAndSales();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -270,6 +272,7 @@ private:
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
+  std::unique_ptr<FrameTimeAndSales> m_timeAndSales;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;

@@ -20,6 +20,7 @@
 #include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
@@ -216,6 +217,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterQuoteWatchKinds(m_kinds);
   RegisterOptionAnalyticsWindow(m_kinds);
   RegisterOptionChartsWindow(m_kinds);
+  RegisterTimeAndSalesWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
