@@ -72,6 +72,7 @@
 #include "tools/window-gallery/QuotePages.h"
 #include "tools/window-gallery/QuoteWatchKindsPages.h"
 #include "tools/window-gallery/TimeAndSalesPages.h"
+#include "tools/window-gallery/PriceAlertPages.h"
 #include "tools/window-gallery/QuoteWatchPages.h"
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/RiskAnalysisPages.h"
@@ -676,6 +677,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));
     for (Entry &page : TimeAndSalesEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : PriceAlertEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));

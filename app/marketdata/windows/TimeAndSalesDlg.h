@@ -66,10 +66,10 @@ private:
 // rectangle (all 0: none), link id, and whether it runs its Show query at
 // its first 5-second tick.
 struct TimeAndSalesSetup {
-  std::string key;
-  std::string symbol;
+  std::string key{};
+  std::string symbol{};
   plat::Rect rect{};
-  std::string linkId;
+  std::string linkId{};
   bool autoShow = false;
 };
 
@@ -298,8 +298,8 @@ private:
 // the argument) reopens its window; a TimeAndSalesOpen opens a window of a
 // symbol (or shows it in the window of its link id).
 struct TimeAndSalesOpen {
-  std::string symbol;
-  std::string linkId;
+  std::string symbol{};
+  std::string linkId{};
 };
 // The note the open windows get after the service reconnected.
 void RegisterTimeAndSalesWindow(WindowKinds &kinds);

@@ -32,6 +32,7 @@
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
@@ -69,6 +70,7 @@
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
+#include "app/ui/frame/FrameMarketAlerts.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
@@ -248,6 +250,7 @@ CBarApp::~CBarApp() {
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
   DropTimeAndSales();
+  DropMarketAlerts();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
@@ -916,6 +919,11 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CTimeAndSalesDlgVector>(&m_timeAndSales->OpenWindows());
   if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
     requery->SetTimeAndSalesWindowsRequery(m_timeAndSales.get());
+  // The price alert check reports to the notification window the frame
+  // opens; the window reads the document's alerts through the module's slot.
+  m_marketAlerts =
+      std::make_unique<FrameMarketAlerts>(services, *m_ports, m_doc->Modules().Find<PriceAlertWindowsSlot>());
+  m_ports->Offer<PriceAlertWindowsStation>(m_marketAlerts.get());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1118,6 +1126,13 @@ void CBarApp::DropTimeAndSales() {
     m_ports->Offer<CTimeAndSalesDlgVector>(nullptr);
   }
   m_timeAndSales.reset();
+}
+
+// The notification window closes and the alert check goes back to the trace.
+void CBarApp::DropMarketAlerts() {
+  if (m_ports)
+    m_ports->Offer<PriceAlertWindowsStation>(nullptr);
+  m_marketAlerts.reset();
 }
 
 // The customer P/L windows close, and the station takes back what it was
@@ -1329,6 +1344,7 @@ int CBarApp::ExitInstance() {
   m_indexPosition.reset();
   DropCustomerPL();
   DropTimeAndSales();
+  DropMarketAlerts();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {

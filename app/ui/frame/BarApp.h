@@ -63,6 +63,7 @@ class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameTimeAndSales;
+class FrameMarketAlerts;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -206,6 +207,7 @@ private:
   void DropQuoteWatches();
   void DropQuoteWatchKinds();
   void DropTimeAndSales();
+  void DropMarketAlerts();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -273,6 +275,7 @@ private:
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
   std::unique_ptr<FrameTimeAndSales> m_timeAndSales;
+  std::unique_ptr<FrameMarketAlerts> m_marketAlerts;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;
