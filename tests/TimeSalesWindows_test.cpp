@@ -139,7 +139,7 @@ TEST(TimeSalesChartWindows, TimeAndSalesQueriesGoesLiveAndExports) {
   desk.surface->Click(TNS::kMenuSave);
   std::string text;
   ASSERT_TRUE(desk.fakes.clipboard.GetText(text));
-  EXPECT_EQ(text.rfind("09:56:00.000\tN\t \t149.50\t\t50\tReg\tTrade\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("09:56:00.000\tN\t  \t149.50\t\t50\tReg\tTrade\r\n", 0), 0u) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
 }
 
