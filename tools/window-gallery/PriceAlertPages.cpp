@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/SecurityStatusAlerts.h"
+#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/StockAlertNotify.h"
 
 namespace qel::gallery {
@@ -15,6 +17,20 @@ public:
   StockAlertManager *PriceAlertManager() override { return nullptr; }
   bool EditPriceAlert(const std::string &, plat::WindowId) override { return false; }
 };
+
+// No feed: the status window shows its empty list and its filter.
+class SecurityStatusPageStation final : public SecurityStatusAlertsStation {
+public:
+  Securities *StatusSecurities() override { return nullptr; }
+  plat::ColorRef StatusBackColor() override { return 0xFFFFFF; }
+  plat::ColorRef StatusTextColor() override { return 0; }
+  void EditStatusColors(plat::WindowId) override {}
+};
+
+SecurityStatusPageStation &SecurityStatusPageView() {
+  static SecurityStatusPageStation station;
+  return station;
+}
 
 PriceAlertPageStation &PriceAlertPageView() {
   static PriceAlertPageStation station;
@@ -34,7 +50,12 @@ plat::CDialogModel *MakePriceAlertNotifyPage(plat::WindowServices &services) {
 } // namespace
 
 std::vector<Entry> PriceAlertEntries() {
-  return {{"price-alert-notification", CStockAlertNotify::kIdd, "CStockAlertNotify", &MakePriceAlertNotifyPage}};
+  return {{"price-alert-notification", CStockAlertNotify::kIdd, "CStockAlertNotify", &MakePriceAlertNotifyPage},
+          {"security-status-alerts", CSecurityStatusAlerts::kIdd, "CSecurityStatusAlerts",
+           [](plat::WindowServices &s) -> plat::CDialogModel * {
+             return new CSecurityStatusAlerts(s, SecurityStatusPageView(), nullptr,
+                                              std::make_shared<SecurityStatusAlertsOpen>());
+           }}};
 }
 
 } // namespace qel::gallery

@@ -33,6 +33,7 @@
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
@@ -921,9 +922,10 @@ bool CBarApp::CreateFrame() {
     requery->SetTimeAndSalesWindowsRequery(m_timeAndSales.get());
   // The price alert check reports to the notification window the frame
   // opens; the window reads the document's alerts through the module's slot.
-  m_marketAlerts =
-      std::make_unique<FrameMarketAlerts>(services, *m_ports, m_doc->Modules().Find<PriceAlertWindowsSlot>());
+  m_marketAlerts = std::make_unique<FrameMarketAlerts>(services, *m_ports, roles.quotes,
+                                                       m_doc->Modules().Find<PriceAlertWindowsSlot>());
   m_ports->Offer<PriceAlertWindowsStation>(m_marketAlerts.get());
+  m_ports->Offer<SecurityStatusAlertsStation>(m_marketAlerts.get());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1130,8 +1132,11 @@ void CBarApp::DropTimeAndSales() {
 
 // The notification window closes and the alert check goes back to the trace.
 void CBarApp::DropMarketAlerts() {
-  if (m_ports)
+  if (m_ports) {
+    m_ports->CloseByKind(CSecurityStatusAlerts::kKind);
     m_ports->Offer<PriceAlertWindowsStation>(nullptr);
+    m_ports->Offer<SecurityStatusAlertsStation>(nullptr);
+  }
   m_marketAlerts.reset();
 }
 

@@ -20,6 +20,7 @@
 #include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
+#include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -218,6 +219,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOptionAnalyticsWindow(m_kinds);
   RegisterOptionChartsWindow(m_kinds);
   RegisterTimeAndSalesWindow(m_kinds);
+  RegisterSecurityStatusAlertsWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.

@@ -1,7 +1,9 @@
 #include "app/ui/frame/FrameMarketAlerts.h"
 
 #include "app/document/DocumentWindows.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/ui/windows/ColorDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -15,9 +17,9 @@ constexpr uint32_t kFrameMarketAlertsBeep = 1;
 
 } // namespace
 
-FrameMarketAlerts::FrameMarketAlerts(plat::WindowServices &services, DocumentWindows &windows,
+FrameMarketAlerts::FrameMarketAlerts(plat::WindowServices &services, DocumentWindows &windows, QuoteSources &quotes,
                                      PriceAlertWindowsSlot *slot)
-    : m_services(services), m_windows(windows), m_slot(slot) {
+    : m_services(services), m_windows(windows), m_quotes(quotes), m_slot(slot) {
   if (m_slot)
     m_slot->SetPriceAlertNotification(this);
 }
@@ -64,6 +66,27 @@ bool FrameMarketAlerts::EditPriceAlert(const std::string &symbol, plat::WindowId
     BugOutLog(2, kFrameMarketAlertsSource, __LINE__, "CStockAlertNotify::OnDblclkList('%s') no price alert window",
               symbol.c_str());
   return result.opened && result.code == plat::kIdOk;
+}
+
+Securities *FrameMarketAlerts::StatusSecurities() { return m_quotes.GetSecurities(); }
+
+plat::ColorRef FrameMarketAlerts::StatusBackColor() {
+  StationColorPair colors = InitialSecurityStatusColors();
+  LoadSecurityStatusColors(colors);
+  return colors.back;
+}
+
+plat::ColorRef FrameMarketAlerts::StatusTextColor() {
+  StationColorPair colors = InitialSecurityStatusColors();
+  LoadSecurityStatusColors(colors);
+  return colors.text;
+}
+
+void FrameMarketAlerts::EditStatusColors(plat::WindowId owner) {
+  StationColorPair colors = InitialSecurityStatusColors();
+  LoadSecurityStatusColors(colors);
+  CSecurityStatusColorDlg dialog(m_services, colors);
+  dialog.DoModal(owner);
 }
 
 } // namespace qel
