@@ -92,16 +92,16 @@ CSecurityStatusAlerts::~CSecurityStatusAlerts() {
 
 const plat::DialogTemplate &CSecurityStatusAlerts::Template() {
   static const plat::DialogTemplate tmpl = [] {
-    using plat::ControlKind;
-    using plat::Ctl;
     plat::DialogTemplate t;
+    t.style = plat::kDsResizable;
+    t.icon = kIcon;
     t.id = kIdd;
     t.caption = kCaption;
     t.cx = 400;
     t.cy = 180;
+    using plat::ControlKind;
+    using plat::Ctl;
     t.font_face = "MS Sans Serif";
-    t.style = plat::kDsResizable;
-    t.icon = kIcon;
     t.controls = {
         Ctl(kMenuSettings, ControlKind::kButton, "&Settings", 2, 1, 40, 11),
         Ctl(kList, ControlKind::kListView, "", 2, 14, 396, 146, plat::kCsBorder),

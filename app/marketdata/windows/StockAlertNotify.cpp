@@ -31,10 +31,10 @@ const plat::DialogTemplate &CStockAlertNotify::Template() {
     using plat::ControlKind;
     using plat::Ctl;
     plat::DialogTemplate t;
-    t.id = kIdd;
-    t.caption = kCaption;
     t.cx = 300;
     t.cy = 160;
+    t.id = kIdd;
+    t.caption = kCaption;
     t.font_face = "MS Sans Serif";
     t.style = plat::kDsResizable;
     t.icon = kIcon;
