@@ -6,6 +6,7 @@
 #include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/marketdata/windows/SecurityStatusAlertsViews.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
 #include "app/marketdata/windows/StockAlertNotify.h"
 
 namespace qel::gallery {
@@ -16,6 +17,7 @@ class PriceAlertPageStation final : public PriceAlertWindowsStation {
 public:
   StockAlertManager *PriceAlertManager() override { return nullptr; }
   bool EditPriceAlert(const std::string &, plat::WindowId) override { return false; }
+  Securities *PriceAlertSecurities() override { return nullptr; }
 };
 
 // No feed: the status window shows its empty list and its filter.
@@ -50,7 +52,11 @@ plat::CDialogModel *MakePriceAlertNotifyPage(plat::WindowServices &services) {
 } // namespace
 
 std::vector<Entry> PriceAlertEntries() {
-  return {{"price-alert-notification", CStockAlertNotify::kIdd, "CStockAlertNotify", &MakePriceAlertNotifyPage},
+  return {{"price-alert", CStockAlert::kIdd, "CStockAlert",
+           [](plat::WindowServices &s) -> plat::CDialogModel * {
+             return new CStockAlert(s, PriceAlertPageView(), nullptr, "IBM");
+           }},
+          {"price-alert-notification", CStockAlertNotify::kIdd, "CStockAlertNotify", &MakePriceAlertNotifyPage},
           {"security-status-alerts", CSecurityStatusAlerts::kIdd, "CSecurityStatusAlerts",
            [](plat::WindowServices &s) -> plat::CDialogModel * {
              return new CSecurityStatusAlerts(s, SecurityStatusPageView(), nullptr,

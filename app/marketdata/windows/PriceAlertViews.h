@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class Securities;
 class StockAlertManager;
 
 class PriceAlertWindowsStation {
@@ -19,6 +20,8 @@ public:
   // The alert definition ("Price Alert") of the symbol, modal over the
   // owner; true when the trader saved it.
   virtual bool EditPriceAlert(const std::string &symbol, plat::WindowId owner) = 0;
+  // Where the alerts' symbols find their quotes; null without a feed.
+  virtual Securities *PriceAlertSecurities() = 0;
 };
 
 } // namespace qel

@@ -33,6 +33,7 @@ public:
     edited.push_back(symbol);
     return saveEdits;
   }
+  Securities *PriceAlertSecurities() override { return nullptr; }
   bool ShowOpenWindow() override {
     if (!open->window)
       return false;

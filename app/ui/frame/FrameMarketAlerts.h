@@ -43,6 +43,7 @@ public:
   // PriceAlertWindowsStation
   StockAlertManager *PriceAlertManager() override;
   bool EditPriceAlert(const std::string &symbol, plat::WindowId owner) override;
+  Securities *PriceAlertSecurities() override { return StatusSecurities(); }
   // SecurityStatusAlertsStation
   Securities *StatusSecurities() override;
   plat::ColorRef StatusBackColor() override;
