@@ -7,6 +7,7 @@
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/StockAlertDlg.h"
+#include "app/marketdata/windows/StockAlertManagerDlg.h"
 #include "app/marketdata/windows/StockAlertNotify.h"
 
 namespace qel::gallery {
@@ -52,16 +53,19 @@ plat::CDialogModel *MakePriceAlertNotifyPage(plat::WindowServices &services) {
 } // namespace
 
 std::vector<Entry> PriceAlertEntries() {
-  return {{"price-alert", CStockAlert::kIdd, "CStockAlert",
-           [](plat::WindowServices &s) -> plat::CDialogModel * {
-             return new CStockAlert(s, PriceAlertPageView(), nullptr, "IBM");
-           }},
-          {"price-alert-notification", CStockAlertNotify::kIdd, "CStockAlertNotify", &MakePriceAlertNotifyPage},
-          {"security-status-alerts", CSecurityStatusAlerts::kIdd, "CSecurityStatusAlerts",
-           [](plat::WindowServices &s) -> plat::CDialogModel * {
-             return new CSecurityStatusAlerts(s, SecurityStatusPageView(), nullptr,
-                                              std::make_shared<SecurityStatusAlertsOpen>());
-           }}};
+  return {
+      {"price-alert", CStockAlert::kIdd, "CStockAlert",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CStockAlert(s, PriceAlertPageView(), nullptr, "IBM");
+       }},
+      {"price-alert-manager", CStockAlertManager::kIdd, "CStockAlertManager",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStockAlertManager(s, PriceAlertPageView()); }},
+      {"price-alert-notification", CStockAlertNotify::kIdd, "CStockAlertNotify", &MakePriceAlertNotifyPage},
+      {"security-status-alerts", CSecurityStatusAlerts::kIdd, "CSecurityStatusAlerts",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CSecurityStatusAlerts(s, SecurityStatusPageView(), nullptr,
+                                          std::make_shared<SecurityStatusAlertsOpen>());
+       }}};
 }
 
 } // namespace qel::gallery

@@ -212,24 +212,6 @@ std::string CStockAlertNotify::Rows::CellText(int row, int column) const {
   return column == kColSymbol ? line.first : column == kColAlert ? line.second : std::string();
 }
 
-plat::CellLook CStockAlertNotify::Rows::CellLookOf(int row, int) const {
-  if (selected.count(row))
-    return {.text = plat::kSelectionText, .back = plat::kSelectionBack};
-  return {};
-}
-
-void CStockAlertNotify::Rows::OnRowPress(int row, bool left, unsigned keys) {
-  if (!left || row < 0 || row >= RowCount())
-    return;
-  if (keys & plat::kMkControl) {
-    if (!selected.erase(row))
-      selected.insert(row);
-  } else {
-    selected = {row};
-  }
-  NotifyReset();
-}
-
 void CStockAlertNotify::Rows::OnRowDoubleClick(int row, int, bool) {
   if (row < 0 || row >= RowCount())
     return;

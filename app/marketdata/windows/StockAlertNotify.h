@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
-#include "platform/ui/controls/ListSource.h"
+#include "app/marketdata/windows/AlertPickedRows.h"
 
 namespace qel {
 
@@ -49,20 +49,17 @@ public:
   // Shown in its normal state (a minimised window is restored) and repainted.
   void ShowNormal();
 
-  class Rows final : public plat::ListSource {
+  class Rows final : public AlertPickedRows {
   public:
     int RowCount() const override { return static_cast<int>(lines.size()); }
     const std::vector<plat::ListColumn> &Columns() const override { return columns; }
     std::string CellText(int row, int column) const override;
-    plat::CellLook CellLookOf(int row, int column) const override;
-    void OnRowPress(int row, bool left, unsigned keys) override;
     void OnRowDoubleClick(int row, int column, bool onExpander) override;
     void Changed() { NotifyReset(); }
 
     CStockAlertNotify *owner = nullptr;
     std::vector<plat::ListColumn> columns;
     std::vector<std::pair<std::string, std::string>> lines; // symbol, text
-    std::set<int> selected;
   };
   const Rows &List() const { return m_rows; }
 

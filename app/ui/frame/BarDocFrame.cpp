@@ -20,6 +20,7 @@
 #include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/marketdata/windows/StockAlertDlg.h"
+#include "app/marketdata/windows/StockAlertManagerDlg.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
@@ -222,6 +223,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterTimeAndSalesWindow(m_kinds);
   RegisterSecurityStatusAlertsWindow(m_kinds);
   RegisterStockAlertWindow(m_kinds);
+  RegisterStockAlertManagerWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
