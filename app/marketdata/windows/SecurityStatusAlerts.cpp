@@ -260,6 +260,11 @@ void CSecurityStatusAlerts::OnTick() {
     m_watched.push_back(symbol);
     OnSecurityChange(symbol);
   }
+  std::set<std::string> pending;
+  pending.swap(m_pendingChanges);
+  for (const std::string &symbol : pending)
+    if (std::find(m_watched.begin(), m_watched.end(), symbol) != m_watched.end())
+      OnSecurityChange(symbol);
   const std::vector<std::string> watched = m_watched;
   for (const std::string &symbol : watched)
     if (!wanted.count(symbol)) {
@@ -289,8 +294,10 @@ void CSecurityStatusAlerts::Unlisten(const std::string &symbol) {
 }
 
 void CSecurityStatusAlerts::OnSecurityChange(const std::string &symbol) {
-  if (m_changing)
+  if (m_changing) {
+    m_pendingChanges.insert(symbol);
     return;
+  }
   m_changing = true;
   Securities *securities = m_station.StatusSecurities();
   Security *security = securities ? securities->Find(symbol, 0) : nullptr;
@@ -312,6 +319,7 @@ void CSecurityStatusAlerts::ResetWatch() {
     Unlisten(symbol);
   m_watched.clear();
   m_byParameter.clear();
+  m_pendingChanges.clear();
   m_rows.rows.Reset();
   m_rows.Changed();
 }

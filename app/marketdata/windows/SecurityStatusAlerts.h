@@ -114,6 +114,8 @@ private:
   int64_t m_nextParameter = 1;
   QuoteWatchFont m_font;
   bool m_changing = false;
+  // Notices that came while one was handled, served on the next tick.
+  std::set<std::string> m_pendingChanges;
   bool m_closed = false;
 };
 
