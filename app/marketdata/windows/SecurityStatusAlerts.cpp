@@ -359,14 +359,16 @@ void CSecurityStatusAlerts::OnTimer(uintptr_t id) {
 
 void CSecurityStatusAlerts::SaveLayout() { SaveWindowPlacement(kSsaSection); }
 
-void CSecurityStatusAlerts::OnCancel() {
-  if (m_closed)
-    return;
-  m_closed = true;
-  KillTimer(kTimer);
-  ResetWatch();
-  SaveLayout();
-  DestroyWindow();
+void CSecurityStatusAlerts::OnCancel() { DestroyWindow(); }
+
+void CSecurityStatusAlerts::OnDestroy() {
+  if (!m_closed) {
+    m_closed = true;
+    KillTimer(kTimer);
+    ResetWatch();
+    SaveLayout();
+  }
+  CSizingDialog::OnDestroy();
 }
 
 void CSecurityStatusAlerts::PostNcDestroy() {

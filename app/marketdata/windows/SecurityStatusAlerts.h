@@ -92,6 +92,9 @@ protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void OnTimer(uintptr_t id) override;
+  // However the window goes (its close box, the document's shut-down), it
+  // stops listening and keeps its place.
+  void OnDestroy() override;
   void PostNcDestroy() override;
 
 private:
