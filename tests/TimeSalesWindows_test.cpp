@@ -2,8 +2,11 @@
 // local generation-5 quote server: the Show query loads the history of its
 // range into the list, the window goes live and takes the server's prints
 // on top, the rows go to the clipboard, and the trade filter hides rows and
-// its clearing shows them again.
+// its clearing shows them again. And the security status alerts window over
+// the stock feed of the local generation-3 quote server: a followed
+// symbol's row follows its halt and its resume.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -12,19 +15,26 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
+#include "app/marketdata/windows/SecurityStatusAlerts.h"
+#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/StationEnv.h"
+#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/quote5/QuoteServer5.h"
 
 namespace {
@@ -172,6 +182,82 @@ TEST(TimeSalesChartWindows, TimeAndSalesFilterHidesAndShowsRows) {
   EXPECT_EQ(desk.surface->GetTitle(), "IBM - Time And Sales");
   ASSERT_TRUE(desk.RunUntil([&] { return window->Engine().IsLive() && window->Rows().RowCount() >= 3; }));
   EXPECT_EQ(desk.Rows(*window).back(), "09:56:00 50    149.50");
+}
+
+class TimeSalesWindowsStatusStation final : public qel::SecurityStatusAlertsStation {
+public:
+  explicit TimeSalesWindowsStatusStation(qel::Securities &securities) : m_securities(securities) {}
+  qel::Securities *StatusSecurities() override { return &m_securities; }
+  plat::ColorRef StatusBackColor() override { return 0xFFFFFF; }
+  plat::ColorRef StatusTextColor() override { return 0; }
+  void EditStatusColors(plat::WindowId) override {}
+
+private:
+  qel::Securities &m_securities;
+};
+
+TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
+  testkit::StationEnv env;
+  env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+  plat::ScopedCryptContainers containers;
+  plat::ManualLoop loop(env.clock);
+  plat::SetLoop(&loop);
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&loop);
+  qel::FakeStockQuoteHost host;
+  host.entitlements.Set(qel::QuoteService::StockLevel1);
+  qel::Securities securities;
+  securities.SetEntitlements(&host.entitlements);
+  auto server = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+  const std::string users = env.File("users.txt");
+  std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+  chmod(users.c_str(), 0600);
+  std::string error;
+  ASSERT_EQ(1, server->LoadUsersFile(users, error)) << error;
+  ASSERT_EQ(0, server->Start(0));
+  host.port = server->GetPort();
+  host.machines = {"127.0.0.1"};
+  auto processor = std::make_unique<qel::CStockQuoteProcessor>(host);
+  processor->SetSecuritiesSink(&securities);
+  processor->ConnectToPriceServer({});
+  auto runUntil = [&](const std::function<bool()> &done) { return loop.RunUntil(done, 10000, 5); };
+  ASSERT_TRUE(runUntil([&] { return processor->IsConnected(); }));
+
+  // The window follows the saved integrated watch "Desk" (IBM).
+  dov::WriteIniString("IQW1", "DisplayName", "Desk");
+  dov::WriteIniString("IQW1", "Symbols", "IBM|");
+  dov::WriteIniInt(qel::CSecurityStatusAlerts::kSection, "EnableScroll", 0);
+  TimeSalesWindowsStatusStation station(securities);
+  qel::WindowKinds kinds;
+  qel::RegisterSecurityStatusAlertsWindow(kinds);
+  qel::WindowContext context(fakes.services);
+  context.Offer<qel::SecurityStatusAlertsStation>(&station);
+  ASSERT_TRUE(kinds.Open(qel::CSecurityStatusAlerts::kKind, context, {.argument = "Desk", .input = {}}).opened);
+  plat::FakeSurface *surface = fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
+  ASSERT_NE(surface, nullptr);
+  auto *window = dynamic_cast<qel::CSecurityStatusAlerts *>(surface->model());
+  ASSERT_NE(window, nullptr);
+  loop.AdvanceMs(1000);
+  ASSERT_TRUE(runUntil([&] {
+    for (const std::string &s : server->SessionSubscriptions())
+      if (s.find("IBM") != std::string::npos)
+        return true;
+    return false;
+  }));
+  auto remark = [&] { return window->List().RowCount() == 1 ? window->List().CellText(0, 1) : std::string(); };
+
+  ASSERT_TRUE(server->Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
+  ASSERT_TRUE(runUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
+  EXPECT_EQ(window->List().CellText(0, 0), "IBM");
+  ASSERT_TRUE(server->Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
+  ASSERT_TRUE(runUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
+  EXPECT_EQ(window->List().RowCount(), 1) << "the symbol's one row is updated in place";
+
+  surface->CloseBox();
+  loop.RunPending();
+  processor.reset();
+  server.reset();
+  plat::ClearLoop(&loop);
 }
 
 } // namespace
