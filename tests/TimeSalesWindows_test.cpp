@@ -15,15 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/alerts/StockAlertManager.h"
+#include "app/marketdata/alerts/testing/FakeAlertQuotes.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/marketdata/windows/SecurityStatusAlertsViews.h"
+#include "app/marketdata/windows/StockAlertNotify.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/ui/context/WindowContext.h"
@@ -31,6 +35,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeListPointer.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/StationEnv.h"
@@ -196,68 +201,161 @@ private:
   qel::Securities &m_securities;
 };
 
-TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
-  testkit::StationEnv env;
-  env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
-  plat::ScopedCryptContainers containers;
-  plat::ManualLoop loop(env.clock);
-  plat::SetLoop(&loop);
-  plat::FakeWindowServices fakes;
-  fakes.services.SetLoop(&loop);
-  qel::FakeStockQuoteHost host;
-  host.entitlements.Set(qel::QuoteService::StockLevel1);
-  qel::Securities securities;
-  securities.SetEntitlements(&host.entitlements);
-  auto server = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
-  const std::string users = env.File("users.txt");
-  std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-  chmod(users.c_str(), 0600);
-  std::string error;
-  ASSERT_EQ(1, server->LoadUsersFile(users, error)) << error;
-  ASSERT_EQ(0, server->Start(0));
-  host.port = server->GetPort();
-  host.machines = {"127.0.0.1"};
-  auto processor = std::make_unique<qel::CStockQuoteProcessor>(host);
-  processor->SetSecuritiesSink(&securities);
-  processor->ConnectToPriceServer({});
-  auto runUntil = [&](const std::function<bool()> &done) { return loop.RunUntil(done, 10000, 5); };
-  ASSERT_TRUE(runUntil([&] { return processor->IsConnected(); }));
+// The stock feed of the local generation-3 quote server into a real
+// securities collection, at 10:00 New York time.
+class TimeSalesWindowsStockFeed {
+public:
+  TimeSalesWindowsStockFeed() : loop(env.clock) {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+    plat::SetLoop(&loop);
+    fakes.services.SetLoop(&loop);
+    host.entitlements.Set(qel::QuoteService::StockLevel1);
+    securities.SetEntitlements(&host.entitlements);
+    server = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    const std::string users = env.File("users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    EXPECT_EQ(1, server->LoadUsersFile(users, error)) << error;
+    EXPECT_EQ(0, server->Start(0));
+    host.port = server->GetPort();
+    host.machines = {"127.0.0.1"};
+    processor = std::make_unique<qel::CStockQuoteProcessor>(host);
+    processor->SetSecuritiesSink(&securities);
+    processor->ConnectToPriceServer({});
+    connected = RunUntil([&] { return processor->IsConnected(); });
+  }
+  ~TimeSalesWindowsStockFeed() {
+    loop.RunPending();
+    processor.reset();
+    server.reset();
+    plat::ClearLoop(&loop);
+  }
+  bool RunUntil(const std::function<bool()> &done) { return loop.RunUntil(done, 10000, 5); }
+  bool Subscribed(const std::string &symbol) {
+    return RunUntil([&] {
+      for (const std::string &s : server->SessionSubscriptions())
+        if (s.find(symbol) != std::string::npos)
+          return true;
+      return false;
+    });
+  }
 
+  testkit::StationEnv env;
+  plat::ScopedCryptContainers containers;
+  plat::ManualLoop loop;
+  plat::FakeWindowServices fakes;
+  qel::FakeStockQuoteHost host;
+  qel::Securities securities;
+  std::unique_ptr<qel::tools::QuoteServer> server;
+  std::unique_ptr<qel::CStockQuoteProcessor> processor;
+  bool connected = false;
+};
+
+TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
+  TimeSalesWindowsStockFeed feed;
+  ASSERT_TRUE(feed.connected);
   // The window follows the saved integrated watch "Desk" (IBM).
   dov::WriteIniString("IQW1", "DisplayName", "Desk");
   dov::WriteIniString("IQW1", "Symbols", "IBM|");
   dov::WriteIniInt(qel::CSecurityStatusAlerts::kSection, "EnableScroll", 0);
-  TimeSalesWindowsStatusStation station(securities);
+  TimeSalesWindowsStatusStation station(feed.securities);
   qel::WindowKinds kinds;
   qel::RegisterSecurityStatusAlertsWindow(kinds);
-  qel::WindowContext context(fakes.services);
+  qel::WindowContext context(feed.fakes.services);
   context.Offer<qel::SecurityStatusAlertsStation>(&station);
   ASSERT_TRUE(kinds.Open(qel::CSecurityStatusAlerts::kKind, context, {.argument = "Desk", .input = {}}).opened);
-  plat::FakeSurface *surface = fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
+  plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
   ASSERT_NE(surface, nullptr);
   auto *window = dynamic_cast<qel::CSecurityStatusAlerts *>(surface->model());
   ASSERT_NE(window, nullptr);
-  loop.AdvanceMs(1000);
-  ASSERT_TRUE(runUntil([&] {
-    for (const std::string &s : server->SessionSubscriptions())
-      if (s.find("IBM") != std::string::npos)
-        return true;
-    return false;
-  }));
+  feed.loop.AdvanceMs(1000);
+  ASSERT_TRUE(feed.Subscribed("IBM"));
   auto remark = [&] { return window->List().RowCount() == 1 ? window->List().CellText(0, 1) : std::string(); };
 
-  ASSERT_TRUE(server->Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
-  ASSERT_TRUE(runUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
+  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
+  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
   EXPECT_EQ(window->List().CellText(0, 0), "IBM");
-  ASSERT_TRUE(server->Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
-  ASSERT_TRUE(runUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
+  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
+  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
   EXPECT_EQ(window->List().RowCount(), 1) << "the symbol's one row is updated in place";
-
   surface->CloseBox();
-  loop.RunPending();
-  processor.reset();
-  server.reset();
-  plat::ClearLoop(&loop);
+}
+
+// The document's price alerts over the same feed, reported to the
+// notification window as the frame reports them.
+class TimeSalesWindowsAlertDesk final : public qel::StockAlertHost,
+                                        public qel::PriceAlertWindowsStation,
+                                        public qel::PriceAlertNotification {
+public:
+  TimeSalesWindowsAlertDesk(plat::WindowServices &windowServices, qel::Securities &collection)
+      : services(windowServices), securities(collection) {}
+  qel::Security *FindOrAddSecurity(const std::string &symbol) override {
+    return securities.FindOrAdd(symbol, nullptr, 0, false);
+  }
+  bool IsStartupMode() override { return false; }
+  qel::StockAlertManager *PriceAlertManager() override { return alerts.get(); }
+  bool EditPriceAlert(const std::string &, plat::WindowId) override { return false; }
+  qel::Securities *PriceAlertSecurities() override { return &securities; }
+  bool ShowOpenWindow() override {
+    if (!open->window)
+      return false;
+    open->window->ShowNormal();
+    return true;
+  }
+  void OpenWindow() override {
+    auto *window = new qel::CStockAlertNotify(services, *this, open);
+    window->SetAutoDelete(true);
+    window->Create(0);
+    window->ShowNormal();
+  }
+  void Beep() override { ++beeps; }
+  void AddAlertRow(const std::string &symbol, const std::string &text) override {
+    open->window->AddAlertRow(symbol, text);
+  }
+
+  plat::WindowServices &services;
+  qel::Securities &securities;
+  qel::FakeAlertStore store;
+  std::unique_ptr<qel::StockAlertManager> alerts;
+  std::shared_ptr<qel::StockAlertNotifyOpen> open = std::make_shared<qel::StockAlertNotifyOpen>();
+  int beeps = 0;
+};
+
+TEST(TimeSalesChartWindows, PriceAlertFiresOnceSnoozesAndFiresAgain) {
+  TimeSalesWindowsStockFeed feed;
+  ASSERT_TRUE(feed.connected);
+  TimeSalesWindowsAlertDesk desk(feed.fakes.services, feed.securities);
+  desk.store.entries = {{"IBM", "1,0,0,0,0,0,0,0,0,0,0,0,0,999,999,999,0,0,0,0,0,0,0,190,0,,"}};
+  desk.alerts = std::make_unique<qel::StockAlertManager>(desk, desk.store);
+  ASSERT_TRUE(feed.Subscribed("IBM"));
+  ASSERT_TRUE(feed.server->Publish("IBM={vBp=190.90|vAp=191.10|vLp=191.00|}"));
+  ASSERT_TRUE(feed.RunUntil([&] { return feed.securities.Find("IBM", 0)->GetLast() == 191.0; }));
+
+  desk.alerts->CheckAlerts(desk);
+  ASSERT_NE(desk.open->window, nullptr);
+  EXPECT_EQ(desk.beeps, 1);
+  desk.alerts->CheckAlerts(desk);
+  EXPECT_EQ(desk.beeps, 1) << "fires once: the open window is shown again";
+  EXPECT_EQ(desk.open->window->List().RowCount(), 1);
+
+  // Snoozed for 5 minutes it stays quiet, then fires again with a new window.
+  plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CStockAlertNotify::kIdd);
+  ASSERT_NE(surface, nullptr);
+  plat::PressRow(*surface, qel::CStockAlertNotify::kList, 0);
+  surface->Click(qel::CStockAlertNotify::kSnooze);
+  feed.loop.RunPending();
+  EXPECT_EQ(desk.open->window, nullptr);
+  feed.env.clock.AdvanceMs(4 * 60 * 1000);
+  desk.alerts->CheckAlerts(desk);
+  EXPECT_EQ(desk.open->window, nullptr);
+  feed.env.clock.AdvanceMs(61 * 1000);
+  desk.alerts->CheckAlerts(desk);
+  ASSERT_NE(desk.open->window, nullptr);
+  EXPECT_EQ(desk.beeps, 2);
+  EXPECT_EQ(desk.open->window->List().CellText(0, qel::CStockAlertNotify::kColAlert),
+            "Last Price '191' Greater Than '190'.  ");
+  desk.open->window->DestroyWindow();
 }
 
 } // namespace
