@@ -326,5 +326,37 @@ TEST_F(TimeAndSalesDlgTest, ASymbolWithARecordSeparatorIsRefused) {
   EXPECT_EQ(dov::GetIniString(TNS::kSection, "Window0", ""), "0,0,0,0,IBM,");
 }
 
+TEST_F(TimeAndSalesDlgTest, ToolsColourFontAndTheOptionEntryChangeTheWindow) {
+  TNS *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  // Set Colour: kept as "BackColor"; the rows made from now on take it.
+  dialogs.background = 0x80FF80;
+  Pick(TNS::kMenuTools, TNS::kCmdSetColor);
+  ASSERT_EQ(dialogs.backgroundAsked.size(), 1u);
+  EXPECT_EQ(dialogs.backgroundAsked[0], std::make_pair(plat::ColorRef{0xC0C0C0}, plat::ColorRef{0xC0C0C0}));
+  EXPECT_EQ(dov::GetIniString(TNS::kSection, "BackColor", ""), std::to_string(0x80FF80));
+  History(*w, 95600, 10.00, 100);
+  Complete(*w);
+  loop.AdvanceMs(1000);
+  EXPECT_EQ(w->Rows().CellLookOf(0, 0).back, 0x80FF80u);
+  // Exchange Codes: the help for a stock.
+  Pick(TNS::kMenuHelp, TNS::kCmdExchangeCodes);
+  EXPECT_EQ(fakes.prompt.shown().back().caption, "Exchange Codes");
+  // Option: the entry's symbol is applied and queried as an option.
+  dialogs.optionSymbol = "IBM_CALL_JAN26_150";
+  Pick(TNS::kMenuStockOrOption, TNS::kCmdOptionMode);
+  EXPECT_TRUE(w->IsOptionMode());
+  EXPECT_EQ(w->Symbol(), "IBM_CALL_JAN26_150");
+  EXPECT_EQ(w->Rows().Columns()[TNS::kColPrice].title, "Option Price");
+  // The option's history, then its underlying's.
+  ASSERT_GE(station.feed.requests.size(), 2u);
+  EXPECT_EQ(station.feed.requests[station.feed.requests.size() - 2].symbol, "IBM_CALL_JAN26_150");
+  EXPECT_EQ(station.feed.requests.back().symbol, "IBM");
+  EXPECT_TRUE(surface->IsVisible(TNS::kOptionCenter));
+  Pick(TNS::kMenuStockOrOption, TNS::kCmdStockMode);
+  EXPECT_FALSE(w->IsOptionMode());
+  EXPECT_TRUE(surface->IsVisible(TNS::kStockCenter));
+}
+
 } // namespace
 } // namespace qel
