@@ -59,7 +59,7 @@ ModuleDeclaration QuoteProcessorsModule::Declare() const {
   return {.needs = Interfaces<RouterRole, dov::NetNotices, StationRole, FoundationHost>(),
           .optional = {},
           .offers = Interfaces<QuoteProcessorsModule, QuoteEntitlements, QuoteSources, QuoteFeedHooks, TimeAndSalesHost,
-                               OptionWindowsRefreshSlot>()};
+                               OptionWindowsRefreshSlot, TimeAndSalesWindowsRequerySlot>()};
 }
 
 void QuoteProcessorsModule::Connect(ModuleContext &context) {
@@ -84,6 +84,7 @@ void QuoteProcessorsModule::Connect(ModuleContext &context) {
   context.Provide<QuoteFeedHooks>(*this);
   context.Provide<TimeAndSalesHost>(*this);
   context.Provide<OptionWindowsRefreshSlot>(*this);
+  context.Provide<TimeAndSalesWindowsRequerySlot>(*this);
 }
 
 void QuoteProcessorsModule::TearDown() {
@@ -271,10 +272,12 @@ void QuoteProcessorsModule::RefreshOptionWindows() {
 int QuoteProcessorsModule::GetTimeAndSalesPort() const { return m_sources.station->TimeAndSalesPort(); }
 
 void QuoteProcessorsModule::RequeryTimeAndSalesWindows() {
-  // The time-and-sales windows come with the quote windows' area; until
-  // then there is nothing to query again.
+  if (m_timeAndSalesWindows) {
+    m_timeAndSalesWindows->RequeryTimeAndSalesWindows();
+    return;
+  }
   BugOutLog(4, kQuoteProcessorsModuleSource, __LINE__,
-            "CBarDoc::RequeryTimeAndSalesWindows() no time-and-sales windows in this build");
+            "CBarDoc::RequeryTimeAndSalesWindows() no time-and-sales windows to query again");
 }
 
 } // namespace qel

@@ -18,6 +18,7 @@
 #include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
@@ -55,6 +56,7 @@ class QuoteProcessorsModule final : public DocumentModule,
                                     public QuoteSources,
                                     public QuoteFeedHooks,
                                     public OptionWindowsRefreshSlot,
+                                    public TimeAndSalesWindowsRequerySlot,
                                     public QuoteEntitlements,
                                     public StockQuoteHost,
                                     public OptionQuoteHost,
@@ -86,6 +88,7 @@ public:
   void SetFeedClients(QuoteFeedClients *clients) override { m_feedClients = clients; }
   QuoteFeedClients *GetFeedClients() const override { return m_feedClients; }
   void SetOptionWindowsRefresh(OptionWindowsRefresh *refresh) override { m_optionWindows = refresh; }
+  void SetTimeAndSalesWindowsRequery(TimeAndSalesWindowsRequery *requery) override { m_timeAndSalesWindows = requery; }
   // Not owned; null: nothing rides on the quote connection.
   void SetConnectionFollower(QuoteConnectionFollower *follower) override { m_follower = follower; }
   // What the option feed's securities price with (not owned; null: their
@@ -151,6 +154,7 @@ private:
   dov::NetNotices *m_notices = nullptr;
   QuoteFeedClients *m_feedClients = nullptr;
   OptionWindowsRefresh *m_optionWindows = nullptr;
+  TimeAndSalesWindowsRequery *m_timeAndSalesWindows = nullptr;
   QuoteConnectionFollower *m_follower = nullptr;
   std::unique_ptr<Securities> m_securities;
   std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities

@@ -69,6 +69,7 @@
 #include "tools/window-gallery/PairDetailPages.h"
 #include "tools/window-gallery/PairTemplatePages.h"
 #include "tools/window-gallery/PairsManagerPages.h"
+#include "tools/window-gallery/PriceAlertPages.h"
 #include "tools/window-gallery/QelChartPages.h"
 #include "tools/window-gallery/QuickBasketPages.h"
 #include "tools/window-gallery/QuotePages.h"
@@ -83,6 +84,7 @@
 #include "tools/window-gallery/StrategyStatusPages.h"
 #include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
+#include "tools/window-gallery/TimeAndSalesPages.h"
 #include "tools/window-gallery/TreePage.h"
 #include "tools/window-gallery/VwapAdjustPages.h"
 #include "tools/window-gallery/VwapEditorPages.h"
@@ -682,6 +684,10 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QelChartEntries())
       list.push_back(std::move(page));
     for (Entry &page : IntegratedQuoteWatchEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : TimeAndSalesEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : PriceAlertEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionAnalyticsEntries())
       list.push_back(std::move(page));

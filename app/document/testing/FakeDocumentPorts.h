@@ -258,6 +258,7 @@ public:
     case WindowNote::kStrategyChanged:
     case WindowNote::kStrategyGone:
     case WindowNote::kOptionQuotesRenewed:
+    case WindowNote::kTimeAndSalesRequery:
       break;
     }
   }

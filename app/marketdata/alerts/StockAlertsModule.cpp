@@ -43,7 +43,7 @@ StockAlertsModule::~StockAlertsModule() { TearDown(); }
 ModuleDeclaration StockAlertsModule::Declare() const {
   return {.needs = Interfaces<RouterRole, StationRole>(),
           .optional = {},
-          .offers = Interfaces<StockAlertsModule, PriceAlertCount>()};
+          .offers = Interfaces<StockAlertsModule, PriceAlertCount, PriceAlertWindowsSlot>()};
 }
 
 void StockAlertsModule::Connect(ModuleContext &context) {
@@ -54,6 +54,7 @@ void StockAlertsModule::Connect(ModuleContext &context) {
   context.AddTimer(DocumentTimerIds::kTimedCancelTimer, [this] { OnTimer(); });
   context.Provide<StockAlertsModule>(*this);
   context.Provide<PriceAlertCount>(*this);
+  context.Provide<PriceAlertWindowsSlot>(*this);
 }
 
 void StockAlertsModule::OnStartupStep(StartupStep step) {
@@ -74,7 +75,7 @@ void StockAlertsModule::TearDown() { m_manager.reset(); }
 
 void StockAlertsModule::OnTimer() {
   if (m_manager && m_manager->Count() > 0)
-    m_manager->CheckAlerts(*m_window);
+    m_manager->CheckAlerts(m_frameWindow ? *m_frameWindow : *m_window);
 }
 
 Security *StockAlertsModule::FindOrAddSecurity(const std::string &symbol) {

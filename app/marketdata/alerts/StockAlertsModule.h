@@ -3,8 +3,9 @@
 // "StockAlerts" (reading section "StockAlerts" and subscribing the alerts'
 // symbols) and let go at "StockAlerts.Close"; on the document's one-second
 // timer (112), after the timed cancels, it checks the alerts while it holds
-// any. The notification window is the port the alert windows implement;
-// until one is given, triggered alerts go to the trace.
+// any. The notification window is the port the alert windows implement,
+// handed in through PriceAlertWindowsSlot; until one is given, triggered
+// alerts go to the trace.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/alerts/IniStockAlertStore.h"
 #include "app/marketdata/alerts/PriceAlertCount.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/marketdata/alerts/StockAlertManager.h"
 
 namespace qel {
@@ -19,7 +21,10 @@ namespace qel {
 class RouterRole;
 class StationRole;
 
-class StockAlertsModule final : public DocumentModule, public StockAlertHost, public PriceAlertCount {
+class StockAlertsModule final : public DocumentModule,
+                                public StockAlertHost,
+                                public PriceAlertCount,
+                                public PriceAlertWindowsSlot {
 public:
   // window may be null (none yet).
   explicit StockAlertsModule(std::unique_ptr<PriceAlertNotification> window = nullptr);
@@ -40,6 +45,10 @@ public:
   // The alerts the exit warning counts: the enabled ones.
   int ActiveCount() const override { return m_manager ? m_manager->GetEnabledCount() : 0; }
 
+  // PriceAlertWindowsSlot
+  StockAlertManager *PriceAlerts() override { return m_manager.get(); }
+  void SetPriceAlertNotification(PriceAlertNotification *window) override { m_frameWindow = window; }
+
   // StockAlertHost
   Security *FindOrAddSecurity(const std::string &symbol) override;
   bool IsStartupMode() override;
@@ -51,6 +60,8 @@ private:
   StationRole *m_station = nullptr;
   IniStockAlertStore m_store;
   std::unique_ptr<PriceAlertNotification> m_window;
+  // The window side's notification window; the traced one without it.
+  PriceAlertNotification *m_frameWindow = nullptr;
   std::unique_ptr<StockAlertManager> m_manager;
 };
 

@@ -36,6 +36,7 @@ enum class WindowNote : int {
   kStrategyChanged,        // a strategy (its id, the argument) has new lines or figures: its windows refresh
   kStrategyGone,           // a strategy (its id, the argument) is gone: its windows let go of it
   kOptionQuotesRenewed,    // the option feed subscribed again: the option windows listen and redraw
+  kTimeAndSalesRequery,    // the time-and-sales service reconnected: its windows query again
 };
 
 // What the feedback window shows: the router's title and message, and a

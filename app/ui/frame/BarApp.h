@@ -66,6 +66,8 @@ class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
+class FrameTimeAndSales;
+class FrameMarketAlerts;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -210,6 +212,8 @@ private:
   void DropQuoteWatches();
   void DropQuoteWatchKinds();
   void DropIntegratedQuoteWatch();
+  void DropTimeAndSales();
+  void DropMarketAlerts();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -278,6 +282,8 @@ private:
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
   std::unique_ptr<FrameIntegratedQuoteWatch> m_integratedQuoteWatch;
+  std::unique_ptr<FrameTimeAndSales> m_timeAndSales;
+  std::unique_ptr<FrameMarketAlerts> m_marketAlerts;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;

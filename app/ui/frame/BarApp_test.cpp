@@ -2,6 +2,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -1661,6 +1662,35 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   ASSERT_NE(app->SpreadTickets()->Ticket(), nullptr);
   EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strUnderlying, "IBM");
   EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strBranch, "NY1");
+}
+
+// The document opens a time-and-sales window by kind; after the service
+// connected again the quote processors' requery reaches it through the
+// window port, and it queries again at its next 5-second tick.
+TEST_F(BarAppTest, TimeAndSalesWindowsOpenByKindAndQueryAgainAfterAFailover) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  ASSERT_TRUE(windows->HasKind(CTimeAndSalesDlg::kKind));
+  ASSERT_TRUE(windows->OpenByKind(CTimeAndSalesDlg::kKind, "IBM"));
+  const plat::WindowId id = fakes.services.windows().FindByKind(CTimeAndSalesDlg::kKind);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(fakes.services.windows().TitleOf(id), "IBM - Time And Sales");
+  EXPECT_EQ(dov::GetIniString(CTimeAndSalesDlg::kSection, "Window0", ""), "0,0,0,0,IBM,");
+  auto *host = app->Document()->Modules().Find<TimeAndSalesHost>();
+  ASSERT_NE(host, nullptr);
+  host->RequeryTimeAndSalesWindows();
+  loop.AdvanceMs(6000);
+  EXPECT_TRUE(fakes.services.windows().Exists(id));
+  // The program's end closes it and keeps its record (with the place its
+  // 5-second tick noted) for the next start.
+  const std::string record = dov::GetIniString(CTimeAndSalesDlg::kSection, "Window0", "");
+  EXPECT_TRUE(record.ends_with(",IBM,")) << record;
+  app->ExitInstance();
+  app.reset();
+  EXPECT_EQ(dov::GetIniString(CTimeAndSalesDlg::kSection, "Window0", ""), record);
 }
 
 } // namespace

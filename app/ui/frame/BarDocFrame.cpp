@@ -20,8 +20,12 @@
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKinds.h"
+#include "app/marketdata/windows/SecurityStatusAlerts.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
+#include "app/marketdata/windows/StockAlertManagerDlg.h"
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/RouterOutbox.h"
@@ -220,6 +224,10 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOptionAnalyticsWindow(m_kinds);
   RegisterOptionChartsWindow(m_kinds);
   RegisterQelChartWindow(m_kinds);
+  RegisterTimeAndSalesWindow(m_kinds);
+  RegisterSecurityStatusAlertsWindow(m_kinds);
+  RegisterStockAlertWindow(m_kinds);
+  RegisterStockAlertManagerWindow(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.

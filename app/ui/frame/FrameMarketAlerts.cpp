@@ -1,0 +1,92 @@
+#include "app/ui/frame/FrameMarketAlerts.h"
+
+#include "app/document/DocumentWindows.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/ui/windows/ColorDialogs.h"
+#include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kFrameMarketAlertsSource = "FrameMarketAlerts.cpp";
+// The system message beep of the check's new window.
+constexpr uint32_t kFrameMarketAlertsBeep = 1;
+
+} // namespace
+
+FrameMarketAlerts::FrameMarketAlerts(plat::WindowServices &services, DocumentWindows &windows, QuoteSources &quotes,
+                                     PriceAlertWindowsSlot *slot)
+    : m_services(services), m_windows(windows), m_quotes(quotes), m_slot(slot) {
+  if (m_slot)
+    m_slot->SetPriceAlertNotification(this);
+}
+
+FrameMarketAlerts::~FrameMarketAlerts() {
+  if (m_slot)
+    m_slot->SetPriceAlertNotification(nullptr);
+  if (CStockAlertNotify *window = m_open->window)
+    window->DestroyWindow();
+}
+
+bool FrameMarketAlerts::ShowOpenWindow() {
+  CStockAlertNotify *window = m_open->window;
+  if (!window)
+    return false;
+  window->ShowNormal();
+  return true;
+}
+
+void FrameMarketAlerts::OpenWindow() {
+  auto *window = new CStockAlertNotify(m_services, *this, m_open);
+  window->SetAutoDelete(true);
+  if (!window->Create(0)) {
+    window->SetAutoDelete(false);
+    delete window;
+    BugOutLog(1, kFrameMarketAlertsSource, __LINE__, "CStockAlertNotify could not be created");
+    return;
+  }
+  window->ShowNormal();
+}
+
+void FrameMarketAlerts::Beep() { m_services.sound().MessageBeep(kFrameMarketAlertsBeep); }
+
+void FrameMarketAlerts::AddAlertRow(const std::string &symbol, const std::string &text) {
+  if (CStockAlertNotify *window = m_open->window)
+    window->AddAlertRow(symbol, text);
+}
+
+StockAlertManager *FrameMarketAlerts::PriceAlertManager() { return m_slot ? m_slot->PriceAlerts() : nullptr; }
+
+bool FrameMarketAlerts::EditPriceAlert(const std::string &symbol, plat::WindowId) {
+  const WindowResult result = m_windows.Open("StockAlert", {.argument = symbol, .input = {}});
+  if (!result.opened)
+    BugOutLog(2, kFrameMarketAlertsSource, __LINE__, "CStockAlertNotify::OnDblclkList('%s') no price alert window",
+              symbol.c_str());
+  return result.opened && result.code == plat::kIdOk;
+}
+
+Securities *FrameMarketAlerts::StatusSecurities() { return m_quotes.GetSecurities(); }
+
+plat::ColorRef FrameMarketAlerts::StatusBackColor() {
+  StationColorPair colors = InitialSecurityStatusColors();
+  LoadSecurityStatusColors(colors);
+  return colors.back;
+}
+
+plat::ColorRef FrameMarketAlerts::StatusTextColor() {
+  StationColorPair colors = InitialSecurityStatusColors();
+  LoadSecurityStatusColors(colors);
+  return colors.text;
+}
+
+void FrameMarketAlerts::EditStatusColors(plat::WindowId owner) {
+  StationColorPair colors = InitialSecurityStatusColors();
+  LoadSecurityStatusColors(colors);
+  CSecurityStatusColorDlg dialog(m_services, colors);
+  dialog.DoModal(owner);
+}
+
+} // namespace qel

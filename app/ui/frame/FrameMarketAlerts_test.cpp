@@ -1,0 +1,78 @@
+// The frame's notification window for the price alert check: handed to the
+// alerts' slot while the frame has it, made on the first triggered alert
+// (the check then beeps), shown again while open, taken back when the frame
+// lets go; a double click's definition runs through the window port.
+#include "app/ui/frame/FrameMarketAlerts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class FrameMarketAlertsSlot final : public PriceAlertWindowsSlot {
+public:
+  StockAlertManager *PriceAlerts() override { return nullptr; }
+  void SetPriceAlertNotification(PriceAlertNotification *given) override { window = given; }
+  PriceAlertNotification *window = nullptr;
+};
+
+class FrameMarketAlertsQuotes final : public QuoteSources {
+public:
+  Securities *GetSecurities() override { return nullptr; }
+  CStockQuoteProcessor *Stock() override { return nullptr; }
+  COptionFutureQuoteProcessor *Option() override { return nullptr; }
+  CTimeAndSalesProcessor *TimeAndSales() override { return nullptr; }
+};
+
+class FrameMarketAlertsWindows final : public FakeDocumentWindows {
+public:
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    opened.push_back(kind + " " + request.argument);
+    return {.opened = kind == "StockAlert", .code = plat::kIdOk, .output = {}};
+  }
+  std::vector<std::string> opened;
+};
+
+TEST(FrameMarketAlerts, TheNotificationWindowIsMadeOnceShownAgainAndTakenBack) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::SetLoop(&loop);
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&loop);
+  FrameMarketAlertsSlot slot;
+  FrameMarketAlertsQuotes quotes;
+  FrameMarketAlertsWindows windows;
+  {
+    FrameMarketAlerts alerts(fakes.services, windows, quotes, &slot);
+    ASSERT_EQ(slot.window, &alerts);
+    EXPECT_FALSE(alerts.ShowOpenWindow());
+    alerts.OpenWindow();
+    alerts.Beep();
+    ASSERT_NE(alerts.OpenNotification(), nullptr);
+    alerts.AddAlertRow("IBM", "Last Price '101' Greater Than '100'.  ");
+    alerts.AddAlertRow("ibm", "Last Price '102' Greater Than '100'.  ");
+    EXPECT_EQ(alerts.OpenNotification()->List().RowCount(), 1);
+    EXPECT_EQ(alerts.OpenNotification()->List().CellText(0, CStockAlertNotify::kColAlert),
+              "Last Price '102' Greater Than '100'.  ");
+    EXPECT_TRUE(alerts.ShowOpenWindow());
+    EXPECT_EQ(fakes.sound.beeps.size(), 1u);
+    EXPECT_TRUE(alerts.EditPriceAlert("IBM", 0));
+    EXPECT_EQ(windows.opened, (std::vector<std::string>{"StockAlert IBM"}));
+  }
+  loop.RunPending();
+  EXPECT_EQ(slot.window, nullptr);
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
+  plat::ClearLoop(&loop);
+}
+
+} // namespace
+} // namespace qel

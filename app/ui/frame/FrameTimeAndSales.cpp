@@ -1,0 +1,91 @@
+#include "app/ui/frame/FrameTimeAndSales.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
+#include "app/foundation/TextUtil.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/marketdata/timesales/TimeAndSalesEngine.h"
+#include "app/ui/windows/AskLineDialog.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+// The document's service of the moment; without one, a service that is not
+// connected and sends nothing.
+class FrameTimeAndSalesFeed final : public TimeAndSalesFeed {
+public:
+  explicit FrameTimeAndSalesFeed(QuoteSources &quotes) : m_quotes(quotes) {}
+  bool IsConnected() override {
+    CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+    return processor && ProcessorTimeAndSalesFeed(*processor).IsConnected();
+  }
+  bool IsServerListedSymbol(const std::string &symbol) override {
+    CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+    return processor && ProcessorTimeAndSalesFeed(*processor).IsServerListedSymbol(symbol);
+  }
+  int SubscribeTrades(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient *client) override {
+    CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+    return processor ? ProcessorTimeAndSalesFeed(*processor).SubscribeTrades(symbol, mask, client) : -1;
+  }
+  int RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
+                              const plat::SystemTime &start, const plat::SystemTime &end,
+                              dov::CTimeAndSalesClient *client, unsigned long flags) override {
+    CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+    return processor ? ProcessorTimeAndSalesFeed(*processor)
+                           .RequestHistoricalTrades(requestId, symbol, mask, start, end, client, flags)
+                     : -1;
+  }
+  void RemoveClient(dov::CTimeAndSalesClient *client) override {
+    if (CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales())
+      ProcessorTimeAndSalesFeed(*processor).RemoveClient(client);
+  }
+
+private:
+  QuoteSources &m_quotes;
+};
+
+} // namespace
+
+FrameTimeAndSales::FrameTimeAndSales(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes,
+                                     DocumentWindows &windows)
+    : m_services(services), m_doc(doc), m_quotes(quotes), m_windows(windows),
+      m_feed(std::make_unique<FrameTimeAndSalesFeed>(quotes)) {}
+
+FrameTimeAndSales::~FrameTimeAndSales() { m_open.CloseAll(); }
+
+TimeAndSalesFeed *FrameTimeAndSales::TimeAndSalesService() { return m_feed.get(); }
+
+Securities *FrameTimeAndSales::TimeAndSalesSecurities() { return m_quotes.GetSecurities(); }
+
+std::string FrameTimeAndSales::TimeAndSalesUnderlying(const std::string &option) {
+  Securities *securities = m_quotes.GetSecurities();
+  Security *security = securities ? securities->Find(option, kKindOption) : nullptr;
+  return security ? security->GetUnderlyingSymbol() : std::string();
+}
+
+void FrameTimeAndSales::SendTimeAndSalesHotKey(const std::string &key, const std::string &symbol) {
+  m_doc.SendHotKeyOrder(key, symbol);
+}
+
+std::optional<std::string> FrameTimeAndSales::ChooseTimeAndSalesExportFile(const std::string &defaultName,
+                                                                           plat::WindowId owner) {
+  // The platform has no file dialog: the path is asked as a line, offering
+  // the default name; an empty answer is a cancel.
+  CAskLineDialog dialog(m_services, "Save As", "File to save the rows in:", defaultName);
+  if (dialog.DoModal(owner) != plat::kIdOk)
+    return std::nullopt;
+  std::string path = TrimmedCopy(dialog.answer());
+  if (path.empty())
+    return std::nullopt;
+  return path;
+}
+
+void FrameTimeAndSales::RequeryTimeAndSalesWindows() {
+  m_windows.NotifyKind(CTimeAndSalesDlg::kKind, WindowNote::kTimeAndSalesRequery);
+}
+
+} // namespace qel

@@ -1,0 +1,361 @@
+// The time-and-sales window over a real time-and-sales service against the
+// local generation-5 quote server: the Show query loads the history of its
+// range into the list, the window goes live and takes the server's prints
+// on top, the rows go to the clipboard, and the trade filter hides rows and
+// its clearing shows them again. And the security status alerts window over
+// the stock feed of the local generation-3 quote server: a followed
+// symbol's row follows its halt and its resume.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/marketdata/alerts/StockAlertManager.h"
+#include "app/marketdata/alerts/testing/FakeAlertQuotes.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/timesales/TimeAndSalesEngine.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/PriceSizeRangeFilter.h"
+#include "app/marketdata/windows/SecurityStatusAlerts.h"
+#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
+#include "app/marketdata/windows/StockAlertNotify.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
+#include "app/marketdata/windows/TimeAndSalesViews.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeListPointer.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/TimeAndSalesOnServer5.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/peers/quote3/QuoteServer.h"
+#include "tools/peers/quote5/QuoteServer5.h"
+
+namespace {
+
+using TNS = qel::CTimeAndSalesDlg;
+
+class TimeSalesWindowsStation final : public qel::TimeAndSalesStation {
+public:
+  qel::TimeAndSalesFeed *TimeAndSalesService() override { return feed.get(); }
+  qel::Securities *TimeAndSalesSecurities() override { return nullptr; }
+  std::string TimeAndSalesUnderlying(const std::string &) override { return {}; }
+  void SendTimeAndSalesHotKey(const std::string &, const std::string &) override {}
+  std::optional<std::string> ChooseTimeAndSalesExportFile(const std::string &, plat::WindowId) override {
+    return exportPath;
+  }
+  std::unique_ptr<qel::ProcessorTimeAndSalesFeed> feed;
+  std::optional<std::string> exportPath;
+};
+
+// The server with its history of IBM's morning, the service logged on to
+// it, and the window kind on fake window services, at 10:00 New York time.
+class TimeSalesWindowsDesk {
+public:
+  explicit TimeSalesWindowsDesk(const std::string &history) : m_loop(m_env.clock) {
+    m_env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+    plat::SetLoop(&m_loop);
+    fakes.services.SetLoop(&m_loop);
+    server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{});
+    testkit::AdmitStationToServer5(*server, m_env);
+    const std::string path = m_env.File("history.txt");
+    std::ofstream(path) << history;
+    std::string error;
+    EXPECT_LT(0, server->LoadHistoryFile(path, error)) << error;
+    EXPECT_EQ(0, server->Start(0));
+    processor = testkit::ConnectTimeAndSales(m_host, *server);
+    ready = RunUntil([&] { return testkit::ReadyForIbm(*processor); });
+    station.feed = std::make_unique<qel::ProcessorTimeAndSalesFeed>(*processor);
+    context.Offer<qel::TimeAndSalesStation>(&station).Offer<qel::CTimeAndSalesDlgVector>(&open);
+    qel::RegisterTimeAndSalesWindow(kinds);
+  }
+  ~TimeSalesWindowsDesk() {
+    open.CloseAll();
+    m_loop.RunPending();
+    processor.reset();
+    server.reset();
+    plat::ClearLoop(&m_loop);
+  }
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
+    return m_loop.RunUntil(done, virtualMs, 5);
+  }
+  // The trader opens a window, checks "Keep Current", types IBM and presses
+  // Enter; the history is in once the window is live.
+  TNS *OpenLiveIbm() {
+    if (!kinds.Open(TNS::kKind, context, {.argument = "", .input = {}}).opened)
+      return nullptr;
+    surface = fakes.dialogs.OpenSurface(TNS::kIdd);
+    TNS *window = open.Windows().back();
+    surface->Click(TNS::kKeepCurrent);
+    surface->Type(TNS::kSymbol, "IBM");
+    surface->PressKey(plat::kVkReturn);
+    return RunUntil([&] { return window->Engine().IsLive(); }) ? window : nullptr;
+  }
+  // The list from its top: "time size price".
+  std::vector<std::string> Rows(TNS &window) {
+    std::vector<std::string> out;
+    for (int row = 0; row < window.Rows().RowCount(); ++row)
+      out.push_back(window.Rows().CellText(row, TNS::kColTime).substr(0, 8) + " " +
+                    window.Rows().CellText(row, TNS::kColSize) + " " + window.Rows().CellText(row, TNS::kColPrice));
+    return out;
+  }
+
+private:
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  qel::FakeTimeAndSalesHost m_host;
+
+public:
+  std::unique_ptr<qel::tools::QuoteServer5> server;
+  std::unique_ptr<qel::CTimeAndSalesProcessor> processor;
+  bool ready = false;
+  TimeSalesWindowsStation station;
+  qel::CTimeAndSalesDlgVector open;
+  qel::WindowKinds kinds;
+  plat::FakeWindowServices fakes;
+  qel::WindowContext context{fakes.services};
+  plat::FakeSurface *surface = nullptr;
+};
+
+constexpr const char *kTimeSalesWindowsHistory = "trade IBM center=N price=149.5 volume=50 time=95600 cond=@ flags=16\n"
+                                                 "trade IBM center=N price=150 volume=100 time=95700 cond=@ flags=16\n"
+                                                 "trade IBM center=N price=151 volume=200 time=95800 cond=@ flags=16\n";
+
+TEST(TimeSalesChartWindows, TimeAndSalesQueriesGoesLiveAndExports) {
+  TimeSalesWindowsDesk desk(kTimeSalesWindowsHistory);
+  ASSERT_TRUE(desk.ready);
+  TNS *window = desk.OpenLiveIbm();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(desk.surface->IsEnabled(TNS::kShowButton));
+  EXPECT_EQ(desk.Rows(*window),
+            (std::vector<std::string>{"09:58:00 200    151.00", "09:57:00 100    150.00", "09:56:00 50    149.50"}));
+  EXPECT_EQ(desk.surface->GetText(TNS::kTotalVolume), "350");
+
+  // A live print after the end picker's time comes in on top.
+  ASSERT_TRUE(desk.server->Publish("trade IBM center=N price=152 volume=10 time=100130 cond=@ flags=16"));
+  ASSERT_TRUE(desk.RunUntil([&] { return window->Rows().RowCount() == 4; }));
+  EXPECT_EQ(desk.Rows(*window)[0], "10:01:30 10    152.00");
+  EXPECT_EQ(desk.surface->GetText(TNS::kTotalVolume), "360");
+
+  // Save > Clipboard: the rows oldest first, one CR LF line each.
+  desk.fakes.menus.picks.push_back(TNS::kCmdSaveClipboard);
+  desk.surface->Click(TNS::kMenuSave);
+  std::string text;
+  ASSERT_TRUE(desk.fakes.clipboard.GetText(text));
+  EXPECT_EQ(text.rfind("09:56:00.000\tN\t  \t149.50\t\t50\tReg\tTrade\r\n", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
+TEST(TimeSalesChartWindows, TimeAndSalesFilterHidesAndShowsRows) {
+  TimeSalesWindowsDesk desk(kTimeSalesWindowsHistory);
+  ASSERT_TRUE(desk.ready);
+  TNS *window = desk.OpenLiveIbm();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->Rows().RowCount(), 3);
+  // Sizes of at least 100: the query runs again through the filter.
+  desk.fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(qel::CPriceSizeRangeFilter::kSizeOn);
+    s.Type(qel::CPriceSizeRangeFilter::kSize1, "100");
+    s.Click(plat::kIdOk);
+  });
+  desk.fakes.menus.picks.push_back(TNS::kCmdConfigureFilter);
+  desk.surface->Click(TNS::kMenuTradeFilter);
+  EXPECT_EQ(desk.surface->GetTitle(), "IBM - Time And Sales Sz G= 100 ");
+  ASSERT_TRUE(desk.RunUntil([&] { return window->Engine().IsLive(); }));
+  EXPECT_EQ(desk.Rows(*window), (std::vector<std::string>{"09:58:00 200    151.00", "09:57:00 100    150.00"}));
+  // A live print the filter drops never shows.
+  ASSERT_TRUE(desk.server->Publish("trade IBM center=N price=152 volume=10 time=100130 cond=@ flags=16"));
+  ASSERT_TRUE(desk.server->Publish("trade IBM center=N price=153 volume=500 time=100131 cond=@ flags=16"));
+  ASSERT_TRUE(desk.RunUntil([&] { return window->Rows().RowCount() == 3; }));
+  EXPECT_EQ(desk.Rows(*window)[0], "10:01:31 500    153.00");
+
+  // Clear: the whole range again, the live prints of the server included.
+  desk.fakes.menus.picks.push_back(TNS::kCmdClearFilter);
+  desk.surface->Click(TNS::kMenuTradeFilter);
+  EXPECT_EQ(desk.surface->GetTitle(), "IBM - Time And Sales");
+  ASSERT_TRUE(desk.RunUntil([&] { return window->Engine().IsLive() && window->Rows().RowCount() >= 3; }));
+  EXPECT_EQ(desk.Rows(*window).back(), "09:56:00 50    149.50");
+}
+
+class TimeSalesWindowsStatusStation final : public qel::SecurityStatusAlertsStation {
+public:
+  explicit TimeSalesWindowsStatusStation(qel::Securities &securities) : m_securities(securities) {}
+  qel::Securities *StatusSecurities() override { return &m_securities; }
+  plat::ColorRef StatusBackColor() override { return 0xFFFFFF; }
+  plat::ColorRef StatusTextColor() override { return 0; }
+  void EditStatusColors(plat::WindowId) override {}
+
+private:
+  qel::Securities &m_securities;
+};
+
+// The stock feed of the local generation-3 quote server into a real
+// securities collection, at 10:00 New York time.
+class TimeSalesWindowsStockFeed {
+public:
+  TimeSalesWindowsStockFeed() : loop(env.clock) {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+    plat::SetLoop(&loop);
+    fakes.services.SetLoop(&loop);
+    host.entitlements.Set(qel::QuoteService::StockLevel1);
+    securities.SetEntitlements(&host.entitlements);
+    server = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    const std::string users = env.File("users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    EXPECT_EQ(1, server->LoadUsersFile(users, error)) << error;
+    EXPECT_EQ(0, server->Start(0));
+    host.port = server->GetPort();
+    host.machines = {"127.0.0.1"};
+    processor = std::make_unique<qel::CStockQuoteProcessor>(host);
+    processor->SetSecuritiesSink(&securities);
+    processor->ConnectToPriceServer({});
+    connected = RunUntil([&] { return processor->IsConnected(); });
+  }
+  ~TimeSalesWindowsStockFeed() {
+    loop.RunPending();
+    processor.reset();
+    server.reset();
+    plat::ClearLoop(&loop);
+  }
+  bool RunUntil(const std::function<bool()> &done) { return loop.RunUntil(done, 10000, 5); }
+  bool Subscribed(const std::string &symbol) {
+    return RunUntil([&] {
+      for (const std::string &s : server->SessionSubscriptions())
+        if (s.find(symbol) != std::string::npos)
+          return true;
+      return false;
+    });
+  }
+
+  testkit::StationEnv env;
+  plat::ScopedCryptContainers containers;
+  plat::ManualLoop loop;
+  plat::FakeWindowServices fakes;
+  qel::FakeStockQuoteHost host;
+  qel::Securities securities;
+  std::unique_ptr<qel::tools::QuoteServer> server;
+  std::unique_ptr<qel::CStockQuoteProcessor> processor;
+  bool connected = false;
+};
+
+TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
+  TimeSalesWindowsStockFeed feed;
+  ASSERT_TRUE(feed.connected);
+  // The window follows the saved integrated watch "Desk" (IBM).
+  dov::WriteIniString("IQW1", "DisplayName", "Desk");
+  dov::WriteIniString("IQW1", "Symbols", "IBM|");
+  dov::WriteIniInt(qel::CSecurityStatusAlerts::kSection, "EnableScroll", 0);
+  TimeSalesWindowsStatusStation station(feed.securities);
+  qel::WindowKinds kinds;
+  qel::RegisterSecurityStatusAlertsWindow(kinds);
+  qel::WindowContext context(feed.fakes.services);
+  context.Offer<qel::SecurityStatusAlertsStation>(&station);
+  ASSERT_TRUE(kinds.Open(qel::CSecurityStatusAlerts::kKind, context, {.argument = "Desk", .input = {}}).opened);
+  plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
+  ASSERT_NE(surface, nullptr);
+  auto *window = dynamic_cast<qel::CSecurityStatusAlerts *>(surface->model());
+  ASSERT_NE(window, nullptr);
+  feed.loop.AdvanceMs(1000);
+  ASSERT_TRUE(feed.Subscribed("IBM"));
+  auto remark = [&] { return window->List().RowCount() == 1 ? window->List().CellText(0, 1) : std::string(); };
+
+  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
+  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
+  EXPECT_EQ(window->List().CellText(0, 0), "IBM");
+  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
+  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
+  EXPECT_EQ(window->List().RowCount(), 1) << "the symbol's one row is updated in place";
+  surface->CloseBox();
+}
+
+// The document's price alerts over the same feed, reported to the
+// notification window as the frame reports them.
+class TimeSalesWindowsAlertDesk final : public qel::StockAlertHost,
+                                        public qel::PriceAlertWindowsStation,
+                                        public qel::PriceAlertNotification {
+public:
+  TimeSalesWindowsAlertDesk(plat::WindowServices &windowServices, qel::Securities &collection)
+      : services(windowServices), securities(collection) {}
+  qel::Security *FindOrAddSecurity(const std::string &symbol) override {
+    return securities.FindOrAdd(symbol, nullptr, 0, false);
+  }
+  bool IsStartupMode() override { return false; }
+  qel::StockAlertManager *PriceAlertManager() override { return alerts.get(); }
+  bool EditPriceAlert(const std::string &, plat::WindowId) override { return false; }
+  qel::Securities *PriceAlertSecurities() override { return &securities; }
+  bool ShowOpenWindow() override {
+    if (!open->window)
+      return false;
+    open->window->ShowNormal();
+    return true;
+  }
+  void OpenWindow() override {
+    auto *window = new qel::CStockAlertNotify(services, *this, open);
+    window->SetAutoDelete(true);
+    window->Create(0);
+    window->ShowNormal();
+  }
+  void Beep() override { ++beeps; }
+  void AddAlertRow(const std::string &symbol, const std::string &text) override {
+    open->window->AddAlertRow(symbol, text);
+  }
+
+  plat::WindowServices &services;
+  qel::Securities &securities;
+  qel::FakeAlertStore store;
+  std::unique_ptr<qel::StockAlertManager> alerts;
+  std::shared_ptr<qel::StockAlertNotifyOpen> open = std::make_shared<qel::StockAlertNotifyOpen>();
+  int beeps = 0;
+};
+
+TEST(TimeSalesChartWindows, PriceAlertFiresOnceSnoozesAndFiresAgain) {
+  TimeSalesWindowsStockFeed feed;
+  ASSERT_TRUE(feed.connected);
+  TimeSalesWindowsAlertDesk desk(feed.fakes.services, feed.securities);
+  desk.store.entries = {{"IBM", "1,0,0,0,0,0,0,0,0,0,0,0,0,999,999,999,0,0,0,0,0,0,0,190,0,,"}};
+  desk.alerts = std::make_unique<qel::StockAlertManager>(desk, desk.store);
+  ASSERT_TRUE(feed.Subscribed("IBM"));
+  ASSERT_TRUE(feed.server->Publish("IBM={vBp=190.90|vAp=191.10|vLp=191.00|}"));
+  ASSERT_TRUE(feed.RunUntil([&] { return feed.securities.Find("IBM", 0)->GetLast() == 191.0; }));
+
+  desk.alerts->CheckAlerts(desk);
+  ASSERT_NE(desk.open->window, nullptr);
+  EXPECT_EQ(desk.beeps, 1);
+  desk.alerts->CheckAlerts(desk);
+  EXPECT_EQ(desk.beeps, 1) << "fires once: the open window is shown again";
+  EXPECT_EQ(desk.open->window->List().RowCount(), 1);
+
+  // Snoozed for 5 minutes it stays quiet, then fires again with a new window.
+  plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CStockAlertNotify::kIdd);
+  ASSERT_NE(surface, nullptr);
+  plat::PressRow(*surface, qel::CStockAlertNotify::kList, 0);
+  surface->Click(qel::CStockAlertNotify::kSnooze);
+  feed.loop.RunPending();
+  EXPECT_EQ(desk.open->window, nullptr);
+  feed.env.clock.AdvanceMs(4 * 60 * 1000);
+  desk.alerts->CheckAlerts(desk);
+  EXPECT_EQ(desk.open->window, nullptr);
+  feed.env.clock.AdvanceMs(61 * 1000);
+  desk.alerts->CheckAlerts(desk);
+  ASSERT_NE(desk.open->window, nullptr);
+  EXPECT_EQ(desk.beeps, 2);
+  EXPECT_EQ(desk.open->window->List().CellText(0, qel::CStockAlertNotify::kColAlert),
+            "Last Price '191' Greater Than '190'.  ");
+  desk.open->window->DestroyWindow();
+}
+
+} // namespace
