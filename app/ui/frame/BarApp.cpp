@@ -1232,298 +1232,300 @@ void CBarApp::DropIntegratedQuoteWatch() {
     m_ports->Offer<CIntegratedQuoteWatchVector>(nullptr);
   }
   m_integratedQuoteWatch.reset();
-  // The time-and-sales windows close (keeping their records), and the station
-  // takes back what it was handed for them.
-  void CBarApp::DropTimeAndSales() {
-    if (!m_timeAndSales)
-      return;
-    if (m_doc)
-      if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
-        requery->SetTimeAndSalesWindowsRequery(nullptr);
-    m_timeAndSales->OpenWindows().CloseAll();
-    if (m_ports) {
-      m_ports->Offer<TimeAndSalesStation>(nullptr);
-      m_ports->Offer<CTimeAndSalesDlgVector>(nullptr);
-    }
-    m_timeAndSales.reset();
-  }
+}
 
-  // The notification window closes and the alert check goes back to the trace.
-  void CBarApp::DropMarketAlerts() {
-    if (m_ports) {
-      m_ports->CloseByKind(CSecurityStatusAlerts::kKind);
-      m_ports->Offer<PriceAlertWindowsStation>(nullptr);
-      m_ports->Offer<SecurityStatusAlertsStation>(nullptr);
-    }
-    m_marketAlerts.reset();
+// The time-and-sales windows close (keeping their records), and the station
+// takes back what it was handed for them.
+void CBarApp::DropTimeAndSales() {
+  if (!m_timeAndSales)
+    return;
+  if (m_doc)
+    if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
+      requery->SetTimeAndSalesWindowsRequery(nullptr);
+  m_timeAndSales->OpenWindows().CloseAll();
+  if (m_ports) {
+    m_ports->Offer<TimeAndSalesStation>(nullptr);
+    m_ports->Offer<CTimeAndSalesDlgVector>(nullptr);
   }
+  m_timeAndSales.reset();
+}
 
-  // The customer P/L windows close, and the station takes back what it was
-  // handed for them.
-  void CBarApp::DropQuoteWatchKinds() {
-    // The document's menu and colour tables are let go with the watches.
-    m_quoteWatchMenu.reset();
-    if (m_ports) {
-      m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
-      m_ports->SetColorSchemesLoad(nullptr);
-      m_ports->Offer<PointNClickColorTables>(nullptr);
-    }
-    if (!m_quoteWatchKinds)
-      return;
-    if (m_doc)
-      if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
-        refresh->SetOptionWindowsRefresh(nullptr);
-    // The open watches read the station through it: they close first.
-    if (m_ports) {
-      for (const int command :
-           {FrameQuoteWatchKinds::kOptionQuoteWatchCommand, FrameQuoteWatchKinds::kIndexQuoteWatchCommand,
-            FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand})
-        m_ports->CloseByKind(FrameQuoteWatchKinds::KindOfCommand(command));
-      m_ports->Offer<QuoteWatchKindsStation>(nullptr);
-      m_ports->Offer<QuoteWatchKindsDialogs>(nullptr);
-    }
-    m_quoteWatchKinds.reset();
+// The notification window closes and the alert check goes back to the trace.
+void CBarApp::DropMarketAlerts() {
+  if (m_ports) {
+    m_ports->CloseByKind(CSecurityStatusAlerts::kKind);
+    m_ports->Offer<PriceAlertWindowsStation>(nullptr);
+    m_ports->Offer<SecurityStatusAlertsStation>(nullptr);
   }
+  m_marketAlerts.reset();
+}
 
-  void CBarApp::DropCustomerPL() {
-    if (m_ports) {
-      m_ports->Offer<CustomerPLStation>(nullptr);
-      m_ports->Offer<CCustomerPL2Vector>(nullptr);
-      m_ports->Offer<FlexPLOrderSource>(nullptr);
-      m_ports->Offer<FlexPLFilterDesk>(nullptr);
-      m_ports->Offer<CFlexPLHolder>(nullptr);
-      m_ports->Offer<CustomerPLOpener>(nullptr);
-      m_ports->Offer<CustomerPLOrderDesk>(nullptr);
-      m_ports->Offer<CustomerPLLinkDesk>(nullptr);
-      m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
-      m_ports->Offer<CustomerPLCommandView>(nullptr);
-      m_ports->Offer<CustomerPLCreditView>(nullptr);
-      m_ports->SetPLMenuFill(nullptr);
-    }
-    if (m_customerPL && m_doc) {
-      if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
-        allocations->SetPLRefresh(nullptr);
-      m_doc->Side().SetPositionWindows(nullptr);
-      m_doc->Side().RemoveApplierHooks(m_customerPL->Hooks());
-      if (m_blotterHost)
-        m_blotterHost->SetCustomerPLOpening(nullptr);
-    }
-    if (m_customerPL)
-      m_customerPL->SetFlexPL(nullptr);
-    m_flexPL.reset();
-    m_customerPL.reset();
-    m_customerPLOwned.reset();
-    m_customerPLOrders.reset();
-    // The windows read it until they close.
-    m_customerPLCommands.reset();
+// The option, index and currency watches close, and the station takes back
+// what it was handed for them.
+void CBarApp::DropQuoteWatchKinds() {
+  // The document's menu and colour tables are let go with the watches.
+  m_quoteWatchMenu.reset();
+  if (m_ports) {
+    m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
+    m_ports->SetColorSchemesLoad(nullptr);
+    m_ports->Offer<PointNClickColorTables>(nullptr);
   }
-
-  std::string CBarApp::ShownStockQuoteWatchTitle() const {
-    if (m_quoteWatch)
-      for (const CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches())
-        if (watch->IsVisible())
-          return watch->Name();
-    return {};
+  if (!m_quoteWatchKinds)
+    return;
+  if (m_doc)
+    if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
+      refresh->SetOptionWindowsRefresh(nullptr);
+  // The open watches read the station through it: they close first.
+  if (m_ports) {
+    for (const int command :
+         {FrameQuoteWatchKinds::kOptionQuoteWatchCommand, FrameQuoteWatchKinds::kIndexQuoteWatchCommand,
+          FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand})
+      m_ports->CloseByKind(FrameQuoteWatchKinds::KindOfCommand(command));
+    m_ports->Offer<QuoteWatchKindsStation>(nullptr);
+    m_ports->Offer<QuoteWatchKindsDialogs>(nullptr);
   }
+  m_quoteWatchKinds.reset();
+}
 
-  bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
-    if (m_quoteWatch)
-      for (CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches()) {
-        if (!watch->IsVisible())
-          continue;
-        for (int row = 0; row < watch->List().GetItemCount(); ++row) {
-          const std::string last = watch->List().GetItemText(row, CStockQuoteWatch::kColLast);
-          if (!last.empty() && last != "0")
-            return true;
-        }
-        return false;
+void CBarApp::DropCustomerPL() {
+  if (m_ports) {
+    m_ports->Offer<CustomerPLStation>(nullptr);
+    m_ports->Offer<CCustomerPL2Vector>(nullptr);
+    m_ports->Offer<FlexPLOrderSource>(nullptr);
+    m_ports->Offer<FlexPLFilterDesk>(nullptr);
+    m_ports->Offer<CFlexPLHolder>(nullptr);
+    m_ports->Offer<CustomerPLOpener>(nullptr);
+    m_ports->Offer<CustomerPLOrderDesk>(nullptr);
+    m_ports->Offer<CustomerPLLinkDesk>(nullptr);
+    m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
+    m_ports->Offer<CustomerPLCommandView>(nullptr);
+    m_ports->Offer<CustomerPLCreditView>(nullptr);
+    m_ports->SetPLMenuFill(nullptr);
+  }
+  if (m_customerPL && m_doc) {
+    if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
+      allocations->SetPLRefresh(nullptr);
+    m_doc->Side().SetPositionWindows(nullptr);
+    m_doc->Side().RemoveApplierHooks(m_customerPL->Hooks());
+    if (m_blotterHost)
+      m_blotterHost->SetCustomerPLOpening(nullptr);
+  }
+  if (m_customerPL)
+    m_customerPL->SetFlexPL(nullptr);
+  m_flexPL.reset();
+  m_customerPL.reset();
+  m_customerPLOwned.reset();
+  m_customerPLOrders.reset();
+  // The windows read it until they close.
+  m_customerPLCommands.reset();
+}
+
+std::string CBarApp::ShownStockQuoteWatchTitle() const {
+  if (m_quoteWatch)
+    for (const CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches())
+      if (watch->IsVisible())
+        return watch->Name();
+  return {};
+}
+
+bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
+  if (m_quoteWatch)
+    for (CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches()) {
+      if (!watch->IsVisible())
+        continue;
+      for (int row = 0; row < watch->List().GetItemCount(); ++row) {
+        const std::string last = watch->List().GetItemText(row, CStockQuoteWatch::kColLast);
+        if (!last.empty() && last != "0")
+          return true;
       }
-    return true;
-  }
+      return false;
+    }
+  return true;
+}
 
-  // The stock quote watches write their records and close while the
-  // securities they listen to are there.
-  void CBarApp::DropQuoteWatches() {
-    if (m_ports) {
-      m_ports->Offer<StockQuoteWatchStation>(nullptr);
-      m_ports->Offer<QuoteWatchPrompts>(nullptr);
-      m_ports->Offer<StockQuoteWatchFiles>(nullptr);
-      m_ports->Offer<CStockQuoteWatchVector>(nullptr);
-    }
-    m_quoteWatch.reset();
+// The stock quote watches write their records and close while the
+// securities they listen to are there.
+void CBarApp::DropQuoteWatches() {
+  if (m_ports) {
+    m_ports->Offer<StockQuoteWatchStation>(nullptr);
+    m_ports->Offer<QuoteWatchPrompts>(nullptr);
+    m_ports->Offer<StockQuoteWatchFiles>(nullptr);
+    m_ports->Offer<CStockQuoteWatchVector>(nullptr);
   }
+  m_quoteWatch.reset();
+}
 
-  void CBarApp::DropSettingsPages() {
-    if (m_ports) {
-      m_ports->Offer<RoutesPageView>(nullptr);
-      m_ports->Offer<RouterQuotesPageStation>(nullptr);
-      m_ports->Offer<RouterQuotesPageLinks>(nullptr);
-      m_ports->Offer<ManualOrderPageView>(nullptr);
-    }
-    m_settingsPages.reset();
+void CBarApp::DropSettingsPages() {
+  if (m_ports) {
+    m_ports->Offer<RoutesPageView>(nullptr);
+    m_ports->Offer<RouterQuotesPageStation>(nullptr);
+    m_ports->Offer<RouterQuotesPageLinks>(nullptr);
+    m_ports->Offer<ManualOrderPageView>(nullptr);
   }
+  m_settingsPages.reset();
+}
 
-  void CBarApp::DropQuickBasket() {
-    if (m_ports) {
-      m_ports->Offer<QuickBasketOrderView>(nullptr);
-      m_ports->Offer<QuickBasketWindows>(nullptr);
-      m_ports->Offer<CBasketOrderBarVector>(nullptr);
-    }
-    // The open windows close before the view they read; the bars keep their
-    // entries for the next start.
-    m_basketOrderBars.reset();
-    if (m_quickBasket)
-      m_quickBasket->FollowBaseCurrency(nullptr);
-    m_quickBasketWindows.reset();
-    m_quickBasket.reset();
+void CBarApp::DropQuickBasket() {
+  if (m_ports) {
+    m_ports->Offer<QuickBasketOrderView>(nullptr);
+    m_ports->Offer<QuickBasketWindows>(nullptr);
+    m_ports->Offer<CBasketOrderBarVector>(nullptr);
   }
+  // The open windows close before the view they read; the bars keep their
+  // entries for the next start.
+  m_basketOrderBars.reset();
+  if (m_quickBasket)
+    m_quickBasket->FollowBaseCurrency(nullptr);
+  m_quickBasketWindows.reset();
+  m_quickBasket.reset();
+}
 
-  void CBarApp::DropPairTemplate() {
-    if (m_ports)
-      m_ports->Offer<PairTemplateView>(nullptr);
-    // The open template windows close before the view they read.
-    if (m_pairTemplate && m_platform.services) {
-      plat::WindowRegistry &windows = m_platform.services->windows();
-      for (const plat::WindowId window : windows.Enumerate())
-        if (windows.TitleOf(window).starts_with(CArbitrageTemplate::kCaption))
-          windows.Close(window);
-    }
-    m_pairTemplate.reset();
+void CBarApp::DropPairTemplate() {
+  if (m_ports)
+    m_ports->Offer<PairTemplateView>(nullptr);
+  // The open template windows close before the view they read.
+  if (m_pairTemplate && m_platform.services) {
+    plat::WindowRegistry &windows = m_platform.services->windows();
+    for (const plat::WindowId window : windows.Enumerate())
+      if (windows.TitleOf(window).starts_with(CArbitrageTemplate::kCaption))
+        windows.Close(window);
   }
+  m_pairTemplate.reset();
+}
 
-  void CBarApp::DropBasketDialogs() {
-    if (m_ports)
-      m_ports->Offer<BasketDialogs>(nullptr);
-    m_basketDialogs.reset();
-  }
+void CBarApp::DropBasketDialogs() {
+  if (m_ports)
+    m_ports->Offer<BasketDialogs>(nullptr);
+  m_basketDialogs.reset();
+}
 
-  void CBarApp::DropCrossTickets() {
-    if (m_ports) {
-      m_ports->Offer<CrossTicketView>(nullptr);
-      m_ports->Offer<CrossTicketWindows>(nullptr);
-    }
-    // The open tickets close before the roles they read.
-    m_crossTicketWindows.reset();
-    m_crossTickets.reset();
+void CBarApp::DropCrossTickets() {
+  if (m_ports) {
+    m_ports->Offer<CrossTicketView>(nullptr);
+    m_ports->Offer<CrossTicketWindows>(nullptr);
   }
+  // The open tickets close before the roles they read.
+  m_crossTicketWindows.reset();
+  m_crossTickets.reset();
+}
 
-  void CBarApp::DropRiskAnalysis() {
-    if (m_ports) {
-      m_ports->CloseByKind(kRiskAnalysisKind);
-      m_ports->CloseByKind(kTarv6RiskAnalysisKind);
-      m_ports->Offer<RiskAnalysisView>(nullptr);
-    }
-    m_riskAnalysis.reset();
+void CBarApp::DropRiskAnalysis() {
+  if (m_ports) {
+    m_ports->CloseByKind(kRiskAnalysisKind);
+    m_ports->CloseByKind(kTarv6RiskAnalysisKind);
+    m_ports->Offer<RiskAnalysisView>(nullptr);
   }
+  m_riskAnalysis.reset();
+}
 
-  void CBarApp::DropLiztAnalysis() {
-    if (m_ports) {
-      m_ports->Offer<LiztAnalysisView>(nullptr);
-      m_ports->Offer<LiztAnalysisSlot>(nullptr);
-      m_ports->Offer<LiztAnalysisWindow>(nullptr);
-    }
-    // The open window saves its list while the lists are there.
-    m_liztAnalysis.reset();
+void CBarApp::DropLiztAnalysis() {
+  if (m_ports) {
+    m_ports->Offer<LiztAnalysisView>(nullptr);
+    m_ports->Offer<LiztAnalysisSlot>(nullptr);
+    m_ports->Offer<LiztAnalysisWindow>(nullptr);
   }
+  // The open window saves its list while the lists are there.
+  m_liztAnalysis.reset();
+}
 
-  void CBarApp::DropBookWindow() {
-    // The book window goes before the book it shows.
-    if (m_ports && m_bookOrders)
-      m_bookOrders->OfferTo(*m_ports, false);
-    if (m_ports && m_bookActions)
-      m_bookActions->OfferTo(*m_ports, false);
-    if (m_bookNotify)
-      m_bookNotify->SetDeskActions(nullptr);
-    m_bookOrders.reset();
-    m_bookActions.reset();
-    // The request list goes after the book window that passes requests on.
-    if (m_ports && m_bookNotify)
-      m_bookNotify->OfferTo(*m_ports, false);
-    m_bookNotify.reset();
-  }
+void CBarApp::DropBookWindow() {
+  // The book window goes before the book it shows.
+  if (m_ports && m_bookOrders)
+    m_bookOrders->OfferTo(*m_ports, false);
+  if (m_ports && m_bookActions)
+    m_bookActions->OfferTo(*m_ports, false);
+  if (m_bookNotify)
+    m_bookNotify->SetDeskActions(nullptr);
+  m_bookOrders.reset();
+  m_bookActions.reset();
+  // The request list goes after the book window that passes requests on.
+  if (m_ports && m_bookNotify)
+    m_bookNotify->OfferTo(*m_ports, false);
+  m_bookNotify.reset();
+}
 
-  void CBarApp::DropSpreadWindows() {
-    if (m_ports) {
-      m_ports->SetSpreadImport(nullptr);
-      m_ports->Offer<OptionSpreadTickets>(nullptr);
-    }
-    m_spreadTickets.reset();
-    if (m_spreadViews)
-      m_spreadViews->SetQuoteWatches(nullptr);
-    m_spreadQuoteWatch.reset();
-    m_spreadImport.reset();
-    m_spreadViews.reset();
+void CBarApp::DropSpreadWindows() {
+  if (m_ports) {
+    m_ports->SetSpreadImport(nullptr);
+    m_ports->Offer<OptionSpreadTickets>(nullptr);
   }
+  m_spreadTickets.reset();
+  if (m_spreadViews)
+    m_spreadViews->SetQuoteWatches(nullptr);
+  m_spreadQuoteWatch.reset();
+  m_spreadImport.reset();
+  m_spreadViews.reset();
+}
 
-  int CBarApp::ExitInstance() {
-    BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
-    if (m_platform.instance && m_listening) {
-      m_platform.instance->Close();
-      m_listening = false;
-    }
-    SetActiveDocumentSource(nullptr);
-    FollowRouterClockSkew(nullptr);
-    // The document goes while the frame object still answers its ports (its
-    // window is gone, so posts find nobody).
-    if (m_frame) {
-      m_frame->SetDocument(nullptr);
-      m_frame->OrderBar().SetView(nullptr);
-    }
-    DropStreetTickets();
-    DropCrossTickets();
-    // The basket money windows give their baskets back while the day's
-    // baskets are there, and their station leaves the base-currency switch.
-    if (m_ports) {
-      m_ports->Offer<SentBasketsView>(nullptr);
-      m_ports->Offer<BasketAnalysisView>(nullptr);
-      m_ports->Offer<BasketPLView>(nullptr);
-      m_ports->Offer<BasketMoneyWindows>(nullptr);
-      m_ports->Offer<BasketNetDeltasView>(nullptr);
-      m_ports->Offer<CBasketNetDeltasVector>(nullptr);
-    }
-    m_indexPosition.reset();
-    DropCustomerPL();
-    DropIntegratedQuoteWatch();
-    DropTimeAndSales();
-    DropMarketAlerts();
-    DropQuoteWatches();
-    DropQuoteWatchKinds();
-    if (m_ports) {
-      m_ports->Offer<PairDetailView>(nullptr);
-      m_ports->Offer<PairImportExportView>(nullptr);
-      m_ports->Offer<PairDetailWindows>(nullptr);
-      m_ports->Offer<PairImportExport>(nullptr);
-      m_ports->Offer<PairsManagerView>(nullptr);
-      m_ports->Offer<PairsManagerDialogs>(nullptr);
-      m_ports->Offer<PairsManagerWindow>(nullptr);
-    }
-    DropLiztAnalysis();
-    // The manager closes first: its buttons reach the detail windows.
-    m_pairsManager.reset();
-    // The open detail windows let go of their pairs while the pairs are there.
-    m_pairWindows.reset();
-    m_basketWindows.reset();
-    DropBookWindow();
-    DropQuickBasket();
-    DropSettingsPages();
-    DropPairTemplate();
-    DropBasketDialogs();
-    // The spread ticket and the import read the document: they go first.
-    DropSpreadWindows();
-    DropStrategyWindows();
-    m_doc.reset();
-    if (m_ports)
-      m_ports->SetReporter(nullptr);
-    m_reporter.reset();
-    m_ports.reset();
-    m_hotKeys.reset();
-    m_strategyTemplates.reset();
-    m_orderEntry.reset();
-    m_orderDialogs.reset();
-    m_linkViews.reset();
-    m_frame.reset();
-    m_streetBookings.reset();
-    return m_exitCode;
+int CBarApp::ExitInstance() {
+  BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
+  if (m_platform.instance && m_listening) {
+    m_platform.instance->Close();
+    m_listening = false;
   }
+  SetActiveDocumentSource(nullptr);
+  FollowRouterClockSkew(nullptr);
+  // The document goes while the frame object still answers its ports (its
+  // window is gone, so posts find nobody).
+  if (m_frame) {
+    m_frame->SetDocument(nullptr);
+    m_frame->OrderBar().SetView(nullptr);
+  }
+  DropStreetTickets();
+  DropCrossTickets();
+  // The basket money windows give their baskets back while the day's
+  // baskets are there, and their station leaves the base-currency switch.
+  if (m_ports) {
+    m_ports->Offer<SentBasketsView>(nullptr);
+    m_ports->Offer<BasketAnalysisView>(nullptr);
+    m_ports->Offer<BasketPLView>(nullptr);
+    m_ports->Offer<BasketMoneyWindows>(nullptr);
+    m_ports->Offer<BasketNetDeltasView>(nullptr);
+    m_ports->Offer<CBasketNetDeltasVector>(nullptr);
+  }
+  m_indexPosition.reset();
+  DropCustomerPL();
+  DropIntegratedQuoteWatch();
+  DropTimeAndSales();
+  DropMarketAlerts();
+  DropQuoteWatches();
+  DropQuoteWatchKinds();
+  if (m_ports) {
+    m_ports->Offer<PairDetailView>(nullptr);
+    m_ports->Offer<PairImportExportView>(nullptr);
+    m_ports->Offer<PairDetailWindows>(nullptr);
+    m_ports->Offer<PairImportExport>(nullptr);
+    m_ports->Offer<PairsManagerView>(nullptr);
+    m_ports->Offer<PairsManagerDialogs>(nullptr);
+    m_ports->Offer<PairsManagerWindow>(nullptr);
+  }
+  DropLiztAnalysis();
+  // The manager closes first: its buttons reach the detail windows.
+  m_pairsManager.reset();
+  // The open detail windows let go of their pairs while the pairs are there.
+  m_pairWindows.reset();
+  m_basketWindows.reset();
+  DropBookWindow();
+  DropQuickBasket();
+  DropSettingsPages();
+  DropPairTemplate();
+  DropBasketDialogs();
+  // The spread ticket and the import read the document: they go first.
+  DropSpreadWindows();
+  DropStrategyWindows();
+  m_doc.reset();
+  if (m_ports)
+    m_ports->SetReporter(nullptr);
+  m_reporter.reset();
+  m_ports.reset();
+  m_hotKeys.reset();
+  m_strategyTemplates.reset();
+  m_orderEntry.reset();
+  m_orderDialogs.reset();
+  m_linkViews.reset();
+  m_frame.reset();
+  m_streetBookings.reset();
+  return m_exitCode;
+}
 
 } // namespace qel
