@@ -70,11 +70,14 @@ void BM_StockPncBookRebuild(benchmark::State &state) {
   const bool mbp = state.range(0) != 0;
   const StockPncBookInput in = StockPncBenchBook(mbp);
   const qel::StockPncBookColours colours;
-  const qel::StockPncSideView view{.depth = 10, .hide = {"ZZMM"}, .tracked = "AB"};
+  qel::StockPncSideView view;
+  view.depth = 10;
+  view.hide = {"ZZMM"};
+  view.tracked = "AB";
   qel::StockPncSides sides;
   size_t textBytes = 0;
   for (auto _ : state) {
-    sides = qel::BuildBookRows(in);
+    qel::BuildBookRows(in, sides);
     qel::ApplyBookSide(sides.bids, qel::StockPncSide::kBid, view, colours);
     qel::ApplyBookSide(sides.asks, qel::StockPncSide::kAsk, view, colours);
     textBytes = 0;

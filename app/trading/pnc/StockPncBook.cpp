@@ -69,7 +69,7 @@ void StockPncMergeRow(std::vector<BookRow> &rows, BookRow row) {
 
 struct StockPncBuilder {
   const StockPncBookInput &in;
-  StockPncSides sides;
+  StockPncSides &sides;
 
   bool Holds(StockPncBookList list) const { return !in.List(list).empty(); }
 
@@ -158,41 +158,53 @@ struct StockPncBuilder {
   enum class Rule { kAlwaysRemove, kKeepSmaller };
 
   // The aggregate row against the first venue row at its exact price.
-  static void DoubleCount(std::vector<BookRow> &rows, const char *aggregate,
+  // The aggregate row against the first venue row at its exact price. A
+  // removed row is only marked here; the sort leaves it out.
+  static void DoubleCount(std::vector<BookRow> &rows, std::vector<char> &removed, const char *aggregate,
                           std::initializer_list<std::string_view> venues, Rule rule) {
-    const auto agg = std::find_if(rows.begin(), rows.end(), [&](const BookRow &r) { return r.name == aggregate; });
-    if (agg == rows.end())
+    removed.resize(rows.size(), 0);
+    size_t agg = 0;
+    while (agg < rows.size() && (removed[agg] || rows[agg].name != aggregate))
+      ++agg;
+    if (agg == rows.size())
       return;
-    const auto venue = std::find_if(rows.begin(), rows.end(), [&](const BookRow &r) {
-      if (r.state == 0 || r.price != agg->price)
-        return false;
-      return std::any_of(venues.begin(), venues.end(),
-                         [&](std::string_view code) { return StockPncStartsWith(r.name, code); });
-    });
-    if (venue == rows.end())
+    const double price = rows[agg].price;
+    size_t venue = 0;
+    for (; venue < rows.size(); ++venue) {
+      const BookRow &r = rows[venue];
+      if (removed[venue] || r.state == 0 || r.price != price)
+        continue;
+      if (std::any_of(venues.begin(), venues.end(),
+                      [&](std::string_view code) { return StockPncStartsWith(r.name, code); }))
+        break;
+    }
+    if (venue == rows.size())
       return;
-    const int64_t aggregateSize = agg->size;
-    const int64_t venueSize = venue->size;
+    const int64_t aggregateSize = rows[agg].size;
+    const int64_t venueSize = rows[venue].size;
     if (aggregateSize > venueSize) {
-      BookRow copy = *agg;
+      BookRow copy = rows[agg];
       copy.size = aggregateSize - venueSize;
-      rows.erase(agg);
+      removed[agg] = 1;
       rows.push_back(std::move(copy));
+      removed.push_back(0);
     } else if (rule == Rule::kAlwaysRemove || aggregateSize == venueSize) {
-      rows.erase(agg);
+      removed[agg] = 1;
     }
   }
 
   void DoubleCounting() {
-    for (std::vector<BookRow> *rows : {&sides.bids, &sides.asks})
-      DoubleCount(*rows, "NAQS", {"INET"}, Rule::kAlwaysRemove);
-    for (std::vector<BookRow> *rows : {&sides.bids, &sides.asks})
-      DoubleCount(*rows, "NSDQ", {"INET"}, Rule::kAlwaysRemove);
-    for (std::vector<BookRow> *rows : {&sides.bids, &sides.asks})
-      DoubleCount(*rows, "ADFN", {"EDGX", "EDGA"}, Rule::kKeepSmaller);
+    sides.work.removedBids.assign(sides.bids.size(), 0);
+    sides.work.removedAsks.assign(sides.asks.size(), 0);
+    const auto rule = [this](const char *aggregate, std::initializer_list<std::string_view> venues, Rule r) {
+      DoubleCount(sides.bids, sides.work.removedBids, aggregate, venues, r);
+      DoubleCount(sides.asks, sides.work.removedAsks, aggregate, venues, r);
+    };
+    rule("NAQS", {"INET"}, Rule::kAlwaysRemove);
+    rule("NSDQ", {"INET"}, Rule::kAlwaysRemove);
+    rule("ADFN", {"EDGX", "EDGA"}, Rule::kKeepSmaller);
     if (in.symbol.Listed())
-      for (std::vector<BookRow> *rows : {&sides.bids, &sides.asks})
-        DoubleCount(*rows, "OTC", {"INET"}, Rule::kKeepSmaller);
+      rule("OTC", {"INET"}, Rule::kKeepSmaller);
   }
 
   void References() {
@@ -205,10 +217,15 @@ struct StockPncBuilder {
       row.state = 1;
       return row;
     };
-    if (in.referenceBid != 0.0)
+    // First in its list: before every quote of the same price and state.
+    if (in.referenceBid != 0.0) {
       sides.bids.insert(sides.bids.begin(), reference(in.referenceBid));
-    if (in.referenceAsk != 0.0)
+      sides.work.removedBids.insert(sides.work.removedBids.begin(), 0);
+    }
+    if (in.referenceAsk != 0.0) {
       sides.asks.insert(sides.asks.begin(), reference(in.referenceAsk));
+      sides.work.removedAsks.insert(sides.work.removedAsks.begin(), 0);
+    }
   }
 
   bool ShowsOrder(const StockPncOwnOrder &order) const {
@@ -264,12 +281,25 @@ struct StockPncBuilder {
     }
   }
 
-  static void Sort(std::vector<BookRow> &rows, bool highestFirst) {
-    std::stable_sort(rows.begin(), rows.end(), [](const BookRow &a, const BookRow &b) { return a.state < b.state; });
-    if (highestFirst)
-      std::stable_sort(rows.begin(), rows.end(), [](const BookRow &a, const BookRow &b) { return a.price > b.price; });
-    else
-      std::stable_sort(rows.begin(), rows.end(), [](const BookRow &a, const BookRow &b) { return a.price < b.price; });
+  // By quote state, then stably by price: one stable sort on (price, state)
+  // keeps rows of equal price and state in arrival order. The keys are
+  // sorted and the rows moved once; rows marked removed are left out.
+  static void Sort(std::vector<BookRow> &rows, const std::vector<char> &removed, bool highestFirst,
+                   StockPncSides::Work &work) {
+    work.keys.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (i >= removed.size() || !removed[i])
+        work.keys.push_back({rows[i].price, rows[i].state, static_cast<uint32_t>(i)});
+    std::stable_sort(work.keys.begin(), work.keys.end(),
+                     [highestFirst](const StockPncSides::Work::Key &a, const StockPncSides::Work::Key &b) {
+                       if (a.price != b.price)
+                         return highestFirst ? a.price > b.price : a.price < b.price;
+                       return a.state < b.state;
+                     });
+    work.rows.clear();
+    for (const StockPncSides::Work::Key &key : work.keys)
+      work.rows.push_back(std::move(rows[key.index]));
+    rows.swap(work.rows);
   }
 };
 
@@ -318,29 +348,46 @@ std::string GetMarketCentreLabel(const StockPncQuote &quote, const StockPncSymbo
 }
 
 std::vector<BookRow> AggregateBookByPrice(const std::vector<BookRow> &rows) {
-  std::vector<BookRow> out;
-  out.reserve(rows.size());
-  size_t last = SIZE_MAX;
-  for (const BookRow &row : rows) {
-    if (row.state == 0)
-      continue;
-    if (row.name == kStockPncReferenceName || StockPncContains(row.display, "-")) {
-      out.push_back(row);
-      continue;
-    }
-    if (last != SIZE_MAX && out[last].price == row.price) {
-      out[last].size += row.size;
-      continue;
-    }
-    out.push_back(row);
-    out.back().display = kStockPncAggregateName;
-    last = out.size() - 1;
-  }
+  std::vector<BookRow> out(rows);
+  AggregateBookByPriceInPlace(out);
   return out;
 }
 
+void AggregateBookByPriceInPlace(std::vector<BookRow> &rows) {
+  // The output never outgrows the rows read so far: it is written over them.
+  size_t written = 0;
+  size_t last = SIZE_MAX;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    BookRow &row = rows[i];
+    if (row.state == 0)
+      continue;
+    const bool apart = row.name == kStockPncReferenceName || StockPncContains(row.display, "-");
+    if (!apart && last != SIZE_MAX && rows[last].price == row.price) {
+      rows[last].size += row.size;
+      continue;
+    }
+    if (written != i)
+      rows[written] = std::move(row);
+    if (!apart) {
+      rows[written].display = kStockPncAggregateName;
+      last = written;
+    }
+    ++written;
+  }
+  rows.resize(written);
+}
+
 StockPncSides BuildBookRows(const StockPncBookInput &input, std::set<std::string> *nasdaqNames) {
-  StockPncBuilder b{input, {}};
+  StockPncSides sides;
+  BuildBookRows(input, sides, nasdaqNames);
+  return sides;
+}
+
+void BuildBookRows(const StockPncBookInput &input, StockPncSides &sides, std::set<std::string> *nasdaqNames) {
+  // The rows of the last build go; their storage is kept for this one.
+  sides.bids.clear();
+  sides.asks.clear();
+  StockPncBuilder b{input, sides};
   if (input.rspMode) {
     b.Rsp();
   } else {
@@ -349,13 +396,12 @@ StockPncSides BuildBookRows(const StockPncBookInput &input, std::set<std::string
   b.DoubleCounting();
   b.References();
   b.Orders();
-  StockPncBuilder::Sort(b.sides.bids, true);
-  StockPncBuilder::Sort(b.sides.asks, false);
+  StockPncBuilder::Sort(sides.bids, sides.work.removedBids, true, sides.work);
+  StockPncBuilder::Sort(sides.asks, sides.work.removedAsks, false, sides.work);
   if (input.mbp || input.ladder) {
-    b.sides.bids = AggregateBookByPrice(b.sides.bids);
-    b.sides.asks = AggregateBookByPrice(b.sides.asks);
+    AggregateBookByPriceInPlace(sides.bids);
+    AggregateBookByPriceInPlace(sides.asks);
   }
-  return std::move(b.sides);
 }
 
 int ApplyBookSide(std::vector<BookRow> &rows, StockPncSide side, const StockPncSideView &view,
@@ -363,8 +409,8 @@ int ApplyBookSide(std::vector<BookRow> &rows, StockPncSide side, const StockPncS
   const auto listed = [](const std::vector<std::string> &list, const std::string &id) {
     return std::find(list.begin(), list.end(), id) != list.end();
   };
-  std::vector<BookRow> kept;
-  kept.reserve(rows.size());
+  // Kept rows are written over the rows already walked.
+  size_t kept = 0;
   int counted = 0;
   int level = 0;
   bool anyDepthRow = false;
@@ -396,22 +442,26 @@ int ApplyBookSide(std::vector<BookRow> &rows, StockPncSide side, const StockPncS
       row.colour = colours.depth[static_cast<size_t>(level)];
       ++counted;
     }
-    const int index = static_cast<int>(kept.size());
+    const int index = static_cast<int>(kept);
     if (!view.selectedOrderKey.empty() && row.orderKey == view.selectedOrderKey)
       byOrder = index;
     else if (row.orderKey.empty() && view.selectedPrice > 0.0 &&
              (side == StockPncSide::kAsk ? row.price <= view.selectedPrice : row.price >= view.selectedPrice))
       byPrice = index;
-    kept.push_back(std::move(row));
+    if (kept != i)
+      rows[kept] = std::move(row);
+    ++kept;
   }
   // Past the depth limit only own orders stay.
   for (; i < rows.size(); ++i) {
     if (rows[i].orderKey.empty())
       continue;
     rows[i].colour = colours.userOrderBack;
-    kept.push_back(std::move(rows[i]));
+    if (kept != i)
+      rows[kept] = std::move(rows[i]);
+    ++kept;
   }
-  rows = std::move(kept);
+  rows.resize(kept);
   return byOrder >= 0 ? byOrder : byPrice;
 }
 
@@ -429,7 +479,8 @@ std::vector<LadderRow> BuildLadder(const std::vector<BookRow> &bids, const std::
   // Bids highest first: each goes in front, so the list runs from the
   // lowest price up.
   for (size_t b = 0; b < bids.size() && b < perSide; ++b)
-    ladder.insert(ladder.begin(), LadderRow{.price = bids[b].price, .ask = -1, .bid = static_cast<int>(b)});
+    ladder.insert(ladder.begin(),
+                  LadderRow{.price = bids[b].price, .ask = -1, .bid = static_cast<int>(b), .colour = 0});
   for (size_t a = 0; a < asks.size() && a < perSide; ++a) {
     const BookRow &ask = asks[a];
     size_t at = ladder.size();
@@ -442,7 +493,7 @@ std::vector<LadderRow> BuildLadder(const std::vector<BookRow> &bids, const std::
       continue;
     }
     ladder.insert(ladder.begin() + static_cast<std::ptrdiff_t>(at),
-                  LadderRow{.price = ask.price, .ask = static_cast<int>(a), .bid = -1});
+                  LadderRow{.price = ask.price, .ask = static_cast<int>(a), .bid = -1, .colour = 0});
   }
   for (size_t i = 0; i < ladder.size(); ++i) {
     LadderRow &row = ladder[i];

@@ -143,15 +143,30 @@ std::string GetMarketCentreLabel(const StockPncQuote &quote, const StockPncSymbo
 
 struct StockPncSides {
   std::vector<BookRow> bids, asks;
+  // The build's work space, kept from one build to the next.
+  struct Work {
+    struct Key {
+      double price;
+      int state;
+      uint32_t index;
+    };
+    std::vector<Key> keys;
+    std::vector<BookRow> rows;
+    std::vector<char> removedBids, removedAsks;
+  };
+  Work work;
 };
 
 // Steps 1 to 7 of the build: rows, double counting, reference prices, own
 // orders, sort, and the aggregation by price in MBP or ladder view.
 // nasdaqNames takes the display texts of the Nasdaq book's quotes.
 StockPncSides BuildBookRows(const StockPncBookInput &input, std::set<std::string> *nasdaqNames = nullptr);
+// The same into the window's own lists, whose storage is reused.
+void BuildBookRows(const StockPncBookInput &input, StockPncSides &sides, std::set<std::string> *nasdaqNames = nullptr);
 // Rows of equal price summed into one "MBP" row; own orders and "NYLR" rows
 // stay apart, rows of quote state 0 are dropped.
 std::vector<BookRow> AggregateBookByPrice(const std::vector<BookRow> &rows);
+void AggregateBookByPriceInPlace(std::vector<BookRow> &rows);
 
 // The filters and depth limit of one side.
 struct StockPncSideView {

@@ -161,7 +161,8 @@ void StockPncTimeAndSales::OnTrade(const std::string &, const dov::CTarv5Trade &
          .ms = trade.ExtraCode,
          .marketCentre = trade.MarketCenter,
          .tick = tick,
-         .priceClass = StockPncClassifyPrice(trade.Price, q.bid, q.ask)});
+         .priceClass = StockPncClassifyPrice(trade.Price, q.bid, q.ask),
+         .cancelled = false});
 }
 
 void StockPncTimeAndSales::OnHistoricalTrade(const std::string &, uint32_t, const std::string &,
@@ -177,6 +178,7 @@ void StockPncTimeAndSales::OnHistoricalTrade(const std::string &, uint32_t, cons
   const uint32_t key = ClampTimeOfDay(trade.Time);
   m_history[key].push_back({.price = trade.Price,
                             .size = trade.Volume,
+                            .corrected = false,
                             .flags = kStockPncItemEligible,
                             .condition = trade.SaleCondition,
                             .marketCentre = trade.MarketCenter,
@@ -238,8 +240,15 @@ void StockPncTimeAndSales::OnHistoricalRequestCompletion(const std::string &requ
   m_pendingRequest.clear();
   const bool truncated = kind == dov::kTarv5RequestComplete2;
   if (truncated && m_lastHistoryTime != 0 && m_lastHistoryTime <= m_window.end)
-    m_history[m_lastHistoryTime].push_back(
-        {.flags = kStockPncItemMarker, .tick = 255, .time = m_lastHistoryTime, .ms = m_lastHistoryMs});
+    m_history[m_lastHistoryTime].push_back({.price = 0.0,
+                                            .size = 0,
+                                            .corrected = false,
+                                            .flags = kStockPncItemMarker,
+                                            .condition = 0,
+                                            .marketCentre = 0,
+                                            .tick = 255,
+                                            .time = m_lastHistoryTime,
+                                            .ms = m_lastHistoryMs});
   m_historyComplete = true;
   m_live = false;
   ChooseHistory();
