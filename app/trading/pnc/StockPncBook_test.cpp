@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/trading/pnc/StockPncRecordBook.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
+
 namespace qel {
 namespace {
 
@@ -441,6 +444,24 @@ TEST(StockPncBook, ColourSchemesAndPegRoutes) {
   for (const auto &[route, peg] : std::vector<std::pair<std::string, bool>>{
            {"TAL", true}, {"XBATSYX", true}, {"EDGX", true}, {"ARCA", false}, {"TA", false}, {"", false}})
     EXPECT_EQ(IsPegDiscretionRoute(route), peg) << route;
+}
+
+TEST(StockPncBook, TheRecordsListsFeedTheBook) {
+  dov::Tarv3Security record("IBM");
+  dov::xxTextReader reader("{LBp=19.99|LAp=20.11|vBp=20.00|vAp=20.10|"
+                           "mmS={GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|9537=C|}}|"
+                           "arB={ARCA={MMid=ARCA|MB=19.98|Mz=7|Bri=1|MA=20.12|My=8|Ari=1|}}}");
+  record.Decode(reader, 100);
+  StockPncBookInput in;
+  in.symbol.symbol = "IBM";
+  in.books.regional = in.books.arca = in.books.nyse = true;
+  ReadStockPncQuoteLists(record, in);
+  ASSERT_EQ(in.List(StockPncBookList::kRegionalMM).size(), 1u);
+  EXPECT_EQ(in.List(StockPncBookList::kRegionalMM)[0].condition, 'C');
+  EXPECT_DOUBLE_EQ(in.referenceBid, 19.99);
+  EXPECT_DOUBLE_EQ(in.ask, 20.10);
+  EXPECT_EQ(StockPncBookNames(BuildBookRows(in).bids),
+            (std::vector<std::string>{"GSCO 20 5", "NYLR 19.99 ", "ARCA 19.98 7"}));
 }
 
 } // namespace
