@@ -15,6 +15,20 @@ namespace {
 constexpr NumberSettingRow kStockPncExpireRow =
     NumberRow("PointNClick", "Expire", "10", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 constexpr TextSettingRow kStockPncDefaultFormatRow = TextRow("PointNClick", "DefaultFormat", "1100");
+constexpr NumberSettingRow kStockPncDepthRow = NumberRow("PointNClick", "DepthOfMarket", "10", 0, 10000);
+constexpr NumberSettingRow StockPncBookRow(const char *section, const char *key) {
+  return NumberRow(section, key, "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+constexpr NumberSettingRow kStockPncRegionalRow = StockPncBookRow("Rir", "ShowPointNClick");
+constexpr NumberSettingRow kStockPncNyseRow = StockPncBookRow("PointNClick", "NYSEOpenBook");
+constexpr NumberSettingRow kStockPncPinkRow = StockPncBookRow("PointNClick", "PinkBook");
+constexpr NumberSettingRow kStockPncArcaRow = StockPncBookRow("PointNClick", "ArcaBook");
+constexpr NumberSettingRow kStockPncNasdaqRow = StockPncBookRow("PointNClick", "NsdqBook");
+constexpr NumberSettingRow kStockPncTorontoRow = StockPncBookRow("PointNClick", "TorontoBook");
+constexpr NumberSettingRow kStockPncMexicoRow = StockPncBookRow("PointNClick", "MexicanBook");
+constexpr NumberSettingRow kStockPncBatsEuropeRow = StockPncBookRow("PointNClick", "BatsEuropeBook");
+constexpr NumberSettingRow kStockPncBatsUsRow = StockPncBookRow("PointNClick", "BatsUsBook");
+constexpr NumberSettingRow kStockPncIexRow = StockPncBookRow("PointNClick", "IEXTops");
 constexpr const char *kStockPncIdSection = "OptionPointNClick";
 constexpr const char *kStockPncFullMask = "1111";
 constexpr const char *kStockPncPlainMask = "1100";
@@ -50,6 +64,22 @@ std::string StockPncPanelMask(const std::string &mask, bool linkedToMaster) {
     result = kStockPncPlainMask;
   return result;
 }
+
+StockPncAvailableBooks ReadStockPncAvailableBooks(bool foreignSymbol) {
+  StockPncAvailableBooks b;
+  b.regional = ReadSetting(kStockPncRegionalRow) > 0;
+  b.nyse = ReadSetting(kStockPncNyseRow) > 0;
+  b.pink = ReadSetting(kStockPncPinkRow) > 0;
+  b.arca = ReadSetting(kStockPncArcaRow) > 0;
+  b.nasdaq = ReadSetting(kStockPncNasdaqRow) > 0;
+  b.toronto = ReadSetting(kStockPncTorontoRow) > 0;
+  b.mexico = ReadSetting(kStockPncMexicoRow) > 0;
+  b.bats = ReadSetting(foreignSymbol ? kStockPncBatsEuropeRow : kStockPncBatsUsRow) > 0;
+  b.iex = ReadSetting(kStockPncIexRow) > 0;
+  return b;
+}
+
+int ReadStockPncDepthOfMarket() { return ReadSetting(kStockPncDepthRow); }
 
 std::string StockPncHitBidIds::MakeHitBidTakeOfferID() {
   std::string id = NextDailyLetterId(

@@ -33,6 +33,18 @@ constexpr const char *kStockPncTooManyWindows = "Maximum number of Point-n-Click
 // master order never starts with all four panels ("1111" gives "1100").
 std::string StockPncPanelMask(const std::string &mask, bool linkedToMaster);
 
+// The books the station's entitlements make available ("Rir"/
+// "ShowPointNClick" and the "PointNClick" book keys; a value above 0 is
+// available). Bats is "BatsEuropeBook" for a foreign symbol, else
+// "BatsUsBook".
+struct StockPncAvailableBooks {
+  bool regional = false, nyse = false, arca = false, bats = false, nasdaq = false, pink = false, toronto = false,
+       mexico = false, iex = false;
+};
+StockPncAvailableBooks ReadStockPncAvailableBooks(bool foreignSymbol);
+// "PointNClick"/"DepthOfMarket": the book levels shown (default 10).
+int ReadStockPncDepthOfMarket();
+
 // The day's sweep ids "DAAA".."DZZY", shared with the option windows:
 // "OptionPointNClick"/"GroupID" keeps the next id and "GroupIDDate" the
 // local date. The ids this station's orders carry (the orders replayed at
