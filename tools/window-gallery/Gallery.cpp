@@ -75,6 +75,7 @@
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/RiskChartPages.h"
+#include "tools/window-gallery/StockPointNClickPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
@@ -671,6 +672,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : FlexPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StockPointNClickEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));

@@ -13,9 +13,6 @@
 
 namespace qel {
 
-using plat::ControlKind;
-using plat::Ctl;
-
 namespace {
 
 constexpr const char *kStockPointNClickSource = "app\\trading\\windows\\StockPointNClick";
@@ -154,31 +151,6 @@ StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, con
 
 // ---- The window.
 
-const plat::DialogTemplate &CStockPointNClick::Template() {
-  static const plat::DialogTemplate tmpl = [] {
-    plat::DialogTemplate t;
-    t.id = kIdd;
-    t.caption = "";
-    t.cx = 330;
-    t.cy = 260;
-    t.style = plat::kDsResizable;
-    t.controls = {
-        Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
-        Ctl(kSymbolEnter, ControlKind::kButton, "", 0, 0, 1, 1, plat::kCsHidden | plat::kCsDefault),
-        Ctl(kMbp, ControlKind::kCheck, "MBP", 70, 5, 30, 10),
-        Ctl(kReuse, ControlKind::kCheck, "Reuse", 104, 5, 36, 10),
-        Ctl(kQuotePanel, ControlKind::kStatic, "", 4, 20, 322, 22, plat::kCsBorder),
-        Ctl(kBidList, ControlKind::kListView, "", 4, 46, 110, 196),
-        Ctl(kAskList, ControlKind::kListView, "", 116, 46, 110, 196),
-        Ctl(kLadderList, ControlKind::kListView, "", 4, 46, 222, 196, plat::kCsHidden),
-        Ctl(kTnsList, ControlKind::kListView, "", 228, 46, 98, 196),
-        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 246, 322, 10),
-    };
-    return t;
-  }();
-  return tmpl;
-}
-
 CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointNClickView &view,
                                      CStockPointNClickVector &set, StockPointNClickSetup setup)
     : CMagDialog(services, Template()), m_view(view), m_set(&set), m_setup(std::move(setup)) {
@@ -256,6 +228,8 @@ bool CStockPointNClick::OnInitDialog() {
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
   SetReuseWindow(m_setup.reuse);
+  if (m_setup.ladderView)
+    SetLadderView(true);
   if (!m_setup.symbol.empty()) {
     s.SetText(kSymbol, m_setup.symbol);
     DoSubscribe();
@@ -308,6 +282,10 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   }
   m_subscribed = symbol;
   UpdateQuoteDisplay();
+  if (m_tns->FlushNeeded()) {
+    m_tns->Flush();
+    m_tnsSource->Changed();
+  }
   SaveWindowSettings();
 }
 

@@ -104,6 +104,7 @@ struct StockPointNClickSetup {
   bool reuse = false;
   bool positionPanel = false;
   int dockState = 3;
+  bool ladderView = false;
   bool restored = false;
   bool linkedToMaster = false;
   // The restored line: its fields the window does not use yet are written

@@ -84,6 +84,7 @@
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/NewsLink.h"
@@ -246,6 +247,7 @@ CBarApp::~CBarApp() {
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
   m_plDialogs.reset();
+  DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
@@ -810,6 +812,13 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
   m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
   m_ports->Offer<CStockQuoteWatchVector>(&m_quoteWatch->OpenWatches());
+  // The stock point-and-click windows read the stock quote records, the
+  // time-and-sales service and the document's customers; the frame keeps
+  // the window set, which the layout restores and saves by kind.
+  m_stockPointNClick =
+      std::make_unique<FrameStockPointNClick>(*m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>());
+  m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
+  m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1170,6 +1179,16 @@ bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
   return true;
 }
 
+// The stock point-and-click windows close while their securities and the
+// time-and-sales service are there; those with a symbol keep their lines.
+void CBarApp::DropStockPointNClick() {
+  if (m_ports) {
+    m_ports->Offer<StockPointNClickView>(nullptr);
+    m_ports->Offer<CStockPointNClickVector>(nullptr);
+  }
+  m_stockPointNClick.reset();
+}
+
 // The stock quote watches write their records and close while the
 // securities they listen to are there.
 void CBarApp::DropQuoteWatches() {
@@ -1302,6 +1321,7 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {

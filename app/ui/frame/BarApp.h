@@ -32,6 +32,7 @@ class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
 class FrameQuoteWatch;
+class FrameStockPointNClick;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -203,6 +204,7 @@ private:
   void DropQuickBasket();
   void DropCustomerPL();
   void DropQuoteWatches();
+  void DropStockPointNClick();
   void DropQuoteWatchKinds();
   void DropPairTemplate();
   void DropBasketDialogs();
@@ -260,6 +262,7 @@ private:
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
+  std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
