@@ -191,31 +191,8 @@ bool CStockPointNClick::OnInitDialog() {
   s.AttachList(kTnsList, m_tnsSource.get());
   m_colours = m_view.BookColours();
   // A new window takes the available books; a restored one keeps its line's
-  // choices where the book is still available (Regional Quotes keeps its
-  // flag, greyed when it is not).
-  const StockPncSymbolFacts facts{.symbol = m_setup.symbol, .nasdaq = false};
-  const StockPncAvailableBooks available = ReadStockPncAvailableBooks(facts.Foreign());
-  StockPncBooks &b = m_setup.books;
-  if (!m_setup.restored) {
-    b = {.regional = available.regional,
-         .nyse = available.nyse,
-         .arca = available.arca,
-         .bats = available.bats,
-         .nasdaq = available.nasdaq,
-         .pink = available.pink,
-         .toronto = available.toronto,
-         .mexico = available.mexico,
-         .iex = available.iex};
-  } else {
-    b.nyse = b.nyse && available.nyse;
-    b.arca = b.arca && available.arca;
-    b.bats = b.bats && available.bats;
-    b.nasdaq = b.nasdaq && available.nasdaq;
-    b.pink = b.pink && available.pink;
-    b.toronto = b.toronto && available.toronto;
-    b.mexico = b.mexico && available.mexico;
-    b.iex = b.iex && available.iex;
-  }
+  // choices where the book is still available.
+  ApplyAvailableBooks(m_setup.restored);
   s.SetCheck(kMbp, m_setup.mbp ? 1 : 0);
   const plat::Rect &p = m_setup.placement;
   if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
@@ -353,6 +330,40 @@ void CStockPointNClick::UpdateQuoteDisplay() {
   m_bidSource.Changed();
   m_askSource.Changed();
   m_ladderSource.Changed();
+}
+
+void CStockPointNClick::LoadSettings() {
+  m_colours = m_view.BookColours();
+  ApplyAvailableBooks(true);
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::ApplyAvailableBooks(bool keepChoices) {
+  const StockPncSymbolFacts facts{.symbol = m_subscribed.empty() ? m_setup.symbol : m_subscribed, .nasdaq = false};
+  const StockPncAvailableBooks available = ReadStockPncAvailableBooks(facts.Foreign());
+  StockPncBooks &b = m_setup.books;
+  if (!keepChoices) {
+    b = {.regional = available.regional,
+         .nyse = available.nyse,
+         .arca = available.arca,
+         .bats = available.bats,
+         .nasdaq = available.nasdaq,
+         .pink = available.pink,
+         .toronto = available.toronto,
+         .mexico = available.mexico,
+         .iex = available.iex};
+    return;
+  }
+  // A book no longer available is switched off; Regional Quotes keeps its
+  // flag.
+  b.nyse = b.nyse && available.nyse;
+  b.arca = b.arca && available.arca;
+  b.bats = b.bats && available.bats;
+  b.nasdaq = b.nasdaq && available.nasdaq;
+  b.pink = b.pink && available.pink;
+  b.toronto = b.toronto && available.toronto;
+  b.mexico = b.mexico && available.mexico;
+  b.iex = b.iex && available.iex;
 }
 
 void CStockPointNClick::SetMbp(bool on) {
@@ -665,7 +676,16 @@ void RegisterStockPointNClickWindow(WindowKinds &kinds) {
   kinds.Add({.kind = CStockPointNClick::kKind,
              .open = &OpenStockPointNClickKind,
              .needs = NeedsViews<StockPointNClickView, CStockPointNClickVector>(),
-             .notify = {}});
+             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
+               // The trader's rights or the settings pages changed: the
+               // windows read their settings again. Routes and accounts
+               // reach the order ticket, which comes later.
+               CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
+               if (!set || note != WindowNote::kTradingSettingsChanged)
+                 return;
+               for (CStockPointNClick *w : set->Windows())
+                 w->LoadSettings();
+             }});
 }
 
 } // namespace qel

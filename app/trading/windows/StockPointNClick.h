@@ -159,6 +159,9 @@ public:
   void UnsubscribeUnadvise();
   // The quote line and the book rebuilt from the station.
   void UpdateQuoteDisplay();
+  // Reads the colours and the books available again (the settings pages,
+  // the trader's rights).
+  void LoadSettings();
   void SetMbp(bool on);
   void SetLadderView(bool on);
   void SetReuseWindow(bool on);
@@ -181,6 +184,7 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
 
   StockPointNClickView &m_view;

@@ -175,6 +175,12 @@ TEST_F(StockPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   EXPECT_EQ(kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = LayoutAsk::kOpenWindows}).code, 1);
   dov::WriteIniString("PointNClick", "Expire", "20");
   EXPECT_EQ(kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = LayoutAsk::kSlotCount}).code, 15);
+  // The trader's rights change: a book no longer available goes off, and
+  // the line follows at the next save.
+  dov::WriteIniString("PointNClick", "ArcaBook", "0");
+  kinds.Notify(CStockPointNClick::kKind, context, WindowNote::kTradingSettingsChanged);
+  EXPECT_EQ(w->LayoutEntry().field[10], 0);
+  EXPECT_EQ(w->LayoutEntry().field[8], 1);
   // The document closes: a window with a symbol keeps its line.
   set.CloseAll();
   EXPECT_TRUE(ParseStockPointNClickEntry(Line("Window3"), 1).valid);

@@ -819,6 +819,10 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameStockPointNClick>(*m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
+  m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
+  m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
+    windows->RefreshWindowsForAccount(account, std::string());
+  });
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1182,6 +1186,10 @@ bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
 // The stock point-and-click windows close while their securities and the
 // time-and-sales service are there; those with a symbol keep their lines.
 void CBarApp::DropStockPointNClick() {
+  if (m_customerPL)
+    m_customerPL->SetStockPointNClickRefresh(nullptr);
+  if (m_doc && m_stockPointNClick)
+    m_doc->SetQuoteFeedClients(nullptr);
   if (m_ports) {
     m_ports->Offer<StockPointNClickView>(nullptr);
     m_ports->Offer<CStockPointNClickVector>(nullptr);

@@ -6,6 +6,7 @@
 // layout restores and saves by kind.
 #include <string>
 
+#include "app/marketdata/QuoteFeedHooks.h"
 #include "app/trading/windows/StockPointNClick.h"
 
 namespace qel {
@@ -15,7 +16,7 @@ class CTimeAndSalesProcessor;
 class QuoteSources;
 class RouterRole;
 
-class FrameStockPointNClick final : public StockPointNClickView, private StockPncTnsService {
+class FrameStockPointNClick final : public StockPointNClickView, public QuoteFeedClients, private StockPncTnsService {
 public:
   FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router);
   // Every open window closes; those with a symbol keep their lines.
@@ -36,6 +37,11 @@ public:
   StockPncBookColours BookColours() override;
   std::string DefaultAccount(const std::string &symbol) override;
   bool HasFirstRouterMessage() override;
+  // QuoteFeedClients: the windows' part of the quote feed's clients (after
+  // the pairs, when the station has them).
+  int CountActivePairs() const override { return 0; }
+  void PauseAllPairs() override {}
+  void ResubscribePointAndClickWindows() override { m_open.ResubscribeAll(); }
 
 private:
   // StockPncTnsService
