@@ -45,6 +45,15 @@ StockPncAvailableBooks ReadStockPncAvailableBooks(bool foreignSymbol);
 // "PointNClick"/"DepthOfMarket": the book levels shown (default 10).
 int ReadStockPncDepthOfMarket();
 
+// Where the trading windows take a sweep id from (the document's one
+// allocator, shared by the stock and option windows).
+class HitBidIdSource {
+public:
+  virtual ~HitBidIdSource() = default;
+  // Empty when the day's ids are used up.
+  virtual std::string MakeHitBidTakeOfferID() = 0;
+};
+
 // The day's sweep ids "DAAA".."DZZY", shared with the option windows:
 // "OptionPointNClick"/"GroupID" keeps the next id and "GroupIDDate" the
 // local date. The ids this station's orders carry (the orders replayed at
