@@ -2,13 +2,15 @@
 // symbol: two books of 500 market-maker quotes each and 50 own working
 // orders through the rows, double counting, the sort, the MBP aggregation,
 // the hide list, the depth limit and colours, then the cell texts of the
-// rows a window shows (goal: under 200 us per rebuild, release, one core).
+// rows a window shows (goal: under 200 us per rebuild, release, one core);
+// and the time-and-sales pane merging its history with held-back trades.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "app/trading/pnc/StockPncBook.h"
+#include "app/trading/pnc/StockPncTimeAndSales.h"
 
 namespace {
 
@@ -98,5 +100,59 @@ void BM_StockPncBookRebuild(benchmark::State &state) {
     state.SkipWithError("the book did not reach its end state");
 }
 BENCHMARK(BM_StockPncBookRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+class StockPncBenchTnsService final : public qel::StockPncTnsService {
+public:
+  bool RequestHistoricalTrades(std::string &requestId, const std::string &, uint32_t, uint32_t, uint32_t,
+                               dov::CTimeAndSalesClient &) override {
+    requestId = "R1";
+    return true;
+  }
+  void SubscribeTrades(const std::string &, uint32_t, dov::CTimeAndSalesClient &) override {}
+  bool IsConnected() override { return true; }
+};
+
+dov::CTarv5Trade StockPncBenchTrade(uint32_t time, double price, uint32_t size) {
+  dov::CTarv5Trade t;
+  t.Time = time;
+  t.Price = price;
+  t.Volume = size;
+  t.MarketCenter = 'N';
+  t.SaleCondition = '@';
+  t.TradeFlags = 0x10;
+  return t;
+}
+
+// The time-and-sales pane switched on for a busy symbol: 5,000 trades of
+// history over five minutes while 1,000 live trades are held back, then the
+// merge and the first draw; checks the rows the pane shows.
+void BM_StockPncTimeAndSalesMerge(benchmark::State &state) {
+  StockPncBenchTnsService service;
+  size_t rows = 0;
+  for (auto _ : state) {
+    qel::StockPncTimeAndSales pane([] { return qel::StockPncTimeAndSales::Quote{.bid = 20.00, .ask = 20.10}; }, 10);
+    pane.SetSymbol("IBM", false);
+    pane.RequestHistory(service, 100500);
+    for (uint32_t i = 0; i < 5000; ++i)
+      pane.OnHistoricalTrade("R1", 0, "IBM",
+                             StockPncBenchTrade(100000 + i * 300 / 5000 / 60 * 100 + i * 300 / 5000 % 60,
+                                                20.00 + (i % 11) * 0.01, 100 + i % 7),
+                             0, 0);
+    for (uint32_t i = 0; i < 1000; ++i)
+      pane.OnTrade("IBM", StockPncBenchTrade(100459 + i / 500, 20.05, 200), 0, 1);
+    pane.OnHistoricalRequestCompletion("R1", 0, dov::kTarv5RequestComplete);
+    pane.Flush();
+    rows = pane.Rows().size();
+    benchmark::DoNotOptimize(rows);
+  }
+  // The newest trades fill the pane: its 75 rows, the newest on top.
+  if (rows != qel::kStockPncTnsMaxRows)
+    state.SkipWithError("the pane did not show its rows");
+}
+BENCHMARK(BM_StockPncTimeAndSalesMerge)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -333,6 +333,10 @@ void StockPncTimeAndSales::Flush() {
     if (p.time >= top) {
       m_rows.insert(m_rows.begin(), MakeRow(p));
       top = p.time;
+      // Rows past the last shown one never come back into view: they go at
+      // once rather than after the whole queue.
+      if (m_rows.size() > kStockPncTnsMaxRows)
+        m_rows.pop_back();
       continue;
     }
     // A late row goes below every newer row; one not newer than the bottom
@@ -343,6 +347,8 @@ void StockPncTimeAndSales::Flush() {
     while (at > 1 && m_rows[at - 1].hhmmss < p.time)
       --at;
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), MakeRow(p));
+    if (m_rows.size() > kStockPncTnsMaxRows)
+      m_rows.pop_back();
   }
   m_pending.clear();
   if (m_rows.size() > kStockPncTnsMaxRows)
