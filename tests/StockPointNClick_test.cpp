@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,9 +18,13 @@
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/text/DateLetters.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
@@ -30,9 +35,11 @@ namespace {
 class StockPNCStation : public testkit::DocumentOnRouter {
 protected:
   void SetUp() override {
+    m_routerOptions.answer_branch = "ABC";
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
+    m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1 ACC2");
     m_server = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
     const std::string users = m_env.File("users.txt");
     std::ofstream(users) << "LSR7639 HB8TN4KM\n";
@@ -52,8 +59,11 @@ protected:
     m_feed->ConnectToPriceServer({});
     ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
     m_fakes.services.SetLoop(&m_loop);
+    // The router's echoes come back through the document's own appliers.
+    m_doc->Side().InstallAppliers();
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
-    m_frame = std::make_unique<FrameStockPointNClick>(*m_doc, m_doc->Quotes(), m_doc->Modules().Find<RouterRole>());
+    m_frame = std::make_unique<FrameStockPointNClick>(*m_doc, m_doc->Quotes(), m_doc->Modules().Find<RouterRole>(),
+                                                      m_doc->Modules().Find<CustomerPositionCollection>());
     m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
     RegisterStockPointNClickWindow(m_kinds);
   }
@@ -84,14 +94,41 @@ protected:
     m_kinds.Open(CStockPointNClick::kKind, m_context, {.argument = symbol, .input = {}});
     return m_frame->OpenWindows().size() ? m_frame->OpenWindows().Windows().back() : nullptr;
   }
-  // The window's book rows once its timer has read the record again.
+  // The window's book rows once it has read the record again, the document
+  // taking what the router sent it meanwhile.
+  bool BookUntil(CStockPointNClick &w, const std::function<bool()> &done) {
+    return RunUntil(
+        [&] {
+          for (; m_applied < m_station->got.size(); ++m_applied)
+            m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+          w.UpdateQuoteDisplay();
+          return done();
+        },
+        10'000);
+  }
   bool BookShows(CStockPointNClick &w, size_t bids) {
-    return RunUntil([&] {
-      w.UpdateQuoteDisplay();
-      return w.Book().bids.size() == bids;
-    });
+    return BookUntil(w, [&] { return w.Book().bids.size() == bids; });
   }
 
+  // An order of the account booked at the router as if this station had
+  // sent it.
+  int32_t BookWorkingOrder(const char *side, int quantity, const char *price, const char *account) {
+    dov::CDovFix order;
+    order.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-ABC-!SEQ!");
+    order.SetField(dov::tag::kMsgType, "D");
+    order.SetField(dov::tag::kSide, side);
+    order.SetField(dov::tag::kSymbol, "IBM");
+    order.SetField(dov::tag::kOrderQty, std::to_string(quantity));
+    order.SetField(dov::tag::kOrdType, "2");
+    order.SetField(dov::tag::kPrice, price);
+    order.SetField(dov::tag::kTimeInForce, "0");
+    order.SetField(dov::tag::kOnBehalfOfCompID, account);
+    order.SetField(dov::tag::kTargetLocationID, "ARCA");
+    std::string text;
+    return order.Format(text, false) > 0 ? m_router->BookOrder("QUE1", text) : 0;
+  }
+
+  size_t m_applied = 0;
   FakeStockQuoteHost m_quoteHost;
   std::unique_ptr<tools::QuoteServer> m_server;
   std::unique_ptr<CStockQuoteProcessor> m_feed;
@@ -130,6 +167,41 @@ TEST_F(StockPNCStation, ATypedSymbolShowsTheServersMarketMakersAndANewOneRelease
   ASSERT_TRUE(RunUntil([&] { return Subscribed("MSFT") && Released("IBM", windowMask); }))
       << Mask("IBM") << " of " << windowMask;
   EXPECT_EQ(ParseStockPointNClickEntry(dov::GetIniString("PointNClick", w->Key(), ""), 1).symbol, "MSFT");
+}
+
+TEST_F(StockPNCStation, TheAccountsWorkingOrdersShowAtTheirPrices) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  w->SelectAccount("ACC1");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(BookShows(*w, 1));
+  // A buy of 400 for ACC1 filled 100 (300 still working) and one of another
+  // account.
+  const int32_t order = BookWorkingOrder("1", 400, "19.97", "ACC1");
+  ASSERT_NE(order, 0);
+  ASSERT_TRUE(m_router->Fill(order, 100, 19.97));
+  const int32_t other = BookWorkingOrder("1", 300, "19.96", "ACC2");
+  ASSERT_NE(other, 0);
+  ASSERT_TRUE(m_router->Fill(other, 100, 19.96));
+  const auto orders = [&] {
+    const CustomerPosition *position = m_doc->Positions().FindCustomer("ACC1");
+    CustomerPositionItem *item = position ? position->FindItem("IBM") : nullptr;
+    std::string text;
+    for (DotOrder *o : item ? item->GetOrders() : std::vector<DotOrder *>{})
+      text += o->GetOrderKey() + " " + std::to_string(o->GetLeavesQuantity()) + " " + o->GetPriceText() + " " +
+              (o->IsStock() ? "S" : "?") + std::string(1, o->GetInstrumentLetter()) + " " + o->GetRoute() + "; ";
+    return text;
+  };
+  // The fill leaves 300 working: three round lots.
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->Book().bids.size() == 2 && w->Book().bids[1].size == 3; })) << orders();
+  const BookRow &own = w->Book().bids[1];
+  EXPECT_EQ(own.name, "ORDER");
+  EXPECT_DOUBLE_EQ(own.price, 19.97);
+  EXPECT_EQ(own.size, 3);
+  EXPECT_FALSE(own.orderKey.empty());
+  EXPECT_NE(own.display.find("(ABC-"), std::string::npos) << own.display;
 }
 
 TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {

@@ -815,8 +815,8 @@ bool CBarApp::CreateFrame() {
   // The stock point-and-click windows read the stock quote records, the
   // time-and-sales service and the document's customers; the frame keeps
   // the window set, which the layout restores and saves by kind.
-  m_stockPointNClick =
-      std::make_unique<FrameStockPointNClick>(*m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>());
+  m_stockPointNClick = std::make_unique<FrameStockPointNClick>(
+      *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());

@@ -6,6 +6,8 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/StockSecurity.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/orders/DotOrder.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/trading/pnc/StockPncRecordBook.h"
 #include "app/ui/windows/ColorDialogs.h"
 #include "libdov/text/NewYorkTime.h"
@@ -28,12 +30,13 @@ plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t h
 
 } // namespace
 
-FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router)
-    : m_doc(doc), m_quotes(quotes), m_router(router) {}
+FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router,
+                                             CustomerPositionCollection *positions)
+    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions) {}
 
 FrameStockPointNClick::~FrameStockPointNClick() { m_open.CloseAll(); }
 
-bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) {
+bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities)
     return false;
@@ -41,8 +44,27 @@ bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::strin
   if (!stock || !stock->GetStockRecord())
     return false;
   ReadStockPncQuoteLists(*stock->GetStockRecord(), input);
-  // The account's working orders come with the order ticket.
+  // The account's working orders in the symbol, by key.
   input.orders.clear();
+  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
+  CustomerPositionItem *item = customer ? customer->FindItem(symbol) : nullptr;
+  if (!item)
+    return true;
+  for (DotOrder *order : item->GetOrders()) {
+    if (!order)
+      continue;
+    StockPncOwnOrder own;
+    own.key = order->GetOrderKey();
+    own.securityType = order->IsStock() ? 'S' : order->GetInstrumentLetter();
+    own.leaves = order->GetLeavesQuantity();
+    own.buy = order->IsBuy();
+    own.priceText = order->GetPriceText();
+    own.route = order->GetRoute();
+    own.branch = order->GetBranch();
+    own.sequence = order->GetSequence();
+    own.customerExtra = order->GetCustomerExtra();
+    input.orders.push_back(std::move(own));
+  }
   return true;
 }
 

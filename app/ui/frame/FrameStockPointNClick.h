@@ -13,12 +13,15 @@ namespace qel {
 
 class CBarDoc;
 class CTimeAndSalesProcessor;
+class CustomerPositionCollection;
 class QuoteSources;
 class RouterRole;
 
 class FrameStockPointNClick final : public StockPointNClickView, public QuoteFeedClients, private StockPncTnsService {
 public:
-  FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router);
+  // positions: the accounts' positions with their working orders (none: no
+  // own orders in the books).
+  FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router, CustomerPositionCollection *positions);
   // Every open window closes; those with a symbol keep their lines.
   ~FrameStockPointNClick() override;
   FrameStockPointNClick(const FrameStockPointNClick &) = delete;
@@ -53,6 +56,7 @@ private:
   CBarDoc &m_doc;
   QuoteSources &m_quotes;
   RouterRole *m_router;
+  CustomerPositionCollection *m_positions;
   CStockPointNClickVector m_open;
 };
 
