@@ -83,8 +83,8 @@ public:
   }
   bool IsNasdaqSymbol(const std::string &) override { return false; }
   std::string QuoteLine(const std::string &symbol) override { return symbol + "  Bid 131.20  Ask 131.25  Last 131.22"; }
-  void Subscribe(const std::string &, const std::string &) override {}
-  void Unsubscribe(const std::string &, const std::string &) override {}
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
   StockPncTnsService *TimeAndSales() override { return &m_trades; }
   uint32_t NewYorkTimeOfDay() override { return 100000; }
   StockPncBookColours BookColours() override { return {}; }

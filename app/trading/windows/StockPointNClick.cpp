@@ -167,6 +167,10 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
+    OnSecurityChangePNC();
+    return plat::LResult{0};
+  });
   OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
 }
@@ -175,8 +179,8 @@ CStockPointNClick::~CStockPointNClick() {
   // The registrations go first: no callback reaches a half-gone window.
   if (m_tns)
     m_tns->SetClosing();
-  if (!m_subscribed.empty() && (!m_set || m_set->CountSubscribed(m_subscribed) <= 1))
-    m_view.Unsubscribe(m_subscribed, m_setup.key);
+  if (!m_subscribed.empty())
+    m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), !m_set || m_set->CountSubscribed(m_subscribed) <= 1);
   m_tns.reset();
   if (m_set)
     m_set->Remove(this);
@@ -248,7 +252,7 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
     UpdateQuoteDisplay();
     return;
   }
-  m_view.Subscribe(symbol, m_setup.key);
+  m_view.Subscribe(symbol, m_setup.key, GetSafeHwnd());
   const bool nasdaq = m_view.IsNasdaqSymbol(symbol);
   m_tns->SetSymbol(symbol, nasdaq);
   if (m_setup.timeAndSales && !m_tnsSubscribed) {
@@ -269,11 +273,11 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
 void CStockPointNClick::UnsubscribeUnadvise() {
   if (m_subscribed.empty())
     return;
-  if (m_set && m_set->CountSubscribed(m_subscribed) <= 1) {
+  const bool last = !m_set || m_set->CountSubscribed(m_subscribed) <= 1;
+  if (last)
     BugOutLog(4, kStockPointNClickSource, __LINE__, "CStockPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
               m_subscribed.c_str());
-    m_view.Unsubscribe(m_subscribed, m_setup.key);
-  }
+  m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
   m_sides.bids.clear();
   m_sides.asks.clear();
   m_ladder.clear();
@@ -364,6 +368,17 @@ void CStockPointNClick::ApplyAvailableBooks(bool keepChoices) {
   b.toronto = b.toronto && available.toronto;
   b.mexico = b.mexico && available.mexico;
   b.iex = b.iex && available.iex;
+}
+
+void CStockPointNClick::OnSecurityChangePNC() {
+  const int64_t now = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
+  int64_t &last = m_set ? m_set->LastChangeRefresh() : m_lastChangeRefresh;
+  if (last != 0 && now - last <= kRefreshThrottle100ns) {
+    m_refreshPending = true;
+    return;
+  }
+  last = now;
+  UpdateQuoteDisplay();
 }
 
 void CStockPointNClick::SetMbp(bool on) {
@@ -461,8 +476,9 @@ void CStockPointNClick::OnTimer(uintptr_t) {
       const uint32_t seconds = t / 10000 * 3600 + t / 100 % 100 * 60 + t % 100;
       StockPncWatchServer(m_set->ServerWatch(), m_serverCheck, seconds, service->IsConnected(), m_subscribed);
     }
-  // The book follows its quote record at most once a tick.
-  UpdateQuoteDisplay();
+  // A change held back by the shared throttle.
+  if (m_refreshPending)
+    UpdateQuoteDisplay();
   plat::WindowPlacement placement;
   if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
     m_lastPlacement = placement.normal;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/foundation/windows/MagDialog.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/trading/pnc/StockPncBook.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
@@ -39,9 +40,12 @@ public:
   virtual bool IsNasdaqSymbol(const std::string &symbol) = 0;
   // The quote line under the symbol box.
   virtual std::string QuoteLine(const std::string &symbol) = 0;
-  // The symbol's quotes are asked for under the window key, and let go.
-  virtual void Subscribe(const std::string &symbol, const std::string &key) = 0;
-  virtual void Unsubscribe(const std::string &symbol, const std::string &key) = 0;
+  // The symbol's quotes are asked for under the window key, and let go;
+  // while subscribed the window is told of each change of the symbol
+  // (message 0x8030 posted to it).
+  virtual void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) = 0;
+  virtual void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                           bool lastWindow) = 0;
   // The time-and-sales service; null when the station has none.
   virtual StockPncTnsService *TimeAndSales() = 0;
   // New York time of day (hhmmss) and the seconds of the day, for the
@@ -131,6 +135,9 @@ public:
     kReuse = 3183,
     kStatusBar = 2601,
   };
+  // Changes refresh a window at most this often across all windows; the
+  // others wait for their next timer tick.
+  static constexpr int64_t kRefreshThrottle100ns = 5'000'000;
   static constexpr const char *kKind = "PointNClick";
   static constexpr const char *kSection = "PointNClick";
   static constexpr const char *kBadSymbol = "The symbol '%s' is not a valid stock symbol.";
@@ -159,6 +166,10 @@ public:
   void UnsubscribeUnadvise();
   // The quote line and the book rebuilt from the station.
   void UpdateQuoteDisplay();
+  // A change of the security: refreshed now, or at the next tick when any
+  // window refreshed within the last 500 ms.
+  void OnSecurityChangePNC();
+  bool RefreshPending() const { return m_refreshPending; }
   // Reads the colours and the books available again (the settings pages,
   // the trader's rights).
   void LoadSettings();
@@ -198,6 +209,7 @@ private:
   bool m_refreshPending = false;
   uint32_t m_serverCheck = 0;
   uint64_t m_faultLogged = 0;
+  int64_t m_lastChangeRefresh = 0;
   std::string m_lastLine;
   plat::Rect m_lastPlacement{};
 
@@ -244,8 +256,11 @@ public:
   StockPncTnsServerWatch &ServerWatch() { return m_serverWatch; }
   // When a window last logged a fault of its book build.
   uint64_t &FaultLogTime() { return m_faultLogged; }
+  // When a change notice last refreshed a window (100 ns units, 0 none).
+  int64_t &LastChangeRefresh() { return m_lastChangeRefresh; }
 
 private:
+  int64_t m_lastChangeRefresh = 0;
   uint64_t m_faultLogged = 0;
   std::vector<CStockPointNClick *> m_windows;
   CStockPointNClick *m_reuse = nullptr;

@@ -27,15 +27,17 @@ public:
       return false;
     input = found->second;
     readFor = account;
+    ++reads;
     return true;
   }
   bool IsNasdaqSymbol(const std::string &symbol) override { return symbol == "MSFT"; }
   std::string QuoteLine(const std::string &symbol) override { return symbol + " 20.00 x 20.10"; }
-  void Subscribe(const std::string &symbol, const std::string &key) override {
+  void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId) override {
     calls.push_back("sub " + symbol + " " + key);
   }
-  void Unsubscribe(const std::string &symbol, const std::string &key) override {
-    calls.push_back("unsub " + symbol + " " + key);
+  void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId, bool lastWindow) override {
+    if (lastWindow)
+      calls.push_back("unsub " + symbol + " " + key);
   }
   StockPncTnsService *TimeAndSales() override { return nullptr; }
   uint32_t NewYorkTimeOfDay() override { return 100000; }
@@ -46,6 +48,7 @@ public:
   std::map<std::string, StockPncBookInput> books;
   std::vector<std::string> calls;
   std::string readFor;
+  int reads = 0;
 };
 
 class StockPointNClickTest : public ::testing::Test {
@@ -221,6 +224,27 @@ TEST_F(StockPointNClickTest, TheCountRuleAndAFailedCreationLeaveTheSetAsItWas) {
   EXPECT_EQ(Open("IBM"), nullptr);
   EXPECT_EQ(set.size(), 0u);
   EXPECT_EQ(fakes.prompt.last().text, "Cannot open Stock PNC window.  Out of memory.");
+}
+
+TEST_F(StockPointNClickTest, ChangeNoticesRefreshAtMostTwiceASecondAcrossTheWindows) {
+  CStockPointNClick *a = Open("IBM");
+  CStockPointNClick *b = Open("IBM");
+  ASSERT_TRUE(a && b);
+  env.clock.Sleep(1000);
+  const int before = view.reads;
+  a->OnSecurityChangePNC();
+  EXPECT_EQ(view.reads, before + 1);
+  // Within 500 ms of that refresh the other window waits for its tick.
+  env.clock.Sleep(200);
+  b->OnSecurityChangePNC();
+  EXPECT_EQ(view.reads, before + 1);
+  EXPECT_TRUE(b->RefreshPending());
+  loop.AdvanceMs(600);
+  EXPECT_FALSE(b->RefreshPending());
+  EXPECT_EQ(view.reads, before + 2);
+  // Past the 500 ms a notice refreshes at once again.
+  b->OnSecurityChangePNC();
+  EXPECT_EQ(view.reads, before + 3);
 }
 
 } // namespace

@@ -79,17 +79,27 @@ std::string FrameStockPointNClick::QuoteLine(const std::string &symbol) {
          dov::FormatPriceText(security->GetAsk()) + "  Last " + dov::FormatPriceText(security->GetLast());
 }
 
-void FrameStockPointNClick::Subscribe(const std::string &symbol, const std::string &key) {
-  if (Securities *securities = m_quotes.GetSecurities())
-    securities->FindOrAddPNC(symbol, kKindStock, key.c_str());
+void FrameStockPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
+  Securities *securities = m_quotes.GetSecurities();
+  Security *security = securities ? securities->FindOrAddPNC(symbol, kKindStock, key.c_str()) : nullptr;
+  if (security && window) {
+    security->Advise(window, 0);
+    security->AdvisePNC(window, 0);
+  }
 }
 
-void FrameStockPointNClick::Unsubscribe(const std::string &symbol, const std::string &key) {
+void FrameStockPointNClick::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                                        bool lastWindow) {
   Securities *securities = m_quotes.GetSecurities();
-  if (!securities)
+  Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
+  if (!security)
     return;
-  if (Security *security = securities->FindPNC(symbol.c_str(), kKindStock))
+  if (lastWindow)
     securities->UnsubscribeSecurity(security, kKindStock, key.c_str());
+  if (window) {
+    security->Unadvise(window, 0);
+    security->UnadvisePNC(window, 0);
+  }
 }
 
 StockPncTnsService *FrameStockPointNClick::TimeAndSales() { return m_quotes.TimeAndSales() ? this : nullptr; }

@@ -33,8 +33,8 @@ public:
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;
   bool IsNasdaqSymbol(const std::string &symbol) override;
   std::string QuoteLine(const std::string &symbol) override;
-  void Subscribe(const std::string &symbol, const std::string &key) override;
-  void Unsubscribe(const std::string &symbol, const std::string &key) override;
+  void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) override;
+  void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window, bool lastWindow) override;
   StockPncTnsService *TimeAndSales() override;
   uint32_t NewYorkTimeOfDay() override;
   StockPncBookColours BookColours() override;
