@@ -1,8 +1,10 @@
 #include "tools/window-gallery/StockPointNClickPages.h"
 
+#include <set>
 #include <string>
 #include <utility>
 
+#include "app/trading/windows/MarketMakerFilters.h"
 #include "app/trading/windows/StockPointNClick.h"
 
 namespace qel::gallery {
@@ -116,10 +118,25 @@ CStockPointNClick *StockPointNClickPage(plat::WindowServices &s, bool ladder) {
   return new CStockPointNClick(s, StockPointNClickPageStation(), StockPointNClickPageWindows(), std::move(setup));
 }
 
+// The filters of the gallery's window.
+std::set<std::string> &StockPointNClickPageHidden() {
+  static std::set<std::string> hidden{"CDRG", "UBSS"};
+  return hidden;
+}
+
+std::set<std::string> &StockPointNClickPageShown() {
+  static std::set<std::string> shown{"ARCA", "EDGX", "NSDQ"};
+  return shown;
+}
+
 } // namespace
 
 std::vector<Entry> StockPointNClickEntries() {
   return {
+      {"hide-mmid", CHideMMID::kIdd, "CHideMMID",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CHideMMID(s, StockPointNClickPageHidden()); }},
+      {"show-mmid", CHideMMID::kShowIdd, "CShowMMID",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CShowMMID(s, StockPointNClickPageShown()); }},
       {"stock-point-n-click-ladder", CStockPointNClick::kIdd, "CStockPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, true); }},
       {"stock-point-n-click", CStockPointNClick::kIdd, "CStockPointNClick",

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/trading/windows/MarketMakerFilters.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -308,6 +309,8 @@ void CStockPointNClick::UpdateQuoteDisplay() {
       BuildBookRows(m_input, m_sides, &m_nasdaqNames);
       StockPncSideView side;
       side.depth = ReadStockPncDepthOfMarket();
+      side.hide.assign(m_hide.begin(), m_hide.end());
+      side.show.assign(m_show.begin(), m_show.end());
       ApplyBookSide(m_sides.bids, StockPncSide::kBid, side, m_colours);
       ApplyBookSide(m_sides.asks, StockPncSide::kAsk, side, m_colours);
       m_ladder.clear();
@@ -379,6 +382,18 @@ void CStockPointNClick::OnSecurityChangePNC() {
   }
   last = now;
   UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnHide() {
+  CHideMMID dialog(Services(), m_hide);
+  if (dialog.DoModal(GetSafeHwnd()) == plat::kIdOk)
+    UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnShow() {
+  CShowMMID dialog(Services(), m_show);
+  if (dialog.DoModal(GetSafeHwnd()) == plat::kIdOk)
+    UpdateQuoteDisplay();
 }
 
 void CStockPointNClick::SetMbp(bool on) {

@@ -177,6 +177,12 @@ public:
   void SetLadderView(bool on);
   void SetReuseWindow(bool on);
   void SelectAccount(const std::string &account);
+  // "Hide" (20049) and "Show" (21105): the market-maker filters, edited in
+  // their dialogs; applied at once on OK.
+  void OnHide();
+  void OnShow();
+  const std::set<std::string> &HideList() const { return m_hide; }
+  const std::set<std::string> &ShowList() const { return m_show; }
   // Writes the window's line when it changed.
   void SaveWindowSettings();
   // The line as it stands now.
@@ -218,6 +224,7 @@ private:
   StockPncSides m_sides;
   std::vector<LadderRow> m_ladder;
   std::set<std::string> m_nasdaqNames;
+  std::set<std::string> m_hide, m_show;
   std::unique_ptr<StockPncTimeAndSales> m_tns;
   StockPncBookSource m_bidSource{StockPncBookSource::Kind::kBid, m_sides, m_ladder, m_colours};
   StockPncBookSource m_askSource{StockPncBookSource::Kind::kAsk, m_sides, m_ladder, m_colours};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,28 @@ TEST_F(StockPointNClickTest, ChangeNoticesRefreshAtMostTwiceASecondAcrossTheWind
   // Past the 500 ms a notice refreshes at once again.
   b->OnSecurityChangePNC();
   EXPECT_EQ(view.reads, before + 3);
+}
+
+TEST_F(StockPointNClickTest, TheMarketMakerFiltersApplyToTheBookOnOk) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(1371, "GSCO");
+    s.Click(plat::kIdOk);
+    s.Click(plat::kIdOk);
+  });
+  w->OnHide();
+  ASSERT_EQ(w->Book().bids.size(), 1u);
+  EXPECT_EQ(w->Book().bids[0].name, "MSCO");
+  // A show list of ARCA leaves nothing of these market makers.
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(1371, "ARCA");
+    s.Click(plat::kIdOk);
+    s.Click(plat::kIdOk);
+  });
+  w->OnShow();
+  EXPECT_TRUE(w->Book().bids.empty());
+  EXPECT_EQ(w->ShowList(), (std::set<std::string>{"ARCA"}));
 }
 
 } // namespace
