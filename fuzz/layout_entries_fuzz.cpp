@@ -1,8 +1,8 @@
 // The entries a user's settings or layout file and a debug capture hand the
 // document at start-up: every window kind's layout entry and one capture
 // record. Any bytes read without harm; a layout entry that passes its check
-// has its four position fields, a "|" entry and an analytics line written
-// again read back the same, and a capture record's queue names stay within 7 characters.
+// has its four position fields, a "|" entry, an analytics line and a stock
+// point-and-click line written again read back the same, and a capture record's queue names stay within 7 characters.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +19,17 @@ int TestOneInput(const uint8_t *data, size_t size) {
 
   const qel::StockPointNClickEntry stock = qel::ParseStockPointNClickEntry(text, 1);
   if (stock.valid && (!stock.pos.Complete() || !qel::IsValidPointNClickSymbol(stock.symbol)))
+    __builtin_trap();
+  // The stock window's own writer: a valid line whose texts hold no control
+  // character reads back equal.
+  const auto clean = [](const std::string &t) {
+    for (const char c : t)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        return false;
+    return true;
+  };
+  if (stock.valid && clean(stock.format) && clean(stock.symbol) &&
+      qel::ParseStockPointNClickEntry(qel::FormatStockPointNClickEntry(stock), 1) != stock)
     __builtin_trap();
   if (qel::ParseOptionPointNClickEntry(text).valid && !qel::ParseOptionPointNClickEntry(text).pos.Complete())
     __builtin_trap();

@@ -33,6 +33,7 @@
 #include "app/document/SendPathAnswers.h"
 #include "app/document/SpreadsModule.h"
 #include "app/document/StartupTables.h"
+#include "app/document/StockTradingModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CancelGroupCommands.h"
@@ -270,6 +271,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_baskets->SetConditionalOrders([module = m_conditionalOrders] { return module->Manager(); });
   // Parents and spray routes, made at their named steps.
   m_parentOrders = &m_modules->Add(std::make_unique<ParentOrdersModule>());
+  // The stock trading windows' sweep ids and the fan-out's hit-bid slot.
+  m_modules->Add(std::make_unique<StockTradingModule>());
   // The strategy engine works the parents through the modules above; its
   // managers are made at the start-up steps "StrategyManager" and
   // "StrategyTemplates".

@@ -63,10 +63,6 @@ LayoutRect BarRect(const std::vector<std::string> &fields) {
   return r;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Reading and deleting entries in one file.
 class LayoutFile {
 public:
@@ -166,36 +162,6 @@ private:
 std::string IntegratedQuoteWatchName(int i) { return ReadSettingIn(kDisplayNameRow, "IQW" + std::to_string(i)); }
 
 void WriteSecurityStatusAlertsOnStartup(bool show) { WriteSetting(kShowOnStartupRow, show ? 1 : 0); }
-
-bool IsValidPointNClickSymbol(std::string_view symbol) {
-  if (symbol.empty() || symbol.size() > 19)
-    return false;
-  const bool dashed = symbol.find('-') != std::string_view::npos;
-  for (const char c : symbol) {
-    const bool plain =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t';
-    const bool extra = c == '/' || c == '.' || c == '-' || c == '*' || c == '&';
-    if (!plain && !(dashed && extra))
-      return false;
-  }
-  return true;
-}
-
-StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders) {
-  const LayoutCommaFields f(value);
-  StockPointNClickEntry e;
-  e.pos = f.Position();
-  e.format = f.Text(5);
-  e.symbol = f.Text(6);
-  for (size_t n = 7; n <= 37; ++n)
-    e.field[n] = f.Int(n, n == 24 ? showOrders : n == 37 ? 3 : 0);
-  // A dashed symbol that is neither "-M" nor Canadian takes field 33 for 27.
-  if (e.symbol.find('-') != std::string::npos && !EndsWith(e.symbol, "-M") && !EndsWith(e.symbol, "-T") &&
-      !EndsWith(e.symbol, "-V"))
-    e.field[27] = e.field[33];
-  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
-  return e;
-}
 
 OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value) {
   const LayoutCommaFields f(value);

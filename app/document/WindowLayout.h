@@ -29,13 +29,8 @@ std::string IntegratedQuoteWatchName(int i);
 void WriteSecurityStatusAlertsOnStartup(bool show);
 constexpr int kIntegratedQuoteWatchFirstCommand = 20534;
 
-// 1 to 19 letters, digits or blanks; with a '-' in it also '/', '.', '-',
-// '*' and '&'.
-bool IsValidPointNClickSymbol(std::string_view symbol);
-
-// The readers of each kind's entry. showOrders is "PointNClick"/"ShowOrders",
-// the default of field 24.
-StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders);
+// The readers of each kind's entry (the stock point-and-click window's pair
+// is in app/ui/context/LayoutEntries.h).
 OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value);
 TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value);
 ChartEntry ParseChartEntry(std::string_view value);

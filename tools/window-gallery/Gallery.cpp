@@ -79,6 +79,7 @@
 #include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/RiskChartPages.h"
 #include "tools/window-gallery/SettingsPages.h"
+#include "tools/window-gallery/StockPointNClickPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
@@ -678,6 +679,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : FlexPLEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StockPointNClickEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));

@@ -54,6 +54,20 @@ struct StockPointNClickEntry {
   bool operator==(const StockPointNClickEntry &) const = default;
 };
 
+// The stock point-and-click window's line (section "PointNClick", its slot
+// key): the window writes it and the layout reads it back with this pair.
+// A symbol is 1 to 19 letters, digits or blanks; with a '-' in it also '/',
+// '.', '-', '*' and '&'.
+bool IsValidPointNClickSymbol(std::string_view symbol);
+// showOrders is "PointNClick"/"ShowOrders", the default of field 24; valid
+// when the four position fields are there and the symbol passes.
+StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders);
+// The 37 comma fields, no blanks: fields 7 to 37 as the record holds them
+// (the window keeps its unused fields 0). A text that holds a comma or a
+// control character is written empty (and logged), so that the fields after
+// it stay in their places; texts are cut to what the reader takes.
+std::string FormatStockPointNClickEntry(const StockPointNClickEntry &entry);
+
 struct OptionPointNClickEntry {
   LayoutPosition pos;
   int field5 = 1;

@@ -41,6 +41,44 @@ std::string LayoutCommaFields::Text(size_t n, size_t max) const {
   return m_raw[n - 1].substr(0, std::min(max, kLayoutFieldMax));
 }
 
+bool IsValidPointNClickSymbol(std::string_view symbol) {
+  if (symbol.empty() || symbol.size() > 19)
+    return false;
+  const bool dashed = symbol.find('-') != std::string_view::npos;
+  for (const char c : symbol) {
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t';
+    const bool extra = c == '/' || c == '.' || c == '-' || c == '*' || c == '&';
+    if (!plain && !(dashed && extra))
+      return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool LayoutFieldsEndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+} // namespace
+
+StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders) {
+  const LayoutCommaFields f(value);
+  StockPointNClickEntry e;
+  e.pos = f.Position();
+  e.format = f.Text(5);
+  e.symbol = f.Text(6);
+  for (size_t n = 7; n <= 37; ++n)
+    e.field[n] = f.Int(n, n == 24 ? showOrders : n == 37 ? 3 : 0);
+  // A dashed symbol that is neither "-M" nor Canadian takes field 33 for 27.
+  if (e.symbol.find('-') != std::string::npos && !LayoutFieldsEndsWith(e.symbol, "-M") &&
+      !LayoutFieldsEndsWith(e.symbol, "-T") && !LayoutFieldsEndsWith(e.symbol, "-V"))
+    e.field[27] = e.field[33];
+  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
+  return e;
+}
+
 AnalyticsEntry ParseAnalyticsEntry(std::string_view value) {
   const LayoutCommaFields f(value);
   AnalyticsEntry e;
@@ -69,6 +107,36 @@ std::string AnalyticsEntryField(const std::string &text, size_t max, const char 
 }
 
 } // namespace
+
+namespace {
+
+// A text of the stock line: left out when it holds a comma or a control
+// character, cut to what the reader takes.
+std::string StockLineField(const std::string &text, const char *what) {
+  const bool unsafe = std::any_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == ',' || u < 0x20 || u == 0x7F;
+  });
+  if (unsafe) {
+    BugOutLog(2, "app\\ui\\context\\LayoutFields", __LINE__,
+              "FormatStockPointNClickEntry() the %s holds a comma or a control character: not saved", what);
+    return {};
+  }
+  return text.substr(0, kLayoutFieldMax);
+}
+
+} // namespace
+
+std::string FormatStockPointNClickEntry(const StockPointNClickEntry &e) {
+  std::string line;
+  for (const int n : {e.pos.left, e.pos.top, e.pos.right, e.pos.bottom})
+    line += std::to_string(n) + ",";
+  line += StockLineField(e.format, "panel mask") + ",";
+  line += StockLineField(e.symbol, "symbol");
+  for (size_t n = 7; n <= 37; ++n)
+    line += "," + std::to_string(e.field[n]);
+  return line;
+}
 
 std::string FormatAnalyticsEntry(const AnalyticsEntry &e) {
   std::string line;

@@ -66,5 +66,80 @@ TEST(LayoutFieldsAnalytics, MissingFieldsTakeTheirDefaults) {
   EXPECT_EQ(LayoutLeadingInt(" -12x", 0), -12);
 }
 
+// The stock point-and-click window's line: 37 fields, written by the window
+// and read back by the restore.
+StockPointNClickEntry LayoutFieldsStockEntry(const char *symbol, LayoutPosition pos) {
+  StockPointNClickEntry e;
+  e.pos = pos;
+  e.format = "1100";
+  e.symbol = symbol;
+  e.field[7] = 1;
+  e.field[24] = 1;
+  // Bats on is written three times: 27, 28 and 33.
+  e.field[27] = e.field[28] = e.field[33] = 1;
+  e.field[37] = 3;
+  e.valid = true;
+  return e;
+}
+
+TEST(LayoutFieldsStock, WrittenLinesReadBackEqual) {
+  const StockPointNClickEntry cases[] = {
+      LayoutFieldsStockEntry("IBM", {0, 0, 0, 0}),
+      LayoutFieldsStockEntry("VOD-L", {10, 20, 700, 400}),
+      LayoutFieldsStockEntry("RY-T", {-5, 1, 2, 3}),
+      LayoutFieldsStockEntry("BRK-B", {1, 2, 3, 4}),
+  };
+  for (const StockPointNClickEntry &e : cases) {
+    const std::string line = FormatStockPointNClickEntry(e);
+    EXPECT_EQ(ParseStockPointNClickEntry(line, 0), e) << line;
+  }
+  // A window never moved writes 0,0,0,0; no blanks, 37 fields.
+  EXPECT_EQ(FormatStockPointNClickEntry(cases[0]),
+            "0,0,0,0,1100,IBM,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,1,1,0,0,0,0,1,0,0,0,3");
+}
+
+TEST(LayoutFieldsStock, ForeignSymbolsTakeBatsFromField33) {
+  // Field 27 is 0, 33 is 1: only a foreign symbol (a '-', neither "-M" nor
+  // Canadian) reads Bats from 33.
+  const struct {
+    const char *symbol;
+    int bats;
+  } cases[] = {{"VOD-L", 1}, {"RY-T", 0}, {"AB-V", 0}, {"XY-M", 0}, {"IBM", 0}};
+  for (const auto &c : cases) {
+    StockPointNClickEntry e = LayoutFieldsStockEntry(c.symbol, {1, 2, 3, 4});
+    e.field[27] = 0;
+    e.field[33] = 1;
+    EXPECT_EQ(ParseStockPointNClickEntry(FormatStockPointNClickEntry(e), 0).field[27], c.bats) << c.symbol;
+  }
+}
+
+TEST(LayoutFieldsStock, UnsafeTextsNeverReachTheLine) {
+  // A comma or a control character would move or break the fields after
+  // it: such a text is written empty, and a line without a symbol is
+  // never reopened.
+  const struct {
+    const char *format, *symbol;
+    const char *format5, *symbol6;
+    bool valid;
+  } cases[] = {
+      {"11,0", "IBM", "", "IBM", true},
+      {"1100", "IB,M", "1100", "", false},
+      {"1100", "IB\nM", "1100", "", false},
+      {"1\x01"
+       "00",
+       "IBM", "", "IBM", true},
+  };
+  for (const auto &c : cases) {
+    StockPointNClickEntry e = LayoutFieldsStockEntry(c.symbol, {1, 2, 3, 4});
+    e.format = c.format;
+    const std::string line = FormatStockPointNClickEntry(e);
+    const StockPointNClickEntry back = ParseStockPointNClickEntry(line, 0);
+    EXPECT_EQ(back.format, c.format5) << line;
+    EXPECT_EQ(back.symbol, c.symbol6) << line;
+    EXPECT_EQ(back.valid, c.valid) << line;
+    EXPECT_EQ(back.field[37], 3) << line;
+  }
+}
+
 } // namespace
 } // namespace qel

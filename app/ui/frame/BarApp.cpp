@@ -94,6 +94,7 @@
 #include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameTimeAndSales.h"
@@ -261,6 +262,7 @@ CBarApp::~CBarApp() {
   DropIntegratedQuoteWatch();
   DropTimeAndSales();
   DropMarketAlerts();
+  DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {
@@ -841,6 +843,17 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
   m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
   m_ports->Offer<CStockQuoteWatchVector>(&m_quoteWatch->OpenWatches());
+  // The stock point-and-click windows read the stock quote records, the
+  // time-and-sales service and the document's customers; the frame keeps
+  // the window set, which the layout restores and saves by kind.
+  m_stockPointNClick = std::make_unique<FrameStockPointNClick>(
+      *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
+  m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
+  m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
+  m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
+  m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
+    windows->RefreshWindowsForAccount(account, std::string());
+  });
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1343,6 +1356,20 @@ bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
   return true;
 }
 
+// The stock point-and-click windows close while their securities and the
+// time-and-sales service are there; those with a symbol keep their lines.
+void CBarApp::DropStockPointNClick() {
+  if (m_customerPL)
+    m_customerPL->SetStockPointNClickRefresh(nullptr);
+  if (m_doc && m_stockPointNClick)
+    m_doc->SetQuoteFeedClients(nullptr);
+  if (m_ports) {
+    m_ports->Offer<StockPointNClickView>(nullptr);
+    m_ports->Offer<CStockPointNClickVector>(nullptr);
+  }
+  m_stockPointNClick.reset();
+}
+
 // The stock quote watches write their records and close while the
 // securities they listen to are there.
 void CBarApp::DropQuoteWatches() {
@@ -1488,6 +1515,7 @@ int CBarApp::ExitInstance() {
   DropIntegratedQuoteWatch();
   DropTimeAndSales();
   DropMarketAlerts();
+  DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();
   if (m_ports) {

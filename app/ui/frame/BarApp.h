@@ -35,6 +35,7 @@ class FrameQuoteWatch;
 class FrameChart;
 class FrameQuoteWatchMenu;
 class FrameSettingsPages;
+class FrameStockPointNClick;
 class FrameHotKeys;
 class FrameStrategyTemplates;
 class FrameOrderEntry;
@@ -210,6 +211,7 @@ private:
   void DropSettingsPages();
   void DropCustomerPL();
   void DropQuoteWatches();
+  void DropStockPointNClick();
   void DropQuoteWatchKinds();
   void DropIntegratedQuoteWatch();
   void DropTimeAndSales();
@@ -271,6 +273,7 @@ private:
   std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   std::unique_ptr<FrameChart> m_charts;
+  std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.

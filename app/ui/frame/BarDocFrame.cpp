@@ -42,6 +42,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
@@ -214,6 +215,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterCustomerPLWindow(m_kinds);
   RegisterFlexPLWindow(m_kinds);
   RegisterStockQuoteWatchWindow(m_kinds);
+  RegisterStockPointNClickWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);

@@ -77,10 +77,17 @@ public:
   // CustomerPLOpener
   void OpenCustomerPLWindow(const PlWindowEntry &saved) override;
   // PositionWindows: the P/L windows, the flexible P/L window (once the
-  // frame hands it over) and the account-symbol index; the point-and-click
-  // windows are not in the station.
+  // frame hands it over), the stock point-and-click windows (once the frame
+  // hands them over) and the account-symbol index; the option
+  // point-and-click windows are not in the station.
   void RefreshCustomerProfitLoss(const std::string &account, int flag) override;
-  void RefreshStockPointNClick(const std::string &) override {}
+  void RefreshStockPointNClick(const std::string &account) override {
+    if (m_stockPointNClick)
+      m_stockPointNClick(account);
+  }
+  void SetStockPointNClickRefresh(std::function<void(const std::string &)> refresh) {
+    m_stockPointNClick = std::move(refresh);
+  }
   // The flexible P/L window hears of the fill through its frame.
   void UpdateFlexibleProfitLoss(DotOrder &order, const std::string &secondAccount) override;
   void RefreshOptionPointNClick(const std::string &) override {}
@@ -92,6 +99,7 @@ public:
   void SetMenuSink(std::function<void(const std::vector<PLMenuEntry> &)> sink);
 
 private:
+  std::function<void(const std::string &)> m_stockPointNClick;
   // The appliers' refresh requests (an execution report, an admin).
   class PLHooks final : public NullApplierHooks {
   public:

@@ -1,0 +1,38 @@
+#pragma once
+// The stock trading windows' document side: the day's hit-bid/take-offer
+// sweep ids (one allocator for the stock and option windows, with the set
+// of ids this station's orders already carry) and the order-update
+// fan-out's hit-bid slot, through which every order of a sweep ("D" group
+// ids) reaches it.
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/OrderUpdateSlots.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
+
+namespace qel {
+
+class StationRole;
+
+class StockTradingModule final : public DocumentModule, public HitBidWindowList, public HitBidIdSource {
+public:
+  StockTradingModule();
+  ~StockTradingModule() override;
+  StockTradingModule(const StockTradingModule &) = delete;
+  StockTradingModule &operator=(const StockTradingModule &) = delete;
+  const char *Name() const override { return "StockTrading"; }
+  ModuleDeclaration Declare() const override;
+  void Connect(ModuleContext &context) override;
+  void TearDown() override;
+
+  // HitBidWindowList: the order's sweep id is passed over from now on.
+  void OnHitBidTakeOfferOrder(DotOrder &order) override;
+  // HitBidIdSource
+  std::string MakeHitBidTakeOfferID() override { return m_ids.MakeHitBidTakeOfferID(); }
+  const StockPncHitBidIds &Ids() const { return m_ids; }
+
+private:
+  StationRole *m_station = nullptr;
+  OrderUpdateSlots *m_slots = nullptr;
+  StockPncHitBidIds m_ids;
+};
+
+} // namespace qel

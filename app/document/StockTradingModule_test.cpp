@@ -1,0 +1,58 @@
+// The stock trading windows' document side in a headless document: the
+// sweep orders of this station reach the allocator through the fan-out's
+// hit-bid slot, so a replayed day never hands out an id its orders carry.
+#include "app/document/StockTradingModule.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/document/DocumentFixture.h"
+
+namespace qel {
+namespace {
+
+class StockTradingModuleTest : public testkit::DocumentFixture {
+protected:
+  StockTradingModuleTest() { MakeDocument({.branch = "B12", .station = "STA1", .ports = false}); }
+  ~StockTradingModuleTest() override { m_doc.reset(); }
+
+  DotOrder *AddSweepOrder(int32_t sequence, const std::string &station, const std::string &group) {
+    auto record = std::make_unique<OrderData>();
+    record->branch = "B12";
+    record->sequence = sequence;
+    record->orderYear = 26;
+    record->orderMonth = 1;
+    record->orderDay = 5;
+    record->sideWord = "BUY";
+    record->symbol = "IBM";
+    record->quantity = 100;
+    record->account = "ACC1";
+    record->itemG = group;
+    record->itemS = station;
+    record->targetLocation = "NYSE";
+    return m_doc->Desk().MainOrders().AddOrder(std::move(record));
+  }
+};
+
+TEST_F(StockTradingModuleTest, ThisStationsSweepOrdersArePassedOver) {
+  HitBidIdSource *ids = m_doc->Modules().Find<HitBidIdSource>();
+  ASSERT_NE(ids, nullptr);
+  m_doc->NotifyOrderUpdate(AddSweepOrder(11, "STA1", "DAAA"), nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(AddSweepOrder(12, "STA1", "DAAB"), nullptr, nullptr);
+  // Another station's sweep does not hold this station's ids back.
+  m_doc->NotifyOrderUpdate(AddSweepOrder(13, "STA9", "DAAC"), nullptr, nullptr);
+  EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAC");
+  EXPECT_EQ(dov::GetIniString("OptionPointNClick", "GroupID", ""), "DAAD");
+  EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAD");
+}
+
+} // namespace
+} // namespace qel

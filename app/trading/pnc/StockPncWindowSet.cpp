@@ -1,0 +1,102 @@
+#include "app/trading/pnc/StockPncWindowSet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/foundation/LetterCodes.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/orders/DotOrder.h"
+
+namespace qel {
+
+namespace {
+
+constexpr NumberSettingRow kStockPncExpireRow =
+    NumberRow("PointNClick", "Expire", "10", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr TextSettingRow kStockPncDefaultFormatRow = TextRow("PointNClick", "DefaultFormat", "1100");
+constexpr NumberSettingRow kStockPncDepthRow = NumberRow("PointNClick", "DepthOfMarket", "10", 0, 10000);
+constexpr NumberSettingRow StockPncBookRow(const char *section, const char *key) {
+  return NumberRow(section, key, "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+constexpr NumberSettingRow kStockPncRegionalRow = StockPncBookRow("Rir", "ShowPointNClick");
+constexpr NumberSettingRow kStockPncNyseRow = StockPncBookRow("PointNClick", "NYSEOpenBook");
+constexpr NumberSettingRow kStockPncPinkRow = StockPncBookRow("PointNClick", "PinkBook");
+constexpr NumberSettingRow kStockPncArcaRow = StockPncBookRow("PointNClick", "ArcaBook");
+constexpr NumberSettingRow kStockPncNasdaqRow = StockPncBookRow("PointNClick", "NsdqBook");
+constexpr NumberSettingRow kStockPncTorontoRow = StockPncBookRow("PointNClick", "TorontoBook");
+constexpr NumberSettingRow kStockPncMexicoRow = StockPncBookRow("PointNClick", "MexicanBook");
+constexpr NumberSettingRow kStockPncBatsEuropeRow = StockPncBookRow("PointNClick", "BatsEuropeBook");
+constexpr NumberSettingRow kStockPncBatsUsRow = StockPncBookRow("PointNClick", "BatsUsBook");
+constexpr NumberSettingRow kStockPncIexRow = StockPncBookRow("PointNClick", "IEXTops");
+constexpr const char *kStockPncIdSection = "OptionPointNClick";
+constexpr const char *kStockPncFullMask = "1111";
+constexpr const char *kStockPncPlainMask = "1100";
+
+} // namespace
+
+int GetMaxStockPointNClickWindows() { return std::min<int32_t>(ReadSetting(kStockPncExpireRow), kStockPncMaxWindows); }
+
+std::string StockPncWindowKey(int slot) { return "Window" + std::to_string(slot); }
+
+std::string StockPncFreeWindowKey(const std::vector<std::string> &keysInUse, int maximum) {
+  for (int slot = 0; slot < std::min(maximum, kStockPncMaxWindows); ++slot) {
+    std::string key = StockPncWindowKey(slot);
+    if (std::find(keysInUse.begin(), keysInUse.end(), key) == keysInUse.end())
+      return key;
+  }
+  return {};
+}
+
+bool StockPncMayOpenAnother(size_t openWindows, int maximum) {
+  return maximum > 0 && openWindows < static_cast<size_t>(maximum);
+}
+
+std::string StockPncPanelMask(const std::string &mask, bool linkedToMaster) {
+  std::string result = mask;
+  if (result.size() != 4) {
+    result = ReadSetting(kStockPncDefaultFormatRow);
+    if (result.size() != 4)
+      result = kStockPncPlainMask;
+    WriteSetting(kStockPncDefaultFormatRow, result);
+  }
+  if (linkedToMaster && result == kStockPncFullMask)
+    result = kStockPncPlainMask;
+  return result;
+}
+
+StockPncAvailableBooks ReadStockPncAvailableBooks(bool foreignSymbol) {
+  StockPncAvailableBooks b;
+  b.regional = ReadSetting(kStockPncRegionalRow) > 0;
+  b.nyse = ReadSetting(kStockPncNyseRow) > 0;
+  b.pink = ReadSetting(kStockPncPinkRow) > 0;
+  b.arca = ReadSetting(kStockPncArcaRow) > 0;
+  b.nasdaq = ReadSetting(kStockPncNasdaqRow) > 0;
+  b.toronto = ReadSetting(kStockPncTorontoRow) > 0;
+  b.mexico = ReadSetting(kStockPncMexicoRow) > 0;
+  b.bats = ReadSetting(foreignSymbol ? kStockPncBatsEuropeRow : kStockPncBatsUsRow) > 0;
+  b.iex = ReadSetting(kStockPncIexRow) > 0;
+  return b;
+}
+
+int ReadStockPncDepthOfMarket() { return ReadSetting(kStockPncDepthRow); }
+
+std::string StockPncHitBidIds::MakeHitBidTakeOfferID() {
+  std::string id = NextDailyLetterId(
+      kStockPncIdSection, 'D', [this](const std::string &candidate) { return IsUsed(candidate); },
+      "CStockPointNClickVector::MakeHitBidTakeOfferID", kFourLetterDailyIds);
+  if (!id.empty())
+    m_used.insert(id);
+  return id;
+}
+
+void StockPncHitBidIds::RecordOrder(DotOrder &order) {
+  const std::string &group = order.GetExtraItemG();
+  if (group.size() != 4 || group[0] != 'D')
+    return;
+  if (m_stationId && order.GetStationID() != m_stationId())
+    return;
+  m_used.insert(group);
+}
+
+} // namespace qel

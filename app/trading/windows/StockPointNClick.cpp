@@ -1,0 +1,722 @@
+#include "app/trading/windows/StockPointNClick.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "app/trading/windows/MarketMakerFilters.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kStockPointNClickSource = "app\\trading\\windows\\StockPointNClick";
+// An exception in the book build is logged at most once a minute.
+constexpr uint64_t kStockPointNClickFaultLogMs = 60000;
+
+std::string StockPointNClickTrim(const std::string &text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+plat::ColorRef StockPointNClickBookText(StockPncColour back, const StockPncBookColours &colours) {
+  const StockPncColour text = StockPncRowTextColour(back, 0x000000, colours);
+  return static_cast<plat::ColorRef>(text);
+}
+
+} // namespace
+
+// ---- The lists.
+
+StockPncBookSource::StockPncBookSource(Kind kind, const StockPncSides &sides, const std::vector<LadderRow> &ladder,
+                                       const StockPncBookColours &colours)
+    : m_kind(kind), m_sides(sides), m_ladder(ladder), m_colours(colours) {
+  if (kind == Kind::kLadder)
+    m_columns = {{.title = "Bid Size", .width = 100, .align = plat::ColumnAlign::kCenter},
+                 {.title = "Price", .width = 90, .align = plat::ColumnAlign::kCenter},
+                 {.title = "Ask Size", .width = 100, .align = plat::ColumnAlign::kCenter}};
+  else
+    m_columns = {{.title = "MMID", .width = 55, .align = plat::ColumnAlign::kCenter},
+                 {.title = kind == Kind::kBid ? "Bid" : "Ask", .width = 50, .align = plat::ColumnAlign::kCenter},
+                 {.title = "Size", .width = 40, .align = plat::ColumnAlign::kCenter}};
+}
+
+int StockPncBookSource::RowCount() const {
+  switch (m_kind) {
+  case Kind::kBid:
+    return static_cast<int>(m_sides.bids.size());
+  case Kind::kAsk:
+    return static_cast<int>(m_sides.asks.size());
+  case Kind::kLadder:
+    break;
+  }
+  return static_cast<int>(m_ladder.size());
+}
+
+std::string StockPncBookSource::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  if (m_kind == Kind::kLadder)
+    return StockPncLadderCell(m_ladder[static_cast<size_t>(row)], m_sides.bids, m_sides.asks, column);
+  const std::vector<BookRow> &rows = m_kind == Kind::kBid ? m_sides.bids : m_sides.asks;
+  return StockPncBookCell(rows[static_cast<size_t>(row)], column);
+}
+
+plat::CellLook StockPncBookSource::CellLookOf(int row, int) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  StockPncColour back = 0;
+  if (m_kind == Kind::kLadder)
+    back = m_ladder[static_cast<size_t>(row)].colour;
+  else
+    back = (m_kind == Kind::kBid ? m_sides.bids : m_sides.asks)[static_cast<size_t>(row)].colour;
+  plat::CellLook look;
+  look.back = static_cast<plat::ColorRef>(back);
+  look.text = StockPointNClickBookText(back, m_colours);
+  return look;
+}
+
+StockPncTnsSource::StockPncTnsSource(const StockPncTimeAndSales &pane) : m_pane(pane) {
+  m_columns = {{.title = "Last", .width = 50},
+               {.title = "Mkt Cntr", .width = 50},
+               {.title = "Size", .width = 50},
+               {.title = "Time", .width = 50}};
+}
+
+std::string StockPncTnsSource::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  const StockPncTnsRow &r = m_pane.Rows()[static_cast<size_t>(row)];
+  switch (column) {
+  case 0:
+    return r.price;
+  case 1:
+    return r.marketCentre;
+  case 2:
+    return r.size;
+  case 3:
+    return r.time;
+  default:
+    return {};
+  }
+}
+
+plat::CellLook StockPncTnsSource::CellLookOf(int row, int column) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  const StockPncTnsRow &r = m_pane.Rows()[static_cast<size_t>(row)];
+  plat::CellLook look;
+  look.text = static_cast<plat::ColorRef>(r.colour);
+  look.image = column == 0 ? r.image : -1;
+  return look;
+}
+
+// ---- Set-up from a line.
+
+StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, const StockPointNClickEntry &e) {
+  const auto on = [&e](int n) { return e.field[static_cast<size_t>(n)] != 0; };
+  StockPointNClickSetup s;
+  s.key = key;
+  s.symbol = e.symbol;
+  s.placement = {e.pos.left, e.pos.top, e.pos.right, e.pos.bottom};
+  s.mask = e.format;
+  s.timeAndSales = on(7);
+  s.books.regional = on(8) || on(12);
+  s.books.nyse = on(9);
+  s.books.arca = on(10) || on(13);
+  s.books.nasdaq = on(15) || on(16);
+  s.showOrders = on(24);
+  s.books.toronto = on(26);
+  // The reader already took field 33 for 27 for a foreign symbol.
+  s.books.bats = on(27) || on(28);
+  s.mbp = on(29);
+  s.reuse = e.field[31] == 1;
+  s.books.mexico = on(32);
+  s.positionPanel = on(34);
+  s.books.pink = on(35);
+  s.books.iex = on(36);
+  s.dockState = e.field[37];
+  s.restored = true;
+  s.line = e;
+  return s;
+}
+
+// ---- The window.
+
+CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointNClickView &view,
+                                     CStockPointNClickVector &set, StockPointNClickSetup setup)
+    : CMagDialog(services, Template()), m_view(view), m_set(&set), m_setup(std::move(setup)) {
+  m_setup.mask = StockPncPanelMask(m_setup.mask, m_setup.linkedToMaster);
+  m_tns = std::make_unique<StockPncTimeAndSales>(
+      [this] {
+        StockPncTimeAndSales::Quote q;
+        if (!m_sides.bids.empty() || !m_sides.asks.empty()) {
+          q.bid = m_input.bid;
+          q.ask = m_input.ask;
+        }
+        return q;
+      },
+      ReadStockPncDepthOfMarket());
+  m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
+  OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
+    OnSecurityChangePNC();
+    return plat::LResult{0};
+  });
+  OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
+  OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+}
+
+CStockPointNClick::~CStockPointNClick() {
+  // The registrations go first: no callback reaches a half-gone window.
+  if (m_tns)
+    m_tns->SetClosing();
+  if (!m_subscribed.empty())
+    m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), !m_set || m_set->CountSubscribed(m_subscribed) <= 1);
+  m_tns.reset();
+  if (m_set)
+    m_set->Remove(this);
+}
+
+bool CStockPointNClick::OnInitDialog() {
+  CMagDialog::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  s.AttachList(kBidList, &m_bidSource);
+  s.AttachList(kAskList, &m_askSource);
+  s.AttachList(kLadderList, &m_ladderSource);
+  s.AttachList(kTnsList, m_tnsSource.get());
+  m_colours = m_view.BookColours();
+  // A new window takes the available books; a restored one keeps its line's
+  // choices where the book is still available.
+  ApplyAvailableBooks(m_setup.restored);
+  s.SetCheck(kMbp, m_setup.mbp ? 1 : 0);
+  const plat::Rect &p = m_setup.placement;
+  if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
+    plat::WindowPlacement placement;
+    placement.normal = p;
+    s.SetPlacement(placement);
+  }
+  m_lastPlacement = p;
+  const plat::Size client = s.GetClientSize();
+  LayoutPanes(client.cx, client.cy);
+  SetTimer(kTimer, kTimerPeriodMs);
+  SetReuseWindow(m_setup.reuse);
+  if (m_setup.ladderView)
+    SetLadderView(true);
+  if (!m_setup.symbol.empty()) {
+    s.SetText(kSymbol, m_setup.symbol);
+    DoSubscribe();
+  }
+  return true;
+}
+
+bool CStockPointNClick::EnterSymbol(const std::string &symbol) {
+  Surface().SetText(kSymbol, symbol);
+  const std::string before = m_subscribed;
+  DoSubscribe();
+  return m_subscribed == StockPointNClickTrim(symbol) || (StockPointNClickTrim(symbol).empty() && !before.empty());
+}
+
+void CStockPointNClick::DoSubscribe(bool resubscribe) {
+  plat::ControlSurface &s = Surface();
+  std::string symbol = StockPointNClickTrim(s.GetText(kSymbol).substr(0, 16));
+  s.SetText(kSymbol, symbol);
+  if (!symbol.empty() && !IsValidPointNClickSymbol(symbol)) {
+    char text[128];
+    std::snprintf(text, sizeof text, kBadSymbol, symbol.c_str());
+    MessageBox(text, "Stock PNC", plat::kMbOk);
+    s.SetText(kSymbol, m_subscribed);
+    return;
+  }
+  if (!m_accountChosen)
+    m_account = m_view.DefaultAccount(symbol);
+  if (symbol == m_subscribed && !resubscribe)
+    return;
+  BugOutLog(4, kStockPointNClickSource, __LINE__, "CStockPointNClick::DoSubscribe('%s')", symbol.c_str());
+  UnsubscribeUnadvise();
+  m_sides.bids.clear();
+  m_sides.asks.clear();
+  m_ladder.clear();
+  m_nasdaqNames.clear();
+  s.SetTitle("");
+  if (symbol.empty()) {
+    m_subscribed.clear();
+    UpdateQuoteDisplay();
+    return;
+  }
+  m_view.Subscribe(symbol, m_setup.key, GetSafeHwnd());
+  const bool nasdaq = m_view.IsNasdaqSymbol(symbol);
+  m_tns->SetSymbol(symbol, nasdaq);
+  if (m_setup.timeAndSales && !m_tnsSubscribed) {
+    if (StockPncTnsService *service = m_view.TimeAndSales()) {
+      m_tns->RequestHistory(*service, m_view.NewYorkTimeOfDay());
+      m_tnsSubscribed = true;
+    }
+  }
+  m_subscribed = symbol;
+  UpdateQuoteDisplay();
+  if (m_tns->FlushNeeded()) {
+    m_tns->Flush();
+    m_tnsSource->Changed();
+  }
+  SaveWindowSettings();
+}
+
+void CStockPointNClick::UnsubscribeUnadvise() {
+  if (m_subscribed.empty())
+    return;
+  const bool last = !m_set || m_set->CountSubscribed(m_subscribed) <= 1;
+  if (last)
+    BugOutLog(4, kStockPointNClickSource, __LINE__, "CStockPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
+              m_subscribed.c_str());
+  m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
+  m_sides.bids.clear();
+  m_sides.asks.clear();
+  m_ladder.clear();
+  m_tns->Stop();
+  m_tnsSubscribed = false;
+  if (HasSurface()) {
+    m_bidSource.Changed();
+    m_askSource.Changed();
+    m_ladderSource.Changed();
+    m_tnsSource->Changed();
+  }
+}
+
+void CStockPointNClick::UpdateQuoteDisplay() {
+  m_refreshPending = false;
+  try {
+    const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
+    if (!known) {
+      m_sides.bids.clear();
+      m_sides.asks.clear();
+      m_ladder.clear();
+    } else {
+      m_input.symbol = {.symbol = m_subscribed, .nasdaq = m_view.IsNasdaqSymbol(m_subscribed)};
+      m_input.books = m_setup.books;
+      m_input.mbp = m_setup.mbp;
+      m_input.ladder = m_ladderView;
+      m_input.showOrders = m_setup.showOrders;
+      BuildBookRows(m_input, m_sides, &m_nasdaqNames);
+      StockPncSideView side;
+      side.depth = ReadStockPncDepthOfMarket();
+      side.hide.assign(m_hide.begin(), m_hide.end());
+      side.show.assign(m_show.begin(), m_show.end());
+      ApplyBookSide(m_sides.bids, StockPncSide::kBid, side, m_colours);
+      ApplyBookSide(m_sides.asks, StockPncSide::kAsk, side, m_colours);
+      m_ladder.clear();
+      if (m_ladderView && HasSurface()) {
+        const plat::Rect r = Surface().GetControlRect(kLadderList);
+        m_ladder = BuildLadder(m_sides.bids, m_sides.asks, StockPncLadderRowsPerSide(r.Height(), 20, 36), m_colours);
+      }
+    }
+  } catch (const std::exception &fault) {
+    // One time for all windows: at most a line a minute.
+    uint64_t &lastLogged = m_set ? m_set->FaultLogTime() : m_faultLogged;
+    const uint64_t now = plat::GetClock().TickMs();
+    if (lastLogged == 0 || now - lastLogged >= kStockPointNClickFaultLogMs) {
+      lastLogged = now;
+      BugOutLog(1, kStockPointNClickSource, __LINE__, "CStockPointNClick::UpdateQuoteDisplay('%s') %s",
+                m_subscribed.c_str(), fault.what());
+    }
+  }
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kQuotePanel, m_subscribed.empty() ? std::string() : m_view.QuoteLine(m_subscribed));
+  s.SetTitle(m_subscribed.empty() ? std::string() : m_subscribed + " - " + m_account);
+  m_bidSource.Changed();
+  m_askSource.Changed();
+  m_ladderSource.Changed();
+}
+
+void CStockPointNClick::LoadSettings() {
+  m_colours = m_view.BookColours();
+  ApplyAvailableBooks(true);
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::ApplyAvailableBooks(bool keepChoices) {
+  const StockPncSymbolFacts facts{.symbol = m_subscribed.empty() ? m_setup.symbol : m_subscribed, .nasdaq = false};
+  const StockPncAvailableBooks available = ReadStockPncAvailableBooks(facts.Foreign());
+  StockPncBooks &b = m_setup.books;
+  if (!keepChoices) {
+    b = {.regional = available.regional,
+         .nyse = available.nyse,
+         .arca = available.arca,
+         .bats = available.bats,
+         .nasdaq = available.nasdaq,
+         .pink = available.pink,
+         .toronto = available.toronto,
+         .mexico = available.mexico,
+         .iex = available.iex};
+    return;
+  }
+  // A book no longer available is switched off; Regional Quotes keeps its
+  // flag.
+  b.nyse = b.nyse && available.nyse;
+  b.arca = b.arca && available.arca;
+  b.bats = b.bats && available.bats;
+  b.nasdaq = b.nasdaq && available.nasdaq;
+  b.pink = b.pink && available.pink;
+  b.toronto = b.toronto && available.toronto;
+  b.mexico = b.mexico && available.mexico;
+  b.iex = b.iex && available.iex;
+}
+
+void CStockPointNClick::OnSecurityChangePNC() {
+  const int64_t now = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
+  int64_t &last = m_set ? m_set->LastChangeRefresh() : m_lastChangeRefresh;
+  if (last != 0 && now - last <= kRefreshThrottle100ns) {
+    m_refreshPending = true;
+    return;
+  }
+  last = now;
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnHide() {
+  CHideMMID dialog(Services(), m_hide);
+  if (dialog.DoModal(GetSafeHwnd()) == plat::kIdOk)
+    UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnShow() {
+  CShowMMID dialog(Services(), m_show);
+  if (dialog.DoModal(GetSafeHwnd()) == plat::kIdOk)
+    UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::SetMbp(bool on) {
+  m_setup.mbp = on;
+  if (HasSurface())
+    Surface().SetCheck(kMbp, on ? 1 : 0);
+  UpdateQuoteDisplay();
+  SaveWindowSettings();
+}
+
+void CStockPointNClick::SetLadderView(bool on) {
+  m_ladderView = on;
+  if (HasSurface()) {
+    plat::ControlSurface &s = Surface();
+    s.Show(kLadderList, on);
+    s.Show(kBidList, !on);
+    s.Show(kAskList, !on);
+  }
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::SetReuseWindow(bool on) {
+  m_setup.reuse = on;
+  if (HasSurface())
+    Surface().SetCheck(kReuse, on ? 1 : 0);
+  if (m_set)
+    m_set->SetReuseWindow(this, on);
+  SaveWindowSettings();
+}
+
+void CStockPointNClick::SelectAccount(const std::string &account) {
+  if (account.empty())
+    return;
+  m_account = account;
+  m_accountChosen = true;
+  UpdateQuoteDisplay();
+}
+
+StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
+  StockPointNClickEntry e = m_setup.line;
+  const auto set = [&e](int n, bool on) { e.field[static_cast<size_t>(n)] = on ? 1 : 0; };
+  e.pos = {m_lastPlacement.left, m_lastPlacement.top, m_lastPlacement.right, m_lastPlacement.bottom};
+  e.format = m_setup.mask;
+  e.symbol = m_subscribed;
+  const StockPncBooks &b = m_setup.books;
+  set(7, m_setup.timeAndSales);
+  set(8, b.regional);
+  set(9, b.nyse);
+  set(10, b.arca);
+  set(11, false);
+  set(12, false);
+  set(13, b.arca);
+  set(14, false);
+  set(15, b.nasdaq);
+  set(16, b.nasdaq);
+  set(17, false);
+  set(18, false);
+  set(19, false);
+  set(23, false);
+  set(24, m_setup.showOrders);
+  set(26, b.toronto);
+  set(27, b.bats);
+  set(28, b.bats);
+  set(29, m_setup.mbp);
+  set(31, m_setup.reuse);
+  set(32, b.mexico);
+  set(33, b.bats);
+  set(34, m_setup.positionPanel);
+  set(35, b.pink);
+  set(36, b.iex);
+  e.field[37] = m_setup.dockState;
+  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
+  return e;
+}
+
+void CStockPointNClick::SaveWindowSettings() {
+  if (m_setup.key.empty())
+    return;
+  const std::string line = FormatStockPointNClickEntry(LayoutEntry());
+  // Written only when it changed: the file's content is the same.
+  if (line == m_lastLine)
+    return;
+  m_lastLine = line;
+  dov::WriteIniString(kSection, m_setup.key, line);
+}
+
+void CStockPointNClick::OnTimer(uintptr_t) {
+  if (m_tns->FlushNeeded()) {
+    m_tns->Flush();
+    m_tnsSource->Changed();
+  }
+  if (m_setup.timeAndSales && m_tnsSubscribed && m_set && m_view.HasFirstRouterMessage())
+    if (StockPncTnsService *service = m_view.TimeAndSales()) {
+      const uint32_t t = m_view.NewYorkTimeOfDay();
+      const uint32_t seconds = t / 10000 * 3600 + t / 100 % 100 * 60 + t % 100;
+      StockPncWatchServer(m_set->ServerWatch(), m_serverCheck, seconds, service->IsConnected(), m_subscribed);
+    }
+  // A change held back by the shared throttle.
+  if (m_refreshPending)
+    UpdateQuoteDisplay();
+  plat::WindowPlacement placement;
+  if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
+    m_lastPlacement = placement.normal;
+    SaveWindowSettings();
+  }
+}
+
+void CStockPointNClick::OnSize(int type, int cx, int cy) {
+  CMagDialog::OnSize(type, cx, cy);
+  LayoutPanes(cx, cy);
+}
+
+void CStockPointNClick::LayoutPanes(int cx, int cy) {
+  if (!HasSurface() || cx <= 0 || cy <= 0)
+    return;
+  plat::ControlSurface &s = Surface();
+  const plat::Rect panel = s.GetControlRect(kQuotePanel);
+  const int top = panel.bottom + 4;
+  const int status = 18;
+  const int bottom = std::max(top + 20, cy - status - 4);
+  const int tnsWidth = m_setup.timeAndSales ? std::min(200, cx / 3) : 0;
+  const int bookWidth = std::max(40, cx - tnsWidth - 12);
+  s.MoveControl(kQuotePanel, {panel.left, panel.top, cx - 4, panel.bottom});
+  s.MoveControl(kBidList, {4, top, 4 + bookWidth / 2, bottom});
+  s.MoveControl(kAskList, {6 + bookWidth / 2, top, 6 + bookWidth, bottom});
+  s.MoveControl(kLadderList, {4, top, 6 + bookWidth, bottom});
+  s.MoveControl(kTnsList, {cx - 4 - tnsWidth, top, cx - 4, bottom});
+  s.Show(kTnsList, m_setup.timeAndSales);
+  s.MoveControl(kStatusBar, {4, cy - status, cx - 4, cy - 2});
+}
+
+void CStockPointNClick::CloseByUser() {
+  // Closed by the user: the layout does not reopen it.
+  if (!m_setup.key.empty())
+    dov::WriteIniString(kSection, m_setup.key, "");
+  m_lastLine.clear();
+  m_tns->SetClosing();
+  UnsubscribeUnadvise();
+  m_subscribed.clear();
+  KillTimer(kTimer);
+  DestroyWindow();
+}
+
+void CStockPointNClick::OnCancel() { CloseByUser(); }
+
+void CStockPointNClick::Close() { CloseByUser(); }
+
+void CStockPointNClick::CloseForDocument() {
+  if (m_subscribed.empty() && !m_setup.key.empty())
+    dov::WriteIniString(kSection, m_setup.key, "");
+  m_tns->SetClosing();
+  UnsubscribeUnadvise();
+  m_subscribed.clear();
+  KillTimer(kTimer);
+  DestroyWindow();
+}
+
+void CStockPointNClick::PostNcDestroy() {
+  if (m_set) {
+    m_set->Remove(this);
+    m_set = nullptr;
+  }
+  CMagDialog::PostNcDestroy();
+}
+
+// ---- The window set.
+
+CStockPointNClickVector::~CStockPointNClickVector() { CloseAll(); }
+
+CStockPointNClick *CStockPointNClickVector::OpenWindow(std::unique_ptr<CStockPointNClick> window) {
+  if (!window)
+    return nullptr;
+  CStockPointNClick *open = window.get();
+  m_windows.push_back(open);
+  // Owned here until it is made; then it deletes itself when it is gone.
+  open->SetAutoDelete(false);
+  if (!open->Create(0)) {
+    // Not made: nothing stays in the set, and the object goes with the
+    // pointer that still owns it.
+    Remove(open);
+    BugOutLog(1, "app\\trading\\windows\\StockPointNClick", __LINE__,
+              "CStockPointNClickVector::OpenWindow() Cannot open Stock PNC window.");
+    open->MessageBox("Cannot open Stock PNC window.  Out of memory.", "Stock PNC", plat::kMbOk);
+    return nullptr;
+  }
+  open->SetAutoDelete(true);
+  window.release();
+  open->ShowWindow(plat::kSwShowNormal);
+  return open;
+}
+
+std::string CStockPointNClickVector::GetFreeWindowKey() const {
+  std::vector<std::string> keys;
+  for (const CStockPointNClick *w : m_windows)
+    keys.push_back(w->Key());
+  return StockPncFreeWindowKey(keys, GetMaxStockPointNClickWindows());
+}
+
+CStockPointNClick *CStockPointNClickVector::FindByKey(const std::string &key) const {
+  for (CStockPointNClick *w : m_windows)
+    if (w->Key() == key)
+      return w;
+  return nullptr;
+}
+
+void CStockPointNClickVector::Remove(CStockPointNClick *window) {
+  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  if (m_reuse == window)
+    m_reuse = nullptr;
+}
+
+void CStockPointNClickVector::SetReuseWindow(CStockPointNClick *window, bool on) {
+  if (on) {
+    CStockPointNClick *before = m_reuse;
+    m_reuse = window;
+    if (before && before != window)
+      before->SetReuseWindow(false);
+  } else if (m_reuse == window) {
+    m_reuse = nullptr;
+  }
+}
+
+void CStockPointNClickVector::ResubscribeAll() {
+  const std::vector<CStockPointNClick *> windows = m_windows;
+  for (CStockPointNClick *w : windows)
+    w->DoSubscribe(true);
+}
+
+void CStockPointNClickVector::RefreshWindowsForAccount(const std::string &account, const std::string &second) {
+  for (CStockPointNClick *w : m_windows)
+    if (!w->Account().empty() && (w->Account() == account || w->Account() == second))
+      w->UpdateQuoteDisplay();
+}
+
+int CStockPointNClickVector::CountSubscribed(const std::string &symbol) const {
+  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(),
+                                        [&](const auto *w) { return w->SubscribedSymbol() == symbol; }));
+}
+
+void CStockPointNClickVector::CloseAll() {
+  while (!m_windows.empty()) {
+    CStockPointNClick *w = m_windows.front();
+    w->CloseForDocument();
+    // A window that could not go away leaves the set all the same.
+    Remove(w);
+  }
+  m_reuse = nullptr;
+}
+
+// ---- Opening by kind.
+
+namespace {
+
+WindowResult OpenStockPointNClickKind(WindowContext &context, const WindowRequest &request) {
+  StockPointNClickView *view = context.Find<StockPointNClickView>();
+  CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
+  if (!view || !set)
+    return {};
+  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
+    switch (*ask) {
+    case LayoutAsk::kSlotCount:
+      return {.opened = true, .code = GetMaxStockPointNClickWindows(), .output = {}};
+    case LayoutAsk::kOpenWindows:
+      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
+    case LayoutAsk::kSave:
+      for (CStockPointNClick *w : set->Windows())
+        w->SaveWindowSettings();
+      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
+    case LayoutAsk::kMakeHidden:
+      break;
+    }
+    return {};
+  }
+  if (const StockPointNClickEntry *entry = std::any_cast<StockPointNClickEntry>(&request.input)) {
+    if (!entry->valid || request.argument.empty() || set->FindByKey(request.argument))
+      return {};
+    auto window = std::make_unique<CStockPointNClick>(context.services, *view, *set,
+                                                      StockPointNClickSetupFromEntry(request.argument, *entry));
+    return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
+  }
+  const std::string &symbol = request.argument;
+  if (!symbol.empty() && !IsValidPointNClickSymbol(symbol))
+    return {};
+  // The window marked for reuse takes the symbol.
+  if (CStockPointNClick *reuse = set->GetActiveStockPointNClick(); reuse && !symbol.empty()) {
+    reuse->EnterSymbol(symbol);
+    reuse->ShowWindow(plat::kSwShowNormal);
+    return {.opened = true, .code = 0, .output = {}};
+  }
+  if (!StockPncMayOpenAnother(set->size(), GetMaxStockPointNClickWindows())) {
+    context.services.prompt().MessageBox(context.owner, kStockPncTooManyWindows, "Stock PNC", plat::kMbOk);
+    return {};
+  }
+  const std::string key = set->GetFreeWindowKey();
+  if (key.empty())
+    return {};
+  StockPointNClickSetup setup;
+  setup.key = key;
+  auto window = std::make_unique<CStockPointNClick>(context.services, *view, *set, std::move(setup));
+  CStockPointNClick *open = set->OpenWindow(std::move(window));
+  if (!open)
+    return {};
+  if (!symbol.empty())
+    open->EnterSymbol(symbol);
+  return {.opened = true, .code = 0, .output = {}};
+}
+
+} // namespace
+
+void RegisterStockPointNClickWindow(WindowKinds &kinds) {
+  kinds.Add({.kind = CStockPointNClick::kKind,
+             .open = &OpenStockPointNClickKind,
+             .needs = NeedsViews<StockPointNClickView, CStockPointNClickVector>(),
+             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
+               // The trader's rights or the settings pages changed: the
+               // windows read their settings again. Routes and accounts
+               // reach the order ticket, which comes later.
+               CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
+               if (!set || note != WindowNote::kTradingSettingsChanged)
+                 return;
+               for (CStockPointNClick *w : set->Windows())
+                 w->LoadSettings();
+             }});
+}
+
+} // namespace qel

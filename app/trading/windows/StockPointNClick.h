@@ -1,0 +1,284 @@
+#pragma once
+// "Stock point-and-click": the trader's one-symbol window. It shows the
+// symbol's level-2 book by market centre (or as a price ladder), the quote
+// line and the time and sales, and comes back where the trader left it: each
+// window keeps one line in section "PointNClick" under its slot key, which
+// the layout reads back at the next start.
+//
+// The window reads the station through StockPointNClickView, which the frame
+// answers from the document; the document's windows are kept in one window
+// set, CStockPointNClickVector, which the frame owns. The order ticket, the
+// one-click buttons, the sweeps and the working-order commands come later;
+// their controls are not made yet.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/windows/MagDialog.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/trading/pnc/StockPncBook.h"
+#include "app/trading/pnc/StockPncTimeAndSales.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "platform/ui/controls/ListSource.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+
+namespace qel {
+
+class WindowKinds;
+class CStockPointNClickVector;
+
+// What a window reads of the station.
+class StockPointNClickView {
+public:
+  virtual ~StockPointNClickView() = default;
+  // The symbol's quote lists, prices and the account's working orders in
+  // it; false when the station has no quote record of the symbol yet.
+  virtual bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) = 0;
+  virtual bool IsNasdaqSymbol(const std::string &symbol) = 0;
+  // The quote line under the symbol box.
+  virtual std::string QuoteLine(const std::string &symbol) = 0;
+  // The symbol's quotes are asked for under the window key, and let go;
+  // while subscribed the window is told of each change of the symbol
+  // (message 0x8030 posted to it).
+  virtual void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) = 0;
+  virtual void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                           bool lastWindow) = 0;
+  // The time-and-sales service; null when the station has none.
+  virtual StockPncTnsService *TimeAndSales() = 0;
+  // New York time of day (hhmmss) and the seconds of the day, for the
+  // history query and the server watch.
+  virtual uint32_t NewYorkTimeOfDay() = 0;
+  virtual StockPncBookColours BookColours() = 0;
+  // The default customer of the symbol for the window's own orders.
+  virtual std::string DefaultAccount(const std::string &symbol) = 0;
+  // The document has dispatched its first router message.
+  virtual bool HasFirstRouterMessage() = 0;
+};
+
+// A book side, the ladder or the time and sales as its list shows it.
+class StockPncBookSource final : public plat::ListSource {
+public:
+  enum class Kind { kBid, kAsk, kLadder };
+  StockPncBookSource(Kind kind, const StockPncSides &sides, const std::vector<LadderRow> &ladder,
+                     const StockPncBookColours &colours);
+  int RowCount() const override;
+  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
+  std::string CellText(int row, int column) const override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+  plat::ColorRef BackColor() const override { return 0xC0C0C0; }
+  void Changed() { NotifyReset(); }
+
+private:
+  Kind m_kind;
+  const StockPncSides &m_sides;
+  const std::vector<LadderRow> &m_ladder;
+  const StockPncBookColours &m_colours;
+  std::vector<plat::ListColumn> m_columns;
+};
+
+class StockPncTnsSource final : public plat::ListSource {
+public:
+  explicit StockPncTnsSource(const StockPncTimeAndSales &pane);
+  int RowCount() const override { return static_cast<int>(m_pane.Rows().size()); }
+  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
+  std::string CellText(int row, int column) const override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+  plat::ColorRef BackColor() const override { return 0xC0C0C0; }
+  void Changed() { NotifyReset(); }
+
+private:
+  const StockPncTimeAndSales &m_pane;
+  std::vector<plat::ListColumn> m_columns;
+};
+
+// How a window starts: its slot key, symbol, placement and saved choices
+// (a new window: the key and defaults; a restored one: its line).
+struct StockPointNClickSetup {
+  std::string key;
+  std::string symbol;
+  plat::Rect placement{};
+  std::string mask;
+  bool timeAndSales = true;
+  StockPncBooks books{};
+  bool showOrders = true;
+  bool mbp = false;
+  bool reuse = false;
+  bool positionPanel = false;
+  int dockState = 3;
+  bool ladderView = false;
+  bool restored = false;
+  bool linkedToMaster = false;
+  // The restored line: its fields the window does not use yet are written
+  // back as they were.
+  StockPointNClickEntry line{};
+};
+// A restored window's start from its layout line.
+StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, const StockPointNClickEntry &entry);
+
+class CStockPointNClick final : public CMagDialog {
+public:
+  enum : int {
+    kIdd = 170,
+    kTimer = 447,
+    kTimerPeriodMs = 500,
+    kSymbol = 1839,
+    kSymbolEnter = 1838,
+    kQuotePanel = 1733,
+    kBidList = 1732,
+    kAskList = 1820,
+    kLadderList = 3260,
+    kTnsList = 1823,
+    kMbp = 3196,
+    kReuse = 3183,
+    kStatusBar = 2601,
+  };
+  // Changes refresh a window at most this often across all windows; the
+  // others wait for their next timer tick.
+  static constexpr int64_t kRefreshThrottle100ns = 5'000'000;
+  static constexpr const char *kKind = "PointNClick";
+  static constexpr const char *kSection = "PointNClick";
+  static constexpr const char *kBadSymbol = "The symbol '%s' is not a valid stock symbol.";
+
+  CStockPointNClick(plat::WindowServices &services, StockPointNClickView &view, CStockPointNClickVector &set,
+                    StockPointNClickSetup setup);
+  ~CStockPointNClick() override;
+  static const plat::DialogTemplate &Template();
+  std::string Kind() const override { return kKind; }
+
+  const std::string &Key() const { return m_setup.key; }
+  const std::string &SubscribedSymbol() const { return m_subscribed; }
+  const std::string &Account() const { return m_account; }
+  const StockPncSides &Book() const { return m_sides; }
+  const std::vector<LadderRow> &Ladder() const { return m_ladder; }
+  const StockPncTimeAndSales &TimeAndSales() const { return *m_tns; }
+  bool LadderView() const { return m_ladderView; }
+  bool Reuse() const { return m_setup.reuse; }
+
+  // The symbol typed into the box and entered: refused when it is not a
+  // stock symbol the window can keep in its line.
+  bool EnterSymbol(const std::string &symbol);
+  // Subscribes the symbol of the box (the window set's reconnection with
+  // resubscribe set: again even when it is the subscribed one).
+  void DoSubscribe(bool resubscribe = false);
+  void UnsubscribeUnadvise();
+  // The quote line and the book rebuilt from the station.
+  void UpdateQuoteDisplay();
+  // A change of the security: refreshed now, or at the next tick when any
+  // window refreshed within the last 500 ms.
+  void OnSecurityChangePNC();
+  bool RefreshPending() const { return m_refreshPending; }
+  // Reads the colours and the books available again (the settings pages,
+  // the trader's rights).
+  void LoadSettings();
+  void SetMbp(bool on);
+  void SetLadderView(bool on);
+  void SetReuseWindow(bool on);
+  void SelectAccount(const std::string &account);
+  // "Hide" (20049) and "Show" (21105): the market-maker filters, edited in
+  // their dialogs; applied at once on OK.
+  void OnHide();
+  void OnShow();
+  const std::set<std::string> &HideList() const { return m_hide; }
+  const std::set<std::string> &ShowList() const { return m_show; }
+  // Writes the window's line when it changed.
+  void SaveWindowSettings();
+  // The line as it stands now.
+  StockPointNClickEntry LayoutEntry() const;
+  // The document closes: the line stays when the window shows a symbol.
+  void CloseForDocument();
+  // The user closes the window (its close box, Esc): its line is emptied.
+  void Close();
+
+protected:
+  bool OnInitDialog() override;
+  void OnTimer(uintptr_t id) override;
+  void OnSize(int type, int cx, int cy) override;
+  void OnCancel() override;
+  void PostNcDestroy() override;
+
+private:
+  void LayoutPanes(int cx, int cy);
+  void ApplyAvailableBooks(bool keepChoices);
+  void CloseByUser();
+
+  StockPointNClickView &m_view;
+  CStockPointNClickVector *m_set;
+  StockPointNClickSetup m_setup;
+  std::string m_subscribed;
+  std::string m_account;
+  bool m_accountChosen = false;
+  bool m_ladderView = false;
+  bool m_tnsSubscribed = false;
+  bool m_refreshPending = false;
+  uint32_t m_serverCheck = 0;
+  uint64_t m_faultLogged = 0;
+  int64_t m_lastChangeRefresh = 0;
+  std::string m_lastLine;
+  plat::Rect m_lastPlacement{};
+
+  StockPncBookColours m_colours;
+  StockPncBookInput m_input;
+  StockPncSides m_sides;
+  std::vector<LadderRow> m_ladder;
+  std::set<std::string> m_nasdaqNames;
+  std::set<std::string> m_hide, m_show;
+  std::unique_ptr<StockPncTimeAndSales> m_tns;
+  StockPncBookSource m_bidSource{StockPncBookSource::Kind::kBid, m_sides, m_ladder, m_colours};
+  StockPncBookSource m_askSource{StockPncBookSource::Kind::kAsk, m_sides, m_ladder, m_colours};
+  StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
+  std::unique_ptr<StockPncTnsSource> m_tnsSource;
+};
+
+// The document's stock point-and-click windows, in the order they opened.
+// The set does not own its windows: each removes itself when it is gone.
+class CStockPointNClickVector {
+public:
+  CStockPointNClickVector() = default;
+  CStockPointNClickVector(const CStockPointNClickVector &) = delete;
+  CStockPointNClickVector &operator=(const CStockPointNClickVector &) = delete;
+  ~CStockPointNClickVector();
+
+  // Creates and shows the window and takes it into the set; nothing when it
+  // could not be made (then nothing is left in the set).
+  CStockPointNClick *OpenWindow(std::unique_ptr<CStockPointNClick> window);
+  std::string GetFreeWindowKey() const;
+  CStockPointNClick *FindByKey(const std::string &key) const;
+  size_t size() const { return m_windows.size(); }
+  const std::vector<CStockPointNClick *> &Windows() const { return m_windows; }
+  void Remove(CStockPointNClick *window);
+  // The window marked for reuse while it is open.
+  CStockPointNClick *GetActiveStockPointNClick() const { return m_reuse; }
+  void SetReuseWindow(CStockPointNClick *window, bool on);
+  // The quote feed reconnected: every window subscribes again.
+  void ResubscribeAll();
+  // A fill changed a position: the windows showing the account's orders.
+  void RefreshWindowsForAccount(const std::string &account, const std::string &second);
+  // Windows showing the symbol (this one included).
+  int CountSubscribed(const std::string &symbol) const;
+  // The document ends: lines of windows with a symbol are kept.
+  void CloseAll();
+  StockPncTnsServerWatch &ServerWatch() { return m_serverWatch; }
+  // When a window last logged a fault of its book build.
+  uint64_t &FaultLogTime() { return m_faultLogged; }
+  // When a change notice last refreshed a window (100 ns units, 0 none).
+  int64_t &LastChangeRefresh() { return m_lastChangeRefresh; }
+
+private:
+  int64_t m_lastChangeRefresh = 0;
+  uint64_t m_faultLogged = 0;
+  std::vector<CStockPointNClick *> m_windows;
+  CStockPointNClick *m_reuse = nullptr;
+  StockPncTnsServerWatch m_serverWatch;
+};
+
+// Adds the row of "PointNClick" over the StockPointNClickView and
+// CStockPointNClickVector its context offers: a symbol (the argument) opens
+// a new window under the count rule, or shows it in the window marked for
+// reuse; a layout entry (the input, its slot key the argument) reopens a
+// saved window; the layout's questions are answered.
+void RegisterStockPointNClickWindow(WindowKinds &kinds);
+
+} // namespace qel

@@ -1,0 +1,38 @@
+// The layout of a stock point-and-click window: the symbol box with the
+// "MBP" and "Reuse" boxes on the top row, the quote line under them, the bid
+// and ask lists side by side (or the ladder in their place) with the time
+// and sales at the right, and the status line along the bottom. The panes
+// follow the window's size (CStockPointNClick::LayoutPanes).
+#include "app/trading/windows/StockPointNClick.h"
+
+namespace qel {
+
+using plat::ControlKind;
+using plat::Ctl;
+
+const plat::DialogTemplate &CStockPointNClick::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "";
+    t.cx = 330;
+    t.cy = 260;
+    t.style = plat::kDsResizable;
+    t.controls = {
+        Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
+        Ctl(kSymbolEnter, ControlKind::kButton, "", 0, 0, 1, 1, plat::kCsHidden | plat::kCsDefault),
+        Ctl(kMbp, ControlKind::kCheck, "MBP", 70, 5, 30, 10),
+        Ctl(kReuse, ControlKind::kCheck, "Reuse", 104, 5, 36, 10),
+        Ctl(kQuotePanel, ControlKind::kStatic, "", 4, 20, 322, 22, plat::kCsBorder),
+        Ctl(kBidList, ControlKind::kListView, "", 4, 46, 110, 196),
+        Ctl(kAskList, ControlKind::kListView, "", 116, 46, 110, 196),
+        Ctl(kLadderList, ControlKind::kListView, "", 4, 46, 222, 196, plat::kCsHidden),
+        Ctl(kTnsList, ControlKind::kListView, "", 228, 46, 98, 196),
+        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 246, 322, 10),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+} // namespace qel

@@ -1,0 +1,156 @@
+#include "app/ui/frame/FrameStockPointNClick.h"
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/StockSecurity.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/orders/DotOrder.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/trading/pnc/StockPncRecordBook.h"
+#include "app/ui/windows/ColorDialogs.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+
+namespace {
+
+constexpr unsigned long kFrameStockPointNClickHistoryLimit = 5000;
+
+plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t hhmmss) {
+  plat::SystemTime t = day;
+  t.wHour = static_cast<uint16_t>(hhmmss / 10000);
+  t.wMinute = static_cast<uint16_t>(hhmmss / 100 % 100);
+  t.wSecond = static_cast<uint16_t>(hhmmss % 100);
+  t.wMilliseconds = 0;
+  return t;
+}
+
+} // namespace
+
+FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router,
+                                             CustomerPositionCollection *positions)
+    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions) {}
+
+FrameStockPointNClick::~FrameStockPointNClick() { m_open.CloseAll(); }
+
+bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities)
+    return false;
+  const auto *stock = dynamic_cast<const StockSecurity *>(securities->FindPNC(symbol.c_str(), kKindStock));
+  if (!stock || !stock->GetStockRecord())
+    return false;
+  ReadStockPncQuoteLists(*stock->GetStockRecord(), input);
+  // The account's working orders in the symbol, by key.
+  input.orders.clear();
+  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
+  CustomerPositionItem *item = customer ? customer->FindItem(symbol) : nullptr;
+  if (!item)
+    return true;
+  for (DotOrder *order : item->GetOrders()) {
+    if (!order)
+      continue;
+    StockPncOwnOrder own;
+    own.key = order->GetOrderKey();
+    own.securityType = order->IsStock() ? 'S' : order->GetInstrumentLetter();
+    own.leaves = order->GetLeavesQuantity();
+    own.buy = order->IsBuy();
+    own.priceText = order->GetPriceText();
+    own.route = order->GetRoute();
+    own.branch = order->GetBranch();
+    own.sequence = order->GetSequence();
+    own.customerExtra = order->GetCustomerExtra();
+    input.orders.push_back(std::move(own));
+  }
+  return true;
+}
+
+bool FrameStockPointNClick::IsNasdaqSymbol(const std::string &symbol) { return m_doc.IsNasdaqSymbol(symbol); }
+
+std::string FrameStockPointNClick::QuoteLine(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
+  Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
+  if (!security)
+    return symbol;
+  return symbol + "  Bid " + dov::FormatPriceText(security->GetBid()) + "  Ask " +
+         dov::FormatPriceText(security->GetAsk()) + "  Last " + dov::FormatPriceText(security->GetLast());
+}
+
+void FrameStockPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
+  Securities *securities = m_quotes.GetSecurities();
+  Security *security = securities ? securities->FindOrAddPNC(symbol, kKindStock, key.c_str()) : nullptr;
+  if (security && window) {
+    security->Advise(window, 0);
+    security->AdvisePNC(window, 0);
+  }
+}
+
+void FrameStockPointNClick::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                                        bool lastWindow) {
+  Securities *securities = m_quotes.GetSecurities();
+  Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
+  if (!security)
+    return;
+  if (lastWindow)
+    securities->UnsubscribeSecurity(security, kKindStock, key.c_str());
+  if (window) {
+    security->Unadvise(window, 0);
+    security->UnadvisePNC(window, 0);
+  }
+}
+
+StockPncTnsService *FrameStockPointNClick::TimeAndSales() { return m_quotes.TimeAndSales() ? this : nullptr; }
+
+uint32_t FrameStockPointNClick::NewYorkTimeOfDay() {
+  plat::SystemTime now;
+  if (!dov::GetNewYorkSystemTime(now))
+    return 0;
+  return now.wHour * 10000u + now.wMinute * 100u + now.wSecond;
+}
+
+StockPncBookColours FrameStockPointNClick::BookColours() {
+  StockPncBookColours colours;
+  colours.depth = LoadPointNClickColorScheme();
+  StationColorPair user = InitialUserOrderColors();
+  LoadSPNCOrderColors(user);
+  colours.userOrderBack = user.back;
+  colours.userOrderText = user.text;
+  return colours;
+}
+
+std::string FrameStockPointNClick::DefaultAccount(const std::string &symbol) {
+  return m_doc.GetDefaultCustomerForSymbol(symbol, false);
+}
+
+bool FrameStockPointNClick::HasFirstRouterMessage() { return m_router && m_router->HasFirstRouterMessage(); }
+
+bool FrameStockPointNClick::RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
+                                                    uint32_t start, uint32_t end, dov::CTimeAndSalesClient &client) {
+  CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+  plat::SystemTime day;
+  if (!processor || symbol.empty() || mask == 0 || !dov::GetNewYorkSystemTime(day))
+    return false;
+  processor->Attach(&client);
+  return processor->RequestHistoricalTrades(requestId, symbol, mask, FrameStockPointNClickAt(day, start),
+                                            FrameStockPointNClickAt(day, end), &client,
+                                            kFrameStockPointNClickHistoryLimit) >= 0 &&
+         !requestId.empty();
+}
+
+void FrameStockPointNClick::SubscribeTrades(const std::string &symbol, uint32_t mask,
+                                            dov::CTimeAndSalesClient &client) {
+  if (CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales()) {
+    processor->Attach(&client);
+    processor->SubscribeTrades(symbol, mask, &client);
+  }
+}
+
+bool FrameStockPointNClick::IsConnected() {
+  CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+  return processor && processor->IsConnected();
+}
+
+} // namespace qel

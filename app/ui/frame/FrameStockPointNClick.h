@@ -1,0 +1,63 @@
+#pragma once
+// The stock point-and-click windows' view of the station: each window's
+// book from the symbol's stock quote record, its quote line, the symbol's
+// subscription under the window key, the time-and-sales service and the
+// book's colours. The frame keeps the document's window set, which the
+// layout restores and saves by kind.
+#include <string>
+
+#include "app/marketdata/QuoteFeedHooks.h"
+#include "app/trading/windows/StockPointNClick.h"
+
+namespace qel {
+
+class CBarDoc;
+class CTimeAndSalesProcessor;
+class CustomerPositionCollection;
+class QuoteSources;
+class RouterRole;
+
+class FrameStockPointNClick final : public StockPointNClickView, public QuoteFeedClients, private StockPncTnsService {
+public:
+  // positions: the accounts' positions with their working orders (none: no
+  // own orders in the books).
+  FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router, CustomerPositionCollection *positions);
+  // Every open window closes; those with a symbol keep their lines.
+  ~FrameStockPointNClick() override;
+  FrameStockPointNClick(const FrameStockPointNClick &) = delete;
+  FrameStockPointNClick &operator=(const FrameStockPointNClick &) = delete;
+
+  CStockPointNClickVector &OpenWindows() { return m_open; }
+
+  // StockPointNClickView
+  bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;
+  bool IsNasdaqSymbol(const std::string &symbol) override;
+  std::string QuoteLine(const std::string &symbol) override;
+  void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) override;
+  void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window, bool lastWindow) override;
+  StockPncTnsService *TimeAndSales() override;
+  uint32_t NewYorkTimeOfDay() override;
+  StockPncBookColours BookColours() override;
+  std::string DefaultAccount(const std::string &symbol) override;
+  bool HasFirstRouterMessage() override;
+  // QuoteFeedClients: the windows' part of the quote feed's clients (after
+  // the pairs, when the station has them).
+  int CountActivePairs() const override { return 0; }
+  void PauseAllPairs() override {}
+  void ResubscribePointAndClickWindows() override { m_open.ResubscribeAll(); }
+
+private:
+  // StockPncTnsService
+  bool RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask, uint32_t start,
+                               uint32_t end, dov::CTimeAndSalesClient &client) override;
+  void SubscribeTrades(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient &client) override;
+  bool IsConnected() override;
+
+  CBarDoc &m_doc;
+  QuoteSources &m_quotes;
+  RouterRole *m_router;
+  CustomerPositionCollection *m_positions;
+  CStockPointNClickVector m_open;
+};
+
+} // namespace qel

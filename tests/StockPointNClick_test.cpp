@@ -1,0 +1,221 @@
+// The stock point-and-click window on a document over the local test router
+// and the stock quote server (generation 3) on loopback: a symbol typed
+// subscribes it at the quote server under the window key, the market
+// makers' quotes the server publishes come back as the window's book rows
+// (sorted, double counting removed, MBP), and a new symbol releases the old
+// subscription at the server.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/document/DocumentModules.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameStockPointNClick.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/text/DateLetters.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+#include "tools/peers/quote3/QuoteServer.h"
+
+namespace qel {
+namespace {
+
+class StockPNCStation : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    m_routerOptions.answer_branch = "ABC";
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1 ACC2");
+    m_server = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
+    const std::string users = m_env.File("users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
+    ASSERT_EQ(0, m_server->Start(0));
+    m_quoteHost.port = m_server->GetPort();
+    m_quoteHost.machines = {"127.0.0.1"};
+    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
+    m_quoteHost.entitlements.Set(QuoteService::PointAndClick);
+    Securities *securities = m_doc->Quotes().GetSecurities();
+    ASSERT_NE(securities, nullptr);
+    securities->SetEntitlements(&m_quoteHost.entitlements);
+    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
+    m_feed->SetSecuritiesSink(securities);
+    m_feed->ConnectToPriceServer({});
+    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
+    m_fakes.services.SetLoop(&m_loop);
+    // The router's echoes come back through the document's own appliers.
+    m_doc->Side().InstallAppliers();
+    dov::WriteIniString("Rir", "ShowPointNClick", "1");
+    m_frame = std::make_unique<FrameStockPointNClick>(*m_doc, m_doc->Quotes(), m_doc->Modules().Find<RouterRole>(),
+                                                      m_doc->Modules().Find<CustomerPositionCollection>());
+    m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
+    RegisterStockPointNClickWindow(m_kinds);
+  }
+  void TearDown() override {
+    m_frame.reset(); // the windows let go of their securities first
+    m_doc.reset();
+    m_feed.reset();
+    m_server.reset();
+  }
+
+  // The mask the server holds for the symbol; -1 when none.
+  long Mask(const std::string &symbol) {
+    for (const std::string &s : m_server->SessionSubscriptions()) {
+      const size_t at = s.find(": " + symbol + ",");
+      if (at != std::string::npos)
+        return std::stol(s.substr(at + symbol.size() + 3));
+    }
+    return -1;
+  }
+  bool Subscribed(const std::string &symbol) { return Mask(symbol) > 0; }
+  // The window's book bits are let go at the server: nothing, or less than
+  // the window asked for, stays.
+  bool Released(const std::string &symbol, long windowMask) {
+    const long mask = Mask(symbol);
+    return mask < 0 || ((mask & windowMask) == mask && mask != windowMask);
+  }
+  CStockPointNClick *Open(const std::string &symbol) {
+    m_kinds.Open(CStockPointNClick::kKind, m_context, {.argument = symbol, .input = {}});
+    return m_frame->OpenWindows().size() ? m_frame->OpenWindows().Windows().back() : nullptr;
+  }
+  // The window's book rows once it has read the record again, the document
+  // taking what the router sent it meanwhile.
+  bool BookUntil(CStockPointNClick &w, const std::function<bool()> &done) {
+    return RunUntil(
+        [&] {
+          for (; m_applied < m_station->got.size(); ++m_applied)
+            m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+          w.UpdateQuoteDisplay();
+          return done();
+        },
+        10'000);
+  }
+  bool BookShows(CStockPointNClick &w, size_t bids) {
+    return BookUntil(w, [&] { return w.Book().bids.size() == bids; });
+  }
+
+  // An order of the account booked at the router as if this station had
+  // sent it.
+  int32_t BookWorkingOrder(const char *side, int quantity, const char *price, const char *account) {
+    dov::CDovFix order;
+    order.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-ABC-!SEQ!");
+    order.SetField(dov::tag::kMsgType, "D");
+    order.SetField(dov::tag::kSide, side);
+    order.SetField(dov::tag::kSymbol, "IBM");
+    order.SetField(dov::tag::kOrderQty, std::to_string(quantity));
+    order.SetField(dov::tag::kOrdType, "2");
+    order.SetField(dov::tag::kPrice, price);
+    order.SetField(dov::tag::kTimeInForce, "0");
+    order.SetField(dov::tag::kOnBehalfOfCompID, account);
+    order.SetField(dov::tag::kTargetLocationID, "ARCA");
+    std::string text;
+    return order.Format(text, false) > 0 ? m_router->BookOrder("QUE1", text) : 0;
+  }
+
+  size_t m_applied = 0;
+  FakeStockQuoteHost m_quoteHost;
+  std::unique_ptr<tools::QuoteServer> m_server;
+  std::unique_ptr<CStockQuoteProcessor> m_feed;
+  plat::FakeWindowServices m_fakes;
+  std::unique_ptr<FrameStockPointNClick> m_frame;
+  WindowKinds m_kinds;
+  WindowContext m_context{m_fakes.services};
+};
+
+TEST_F(StockPNCStation, ATypedSymbolShowsTheServersMarketMakersAndANewOneReleasesIt) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  const long windowMask = Mask("IBM");
+  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}|"
+                                "NAQS={MMid=NAQS|MB=19.99|Mz=9|Bri=1|MA=20.12|My=2|Ari=1|}|"
+                                "INET={MMid=INET|MB=19.99|Mz=4|Bri=1|MA=20.11|My=3|Ari=1|}|"
+                                "MSCO={MMid=MSCO|MB=19.98|Mz=7|Bri=1|MA=20.11|My=8|Ari=1|}}}"));
+  ASSERT_TRUE(BookShows(*w, 4));
+  std::vector<std::string> bids;
+  for (const BookRow &row : w->Book().bids)
+    bids.push_back(row.name + " " + StockPncBookCell(row, 1) + " " + StockPncBookCell(row, 2));
+  // The aggregate NAQS is shown less the INET quote at its price.
+  EXPECT_EQ(bids, (std::vector<std::string>{"GSCO 20 5", "INET 19.99 4", "NAQS 19.99 5", "MSCO 19.98 7"}));
+  EXPECT_EQ(w->Book().bids[0].colour, StockPncDepthColours("Single")[0]);
+  EXPECT_EQ(w->Book().bids[1].colour, StockPncDepthColours("Single")[1]);
+  // MBP: one row a price.
+  w->SetMbp(true);
+  ASSERT_EQ(w->Book().asks.size(), 3u);
+  EXPECT_EQ(w->Book().asks[1].size, 11);
+  EXPECT_EQ(w->Book().asks[1].display, "MBP");
+
+  // A new symbol: the old one is released at the server.
+  w->EnterSymbol("MSFT");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("MSFT") && Released("IBM", windowMask); }))
+      << Mask("IBM") << " of " << windowMask;
+  EXPECT_EQ(ParseStockPointNClickEntry(dov::GetIniString("PointNClick", w->Key(), ""), 1).symbol, "MSFT");
+}
+
+TEST_F(StockPNCStation, TheAccountsWorkingOrdersShowAtTheirPrices) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  w->SelectAccount("ACC1");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(BookShows(*w, 1));
+  // A buy of 400 for ACC1 filled 100 (300 still working) and one of another
+  // account.
+  const int32_t order = BookWorkingOrder("1", 400, "19.97", "ACC1");
+  ASSERT_NE(order, 0);
+  ASSERT_TRUE(m_router->Fill(order, 100, 19.97));
+  const int32_t other = BookWorkingOrder("1", 300, "19.96", "ACC2");
+  ASSERT_NE(other, 0);
+  ASSERT_TRUE(m_router->Fill(other, 100, 19.96));
+  const auto orders = [&] {
+    const CustomerPosition *position = m_doc->Positions().FindCustomer("ACC1");
+    CustomerPositionItem *item = position ? position->FindItem("IBM") : nullptr;
+    std::string text;
+    for (DotOrder *o : item ? item->GetOrders() : std::vector<DotOrder *>{})
+      text += o->GetOrderKey() + " " + std::to_string(o->GetLeavesQuantity()) + " " + o->GetPriceText() + " " +
+              (o->IsStock() ? "S" : "?") + std::string(1, o->GetInstrumentLetter()) + " " + o->GetRoute() + "; ";
+    return text;
+  };
+  // The fill leaves 300 working: three round lots.
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->Book().bids.size() == 2 && w->Book().bids[1].size == 3; })) << orders();
+  const BookRow &own = w->Book().bids[1];
+  EXPECT_EQ(own.name, "ORDER");
+  EXPECT_DOUBLE_EQ(own.price, 19.97);
+  EXPECT_EQ(own.size, 3);
+  EXPECT_FALSE(own.orderKey.empty());
+  EXPECT_NE(own.display.find("(ABC-"), std::string::npos) << own.display;
+}
+
+TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {
+  CStockPointNClick *a = Open("IBM");
+  CStockPointNClick *b = Open("IBM");
+  ASSERT_TRUE(a && b && a != b);
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  const long windowMask = Mask("IBM");
+  b->Close();
+  m_loop.AdvanceMs(1000);
+  EXPECT_EQ(Mask("IBM"), windowMask);
+  a->Close();
+  EXPECT_TRUE(RunUntil([&] { return Released("IBM", windowMask); })) << Mask("IBM") << " of " << windowMask;
+}
+
+} // namespace
+} // namespace qel
