@@ -320,7 +320,7 @@ TEST(StationSmoke, MenusHoldTheirCommandsGreyedByTheirEnablers) {
   // Some are served in this build, some wait for their windows.
   EXPECT_GT(served, 0);
   EXPECT_GT(greyed, 0);
-  EXPECT_FALSE(app.Frame()->IsCommandEnabled(20153)); // no stock point-and-click window yet
+  EXPECT_TRUE(app.Frame()->IsCommandEnabled(20153)); // the stock point-and-click window opens
   app.Frame()->CloseWithoutQuestions("test");
   QTimer guard;
   guard.setSingleShot(true);

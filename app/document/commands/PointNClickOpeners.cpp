@@ -12,6 +12,7 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/orders/DotOrder.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/ui/context/PointNClickWindows.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -21,10 +22,7 @@ namespace qel {
 namespace {
 
 constexpr const char *kPointNClickOpenersSource = "BarDoc.cpp";
-constexpr int kPointNClickOpenersMostWindows = 15;
 
-constexpr NumberSettingRow kPointNClickOpenersExpireRow =
-    NumberRow("PointNClick", "Expire", "10", 0, kPointNClickOpenersMostWindows);
 constexpr NumberSettingRow kPointNClickOpenersReuseRow =
     NumberRow("PointNClick", "ReuseForMaster", "1", INT32_MIN, INT32_MAX, WriteBack::kValue);
 constexpr NumberSettingRow kPointNClickOpenersPositionRow = FlagRow("PointNClick", "ShowPositionPanel", "0");
@@ -64,8 +62,6 @@ bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &w
   return opening ? opening->OpenStockPointNClick(request)
                  : windows.OpenByKind(PointNClickOpeners::kStockKind, request.symbol);
 }
-
-int GetMaxStockPointNClickWindows() { return ReadSetting(kPointNClickOpenersExpireRow); }
 
 ModuleDeclaration PointNClickOpeners::Declare() const {
   return {.needs = Interfaces<StationRole, DocumentCommandState, LinkedCompanions>(),

@@ -40,10 +40,6 @@ struct OptionPointNClickRequest {
   std::string account{};
 };
 
-// "PointNClick" "Expire" (default 10); a value above 15 is refused (logged)
-// and the default stands.
-int GetMaxStockPointNClickWindows();
-
 class PointNClickOpening {
 public:
   virtual ~PointNClickOpening() = default;

@@ -12,8 +12,8 @@ namespace qel {
 
 namespace {
 
-constexpr NumberSettingRow kStockPncExpireRow =
-    NumberRow("PointNClick", "Expire", "10", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+// A value past the window keys is refused (logged) and the default stands.
+constexpr NumberSettingRow kStockPncExpireRow = NumberRow("PointNClick", "Expire", "10", 0, kStockPncMaxWindows);
 constexpr TextSettingRow kStockPncDefaultFormatRow = TextRow("PointNClick", "DefaultFormat", "1100");
 constexpr NumberSettingRow kStockPncDepthRow = NumberRow("PointNClick", "DepthOfMarket", "10", 0, 10000);
 constexpr NumberSettingRow StockPncBookRow(const char *section, const char *key) {
@@ -35,7 +35,7 @@ constexpr const char *kStockPncPlainMask = "1100";
 
 } // namespace
 
-int GetMaxStockPointNClickWindows() { return std::min<int32_t>(ReadSetting(kStockPncExpireRow), kStockPncMaxWindows); }
+int GetMaxStockPointNClickWindows() { return ReadSetting(kStockPncExpireRow); }
 
 std::string StockPncWindowKey(int slot) { return "Window" + std::to_string(slot); }
 

@@ -15,8 +15,8 @@ class DotOrder;
 // "Window0" to "Window14".
 constexpr int kStockPncMaxWindows = 15;
 
-// The window maximum: "PointNClick"/"Expire" (default 10), above 15 taken as
-// 15; 0 or below is kept (no window can then be opened).
+// The window maximum: "PointNClick"/"Expire" (default 10); a value outside 0
+// to 15 is refused (logged) and the default stands. 0 opens no window.
 int GetMaxStockPointNClickWindows();
 // "Window<slot>".
 std::string StockPncWindowKey(int slot);

@@ -177,7 +177,7 @@ TEST_F(StockPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   // The same key is not opened twice; the layout's questions are answered.
   EXPECT_FALSE(kinds.Open(CStockPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
   EXPECT_EQ(kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = LayoutAsk::kOpenWindows}).code, 1);
-  dov::WriteIniString("PointNClick", "Expire", "20");
+  dov::WriteIniString("PointNClick", "Expire", "15");
   EXPECT_EQ(kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = LayoutAsk::kSlotCount}).code, 15);
   // The trader's rights change: a book no longer available goes off, and
   // the line follows at the next save.
