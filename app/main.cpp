@@ -181,6 +181,15 @@ int main(int argc, char **argv) {
                 chart_saved = window->grab().save(QStringLiteral("chart.png"), "PNG");
             if (!chart_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save chart.png");
+            // And the first time-and-sales window, whose query came back
+            // in the same time.
+            bool prints_saved = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+              if (!prints_saved && window->isVisible() &&
+                  window->windowTitle().contains(QStringLiteral(" - Time And Sales")))
+                prints_saved = window->grab().save(QStringLiteral("time-and-sales.png"), "PNG");
+            if (!prints_saved)
+              BugOutLog(1, "QEL", __LINE__, "main() could not save time-and-sales.png");
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are

@@ -12,11 +12,13 @@ credit-limit server with the demo account's limits
 (resources/sample-day/credit.txt) and the local stock quote server with the
 day's sample quotes (resources/sample-day/quotes.txt: a tick about every
 second for twenty minutes), and the local time-and-sales server with this
-morning's one-minute bars of the watch's stocks, each on a free loopback
-port, writes their hosts and ports into the run folder's settings (every
+morning's one-minute bars of the watch's stocks and IBM's prints of the last
+half hour, each on a free loopback port, writes their hosts and ports into
+the run folder's settings (every
 other key is kept), starts the station logged on as the demo trader, and
 stops the servers when the station ends. A new run folder's settings open a
-stock quote watch of the day's symbols ("Demo Watch") and a chart of IBM.
+stock quote watch of the day's symbols ("Demo Watch"), a chart of IBM and
+IBM's time and sales.
 
 The day announces the routes DEFAULT, NYSE and ARCA. The router books every
 order the station sends as branch QX from order 7 on, acknowledges it and
@@ -217,6 +219,16 @@ for n, (symbol, base) in enumerate([("IBM", 150.0), ("MSFT", 410.0), ("AAPL", 23
         lines.append(f"interval {symbol} key={minute} p1={price:.2f} p2={close:.2f} p3={high:.2f} p4={low:.2f} "
                      f"c1={volume} c2={volume // 100} extra={volume * (price + close) / 2:.2f}")
         price = close
+# IBM's prints of the last half hour (New York time, today only), for the
+# time-and-sales window, whose first query asks for the last five minutes.
+ny_now = now - timedelta(hours=4 if summer else 5)
+for k in range(90, 0, -1):
+    at = ny_now - timedelta(seconds=20 * k)
+    if at.date() != ny_now.date():
+        continue
+    price = 150.0 * (1 + 0.002 * math.sin(k / 7) + 0.0008 * math.sin(k * 1.7))
+    size = 100 * (1 + (k * 7) % 9)
+    lines.append(f"trade IBM center=N price={price:.2f} volume={size} time={at:%H%M%S} cond=@ flags=16")
 with open(sys.argv[1], "w") as f:
     f.write("\n".join(lines) + "\n")
 PY
@@ -271,9 +283,9 @@ PY
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
   if ((stay)); then
-    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png and chart.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
+    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
   else
-    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png and chart.png in $run_dir"
+    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir"
   fi
 fi
 ((stay)) && station_args+=(--stay)
