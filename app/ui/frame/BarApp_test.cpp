@@ -86,6 +86,7 @@
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/UserInputDlg.h"
@@ -314,6 +315,26 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   EXPECT_FALSE(app->Document()->Transmission().Settings().messageToBooth);
   EXPECT_TRUE(app->Document()->Settings().boothRouting);
   EXPECT_EQ(dov::GetIniString("Route", "MessageToBooth", ""), "0");
+}
+
+// Applying the Router/Quotes page reloads the open stock point-and-click
+// windows: each reads the books it may show again.
+TEST_F(BarAppTest, TheServersPageReloadsTheOpenStockPointAndClickWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniString("PointNClick", "ArcaBook", "1");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<CStockPointNClickVector>(windows);
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->size(), 1u);
+  ASSERT_EQ(open->Windows()[0]->LayoutEntry().field[10], 1);
+  dov::WriteIniString("PointNClick", "ArcaBook", "0");
+  auto *links = FindWindowView<RouterQuotesPageLinks>(windows);
+  ASSERT_NE(links, nullptr);
+  links->ReloadStockPointNClicks();
+  EXPECT_EQ(open->Windows()[0]->LayoutEntry().field[10], 0);
 }
 
 // The connection window's views answer from the document's own links: the

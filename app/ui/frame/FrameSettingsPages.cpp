@@ -2,7 +2,9 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BarDocServices.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/RouterLinks.h"
@@ -16,6 +18,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/trading/SprayManager.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "libdov/log/BugOut.h"
 
@@ -271,9 +274,14 @@ bool FrameSettingsPages::CloseOptionFeed() {
 }
 
 void FrameSettingsPages::ReloadStockPointNClicks() {
-  // The stock point-and-click windows are not part of the station yet;
-  // their windows re-read their settings here once they are.
-  BugOutLog(3, "CPageOutputRouter", __LINE__, "no stock point-and-click windows to reload");
+  // Each open window re-reads its settings, then every window subscribes
+  // again over the servers just applied.
+  CStockPointNClickVector *windows = FindWindowView<CStockPointNClickVector>(m_doc.Ports().windows);
+  if (!windows)
+    return;
+  for (CStockPointNClick *window : windows->Windows())
+    window->LoadSettings();
+  windows->ResubscribeAll();
 }
 
 void FrameSettingsPages::ReconnectCredit() { m_doc.ConnectCreditLimitServer(); }
