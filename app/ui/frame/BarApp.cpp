@@ -850,6 +850,10 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
+  // The document's openers choose among the open windows through it.
+  m_stockPointNClickWindows =
+      std::make_unique<FrameStockPointNClickWindows>(services, *m_stockPointNClick, m_stockPointNClick->OpenWindows());
+  m_ports->Offer<StockPointNClickWindows>(m_stockPointNClickWindows.get());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
   m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
     windows->RefreshWindowsForAccount(account, std::string());
@@ -1364,9 +1368,11 @@ void CBarApp::DropStockPointNClick() {
   if (m_doc && m_stockPointNClick)
     m_doc->SetQuoteFeedClients(nullptr);
   if (m_ports) {
+    m_ports->Offer<StockPointNClickWindows>(nullptr);
     m_ports->Offer<StockPointNClickView>(nullptr);
     m_ports->Offer<CStockPointNClickVector>(nullptr);
   }
+  m_stockPointNClickWindows.reset();
   m_stockPointNClick.reset();
 }
 

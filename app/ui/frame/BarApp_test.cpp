@@ -1,5 +1,6 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
@@ -335,6 +336,33 @@ TEST_F(BarAppTest, TheServersPageReloadsTheOpenStockPointAndClickWindows) {
   ASSERT_NE(links, nullptr);
   links->ReloadStockPointNClicks();
   EXPECT_EQ(open->Windows()[0]->LayoutEntry().field[10], 0);
+}
+
+// The document's openers choose among the real windows: a symbol shown in
+// a visible window is raised there; another opens a new window; the window
+// marked for reuse takes every symbol.
+TEST_F(BarAppTest, TheStockPointAndClickOpenersChooseAmongTheOpenWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
+  ASSERT_NE(opening, nullptr);
+  auto *open = FindWindowView<CStockPointNClickVector>(app->Document()->Ports().windows);
+  ASSERT_NE(open, nullptr);
+  const auto symbols = [&] {
+    std::vector<std::string> shown;
+    for (const CStockPointNClick *window : open->Windows())
+      shown.push_back(window->SubscribedSymbol());
+    return shown;
+  };
+  EXPECT_TRUE(opening->OpenStockPointNClick({.symbol = "IBM"}));
+  EXPECT_TRUE(opening->OpenStockPointNClick({.symbol = "IBM"}));
+  EXPECT_EQ(symbols(), (std::vector<std::string>{"IBM"})) << "the window on the symbol is raised";
+  EXPECT_TRUE(opening->OpenStockPointNClick({.symbol = "MSFT"}));
+  EXPECT_EQ(symbols(), (std::vector<std::string>{"IBM", "MSFT"}));
+  open->SetReuseWindow(open->Windows()[0], true);
+  EXPECT_TRUE(opening->OpenStockPointNClick({.symbol = "AAPL"}));
+  EXPECT_EQ(symbols(), (std::vector<std::string>{"AAPL", "MSFT"})) << "the designated window takes it";
 }
 
 // The connection window's views answer from the document's own links: the

@@ -10,6 +10,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/pnc/StockPncRecordBook.h"
 #include "app/ui/windows/ColorDialogs.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 
@@ -151,6 +152,67 @@ void FrameStockPointNClick::SubscribeTrades(const std::string &symbol, uint32_t 
 bool FrameStockPointNClick::IsConnected() {
   CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
   return processor && processor->IsConnected();
+}
+
+namespace {
+constexpr const char *kFrameStockPointNClickSource = "BarDoc.cpp";
+} // namespace
+
+CStockPointNClick *FrameStockPointNClickWindows::Find(PointNClickWindowId window) const {
+  for (CStockPointNClick *open : m_open.Windows())
+    if (window != 0 && open->GetSafeHwnd() == window)
+      return open;
+  return nullptr;
+}
+
+PointNClickWindowId FrameStockPointNClickWindows::Designated() {
+  const CStockPointNClick *designated = m_open.GetActiveStockPointNClick();
+  return designated ? designated->GetSafeHwnd() : 0;
+}
+
+std::vector<PointNClickWindowId> FrameStockPointNClickWindows::OpenWindows() const {
+  std::vector<PointNClickWindowId> ids;
+  for (const CStockPointNClick *open : m_open.Windows())
+    ids.push_back(open->GetSafeHwnd());
+  return ids;
+}
+
+std::string FrameStockPointNClickWindows::SymbolOf(PointNClickWindowId window) const {
+  const CStockPointNClick *open = Find(window);
+  return open ? open->SubscribedSymbol() : std::string();
+}
+
+bool FrameStockPointNClickWindows::IsVisible(PointNClickWindowId window) const {
+  return Find(window) && m_services.windows().IsVisible(window);
+}
+
+PointNClickWindowId FrameStockPointNClickWindows::OpenWindow(const std::string &key, DotOrder *master) {
+  if (key.empty() || m_open.FindByKey(key))
+    return 0;
+  if (master)
+    BugOutLog(2, kFrameStockPointNClickSource, __LINE__, "CStockPointNClick %s opened without its master order's link",
+              key.c_str());
+  StockPointNClickSetup setup;
+  setup.key = key;
+  CStockPointNClick *open =
+      m_open.OpenWindow(std::make_unique<CStockPointNClick>(m_services, m_view, m_open, std::move(setup)));
+  return open ? open->GetSafeHwnd() : 0;
+}
+
+void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockPointNClickShow &show) {
+  CStockPointNClick *open = Find(window);
+  if (!open)
+    return;
+  if (show.bringToTop)
+    m_services.windows().BringToTop(window);
+  if (show.link != StockPointNClickShow::Link::kKeep || show.sendToNews || show.openChart || show.order)
+    BugOutLog(3, kFrameStockPointNClickSource, __LINE__,
+              "CStockPointNClick %s: master link, news, chart and order prefill are not in this window yet",
+              open->Key().c_str());
+  if (!show.subscribe.empty())
+    open->EnterSymbol(show.subscribe);
+  if (!show.account.empty())
+    open->SelectAccount(show.account);
 }
 
 } // namespace qel

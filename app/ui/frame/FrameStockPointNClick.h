@@ -8,6 +8,7 @@
 
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/PointNClickWindows.h"
 
 namespace qel {
 
@@ -58,6 +59,33 @@ private:
   RouterRole *m_router;
   CustomerPositionCollection *m_positions;
   CStockPointNClickVector m_open;
+};
+
+// The open stock point-and-click windows as the document's openers reach
+// them: a window is named by its window id, looked up in the open set at
+// every call, so an id of a window that has gone names nothing. What the
+// window does not do yet (a master order's link, the news and chart links,
+// a prefilled or embedded order) is logged and left.
+class FrameStockPointNClickWindows final : public StockPointNClickWindows {
+public:
+  FrameStockPointNClickWindows(plat::WindowServices &services, StockPointNClickView &view,
+                               CStockPointNClickVector &open)
+      : m_services(services), m_view(view), m_open(open) {}
+
+  PointNClickWindowId Designated() override;
+  std::vector<PointNClickWindowId> OpenWindows() const override;
+  std::string SymbolOf(PointNClickWindowId window) const override;
+  bool IsVisible(PointNClickWindowId window) const override;
+  std::string GetFreeWindowKey() override { return m_open.GetFreeWindowKey(); }
+  PointNClickWindowId OpenWindow(const std::string &key, DotOrder *master) override;
+  void Show(PointNClickWindowId window, const StockPointNClickShow &show) override;
+
+private:
+  CStockPointNClick *Find(PointNClickWindowId window) const;
+
+  plat::WindowServices &m_services;
+  StockPointNClickView &m_view;
+  CStockPointNClickVector &m_open;
 };
 
 } // namespace qel
