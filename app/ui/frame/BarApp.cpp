@@ -1110,7 +1110,8 @@ bool CBarApp::CreateFrame() {
                                     transmission.Configure(std::move(settings));
                                     if (m_frame)
                                       m_frame->OrderBar().OnSelChangeRoute();
-                                  }});
+                                  },
+                              .stockPointNClicks = &m_stockPointNClick->OpenWindows()});
   m_ports->Offer<RoutesPageView>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());

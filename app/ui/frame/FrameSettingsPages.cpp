@@ -2,9 +2,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BarDocServices.h"
-#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/DocumentWindows.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/RouterLinks.h"
@@ -276,7 +274,7 @@ bool FrameSettingsPages::CloseOptionFeed() {
 void FrameSettingsPages::ReloadStockPointNClicks() {
   // Each open window re-reads its settings, then every window subscribes
   // again over the servers just applied.
-  CStockPointNClickVector *windows = FindWindowView<CStockPointNClickVector>(m_doc.Ports().windows);
+  CStockPointNClickVector *windows = m_parts.stockPointNClicks;
   if (!windows)
     return;
   for (CStockPointNClick *window : windows->Windows())

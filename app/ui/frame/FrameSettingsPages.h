@@ -17,6 +17,8 @@
 
 namespace qel {
 
+class CStockPointNClickVector;
+
 class CBarDoc;
 class QuoteDisplaySettings;
 class RouterIntakeDay;
@@ -38,6 +40,8 @@ struct FrameSettingsPagesParts {
   // The send path takes the message-to-booth switch; the main order bar
   // shows or hides its booth fields.
   std::function<void(bool messageToBooth)> boothSwitchesChanged;
+  // The open stock point-and-click windows, which the servers page reloads.
+  CStockPointNClickVector *stockPointNClicks = nullptr;
 };
 
 class FrameSettingsPages final : public RoutesPageView,
