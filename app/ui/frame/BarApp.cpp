@@ -55,6 +55,7 @@
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
+#include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookNotify.h"
@@ -268,6 +269,9 @@ CBarApp::~CBarApp() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
+  if (m_ports)
+    m_ports->Offer<BasketManagerWindow>(nullptr);
+  m_basketManager.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -782,6 +786,11 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
   m_ports->Offer<BasketPLView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
+  // The basket manager (command 20091) opens the editor, the analysis and
+  // the streaming quotes windows through the window port.
+  m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, m_basketWindows.get(),
+                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
+  m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
   // The index position windows read the positions, baskets and templates;
   // command 21001 opens them, with the account the analysis window left.
   FrameBasketWindows *leftBy = m_basketWindows.get();
@@ -1336,6 +1345,9 @@ int CBarApp::ExitInstance() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
+  if (m_ports)
+    m_ports->Offer<BasketManagerWindow>(nullptr);
+  m_basketManager.reset();
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();

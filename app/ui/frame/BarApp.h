@@ -51,6 +51,7 @@ class FramePLDialogs;
 class CustomerPLOwnedDialogs;
 class FrameRiskAnalysis;
 class FrameBasketEditor;
+class FrameBasketManager;
 class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
@@ -257,6 +258,7 @@ private:
   std::unique_ptr<FrameRiskAnalysis> m_riskAnalysis;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
+  std::unique_ptr<FrameBasketManager> m_basketManager;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;

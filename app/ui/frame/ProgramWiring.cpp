@@ -123,7 +123,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
-      {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
+      {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "CBarApp: FramePairsManager (the pairs manager)", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
@@ -192,6 +192,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // So is the pairs manager's.
   handed.push_back(
       {"DocumentWindows as PairsManagerWindow", m_ports && m_ports->FindView(typeid(PairsManagerWindow)) != nullptr});
+  // So is the basket manager's.
+  handed.push_back(
+      {"DocumentWindows as BasketManagerWindow", m_ports && m_ports->FindView(typeid(BasketManagerWindow)) != nullptr});
   // The neutralize lists are sent by the List Analysis window's kind.
   handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
@@ -203,7 +206,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
-        WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
   // Offered by its own station, not by FramePorts itself.
