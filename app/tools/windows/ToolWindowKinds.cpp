@@ -18,6 +18,7 @@
 #include "app/tools/windows/LiztAnalysis.h"
 #include "app/tools/windows/LiztCreate.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/StreamingQuoteManager.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
@@ -54,6 +55,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterChangeLiztWindow(kinds);
   RegisterLiztAnalysisWindow(kinds);
   RegisterArbitrageManagerWindow(kinds);
+  RegisterStreamingQuoteManagerWindow(kinds);
 }
 
 } // namespace qel
