@@ -34,9 +34,9 @@ bool CBasketManager::OnInitDialog() {
   ControlInfo::Header &header = SizingHeader();
   header.AddControl(kGroup, 0, 100, 0, 100);
   header.AddControl(kList, 0, 100, 0, 100);
-  for (const int id : {int(kCountLabel), int(kCount), int(kCreateNew), int(kImport), int(kPaste), int(kPasteFromExcel),
-                       int(kModify), int(kDelete), int(kCopy), int(kSend), int(kAnalyze), int(kStreamQuotes),
-                       int(kRefresh), int(kClose)})
+  for (const int id :
+       {int(kCountLabel), int(kCount), int(kCreateNew), int(kImport), int(kPaste), int(kPasteFromExcel), int(kModify),
+        int(kDelete), int(kCopy), int(kSend), int(kAnalyze), int(kStreamQuotes), int(kRefresh), int(kClose)})
     header.AddControl(id, 100, 100, 0, 0);
   header.AddControl(kImportHint, 0, 0, 100, 100);
   LoadWindowPlacement(kSection);

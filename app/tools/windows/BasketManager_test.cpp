@@ -95,7 +95,8 @@ protected:
 TEST_F(BasketManagerWindowTest, TheListTheCountAndStreamQuotesFollowTheTemplatesAndTheSelection) {
   const int result = Run([&](plat::FakeSurface &s, BM &dialog) {
     EXPECT_EQ(s.GetTitle(), "Basket Manager");
-    EXPECT_EQ(Rows(dialog), (BasketManagerWindowTexts{"DOW.BSK|Dow", "PLAIN.BSK|No underlying", "TECH.BSK|Tech names"}));
+    EXPECT_EQ(Rows(dialog),
+              (BasketManagerWindowTexts{"DOW.BSK|Dow", "PLAIN.BSK|No underlying", "TECH.BSK|Tech names"}));
     EXPECT_EQ(s.GetText(BM::kCount), "3");
     EXPECT_EQ(s.GetText(BM::kImportHint), "Import Format: Quantity*, Symbol*, Benchmark Price (* = required)");
     EXPECT_TRUE(s.IsEnabled(BM::kModify));
@@ -107,10 +108,10 @@ TEST_F(BasketManagerWindowTest, TheListTheCountAndStreamQuotesFollowTheTemplates
       bool streams;
     };
     const Case cases[] = {
-        {"TECH.BSK", {"ACC1"}, true},  // cap weighted with an underlying
-        {"DOW.BSK", {"ACC1"}, false},  // price weighted
+        {"TECH.BSK", {"ACC1"}, true},   // cap weighted with an underlying
+        {"DOW.BSK", {"ACC1"}, false},   // price weighted
         {"PLAIN.BSK", {"ACC1"}, false}, // no underlying
-        {"TECH.BSK", {}, false},       // no customer choice is the trader's own
+        {"TECH.BSK", {}, false},        // no customer choice is the trader's own
     };
     for (const Case &c : cases) {
       SCOPED_TRACE(std::string(c.row) + (c.mine.empty() ? " (none mine)" : ""));
@@ -256,10 +257,16 @@ TEST_F(BasketManagerWindowTest, StreamQuotesRefusesInStartupAndWithoutTheRouterT
     BasketManagerWindowTexts opens;
   };
   const Case cases[] = {
-      {"startup", true, true,
-       "Currently in startup mode.  Streaming quotes may be initiated after startup is complete.", {}},
-      {"no router", false, false,
-       "Currently not connected to the RTR.  Streaming quotes may be initiated after connection is complete.", {}},
+      {"startup",
+       true,
+       true,
+       "Currently in startup mode.  Streaming quotes may be initiated after startup is complete.",
+       {}},
+      {"no router",
+       false,
+       false,
+       "Currently not connected to the RTR.  Streaming quotes may be initiated after connection is complete.",
+       {}},
       {"ready", false, true, "", {"TECH.BSK|"}},
   };
   for (const Case &c : cases) {

@@ -130,8 +130,8 @@ TEST_F(StreamingQuoteManagerWindowTest, EachFaultOfTheFormIsShownWithItsFocusAnd
   };
   const auto level = [](int l, size_t field) { return kSqtLevelControlIds[static_cast<size_t>(l - 1)][field]; };
   const Case cases[] = {
-      {"no description", [](plat::FakeSurface &s) { s.SetText(SQE::kDescription, ""); },
-       "Please enter a Description.", SQE::kDescription},
+      {"no description", [](plat::FakeSurface &s) { s.SetText(SQE::kDescription, ""); }, "Please enter a Description.",
+       SQE::kDescription},
       {"a comma", [](plat::FakeSurface &s) { s.SetText(SQE::kDescription, "A,B"); },
        "Commas are not allowed in the Description.", SQE::kDescription},
       {"longer than a stored line keeps",

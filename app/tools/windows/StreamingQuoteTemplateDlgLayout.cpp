@@ -36,7 +36,8 @@ const plat::DialogTemplate &CStreamingQuoteTemplateDlg::Template() {
       t.controls.push_back(Ctl(ids[kSqtBidSize], ControlKind::kEdit, "", 184, y, 44, 12, plat::kCsRight));
       t.controls.push_back(Ctl(ids[kSqtOfferSize], ControlKind::kEdit, "", 234, y, 44, 12, plat::kCsRight));
     }
-    t.controls.push_back(Ctl(kNeverImprove, ControlKind::kCheck, "Never improve market by more than ", 8, 116, 130, 10));
+    t.controls.push_back(
+        Ctl(kNeverImprove, ControlKind::kCheck, "Never improve market by more than ", 8, 116, 130, 10));
     t.controls.push_back(Ctl(kNeverImproveCents, ControlKind::kEdit, "", 140, 115, 30, 12, plat::kCsRight));
     t.controls.push_back(Ctl(-1, ControlKind::kStatic, "cents", 174, 117, 30, 8));
     t.controls.push_back(Ctl(kSave, ControlKind::kButton, "&Save", 174, 138, 50, 14, plat::kCsDefault));

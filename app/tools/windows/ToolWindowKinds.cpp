@@ -19,6 +19,7 @@
 #include "app/tools/windows/LiztCreate.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StreamingQuoteManager.h"
+#include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
@@ -56,6 +57,7 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterLiztAnalysisWindow(kinds);
   RegisterArbitrageManagerWindow(kinds);
   RegisterStreamingQuoteManagerWindow(kinds);
+  RegisterStreamingQuotesWindow(kinds);
 }
 
 } // namespace qel

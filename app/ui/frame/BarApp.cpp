@@ -22,6 +22,7 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/NeutralizeLists.h"
 #include "app/document/RouterIntake.h"
+#include "app/document/StreamingDeskSource.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ListCommands.h"
@@ -87,6 +88,7 @@
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
+#include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -269,9 +271,14 @@ CBarApp::~CBarApp() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
-  if (m_ports)
+  if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
+    m_ports->Offer<StreamingQuotesWindowView>(nullptr);
+    m_ports->Offer<StreamingQuoteManagerView>(nullptr);
+    m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, nullptr);
+  }
   m_basketManager.reset();
+  m_streamingQuotes.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -786,11 +793,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
   m_ports->Offer<BasketPLView>(m_basketWindows.get());
   m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
-  // The basket manager (command 20091) opens the editor, the analysis and
-  // the streaming quotes windows through the window port.
-  m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, m_basketWindows.get(),
-                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
-  m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
   // The index position windows read the positions, baskets and templates;
   // command 21001 opens them, with the account the analysis window left.
   FrameBasketWindows *leftBy = m_basketWindows.get();
@@ -1009,6 +1011,22 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
   }
+  // The streaming quotes windows and the template manager read the baskets
+  // module's desks and templates; the teardown closes the windows without a
+  // question, their floating orders cancelled.
+  m_streamingQuotes = std::make_unique<FrameStreamingQuotes>(
+      *m_doc, roles, m_doc->Modules().Find<StreamingDeskSource>(), *m_orderEntry, m_orderDialogs.get());
+  m_ports->Offer<StreamingQuotesWindowView>(m_streamingQuotes.get());
+  m_ports->Offer<StreamingQuoteManagerView>(m_streamingQuotes.get());
+  m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, [this] { return m_streamingQuotes->CloseAll(); });
+  // The basket manager (command 20091) opens the editor, the analysis and
+  // the streaming quotes windows through the window port.
+  FrameBasketManager::Links managerLinks;
+  managerLinks.analyses = m_basketWindows.get();
+  managerLinks.quotes = m_streamingQuotes.get();
+  managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
+  m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
+  m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
   // The pairs template window reads the pairs module's engine.
   if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
     m_pairTemplate =
@@ -1345,9 +1363,14 @@ int CBarApp::ExitInstance() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
-  if (m_ports)
+  if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
+    m_ports->Offer<StreamingQuotesWindowView>(nullptr);
+    m_ports->Offer<StreamingQuoteManagerView>(nullptr);
+    m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, nullptr);
+  }
   m_basketManager.reset();
+  m_streamingQuotes.reset();
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();

@@ -15,6 +15,7 @@
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "libdov/log/BugOut.h"
@@ -23,16 +24,12 @@ namespace qel {
 
 namespace {
 constexpr const char *kFrameBasketManagerSource = "FrameBasketManager.cpp";
-// The kind of the streaming quotes window; its request's input is the
-// template (std::shared_ptr<const BasketTemplate>), its argument the route.
-constexpr const char *kFrameBasketManagerQuotesKind = "StreamingQuote";
 } // namespace
 
 FrameBasketManager::FrameBasketManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                                       DocumentWindows &windows, FrameBasketWindows *analyses,
-                                       std::function<plat::WindowId()> owner)
-    : m_services(services), m_doc(doc), m_roles(roles), m_windows(windows), m_analyses(analyses),
-      m_owner(std::move(owner)) {}
+                                       DocumentWindows &windows, const Links &links)
+    : m_services(services), m_doc(doc), m_roles(roles), m_windows(windows), m_analyses(links.analyses),
+      m_quotes(links.quotes), m_owner(links.owner) {}
 
 DocumentBaskets *FrameBasketManager::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
 
@@ -99,15 +96,15 @@ void FrameBasketManager::ReportTarv6Down(const std::string &text) { m_doc.Report
 // ---- the windows it opens
 
 std::shared_ptr<BasketTemplate> FrameBasketManager::EditNewTemplate(const BasketImportArray &lines) {
-  return BasketTemplateEditorOpener([this](const std::string &kind, const WindowRequest &request) {
-           return m_windows.Open(kind, request);
-         }).EditNewTemplate(lines);
+  return BasketTemplateEditorOpener(
+             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
+      .EditNewTemplate(lines);
 }
 
 std::shared_ptr<BasketTemplate> FrameBasketManager::EditTemplate(const BasketTemplate &basketTemplate) {
-  return BasketTemplateEditorOpener([this](const std::string &kind, const WindowRequest &request) {
-           return m_windows.Open(kind, request);
-         }).EditTemplate(basketTemplate);
+  return BasketTemplateEditorOpener(
+             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
+      .EditTemplate(basketTemplate);
 }
 
 bool FrameBasketManager::RaiseWindow(const std::string &title) {
@@ -121,26 +118,35 @@ bool FrameBasketManager::RaiseWindow(const std::string &title) {
 }
 
 bool FrameBasketManager::OpenBasketAnalysis(const std::string &templateName) {
-  return BasketAnalysisOpener([this](const std::string &kind, const WindowRequest &request) {
-           return m_windows.Open(kind, request);
-         }).OpenBasketAnalysis(templateName);
+  return BasketAnalysisOpener(
+             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
+      .OpenBasketAnalysis(templateName);
 }
 
-bool FrameBasketManager::RaiseStreamingQuotes(const std::string &, const std::string &) {
-  // The kind's opener raises the open window of the underlying and route
-  // itself (OpenStreamingQuotes).
-  return false;
+bool FrameBasketManager::RaiseStreamingQuotes(const std::string &underlying, const std::string &route) {
+  StreamingQuotesDeskList *desks = m_quotes ? m_quotes->Desks() : nullptr;
+  StreamingQuotesDesk *open = desks ? desks->Find(underlying, route) : nullptr;
+  if (!open || !open->GetWindow())
+    return false;
+  plat::WindowRegistry &windows = m_services.windows();
+  windows.Show(open->GetWindow(), plat::kSwShow);
+  windows.BringToTop(open->GetWindow());
+  return true;
 }
 
 void FrameBasketManager::OpenStreamingQuotes(std::shared_ptr<const BasketTemplate> basketTemplate,
                                              const std::string &route) {
-  if (!m_windows.HasKind(kFrameBasketManagerQuotesKind)) {
+  if (!m_windows.HasKind(CStreamingQuotesDlg::kKind)) {
     BugOutLog(1, kFrameBasketManagerSource, __LINE__,
               "CBasketManager::OnStreamQuotes() the station has no streaming quotes window for '%s'",
               basketTemplate ? basketTemplate->m_name.c_str() : "");
     return;
   }
-  m_windows.Open(kFrameBasketManagerQuotesKind, {.argument = route, .input = std::move(basketTemplate)});
+  const WindowResult result =
+      m_windows.Open(CStreamingQuotesDlg::kKind, {.argument = route, .input = std::move(basketTemplate)});
+  if (!result.opened)
+    BugOutLog(1, kFrameBasketManagerSource, __LINE__,
+              "CBasketManager::OnStreamQuotes() the streaming quotes window did not open");
 }
 
 std::optional<std::string> FrameBasketManager::AskOpenFile(plat::WindowId owner, const std::string &) {

@@ -21,17 +21,25 @@ class CBarDoc;
 class DocumentBaskets;
 class DocumentWindows;
 class FrameBasketWindows;
+class StreamingQuotesWindowView;
 
 class FrameBasketManager final : public BasketManagerWindow,
                                  public BasketManagerHost,
                                  public BasketManagerWindows,
                                  public BasketManagerFileQuestion {
 public:
-  // `windows` opens the kinds; `analyses` keeps the template the analysis
-  // window marked for change (null: none is ever marked); `owner` gives the
-  // window the manager runs over (0: the desktop).
+  // What the manager reaches beside the window port; each may be null.
+  struct Links {
+    // Keeps the template the analysis window marked for change.
+    FrameBasketWindows *analyses = nullptr;
+    // The open streaming quotes windows, raised instead of opened again.
+    StreamingQuotesWindowView *quotes = nullptr;
+    // The window the manager runs over (none: the desktop).
+    std::function<plat::WindowId()> owner;
+  };
+  // `windows` opens the kinds.
   FrameBasketManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                     DocumentWindows &windows, FrameBasketWindows *analyses, std::function<plat::WindowId()> owner);
+                     DocumentWindows &windows, const Links &links);
 
   // BasketManagerWindow: modal; cancelled while the day has no templates.
   BasketManagerChoice RunBasketManager() override;
@@ -71,9 +79,8 @@ private:
   const FrameDocumentRoles m_roles;
   DocumentWindows &m_windows;
   FrameBasketWindows *m_analyses;
+  StreamingQuotesWindowView *m_quotes;
   std::function<plat::WindowId()> m_owner;
-  // The securities a template reads while the document has none yet.
-  std::unique_ptr<Securities> m_noSecurities;
 };
 
 } // namespace qel
