@@ -41,6 +41,7 @@
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BasketNetDeltasPages.h"
 #include "tools/window-gallery/BasketOrderPages.h"
+#include "tools/window-gallery/BasketManagerPages.h"
 #include "tools/window-gallery/BasketPLPages.h"
 #include "tools/window-gallery/BasketRepricePages.h"
 #include "tools/window-gallery/BlotterPage.h"
@@ -666,6 +667,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketManagerEntries())
       list.push_back(std::move(page));
     for (Entry &page : CustomerPLEntries())
       list.push_back(std::move(page));
