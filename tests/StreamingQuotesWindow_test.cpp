@@ -261,5 +261,36 @@ TEST_F(StreamingQuotesWindowTest, TypedLevelsGoOutAsFloatingOrdersThatFollowTheQ
   EXPECT_EQ(Doc().GetStreamingQuotes()->Count(), 0u);
 }
 
+TEST_F(StreamingQuotesWindowTest, TheBasketOrderBoxSendsTheTemplatesBasketAfterItsQuestion) {
+  Doc().EndStartupMode();
+  ASSERT_TRUE(Subscribed({"IBM", "MSFT"}));
+  Quote("IBM", 20.00, 20.10, 20.05);
+  Quote("MSFT", 10.00, 10.02, 10.01);
+  plat::FakeSurface *s = OpenQuotes();
+  ASSERT_NE(s, nullptr);
+  using Box = qel::StreamingBasketOrderControls;
+  // A quantity that is no number is refused with its focus; nothing goes.
+  s->Type(Box::kInstruction, "BUY");
+  s->Type(Box::kQuantity, "2x");
+  s->Choose(Box::kPriceChoice, 4); // ASK
+  s->Type(Box::kRoute, "NYSE");
+  s->Type(Box::kCustomer, "ACC1");
+  s->Click(Box::kSend);
+  EXPECT_EQ(s->GetFocus(), Box::kQuantity) << ::testing::PrintToString(Boxes());
+  EXPECT_TRUE(SentTo("NYSE").empty());
+
+  // Two baskets at the ask after the trader's Yes: one order per line.
+  s->Type(Box::kQuantity, "2");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s->Click(Box::kSend);
+  EXPECT_EQ(m_fakes.prompt.last().text, "BUY 2 SPYB.BSK @ ASK\n\nBasket ID AA\n\nDo you wish to continue?");
+  ASSERT_TRUE(RunUntil([&] { return SentTo("NYSE").size() == 2; })) << ::testing::PrintToString(Boxes());
+  std::vector<std::string> orders;
+  for (const qel::tools::StationMessage &message : SentTo("NYSE"))
+    orders.push_back(Field(message.body, dov::tag::kSymbol) + " " + Field(message.body, dov::tag::kOrderQty) + " @ " +
+                     fmt::sprintf("%.2f", std::stod(Field(message.body, dov::tag::kPrice))));
+  EXPECT_EQ(orders, (std::vector<std::string>{"IBM 200 @ 20.10", "MSFT 400 @ 10.02"}));
+}
+
 } // namespace
 } // namespace day

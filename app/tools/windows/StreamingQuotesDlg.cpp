@@ -164,6 +164,15 @@ void CStreamingQuotesDlg::BindDeskInput() {
         id, [this, id] { OnEditChanged(id); }, plat::kEnChange);
   OnCommand(
       sqdesk::kMaxPosition, [this] { RunDesk([this] { m_desk->OnMaxPositionKillFocus(); }); }, plat::kEnKillFocus);
+  // An account typed into the combo is the quote's account at the next
+  // Accept.
+  OnCommand(
+      sqdesk::kAccount,
+      [this] {
+        if (m_desk && !m_mirroring)
+          m_desk->SetControlText(sqdesk::kAccount, Surface().GetText(sqdesk::kAccount));
+      },
+      plat::kCbnEditChange);
 }
 
 void CStreamingQuotesDlg::BindOrderBox() {
@@ -227,10 +236,10 @@ bool CStreamingQuotesDlg::OnInitDialog() {
   return true;
 }
 
-template <class Handler> void CStreamingQuotesDlg::RunDesk(Handler handler) {
+template <class Step> void CStreamingQuotesDlg::RunDesk(Step step) {
   if (!m_desk || m_mirroring)
     return;
-  handler();
+  step();
   if (!HasSurface())
     return;
   Mirror();
@@ -295,6 +304,18 @@ void CStreamingQuotesDlg::Mirror() {
 void CStreamingQuotesDlg::OnTimer(uintptr_t timerId) {
   if (timerId == kStreamingQuotesDeskTimer)
     RunDesk([this, timerId] { m_desk->OnTimer(timerId); });
+}
+
+int CStreamingQuotesDlg::TextChangeCode(int id) const {
+  switch (id) {
+  case sqdesk::kAccount:
+  case Box::kRoute:
+  case Box::kCustomer:
+  case Box::kNeutralizeCustomer:
+    return plat::kCbnEditChange;
+  default:
+    return CSizingDialog::TextChangeCode(id);
+  }
 }
 
 bool CStreamingQuotesDlg::PreTranslateMessage(const plat::KeyMessage &message) {

@@ -83,6 +83,8 @@ protected:
   void OnCancel() override;
   void OnTimer(uintptr_t timerId) override;
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
+  // The combos with an edit tell their typed text as CBN_EDITCHANGE.
+  int TextChangeCode(int id) const override;
   void OnDestroy() override;
 
 private:
@@ -131,7 +133,7 @@ private:
 
   // Runs a desk handler and shows what it changed, with the focus it asked
   // for.
-  template <class Handler> void RunDesk(Handler handler);
+  template <class Step> void RunDesk(Step step);
   void BindDeskInput();
   void BindOrderBox();
   void OnEditChanged(int id);

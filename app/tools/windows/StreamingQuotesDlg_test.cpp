@@ -128,6 +128,10 @@ TEST_F(StreamingQuotesDlgTest, AcceptRegistersBothSidesAndTheBookAndCancelAllFol
   m_orders.figures[window->Desk()->GetOfferOrderKey()] = {.price = 500.55, .size = 400};
   loop.AdvanceMs(kStreamingQuotesDeskTimerPeriodMs);
   ASSERT_EQ(window->QuoteBook().RowCount(), 1);
+  // The status line and the button states are the desk's.
+  EXPECT_FALSE(surface->GetText(sqdesk::kQuotesStatus).empty());
+  EXPECT_EQ(surface->GetText(sqdesk::kQuotesStatus), window->Desk()->Control(sqdesk::kQuotesStatus).text);
+  EXPECT_EQ(surface->IsEnabled(sqdesk::kDiscard), window->Desk()->Control(sqdesk::kDiscard).enabled);
   EXPECT_EQ(window->QuoteBook().CellText(0, 1), "499.95");
   EXPECT_EQ(window->QuoteBook().CellText(0, 4), "400");
 
@@ -141,6 +145,8 @@ TEST_F(StreamingQuotesDlgTest, TypedLevelsAreCheckedAndTheFaultTakesTheFocus) {
   OpenWindow();
   ASSERT_NE(surface, nullptr);
   ChooseRoute("ARCA");
+  surface->Type(sqdesk::kAccount, "ACC2");
+  EXPECT_EQ(m_desks.Desks().front()->Control(sqdesk::kAccount).text, "ACC2");
   TypeLevel(0, "0.05", "0.05", "500", "500");
   TypeLevel(1, "0.04", "0.10", "500", "500"); // level 2's bid is not above level 1's
   surface->Click(sqdesk::kAccept);
