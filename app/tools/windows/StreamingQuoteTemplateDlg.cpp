@@ -1,10 +1,5 @@
 #include "app/tools/windows/StreamingQuoteTemplateDlg.h"
 
-#include <algorithm>
-
-#include <fmt/printf.h>
-
-#include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -18,7 +13,7 @@ CStreamingQuoteTemplateDlg::CStreamingQuoteTemplateDlg(plat::WindowServices &ser
                                                        StreamingQuoteTemplate *quoteTemplate)
     : CDialogModel(services, Template()), m_templates(templates), m_template(quoteTemplate) {
   for (int i = 0; i < 8; ++i) {
-    m_spins.push_back(std::make_unique<AmountSpin>(services));
+    m_spins.push_back(std::make_unique<CStreamingAmountSpin>(services));
     m_spins.back()->Attach(*this, kFirstAmountSpin + i);
   }
   OnCommand(kSave, [this] { OnSave(); });
@@ -61,14 +56,6 @@ void CStreamingQuoteTemplateDlg::OnSave() {
   }
   m_saved = save.saved;
   EndDialog(plat::kIdOk);
-}
-
-void CStreamingQuoteTemplateDlg::AmountSpin::OnDeltaPos(int buddy, bool up) {
-  // A text that is no amount steps from zero.
-  const dov::NumberOr<double> read = dov::ReadPrice(Surface().GetText(buddy), "streaming quote amount");
-  const double now = read ? *read : 0.0;
-  const double next = std::max(0.0, now + (up ? 0.01 : -0.01));
-  Surface().SetText(buddy, fmt::sprintf("%.2f", next));
 }
 
 } // namespace qel

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
-#include "app/ui/controls/PriceSpin.h"
+#include "app/tools/windows/StreamingQuoteSpins.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
@@ -44,19 +44,10 @@ protected:
   bool OnInitDialog() override;
 
 private:
-  // Steps its amount by a cent, never below zero.
-  class AmountSpin final : public CSpinModel {
-  public:
-    using CSpinModel::CSpinModel;
-
-  protected:
-    void OnDeltaPos(int buddy, bool up) override;
-  };
-
   StreamingQuoteTemplateCollection &m_templates;
   StreamingQuoteTemplate *m_template;
   StreamingQuoteTemplate *m_saved = nullptr;
-  std::vector<std::unique_ptr<AmountSpin>> m_spins;
+  std::vector<std::unique_ptr<CStreamingAmountSpin>> m_spins;
 };
 
 } // namespace qel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <iterator>
+#include <limits>
 
 #include "app/tools/baskets/BasketTemplate.h"
 #include "libdov/log/BugOut.h"
@@ -111,6 +112,18 @@ CStreamingQuotesDlg::CStreamingQuotesDlg(plat::WindowServices &services, Streami
     : CSizingDialog(services, Template()), m_view(view), m_basketTemplate(std::move(basketTemplate)) {
   BindDeskInput();
   BindOrderBox();
+  for (int i = 0; i < 8; ++i) {
+    auto amount = std::make_unique<CStreamingAmountSpin>(services);
+    amount->Attach(*this, kPriceSpinFirst + i);
+    m_spins.push_back(std::move(amount));
+    auto size = std::make_unique<CStreamingSizeSpin>(services, 100, kStreamingQuoteMaximumSize);
+    size->Attach(*this, kSizeSpinFirst + i);
+    m_spins.push_back(std::move(size));
+  }
+  // The basket order's quantity counts baskets, one at a time.
+  auto baskets = std::make_unique<CStreamingSizeSpin>(services, 1, std::numeric_limits<int32_t>::max());
+  baskets->Attach(*this, Box::kQuantitySpin);
+  m_spins.push_back(std::move(baskets));
   OnMessage(kStreamingQuotesDlgSecurityChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
     RunDesk([this] { m_desk->OnSecurityChanged(); });
     return 0;

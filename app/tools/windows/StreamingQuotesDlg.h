@@ -15,6 +15,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuotesDesk.h"
+#include "app/tools/windows/StreamingQuoteSpins.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/ui/controls/ListSource.h"
 
@@ -148,6 +149,8 @@ private:
   std::shared_ptr<const BasketTemplate> m_basketTemplate;
   std::unique_ptr<StreamingQuotesDesk> m_desk;
   std::unique_ptr<StreamingBasketOrder> m_order;
+  // The level amounts' and sizes' spins and the basket quantity's.
+  std::vector<std::unique_ptr<plat::CControlModel>> m_spins;
   BasketRows m_basketRows{*this};
   BookRows m_bookRows{*this};
   // The window writes the desk's controls: no change handler runs then.

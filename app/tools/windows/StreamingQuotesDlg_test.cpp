@@ -154,6 +154,17 @@ TEST_F(StreamingQuotesDlgTest, TypedLevelsAreCheckedAndTheFaultTakesTheFocus) {
   ASSERT_FALSE(fakes.prompt.shown().empty());
   EXPECT_EQ(fakes.prompt.last().text, "Levels must increase in value.");
   EXPECT_EQ(surface->GetFocus(), sqdesk::kLevels[1].bidAmount);
+
+  // The spins step an amount by a cent and a size by a round lot, never
+  // below zero, and the desk takes what they show.
+  surface->Spin(SQD::kPriceSpinFirst + 2, true); // level 2's bid amount
+  EXPECT_EQ(surface->GetText(sqdesk::kLevels[1].bidAmount), "0.05");
+  EXPECT_EQ(m_desks.Desks().front()->Control(sqdesk::kLevels[1].bidAmount).text, "0.05");
+  surface->Spin(SQD::kSizeSpinFirst + 1, true); // level 1's offer size
+  EXPECT_EQ(surface->GetText(sqdesk::kLevels[0].offerSize), "600");
+  surface->Type(sqdesk::kLevels[0].bidSize, "0");
+  surface->Spin(SQD::kSizeSpinFirst, false);
+  EXPECT_EQ(surface->GetText(sqdesk::kLevels[0].bidSize), "0");
   surface->Click(sqdesk::kCloseAndStop);
 }
 
