@@ -130,6 +130,10 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
+      {"DocumentWindows kind StreamingQuote", "FramePorts: FrameStreamingQuotes over the baskets module's desks",
+       kNeeded},
+      {"DocumentWindows kind StreamingQuoteManager", "FramePorts: FrameStreamingQuotes over the quote templates",
+       kNeeded},
       {"DocumentWindows kind AllocationManager", "FramePorts: FrameAllocationWindows over the allocation store",
        kNeeded},
       {"DocumentWindows kind AllocationImport", "FramePorts: FrameAllocationWindows over the blotter's logic", kNeeded},
@@ -214,6 +218,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
+  handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
+  handed.push_back(
+      {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind("StreamingQuoteManager")});
   handed.push_back({"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind("AllocationManager")});
   handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind("AllocationImport")});
 
