@@ -52,7 +52,8 @@ ModuleDeclaration BasketsModule::Declare() const {
                               ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
                               GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<BasketsModule, BasketEngineSource, BasketSends, BasketSendSource>()};
+          .offers =
+              Interfaces<BasketsModule, BasketEngineSource, BasketSends, BasketSendSource, StreamingDeskSource>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {
@@ -70,6 +71,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   context.Provide<BasketEngineSource>(*this);
   context.Provide<BasketSends>(*m_sends);
   context.Provide<BasketSendSource>(*this);
+  context.Provide<StreamingDeskSource>(*this);
   MakeEngine(context);
   MakeDeskStation(context);
 }

@@ -23,6 +23,7 @@
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBasketOrderStation.h"
 #include "app/document/DocumentStreamingDesk.h"
+#include "app/document/StreamingDeskSource.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
@@ -44,7 +45,10 @@ class OrderUpdateSlots;
 class SendRole;
 class StationRole;
 
-class BasketsModule final : public DocumentModule, public BasketEngineSource, public BasketSendSource {
+class BasketsModule final : public DocumentModule,
+                            public BasketEngineSource,
+                            public BasketSendSource,
+                            public StreamingDeskSource {
 public:
   explicit BasketsModule(BasketSendSettings settings);
   ~BasketsModule() override;
@@ -81,19 +85,19 @@ public:
                                                 StreamingQuotesDeskPrompts &prompts, std::string totalsCurrency = {});
   // MakeDesk, opened on its window and listed with the open desks.
   std::unique_ptr<StreamingQuotesDesk> OpenDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
-                                                StreamingQuotesDeskPrompts &prompts, plat::WindowId window);
+                                                StreamingQuotesDeskPrompts &prompts, plat::WindowId window) override;
   // The basket order box of a desk of the template, over the day's baskets
   // and the neutralize lists; null without a collection. It goes with its
   // desk's window, before the document's teardown.
   std::unique_ptr<StreamingBasketOrder> MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTemplate,
-                                                        StreamingBasketOrderPrompts &prompts);
+                                                        StreamingBasketOrderPrompts &prompts) override;
   // Where the boxes' neutralize exports file their lists (the document's
   // order lists, handed at start-up); null: an export is refused.
   void SetNeutralizeLists(std::unique_ptr<NeutralizeListSink> lists) { m_neutralizeLists = std::move(lists); }
   NeutralizeListSink *NeutralizeLists() const override { return m_neutralizeLists.get(); }
   // The open desks. Every one still open is closed (its floating orders
   // cancelled, its quote given back) before the engine lets a part go.
-  StreamingQuotesDeskList &Desks() { return m_desks; }
+  StreamingQuotesDeskList &Desks() override { return m_desks; }
   StreamingFloatingOrders &FloatingOrders() { return m_floatingOrders; }
   StreamingQuotesDeskHost &DeskHost() { return m_deskHost; }
   StreamingBasketOrderStation &BasketOrderStation() { return m_orderStation; }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
@@ -150,6 +151,11 @@ public:
 
   // Null makes none current.
   void SetCurrentBasket(Basket *basket);
+  // The template the basket manager picked; it stays whole even when the
+  // store lets it go meanwhile. Null makes none current.
+  void SetCurrentTemplate(std::shared_ptr<const BasketTemplate> basketTemplate) {
+    m_template = std::move(basketTemplate);
+  }
   Basket *GetCurrentBasket() const { return m_basket; }
   const std::shared_ptr<const BasketTemplate> &GetCurrentTemplate() const { return m_template; }
 

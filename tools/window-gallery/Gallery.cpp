@@ -38,6 +38,7 @@
 #include "tools/window-gallery/AllocationDialogPages.h"
 #include "tools/window-gallery/AllocationPages.h"
 #include "tools/window-gallery/BasketEditorPages.h"
+#include "tools/window-gallery/BasketManagerPages.h"
 #include "tools/window-gallery/BasketMoneyPages.h"
 #include "tools/window-gallery/BasketNetDeltasPages.h"
 #include "tools/window-gallery/BasketOrderPages.h"
@@ -673,6 +674,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BasketRepriceEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketPLEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BasketManagerEntries())
       list.push_back(std::move(page));
     for (Entry &page : CustomerPLEntries())
       list.push_back(std::move(page));

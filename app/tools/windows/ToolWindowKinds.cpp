@@ -22,6 +22,8 @@
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateList.h"
+#include "app/tools/windows/StreamingQuoteManager.h"
+#include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapStatus.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
@@ -54,6 +56,8 @@ void RegisterToolWindows(WindowKinds &kinds) {
   RegisterChangeLiztWindow(kinds);
   RegisterLiztAnalysisWindow(kinds);
   RegisterArbitrageManagerWindow(kinds);
+  RegisterStreamingQuoteManagerWindow(kinds);
+  RegisterStreamingQuotesWindow(kinds);
 }
 
 } // namespace qel

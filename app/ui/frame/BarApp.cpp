@@ -22,6 +22,7 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/NeutralizeLists.h"
 #include "app/document/RouterIntake.h"
+#include "app/document/StreamingDeskSource.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ListCommands.h"
@@ -60,6 +61,7 @@
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
+#include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookNotify.h"
@@ -96,6 +98,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
+#include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameTimeAndSales.h"
 #include "app/ui/frame/NewsLink.h"
@@ -284,6 +287,14 @@ CBarApp::~CBarApp() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
+  if (m_ports) {
+    m_ports->Offer<BasketManagerWindow>(nullptr);
+    m_ports->Offer<StreamingQuotesWindowView>(nullptr);
+    m_ports->Offer<StreamingQuoteManagerView>(nullptr);
+    m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, nullptr);
+  }
+  m_basketManager.reset();
+  m_streamingQuotes.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -1125,6 +1136,22 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
       [this] { return m_ports->HasKind("CPageOutputRouter"); });
+  // The streaming quotes windows and the template manager read the baskets
+  // module's desks and templates; the teardown closes the windows without a
+  // question, their floating orders cancelled.
+  m_streamingQuotes = std::make_unique<FrameStreamingQuotes>(
+      *m_doc, roles, m_doc->Modules().Find<StreamingDeskSource>(), *m_orderEntry, m_orderDialogs.get());
+  m_ports->Offer<StreamingQuotesWindowView>(m_streamingQuotes.get());
+  m_ports->Offer<StreamingQuoteManagerView>(m_streamingQuotes.get());
+  m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, [this] { return m_streamingQuotes->CloseAll(); });
+  // The basket manager (command 20091) opens the editor, the analysis and
+  // the streaming quotes windows through the window port.
+  FrameBasketManager::Links managerLinks;
+  managerLinks.analyses = m_basketWindows.get();
+  managerLinks.quotes = m_streamingQuotes.get();
+  managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
+  m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
+  m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
   // The pairs template window reads the pairs module's engine.
   if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
     m_pairTemplate =
@@ -1539,6 +1566,14 @@ int CBarApp::ExitInstance() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
+  if (m_ports) {
+    m_ports->Offer<BasketManagerWindow>(nullptr);
+    m_ports->Offer<StreamingQuotesWindowView>(nullptr);
+    m_ports->Offer<StreamingQuoteManagerView>(nullptr);
+    m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, nullptr);
+  }
+  m_basketManager.reset();
+  m_streamingQuotes.reset();
   m_basketWindows.reset();
   DropBookWindow();
   DropQuickBasket();

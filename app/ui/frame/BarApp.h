@@ -55,6 +55,8 @@ class FramePLDialogs;
 class CustomerPLOwnedDialogs;
 class FrameRiskAnalysis;
 class FrameBasketEditor;
+class FrameBasketManager;
+class FrameStreamingQuotes;
 class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
@@ -269,6 +271,8 @@ private:
   std::unique_ptr<FrameRiskAnalysis> m_riskAnalysis;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
+  std::unique_ptr<FrameBasketManager> m_basketManager;
+  std::unique_ptr<FrameStreamingQuotes> m_streamingQuotes;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;

@@ -42,6 +42,8 @@ public:
   // What the analysis window's buttons left for the basket manager and the
   // index position window; empty when nothing.
   const std::string &TemplateToModify() const { return m_templateToModify; }
+  // The basket manager opened the marked template's editor.
+  void ClearTemplateToModify() { m_templateToModify.clear(); }
   const std::string &IndexPositionAccount() const { return m_indexPositionAccount; }
   // Reloads and raises a visible basket order ticket: false when none is
   // open to take the document's current basket.

@@ -123,13 +123,17 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
-      {"DocumentWindows as BasketManagerWindow", "none: the basket manager", kNotBuiltYet},
+      {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "CBarApp: FramePairsManager (the pairs manager)", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
+      {"DocumentWindows kind StreamingQuote", "FramePorts: FrameStreamingQuotes over the baskets module's desks",
+       kNeeded},
+      {"DocumentWindows kind StreamingQuoteManager", "FramePorts: FrameStreamingQuotes over the quote templates",
+       kNeeded},
       {"DocumentWindows kind AllocationManager", "FramePorts: FrameAllocationWindows over the allocation store",
        kNeeded},
       {"DocumentWindows kind AllocationImport", "FramePorts: FrameAllocationWindows over the blotter's logic", kNeeded},
@@ -192,6 +196,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // So is the pairs manager's.
   handed.push_back(
       {"DocumentWindows as PairsManagerWindow", m_ports && m_ports->FindView(typeid(PairsManagerWindow)) != nullptr});
+  // So is the basket manager's.
+  handed.push_back(
+      {"DocumentWindows as BasketManagerWindow", m_ports && m_ports->FindView(typeid(BasketManagerWindow)) != nullptr});
   // The neutralize lists are sent by the List Analysis window's kind.
   handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
@@ -203,7 +210,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
-        WindowSlot<BasketManagerWindow>("DocumentWindows as BasketManagerWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
   // Offered by its own station, not by FramePorts itself.
@@ -212,6 +218,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
+  handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
+  handed.push_back(
+      {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind("StreamingQuoteManager")});
   handed.push_back({"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind("AllocationManager")});
   handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind("AllocationImport")});
 
