@@ -31,6 +31,7 @@
 #include "libdov/text/DateLetters.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -97,23 +98,11 @@ protected:
   }
 
   void StartQuotes() {
-    m_quotes = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
-    const std::string users = m_env.File("quote-users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    ASSERT_EQ(1, m_quotes->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_quotes->Start(0));
-    m_quoteHost.port = m_quotes->GetPort();
-    m_quoteHost.machines = {"127.0.0.1"};
-    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
     Securities *securities = m_doc->Quotes().GetSecurities();
     ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_quoteHost.entitlements);
-    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
-    m_feed->SetSecuritiesSink(securities);
-    m_feed->ConnectToPriceServer({});
-    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
+    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
+        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_quotes,
+        m_feed));
   }
   // An order of ACC1 booked at the router as if the station had sent it.
   int32_t Book(const char *side, int quantity, const char *price) {

@@ -26,6 +26,7 @@
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -40,24 +41,12 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1 ACC2");
-    m_server = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_server->Start(0));
-    m_quoteHost.port = m_server->GetPort();
-    m_quoteHost.machines = {"127.0.0.1"};
-    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
     m_quoteHost.entitlements.Set(QuoteService::PointAndClick);
     Securities *securities = m_doc->Quotes().GetSecurities();
     ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_quoteHost.entitlements);
-    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
-    m_feed->SetSecuritiesSink(securities);
-    m_feed->ConnectToPriceServer({});
-    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
+    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
+        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_server,
+        m_feed));
     m_fakes.services.SetLoop(&m_loop);
     // The router's echoes come back through the document's own appliers.
     m_doc->Side().InstallAppliers();

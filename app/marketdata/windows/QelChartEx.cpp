@@ -9,6 +9,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/marketdata/windows/AltHotKeys.h"
 #include "app/marketdata/windows/QelChartExViews.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowContext.h"
@@ -37,27 +38,6 @@ constexpr int kQelChartTickPictures[3] = {2, 1, 3};
 const char *const kQelChartRanges[4] = {"IntraDay", "Daily", "Weekly", "Monthly"};
 const char *const kQelChartIntervals[6] = {"1", "3", "5", "15", "30", "60"};
 const int kQelChartRangeMonths[4] = {0, 6, 12, 36};
-
-// The key letter of an Alt command: 20272 is the document's own command.
-char QelChartHotKeyOf(int command) {
-  if (command >= 20265 && command <= 20271)
-    return static_cast<char>('A' + (command - 20265));
-  if (command >= 20273 && command <= 20291)
-    return static_cast<char>('H' + (command - 20273));
-  if (command >= 20292 && command <= 20301)
-    return static_cast<char>('0' + (command - 20292));
-  return 0;
-}
-
-int QelChartCommandOfKey(int virtualKey) {
-  if (virtualKey >= 'A' && virtualKey <= 'G')
-    return 20265 + (virtualKey - 'A');
-  if (virtualKey >= 'H' && virtualKey <= 'Z')
-    return 20273 + (virtualKey - 'H');
-  if (virtualKey >= '0' && virtualKey <= '9')
-    return 20292 + (virtualKey - '0');
-  return 0;
-}
 
 // A window setting read as a whole number within its bounds; a value past
 // them is logged and the default kept.
@@ -246,7 +226,7 @@ CQelChartEx::CQelChartEx(plat::WindowServices &services, QelChartStation &statio
   OnCommand(
       kSmaInterval, [this] { OnSmaIntervalKillFocus(); }, plat::kEnKillFocus);
   for (int command = kAltFirst; command <= kAltLast; ++command)
-    if (const char key = QelChartHotKeyOf(command))
+    if (const char key = AltHotKeyOfCommand(command))
       OnCommand(command, [this, key] { m_station.SendHotKeyOrder(std::string("ALT") + key, m_symbol); });
   OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
     OnPriceChange();
@@ -727,7 +707,7 @@ void CQelChartEx::SaveWindowRecord() {
 
 bool CQelChartEx::PreTranslateMessage(const plat::KeyMessage &message) {
   if (message.message == kQelChartWmSysKeyDown)
-    if (const int command = QelChartCommandOfKey(message.virtual_key)) {
+    if (const int command = AltCommandOfHotKey(message.virtual_key)) {
       Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
       return true;
     }

@@ -10,6 +10,7 @@
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/marketdata/windows/AltHotKeys.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
 #include "app/marketdata/windows/QuoteWatchKindsViews.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
@@ -79,27 +80,6 @@ plat::SystemTime WithTime(plat::SystemTime date, const plat::SystemTime &time) {
   date.wSecond = time.wSecond;
   date.wMilliseconds = 0;
   return date;
-}
-
-// The Alt key of a hot-key command: 'A' to 'Z' (20272 skipped), '0' to '9'.
-char HotKeyCharOfCommand(int id) {
-  if (id >= 20265 && id <= 20271)
-    return static_cast<char>('A' + (id - 20265));
-  if (id >= 20273 && id <= 20291)
-    return static_cast<char>('H' + (id - 20273));
-  if (id >= 20292 && id <= 20301)
-    return static_cast<char>('0' + (id - 20292));
-  return 0;
-}
-
-int HotKeyCommandOfChar(int vk) {
-  if (vk >= 'A' && vk <= 'G')
-    return 20265 + (vk - 'A');
-  if (vk >= 'H' && vk <= 'Z')
-    return 20273 + (vk - 'H');
-  if (vk >= '0' && vk <= '9')
-    return 20292 + (vk - '0');
-  return 0;
 }
 
 } // namespace
@@ -786,7 +766,7 @@ void CTimeAndSalesDlg::OnExchangeCodes() {
 }
 
 void CTimeAndSalesDlg::OnHotKeyCommand(int id) {
-  const char key = HotKeyCharOfCommand(id);
+  const char key = AltHotKeyOfCommand(id);
   if (key == 0)
     return;
   // The document's hot keys are named "ALT" and the key.
@@ -795,7 +775,7 @@ void CTimeAndSalesDlg::OnHotKeyCommand(int id) {
 
 bool CTimeAndSalesDlg::PreTranslateMessage(const plat::KeyMessage &message) {
   if (message.message == kTnsWmSysKeyDown) {
-    const int command = HotKeyCommandOfChar(message.virtual_key);
+    const int command = AltCommandOfHotKey(message.virtual_key);
     if (command != 0) {
       OnHotKeyCommand(command);
       return true;

@@ -5,6 +5,7 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/ui/windows/SettingsPageOpen.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -338,21 +339,9 @@ void CPageManualOrder::OnOK() {
 }
 
 bool OpenManualOrderPage(const WindowContext &context) {
-  if (!context.Find<ManualOrderPageView>()) {
-    BugOutLog(1, "CPageManualOrder", __LINE__, "OpenManualOrderPage() the station's booths are not there");
-    return false;
-  }
-  plat::WindowRegistry &windows = context.services.windows();
-  if (const plat::WindowId open = windows.FindByTitle(CPageManualOrder::Template().caption, true)) {
-    windows.Show(open, plat::kSwShowNormal);
-    return true;
-  }
-  auto *page = new CPageManualOrder(context);
-  page->SetAutoDelete(true);
-  if (!page->Create(context.owner))
-    return false;
-  page->ShowWindow(plat::kSwShowNormal);
-  return true;
+  return OpenSettingsPageOnce<CPageManualOrder>(context, context.Find<ManualOrderPageView>() != nullptr,
+                                                "CPageManualOrder",
+                                                "OpenManualOrderPage() the station's booths are not there");
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/ui/windows/SettingsPageOpen.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -686,21 +687,9 @@ void CPageOutputRouter::OnOK() {
 }
 
 bool OpenRouterQuotesPage(const WindowContext &context) {
-  if (!context.Find<RouterQuotesPageStation>() || !context.Find<RouterQuotesPageLinks>()) {
-    BugOutLog(1, "CPageOutputRouter", __LINE__, "OpenRouterQuotesPage() the station's links are not there");
-    return false;
-  }
-  plat::WindowRegistry &windows = context.services.windows();
-  if (const plat::WindowId open = windows.FindByTitle(CPageOutputRouter::Template().caption, true)) {
-    windows.Show(open, plat::kSwShowNormal);
-    return true;
-  }
-  auto *page = new CPageOutputRouter(context);
-  page->SetAutoDelete(true);
-  if (!page->Create(context.owner))
-    return false;
-  page->ShowWindow(plat::kSwShowNormal);
-  return true;
+  return OpenSettingsPageOnce<CPageOutputRouter>(
+      context, context.Find<RouterQuotesPageStation>() && context.Find<RouterQuotesPageLinks>(), "CPageOutputRouter",
+      "OpenRouterQuotesPage() the station's links are not there");
 }
 
 } // namespace qel

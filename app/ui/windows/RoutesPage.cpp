@@ -11,6 +11,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
 #include "app/ui/windows/AskLineDialog.h"
+#include "app/ui/windows/SettingsPageOpen.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -452,21 +453,8 @@ void CPageRoutes::Rows::OnRowDoubleClick(int row, int, bool) {
 }
 
 bool OpenRoutesPage(const WindowContext &context) {
-  if (!context.Find<RoutesPageView>()) {
-    BugOutLog(1, "CPageRoutes", __LINE__, "OpenRoutesPage() the station's routes are not there");
-    return false;
-  }
-  plat::WindowRegistry &windows = context.services.windows();
-  if (const plat::WindowId open = windows.FindByTitle(CPageRoutes::Template().caption, true)) {
-    windows.Show(open, plat::kSwShowNormal);
-    return true;
-  }
-  auto *page = new CPageRoutes(context);
-  page->SetAutoDelete(true);
-  if (!page->Create(context.owner))
-    return false;
-  page->ShowWindow(plat::kSwShowNormal);
-  return true;
+  return OpenSettingsPageOnce<CPageRoutes>(context, context.Find<RoutesPageView>() != nullptr, "CPageRoutes",
+                                           "OpenRoutesPage() the station's routes are not there");
 }
 
 } // namespace qel
