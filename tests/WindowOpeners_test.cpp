@@ -20,6 +20,7 @@
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKindsTools.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -163,6 +164,23 @@ TEST_F(WindowOpenerCommands, ALinkedChartOpensAmongTheChartWindowsAndFollowsItsL
   companions->UpdateLinkedChart("L1", "AAPL");
   for (const CQelChartEx *chart : charts->Windows())
     EXPECT_EQ(chart->Symbol(), chart->LinkId() == "L1" ? "AAPL" : "MSFT") << chart->LinkId();
+}
+
+// A stock window's linked time and sales is one of the station's
+// time-and-sales windows: it opens on the symbol under the link, follows
+// the link to the next symbol, and a second link gets a window of its own.
+TEST_F(WindowOpenerCommands, ALinkedTimeAndSalesWindowOpensAndFollowsItsLink) {
+  ASSERT_TRUE(Start());
+  auto *companions = app->Document()->Modules().Find<LinkedCompanions>();
+  ASSERT_NE(companions, nullptr);
+  const auto *open = FindWindowView<CTimeAndSalesDlgVector>(app->Document()->Ports().windows);
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(companions->OpenTimeAndSales("L1", "IBM"));
+  EXPECT_TRUE(companions->OpenTimeAndSales("L2", "MSFT"));
+  ASSERT_EQ(open->size(), 2u);
+  EXPECT_TRUE(companions->UpdateLinkedTimeAndSales("L1", "AAPL"));
+  for (const CTimeAndSalesDlg *window : open->Windows())
+    EXPECT_EQ(window->Symbol(), window->LinkId() == "L1" ? "AAPL" : "MSFT") << window->LinkId();
 }
 
 } // namespace window_openers_test

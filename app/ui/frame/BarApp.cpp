@@ -1015,6 +1015,7 @@ bool CBarApp::CreateFrame() {
   m_timeAndSales = std::make_unique<FrameTimeAndSales>(services, *m_doc, roles.quotes, *m_ports);
   m_ports->Offer<TimeAndSalesStation>(m_timeAndSales.get());
   m_ports->Offer<CTimeAndSalesDlgVector>(&m_timeAndSales->OpenWindows());
+  m_ports->Offer<TimeAndSalesCompanions>(m_timeAndSales.get());
   if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
     requery->SetTimeAndSalesWindowsRequery(m_timeAndSales.get());
   // The price alert check reports to the notification window the frame
@@ -1291,6 +1292,7 @@ void CBarApp::DropTimeAndSales() {
   if (m_ports) {
     m_ports->Offer<TimeAndSalesStation>(nullptr);
     m_ports->Offer<CTimeAndSalesDlgVector>(nullptr);
+    m_ports->Offer<TimeAndSalesCompanions>(nullptr);
   }
   m_timeAndSales.reset();
 }

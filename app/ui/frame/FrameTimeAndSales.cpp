@@ -7,6 +7,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
+#include "app/marketdata/windows/QuoteWatchKindsViews.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -86,6 +87,50 @@ std::optional<std::string> FrameTimeAndSales::ChooseTimeAndSalesExportFile(const
 
 void FrameTimeAndSales::RequeryTimeAndSalesWindows() {
   m_windows.NotifyKind(CTimeAndSalesDlg::kKind, WindowNote::kTimeAndSalesRequery);
+}
+
+CTimeAndSalesDlg *FrameTimeAndSales::Find(CompanionWindowId window) const {
+  for (CTimeAndSalesDlg *open : m_open.Windows())
+    if (window != 0 && open->GetSafeHwnd() == window)
+      return open;
+  return nullptr;
+}
+
+std::vector<std::string> FrameTimeAndSales::OpenKeys() const {
+  std::vector<std::string> keys;
+  for (const CTimeAndSalesDlg *open : m_open.Windows())
+    keys.push_back(open->Key());
+  return keys;
+}
+
+CompanionWindowId FrameTimeAndSales::OpenWindow(const std::string &key) {
+  if (key.empty() || m_open.FindByKey(key))
+    return 0;
+  TimeAndSalesSetup setup;
+  setup.key = key;
+  CTimeAndSalesDlg *open = m_open.OpenWindow(std::make_unique<CTimeAndSalesDlg>(
+      m_services, *this, FindWindowView<QuoteWatchKindsDialogs>(&m_windows), m_open, std::move(setup)));
+  return open ? open->GetSafeHwnd() : 0;
+}
+
+void FrameTimeAndSales::ShowSymbol(CompanionWindowId window, const std::string &symbol) {
+  if (CTimeAndSalesDlg *open = Find(window))
+    open->ShowSymbol(symbol);
+}
+
+void FrameTimeAndSales::ShowSymbolEx(CompanionWindowId window, const std::string &linkedId, const std::string &symbol) {
+  if (CTimeAndSalesDlg *open = Find(window))
+    open->ShowSymbolEx(linkedId, symbol);
+}
+
+void FrameTimeAndSales::ClearLink(CompanionWindowId window) {
+  if (CTimeAndSalesDlg *open = Find(window))
+    open->Unlink();
+}
+
+bool FrameTimeAndSales::FollowSymbol(CompanionWindowId window, const std::string &symbol) {
+  CTimeAndSalesDlg *open = Find(window);
+  return open && open->ShowLinkedSymbol(symbol);
 }
 
 } // namespace qel

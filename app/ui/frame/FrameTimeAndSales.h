@@ -13,6 +13,7 @@
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
+#include "app/ui/context/CompanionWindows.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
@@ -21,7 +22,9 @@ class CBarDoc;
 class DocumentWindows;
 class QuoteSources;
 
-class FrameTimeAndSales final : public TimeAndSalesStation, public TimeAndSalesWindowsRequery {
+class FrameTimeAndSales final : public TimeAndSalesStation,
+                                public TimeAndSalesWindowsRequery,
+                                public TimeAndSalesCompanions {
 public:
   FrameTimeAndSales(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, DocumentWindows &windows);
   // Every open window closes (keeping its record for the next start).
@@ -40,8 +43,18 @@ public:
                                                           plat::WindowId owner) override;
   // TimeAndSalesWindowsRequery
   void RequeryTimeAndSalesWindows() override;
+  // TimeAndSalesCompanions: the document's link maps name a window by its
+  // window id, looked up among the open windows at every call.
+  std::vector<std::string> OpenKeys() const override;
+  CompanionWindowId OpenWindow(const std::string &key) override;
+  void ShowSymbol(CompanionWindowId window, const std::string &symbol) override;
+  void ShowSymbolEx(CompanionWindowId window, const std::string &linkedId, const std::string &symbol) override;
+  void ClearLink(CompanionWindowId window) override;
+  bool FollowSymbol(CompanionWindowId window, const std::string &symbol) override;
 
 private:
+  CTimeAndSalesDlg *Find(CompanionWindowId window) const;
+
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   QuoteSources &m_quotes;
