@@ -75,7 +75,12 @@ CustomerListParse ParseCustomerList(std::string_view text, const CustomerGroupMe
       parse.text += account + " ";
     }
   }
-  parse.text = TrimmedCopy(parse.text);
+  // Only blanks go from the ends: the walk split at blanks, so a token that
+  // ends in a line end keeps it. Trimming it would leave a token the walk
+  // never read (a "GROUP-" text cut from a longer token, not expanded).
+  const size_t first = parse.text.find_first_not_of(' ');
+  parse.text = first == std::string::npos ? std::string()
+                                          : parse.text.substr(first, parse.text.find_last_not_of(' ') - first + 1);
   return parse;
 }
 

@@ -50,6 +50,13 @@ TEST(CustomerListParse, GroupsAreReplacedByTheirMembersAndTheWalkEndsAtTwoBlanks
       {"empty", "", "", {}},
       {"only blanks", "    ", "", {}},
       {"tabs and line ends around", "\tACC2\r\n", "ACC2", {"ACC2"}},
+      // The long token is cut to 31 characters to be read, so it is not a
+      // group and stays whole; the line ends kept in it keep it from
+      // becoming "GROUP-DESK1" once the unknown group after it has gone.
+      {"a long group token of line ends stays whole",
+       "GROUP-DESK1" + std::string(30, '\n') + " GROUP-NOPE",
+       "GROUP-DESK1" + std::string(30, '\n'),
+       {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
