@@ -1123,7 +1123,9 @@ bool CBarApp::CreateFrame() {
                                     if (m_frame)
                                       m_frame->OrderBar().OnSelChangeRoute();
                                   },
-                              .stockPointNClicks = &m_stockPointNClick->OpenWindows()});
+                              .stockPointNClicks = [this]() -> CStockPointNClickVector * {
+                                return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                              }});
   m_ports->Offer<RoutesPageView>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());

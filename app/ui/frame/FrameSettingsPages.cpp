@@ -274,7 +274,7 @@ bool FrameSettingsPages::CloseOptionFeed() {
 void FrameSettingsPages::ReloadStockPointNClicks() {
   // Each open window re-reads its settings, then every window subscribes
   // again over the servers just applied.
-  CStockPointNClickVector *windows = m_parts.stockPointNClicks;
+  CStockPointNClickVector *windows = m_parts.stockPointNClicks ? m_parts.stockPointNClicks() : nullptr;
   if (!windows)
     return;
   for (CStockPointNClick *window : windows->Windows())

@@ -40,8 +40,9 @@ struct FrameSettingsPagesParts {
   // The send path takes the message-to-booth switch; the main order bar
   // shows or hides its booth fields.
   std::function<void(bool messageToBooth)> boothSwitchesChanged;
-  // The open stock point-and-click windows, which the servers page reloads.
-  CStockPointNClickVector *stockPointNClicks = nullptr;
+  // The open stock point-and-click windows, which the servers page reloads
+  // (null once the frame has let them go).
+  std::function<CStockPointNClickVector *()> stockPointNClicks;
 };
 
 class FrameSettingsPages final : public RoutesPageView,
