@@ -300,8 +300,10 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   }
   plat::FakeSurface *routes = fakes.dialogs.OpenSurface(CPageRoutes::kIdd);
   ASSERT_NE(routes, nullptr);
-  EXPECT_EQ(dynamic_cast<CPageRoutes &>(*routes->model()).model().Rows(RouteList::kPing),
-            (std::vector<RoutesPageRow>{{"Ping-P1", "No", "NSDQ,ARCA"}}));
+  const plat::ListSource *ping = routes->control(CPageRoutes::kPingList).list;
+  ASSERT_NE(ping, nullptr);
+  ASSERT_EQ(ping->RowCount(), 1);
+  EXPECT_EQ(ping->CellText(0, 0) + "|" + ping->CellText(0, 1) + "|" + ping->CellText(0, 2), "Ping-P1|No|NSDQ,ARCA");
   plat::FakeSurface *servers = fakes.dialogs.OpenSurface(CPageOutputRouter::kIdd);
   ASSERT_NE(servers, nullptr);
   EXPECT_EQ(servers->GetText(CPageOutputRouter::kRouter2), "RTRB");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/windows/SettingsPageOpen.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -33,11 +34,12 @@ class ManualOrderPageTest : public ::testing::Test {
 protected:
   ManualOrderPageTest() { fakes.services.SetLoop(&loop); }
   void Open() {
-    ASSERT_TRUE(OpenManualOrderPage(context));
+    page = MakeSettingsPage<ManualOrderPageWindow>(context);
+    ASSERT_NE(page, nullptr);
     surface = fakes.dialogs.OpenSurface(ManualOrderPageWindow::kIdd);
     ASSERT_NE(surface, nullptr);
   }
-  ManualOrderPageWindow &Window() const { return *dynamic_cast<ManualOrderPageWindow *>(surface->model()); }
+  ManualOrderPageWindow &Window() const { return *page; }
   void AddBooth(const std::string &name, const std::string &id, int exchange) {
     surface->Type(ManualOrderPageWindow::kBoothName, name);
     surface->Type(ManualOrderPageWindow::kBoothId, id);
@@ -58,6 +60,7 @@ protected:
   ManualOrderFakeStation station;
   const WindowContext context = WindowContext(fakes.services).Offer<ManualOrderPageView>(&station);
   plat::FakeSurface *surface = nullptr;
+  ManualOrderPageWindow *page = nullptr;
 };
 
 TEST(ManualOrderPageLists, StoredBrokerListsAndBoothText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/windows/SettingsPageOpen.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -99,11 +100,12 @@ protected:
     dov::WriteIniString("Rir", "MachineName", "DESK-1");
   }
   void Open() {
-    ASSERT_TRUE(OpenRouterQuotesPage(context));
+    page = MakeSettingsPage<RouterQuotesPageWindow>(context);
+    ASSERT_NE(page, nullptr);
     surface = fakes.dialogs.OpenSurface(RouterQuotesPageWindow::kIdd);
     ASSERT_NE(surface, nullptr);
   }
-  RouterQuotesPageWindow &Window() const { return *dynamic_cast<RouterQuotesPageWindow *>(surface->model()); }
+  RouterQuotesPageWindow &Window() const { return *page; }
   static int Box(QuoteBox box) { return RouterQuotesPageWindow::kBoxIds[static_cast<size_t>(box)]; }
   bool Ticked(QuoteBox box) const { return surface->GetCheck(Box(box)) == plat::kBstChecked; }
 
@@ -115,6 +117,7 @@ protected:
   const WindowContext context =
       WindowContext(fakes.services).Offer<RouterQuotesPageStation>(&station).Offer<RouterQuotesPageLinks>(&station);
   plat::FakeSurface *surface = nullptr;
+  RouterQuotesPageWindow *page = nullptr;
 };
 
 TEST(RouterQuotesPageTexts, TimeSkewAndLocations) {

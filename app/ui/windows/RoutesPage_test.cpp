@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/windows/AskLineDialog.h"
+#include "app/ui/windows/SettingsPageOpen.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -58,11 +59,12 @@ class RoutesPageTest : public ::testing::Test {
 protected:
   RoutesPageTest() { fakes.services.SetLoop(&loop); }
   void Open() {
-    ASSERT_TRUE(OpenRoutesPage(context));
+    page = MakeSettingsPage<CPageRoutes>(context);
+    ASSERT_NE(page, nullptr);
     surface = fakes.dialogs.OpenSurface(CPageRoutes::kIdd);
     ASSERT_NE(surface, nullptr);
   }
-  CPageRoutes &Page() const { return *dynamic_cast<CPageRoutes *>(surface->model()); }
+  CPageRoutes &Page() const { return *page; }
   const std::vector<RoutesPageRow> &Rows(RouteList which) const { return Page().model().Rows(which); }
   // Add, answering the name box with the text (nullopt: Cancel).
   void Add(RouteList which, const std::optional<std::string> &name) {
@@ -91,6 +93,7 @@ protected:
   RoutesPageFakeStation station;
   const WindowContext context = WindowContext(fakes.services).Offer<RoutesPageView>(&station);
   plat::FakeSurface *surface = nullptr;
+  CPageRoutes *page = nullptr;
 };
 
 TEST_F(RoutesPageTest, OpensWithTheStationsDefinitionsAndHelp) {

@@ -7,6 +7,17 @@
 
 namespace qel {
 
+// A new page, made, shown and deleted with its window; null when its
+// window could not be made.
+template <class Page> Page *MakeSettingsPage(const WindowContext &context) {
+  auto *page = new Page(context);
+  page->SetAutoDelete(true);
+  if (!page->Create(context.owner))
+    return nullptr;
+  page->ShowWindow(plat::kSwShowNormal);
+  return page;
+}
+
 // `ready` false: the station's parts the page reads are not there; the
 // `missing` text is logged under `source` and nothing opens.
 template <class Page>
@@ -20,12 +31,7 @@ bool OpenSettingsPageOnce(const WindowContext &context, bool ready, const char *
     windows.Show(open, plat::kSwShowNormal);
     return true;
   }
-  auto *page = new Page(context);
-  page->SetAutoDelete(true);
-  if (!page->Create(context.owner))
-    return false;
-  page->ShowWindow(plat::kSwShowNormal);
-  return true;
+  return MakeSettingsPage<Page>(context) != nullptr;
 }
 
 } // namespace qel
