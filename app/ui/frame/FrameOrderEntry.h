@@ -67,6 +67,15 @@ public:
   bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
   bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) override;
   void PostClear() override;
+  // OrderEntryTicketChecks
+  int SendOrderMessage(const TextOrderArgs &args) override;
+  bool CheckAccountStopped(const std::string &account) override;
+  std::string NormalizePriceText(const std::string &text, bool allowNegative, bool finePrecision) override;
+  std::string NormalizeInstructionText(std::string &text, bool add) override;
+  bool IsTarv6Available() override;
+  void ReportTarv6Down(const std::string &text) override;
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &account, const dov::CreditCheckBatch &batch,
+                                          bool quiet) override;
 
   // RouteBoxes
   void AddRoute(const std::string &route) override;
