@@ -42,7 +42,9 @@ int TestOneInput(const uint8_t *data, size_t size) {
   Station station;
   qel::RSPManager manager(&station);
   Window window;
-  manager.SendQuoteRequest(window, {.symbol = "IBM"}, "HAAAA");
+  qel::RSPSecurityFields fields;
+  fields.symbol = "IBM";
+  manager.SendQuoteRequest(window, fields, "HAAAA");
   manager.OnQuoteMessage(std::string_view(reinterpret_cast<const char *>(data), size));
   return 0;
 }
