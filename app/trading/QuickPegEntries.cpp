@@ -119,4 +119,41 @@ void SaveQuickPegEntries(std::vector<std::string> entries) {
     dov::WriteIniString(kQuickPegSection, "Entry" + std::to_string(i), entries[i]);
 }
 
+QuickPegItems RunQuickPegSelectMenu(QuickPegTicket &ticket, const QuickPegItems &current) {
+  std::optional<std::vector<std::string>> entries = LoadQuickPegEntries();
+  if (!entries)
+    return current;
+  std::vector<QuickPegMenuItem> items;
+  for (size_t i = 0; i < entries->size(); ++i)
+    items.push_back({.command = static_cast<int>(i) + 1, .text = (*entries)[i]});
+  items.push_back({.command = 0, .text = ""});
+  items.push_back({.command = -1, .text = "New..."});
+  const int chosen = ticket.ShowMenu(items, false);
+  QuickPegItems result = current;
+  if (chosen == -1) {
+    // The dialog's answer is taken as it comes: Cancel clears both items.
+    result = ticket.RunPegDiscretionDialog();
+    if (const std::optional<std::string> entry = BuildQuickPegEntry(result); entry && !entry->empty())
+      entries->push_back(*entry);
+  } else if (chosen >= 1 && static_cast<size_t>(chosen) <= entries->size()) {
+    if (const std::optional<QuickPegItems> applied = ApplyQuickPegEntry((*entries)[static_cast<size_t>(chosen) - 1]))
+      result = *applied;
+  }
+  SaveQuickPegEntries(std::move(*entries));
+  return result;
+}
+
+void RunQuickPegDeleteMenu(QuickPegTicket &ticket) {
+  std::optional<std::vector<std::string>> entries = LoadQuickPegEntries();
+  if (!entries)
+    return;
+  std::vector<QuickPegMenuItem> items = {{.command = 0, .text = "Select entry to delete"}, {.command = 0, .text = ""}};
+  for (size_t i = 0; i < entries->size(); ++i)
+    items.push_back({.command = static_cast<int>(i) + 1, .text = (*entries)[i]});
+  const int chosen = ticket.ShowMenu(items, true);
+  if (chosen >= 1 && static_cast<size_t>(chosen) <= entries->size())
+    entries->erase(entries->begin() + (chosen - 1));
+  SaveQuickPegEntries(std::move(*entries));
+}
+
 } // namespace qel

@@ -39,4 +39,27 @@ void SaveQuickPegEntries(std::vector<std::string> entries);
 // The most entries "Count" may name: a count past it is refused, never cut.
 inline constexpr int kQuickPegMaxEntries = 10000;
 
+// What the two menus of a ticket's "QuickPD" button need of the ticket: the
+// menu shown at the button (its items; the chosen command, 0 none), and the
+// "Pegging & Discretion" dialog (its two item texts, both empty after
+// Cancel).
+struct QuickPegMenuItem {
+  int command = 0; // 0 with an empty text: a separator
+  std::string text{};
+  bool operator==(const QuickPegMenuItem &) const = default;
+};
+class QuickPegTicket {
+public:
+  virtual ~QuickPegTicket() = default;
+  virtual int ShowMenu(const std::vector<QuickPegMenuItem> &items, bool rightButton) = 0;
+  virtual QuickPegItems RunPegDiscretionDialog() = 0;
+};
+
+// The select menu: apply a stored entry, or make a new one with the dialog
+// ("New..."); the list is written back sorted. The ticket's items after the
+// choice (unchanged when nothing was chosen or the list cannot be read).
+QuickPegItems RunQuickPegSelectMenu(QuickPegTicket &ticket, const QuickPegItems &current);
+// The delete menu: the chosen entry is removed; the list is written back.
+void RunQuickPegDeleteMenu(QuickPegTicket &ticket);
+
 } // namespace qel

@@ -18,6 +18,26 @@ struct QuickPegEntriesRoundTrip {
   QuickPegItems applied; // what the entry gives back
 };
 
+// A ticket whose menu answers the queued commands and records what it
+// showed; its dialog answers the queued items.
+class QuickPegEntriesTicket : public QuickPegTicket {
+public:
+  std::vector<int> choices;
+  std::vector<QuickPegItems> dialogAnswers;
+  std::vector<std::vector<QuickPegMenuItem>> shown;
+  int ShowMenu(const std::vector<QuickPegMenuItem> &items, bool) override {
+    shown.push_back(items);
+    const int chosen = choices.front();
+    choices.erase(choices.begin());
+    return chosen;
+  }
+  QuickPegItems RunPegDiscretionDialog() override {
+    const QuickPegItems items = dialogAnswers.front();
+    dialogAnswers.erase(dialogAnswers.begin());
+    return items;
+  }
+};
+
 class QuickPegEntriesTest : public ::testing::Test {
 protected:
   static std::string Stored(const std::string &key) { return dov::GetIniString("QuickPegDisc", key, "?"); }
@@ -84,6 +104,43 @@ TEST_F(QuickPegEntriesTest, ACountNoListCanHoldIsRefused) {
     dov::WriteIniString("QuickPegDisc", "Count", count);
     EXPECT_EQ(LoadQuickPegEntries(), std::nullopt);
   }
+}
+
+TEST_F(QuickPegEntriesTest, MenusMakeApplyAndDeleteEntries) {
+  QuickPegEntriesTicket ticket;
+  const QuickPegItems start{"P-A", ""};
+  // "New..." keeps what the dialog gave and stores it; Cancel clears the
+  // ticket's items and stores nothing.
+  ticket.choices = {-1, -1, -1};
+  ticket.dialogAnswers = {{"P-B5", "I-0.05Q100"}, {"P-B5", "I-0.05Q100"}, {"", ""}};
+  EXPECT_EQ(RunQuickPegSelectMenu(ticket, start), (QuickPegItems{"P-B5", "I-0.05Q100"}));
+  EXPECT_EQ(RunQuickPegSelectMenu(ticket, start), (QuickPegItems{"P-B5", "I-0.05Q100"}));
+  EXPECT_EQ(RunQuickPegSelectMenu(ticket, start), QuickPegItems{});
+  EXPECT_EQ(LoadQuickPegEntries(), (std::vector<std::string>{"P:B+5 D:0.05/100", "P:B+5 D:0.05/100"}));
+  EXPECT_EQ(ticket.shown.back(),
+            (std::vector<QuickPegMenuItem>{{1, "P:B+5 D:0.05/100"}, {2, "P:B+5 D:0.05/100"}, {0, ""}, {-1, "New..."}}));
+
+  // Choosing an entry applies it; nothing chosen keeps the ticket.
+  SaveQuickPegEntries({"P:M-2", "D:0.1/0"});
+  ticket.choices = {2, 0};
+  EXPECT_EQ(RunQuickPegSelectMenu(ticket, start), (QuickPegItems{"P-M-2", ""}));
+  EXPECT_EQ(RunQuickPegSelectMenu(ticket, start), start);
+
+  // The delete menu names itself first; a choice removes that entry.
+  ticket.choices = {1, 0};
+  RunQuickPegDeleteMenu(ticket);
+  EXPECT_EQ(ticket.shown.back()[0], (QuickPegMenuItem{0, "Select entry to delete"}));
+  EXPECT_EQ(LoadQuickPegEntries(), std::vector<std::string>{"P:M-2"});
+  RunQuickPegDeleteMenu(ticket);
+  EXPECT_EQ(LoadQuickPegEntries(), std::vector<std::string>{"P:M-2"});
+
+  // A list that cannot be read shows no menu and is left as it is.
+  dov::WriteIniString("QuickPegDisc", "Count", "x");
+  const size_t menus = ticket.shown.size();
+  EXPECT_EQ(RunQuickPegSelectMenu(ticket, start), start);
+  RunQuickPegDeleteMenu(ticket);
+  EXPECT_EQ(ticket.shown.size(), menus);
+  EXPECT_EQ(Stored("Count"), "x");
 }
 
 } // namespace qel
