@@ -7,6 +7,7 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/TextUtil.h"
+#include "libdov/dialect/DovFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -177,6 +178,40 @@ StockTicketSendResult SendStockTicketRsp(const StockTicketRspInput &input, RSPIn
     return SendRefused("RSP order on " + input.routeText + " was not sent.", StockTicketBox::kWindow);
   result.end = StockTicketSendEnd::kSent;
   return result;
+}
+
+bool ApplyRspAnswer(const dov::CDovFixExt &answer, const std::string &securityCurrency,
+                    const std::function<double(const std::string &, const std::string &)> &rate,
+                    std::map<std::string, RSPQuote> &quotes) {
+  const auto bid = answer.ReadPriceField(132);
+  const auto offer = answer.ReadPriceField(133);
+  const auto bidSize = answer.ReadQuantityField(134);
+  const auto offerSize = answer.ReadQuantityField(135);
+  for (const dov::NumberError *error :
+       {bid ? nullptr : &bid.error(), offer ? nullptr : &offer.error(), bidSize ? nullptr : &bidSize.error(),
+        offerSize ? nullptr : &offerSize.error()}) {
+    if (error) {
+      BugOutLog(1, kTicketSendSource, __LINE__, "CStockPointNClick::OnQuote %s", error->Describe().c_str());
+      return false;
+    }
+  }
+  double factor = 1;
+  const std::string currency = answer.GetFieldText(15);
+  if (currency != securityCurrency) {
+    factor = rate ? rate(currency, securityCurrency) : 0;
+    if (!(factor > 0)) {
+      BugOutLog(1, kTicketSendSource, __LINE__, "CStockPointNClick::OnQuote no conversion rate from '%s' to '%s'",
+                currency.c_str(), securityCurrency.c_str());
+      return false;
+    }
+  }
+  quotes[kRspQuoteName] = RSPQuote{.name = kRspQuoteName,
+                                   .bidPrice = *bid * factor,
+                                   .offerPrice = *offer * factor,
+                                   .bidSize = *bidSize,
+                                   .offerSize = *offerSize,
+                                   .quoteId = answer.GetFieldText(117)};
+  return true;
 }
 
 } // namespace qel

@@ -65,4 +65,14 @@ struct StockTicketRspInput {
 StockTicketSendResult SendStockTicketRsp(const StockTicketRspInput &input, RSPInfoClient &client,
                                          std::map<std::string, RSPQuote> &quotes, RSPQuoteDesk &desk);
 
+// The window's answer from the RSP provider (tags 117, 132 to 135, 15): the
+// quote "NITERSP" made or replaced, its prices converted into the
+// security's currency (rate(from, to)). False, with a log line, when the
+// answer's prices cannot be read or its currency has no known rate: the
+// quotes are left as they were.
+inline constexpr const char *kRspQuoteName = "NITERSP";
+bool ApplyRspAnswer(const dov::CDovFixExt &answer, const std::string &securityCurrency,
+                    const std::function<double(const std::string &, const std::string &)> &rate,
+                    std::map<std::string, RSPQuote> &quotes);
+
 } // namespace qel

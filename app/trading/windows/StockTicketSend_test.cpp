@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,6 +293,37 @@ TEST(StockTicketSend, RspModeAsksForQuotesAndTradesOnThem) {
                 client, quotes, desk)
                 .refusal->text,
             "RSP order on NITERSP was not sent.");
+}
+
+TEST(StockTicketSend, RspAnswersBecomeTheQuoteOfTheRouteBox) {
+  auto answer = [](const std::string &fields) {
+    auto message = std::make_unique<dov::CDovFixExt>();
+    EXPECT_GT(message->Parse("<DOVFIX 35=\"S\" " + fields + "/>", false), 0);
+    return message;
+  };
+  auto rate = [](const std::string &from, const std::string &to) { return from == "GBP" && to == "USD" ? 1.25 : 0.0; };
+  std::map<std::string, RSPQuote> quotes;
+  ASSERT_TRUE(ApplyRspAnswer(*answer("117=\"Q1\" 132=\"10\" 133=\"10.5\" 134=\"100\" 135=\"200\" 15=\"USD\""), "USD",
+                             rate, quotes));
+  EXPECT_EQ(quotes.at("NITERSP").quoteId, "Q1");
+  // A second answer replaces the quote; another currency converts the
+  // prices and keeps the sizes.
+  ASSERT_TRUE(ApplyRspAnswer(*answer("117=\"Q2\" 132=\"8\" 133=\"8.4\" 134=\"300\" 15=\"GBP\""), "USD", rate, quotes));
+  const RSPQuote &quote = quotes.at("NITERSP");
+  EXPECT_EQ(quotes.size(), 1u);
+  EXPECT_EQ(quote.quoteId, "Q2");
+  EXPECT_DOUBLE_EQ(quote.bidPrice, 10.0);
+  EXPECT_DOUBLE_EQ(quote.offerPrice, 10.5);
+  EXPECT_EQ(quote.bidSize, 300);
+  EXPECT_EQ(quote.offerSize, 0);
+
+  // No known rate, or a price or size that is no number: the quote stays.
+  for (const char *fields :
+       {"117=\"Q3\" 132=\"1\" 15=\"JPY\"", "117=\"Q3\" 132=\"1e9\" 15=\"USD\"", "117=\"Q3\" 134=\"-5\" 15=\"USD\""}) {
+    SCOPED_TRACE(fields);
+    EXPECT_FALSE(ApplyRspAnswer(*answer(fields), "USD", rate, quotes));
+    EXPECT_EQ(quotes.at("NITERSP").quoteId, "Q2");
+  }
 }
 
 } // namespace qel
