@@ -8,6 +8,7 @@
 
 #include "app/foundation/LetterCodes.h"
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
 
@@ -38,14 +39,14 @@ bool RSPSetSecurity(dov::CDovFix &message, const RSPSecurityFields &security) {
     if (!value.empty())
       message.SetField(tag, value);
   };
-  setIf(55, security.symbol);
-  message.SetField(22, "4");
-  setIf(48, security.securityId);
-  setIf(15, security.currency);
-  setIf(207, security.exchange);
+  setIf(dov::tag::kSymbol, security.symbol);
+  message.SetField(dov::tag::kIDSource, "4");
+  setIf(dov::tag::kSecurityID, security.securityId);
+  setIf(dov::tag::kCurrency, security.currency);
+  setIf(dov::tag::kSecurityExchange, security.exchange);
   if (*quantity != 0)
-    message.SetField(38, std::to_string(*quantity));
-  setIf(54, security.sideCode);
+    message.SetField(dov::tag::kOrderQty, std::to_string(*quantity));
+  setIf(dov::tag::kSide, security.sideCode);
   return true;
 }
 
@@ -92,17 +93,17 @@ std::string RSPManager::FormatQuoteRequest(const RSPSecurityFields &security, co
   if (!m_station)
     return {};
   dov::CDovFix message;
-  message.SetField(35, "R");
+  message.SetField(dov::tag::kMsgType, "R");
   if (!requestId.empty())
-    message.SetField(131, requestId);
-  message.SetField(146, "1");
+    message.SetField(dov::tag::kQuoteReqID, requestId);
+  message.SetField(dov::tag::kNoRelatedSym, "1");
   if (!RSPSetSecurity(message, security))
     return {};
-  message.SetField(167, "CS");
+  message.SetField(dov::tag::kSecurityType, "CS");
   if (const std::string trader = m_station->TraderName(); !trader.empty())
-    message.SetField(116, trader);
-  message.SetField(64, RSPSettlementDate());
-  message.SetField(63, "6");
+    message.SetField(dov::tag::kOnBehalfOfSubID, trader);
+  message.SetField(dov::tag::kFutSettDate, RSPSettlementDate());
+  message.SetField(dov::tag::kSettlmntTyp, "6");
   return RSPFormat(message, "quote request");
 }
 
@@ -111,21 +112,21 @@ std::string RSPManager::FormatOrder(const RSPSecurityFields &security, const std
   if (!m_station)
     return {};
   dov::CDovFix message;
-  message.SetField(35, "D");
+  message.SetField(dov::tag::kMsgType, "D");
   if (!quoteId.empty())
-    message.SetField(117, quoteId);
+    message.SetField(dov::tag::kQuoteID, quoteId);
   if (!RSPSetSecurity(message, security))
     return {};
-  message.SetField(21, "1");
-  message.SetField(59, "4");
-  message.SetField(40, "D");
-  message.SetField(11, dov::CDovFix::TodayDateCode() + "-" + m_station->LogonBranch() + "-!SEQ!");
+  message.SetField(dov::tag::kHandlInst, "1");
+  message.SetField(dov::tag::kTimeInForce, "4");
+  message.SetField(dov::tag::kOrdType, "D");
+  message.SetField(dov::tag::kClOrdID, dov::CDovFix::TodayDateCode() + "-" + m_station->LogonBranch() + "-!SEQ!");
   if (const std::string trader = m_station->TraderName(); !trader.empty())
-    message.SetField(116, trader);
+    message.SetField(dov::tag::kOnBehalfOfSubID, trader);
   if (!onBehalfOf.empty())
-    message.SetField(115, onBehalfOf);
-  message.SetField(64, RSPSettlementDate());
-  message.SetField(63, "6");
+    message.SetField(dov::tag::kOnBehalfOfCompID, onBehalfOf);
+  message.SetField(dov::tag::kFutSettDate, RSPSettlementDate());
+  message.SetField(dov::tag::kSettlmntTyp, "6");
   return RSPFormat(message, "order");
 }
 
@@ -170,7 +171,7 @@ void RSPManager::OnQuoteMessage(std::string_view text) {
   dov::CDovFixExt answer;
   if (answer.Parse(text, false) <= 0)
     return;
-  const auto found = m_open.find(answer.GetFieldText(131));
+  const auto found = m_open.find(answer.GetFieldText(dov::tag::kQuoteReqID));
   if (found == m_open.end())
     return;
   found->second->OnQuote(answer);

@@ -8,6 +8,7 @@
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -183,10 +184,10 @@ StockTicketSendResult SendStockTicketRsp(const StockTicketRspInput &input, RSPIn
 bool ApplyRspAnswer(const dov::CDovFixExt &answer, const std::string &securityCurrency,
                     const std::function<double(const std::string &, const std::string &)> &rate,
                     std::map<std::string, RSPQuote> &quotes) {
-  const auto bid = answer.ReadPriceField(132);
-  const auto offer = answer.ReadPriceField(133);
-  const auto bidSize = answer.ReadQuantityField(134);
-  const auto offerSize = answer.ReadQuantityField(135);
+  const auto bid = answer.ReadPriceField(dov::tag::kBidPx);
+  const auto offer = answer.ReadPriceField(dov::tag::kOfferPx);
+  const auto bidSize = answer.ReadQuantityField(dov::tag::kBidSize);
+  const auto offerSize = answer.ReadQuantityField(dov::tag::kOfferSize);
   for (const dov::NumberError *error :
        {bid ? nullptr : &bid.error(), offer ? nullptr : &offer.error(), bidSize ? nullptr : &bidSize.error(),
         offerSize ? nullptr : &offerSize.error()}) {
@@ -196,7 +197,7 @@ bool ApplyRspAnswer(const dov::CDovFixExt &answer, const std::string &securityCu
     }
   }
   double factor = 1;
-  const std::string currency = answer.GetFieldText(15);
+  const std::string currency = answer.GetFieldText(dov::tag::kCurrency);
   if (currency != securityCurrency) {
     factor = rate ? rate(currency, securityCurrency) : 0;
     if (!(factor > 0)) {
@@ -210,7 +211,7 @@ bool ApplyRspAnswer(const dov::CDovFixExt &answer, const std::string &securityCu
                                    .offerPrice = *offer * factor,
                                    .bidSize = *bidSize,
                                    .offerSize = *offerSize,
-                                   .quoteId = answer.GetFieldText(117)};
+                                   .quoteId = answer.GetFieldText(dov::tag::kQuoteID)};
   return true;
 }
 

@@ -212,7 +212,8 @@ void FrameOrderEntry::ReportTarv6Down(const std::string &text) { m_doc.ReportTar
 OrderEntryCreditAnswer FrameOrderEntry::CheckCreditLimit(const std::string &account, const dov::CreditCheckBatch &batch,
                                                          bool quiet) {
   OrderEntryCreditAnswer answer;
-  answer.code = m_doc.Positions().CheckCreditLimit(account.c_str(), &batch, answer.name, answer.message, quiet);
+  if (m_links.positions)
+    answer.code = m_links.positions->CheckCreditLimit(account.c_str(), &batch, answer.name, answer.message, quiet);
   return answer;
 }
 

@@ -15,6 +15,7 @@
 namespace qel {
 
 class CBarDoc;
+class CustomerPositionCollection;
 class COrderBar;
 class OrderEntryDialogs;
 
@@ -27,6 +28,8 @@ public:
     OrderCommandDialogs *commandDialogs = nullptr;
     std::function<void()> postClear{};
     std::function<plat::WindowId()> parent{};
+    // The local credit check of the tickets (null: no limits to check).
+    CustomerPositionCollection *positions = nullptr;
   };
   // doc: the operations it hands on; roles: what it reads.
   FrameOrderEntry(CBarDoc &doc, const FrameDocumentRoles &roles, COrderBar &bar, Links links);
