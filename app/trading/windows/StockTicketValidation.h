@@ -122,8 +122,8 @@ struct StockTicketChecked {
 class StockTicketValidationView {
 public:
   virtual ~StockTicketValidationView() = default;
-  // The live price of a price word, empty when the user cancelled; hasSecurity
-  // false when the ticket has no security to price from.
+  // The text with its live-price word replaced by the symbol's quote; empty
+  // when the user cancelled.
   virtual std::string CheckRealtimePrice(const std::string &text, const std::string &side,
                                          const std::string &symbol) = 0;
   virtual std::string NormalizePriceText(const std::string &text) = 0;
