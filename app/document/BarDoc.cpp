@@ -29,6 +29,7 @@
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PositionAnswers.h"
 #include "app/document/PositionFileModule.h"
+#include "app/document/RSPManagerModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/SpreadsModule.h"
@@ -349,6 +350,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<LinkedCompanionsModule>());
   // The point-and-click windows' openers: reuse, limit and hand-over.
   m_modules->Add(std::make_unique<PointNClickOpeners>());
+  // The RSP quote requests: answers the appliers' quote messages ("S").
+  m_modules->Add(std::make_unique<RSPManagerModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -134,7 +134,7 @@ std::string NextDailyLetterId(const char *section, char prefix, const std::funct
   const std::string storedId = dov::GetIniString(section, "GroupID", first);
 
   std::string candidate = last;
-  if (storedId != last) {
+  if (storedId != last || (form.newDayFirst && storedDate != today)) {
     const bool wellFormed = IsDailyIdForm(storedId, prefix, form.letters);
     if (storedDate == today && !wellFormed) {
       BugOutLog(1, kLetterCodesSource, __LINE__, "%s() Stored ID '%s' is malformed, starting over", name,

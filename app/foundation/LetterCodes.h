@@ -29,8 +29,11 @@ long LetterCodeToNumber(const std::string &code);
 struct DailyIdForm {
   int letters = 4;
   bool storesNext = false;
+  // A new day starts the series again even when the stored id is the last
+  // one (the date is tested first).
+  bool newDayFirst = false;
 };
-inline constexpr DailyIdForm kFourLetterDailyIds{.letters = 3, .storesNext = true};
+inline constexpr DailyIdForm kFourLetterDailyIds{.letters = 3, .storesNext = true, .newDayFirst = false};
 
 // The next id of a day's series: the prefix letter and the form's capitals,
 // from "<prefix>A..A" upwards, each handed out at most once a local day and

@@ -130,24 +130,26 @@ bool ValidateTrader(const std::string &text, bool show_error, plat::WindowId par
                 show_error, parent);
 }
 
-bool ValidateCustomerExtra(const std::string &text, bool show_error, plat::WindowId parent) {
+std::optional<std::string> CustomerExtraRefusal(const std::string &text) {
   if (text.size() > 64)
-    return Refuse("Maximum Customer Extra length exceeded.", show_error, parent);
+    return "Maximum Customer Extra length exceeded.";
   // The router reads these items itself; only the upper-case forms are its
   // words, so "cmta 1" is the user's own text.
-  if (text.rfind("CMTA", 0) == 0 || text.rfind("MMID", 0) == 0) {
-    return Refuse("Customer Extra cannot begin with a reserved word.", show_error, parent);
-  }
+  if (text.rfind("CMTA", 0) == 0 || text.rfind("MMID", 0) == 0)
+    return "Customer Extra cannot begin with a reserved word.";
   if (Contains(text, "A-SELFLOC"))
-    return Refuse("Customer Extra cannot contain reserved setting.", show_error, parent);
+    return "Customer Extra cannot contain reserved setting.";
   const bool ok =
       AllChars(text, [](char c) { return IsLetterOrDigit(c) || IsValidatorSpace(c) || IsOneOf(c, "-.:_"); });
   if (ok)
-    return true;
-  return Refuse(
-      "Invalid Customer Extra is entered.  Customer Extra may only contain letters, numbers, spaces, underscores, "
-      "period, and dashes.",
-      show_error, parent);
+    return std::nullopt;
+  return "Invalid Customer Extra is entered.  Customer Extra may only contain letters, numbers, spaces, underscores, "
+         "period, and dashes.";
+}
+
+bool ValidateCustomerExtra(const std::string &text, bool show_error, plat::WindowId parent) {
+  const std::optional<std::string> refusal = CustomerExtraRefusal(text);
+  return !refusal || Refuse(*refusal, show_error, parent);
 }
 
 // Only the character set is checked: "1.2.3" passes, and the field's own

@@ -20,6 +20,8 @@ std::optional<std::string> NumberRefusal(const std::string &text);
 // ask first), and the client order id's.
 std::optional<std::string> BranchRefusal(const std::string &text, bool searching);
 std::optional<std::string> ClOrdIdRefusal(const std::string &text);
+// The extra customer text's refusal (length, reserved words, characters).
+std::optional<std::string> CustomerExtraRefusal(const std::string &text);
 
 bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId parent, bool searching);
 bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId parent, bool searching);

@@ -11,9 +11,14 @@
 #include "app/foundation/KtwCustomer.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 
+namespace dov {
+class CreditCheckBatch;
+}
+
 namespace qel {
 
 class NewOrderRequest;
+struct TextOrderArgs;
 
 // Settings of the document the bar reads (sections as the settings file
 // keeps them).
@@ -149,11 +154,46 @@ public:
   virtual void PostClear() = 0;
 };
 
-// The whole of what the bar asks; the roles are virtual bases, so a test's
-// view can be put together from fakes of single roles.
+// The local credit check's answer: code 0 no limit, 1 passed, 2 warning,
+// 3 exceeded; the account or group it was checked against and its text.
+struct OrderEntryCreditAnswer {
+  int code = 0;
+  std::string name{};
+  std::string message{};
+};
+
+// What the order tickets check and send beyond the bar: the plain order
+// text, the stopped-account check, the price and instruction texts, the
+// credit server's gate and the local credit check. Each answer is the send
+// path's own function, never a second copy.
+class OrderEntryTicketChecks {
+public:
+  virtual ~OrderEntryTicketChecks() = default;
+  // The send path's plain order text; its result as the send path's
+  // (1 sent).
+  virtual int SendOrderMessage(const TextOrderArgs &args) = 0;
+  // True when the account is stopped (the send path has told the user).
+  virtual bool CheckAccountStopped(const std::string &account) = 0;
+  // The normalised price text; empty when refused.
+  virtual std::string NormalizePriceText(const std::string &text, bool allowNegative, bool finePrecision) = 0;
+  // The instruction-code list split at blanks with "3" moved to the end.
+  virtual std::string NormalizeInstructionText(std::string &text, bool add) = 0;
+  // Whether the credit server, when required, is up; the refusal shown
+  // when it is down.
+  virtual bool IsTarv6Available() = 0;
+  virtual void ReportTarv6Down(const std::string &text) = 0;
+  // The local credit check of the proposed orders for the account (quiet:
+  // no box of its own).
+  virtual OrderEntryCreditAnswer CheckCreditLimit(const std::string &account, const dov::CreditCheckBatch &batch,
+                                                  bool quiet) = 0;
+};
+
+// The whole of what the bar and the tickets ask; the roles are virtual
+// bases, so a test's view can be put together from fakes of single roles.
 class OrderEntryView : public virtual OrderEntryAccounts,
                        public virtual OrderEntryRoutes,
                        public virtual OrderEntryStrategies,
-                       public virtual OrderEntryHandOff {};
+                       public virtual OrderEntryHandOff,
+                       public virtual OrderEntryTicketChecks {};
 
 } // namespace qel

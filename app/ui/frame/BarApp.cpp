@@ -702,7 +702,8 @@ bool CBarApp::CreateFrame() {
       FrameOrderEntry::Links{.entryDialogs = m_orderDialogs.get(),
                              .commandDialogs = m_orderDialogs.get(),
                              .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },
-                             .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); }});
+                             .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); },
+                             .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   bar.SetView(m_orderEntry.get());
   // The street booking tickets read the station through the bar's view and
   // the trading dialogs.

@@ -15,6 +15,7 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/trading/SprayManager.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -190,6 +191,30 @@ bool FrameOrderEntry::NewPingOrder(const std::string &pingRoute, NewOrderRequest
 void FrameOrderEntry::PostClear() {
   if (m_links.postClear)
     m_links.postClear();
+}
+
+int FrameOrderEntry::SendOrderMessage(const TextOrderArgs &args) { return m_doc.SendOrderMessage(args); }
+
+bool FrameOrderEntry::CheckAccountStopped(const std::string &account) { return m_doc.CheckAccountStopped(account); }
+
+std::string FrameOrderEntry::NormalizePriceText(const std::string &text, bool allowNegative, bool finePrecision) {
+  return qel::NormalizePriceText(text, allowNegative, finePrecision);
+}
+
+std::string FrameOrderEntry::NormalizeInstructionText(std::string &text, bool add) {
+  return qel::NormalizeInstructionText(text, add);
+}
+
+bool FrameOrderEntry::IsTarv6Available() { return m_doc.IsTarv6Available(); }
+
+void FrameOrderEntry::ReportTarv6Down(const std::string &text) { m_doc.ReportTarv6Down(text); }
+
+OrderEntryCreditAnswer FrameOrderEntry::CheckCreditLimit(const std::string &account, const dov::CreditCheckBatch &batch,
+                                                         bool quiet) {
+  OrderEntryCreditAnswer answer;
+  if (m_links.positions)
+    answer.code = m_links.positions->CheckCreditLimit(account.c_str(), &batch, answer.name, answer.message, quiet);
+  return answer;
 }
 
 void FrameOrderEntry::AddRoute(const std::string &route) { m_bar.AddRoute(route); }

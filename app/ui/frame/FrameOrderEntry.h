@@ -15,6 +15,7 @@
 namespace qel {
 
 class CBarDoc;
+class CustomerPositionCollection;
 class COrderBar;
 class OrderEntryDialogs;
 
@@ -27,6 +28,8 @@ public:
     OrderCommandDialogs *commandDialogs = nullptr;
     std::function<void()> postClear{};
     std::function<plat::WindowId()> parent{};
+    // The local credit check of the tickets (null: no limits to check).
+    CustomerPositionCollection *positions = nullptr;
   };
   // doc: the operations it hands on; roles: what it reads.
   FrameOrderEntry(CBarDoc &doc, const FrameDocumentRoles &roles, COrderBar &bar, Links links);
@@ -67,6 +70,15 @@ public:
   bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
   bool NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) override;
   void PostClear() override;
+  // OrderEntryTicketChecks
+  int SendOrderMessage(const TextOrderArgs &args) override;
+  bool CheckAccountStopped(const std::string &account) override;
+  std::string NormalizePriceText(const std::string &text, bool allowNegative, bool finePrecision) override;
+  std::string NormalizeInstructionText(std::string &text, bool add) override;
+  bool IsTarv6Available() override;
+  void ReportTarv6Down(const std::string &text) override;
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &account, const dov::CreditCheckBatch &batch,
+                                          bool quiet) override;
 
   // RouteBoxes
   void AddRoute(const std::string &route) override;

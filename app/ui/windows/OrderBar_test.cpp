@@ -131,6 +131,16 @@ public:
     return true;
   }
   void PostClear() override { ++clears; }
+  // The tickets' checks: the bar asks none of them.
+  int SendOrderMessage(const TextOrderArgs &) override { return 0; }
+  bool CheckAccountStopped(const std::string &) override { return false; }
+  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
+  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
+    return {};
+  }
 };
 
 class OrderBarTest : public ::testing::Test {

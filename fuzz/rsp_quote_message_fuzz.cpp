@@ -1,0 +1,54 @@
+// The router's RSP answers ("S") reach the quote manager as they come: no
+// text may take the station down, and an answer reaches only the window
+// whose request it names.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/trading/RSPManager.h"
+#include "libdov/dialect/DovFix.h"
+
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/QuietTrace.h"
+
+namespace rsp_quote_message_fuzz {
+namespace {
+
+class Station : public qel::RSPStation {
+public:
+  std::string LogonBranch() override { return "B1"; }
+  std::string TraderName() override { return "T1"; }
+  std::string StationId() override { return "S1"; }
+  int SendAdminMessage(const std::string &, const std::string &) override { return 1; }
+};
+
+class Window : public qel::RSPInfoClient {
+public:
+  void OnQuote(const dov::CDovFixExt &answer) override {
+    if (std::string(answer.GetFieldText(131)) != "B1T1S1HAAAA")
+      __builtin_trap();
+    answer.GetFieldDouble(132);
+    answer.GetFieldDouble(133);
+    answer.GetFieldInt(134);
+    answer.GetFieldText(117);
+  }
+};
+
+} // namespace
+
+int TestOneInput(const uint8_t *data, size_t size) {
+  fuzz::QuietTrace();
+  Station station;
+  qel::RSPManager manager(&station);
+  Window window;
+  qel::RSPSecurityFields fields;
+  fields.symbol = "IBM";
+  manager.SendQuoteRequest(window, fields, "HAAAA");
+  manager.OnQuoteMessage(std::string_view(reinterpret_cast<const char *>(data), size));
+  return 0;
+}
+
+} // namespace rsp_quote_message_fuzz
+
+QEL_FUZZ_ENTRY(rsp_quote_message_fuzz)
