@@ -1,0 +1,145 @@
+#include "app/trading/RouteGroupOrders.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
+#include "app/trading/SprayManager.h"
+
+namespace qel {
+namespace {
+
+// Orders of the day as the collection holds them, by key; the host records
+// the question asked and the orders cancelled.
+class RouteGroupOrdersHost final : public RouteGroupCancelHost {
+public:
+  DotOrderImpl &Add(const char *station, const char *group, int32_t sequence, int32_t quantity,
+                    const char *extra = "") {
+    auto record = std::make_unique<OrderData>();
+    record->branch = "ABC";
+    record->orderYear = 26;
+    record->orderMonth = 1;
+    record->orderDay = 5;
+    record->sequence = sequence;
+    record->itemS = station;
+    record->itemG = group;
+    record->quantity = quantity;
+    record->customerExtra = extra;
+    auto order = std::make_unique<DotOrderImpl>(record.get());
+    DotOrderImpl &made = *order;
+    m_records.push_back(std::move(record));
+    m_orders[made.GetOrderKey()] = std::move(order);
+    return made;
+  }
+  void Purge(DotOrder &order) { m_orders.erase(order.GetOrderKey()); }
+
+  bool AskYesNo(const std::string &question) override {
+    questions.push_back(question);
+    return answer;
+  }
+  DotOrder *FindOrderByKey(const std::string &orderKey) override {
+    const auto found = m_orders.find(orderKey);
+    return found == m_orders.end() ? nullptr : found->second.get();
+  }
+  void CancelOrderUnconfirmed(DotOrder &order) override { cancelled.push_back(order.GetOrderKey()); }
+
+  bool answer = true;
+  std::vector<std::string> questions;
+  std::vector<std::string> cancelled;
+
+private:
+  std::vector<std::unique_ptr<OrderData>> m_records;
+  std::map<std::string, std::unique_ptr<DotOrderImpl>> m_orders;
+};
+
+TEST(RouteGroupOrdersTest, ChildrenAreFiledByGroupLetterOnceEach) {
+  RouteGroupOrdersHost host;
+  SprayManager sprays;
+  std::vector<std::string> pingIdsMarked;
+  PingManager pings([&](const std::string &id) {
+    pingIdsMarked.push_back(id);
+    return true;
+  });
+  DotOrderImpl &first = host.Add("S1", "KAAAC", 1, 100);
+  DotOrderImpl &second = host.Add("S1", "KAAAC", 2, 300);
+  DotOrderImpl &otherStation = host.Add("S2", "KAAAC", 3, 50);
+  DotOrderImpl &child = host.Add("S1", "KAAAD", 4, 70, "Y-PARENT");
+  DotOrderImpl &ping = host.Add("S1", "FAAAB", 5, 200);
+  DotOrderImpl &ping2 = host.Add("S1", "FAAAB", 6, 200);
+  DotOrderImpl &basket = host.Add("S1", "BAAA", 7, 10);
+  DotOrderImpl &unnumbered = host.Add("S1", "KAAAC", 0, 10);
+
+  const struct {
+    DotOrderImpl *order;
+    bool filed;
+  } cases[] = {
+      {&first, true},  {&second, true},  {&first, true},   {&otherStation, true}, {&child, false},
+      {&ping, true},   {&ping2, true},   {&ping, true},    {&basket, false},      {&unnumbered, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FileRouteGroupOrder(*c.order, sprays, pings), c.filed) << c.order->GetOrderKey();
+
+  const SprayOrder *spray = sprays.FindOrder("S1_KAAAC");
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->GetQuantity(), 400) << "the same child filed twice counts once";
+  EXPECT_EQ(spray->Children(), (std::vector<std::string>{first.GetOrderKey(), second.GetOrderKey()}));
+  ASSERT_NE(sprays.FindOrder("S2_KAAAC"), nullptr);
+  EXPECT_EQ(sprays.FindOrder("S2_KAAAC")->GetQuantity(), 50);
+  EXPECT_EQ(sprays.FindOrder("S1_KAAAD"), nullptr) << "a parent's child is not filed";
+  EXPECT_TRUE(sprays.IsIdUsed("KAAAC"));
+  EXPECT_FALSE(sprays.IsIdUsed("KAAAD"));
+
+  const PingOrder *pingOrder = pings.FindOrder("S1_FAAAB");
+  ASSERT_NE(pingOrder, nullptr);
+  EXPECT_EQ(pingOrder->Children().size(), 2U);
+  EXPECT_EQ(pingIdsMarked, (std::vector<std::string>{"FAAAB"})) << "marked when the group is first filed";
+}
+
+TEST(RouteGroupOrdersTest, AnOrderFiledUnderATakenKeyLeavesTheFirst) {
+  SprayManager sprays;
+  EXPECT_EQ(sprays.AddOrder(nullptr), nullptr);
+  SprayOrder *kept = sprays.AddOrder(std::make_unique<SprayOrder>("S1_KAAAA"));
+  EXPECT_EQ(sprays.AddOrder(std::make_unique<SprayOrder>("S1_KAAAA")), kept);
+}
+
+TEST(RouteGroupOrdersTest, CancelAsksThenCancelsOnlyOpenChildrenWithoutACancelUnderWay) {
+  RouteGroupOrdersHost host;
+  DotOrderImpl &open = host.Add("S1", "KAAAA", 1, 100);
+  DotOrderImpl &done = host.Add("S1", "KAAAA", 2, 100);
+  done.GetOrderData()->executed = 100;
+  DotOrderImpl &pending = host.Add("S1", "KAAAA", 3, 100);
+  pending.GetOrderData()->pendingCancel = 100;
+  DotOrderImpl &purged = host.Add("S1", "KAAAA", 4, 100);
+  DotOrderImpl &partly = host.Add("S1", "KAAAA", 5, 100);
+  partly.GetOrderData()->executed = 40;
+  SprayOrder spray("S1_KAAAA");
+  for (DotOrderImpl *order : {&partly, &open, &done, &pending, &purged})
+    spray.AddChild(order->GetOrderKey(), order->GetQuantity());
+  const std::string purgedKey = purged.GetOrderKey();
+  host.Purge(purged);
+
+  host.answer = false;
+  spray.ConfirmCancel(host);
+  EXPECT_EQ(host.questions, (std::vector<std::string>{"Cancel Spray order?"}));
+  EXPECT_TRUE(host.cancelled.empty()) << "No sends nothing";
+
+  host.answer = true;
+  spray.ConfirmCancel(host);
+  EXPECT_EQ(host.cancelled, (std::vector<std::string>{partly.GetOrderKey(), open.GetOrderKey()}));
+
+  PingOrder ping("S1_FAAAA");
+  ping.AddChild(open.GetOrderKey());
+  ping.AddChild(purgedKey);
+  host.cancelled.clear();
+  ping.ConfirmCancel(host);
+  EXPECT_EQ(host.questions.back(), "Cancel Ping order?");
+  EXPECT_EQ(host.cancelled, (std::vector<std::string>{open.GetOrderKey()}));
+}
+
+} // namespace
+} // namespace qel
