@@ -2,6 +2,7 @@
 
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/StationIdentity.h"
+#include "libdov/session/RouterClient.h"
 
 namespace qel {
 
@@ -11,16 +12,25 @@ StockTradingModule::StockTradingModule()
 StockTradingModule::~StockTradingModule() { TearDown(); }
 
 ModuleDeclaration StockTradingModule::Declare() const {
-  return {.needs = Interfaces<StationRole, OrderUpdateSlots>(), .optional = {}, .offers = Interfaces<HitBidIdSource>()};
+  return {.needs = Interfaces<StationRole, OrderUpdateSlots>(), .optional = {}, .offers = Interfaces<HitBidIdSource, StockLocateMgr>()};
 }
 
 void StockTradingModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_slots = context.Find<OrderUpdateSlots>();
   context.Provide<HitBidIdSource>(*this);
+  context.Provide<StockLocateMgr>(m_locates);
   // The stock windows' slot; the option windows' is their own.
   if (m_slots)
     m_slots->SetStockHitBidWindows(this);
+  // The locate desk's answers and the echoes of this station's requests,
+  // stamped with the router's time of the message.
+  context.AddRouterElement({.prefix = "<StockLocate",
+                            .name = "StockLocate",
+                            .handler = [this](const RouterMessage &m) {
+                              m_locates.OnLocateMessage(dov::SystemTimeRecordToFileTime(&m.header), m.full);
+                              return true;
+                            }});
 }
 
 void StockTradingModule::TearDown() {

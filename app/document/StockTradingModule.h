@@ -3,9 +3,11 @@
 // sweep ids (one allocator for the stock and option windows, with the set
 // of ids this station's orders already carry) and the order-update
 // fan-out's hit-bid slot, through which every order of a sweep ("D" group
-// ids) reaches it.
+// ids) reaches it; and the stock locate requests, whose "<StockLocate"
+// answers the router delivers here.
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/OrderUpdateSlots.h"
+#include "app/trading/StockLocateMgr.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 
 namespace qel {
@@ -28,11 +30,13 @@ public:
   // HitBidIdSource
   std::string MakeHitBidTakeOfferID() override { return m_ids.MakeHitBidTakeOfferID(); }
   const StockPncHitBidIds &Ids() const { return m_ids; }
+  StockLocateMgr &Locates() { return m_locates; }
 
 private:
   StationRole *m_station = nullptr;
   OrderUpdateSlots *m_slots = nullptr;
   StockPncHitBidIds m_ids;
+  StockLocateMgr m_locates;
 };
 
 } // namespace qel

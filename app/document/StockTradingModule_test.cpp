@@ -13,6 +13,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
@@ -52,6 +53,23 @@ TEST_F(StockTradingModuleTest, ThisStationsSweepOrdersArePassedOver) {
   EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAC");
   EXPECT_EQ(dov::GetIniString("OptionPointNClick", "GroupID", ""), "DAAD");
   EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAD");
+}
+
+// The router's locate answers reach the locate book, and no placeholder row
+// takes them first.
+TEST_F(StockTradingModuleTest, LocateElementsReachTheLocateBook) {
+  StockLocateMgr *locates = m_doc->Modules().Find<StockLocateMgr>();
+  ASSERT_NE(locates, nullptr);
+  const std::string echo = R"(<StockLocate Acct="ACC1" ClOrdID="STA1LAAA" Qty="500" Sym="IBM" Tr="B12.JD" Type="REQ" />)";
+  size_t from = 0;
+  const RouterElementRow *row = m_doc->Modules().Elements().Find(echo, from);
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->name, "StockLocate");
+  dov::RouterMessageHeader header; // no time: an old echo
+  EXPECT_TRUE(row->handler(RouterMessage{echo, echo, header}));
+  const StockLocateRequest *request = locates->FindRequest("STA1LAAA");
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->status, kLocateExpired);
 }
 
 } // namespace
