@@ -43,9 +43,9 @@ PingOrder *PingManager::FindOrder(const std::string &key) const {
   return found == m_orders.end() ? nullptr : found->second.get();
 }
 
-std::string RouteGroupKey(DotOrder &order) { return order.GetStationID() + "_" + order.GetExtraItemG(); }
+std::string RouteGroupKey(DotOrder &order) { return order.GetEffectiveStationID() + "_" + order.GetExtraItemG(); }
 
-bool FileRouteGroupOrder(DotOrder &order, SprayManager &sprays, PingManager &pings) {
+bool FileRouteGroupOrder(DotOrder &order, SprayManager *sprays, PingManager &pings) {
   const std::string &group = order.GetExtraItemG();
   if (group.empty())
     return false;
@@ -56,16 +56,16 @@ bool FileRouteGroupOrder(DotOrder &order, SprayManager &sprays, PingManager &pin
   if (orderKey.find("!SEQ!") != std::string::npos)
     return false;
   if (group[0] == 'K') {
-    if (order.HasMasterLink())
+    if (!sprays || order.HasMasterLink())
       return false;
-    if (SprayOrder *filed = sprays.FindOrder(key)) {
+    if (SprayOrder *filed = sprays->FindOrder(key)) {
       filed->AddChild(orderKey, order.GetQuantity());
       return true;
     }
     auto made = std::make_unique<SprayOrder>(key);
     made->AddChild(orderKey, order.GetQuantity());
-    sprays.AddOrder(std::move(made));
-    sprays.MarkIdUsed(group);
+    sprays->AddOrder(std::move(made));
+    sprays->MarkIdUsed(group);
     return true;
   }
   if (group[0] == 'F') {

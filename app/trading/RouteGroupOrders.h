@@ -92,14 +92,27 @@ private:
 
 class SprayManager;
 
-// The key a spray or ping child order is filed under: its station, "_" and
-// its group id.
+// The key a spray or ping child order is filed under: the station the order
+// is grouped by, "_" and its group id (the blotter's key of its row).
 std::string RouteGroupKey(DotOrder &order);
 // Files an order the blotter adds or refreshes by the first letter of its
 // group id: "K" with the spray orders (children of parent orders are not
 // filed), "F" with the ping orders; the group id is marked used so a
 // restarted station never hands it out again. False when the order is
 // neither.
-bool FileRouteGroupOrder(DotOrder &order, SprayManager &sprays, PingManager &pings);
+// Without a spray manager (before the document makes it) spray orders are
+// not filed.
+bool FileRouteGroupOrder(DotOrder &order, SprayManager *sprays, PingManager &pings);
+
+// The spray and ping orders of the day as the blotter files and finds them.
+class RouteGroupBook {
+public:
+  virtual ~RouteGroupBook() = default;
+  // Every order the blotter adds or refreshes.
+  virtual void FileOrder(DotOrder &order) = 0;
+  // By key (station "_" group id); null when none is filed.
+  virtual SprayOrder *FindSprayOrder(const std::string &key) = 0;
+  virtual PingOrder *FindPingOrder(const std::string &key) = 0;
+};
 
 } // namespace qel

@@ -78,11 +78,11 @@ TEST(RouteGroupOrdersTest, ChildrenAreFiledByGroupLetterOnceEach) {
     DotOrderImpl *order;
     bool filed;
   } cases[] = {
-      {&first, true},  {&second, true},  {&first, true},   {&otherStation, true}, {&child, false},
-      {&ping, true},   {&ping2, true},   {&ping, true},    {&basket, false},      {&unnumbered, false},
+      {&first, true}, {&second, true}, {&first, true}, {&otherStation, true}, {&child, false},
+      {&ping, true},  {&ping2, true},  {&ping, true},  {&basket, false},      {&unnumbered, false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(FileRouteGroupOrder(*c.order, sprays, pings), c.filed) << c.order->GetOrderKey();
+    EXPECT_EQ(FileRouteGroupOrder(*c.order, &sprays, pings), c.filed) << c.order->GetOrderKey();
 
   const SprayOrder *spray = sprays.FindOrder("S1_KAAAC");
   ASSERT_NE(spray, nullptr);
@@ -98,6 +98,11 @@ TEST(RouteGroupOrdersTest, ChildrenAreFiledByGroupLetterOnceEach) {
   ASSERT_NE(pingOrder, nullptr);
   EXPECT_EQ(pingOrder->Children().size(), 2U);
   EXPECT_EQ(pingIdsMarked, (std::vector<std::string>{"FAAAB"})) << "marked when the group is first filed";
+
+  // Before the document has a spray manager only pings are filed.
+  PingManager laterPings;
+  EXPECT_FALSE(FileRouteGroupOrder(first, nullptr, laterPings));
+  EXPECT_TRUE(FileRouteGroupOrder(ping, nullptr, laterPings));
 }
 
 TEST(RouteGroupOrdersTest, AnOrderFiledUnderATakenKeyLeavesTheFirst) {

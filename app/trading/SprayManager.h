@@ -51,4 +51,12 @@ private:
   PublishRoutes m_publish;
 };
 
+// The document's spray manager; null before the document makes it and after
+// it drops it.
+class SprayManagerSource {
+public:
+  virtual ~SprayManagerSource() = default;
+  virtual SprayManager *Spray() = 0;
+};
+
 } // namespace qel

@@ -85,8 +85,12 @@ TEST_F(SprayManagerTest, DestinationsAreTheRoutesEachFollowedByASemicolon) {
     const char *route;
     const char *destinations;
   } cases[] = {
-      {"Spray-Fast", "NSDQ;BATS;EDGX;"}, {"Fast", "NSDQ;BATS;EDGX;"}, {"xSpray-Fast", "NSDQ;BATS;EDGX;"},
-      {"Spray-", ""},                    {"Spray-Slow", ""},          {"", ""},
+      {"Spray-Fast", "NSDQ;BATS;EDGX;"},
+      {"Fast", "NSDQ;BATS;EDGX;"},
+      {"xSpray-Fast", "NSDQ;BATS;EDGX;"},
+      {"Spray-", ""},
+      {"Spray-Slow", ""},
+      {"", ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(spray.GetRouteDestinations(c.route), c.destinations) << c.route;

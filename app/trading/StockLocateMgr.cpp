@@ -139,8 +139,8 @@ bool StockLocateMgr::Apply(const std::string &clOrdId, StockLocateRequest incomi
 
 void StockLocateMgr::ExpireRequests(bool refresh) {
   for (auto &[clOrdId, request] : m_book) {
-    const bool waiting = request.status != kLocateConfirmed && request.status != kLocateRejected &&
-                         request.status != kLocateExpired;
+    const bool waiting =
+        request.status != kLocateConfirmed && request.status != kLocateRejected && request.status != kLocateExpired;
     if (waiting && IsStale(request.time)) {
       request.status = kLocateExpired;
       Show(clOrdId, request);
@@ -162,9 +162,9 @@ void StockLocateMgr::Show(const std::string &clOrdId, const StockLocateRequest &
 
 std::optional<std::string> FormatStockLocateMessage(const StockLocateOutbound &fields) {
   std::map<std::string_view, const std::string *> attributes{
-      {"Acct", &fields.account},  {"ClOrdID", &fields.clOrdId},  {"Qty", &fields.quantity},
-      {"ReplyTo", &fields.replyTo}, {"SID", &fields.stationId}, {"Sym", &fields.symbol},
-      {"Tm", &fields.time},       {"Tr", &fields.trader},        {"Type", &fields.type},
+      {"Acct", &fields.account},    {"ClOrdID", &fields.clOrdId}, {"Qty", &fields.quantity},
+      {"ReplyTo", &fields.replyTo}, {"SID", &fields.stationId},   {"Sym", &fields.symbol},
+      {"Tm", &fields.time},         {"Tr", &fields.trader},       {"Type", &fields.type},
   };
   if (fields.type == "ACCPT") {
     attributes.emplace("OrderID", &fields.orderId);
@@ -186,8 +186,8 @@ std::optional<std::string> FormatStockLocateMessage(const StockLocateOutbound &f
 
 std::string FormatStockLocateTime(const plat::SystemTime &time) {
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d.%03d", time.wYear, time.wMonth, time.wDay,
-                time.wHour, time.wMinute, time.wSecond, time.wMilliseconds);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d.%03d", time.wYear, time.wMonth, time.wDay, time.wHour,
+                time.wMinute, time.wSecond, time.wMilliseconds);
   return text;
 }
 
@@ -208,8 +208,8 @@ std::optional<StockLocateBranchFault> CheckStockLocateBranch(const std::string &
   for (const char c : trimmedBranch) {
     const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     if (!letterOrDigit)
-      return StockLocateBranchFault{
-          .text = "Invalid Branch is entered.  Branch may only contain letters and numbers.", .errorBox = true};
+      return StockLocateBranchFault{.text = "Invalid Branch is entered.  Branch may only contain letters and numbers.",
+                                    .errorBox = true};
   }
   return std::nullopt;
 }

@@ -69,7 +69,8 @@ TEST_F(StockLocateMgrTest, MessagesMoveTheStatus) {
       {"no type", {{now, R"(<StockLocate Acct="A" ClOrdID="S1LAAA" Qty="1" Sym="IBM" Tr="T" />)"}}, -1},
       {"not an element", {{now, "<StockLocate Acct="}}, -1},
       {"value too long",
-       {{now, R"(<StockLocate Acct=")" + std::string(64, 'A') + R"(" ClOrdID="S1LAAA" Qty="1" Sym="I" Tr="T" Type="REQ" />)"}},
+       {{now, R"(<StockLocate Acct=")" + std::string(64, 'A') +
+                  R"(" ClOrdID="S1LAAA" Qty="1" Sym="I" Tr="T" Type="REQ" />)"}},
        -1},
       {"second echo ignored",
        {{now, kStockLocateReq},
