@@ -14,6 +14,7 @@
 #include "app/trading/StockLocateMgr.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
+#include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
 
 namespace qel {
@@ -80,6 +81,8 @@ public:
   CStockLocateDlg(plat::WindowServices &services, StockLocateView &view);
   ~CStockLocateDlg() override;
   static const plat::DialogTemplate &Template();
+  // Found and closed by kind (the frame closes it before its view goes).
+  std::string Kind() const override { return kKind; }
 
   // The openers' fill: symbol and customer when given (a customer missing
   // from the list is added), the quantity when above 0.
