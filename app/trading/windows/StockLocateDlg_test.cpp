@@ -198,7 +198,7 @@ TEST_F(StockLocateDlgTest, AcceptanceIsBoundByTheReservedQuantity) {
 TEST_F(StockLocateDlgTest, TheTimerExpiresWaitingRequestsAndClosingLeavesTheBook) {
   Echo("S1LAAA");
   view.now += 16 * kStockLocateDlgSecond;
-  window.OnTimer(CStockLocateDlg::kTimer);
+  loop.AdvanceMs(CStockLocateDlg::kTimerMs);
   EXPECT_EQ(Row(0)[7], "Expired");
   window.DestroyWindow();
   EXPECT_EQ(view.locates.GetWindow(), nullptr);

@@ -2,7 +2,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/RouterLinks.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -16,7 +15,7 @@ FrameStockLocate::FrameStockLocate(CBarDoc &doc, const FrameDocumentRoles &roles
                                    SendRole *send)
     : m_doc(doc), m_roles(roles), m_locates(locates), m_send(send) {}
 
-bool FrameStockLocate::HasRouterClient() { return m_roles.router.FromServer() != nullptr; }
+bool FrameStockLocate::HasRouterClient() { return m_send && m_send->Host().Outbox().HasSession(); }
 
 std::string FrameStockLocate::GetBranch() { return m_doc.GetBranch(); }
 
