@@ -2,20 +2,28 @@
 // trader would over the frame's station, its request read back at the
 // router's "SLLOCATE" destination, and the desk's answers published by the
 // router moving the request's status; a request left waiting expires on
-// the loop's virtual time.
+// the loop's virtual time. Spray and ping orders filed by the blotter and
+// cancelled as a whole.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/blotter/olvItem.h"
+#include "app/document/DocumentBlotterRows.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/trading/RouteGroupOrders.h"
 #include "app/trading/StockLocateMgr.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/BlotterActionsStation.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace {
@@ -130,6 +138,75 @@ TEST_F(StockTicketsLocate, ARequestLeftWaitingExpiresOnTheWindowsTimer) {
   // A later answer still counts: the desk reserved the shares after all.
   Publish(R"(<StockLocate ClOrdID="STA1LAAA" LocCode="R7" ExecTyp="0" Pr="0.05" Type="RESP" />)");
   ASSERT_TRUE(RunUntil([&] { return Status("STA1LAAA") == qel::kLocateQuantityReserved; }));
+}
+
+} // namespace
+
+namespace {
+
+// Spray and ping orders of the day in the blotter: children filed by their
+// group, and a cancel of the whole order, asked once, that reaches the
+// router for the children still open and passes over the others.
+class StockTicketsSprayPing : public testkit::BlotterActionsOnRouterTest {
+protected:
+  // An open order of the group, filed as the blotter refreshes it.
+  qel::DotOrder *GroupOrder(int32_t sequence, const char *group) {
+    qel::olvItem *row = OpenOrder(sequence);
+    if (!row)
+      return nullptr;
+    qel::DotOrder *order = row->GetOrder();
+    order->GetOrderData()->itemG = group;
+    m_doc->Modules().Find<qel::DocumentBlotterRows>()->OnOrderUpdate(*order);
+    return order;
+  }
+};
+
+TEST_F(StockTicketsSprayPing, ACancelOfTheWholeOrderReachesTheOpenChildrenOnly) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::DotOrder *open = GroupOrder(1, "KAAAB");
+  qel::DotOrder *done = GroupOrder(2, "KAAAB");
+  qel::DotOrder *cancelling = GroupOrder(3, "KAAAB");
+  qel::DotOrder *ping = GroupOrder(4, "FAAAC");
+  ASSERT_TRUE(open && done && cancelling && ping);
+  done->SetExecutedQuantity(300);
+  cancelling->SetPendingCancelQuantity(300);
+  qel::RouteGroupBook *book = m_doc->Modules().Find<qel::RouteGroupBook>();
+  ASSERT_NE(book, nullptr);
+  const qel::SprayOrder *spray = book->FindSprayOrder("ST1_KAAAB");
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->GetQuantity(), 900);
+
+  qel::BlotterLogicHost *host = m_doc->Modules().Find<qel::BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  // No: nothing goes.
+  m_ports.notifier.answers = {plat::kIdNo};
+  size_t before = m_router->Received().size();
+  host->ConfirmCancelSpray("ST1_KAAAB");
+  m_loop.RunPending();
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Cancel Spray order?");
+  EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
+
+  // Yes: the open child alone, without its own question.
+  const size_t boxes = m_ports.notifier.boxes.size();
+  m_ports.notifier.answers = {plat::kIdYes};
+  host->ConfirmCancelSpray("ST1_KAAAB");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  auto sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_TRUE(Cancels(sent[0], 1)) << sent[0].body;
+  EXPECT_EQ(m_ports.notifier.boxes.size(), boxes + 1);
+
+  // The ping order the same way.
+  m_ports.notifier.answers = {plat::kIdYes};
+  before = m_router->Received().size();
+  host->ConfirmCancelPing("ST1_FAAAC");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Cancel Ping order?");
+  sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_TRUE(Cancels(sent[0], 4)) << sent[0].body;
 }
 
 } // namespace
