@@ -24,6 +24,43 @@ void RouteGroupOrder::CancelChildren(const char *question, RouteGroupCancelHost 
   }
 }
 
+int RouteGroupOrder::ChangeCustomer(RouteGroupCustomerHost &host) const {
+  const std::optional<RouteGroupCustomerChoice> choice = host.RunChangeCustomerMulti();
+  if (!choice)
+    return 0;
+  const std::string basis = choice->basis.empty() ? "TABLE" : choice->basis;
+  const std::string rep = choice->rep.empty() ? "NOREP" : choice->rep;
+  const std::string commission = choice->commission.empty() ? "NOCOMMISSION" : choice->commission;
+  const std::optional<RouteGroupCustomerFacts> target =
+      choice->account ? host.FindCustomer(*choice->account) : std::nullopt;
+  const bool mayChangeInHouse = host.MayChangeInHouse();
+  int sent = 0;
+  std::string groupId;
+  for (const std::string &orderKey : m_children) {
+    DotOrder *child = host.FindOrderByKey(orderKey);
+    if (!child)
+      continue;
+    if (groupId.empty())
+      groupId = child->GetExtraItemG();
+    if (host.IsAllocated(*child))
+      continue;
+    const std::optional<RouteGroupCustomerFacts> current = host.FindCustomer(child->GetAccount());
+    if (target && current && target->company != current->company)
+      continue;
+    if (!mayChangeInHouse && target && current && target->inHouse != current->inHouse)
+      continue;
+    const std::string customer = choice->account ? *choice->account : child->GetAccount();
+    if (!host.SendCustomerChange(*child, customer, basis, rep, commission))
+      continue;
+    ++sent;
+    if (choice->account)
+      child->SetAccount(choice->account->c_str());
+  }
+  if (IsPing() && choice->account && !groupId.empty())
+    host.SetPingRouteAccount(groupId, *choice->account);
+  return sent;
+}
+
 bool SprayOrder::AddChild(const std::string &orderKey, int32_t quantity) {
   if (!RouteGroupOrder::AddChild(orderKey))
     return false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,44 @@ public:
   virtual void CancelOrderUnconfirmed(DotOrder &order) = 0;
 };
 
+// The choices of the multi-order change-customer dialog.
+struct RouteGroupCustomerChoice {
+  // None: "<NO CHANGE>", each order keeps its own account.
+  std::optional<std::string> account;
+  std::string basis;      // "TABLE", "PERSHARE" or "TOTAL"; empty: "TABLE"
+  std::string rep;        // empty: "NOREP"
+  std::string commission; // empty: "NOCOMMISSION"
+};
+
+// A customer record's facts the change rules read.
+struct RouteGroupCustomerFacts {
+  std::string company;
+  bool inHouse = false;
+};
+
+// What a change of customer of the whole group asks of the station.
+class RouteGroupCustomerHost {
+public:
+  virtual ~RouteGroupCustomerHost() = default;
+  // The dialog, run modally with its open/close choice hidden; none when
+  // it was not answered OK.
+  virtual std::optional<RouteGroupCustomerChoice> RunChangeCustomerMulti() = 0;
+  virtual DotOrder *FindOrderByKey(const std::string &orderKey) = 0;
+  // The blotter's test before its own change of customer.
+  virtual bool IsAllocated(DotOrder &order) = 0;
+  // None when the account has no customer record.
+  virtual std::optional<RouteGroupCustomerFacts> FindCustomer(const std::string &account) = 0;
+  // An in-house desk branch, or a trader with the in-house change right.
+  virtual bool MayChangeInHouse() = 0;
+  // Sends the change (ex-customer "NOEXCUST", open/close unset); true when
+  // it left.
+  virtual bool SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                                  const std::string &rep, const std::string &commission) = 0;
+  // The ping route still running under the group id takes the account for
+  // the destinations still to come.
+  virtual void SetPingRouteAccount(const std::string &groupId, const std::string &account) = 0;
+};
+
 class RouteGroupOrder {
 public:
   explicit RouteGroupOrder(std::string key) : m_key(std::move(key)) {}
@@ -40,10 +79,18 @@ public:
   // Files the child once; false (and nothing changes) when it is already in.
   bool AddChild(const std::string &orderKey);
 
+  // Changes the customer of every child that may be changed; a child whose
+  // change left takes the new account locally too (a refused one keeps its
+  // own, so the station never shows an account the router did not hear
+  // of). Answers the children sent.
+  int ChangeCustomer(RouteGroupCustomerHost &host) const;
+
 protected:
   // Asks the question; on yes cancels every child that still has shares
   // open and no cancel under way, in the order they were filed.
   void CancelChildren(const char *question, RouteGroupCancelHost &host) const;
+  // Ping orders hand the new account on to the destinations still to come.
+  virtual bool IsPing() const { return false; }
 
 private:
   std::string m_key;
@@ -69,6 +116,9 @@ class PingOrder final : public RouteGroupOrder {
 public:
   using RouteGroupOrder::RouteGroupOrder;
   void ConfirmCancel(RouteGroupCancelHost &host) const { CancelChildren("Cancel Ping order?", host); }
+
+protected:
+  bool IsPing() const override { return true; }
 };
 
 // The ping orders of the day by key. The ids of ping orders the document

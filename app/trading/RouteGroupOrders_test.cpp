@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,109 @@ TEST(RouteGroupOrdersTest, CancelAsksThenCancelsOnlyOpenChildrenWithoutACancelUn
   ping.ConfirmCancel(host);
   EXPECT_EQ(host.questions.back(), "Cancel Ping order?");
   EXPECT_EQ(host.cancelled, (std::vector<std::string>{open.GetOrderKey()}));
+}
+
+// A station that answers the change-customer dialog with a choice, knows
+// the customers' companies and records what was sent.
+class RouteGroupCustomerRecorder final : public RouteGroupCustomerHost {
+public:
+  explicit RouteGroupCustomerRecorder(RouteGroupOrdersHost &orders) : m_orders(orders) {}
+  std::optional<RouteGroupCustomerChoice> RunChangeCustomerMulti() override { return choice; }
+  DotOrder *FindOrderByKey(const std::string &orderKey) override { return m_orders.FindOrderByKey(orderKey); }
+  bool IsAllocated(DotOrder &order) override { return allocated.count(order.GetOrderKey()) != 0; }
+  std::optional<RouteGroupCustomerFacts> FindCustomer(const std::string &account) override {
+    const auto found = customers.find(account);
+    return found == customers.end() ? std::nullopt : std::optional(found->second);
+  }
+  bool MayChangeInHouse() override { return inHouseRight; }
+  bool SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                          const std::string &rep, const std::string &commission) override {
+    sent.push_back(std::to_string(order.GetOrderData()->sequence) + " " + customer + " " + basis + " " + rep + " " +
+                   commission);
+    return refused.count(order.GetOrderKey()) == 0;
+  }
+  void SetPingRouteAccount(const std::string &groupId, const std::string &account) override {
+    pingAccount = groupId + " " + account;
+  }
+
+  std::optional<RouteGroupCustomerChoice> choice;
+  std::map<std::string, RouteGroupCustomerFacts> customers{
+      {"ACC1", {"C1", false}}, {"ACC2", {"C1", false}}, {"HOUSE", {"C1", true}}, {"OTHER", {"C2", false}}};
+  std::set<std::string> allocated;
+  std::set<std::string> refused;
+  bool inHouseRight = false;
+  std::vector<std::string> sent;
+  std::string pingAccount;
+
+private:
+  RouteGroupOrdersHost &m_orders;
+};
+
+TEST(RouteGroupOrdersTest, ChangeOfCustomerSkipsWhatMayNotChangeAndMovesOnlyWhatWasSent) {
+  RouteGroupOrdersHost orders;
+  DotOrderImpl &plain = orders.Add("S1", "FAAAA", 1, 100);
+  DotOrderImpl &allocated = orders.Add("S1", "FAAAA", 2, 100);
+  DotOrderImpl &otherCompany = orders.Add("S1", "FAAAA", 3, 100);
+  DotOrderImpl &house = orders.Add("S1", "FAAAA", 4, 100);
+  DotOrderImpl &refused = orders.Add("S1", "FAAAA", 5, 100);
+  DotOrderImpl &unknown = orders.Add("S1", "FAAAA", 6, 100);
+  const std::pair<DotOrderImpl *, const char *> accounts[] = {{&plain, "ACC1"},         {&allocated, "ACC1"},
+                                                              {&otherCompany, "OTHER"}, {&house, "HOUSE"},
+                                                              {&refused, "ACC1"},       {&unknown, "NEW9"}};
+  PingOrder ping("S1_FAAAA");
+  auto reset = [&] {
+    for (const auto &[order, account] : accounts) {
+      order->GetOrderData()->account = account;
+      ping.AddChild(order->GetOrderKey());
+    }
+  };
+  reset();
+
+  struct Case {
+    const char *name;
+    std::optional<RouteGroupCustomerChoice> choice;
+    bool inHouseRight;
+    std::vector<std::string> sent;
+    std::vector<std::string> accountsAfter;
+    std::string pingAccount;
+  };
+  const Case cases[] = {
+      {"cancelled", std::nullopt, false, {}, {"ACC1", "ACC1", "OTHER", "HOUSE", "ACC1", "NEW9"}, ""},
+      {"to ACC2",
+       RouteGroupCustomerChoice{.account = "ACC2", .basis = "", .rep = "", .commission = ""},
+       false,
+       {"1 ACC2 TABLE NOREP NOCOMMISSION", "5 ACC2 TABLE NOREP NOCOMMISSION", "6 ACC2 TABLE NOREP NOCOMMISSION"},
+       {"ACC2", "ACC1", "OTHER", "HOUSE", "ACC1", "ACC2"},
+       "FAAAA ACC2"},
+      {"to ACC2 with the in-house right",
+       RouteGroupCustomerChoice{.account = "ACC2", .basis = "TOTAL", .rep = "R1", .commission = "5"},
+       true,
+       {"1 ACC2 TOTAL R1 5", "4 ACC2 TOTAL R1 5", "5 ACC2 TOTAL R1 5", "6 ACC2 TOTAL R1 5"},
+       {"ACC2", "ACC1", "OTHER", "ACC2", "ACC1", "ACC2"},
+       "FAAAA ACC2"},
+      {"no change of account, a new commission",
+       RouteGroupCustomerChoice{.account = std::nullopt, .basis = "", .rep = "", .commission = "7"},
+       false,
+       {"1 ACC1 TABLE NOREP 7", "3 OTHER TABLE NOREP 7", "4 HOUSE TABLE NOREP 7", "5 ACC1 TABLE NOREP 7",
+        "6 NEW9 TABLE NOREP 7"},
+       {"ACC1", "ACC1", "OTHER", "HOUSE", "ACC1", "NEW9"},
+       ""},
+  };
+  for (const Case &c : cases) {
+    reset();
+    RouteGroupCustomerRecorder host(orders);
+    host.choice = c.choice;
+    host.inHouseRight = c.inHouseRight;
+    host.allocated = {allocated.GetOrderKey()};
+    host.refused = {refused.GetOrderKey()};
+    ping.ChangeCustomer(host);
+    EXPECT_EQ(host.sent, c.sent) << c.name;
+    std::vector<std::string> after;
+    for (const auto &[order, account] : accounts)
+      after.push_back(order->GetAccount());
+    EXPECT_EQ(after, c.accountsAfter) << c.name;
+    EXPECT_EQ(host.pingAccount, c.pingAccount) << c.name;
+  }
 }
 
 } // namespace
