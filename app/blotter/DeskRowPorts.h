@@ -44,7 +44,8 @@ class BlotterSpray {
 public:
   virtual ~BlotterSpray() = default;
   virtual std::string GetOrderID() = 0;
-  virtual int32_t GetQuantity() = 0;
+  // The children's order quantities added up.
+  virtual int64_t GetQuantity() = 0;
 };
 
 // An order pinged at several destinations in turn.
@@ -111,7 +112,8 @@ class GroupRowSource {
 public:
   virtual ~GroupRowSource() = default;
   virtual BlotterCross *FindCross(const std::string &key) = 0;
-  virtual BlotterSpray *FindSpray(const std::string &id) = 0;
+  // By the row's key (station, "_" and group id).
+  virtual BlotterSpray *FindSpray(const std::string &key) = 0;
   virtual BlotterPing *FindPing(const std::string &id) = 0;
   // By the conditional order's full name.
   virtual BlotterConditionalOrder *FindConditionalOrder(const std::string &name) = 0;

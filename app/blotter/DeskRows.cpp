@@ -371,7 +371,7 @@ olvItemFactory::GroupItem olvDeskRowFactory::MakeGroupItem(olvItemManager &manag
     return {std::make_unique<olvCrossOrder>(manager, root, cross, m_context, &m_source), cross->GetKey()};
   }
   case kOlvSpray: {
-    BlotterSpray *spray = m_source.FindSpray(order.GetExtraItemG());
+    BlotterSpray *spray = m_source.FindSpray(manager.GroupKeyForOrder(kind, order));
     if (!spray)
       return {};
     return {std::make_unique<olvSpray>(manager, root, spray, &m_source), spray->GetOrderID()};

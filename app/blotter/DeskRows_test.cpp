@@ -334,7 +334,7 @@ class GroupFilingTest : public DeskRowsTest {
 protected:
   GroupFilingTest() {
     m_source.crosses[m_cross.GetKey()] = &m_cross;
-    m_source.sprays[m_spray.id] = &m_spray;
+    m_source.sprays["ST1_" + m_spray.id] = &m_spray; // by the row key, station and group
     m_source.pings[m_ping.id] = &m_ping;
   }
 

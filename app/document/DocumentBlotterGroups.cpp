@@ -35,6 +35,7 @@
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairEngineSource.h"
+#include "app/trading/RouteGroupOrders.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "libdov/log/BugOut.h"
@@ -120,7 +121,8 @@ BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
           .pairs = context.Find<PairEngineSource>(),
           .parents = context.Find<ParentOrderManagerSource>(),
           .conditional = context.Find<ConditionalOrderManager>(),
-          .spreads = context.Find<SpreadCollectionSource>()};
+          .spreads = context.Find<SpreadCollectionSource>(),
+          .routeGroups = context.Find<RouteGroupBook>()};
 }
 
 // --- DocumentBlotterGroups
@@ -389,6 +391,23 @@ private:
   std::string m_group;
 };
 
+// A spray order as its row reads it: looked up by key on each use, so a
+// book that has let it go answers an empty order.
+class DocumentGroupRowSource::Spray final : public BlotterSpray {
+public:
+  Spray(DocumentGroupRowSource &source, std::string key) : m_source(source), m_key(std::move(key)) {}
+  std::string GetOrderID() override { return m_key; }
+  int64_t GetQuantity() override {
+    RouteGroupBook *book = m_source.m_sources.routeGroups;
+    const SprayOrder *spray = book ? book->FindSprayOrder(m_key) : nullptr;
+    return spray ? spray->GetQuantity() : 0;
+  }
+
+private:
+  DocumentGroupRowSource &m_source;
+  std::string m_key;
+};
+
 class DocumentGroupRowSource::Ping final : public BlotterPing {
 public:
   explicit Ping(std::string id) : m_id(std::move(id)) {}
@@ -486,6 +505,18 @@ BlotterCross *DocumentGroupRowSource::FindCross(const std::string &key) {
   auto cross = std::make_unique<Cross>(commands, *found, station, group);
   BlotterCross *row = cross.get();
   m_crosses.emplace(key, std::move(cross));
+  return row;
+}
+
+BlotterSpray *DocumentGroupRowSource::FindSpray(const std::string &key) {
+  if (auto made = m_sprays.find(key); made != m_sprays.end())
+    return made->second.get();
+  RouteGroupBook *book = m_sources.routeGroups;
+  if (!book || key.empty() || !book->FindSprayOrder(key))
+    return nullptr;
+  auto spray = std::make_unique<Spray>(*this, key);
+  BlotterSpray *row = spray.get();
+  m_sprays.emplace(key, std::move(spray));
   return row;
 }
 

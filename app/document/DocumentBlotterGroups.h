@@ -21,6 +21,8 @@
 
 namespace qel {
 
+class RouteGroupBook;
+
 class BasketCollection;
 class BasketEngineSource;
 class ConditionalOrderManager;
@@ -57,6 +59,7 @@ struct BlotterRowSources {
   ParentOrderManagerSource *parents = nullptr;
   ConditionalOrderManager *conditional = nullptr;
   SpreadCollectionSource *spreads = nullptr;
+  RouteGroupBook *routeGroups = nullptr;
 
   // What the context offers now.
   static BlotterRowSources Of(const ModuleContext &context);
@@ -116,8 +119,9 @@ public:
 
   // By the cross key (station, "_" and group id) of the cross book.
   BlotterCross *FindCross(const std::string &key) override;
-  // The spray manager keeps routes only, no sprayed orders: unknown.
-  BlotterSpray *FindSpray(const std::string &) override { return nullptr; }
+  // By the spray order's key (station, "_" and group id) among the day's
+  // spray orders.
+  BlotterSpray *FindSpray(const std::string &key) override;
   // By the ping-route order id the ping-route book follows.
   BlotterPing *FindPing(const std::string &id) override;
   // By the full name (station, "-" and key) among the orders the station's
@@ -133,11 +137,13 @@ public:
 
 private:
   class Cross;
+  class Spray;
   class Ping;
   class Conditional;
   BlotterRowSources m_sources;
   // The rows keep these by address for the document's whole run.
   std::map<std::string, std::unique_ptr<Cross>> m_crosses;
+  std::map<std::string, std::unique_ptr<Spray>> m_sprays;
   std::map<std::string, std::unique_ptr<Ping>> m_pings;
   // By the conditional order's full name.
   std::map<std::string, std::unique_ptr<Conditional>> m_conditionals;

@@ -1,5 +1,7 @@
 #include "app/document/DocumentBlotterLogic.h"
 
+#include "app/trading/RouteGroupOrders.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -187,7 +189,8 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .spreads = context.Find<SpreadCollectionSource>(),
                   .orders = context.Find<MainOrderBook>(),
                   .spreadIds = context.Find<SpreadIdSource>(),
-                  .pointNClick = context.Find<PointNClickOpening>()};
+                  .pointNClick = context.Find<PointNClickOpening>(),
+                  .routeGroups = context.Find<RouteGroupBook>()};
   if (!m_repricer)
     m_repricer = std::make_unique<DocumentSpreadRepricer>();
   m_repricer->Bind({.station = m_station,
@@ -954,9 +957,46 @@ std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLeg
 
 void DocumentBlotterLogic::StepBasketPrice(const GroupKey &, int, bool) {}
 
-void DocumentBlotterLogic::ConfirmCancelPing(const std::string &) {}
+namespace {
 
-void DocumentBlotterLogic::ConfirmCancelSpray(const std::string &) {}
+// A cancel of a whole spray or ping order: the blotter's question box and
+// its cancel of one order without its own confirmation.
+class DocumentBlotterLogicGroupCancel final : public RouteGroupCancelHost {
+public:
+  DocumentBlotterLogicGroupCancel(DocumentBlotterLogic &logic, MainOrderBook *orders)
+      : m_logic(logic), m_orders(orders) {}
+  bool AskYesNo(const std::string &question) override { return m_logic.AskYesNo(question, ""); }
+  DotOrder *FindOrderByKey(const std::string &orderKey) override {
+    return m_orders ? m_orders->MainOrders().FindOrderByKey(orderKey.c_str()) : nullptr;
+  }
+  void CancelOrderUnconfirmed(DotOrder &order) override { m_logic.CancelOrder(order); }
+
+private:
+  DocumentBlotterLogic &m_logic;
+  MainOrderBook *m_orders;
+};
+
+} // namespace
+
+void DocumentBlotterLogic::ConfirmCancelPing(const std::string &key) {
+  PingOrder *ping = m_later.routeGroups ? m_later.routeGroups->FindPingOrder(key) : nullptr;
+  if (!ping) {
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "ConfirmCancelPing(%s): no such ping order", key.c_str());
+    return;
+  }
+  DocumentBlotterLogicGroupCancel host(*this, m_later.orders);
+  ping->ConfirmCancel(host);
+}
+
+void DocumentBlotterLogic::ConfirmCancelSpray(const std::string &key) {
+  SprayOrder *spray = m_later.routeGroups ? m_later.routeGroups->FindSprayOrder(key) : nullptr;
+  if (!spray) {
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "ConfirmCancelSpray(%s): no such spray order", key.c_str());
+    return;
+  }
+  DocumentBlotterLogicGroupCancel host(*this, m_later.orders);
+  spray->ConfirmCancel(host);
+}
 
 void DocumentBlotterLogic::AddSpreadPriceChange(const GroupKey &key, const std::string &priceText) {
   const std::optional<RepriceSpread> spread = m_repricer ? m_repricer->FindSpreadOf(key.station, key.id) : std::nullopt;

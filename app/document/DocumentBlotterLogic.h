@@ -18,6 +18,8 @@
 
 namespace qel {
 
+class RouteGroupBook;
+
 class AllocationStoreSource;
 class ApplierRole;
 class BasketEngineSource;
@@ -260,6 +262,7 @@ private:
     MainOrderBook *orders = nullptr;
     SpreadIdSource *spreadIds = nullptr;
     PointNClickOpening *pointNClick = nullptr;
+    RouteGroupBook *routeGroups = nullptr;
   };
   Later m_later;
   // The spread price change's desk, bound at the hand-over.

@@ -1,5 +1,7 @@
 #include "app/document/DocumentBlotterRows.h"
 
+#include "app/trading/RouteGroupOrders.h"
+
 #include <exception>
 
 #include "app/blotter/DeskRows.h"
@@ -95,7 +97,7 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
           .optional = {},
           .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
-                             SpreadCollectionSource>()};
+                             SpreadCollectionSource, RouteGroupBook>()};
 }
 
 void DocumentBlotterRows::Connect(ModuleContext &context) {
@@ -191,6 +193,7 @@ void DocumentBlotterRows::TearDown() {
 void DocumentBlotterRows::HandOver(const ModuleContext &context) { Bind(BlotterRowSources::Of(context)); }
 
 void DocumentBlotterRows::Bind(const BlotterRowSources &sources) {
+  m_routeGroups = sources.routeGroups;
   m_host.Bind(sources);
   m_groupModel.Bind(sources);
   m_deskModel.Bind(sources);
@@ -212,6 +215,8 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
   if (!m_manager)
     return;
   try {
+    if (m_routeGroups)
+      m_routeGroups->FileOrder(order);
     m_manager->AddOrder(order);
   } catch (const std::exception &e) {
     BugOutLog(1, kRowsSource, __LINE__, "DocumentBlotterRows::AddOrder(%s) %s", order.GetOrderKey().c_str(), e.what());
@@ -279,6 +284,8 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
   if (!m_manager)
     return;
   try {
+    if (m_routeGroups)
+      m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
     if (item && RefileUnderGroup(*item, order))
       item = m_manager->FindItemByOrder(&order);

@@ -22,6 +22,8 @@
 
 namespace qel {
 
+class RouteGroupBook;
+
 class AccountChecks;
 class RouterRole;
 class StationRole;
@@ -156,6 +158,9 @@ private:
   bool m_ownFactory = false;
   bool m_settled = false;
   OrderUpdateSlots *m_slots = nullptr;
+  // The day's spray and ping orders, which every order added or refreshed
+  // is filed with before its row looks for its group.
+  RouteGroupBook *m_routeGroups = nullptr;
   std::function<void(olvItemManager *)> m_registryListener;
   std::function<void()> m_startupEndedListener;
 };

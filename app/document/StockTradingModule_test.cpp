@@ -13,6 +13,8 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/trading/SprayManager.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
@@ -52,6 +54,46 @@ TEST_F(StockTradingModuleTest, ThisStationsSweepOrdersArePassedOver) {
   EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAC");
   EXPECT_EQ(dov::GetIniString("OptionPointNClick", "GroupID", ""), "DAAD");
   EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAD");
+}
+
+// The router's locate answers reach the locate book, and no placeholder row
+// takes them first.
+TEST_F(StockTradingModuleTest, LocateElementsReachTheLocateBook) {
+  StockLocateMgr *locates = m_doc->Modules().Find<StockLocateMgr>();
+  ASSERT_NE(locates, nullptr);
+  const std::string echo =
+      R"(<StockLocate Acct="ACC1" ClOrdID="STA1LAAA" Qty="500" Sym="IBM" Tr="B12.JD" Type="REQ" />)";
+  size_t from = 0;
+  const RouterElementRow *row = m_doc->Modules().Elements().Find(echo, from);
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->name, "StockLocate");
+  dov::RouterMessageHeader header; // no time: an old echo
+  EXPECT_TRUE(row->handler(RouterMessage{echo, echo, header}));
+  const StockLocateRequest *request = locates->FindRequest("STA1LAAA");
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->status, kLocateExpired);
+}
+
+// Spray and ping children reach the book through the blotter's filing, and
+// a spray cancel from the blotter asks once and cancels the open children.
+TEST_F(StockTradingModuleTest, SprayAndPingChildrenAreFiledAndCancelledTogether) {
+  RouteGroupBook *book = m_doc->Modules().Find<RouteGroupBook>();
+  ASSERT_NE(book, nullptr);
+  DotOrder *first = AddSweepOrder(21, "STA1", "KAAAB");
+  DotOrder *second = AddSweepOrder(22, "STA1", "KAAAB");
+  DotOrder *ping = AddSweepOrder(23, "STA1", "FAAAC");
+  for (DotOrder *order : {first, second, first, ping})
+    m_doc->NotifyOrderUpdate(order, nullptr, nullptr);
+  const SprayOrder *spray = book->FindSprayOrder("STA1_KAAAB");
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->GetQuantity(), 200);
+  EXPECT_EQ(spray->Children().size(), 2U);
+  ASSERT_NE(book->FindPingOrder("STA1_FAAAC"), nullptr);
+  // The day's spray ids pass over the one the orders carry.
+  SprayManagerSource *sprays = m_doc->Modules().Find<SprayManagerSource>();
+  ASSERT_TRUE(sprays && sprays->Spray());
+  EXPECT_EQ(sprays->Spray()->GetRouteOrderID(), "KAAAA");
+  EXPECT_EQ(sprays->Spray()->GetRouteOrderID(), "KAAAC");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "app/trading/SprayManager.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
 
@@ -22,18 +23,6 @@ constexpr NumberSettingRow kSprayRouteCountRow =
 constexpr TextSettingRow kSprayRouteRow = TextRow(kSpraySection, "");
 constexpr const char *kSprayManagerSource = "SprayManager";
 
-std::vector<std::string> SplitDroppingEmpty(const std::string &text, char separator) {
-  std::vector<std::string> pieces;
-  size_t at = 0;
-  while (at <= text.size()) {
-    const size_t end = std::min(text.find(separator, at), text.size());
-    if (end > at)
-      pieces.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return pieces;
-}
-
 } // namespace
 
 void SprayManager::LoadRoutes() {
@@ -43,15 +32,16 @@ void SprayManager::LoadRoutes() {
     const std::string entry = ReadSetting(kSprayRouteRow, "SprayRoute" + std::to_string(n));
     if (entry.empty())
       continue;
-    const std::vector<std::string> pieces = SplitDroppingEmpty(entry, '|');
+    const std::vector<std::string> pieces = SplitText(entry, "|", true);
     if (pieces.size() != 2) {
       BugOutLog(1, kSprayManagerSource, __LINE__, "SprayManager::LoadRoutes() SprayRoute%d '%s' is not name|routes", n,
                 entry.c_str());
       continue;
     }
-    std::vector<std::string> routes = SplitDroppingEmpty(pieces[1], ',');
+    std::vector<std::string> routes = SplitText(pieces[1], ",", true);
+    // A name met again keeps its first definition.
     if (!routes.empty())
-      m_routes[pieces[0]] = std::move(routes);
+      m_routes.try_emplace(pieces[0], std::move(routes));
   }
   if (m_publish) {
     std::vector<std::string> names;
@@ -66,8 +56,38 @@ const std::vector<std::string> *SprayManager::FindRoute(const std::string &name)
   return found == m_routes.end() ? nullptr : &found->second;
 }
 
+std::string SprayManager::GetRouteDestinations(const std::string &route) const {
+  static constexpr std::string_view kSprayPrefix = "Spray-";
+  const size_t at = route.find(kSprayPrefix);
+  const std::vector<std::string> *routes =
+      FindRoute(at == std::string::npos ? route : route.substr(at + kSprayPrefix.size()));
+  std::string text;
+  if (routes) {
+    for (const std::string &destination : *routes)
+      text += destination + ";";
+  }
+  return text;
+}
+
 std::string SprayManager::GetRouteOrderID() {
-  return NextDailyLetterId(kSpraySection, 'K', {}, "SprayManager::GetRouteOrderID");
+  std::string id = NextDailyLetterId(
+      kSpraySection, 'K', [this](const std::string &candidate) { return IsIdUsed(candidate); },
+      "SprayManager::GetRouteOrderID");
+  if (!id.empty())
+    MarkIdUsed(id);
+  return id;
+}
+
+SprayOrder *SprayManager::AddOrder(std::unique_ptr<SprayOrder> order) {
+  if (!order)
+    return nullptr;
+  const std::string key = order->GetOrderID();
+  return m_orders.try_emplace(key, std::move(order)).first->second.get();
+}
+
+SprayOrder *SprayManager::FindOrder(const std::string &key) const {
+  const auto found = m_orders.find(key);
+  return found == m_orders.end() ? nullptr : found->second.get();
 }
 
 } // namespace qel

@@ -65,11 +65,54 @@ TEST_F(SprayManagerTest, IdsCountPerDayAndStopBeforeTheLast) {
       {"01/05/26", "KZZZZ", ""},      {"01/05/26", "FAAAB", "KAAAA"}, {"01/05/26", "KAA", "KAAAA"},
   };
   for (const Case &c : cases) {
+    // A fresh manager: one run passes over every id it handed out, whatever
+    // the day.
+    SprayManager fresh;
     Store(c.date, c.stored);
-    EXPECT_EQ(spray.GetRouteOrderID(), c.next) << c.stored;
+    EXPECT_EQ(fresh.GetRouteOrderID(), c.next) << c.stored;
     if (std::string(c.next).empty())
       EXPECT_EQ(Stored("GroupID"), c.stored); // nothing written
   }
+}
+
+TEST_F(SprayManagerTest, DestinationsAreTheRoutesEachFollowedByASemicolon) {
+  dov::WriteIniString("SprayRouteConfig", "SprayRouteCount", "2");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute0", " Fast | NSDQ , BATS ,, EDGX ");
+  dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "Fast|ARCA"); // the first definition stays
+  SprayManager spray;
+  spray.LoadRoutes();
+  const struct {
+    const char *route;
+    const char *destinations;
+  } cases[] = {
+      {"Spray-Fast", "NSDQ;BATS;EDGX;"},
+      {"Fast", "NSDQ;BATS;EDGX;"},
+      {"xSpray-Fast", "NSDQ;BATS;EDGX;"},
+      {"Spray-", ""},
+      {"Spray-Slow", ""},
+      {"", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(spray.GetRouteDestinations(c.route), c.destinations) << c.route;
+}
+
+TEST_F(SprayManagerTest, IdsSeenOnTheDaysOrdersAreNeverHandedOut) {
+  SprayManager spray;
+  EXPECT_TRUE(spray.MarkIdUsed("KAAAB"));
+  EXPECT_FALSE(spray.MarkIdUsed("KAAAB"));
+  spray.MarkIdUsed("KAAAC");
+  EXPECT_EQ(spray.GetRouteOrderID(), "KAAAA");
+  EXPECT_EQ(spray.GetRouteOrderID(), "KAAAD");
+  EXPECT_TRUE(spray.IsIdUsed("KAAAD")) << "an id handed out is used";
+  // A later day starts again at KAAAA, still passing over the ids seen.
+  Store("01/04/26", "KAAAD");
+  EXPECT_EQ(spray.GetRouteOrderID(), "KAAAE");
+  // Every id up to the last taken: none is given and nothing is stored.
+  Store(m_today, "KZZZW");
+  spray.MarkIdUsed("KZZZX");
+  spray.MarkIdUsed("KZZZY");
+  EXPECT_EQ(spray.GetRouteOrderID(), "");
+  EXPECT_EQ(Stored("GroupID"), "KZZZW");
 }
 
 } // namespace

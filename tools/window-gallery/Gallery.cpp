@@ -81,6 +81,7 @@
 #include "tools/window-gallery/RiskChartPages.h"
 #include "tools/window-gallery/SettingsPages.h"
 #include "tools/window-gallery/StockPointNClickPages.h"
+#include "tools/window-gallery/StockTicketPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
@@ -662,6 +663,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : PLDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : OptionDialogEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StockTicketEntries())
       list.push_back(std::move(page));
     for (Entry &page : RiskChartEntries())
       list.push_back(std::move(page));

@@ -55,7 +55,7 @@ public:
 class FakeSpray : public BlotterSpray {
 public:
   std::string GetOrderID() override { return id; }
-  int32_t GetQuantity() override { return quantity; }
+  int64_t GetQuantity() override { return quantity; }
   std::string id = "KAAAB";
   int32_t quantity = 300;
 };
@@ -108,7 +108,7 @@ public:
 class FakeGroupRowSource : public GroupRowSource {
 public:
   BlotterCross *FindCross(const std::string &key) override { return Find(crosses, key); }
-  BlotterSpray *FindSpray(const std::string &id) override { return Find(sprays, id); }
+  BlotterSpray *FindSpray(const std::string &key) override { return Find(sprays, key); }
   BlotterPing *FindPing(const std::string &id) override { return Find(pings, id); }
   BlotterConditionalOrder *FindConditionalOrder(const std::string &name) override { return Find(conditionals, name); }
   DotOrder *FindOrderByName(const std::string &name) override { return Find(orders, name); }

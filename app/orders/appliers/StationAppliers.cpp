@@ -77,12 +77,10 @@ void StationAppliers::AddElements(ModuleContext &context) {
   // Feedback is shown only while it is fresh.
   add(
       "<FEEDBACK", "FEEDBACK", [&appliers](const RouterMessage &m) { appliers.OnFeedbackMessage(m.full); }, 5);
-  // The areas of these are still to come: traced and left. The "<Conditional"
-  // echoes are the conditional orders' module's.
-  for (const auto &[prefix, name] :
-       {std::pair{"<ProhibitedSy", "ProhibitedSym"}, std::pair{"<StockLocate", "StockLocate"}}) {
-    add(prefix, name, [name = name](const RouterMessage &m) { LeftToItsArea(name, m); });
-  }
+  // The area of this is still to come: traced and left. The "<Conditional"
+  // echoes are the conditional orders' module's, the "<StockLocate" answers
+  // the stock trading module's.
+  add("<ProhibitedSy", "ProhibitedSym", [](const RouterMessage &m) { LeftToItsArea("ProhibitedSym", m); });
 }
 
 void StationAppliers::LeftToItsArea(const char *name, const RouterMessage &message) {

@@ -223,7 +223,7 @@ ModuleDeclaration ParentOrdersModule::Declare() const {
                               ParentOrderAccessSlot, OrderUpdateSlots, OrderAppliers, OrderTransmission, FoundationHost,
                               MainOrderBook>(),
           .optional = {},
-          .offers = Interfaces<ParentOrdersModule, ParentOrderManagerSource>()};
+          .offers = Interfaces<ParentOrdersModule, ParentOrderManagerSource, SprayManagerSource>()};
 }
 
 void ParentOrdersModule::Connect(ModuleContext &context) {
@@ -241,6 +241,7 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
                   .desk = context.Find<MainOrderBook>()};
   context.Provide<ParentOrdersModule>(*this);
   context.Provide<ParentOrderManagerSource>(*this);
+  context.Provide<SprayManagerSource>(*this);
 }
 
 void ParentOrdersModule::OnStartupStep(StartupStep step) {
@@ -251,12 +252,8 @@ void ParentOrdersModule::OnStartupStep(StartupStep step) {
     m_spray = std::make_unique<SprayManager>([this](const std::vector<std::string> &names) {
       if (ApplierRole *appliers = m_parts.appliers) {
         std::map<std::string, std::string> routes;
-        for (const auto &[name, destinations] : m_spray->GetRoutes()) {
-          std::string text;
-          for (const std::string &destination : destinations)
-            text += destination + ";";
-          routes.emplace("Spray-" + name, std::move(text));
-        }
+        for (const auto &[name, destinations] : m_spray->GetRoutes())
+          routes.emplace("Spray-" + name, m_spray->GetRouteDestinations(name));
         appliers->Appliers().Destinations().ReplaceSprayRoutes(routes);
       }
       OrderCommands *commands = m_parts.commands;

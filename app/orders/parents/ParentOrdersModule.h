@@ -10,6 +10,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/trading/SprayManager.h"
 
 namespace qel {
 
@@ -26,9 +27,7 @@ class OrderTransmission;
 class OrderUpdateSlots;
 class ParentOrderAccessSlot;
 class StationRole;
-class SprayManager;
-
-class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource {
+class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource, public SprayManagerSource {
 public:
   ParentOrdersModule();
   ~ParentOrdersModule() override;
@@ -44,7 +43,7 @@ public:
 
   // Null before the document's step makes them and after it drops them.
   MasterSlaveManager *Manager() override { return m_manager.get(); }
-  SprayManager *Spray() { return m_spray.get(); }
+  SprayManager *Spray() override { return m_spray.get(); }
 
 private:
   class Adapters;

@@ -96,6 +96,7 @@
 #include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -252,6 +253,12 @@ CBarApp::~CBarApp() {
   }
   m_optionAnalytics.reset();
   m_optionExercise.reset();
+  if (m_ports) {
+    // The window reads its view to its end.
+    m_ports->CloseByKind(CStockLocateDlg::kKind);
+    m_ports->Offer<StockLocateView>(nullptr);
+  }
+  m_stockLocate.reset();
   if (m_ports) {
     m_ports->Offer<OptionInputsStation>(nullptr);
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
@@ -781,6 +788,10 @@ bool CBarApp::CreateFrame() {
                                  .exercises = m_doc->Modules().Find<OptionExercises>(),
                                  .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
   m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
+  // The locate window reads the stock trading module's locate book.
+  m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
+                                                     m_doc->Modules().Find<SendRole>());
+  m_ports->Offer<StockLocateView>(m_stockLocate.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());

@@ -50,6 +50,7 @@ class FrameBookNotify;
 class FrameStreetBookings;
 class FrameSpreadImport;
 class FrameOptionExercise;
+class FrameStockLocate;
 class FrameOptionDialogs;
 class FramePLDialogs;
 class CustomerPLOwnedDialogs;
@@ -265,6 +266,7 @@ private:
   std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
   std::unique_ptr<FrameOptionExercise> m_optionExercise;
+  std::unique_ptr<FrameStockLocate> m_stockLocate;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;

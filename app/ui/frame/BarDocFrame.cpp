@@ -42,6 +42,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
+#include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -216,6 +217,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterFlexPLWindow(m_kinds);
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockPointNClickWindow(m_kinds);
+  RegisterStockLocateWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);

@@ -35,6 +35,7 @@
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameAllocateOrders.h"
@@ -475,8 +476,20 @@ void DocBondBookings::ErrBox(const std::string &text, const std::string &title) 
 
 // ---- the window port's slots, answered by the dialogs
 
+bool FrameOrderDialogs::ShowStockLocate(const std::string &symbol, const std::string &account, int32_t quantity) {
+  if (!m_windowPort)
+    return false;
+  return m_windowPort
+      ->Open(
+          CStockLocateDlg::kKind,
+          {.argument = symbol, .input = StockLocateArgs{.symbol = symbol, .customer = account, .quantity = quantity}})
+      .opened;
+}
+
 void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   m_orderDialogs = dialogs;
+  if (dialogs)
+    dialogs->SetWindowPort(this);
   Offer<RejectLocateView>(dialogs);
   Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
   Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);

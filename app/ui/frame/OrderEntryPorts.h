@@ -51,6 +51,7 @@ class FrameChangePriceEx;
 class FrameAllocateOrders;
 
 class CBarDoc;
+class DocumentWindows;
 
 // The document as the cancel and change-customer dialogs read it.
 class DocActionDialogViews : public CancelDialogView, public CustomerDialogView {
@@ -291,12 +292,15 @@ public:
   // writes the settings file).
   void ClearOfferLocate() override;
   void ClearRejectPopups() override;
-  // The stock locate window is not in this program yet.
-  bool ShowStockLocate(const std::string &, const std::string &, int32_t) override { return false; }
+  // The locate window, opened by kind through the window port with the
+  // reject's symbol, account and quantity.
+  bool ShowStockLocate(const std::string &symbol, const std::string &account, int32_t quantity) override;
+  void SetWindowPort(DocumentWindows *windows) { m_windowPort = windows; }
   // The bond ticket's sends.
   BondBookingView &BondBookings() { return m_bondBookings; }
 
 private:
+  DocumentWindows *m_windowPort = nullptr;
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
   QuoteSources &m_quotes;

@@ -1,0 +1,212 @@
+// The stock tickets on the local test router: the locate window run as a
+// trader would over the frame's station, its request read back at the
+// router's "SLLOCATE" destination, and the desk's answers published by the
+// router moving the request's status; a request left waiting expires on
+// the loop's virtual time. Spray and ping orders filed by the blotter and
+// cancelled as a whole.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/blotter/olvItem.h"
+#include "app/document/DocumentBlotterRows.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/trading/RouteGroupOrders.h"
+#include "app/trading/StockLocateMgr.h"
+#include "app/trading/windows/StockLocateDlg.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameStockLocate.h"
+#include "libdov/text/XmlElement.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/BlotterActionsStation.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+
+namespace {
+
+class StockTicketsLocate : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    // The station's appliers take the router's elements, as after start-up.
+    m_doc->Side().InstallAppliers();
+    m_fakes.services.SetLoop(&m_loop);
+    m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
+    m_locates = m_doc->Modules().Find<qel::StockLocateMgr>();
+    ASSERT_NE(m_locates, nullptr);
+    m_view =
+        std::make_unique<qel::FrameStockLocate>(*m_doc, *m_roles, m_locates, m_doc->Modules().Find<qel::SendRole>());
+    m_window = std::make_unique<qel::CStockLocateDlg>(m_fakes.services, *m_view);
+    ASSERT_TRUE(m_window->Create(0));
+  }
+  void TearDown() override {
+    if (m_window && m_window->HasSurface())
+      m_window->DestroyWindow();
+    m_window.reset();
+    DocumentOnRouter::TearDown();
+  }
+  plat::FakeSurface &Surface() { return *m_fakes.dialogs.OpenSurface(qel::CStockLocateDlg::kIdd); }
+  // The router publishes the element; the document applies what reached its
+  // client.
+  void Publish(const std::string &body) {
+    const size_t before = m_station->got.size();
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X', body));
+    ASSERT_TRUE(RunUntil([&] { return m_station->got.size() > before; }));
+    for (size_t i = before; i < m_station->got.size(); ++i)
+      m_doc->OnData(m_station->got[i].body, m_station->got[i].header, "");
+  }
+  // The requests the router received at the locate desk, parsed.
+  std::vector<std::unique_ptr<dov::XmlElement>> LocateRequests() const {
+    std::vector<std::unique_ptr<dov::XmlElement>> out;
+    for (const auto &m : m_router->Received())
+      if (m.destination == "SLLOCATE")
+        out.push_back(dov::XmlElement::Parse(m.body));
+    return out;
+  }
+  // The router echoes the last request back to the station.
+  void EchoLastRequest() {
+    std::string body;
+    for (const auto &m : m_router->Received())
+      if (m.destination == "SLLOCATE")
+        body = m.body;
+    Publish(body);
+  }
+  int Status(const std::string &clOrdId) const {
+    const qel::StockLocateRequest *request = m_locates->FindRequest(clOrdId);
+    return request ? request->status : -1;
+  }
+  void Request(const char *symbol, const char *quantity) {
+    plat::FakeSurface &s = Surface();
+    s.SetText(qel::CStockLocateDlg::kSymbol, symbol);
+    s.SetText(qel::CStockLocateDlg::kCustomer, "ACC1");
+    s.SetText(qel::CStockLocateDlg::kQuantity, quantity);
+    s.Click(qel::CStockLocateDlg::kRequest);
+  }
+
+  plat::FakeWindowServices m_fakes;
+  std::unique_ptr<qel::FrameDocumentRoles> m_roles;
+  qel::StockLocateMgr *m_locates = nullptr;
+  std::unique_ptr<qel::FrameStockLocate> m_view;
+  std::unique_ptr<qel::CStockLocateDlg> m_window;
+};
+
+TEST_F(StockTicketsLocate, ARequestReachesTheDeskAndItsAnswersMoveItsStatus) {
+  Request("IBM", "500");
+  ASSERT_TRUE(RunUntil([&] { return LocateRequests().size() == 1; })) << m_fakes.prompt.last().text;
+  const auto requests = LocateRequests();
+  ASSERT_TRUE(requests[0]);
+  const dov::XmlElement &sent = *requests[0];
+  EXPECT_EQ(sent.GetName(), "StockLocate");
+  const std::pair<const char *, const char *> expected[] = {
+      {"Type", "REQ"}, {"ClOrdID", "STA1LAAA"}, {"Acct", "ACC1"},   {"Sym", "IBM"},
+      {"Qty", "500"},  {"SID", "STA1"},         {"ReplyTo", "ABC"}, {"Tr", "ABC.TRADER1"},
+  };
+  for (const auto &[name, value] : expected) {
+    const std::string *attribute = sent.GetAttribute(name);
+    ASSERT_NE(attribute, nullptr) << name;
+    EXPECT_EQ(*attribute, value) << name;
+  }
+  EXPECT_EQ(Status("STA1LAAA"), -1) << "the book waits for the router's echo";
+
+  EchoLastRequest();
+  ASSERT_TRUE(RunUntil([&] { return Status("STA1LAAA") == qel::kLocateRequestSent; }));
+  Publish(R"(<StockLocate ClOrdID="STA1LAAA" LocCode="R7" ExecTyp="0" LastQty="500" Qty="500" Pr="0.05" )"
+          R"(OrderID="OID9" Type="RESP" />)");
+  ASSERT_TRUE(RunUntil([&] { return Status("STA1LAAA") == qel::kLocateQuantityReserved; }));
+  EXPECT_TRUE(Surface().control(qel::CStockLocateDlg::kAccept).enabled);
+  Publish(R"(<StockLocate ClOrdID="STA1LAAA" Sym="IBM" Qty="500" Pr="0.05" CumQty="500" Type="CONF" />)");
+  ASSERT_TRUE(RunUntil([&] { return Status("STA1LAAA") == qel::kLocateConfirmed; }));
+  EXPECT_EQ(m_window->List().GetItemText(0, 7), "Confirmed");
+}
+
+TEST_F(StockTicketsLocate, ARequestLeftWaitingExpiresOnTheWindowsTimer) {
+  Request("MSFT", "200");
+  ASSERT_TRUE(RunUntil([&] { return LocateRequests().size() == 1; })) << m_fakes.prompt.last().text;
+  EchoLastRequest();
+  ASSERT_TRUE(RunUntil([&] { return Status("STA1LAAA") == qel::kLocateRequestSent; }));
+  // The window's timer runs every 10 s: its second run finds the request
+  // more than 15 s old.
+  m_loop.AdvanceMs(10'000);
+  EXPECT_EQ(Status("STA1LAAA"), qel::kLocateRequestSent) << "10 s: still waiting";
+  m_loop.AdvanceMs(10'000);
+  EXPECT_EQ(Status("STA1LAAA"), qel::kLocateExpired);
+  EXPECT_EQ(m_window->List().GetItemText(0, 7), "Expired");
+  // A later answer still counts: the desk reserved the shares after all.
+  Publish(R"(<StockLocate ClOrdID="STA1LAAA" LocCode="R7" ExecTyp="0" Pr="0.05" Type="RESP" />)");
+  ASSERT_TRUE(RunUntil([&] { return Status("STA1LAAA") == qel::kLocateQuantityReserved; }));
+}
+
+} // namespace
+
+namespace {
+
+// Spray and ping orders of the day in the blotter: children filed by their
+// group, and a cancel of the whole order, asked once, that reaches the
+// router for the children still open and passes over the others.
+class StockTicketsSprayPing : public testkit::BlotterActionsOnRouterTest {
+protected:
+  // An open order of the group, filed as the blotter refreshes it.
+  qel::DotOrder *GroupOrder(int32_t sequence, const char *group) {
+    qel::olvItem *row = OpenOrder(sequence);
+    if (!row)
+      return nullptr;
+    qel::DotOrder *order = row->GetOrder();
+    order->GetOrderData()->itemG = group;
+    m_doc->Modules().Find<qel::DocumentBlotterRows>()->OnOrderUpdate(*order);
+    return order;
+  }
+};
+
+TEST_F(StockTicketsSprayPing, ACancelOfTheWholeOrderReachesTheOpenChildrenOnly) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  qel::DotOrder *open = GroupOrder(1, "KAAAB");
+  qel::DotOrder *done = GroupOrder(2, "KAAAB");
+  qel::DotOrder *cancelling = GroupOrder(3, "KAAAB");
+  qel::DotOrder *ping = GroupOrder(4, "FAAAC");
+  ASSERT_TRUE(open && done && cancelling && ping);
+  done->SetExecutedQuantity(300);
+  cancelling->SetPendingCancelQuantity(300);
+  qel::RouteGroupBook *book = m_doc->Modules().Find<qel::RouteGroupBook>();
+  ASSERT_NE(book, nullptr);
+  const qel::SprayOrder *spray = book->FindSprayOrder("ST1_KAAAB");
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->GetQuantity(), 900);
+
+  qel::BlotterLogicHost *host = m_doc->Modules().Find<qel::BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  // No: nothing goes.
+  m_ports.notifier.answers = {plat::kIdNo};
+  size_t before = m_router->Received().size();
+  host->ConfirmCancelSpray("ST1_KAAAB");
+  m_loop.RunPending();
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Cancel Spray order?");
+  EXPECT_TRUE(SentTo("INET", before).empty()) << Seen(before);
+
+  // Yes: the open child alone, without its own question.
+  const size_t boxes = m_ports.notifier.boxes.size();
+  m_ports.notifier.answers = {plat::kIdYes};
+  host->ConfirmCancelSpray("ST1_KAAAB");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  auto sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_TRUE(Cancels(sent[0], 1)) << sent[0].body;
+  EXPECT_EQ(m_ports.notifier.boxes.size(), boxes + 1);
+
+  // The ping order the same way.
+  m_ports.notifier.answers = {plat::kIdYes};
+  before = m_router->Received().size();
+  host->ConfirmCancelPing("ST1_FAAAC");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("INET", before).empty(); }, 30'000, 10)) << Seen(before);
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Cancel Ping order?");
+  sent = SentTo("INET", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_TRUE(Cancels(sent[0], 4)) << sent[0].body;
+}
+
+} // namespace

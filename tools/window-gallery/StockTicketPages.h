@@ -1,0 +1,12 @@
+#pragma once
+// Gallery pages of the stock tickets' windows: the locate window over a
+// stand-in station whose book holds a request of each status.
+#include <vector>
+
+#include "tools/window-gallery/Gallery.h"
+
+namespace qel::gallery {
+
+std::vector<Entry> StockTicketEntries();
+
+} // namespace qel::gallery
