@@ -21,15 +21,6 @@ namespace {
 constexpr const char *kOptionOrderChecksSource = "OptionOrderChecks.cpp";
 constexpr int kOptionOrderLastSecond = 23 * 3600 + 59 * 60 + 59;
 
-std::string OptionOrderTrim(std::string_view text) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && blank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && blank(text.back()))
-    text.remove_suffix(1);
-  return std::string(text);
-}
-
 bool OptionOrderIsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 OptionOrderRefusal OptionOrderRefuse(const char *text, OptionOrderFocus focus,
@@ -90,8 +81,8 @@ std::optional<OptionOrderRefusal> OptionOrderCheckAccount(const std::string &acc
 std::optional<OptionOrderRefusal> OptionOrderCheckGoodFor(const OptionOrderEntry &entry, OptionOrderReads &reads) {
   const OptionOrderRefusal refusal =
       OptionOrderRefuse(option_order_text::kSpecifyGft, OptionOrderFocus::kMinutes, OptionOrderBox::kTicket);
-  const std::string minutesText = OptionOrderTrim(entry.gftMinutes);
-  const std::string secondsText = OptionOrderTrim(entry.gftSeconds);
+  const std::string minutesText = TrimOptionOrderText(entry.gftMinutes);
+  const std::string secondsText = TrimOptionOrderText(entry.gftSeconds);
   if (minutesText.empty() && secondsText.empty())
     return refusal;
   int32_t seconds = 0;
@@ -142,6 +133,15 @@ std::optional<OptionOrderRefusal> OptionOrderCheckGoodTill(const OptionOrderEntr
 
 } // namespace
 
+std::string TrimOptionOrderText(std::string_view text) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  return std::string(text);
+}
+
 void PrintTo(const OptionOrderRefusal &refusal, std::ostream *os) {
   *os << "{\"" << refusal.text << "\", focus " << static_cast<int>(refusal.focus) << ", box "
       << static_cast<int>(refusal.box) << "}";
@@ -154,7 +154,7 @@ std::optional<OptionOrderRefusal> CheckOptionOrderEntry(const OptionOrderEntry &
   reads = {};
   if (entry.optionTradingBlocked)
     return OptionOrderRefuse(kNotPermissioned, F::kNone);
-  reads.branch = OptionOrderTrim(entry.branch);
+  reads.branch = TrimOptionOrderText(entry.branch);
   if (entry.canTradeAccounts)
     if (auto refusal = OptionOrderCheckBranch(reads.branch))
       return refusal;
@@ -165,7 +165,7 @@ std::optional<OptionOrderRefusal> CheckOptionOrderEntry(const OptionOrderEntry &
   if (entry.open == entry.close)
     return OptionOrderRefuse(kOpenOrClose, F::kNone);
 
-  const std::string quantityText = OptionOrderTrim(entry.quantity);
+  const std::string quantityText = TrimOptionOrderText(entry.quantity);
   const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(quantityText, "option quantity");
   if (!quantity || *quantity < 1) {
     if (!quantity && !quantityText.empty())
@@ -178,7 +178,7 @@ std::optional<OptionOrderRefusal> CheckOptionOrderEntry(const OptionOrderEntry &
   if (auto refusal = OptionOrderCheckSymbol(entry.symbol))
     return refusal;
 
-  const std::string strikeText = OptionOrderTrim(entry.strike);
+  const std::string strikeText = TrimOptionOrderText(entry.strike);
   const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(strikeText, "option strike");
   if (!strike || !(*strike > 0)) {
     if (!strike && !strikeText.empty())
@@ -188,11 +188,11 @@ std::optional<OptionOrderRefusal> CheckOptionOrderEntry(const OptionOrderEntry &
   }
   reads.strike = *strike;
 
-  reads.account = OptionOrderTrim(entry.account);
+  reads.account = TrimOptionOrderText(entry.account);
   if (auto refusal = OptionOrderCheckAccount(reads.account))
     return refusal;
 
-  reads.extra = OptionOrderTrim(entry.extra);
+  reads.extra = TrimOptionOrderText(entry.extra);
   if (!reads.extra.empty() && !extraAllowed)
     return OptionOrderRefuse("", F::kExtra, OptionOrderBox::kOwn);
 
@@ -209,7 +209,7 @@ std::optional<OptionOrderRefusal> CheckOptionOrderEntry(const OptionOrderEntry &
 
   if (entry.price.empty())
     return OptionOrderRefuse(kMissingPrice, F::kPrice);
-  reads.price = OptionOrderTrim(entry.price);
+  reads.price = TrimOptionOrderText(entry.price);
   if (reads.price.find("CAB") != std::string::npos && reads.price != "CAB")
     return OptionOrderRefuse(kNothingWithCab, F::kPrice);
   return std::nullopt;
@@ -237,11 +237,14 @@ std::string BuildOptionCustomerExtra(const std::optional<int32_t> &expiry, int e
   typed = RemoveTokenValue(typed, "OD");
   if (!routeValue.empty())
     text += "D-" + routeValue + " ";
-  text = OptionOrderTrim(text + typed);
+  text = TrimOptionOrderText(text + typed);
   return text.substr(0, 95);
 }
 
 void FillOptionOrderRequest(NewOrderRequest &request, const OptionOrderFill &fill) {
+  // The items first: a whole customer-extra text also fills the account
+  // and trader fields, which the ticket's own values then replace.
+  request.SetOtherItems(TrimOptionOrderText(ApplyCustomerExtraText(request, fill.customerExtra, fill.station)));
   ParseOptionSymbolText(fill.optionKey, &request);
   request.SetSideText(fill.buy ? "BUY" : "SL");
   if (fill.call)
@@ -273,7 +276,6 @@ void FillOptionOrderRequest(NewOrderRequest &request, const OptionOrderFill &fil
   request.SetAllOrNone(fill.allOrNone ? 1 : 0);
   if (fill.ob)
     request.SetFlag(kReqOB, 1);
-  request.SetOtherItems(OptionOrderTrim(ApplyCustomerExtraText(request, fill.customerExtra, fill.station)));
 }
 
 bool IsOptionExpirationPast(const plat::SystemTime &chosen, const plat::SystemTime &newYorkToday) {

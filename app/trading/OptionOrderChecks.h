@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/foundation/KtwCustomer.h"
 #include "platform/core/Types.h"
@@ -51,8 +52,23 @@ inline constexpr const char *kCustomerNotAdded = "Customer not added.";
 inline constexpr const char *kPastExpiration = "Warning! You selected a date that has already past!";
 } // namespace option_order_text
 
+// Blanks, tabs and line ends off both ends.
+std::string TrimOptionOrderText(std::string_view text);
+
 // The control a refusal puts the focus on.
-enum class OptionOrderFocus { kNone, kBranch, kQuantity, kSymbol, kStrike, kAccount, kExtra, kTif, kMinutes, kTime, kPrice };
+enum class OptionOrderFocus {
+  kNone,
+  kBranch,
+  kQuantity,
+  kSymbol,
+  kStrike,
+  kAccount,
+  kExtra,
+  kTif,
+  kMinutes,
+  kTime,
+  kPrice
+};
 
 // Where a refusal is shown: the application's error box, a box owned by the
 // ticket, or nowhere here (the extra-text check shows its own).
