@@ -85,6 +85,7 @@
 #include "tools/window-gallery/StrategyListPages.h"
 #include "tools/window-gallery/StrategyStatusPages.h"
 #include "tools/window-gallery/StreetBookingPages.h"
+#include "tools/window-gallery/OptionOrderPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
 #include "tools/window-gallery/TimeAndSalesPages.h"
 #include "tools/window-gallery/TreePage.h"
@@ -634,6 +635,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StreetFillPageEntries())
       list.push_back(std::move(page));
     for (Entry &page : StreetBookingEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : VwapEditorEntries())
       list.push_back(std::move(page));

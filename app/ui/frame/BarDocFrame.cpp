@@ -45,6 +45,7 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -230,6 +231,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterSecurityStatusAlertsWindow(m_kinds);
   RegisterStockAlertWindow(m_kinds);
   RegisterStockAlertManagerWindow(m_kinds);
+  RegisterOptionOrderWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
