@@ -15,14 +15,14 @@ const plat::DialogTemplate &COptionOrder::Template() {
     t.cx = 330;
     t.cy = 214;
     t.controls = {
-        Ctl(kBuy, ControlKind::kRadio, "Buy", 6, 6, 36, 14, plat::kCsGroup),
-        Ctl(kSell, ControlKind::kRadio, "Sell", 44, 6, 36, 14),
-        Ctl(kCall, ControlKind::kRadio, "Call", 88, 6, 36, 14, plat::kCsGroup),
-        Ctl(kPut, ControlKind::kRadio, "Put", 126, 6, 36, 14),
-        Ctl(kOpen, ControlKind::kRadio, "Open", 170, 6, 36, 14, plat::kCsGroup),
-        Ctl(kClose, ControlKind::kRadio, "Close", 208, 6, 36, 14),
-        Ctl(kCovered, ControlKind::kCheck, "Covered", 252, 6, 36, 14, plat::kCsGroup),
-        Ctl(kUncovered, ControlKind::kCheck, "Uncovered", 290, 6, 36, 14),
+        Ctl(kBuy, ControlKind::kRadio, "Buy", 6, 6, 30, 14, plat::kCsGroup),
+        Ctl(kSell, ControlKind::kRadio, "Sell", 38, 6, 30, 14),
+        Ctl(kCall, ControlKind::kRadio, "Call", 76, 6, 30, 14, plat::kCsGroup),
+        Ctl(kPut, ControlKind::kRadio, "Put", 108, 6, 30, 14),
+        Ctl(kOpen, ControlKind::kRadio, "Open", 146, 6, 34, 14, plat::kCsGroup),
+        Ctl(kClose, ControlKind::kRadio, "Close", 182, 6, 34, 14),
+        Ctl(kCovered, ControlKind::kCheck, "Covered", 224, 6, 44, 14, plat::kCsGroup),
+        Ctl(kUncovered, ControlKind::kCheck, "Uncovered", 270, 6, 56, 14),
         Ctl(-1, ControlKind::kStatic, "Quantity", 6, 26, 50, 8),
         Ctl(kQuantity, ControlKind::kEdit, "", 6, 36, 50, 12, edit | plat::kCsRight),
         plat::UpDownCtl(kQuantitySpin, kQuantity, 56, 36, 10, 12),

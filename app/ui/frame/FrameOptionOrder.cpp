@@ -50,7 +50,7 @@ OptionOrderTicketSettings FrameOptionOrder::TicketSettings() {
           .gftMinutes = ReadSetting(kOptionOrderCxlMinRow),
           .gftSeconds = ReadSetting(kOptionOrderCxlSecRow),
           .defaultOptionCustomer = m_street->DefaultOptionCustomer(),
-          .defaultStockSymbol = m_entry->Settings().defaultStockSymbol,
+          .defaultStockSymbol = m_roles ? m_roles->settings.defaultStockSymbol : std::string(),
           .confirmTransmit = m_street->ConfirmOrderTransmit()};
 }
 
