@@ -30,14 +30,17 @@ OptionOrderRefusal OptionOrderRefuse(const char *text, OptionOrderFocus focus,
 
 std::optional<OptionOrderRefusal> OptionOrderCheckBranch(const std::string &branch) {
   using namespace option_order_text;
-  if (branch.empty())
+  switch (OptionBranchFault(branch)) {
+  case OptionTextFault::kNone:
+    return std::nullopt;
+  case OptionTextFault::kEmpty:
     return OptionOrderRefuse(kNoBranch, OptionOrderFocus::kBranch);
-  if (branch.size() > 4)
+  case OptionTextFault::kTooLong:
     return OptionOrderRefuse(kBranchTooLong, OptionOrderFocus::kBranch);
-  for (char c : branch)
-    if (!OptionOrderIsAlnum(c))
-      return OptionOrderRefuse(kInvalidBranch, OptionOrderFocus::kBranch);
-  return std::nullopt;
+  case OptionTextFault::kInvalid:
+    break;
+  }
+  return OptionOrderRefuse(kInvalidBranch, OptionOrderFocus::kBranch);
 }
 
 // A symbol holding a dash is a foreign one and may hold a few marks more.
@@ -65,14 +68,17 @@ std::optional<OptionOrderRefusal> OptionOrderCheckSymbol(const std::string &symb
 
 std::optional<OptionOrderRefusal> OptionOrderCheckAccount(const std::string &account) {
   using namespace option_order_text;
-  if (account.empty())
+  switch (OptionAccountFault(account)) {
+  case OptionTextFault::kNone:
+    return std::nullopt;
+  case OptionTextFault::kEmpty:
     return OptionOrderRefuse(kMissingCustomer, OptionOrderFocus::kAccount);
-  if (account.size() > 20)
+  case OptionTextFault::kTooLong:
     return OptionOrderRefuse(kCustomerTooLong, OptionOrderFocus::kAccount);
-  for (char c : account)
-    if (!OptionOrderIsAlnum(c) && c != '_' && c != '-')
-      return OptionOrderRefuse(kInvalidCustomer, OptionOrderFocus::kAccount);
-  return std::nullopt;
+  case OptionTextFault::kInvalid:
+    break;
+  }
+  return OptionOrderRefuse(kInvalidCustomer, OptionOrderFocus::kAccount);
 }
 
 // A good-for time: minutes and seconds after now, whole numbers, one of
@@ -142,9 +148,31 @@ std::string TrimOptionOrderText(std::string_view text) {
   return std::string(text);
 }
 
+OptionTextFault OptionAccountFault(std::string_view account) {
+  if (account.empty())
+    return OptionTextFault::kEmpty;
+  if (account.size() > 20)
+    return OptionTextFault::kTooLong;
+  for (char c : account)
+    if (!OptionOrderIsAlnum(c) && c != '_' && c != '-')
+      return OptionTextFault::kInvalid;
+  return OptionTextFault::kNone;
+}
+
+OptionTextFault OptionBranchFault(std::string_view branch) {
+  if (branch.empty())
+    return OptionTextFault::kEmpty;
+  if (branch.size() > 4)
+    return OptionTextFault::kTooLong;
+  for (char c : branch)
+    if (!OptionOrderIsAlnum(c))
+      return OptionTextFault::kInvalid;
+  return OptionTextFault::kNone;
+}
+
 void PrintTo(const OptionOrderRefusal &refusal, std::ostream *os) {
   *os << "{\"" << refusal.text << "\", focus " << static_cast<int>(refusal.focus) << ", box "
-      << static_cast<int>(refusal.box) << "}";
+      << static_cast<int>(refusal.box) << ", title \"" << refusal.title << "\"}";
 }
 
 std::optional<OptionOrderRefusal> CheckOptionOrderEntry(const OptionOrderEntry &entry, bool extraAllowed,

@@ -78,9 +78,19 @@ struct OptionOrderRefusal {
   std::string text;
   OptionOrderFocus focus = OptionOrderFocus::kNone;
   OptionOrderBox box = OptionOrderBox::kError;
+  // The box's title; empty: the application's name.
+  std::string title{};
   bool operator==(const OptionOrderRefusal &) const = default;
 };
 void PrintTo(const OptionOrderRefusal &refusal, std::ostream *os);
+
+// What is wrong with a typed account or branch, by the rules every option
+// ticket shares: accounts of letters, digits, "_" and "-" up to 20
+// characters, branches of letters and digits up to 4. The text is checked as
+// given: the caller trims.
+enum class OptionTextFault { kNone, kEmpty, kTooLong, kInvalid };
+OptionTextFault OptionAccountFault(std::string_view account);
+OptionTextFault OptionBranchFault(std::string_view branch);
 
 // What the ticket shows when the trader presses Send, as typed.
 struct OptionOrderEntry {

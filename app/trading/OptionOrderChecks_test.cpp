@@ -11,10 +11,6 @@
 namespace qel {
 namespace {
 
-using namespace option_order_text;
-using F = OptionOrderFocus;
-using B = OptionOrderBox;
-
 plat::SystemTime OptionOrderChecksTime(int hour, int minute, int second) {
   plat::SystemTime t{};
   t.wYear = 2026;
@@ -52,6 +48,9 @@ struct OptionOrderChecksCase {
 };
 
 TEST(OptionOrderChecks, EachCheckRefusesWithItsTextFocusAndBox) {
+  using namespace option_order_text;
+  using F = OptionOrderFocus;
+  using B = OptionOrderBox;
   const auto refuse = [](std::string text, F focus, B box = B::kError) {
     return OptionOrderRefusal{.text = std::move(text), .focus = focus, .box = box};
   };
@@ -150,6 +149,7 @@ TEST(OptionOrderChecks, EachCheckRefusesWithItsTextFocusAndBox) {
 }
 
 TEST(OptionOrderChecks, ReadsTheTimedOrdersExpiry) {
+  using namespace option_order_text;
   OptionOrderEntry entry = OptionOrderChecksEntry();
   entry.tif = "GFT";
   entry.newYorkNow = OptionOrderChecksTime(15, 58, 40);
@@ -172,6 +172,8 @@ TEST(OptionOrderChecks, ReadsTheTimedOrdersExpiry) {
 }
 
 TEST(OptionOrderChecks, PriceAfterNormalisingKeepsTwoDecimals) {
+  using namespace option_order_text;
+  using F = OptionOrderFocus;
   struct Case {
     const char *normalized;
     bool ob;
@@ -192,6 +194,7 @@ TEST(OptionOrderChecks, PriceAfterNormalisingKeepsTwoDecimals) {
 }
 
 TEST(OptionOrderChecks, CustomerExtraPutsTheTicketsItemsFirst) {
+  using namespace option_order_text;
   struct Case {
     std::optional<int32_t> expiry;
     const char *routeValue;
@@ -213,6 +216,7 @@ TEST(OptionOrderChecks, CustomerExtraPutsTheTicketsItemsFirst) {
 }
 
 TEST(OptionOrderChecks, FillTakesCapacityOpenCloseAndTheBoxesAsShown) {
+  using namespace option_order_text;
   struct Case {
     char capacity;
     char position;
@@ -259,6 +263,7 @@ TEST(OptionOrderChecks, FillTakesCapacityOpenCloseAndTheBoxesAsShown) {
 }
 
 TEST(OptionOrderChecks, ExpirationBeforeNewYorksTodayHasPassed) {
+  using namespace option_order_text;
   const plat::SystemTime today = OptionOrderChecksTime(0, 0, 0);
   plat::SystemTime chosen = today;
   EXPECT_FALSE(IsOptionExpirationPast(chosen, today));
