@@ -8,6 +8,7 @@
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
+#include "app/trading/ChildOrderRules.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -178,8 +179,7 @@ bool IsLadderMasterDestination(const std::string &item, const std::string &resol
 
 LadderLinkQuantity LadderLinkedQuantity(int32_t available, int32_t openOnClose, int32_t openOnOpen,
                                         int32_t initialQuantity) {
-  const int64_t free = static_cast<int64_t>(available) - openOnClose - openOnOpen;
-  const int32_t allowed = free > 0 ? static_cast<int32_t>(std::min<int64_t>(free, available)) : 0;
+  const int32_t allowed = ChildOrderBalance(available, openOnClose, openOnOpen);
   return {.available = allowed, .quantity = std::min(allowed, initialQuantity)};
 }
 

@@ -1,0 +1,161 @@
+#include "app/trading/ChildOrderRules.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/trading/OptionOrderChecks.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kChildOrderRulesSource = "ChildOrderRules.cpp";
+
+ChildOrderRefusal ChildRefuse(const char *text, ChildOrderFocus focus, bool errorBox = false) {
+  return {.text = text, .focus = focus, .errorBox = errorBox};
+}
+
+} // namespace
+
+void PrintTo(const ChildOrderRefusal &refusal, std::ostream *os) {
+  *os << "{\"" << refusal.text << "\", focus " << static_cast<int>(refusal.focus)
+      << (refusal.errorBox ? ", error box}" : "}");
+}
+
+int32_t ChildOrderBalance(int32_t available, int32_t openOnClose, int32_t openOnOpen) {
+  const int64_t free = static_cast<int64_t>(available) - openOnClose - openOnOpen;
+  return free > 0 ? static_cast<int32_t>(std::min<int64_t>(free, available)) : 0;
+}
+
+std::vector<std::string> ChildQuantityCaptions(std::string_view setting) {
+  while (!setting.empty() && setting.back() == ' ')
+    setting.remove_suffix(1);
+  std::vector<std::string> captions;
+  size_t at = 0;
+  while (at < setting.size() && captions.size() < 3) {
+    const size_t bar = std::min(setting.find('|', at), setting.size());
+    captions.emplace_back(setting.substr(at, std::min<size_t>(bar - at, 31)));
+    at = bar + 1;
+  }
+  return captions;
+}
+
+std::optional<int32_t> ChildButtonQuantity(const std::string &caption, int32_t balance) {
+  std::string digits = TrimOptionOrderText(caption);
+  std::erase(digits, ',');
+  const dov::NumberOr<int32_t> value = dov::ReadQuantity32(digits, "CustomQuantity");
+  if (!value) {
+    BugOutLog(2, kChildOrderRulesSource, __LINE__, "CSlaveSendSingleOrder custom quantity refused: %s",
+              value.error().Describe().c_str());
+    return std::nullopt;
+  }
+  return std::min(*value, balance);
+}
+
+std::vector<std::string> ChildRouteNames(const std::vector<std::string> &routes,
+                                         const std::string &defaultDestination) {
+  std::vector<std::string> names;
+  for (const std::string &route : routes) {
+    if (route.starts_with("Ping-") || route.ends_with("MASTER"))
+      continue;
+    if (route == "DEFAULT" && defaultDestination.ends_with("MASTER"))
+      continue;
+    names.push_back(route);
+  }
+  return names;
+}
+
+std::optional<ChildOrderRefusal> CheckChildOrder(const ChildOrderEntry &entry, ChildOrderChecksStation &station,
+                                                 ChildOrderChecked &checked) {
+  using namespace child_order_text;
+  using F = ChildOrderFocus;
+  checked = {};
+  std::string quantityText = TrimOptionOrderText(entry.quantity);
+  std::erase(quantityText, ',');
+  const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(quantityText, "child quantity");
+  if (!quantity || *quantity <= 0) {
+    if (!quantity && !quantityText.empty())
+      BugOutLog(2, kChildOrderRulesSource, __LINE__, "CSlaveSendSingleOrder quantity refused: %s",
+                quantity.error().Describe().c_str());
+    return ChildRefuse(kInvalidQuantity, F::kQuantity);
+  }
+  if (*quantity > entry.balance)
+    return ChildRefuse(kOverBalance, F::kQuantity);
+  checked.quantity = *quantity;
+
+  std::string price = TrimOptionOrderText(entry.price);
+  if (price.empty())
+    return ChildRefuse(kMissingPrice, F::kPrice);
+  if (entry.orBetter) {
+    if (price.find("MKT") != std::string::npos)
+      return ChildRefuse(kObWithMarket, F::kPrice);
+    price += " OB";
+  }
+  if (entry.onClose)
+    price += " CLO";
+  price = station.LivePrice(price);
+  if (price.empty())
+    return ChildRefuse(kPriceError, F::kPrice);
+  checked.price = price;
+
+  if (entry.booth && *quantity < 100)
+    return ChildRefuse(kBoothOddLot, F::kBooth);
+  if (entry.booth && entry.noRouteAway)
+    return ChildRefuse(kBoothOrNoRouteAway, F::kBooth);
+
+  if (!entry.street) {
+    checked.destination = station.ResolveChildDestination();
+    if (checked.destination.empty())
+      return ChildRefuse(kNoRoute, F::kRoute);
+    return std::nullopt;
+  }
+  if (TrimOptionOrderText(entry.contraBroker).size() != 4)
+    return ChildRefuse(kContraBroker, F::kContra, true);
+  if (TrimOptionOrderText(entry.clearingBroker).empty())
+    return ChildRefuse(kClearingBroker, F::kClearing, true);
+  checked.destination = "MAN";
+  return std::nullopt;
+}
+
+std::string ChildMaxShow(const std::string &text, const std::string &price, int32_t quantity) {
+  const std::string shown = TrimOptionOrderText(text).substr(0, 7);
+  if (shown.empty() || price == "MKT CLO")
+    return {};
+  const dov::NumberOr<int32_t> value = dov::ReadQuantity32(shown, "child max show");
+  if (!value) {
+    BugOutLog(2, kChildOrderRulesSource, __LINE__, "CSlaveSendSingleOrder max show refused: %s",
+              value.error().Describe().c_str());
+    return {};
+  }
+  return quantity > *value ? shown : std::string();
+}
+
+std::string ChildInstructionText(const std::string &entry, const std::string &typed) {
+  std::string text;
+  if (!entry.empty())
+    text = "NT-" + entry;
+  if (!typed.empty())
+    text += (text.empty() ? "NT-/" : "/") + typed;
+  std::replace(text.begin(), text.end(), ' ', '_');
+  return text;
+}
+
+std::string ChildConfirmText(const std::string &side, const std::string &quantity, const std::string &symbol,
+                             const std::string &price, bool outsideParent) {
+  return side + " " + quantity + " " + symbol + " @ " + price + "\n\n" +
+         (outsideParent ? child_order_text::kOutsideParent : "Continue?");
+}
+
+std::optional<int32_t> ReadChildSellerDays(const std::string &text) {
+  const dov::NumberOr<int32_t> days = dov::ReadInt32InRange(TrimOptionOrderText(text), "seller days", 1, 180);
+  if (!days) {
+    BugOutLog(2, kChildOrderRulesSource, __LINE__, "CSlaveSendSingleOrder seller days refused: %s",
+              days.error().Describe().c_str());
+    return std::nullopt;
+  }
+  return *days;
+}
+
+} // namespace qel

@@ -1,0 +1,146 @@
+#include "app/trading/ChildOrderRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qel {
+namespace {
+
+class ChildOrderRulesStation final : public ChildOrderChecksStation {
+public:
+  std::string LivePrice(const std::string &price) override {
+    asked.push_back(price);
+    return price == "ERR" ? "" : price;
+  }
+  std::string ResolveChildDestination() override { return destination; }
+  std::string destination = "NYSE";
+  std::vector<std::string> asked;
+};
+
+// 300 shares of a parent with a balance of 700, at 25.10, child mode.
+ChildOrderEntry ChildOrderRulesEntry() { return {.quantity = "300", .balance = 700, .price = "25.10"}; }
+
+TEST(ChildOrderRules, BalanceAndCustomQuantities) {
+  EXPECT_EQ(ChildOrderBalance(1000, 200, 100), 700);
+  EXPECT_EQ(ChildOrderBalance(100, 200, 0), 0);
+  EXPECT_EQ(ChildQuantityCaptions("500|1000|2500|"), (std::vector<std::string>{"500", "1000", "2500"}));
+  EXPECT_EQ(ChildQuantityCaptions("5|6|7|8|  "), (std::vector<std::string>{"5", "6", "7"}));
+  EXPECT_EQ(ChildQuantityCaptions(std::string(40, '9')).front().size(), 31u);
+  EXPECT_EQ(ChildButtonQuantity("2500", 700), 700);
+  EXPECT_EQ(ChildButtonQuantity("500", 700), 500);
+  EXPECT_EQ(ChildButtonQuantity("2,500", 7000), 2500);
+  EXPECT_EQ(ChildButtonQuantity("lots", 700), std::nullopt);
+  EXPECT_EQ(ChildButtonQuantity("99999999999", 700), std::nullopt);
+}
+
+TEST(ChildOrderRules, RoutesLeaveOutPingAndMasterOnes) {
+  const std::vector<std::string> routes = {"DEFAULT", "NYSE", "Ping-ARCA", "OPTMASTER", "MASTER"};
+  EXPECT_EQ(ChildRouteNames(routes, "NYSE"), (std::vector<std::string>{"DEFAULT", "NYSE"}));
+  EXPECT_EQ(ChildRouteNames(routes, "XMASTER"), std::vector<std::string>{"NYSE"});
+}
+
+TEST(ChildOrderRules, SendChecksInTheirOrder) {
+  using namespace child_order_text;
+  using F = ChildOrderFocus;
+  struct Case {
+    const char *name;
+    std::function<void(ChildOrderEntry &, ChildOrderRulesStation &)> change;
+    std::optional<ChildOrderRefusal> refusal;
+  };
+  const std::vector<Case> cases = {
+      {"ready", [](ChildOrderEntry &, ChildOrderRulesStation &) {}, std::nullopt},
+      {"zero", [](ChildOrderEntry &e, ChildOrderRulesStation &) { e.quantity = "0"; },
+       ChildOrderRefusal{kInvalidQuantity, F::kQuantity}},
+      {"not a number", [](ChildOrderEntry &e, ChildOrderRulesStation &) { e.quantity = "3OO"; },
+       ChildOrderRefusal{kInvalidQuantity, F::kQuantity}},
+      {"701 of 700", [](ChildOrderEntry &e, ChildOrderRulesStation &) { e.quantity = "701"; },
+       ChildOrderRefusal{kOverBalance, F::kQuantity}},
+      {"no price", [](ChildOrderEntry &e, ChildOrderRulesStation &) { e.price = "  "; },
+       ChildOrderRefusal{kMissingPrice, F::kPrice}},
+      {"OB with MKT",
+       [](ChildOrderEntry &e, ChildOrderRulesStation &) {
+         e.price = "MKT";
+         e.orBetter = true;
+       },
+       ChildOrderRefusal{kObWithMarket, F::kPrice}},
+      {"price error", [](ChildOrderEntry &e, ChildOrderRulesStation &) { e.price = "ERR"; },
+       ChildOrderRefusal{kPriceError, F::kPrice}},
+      {"booth odd lot",
+       [](ChildOrderEntry &e, ChildOrderRulesStation &) {
+         e.quantity = "50";
+         e.booth = true;
+       },
+       ChildOrderRefusal{kBoothOddLot, F::kBooth}},
+      {"booth and no route away",
+       [](ChildOrderEntry &e, ChildOrderRulesStation &) {
+         e.booth = true;
+         e.noRouteAway = true;
+       },
+       ChildOrderRefusal{kBoothOrNoRouteAway, F::kBooth}},
+      {"no route", [](ChildOrderEntry &, ChildOrderRulesStation &s) { s.destination = ""; },
+       ChildOrderRefusal{kNoRoute, F::kRoute}},
+      {"street, three-letter contra",
+       [](ChildOrderEntry &e, ChildOrderRulesStation &) {
+         e.street = true;
+         e.contraBroker = "RUZ";
+         e.clearingBroker = "DOV";
+       },
+       ChildOrderRefusal{kContraBroker, F::kContra, true}},
+      {"street, no clearing",
+       [](ChildOrderEntry &e, ChildOrderRulesStation &) {
+         e.street = true;
+         e.contraBroker = " RUZA ";
+       },
+       ChildOrderRefusal{kClearingBroker, F::kClearing, true}},
+  };
+  for (const Case &c : cases) {
+    ChildOrderEntry entry = ChildOrderRulesEntry();
+    ChildOrderRulesStation station;
+    c.change(entry, station);
+    ChildOrderChecked checked;
+    EXPECT_EQ(CheckChildOrder(entry, station, checked), c.refusal) << c.name;
+  }
+}
+
+TEST(ChildOrderRules, PriceWordsAndDestinationOfAPassingChild) {
+  ChildOrderRulesStation station;
+  ChildOrderEntry entry = ChildOrderRulesEntry();
+  entry.orBetter = true;
+  entry.onClose = true;
+  ChildOrderChecked checked;
+  ASSERT_EQ(CheckChildOrder(entry, station, checked), std::nullopt);
+  EXPECT_EQ(station.asked, std::vector<std::string>{"25.10 OB CLO"});
+  EXPECT_EQ(checked.quantity, 300);
+  EXPECT_EQ(checked.destination, "NYSE");
+
+  entry = ChildOrderRulesEntry();
+  entry.street = true;
+  entry.contraBroker = "RUZA";
+  entry.clearingBroker = "DOV";
+  ASSERT_EQ(CheckChildOrder(entry, station, checked), std::nullopt);
+  EXPECT_EQ(checked.destination, "MAN");
+}
+
+TEST(ChildOrderRules, MaxShowInstructionQuestionAndSellerDays) {
+  EXPECT_EQ(ChildMaxShow("500", "25.10", 300), "");
+  EXPECT_EQ(ChildMaxShow("500", "25.10", 501), "500");
+  EXPECT_EQ(ChildMaxShow("500", "MKT CLO", 501), "");
+  EXPECT_EQ(ChildMaxShow("5x", "25.10", 501), "");
+  EXPECT_EQ(ChildInstructionText("Durante dia", "fast"), "NT-Durante_dia/fast");
+  EXPECT_EQ(ChildInstructionText("", "fast go"), "NT-/fast_go");
+  EXPECT_EQ(ChildInstructionText("Inmediato", ""), "NT-Inmediato");
+  EXPECT_EQ(ChildInstructionText("", ""), "");
+  EXPECT_EQ(ChildConfirmText("BUY", "300", "IBM", "25.10", false), "BUY 300 IBM @ 25.10\n\nContinue?");
+  EXPECT_EQ(ChildConfirmText("SL", "300", "IBM", "26", true),
+            std::string("SL 300 IBM @ 26\n\n") + child_order_text::kOutsideParent);
+  EXPECT_EQ(ReadChildSellerDays("5"), 5);
+  EXPECT_EQ(ReadChildSellerDays(""), std::nullopt);
+  EXPECT_EQ(ReadChildSellerDays("0"), std::nullopt);
+  EXPECT_EQ(ReadChildSellerDays("1000"), std::nullopt);
+}
+
+} // namespace
+} // namespace qel
