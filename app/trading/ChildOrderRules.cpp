@@ -1,7 +1,10 @@
 #include "app/trading/ChildOrderRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
+
+#include <fmt/printf.h>
 
 #include "app/trading/OptionOrderChecks.h"
 #include "libdov/log/BugOut.h"
@@ -156,6 +159,114 @@ std::optional<int32_t> ReadChildSellerDays(const std::string &text) {
     return std::nullopt;
   }
   return *days;
+}
+
+int32_t PlanChildQuantity(const ChildQuantityPlan &plan, int32_t balance) {
+  int64_t quantity = plan.shares;
+  if (plan.percentMode) {
+    double z = static_cast<double>(balance) * plan.percent / 100;
+    if (plan.lot <= 1) {
+      z = plan.rounding == ChildRounding::kUp     ? std::ceil(z)
+          : plan.rounding == ChildRounding::kDown ? std::floor(z)
+                                                  : std::floor(z + 0.5);
+    } else {
+      const double t = plan.lot;
+      const double r = std::fmod(z, t);
+      if (r != 0) {
+        if (plan.rounding == ChildRounding::kUp)
+          z += t - r;
+        else if (plan.rounding == ChildRounding::kDown)
+          z -= r;
+        else
+          z = r < t / 2 ? z - r : z + t - r;
+      }
+    }
+    if (plan.minimum > 0 && z < plan.minimum)
+      z = 0;
+    if (plan.maximum > 0 && z > plan.maximum)
+      z = plan.maximum;
+    quantity = static_cast<int64_t>(z);
+  }
+  if (quantity > balance)
+    quantity = balance;
+  return static_cast<int32_t>(quantity);
+}
+
+double ChildQuotePrice(char kind, bool buy, const ChildQuote &quote) {
+  switch (kind) {
+  case 'L':
+    return quote.last;
+  case 'K':
+    return buy ? quote.ask : quote.bid;
+  case 'S':
+    return buy ? quote.bid : quote.ask;
+  case 'I':
+    return quote.bid != 0 && quote.ask != 0 ? quote.mid : 0;
+  default:
+    return 0;
+  }
+}
+
+std::string ChildMissingPricePrompt(char kind, bool buy, const std::string &symbol) {
+  const char *words = "Midpoint for ";
+  if (kind == 'K')
+    words = buy ? "Ask for " : "Bid for ";
+  else if (kind == 'S')
+    words = buy ? "Bid for " : "Ask for ";
+  else if (kind == 'L')
+    words = "Last for ";
+  return words + symbol;
+}
+
+double AdjustChildPrice(double price, int direction, bool buy, int32_t cents, int32_t percent) {
+  if (direction == 0)
+    return price;
+  const int sign = buy ? direction : -direction;
+  if (cents > 0)
+    return price + cents * sign / 100.0;
+  if (percent > 0)
+    return price * (1 + percent * sign / 100.0);
+  return price;
+}
+
+void ChildNameList::Add(const std::string &entry) {
+  ++m_count;
+  m_entries.push_back(entry);
+  if (m_count <= m_limit) {
+    if (m_between && !m_text.empty())
+      m_text += m_separator;
+    m_text += entry;
+    if (!m_between)
+      m_text += m_separator;
+  } else if (m_count == m_limit + 1) {
+    m_text += m_between ? ",..." : "...";
+  }
+}
+
+bool ChildNameList::Contains(const std::string &entry) const {
+  return std::find(m_entries.begin(), m_entries.end(), entry) != m_entries.end();
+}
+
+std::string ChildBoothNotEligibleText(int count, const std::string &names) {
+  return fmt::sprintf("Booth routing is selected, and there are %d orders that are not eligible for Booth "
+                      "routing\r\n(%s)\r\n\r\nPlease select only booth-eligible orders, or deselect booth routing "
+                      "to continue.\r\nNo orders were sent.",
+                      count, names);
+}
+
+std::string ChildMissingPricesText(int count, const std::string &symbols) {
+  return fmt::sprintf("There are %d symbols for which I don't have prices...(%s)", count, symbols);
+}
+
+std::string ChildSidesLine(const std::string &sides) {
+  std::string line;
+  for (const auto &[letter, word] : {std::pair{'B', "BUY,"}, std::pair{'C', "BUY TO COVER,"}, std::pair{'S', "SELL,"},
+                                     std::pair{'H', "SELL SHORT,"}})
+    if (sides.find(letter) != std::string::npos)
+      line += word;
+  if (line.ends_with(','))
+    line.pop_back();
+  return line;
 }
 
 } // namespace qel

@@ -105,3 +105,82 @@ std::string ChildConfirmText(const std::string &side, const std::string &quantit
 std::optional<int32_t> ReadChildSellerDays(const std::string &text);
 
 } // namespace qel
+
+namespace qel {
+
+// ---- The multi child ticket's planning.
+
+enum class ChildRounding { kStandard, kUp, kDown };
+
+// How each parent's child is sized: a fixed number of shares, or a percent
+// of the parent's balance rounded to a lot and held within a minimum and a
+// maximum (0: none).
+struct ChildQuantityPlan {
+  bool percentMode = true;
+  int32_t shares = 0;
+  double percent = 100;
+  ChildRounding rounding = ChildRounding::kStandard;
+  int32_t lot = 1; // 1, 100, 1000 or the custom lot
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+};
+
+// The child's quantity for a parent of the balance; 0 or less: skipped.
+int32_t PlanChildQuantity(const ChildQuantityPlan &plan, int32_t balance);
+
+// A parent's quote as the price kinds read it.
+struct ChildQuote {
+  double bid = 0;
+  double ask = 0;
+  double last = 0;
+  double mid = 0;
+};
+// The price of a quote-based kind ('L', 'K', 'S', 'I') for a buy or sell
+// parent; 0 when the quote has none (for 'I' both bid and ask are needed).
+double ChildQuotePrice(char kind, bool buy, const ChildQuote &quote);
+// The limit-entry question's words for a missing quote price.
+std::string ChildMissingPricePrompt(char kind, bool buy, const std::string &symbol);
+// A quote price moved "More" (+1) or "Less" (-1) aggressive for the side:
+// by cents when above 0, else by percent when above 0.
+double AdjustChildPrice(double price, int direction, bool buy, int32_t cents, int32_t percent);
+
+// A list of names or symbols the messages show, cut after a fixed number
+// of entries.
+class ChildNameList {
+public:
+  // Names: nine, each followed by ",", then "..." once.
+  static ChildNameList Names() { return ChildNameList(9, ",", false); }
+  // Symbols: nineteen, separated by ", ", then ",..." once.
+  static ChildNameList Symbols() { return ChildNameList(19, ", ", true); }
+  void Add(const std::string &entry);
+  // Whether the entry was added (counted) before.
+  bool Contains(const std::string &entry) const;
+  int Count() const { return m_count; }
+  const std::string &Text() const { return m_text; }
+
+private:
+  ChildNameList(int limit, const char *separator, bool between)
+      : m_limit(limit), m_separator(separator), m_between(between) {}
+  int m_limit;
+  const char *m_separator;
+  bool m_between;
+  int m_count = 0;
+  std::vector<std::string> m_entries;
+  std::string m_text;
+};
+
+// The refusals after planning.
+std::string ChildBoothNotEligibleText(int count, const std::string &names);
+inline constexpr const char *kChildNoBoothEligible =
+    "There aren't any orders eligible for Booth routing.  Please deselect Booth routing or submit eligible orders.";
+inline constexpr const char *kChildNoRouteAwayEligible =
+    "There aren't any orders eligible for NoRouteAway.  Please deselect NoRouteAway or submit eligible orders.";
+inline constexpr const char *kChildNoneEligible = "No selected orders are eligible to send.";
+std::string ChildMissingPricesText(int count, const std::string &symbols);
+
+// The sides line of the question: "BUY,", "BUY TO COVER,", "SELL,", "SELL
+// SHORT," for the letters B, C, S and H found in the sides, the last comma
+// dropped.
+std::string ChildSidesLine(const std::string &sides);
+
+} // namespace qel

@@ -142,5 +142,68 @@ TEST(ChildOrderRules, MaxShowInstructionQuestionAndSellerDays) {
   EXPECT_EQ(ReadChildSellerDays("1000"), std::nullopt);
 }
 
+TEST(ChildOrderRules, MultiPlanningPerRoundingModeWithMinimumAndMaximum) {
+  using R = ChildRounding;
+  struct Case {
+    const char *name;
+    ChildQuantityPlan plan;
+    int32_t balance;
+    int32_t quantity;
+  };
+  const std::vector<Case> cases = {
+      {"50% lot 100 standard", {.percent = 50, .lot = 100}, 1250, 600},
+      {"50% lot 100 up", {.percent = 50, .rounding = R::kUp, .lot = 100}, 1250, 700},
+      {"50% lot 100 down", {.percent = 50, .rounding = R::kDown, .lot = 100}, 1250, 600},
+      {"standard rounds half up", {.percent = 60, .lot = 100}, 1250, 800},
+      {"100% lot 1000 up, lowered to the balance", {.percent = 100, .rounding = R::kUp, .lot = 1000}, 1250, 1250},
+      {"one share standard", {.percent = 33, .lot = 1}, 1000, 330},
+      {"one share up", {.percent = 33.33, .rounding = R::kUp, .lot = 1}, 100, 34},
+      {"one share down", {.percent = 33.33, .rounding = R::kDown, .lot = 1}, 100, 33},
+      {"custom lot 250", {.percent = 50, .lot = 250}, 1300, 750},
+      {"below the minimum", {.percent = 30, .lot = 100, .minimum = 500}, 1000, 0},
+      {"above the maximum", {.percent = 60, .lot = 100, .maximum = 400}, 1000, 400},
+      {"shares over the balance", {.percentMode = false, .shares = 1000}, 300, 300},
+      {"nothing left", {.percentMode = false, .shares = 1000}, 0, 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(PlanChildQuantity(c.plan, c.balance), c.quantity) << c.name;
+}
+
+TEST(ChildOrderRules, MultiQuotePricesPromptsAndAdjustments) {
+  const ChildQuote quote{.bid = 1.10, .ask = 1.20, .last = 1.15, .mid = 1.15};
+  EXPECT_EQ(ChildQuotePrice('K', false, quote), 1.10);
+  EXPECT_EQ(ChildQuotePrice('K', true, quote), 1.20);
+  EXPECT_EQ(ChildQuotePrice('S', true, quote), 1.10);
+  EXPECT_EQ(ChildQuotePrice('I', true, {.bid = 0, .ask = 1.20, .mid = 0.60}), 0);
+  EXPECT_EQ(ChildMissingPricePrompt('K', false, "IBM"), "Bid for IBM");
+  EXPECT_EQ(ChildMissingPricePrompt('S', false, "IBM"), "Ask for IBM");
+  EXPECT_EQ(ChildMissingPricePrompt('I', true, "IBM"), "Midpoint for IBM");
+  // "More" by 5 cents for a sell lowers the price; "Less" by 10% for a buy too.
+  EXPECT_DOUBLE_EQ(AdjustChildPrice(25.00, 1, false, 5, 0), 24.95);
+  EXPECT_DOUBLE_EQ(AdjustChildPrice(20.00, -1, true, 0, 10), 18.00);
+  EXPECT_DOUBLE_EQ(AdjustChildPrice(20.00, 0, true, 5, 0), 20.00);
+}
+
+TEST(ChildOrderRules, MultiListsAndMessages) {
+  ChildNameList names = ChildNameList::Names();
+  for (int i = 1; i <= 11; ++i)
+    names.Add("M" + std::to_string(i));
+  EXPECT_EQ(names.Text(), "M1,M2,M3,M4,M5,M6,M7,M8,M9,...");
+  EXPECT_EQ(names.Count(), 11);
+  EXPECT_TRUE(names.Contains("M11"));
+  ChildNameList symbols = ChildNameList::Symbols();
+  for (int i = 1; i <= 20; ++i)
+    symbols.Add("S" + std::to_string(i));
+  EXPECT_TRUE(symbols.Text().starts_with("S1, S2, "));
+  EXPECT_TRUE(symbols.Text().ends_with("S19,...")) << symbols.Text();
+  EXPECT_EQ(ChildMissingPricesText(2, "IBM, XYZ"), "There are 2 symbols for which I don't have prices...(IBM, XYZ)");
+  EXPECT_EQ(ChildBoothNotEligibleText(1, "M2,"),
+            "Booth routing is selected, and there are 1 orders that are not eligible for Booth routing\r\n(M2,)\r\n\r\n"
+            "Please select only booth-eligible orders, or deselect booth routing to continue.\r\nNo orders were sent.");
+  EXPECT_EQ(ChildSidesLine("SL BUY"), "BUY,SELL");
+  EXPECT_EQ(ChildSidesLine("SSHRT"), "SELL,SELL SHORT");
+  EXPECT_EQ(ChildSidesLine(""), "");
+}
+
 } // namespace
 } // namespace qel
