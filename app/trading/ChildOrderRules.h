@@ -61,7 +61,7 @@ struct ChildOrderEntry {
 enum class ChildOrderFocus { kNone, kQuantity, kPrice, kBooth, kRoute, kContra, kClearing };
 
 struct ChildOrderRefusal {
-  std::string text;
+  std::string text{};
   ChildOrderFocus focus = ChildOrderFocus::kNone;
   bool errorBox = false; // the system-modal error box, not a box over the ticket
   bool operator==(const ChildOrderRefusal &) const = default;
@@ -166,7 +166,7 @@ private:
   bool m_between;
   int m_count = 0;
   std::vector<std::string> m_entries;
-  std::string m_text;
+  std::string m_text{};
 };
 
 // The refusals after planning.

@@ -18,7 +18,7 @@ namespace qel {
 // One row of either list. An own-order row is known by the dash in its
 // name: order names always carry one, market-centre names never do.
 struct OptionLadderRow {
-  std::string m_strName;
+  std::string m_strName{};
   double m_dPrice = 0;
   int m_nSize = 0;
   uint32_t m_crLevel = 0xC0C0C0; // BGR, as the settings keep colours
@@ -29,7 +29,7 @@ void PrintTo(const OptionLadderRow &row, std::ostream *os);
 
 // A market centre's quote of the series.
 struct LadderQuote {
-  std::string name;
+  std::string name{};
   double bid = 0;
   int bidSize = 0;
   double offer = 0;
@@ -38,14 +38,14 @@ struct LadderQuote {
 
 // One of the account's orders linked to its position in the series.
 struct LadderOwnOrder {
-  std::string name;
+  std::string name{};
   char instrument = 0; // 'C' or 'P' for an option order
   bool buy = false;
-  std::string priceText;
+  std::string priceText{};
   int32_t leaves = 0;
   bool hasMaster = false;
-  std::string route;
-  std::string boothId;
+  std::string route{};
+  std::string boothId{};
 };
 
 // Whether the ladder shows the order: a working option order of the
@@ -69,7 +69,7 @@ void BuildLadderRows(std::vector<OptionLadderRow> &bids, std::vector<OptionLadde
 // The status bar: "Long n" white on blue, "Short n" white on red, "Flat"
 // black on the button face.
 struct LadderStatus {
-  std::string text;
+  std::string text{};
   uint32_t textColour = 0;
   uint32_t backColour = 0;
   bool buttonFace = false; // the system's button-face colour, not backColour
@@ -80,10 +80,10 @@ LadderStatus LadderPositionStatus(int64_t position);
 
 // A series symbol's parts: root "_" CALL or PUT "_" DDMMMYY "_" strike.
 struct LadderSeriesParts {
-  std::string root;
-  std::string putCall;
-  std::string date;
-  std::string strike;
+  std::string root{};
+  std::string putCall{};
+  std::string date{};
+  std::string strike{};
 };
 std::optional<LadderSeriesParts> SplitLadderSeries(std::string_view symbol);
 std::string JoinLadderSeries(const LadderSeriesParts &parts);
@@ -133,9 +133,9 @@ std::string JoinLadderRestoreList(const std::vector<std::string> &keys);
 // the root's four-part shape, is dropped with a log line (and what hangs
 // on it: a series without its base).
 struct LadderWindowSeries {
-  std::string underlying;
-  std::string optionBase;
-  std::string series;
+  std::string underlying{};
+  std::string optionBase{};
+  std::string series{};
   bool operator==(const LadderWindowSeries &) const = default;
 };
 void PrintTo(const LadderWindowSeries &series, std::ostream *os);

@@ -75,7 +75,7 @@ enum class OptionOrderFocus {
 enum class OptionOrderBox { kError, kTicket, kOwn };
 
 struct OptionOrderRefusal {
-  std::string text;
+  std::string text{};
   OptionOrderFocus focus = OptionOrderFocus::kNone;
   OptionOrderBox box = OptionOrderBox::kError;
   // The box's title; empty: the application's name.

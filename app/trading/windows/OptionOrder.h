@@ -217,17 +217,17 @@ private:
   CScaleButton m_keepOpen;
   CSendOrderButton m_send;
 
-  std::string m_strTitle;
-  std::string m_strSymbol;
-  std::string m_strOptionKey;
+  std::string m_strTitle{};
+  std::string m_strSymbol{};
+  std::string m_strOptionKey{};
   // The key the window listens to; empty when it listens to none.
-  std::string m_strListening;
-  std::string m_strPrice;
-  std::string m_strAccount;
-  std::string m_strExtra;
-  std::string m_strRoute;
-  std::string m_strTif;
-  std::string m_strBranch;
+  std::string m_strListening{};
+  std::string m_strPrice{};
+  std::string m_strAccount{};
+  std::string m_strExtra{};
+  std::string m_strRoute{};
+  std::string m_strTif{};
+  std::string m_strBranch{};
   bool m_bAccountChosen = false;
   bool m_bCanTradeAccounts = false;
   int m_nExpirationMonth = 0;
