@@ -69,6 +69,10 @@ public:
   }
   void SetCurrentSecurity(const std::string &key) override { m_doc.SetCurrentSecurity(key); }
   std::string UnderlyingOf(const std::string &) override { return "IBM"; }
+  const Security *FindOption(const std::string &key) override { return Find(key, "QEL"); }
+  bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override {
+    return m_doc.SendHotKeyOrder(key, optionKey);
+  }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "ACC1"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);

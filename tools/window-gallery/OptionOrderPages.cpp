@@ -31,6 +31,8 @@ public:
   void UnadviseOption(const std::string &, plat::WindowId) override {}
   void SetCurrentSecurity(const std::string &) override {}
   std::string UnderlyingOf(const std::string &) override { return "IBM"; }
+  const Security *FindOption(const std::string &) override { return nullptr; }
+  bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "DEMO1"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account};

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <ctime>
 
+#include <fmt/printf.h>
+
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/Validators.h"
 #include "app/foundation/windows/OptionExpiryDates.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -26,8 +29,8 @@ constexpr uint32_t kOptionOrderErrorBox = plat::kMbOk | plat::kMbIconError | pla
 } // namespace
 
 COptionOrder::COptionOrder(plat::WindowServices &services, OptionOrderTicketView &view)
-    : CDialogModel(services, Template()), m_view(view), m_quantity(services), m_quantitySpin(services),
-      m_strike(services), m_price(services), m_priceSpin(services), m_tif(kTifList) {
+    : CDialogModel(services, Template()), HotKeyMixin(false), m_view(view), m_quantity(services),
+      m_quantitySpin(services), m_strike(services), m_price(services), m_priceSpin(services), m_tif(kTifList) {
   OnCommand(kBuy, [this] { TakeSide(kBuy, kSell, 1); });
   OnCommand(kSell, [this] { TakeSide(kSell, kBuy, 2); });
   OnCommand(kCall, [this] { RefreshOptionSecurity(); });
@@ -70,6 +73,9 @@ COptionOrder::COptionOrder(plat::WindowServices &services, OptionOrderTicketView
       OnStrikeSpin(updown->delta);
     return 1; // the strike box holds the value, not the spin
   });
+  // The shared hot-key commands load or send the key's stored order.
+  for (const HotKeyCommand &command : HotKeyAccelerators())
+    OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
   OnMessage(kMsgSecurityChange, [this](plat::WParam, plat::LParam) -> plat::LResult {
     if (!m_strListening.empty())
       ResolveOptionSecurity();
@@ -592,6 +598,100 @@ void COptionOrder::OnCancel() {
   StopListening();
   m_view.EnableOrderBar(true);
   DestroyWindow();
+}
+
+void COptionOrder::SetHotKeySide(int side) {
+  if (side == 0)
+    TakeSide(kBuy, kSell, 1);
+  else if (side == 1)
+    TakeSide(kSell, kBuy, 2);
+}
+
+void COptionOrder::SetHotKeyQuantity(int quantity) { Surface().SetText(kQuantity, std::to_string(quantity)); }
+
+void COptionOrder::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
+  std::string items;
+  if (maxShow >= 0)
+    items = fmt::sprintf("M-%ld", static_cast<long>(maxShow));
+  if (minQuantity >= 0)
+    items += (items.empty() ? "" : " ") + fmt::sprintf("MQ-%ld", static_cast<long>(minQuantity));
+  m_strExtra = items;
+  m_bHotKeyItemsSet = !items.empty();
+}
+
+const Security *COptionOrder::GetHotKeySecurity() {
+  return m_strOptionKey.empty() ? nullptr : m_view.FindOption(m_strOptionKey);
+}
+
+void COptionOrder::SetHotKeyPrice(const std::string &price) {
+  if (price == "MKT")
+    return ApplyMarket();
+  Surface().SetText(kPrice, price);
+  OnPriceChanged();
+}
+
+void COptionOrder::SetHotKeyOB(bool on) {
+  SetChecked(kOb, on);
+  if (on)
+    OnObClicked();
+  else
+    m_request.SetFlag(kReqOB, 0);
+}
+
+void COptionOrder::SetHotKeyRoute(const std::string &route) {
+  plat::ControlSurface &s = Surface();
+  if (route.empty())
+    return;
+  for (int i = 0; i < s.GetCount(kRoute); ++i)
+    if (s.GetItemText(kRoute, i) == route) {
+      s.SetCurSel(kRoute, i);
+      OnRouteChanged();
+      return;
+    }
+}
+
+void COptionOrder::SetHotKeyAccount(const std::string &account) {
+  plat::ControlSurface &s = Surface();
+  int found = -1;
+  for (int i = 0; i < s.GetCount(kAccount) && found < 0; ++i)
+    if (s.GetItemText(kAccount, i) == account)
+      found = i;
+  if (found < 0) {
+    if (account.empty())
+      return;
+    s.AddString(kAccount, account);
+  }
+  s.SetText(kAccount, account);
+  OnAccountLeft();
+}
+
+void COptionOrder::SetHotKeyTimeInForce(const std::string &tif) {
+  if (tif.empty())
+    return;
+  if (Surface().SelectString(kTif, tif) >= 0)
+    OnTifChanged();
+}
+
+void COptionOrder::SetHotKeyCustomerExtra(const std::string &extra) {
+  if (extra.empty())
+    return;
+  m_strExtra = m_bHotKeyItemsSet ? m_strExtra + " " + extra : extra;
+  m_bHotKeyItemsSet = false;
+  m_strExtra = TrimOptionOrderText(m_strExtra);
+  Surface().SetText(kExtra, m_strExtra);
+}
+
+void COptionOrder::SetHotKeyOpenClose(char letter) {
+  if (letter != 'O' && letter != 'C')
+    return;
+  SetChecked(kOpen, letter == 'O');
+  SetChecked(kClose, letter == 'C');
+}
+
+bool COptionOrder::SendHotKeyOrder(const std::string &key) { return m_view.SendHotKeyOrder(key, m_strOptionKey); }
+
+void COptionOrder::ShowHotKeyError(const std::string &text, const std::string &caption) {
+  MessageBox(text, caption, kOptionOrderErrorBox);
 }
 
 void RegisterOptionOrderWindows(WindowKinds &kinds) {

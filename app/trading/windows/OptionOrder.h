@@ -15,6 +15,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/trading/OptionOrderChecks.h"
+#include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/ui/controls/FloatEdit.h"
 #include "app/ui/controls/PriceEditRealTimePrice.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -25,6 +26,7 @@
 
 namespace qel {
 
+class Security;
 class WindowKinds;
 
 // The station's settings the ticket reads at each reset.
@@ -82,6 +84,9 @@ public:
   // The option's underlying symbol as its security knows it; empty when
   // unknown.
   virtual std::string UnderlyingOf(const std::string &key) = 0;
+  // The option's security for the hot keys' price words; none when the
+  // collection has none.
+  virtual const Security *FindOption(const std::string &key) = 0;
 };
 
 // The customers and the send path.
@@ -102,6 +107,8 @@ public:
   virtual std::string NormalizePriceText(const std::string &text) = 0;
   virtual bool ConfirmTransmit(const NewOrderRequest &request) = 0;
   virtual bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) = 0;
+  // The document's send of a hot key's stored order for the option.
+  virtual bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) = 0;
 };
 
 class OptionOrderTicketView : public virtual OptionOrderTicketStation,
@@ -109,7 +116,7 @@ class OptionOrderTicketView : public virtual OptionOrderTicketStation,
                               public virtual OptionOrderTicketQuotes,
                               public virtual OptionOrderTicketSends {};
 
-class COptionOrder : public plat::CDialogModel {
+class COptionOrder : public plat::CDialogModel, public HotKeyMixin {
 public:
   enum : int {
     kIdd = 123,
@@ -178,6 +185,23 @@ public:
   const NewOrderRequest &Request() const { return m_request; }
   const std::string &OptionKey() const { return m_strOptionKey; }
 
+  // The hot keys' operations on the ticket.
+  bool MayUseHotKeys() override { return true; }
+  void SetHotKeySide(int side) override;
+  void SetHotKeyQuantity(int quantity) override;
+  void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
+  const Security *GetHotKeySecurity() override;
+  void SetHotKeyPrice(const std::string &price) override;
+  void SetHotKeyOB(bool on) override;
+  void SetHotKeyRoute(const std::string &route) override;
+  void SetHotKeyStrategy(const std::string &) override {}
+  void SetHotKeyAccount(const std::string &account) override;
+  void SetHotKeyTimeInForce(const std::string &tif) override;
+  void SetHotKeyCustomerExtra(const std::string &extra) override;
+  void SetHotKeyOpenClose(char letter) override;
+  bool SendHotKeyOrder(const std::string &key) override;
+  void ShowHotKeyError(const std::string &text, const std::string &caption) override;
+
 protected:
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -234,6 +258,8 @@ private:
   int m_nExpirationYear = 0;
   // The price rule writes into the field whose change runs it.
   bool m_bApplyingPriceRule = false;
+  // A hot-key load has just written Max Show or Min Qty into the extra text.
+  bool m_bHotKeyItemsSet = false;
   OptionOrderReads m_reads;
 };
 

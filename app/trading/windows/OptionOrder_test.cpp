@@ -44,6 +44,11 @@ public:
   void UnadviseOption(const std::string &key, plat::WindowId) override { std::erase(listening, key); }
   void SetCurrentSecurity(const std::string &key) override { current = key; }
   std::string UnderlyingOf(const std::string &) override { return "IBM"; }
+  const Security *FindOption(const std::string &) override { return nullptr; }
+  bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override {
+    hotKeySends.push_back(key + " " + optionKey);
+    return true;
+  }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "OPTACC"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account, .clearingFirm = "DOV", .capacity = 'A'};
@@ -73,6 +78,7 @@ public:
   std::vector<std::string> history;
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> routes;
+  std::vector<std::string> hotKeySends;
 };
 
 plat::SystemTime OptionOrderTestDate(int year, int month, int day, int hour = 0) {
@@ -237,6 +243,40 @@ TEST_F(OptionOrderTest, RefusedChecksAndADeclinedConfirmationSendNothing) {
   view.confirm = true;
   s.Click(Ticket::kSend);
   EXPECT_EQ(view.sent.size(), 1u);
+}
+
+TEST_F(OptionOrderTest, HotKeyOperationsLoadTheTicketAndSendForTheOption) {
+  plat::FakeSurface &s = Ready();
+  ticket->SetHotKeySide(1);
+  EXPECT_EQ(s.GetCheck(Ticket::kSell), plat::kBstChecked);
+  EXPECT_EQ(s.GetCheck(Ticket::kBuy), plat::kBstUnchecked);
+  ticket->SetHotKeySide(2); // no short sale of an option
+  EXPECT_EQ(s.GetCheck(Ticket::kSell), plat::kBstChecked);
+  ticket->SetHotKeyQuantity(25);
+  EXPECT_EQ(s.GetText(Ticket::kQuantity), "25");
+  // Max show and min quantity come first; the key's own items follow.
+  ticket->SetHotKeyMaxShowMinQuantity(5, -1);
+  ticket->SetHotKeyCustomerExtra("NOTE");
+  EXPECT_EQ(s.GetText(Ticket::kExtra), "M-5 NOTE");
+  ticket->SetHotKeyCustomerExtra("OTHER");
+  EXPECT_EQ(s.GetText(Ticket::kExtra), "OTHER");
+  ticket->SetHotKeyRoute("XISEN");
+  EXPECT_EQ(s.GetText(Ticket::kRoute), "XISEN");
+  EXPECT_TRUE(s.IsVisible(Ticket::kAllOrNone));
+  ticket->SetHotKeyRoute("NOWHERE");
+  EXPECT_EQ(s.GetText(Ticket::kRoute), "XISEN");
+  ticket->SetHotKeyAccount("NEWACC");
+  EXPECT_EQ(s.GetText(Ticket::kAccount), "NEWACC");
+  ticket->SetHotKeyTimeInForce("IO");
+  EXPECT_EQ(s.GetText(Ticket::kTif), "IOC");
+  ticket->SetHotKeyOpenClose('C');
+  EXPECT_EQ(s.GetCheck(Ticket::kClose), plat::kBstChecked);
+  EXPECT_EQ(s.GetCheck(Ticket::kOpen), plat::kBstUnchecked);
+  ticket->SetHotKeyPrice("MKT");
+  EXPECT_EQ(s.GetText(Ticket::kPrice), "MKT");
+  EXPECT_FALSE(s.IsEnabled(Ticket::kOb));
+  EXPECT_TRUE(ticket->SendHotKeyOrder("ALTQ"));
+  EXPECT_EQ(view.hotKeySends, std::vector<std::string>{"ALTQ IBM_CALL_20MAR26_150"});
 }
 
 TEST_F(OptionOrderTest, SendWithoutKeepOpenClosesTheTicket) {

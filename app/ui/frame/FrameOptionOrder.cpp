@@ -124,6 +124,10 @@ std::string FrameOptionOrder::UnderlyingOf(const std::string &key) {
   return security ? security->GetUnderlyingSymbol() : std::string();
 }
 
+const Security *FrameOptionOrder::FindOption(const std::string &key) {
+  return key.empty() ? nullptr : Find(key, "QEL");
+}
+
 std::string FrameOptionOrder::DefaultCustomerForSymbol(const std::string &underlying) {
   return m_street ? m_street->DefaultAccountFor(underlying, true) : std::string();
 }
@@ -167,6 +171,10 @@ bool FrameOptionOrder::ConfirmTransmit(const NewOrderRequest &request) {
 
 bool FrameOptionOrder::SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) {
   return m_street && m_street->SendNewOrder(request, args);
+}
+
+bool FrameOptionOrder::SendHotKeyOrder(const std::string &key, const std::string &optionKey) {
+  return m_doc && m_doc->SendHotKeyOrder(key, optionKey);
 }
 
 } // namespace qel

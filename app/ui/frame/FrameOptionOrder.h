@@ -48,6 +48,7 @@ public:
   void UnadviseOption(const std::string &key, plat::WindowId window) override;
   void SetCurrentSecurity(const std::string &key) override;
   std::string UnderlyingOf(const std::string &key) override;
+  const Security *FindOption(const std::string &key) override;
   std::string DefaultCustomerForSymbol(const std::string &underlying) override;
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override;
   void AddCustomerToLists(const std::string &account) override;
@@ -59,6 +60,7 @@ public:
   std::string NormalizePriceText(const std::string &text) override;
   bool ConfirmTransmit(const NewOrderRequest &request) override;
   bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
+  bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override;
 
 private:
   class Security *Find(const std::string &key, const std::string &requester);
