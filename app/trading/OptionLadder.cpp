@@ -248,6 +248,21 @@ std::vector<std::string> LadderSeriesIndex::AllExpirations(const std::string &ro
   return OptionLadderSortedDates(all);
 }
 
+std::vector<LadderButtonPlace> LayoutLadderHotKeyButtons(const std::vector<int> &shown, int bidWidth, int offerWidth) {
+  std::vector<LadderButtonPlace> places;
+  if (shown.empty())
+    return places;
+  std::vector<int> numbers = shown;
+  std::sort(numbers.begin(), numbers.end());
+  const int share = (bidWidth + offerWidth + 12) / static_cast<int>(numbers.size());
+  int x = 2;
+  for (int number : numbers) {
+    places.push_back({.number = number, .x = x, .width = share - 2});
+    x += share;
+  }
+  return places;
+}
+
 int ReadLadderMaxWindows(const std::string &text) {
   const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(text, "OPNCLite MaxWindows", 1, kLadderMaxWindowsDefault);
   if (!read) {

@@ -110,6 +110,17 @@ private:
   std::map<std::string, std::map<std::string, std::set<std::string>>> m_mapExpirationsByStrike;
 };
 
+// The place of a shown hot-key button in the row under the lists.
+struct LadderButtonPlace {
+  int number = 0; // 1 to 10
+  int x = 0;
+  int width = 0;
+  bool operator==(const LadderButtonPlace &) const = default;
+};
+// The shown buttons share the two lists' width (plus 12), in number order,
+// from x = 2, each 2 narrower than its share; none shown, none placed.
+std::vector<LadderButtonPlace> LayoutLadderHotKeyButtons(const std::vector<int> &shown, int bidWidth, int offerWidth);
+
 // ---- Window keys and the restore list.
 
 inline constexpr int kLadderMaxWindowsDefault = 50;

@@ -120,6 +120,16 @@ TEST(OptionLadder, SeriesIndexListsStrikesByValueAndExpirationsByDate) {
   EXPECT_EQ(ExpirationDisplayToSymbolDate("JAN 19 2018"), "");
 }
 
+TEST(OptionLadder, HotKeyButtonsShareTheListsWidthInNumberOrder) {
+  // Buttons 1 and 3 of "ALTA;Buy10;1|CTRL1;S5;3" side by side at the left.
+  EXPECT_EQ(
+      LayoutLadderHotKeyButtons({3, 1}, 150, 150),
+      (std::vector<LadderButtonPlace>{{.number = 1, .x = 2, .width = 154}, {.number = 3, .x = 158, .width = 154}}));
+  EXPECT_EQ(LayoutLadderHotKeyButtons({1, 2, 3}, 100, 100).back(),
+            (LadderButtonPlace{.number = 3, .x = 142, .width = 68}));
+  EXPECT_TRUE(LayoutLadderHotKeyButtons({}, 150, 150).empty());
+}
+
 TEST(OptionLadder, WindowKeysTakeTheLowestFreeOneWithinTheLimit) {
   std::vector<std::string> open;
   for (int i = 0; i < 50; ++i) {
