@@ -269,4 +269,61 @@ std::string ChildSidesLine(const std::string &sides) {
   return line;
 }
 
+void ChildEligibility::Add(const std::string &name, int32_t quantity, bool floorRoute, bool exchangeRoute) {
+  if (m_booth) {
+    if (!floorRoute)
+      m_notEligible.Add(name);
+    else if (quantity > 99)
+      m_boothNames.Add(name);
+  }
+  if (m_noRouteAway && exchangeRoute)
+    m_noRouteAwayNames.Add(name);
+}
+
+std::optional<std::string> ChildEligibility::Refusal() const {
+  if (m_booth && m_boothNames.Count() == 0)
+    return kChildNoBoothEligible;
+  if (m_booth && m_notEligible.Count() > 0)
+    return ChildBoothNotEligibleText(m_notEligible.Count(), m_notEligible.Text());
+  if (m_noRouteAway && m_noRouteAwayNames.Count() == 0)
+    return kChildNoRouteAwayEligible;
+  return std::nullopt;
+}
+
+std::string ChildMultiConfirmText(const ChildConfirmParts &parts) {
+  const auto withoutLastComma = [](std::string text) {
+    if (text.ends_with(','))
+      text.pop_back();
+    return text;
+  };
+  std::string text = ChildSidesLine(parts.sides) + "\n\n";
+  if (!parts.percentMode) {
+    text += parts.shares + " Shares Each\n";
+  } else {
+    text += parts.percent + "% of Remainder of Each\n";
+    if (parts.minimum > 0)
+      text += fmt::sprintf("MINIMUM %d Shares\n", parts.minimum);
+    if (parts.maximum > 0)
+      text += fmt::sprintf("MAXIMUM %d Shares\n", parts.maximum);
+    // A custom lot is worded like the others, with its number of shares.
+    const std::string lot = parts.customLot ? parts.lot + " Shares" : parts.lot;
+    text += "(" + parts.rounding + " Rounding To Nearest " + lot + ")\n";
+  }
+  text += "from\n" + parts.names + "\n\n@\n" + parts.kind;
+  if (parts.orBetter)
+    text += " OR BETTER";
+  if (parts.direction != 0) {
+    text += parts.direction > 0 ? " More aggressive by " : " Less aggressive by ";
+    if (parts.percentAdjustment > 0)
+      text += fmt::sprintf("%d%%", parts.percentAdjustment);
+    if (parts.cents > 0)
+      text += fmt::sprintf("%d Cents", parts.cents);
+  }
+  if (parts.booth)
+    text += "\n\nThe following order(s) will be sent to the booth:\n" + withoutLastComma(parts.boothNames);
+  if (parts.noRouteAway)
+    text += "\n\nThe following order(s) will be marked NoRouteAway:\n" + withoutLastComma(parts.noRouteAwayNames);
+  return text + "\n\nDo you wish to continue?";
+}
+
 } // namespace qel

@@ -184,3 +184,50 @@ std::string ChildMissingPricesText(int count, const std::string &symbols);
 std::string ChildSidesLine(const std::string &sides);
 
 } // namespace qel
+
+namespace qel {
+
+// The booth and NoRouteAway lists a multi send builds over its parents.
+class ChildEligibility {
+public:
+  ChildEligibility(bool booth, bool noRouteAway) : m_booth(booth), m_noRouteAway(noRouteAway) {}
+  // One planned parent: its name, child quantity and destination's kind.
+  void Add(const std::string &name, int32_t quantity, bool floorRoute, bool exchangeRoute);
+  // The first refusal after planning, in order; none when the send goes on.
+  std::optional<std::string> Refusal() const;
+  const ChildNameList &BoothNames() const { return m_boothNames; }
+  const ChildNameList &NoRouteAwayNames() const { return m_noRouteAwayNames; }
+
+private:
+  bool m_booth;
+  bool m_noRouteAway;
+  ChildNameList m_boothNames = ChildNameList::Names();
+  ChildNameList m_notEligible = ChildNameList::Names();
+  ChildNameList m_noRouteAwayNames = ChildNameList::Names();
+};
+
+// What the multi ticket's question is built from.
+struct ChildConfirmParts {
+  std::string sides{};
+  bool percentMode = true;
+  std::string shares{};
+  std::string percent{};
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+  std::string rounding{}; // "Standard", "Up" or "Down"
+  std::string lot{};      // "1 Share", "100 Shares", "1000 Shares" or the custom lot's number
+  bool customLot = false;
+  std::string names{};
+  std::string kind{};
+  bool orBetter = false;
+  int direction = 0; // 1 More, -1 Less, 0 neither
+  int32_t percentAdjustment = 0;
+  int32_t cents = 0;
+  bool booth = false;
+  std::string boothNames{};
+  bool noRouteAway = false;
+  std::string noRouteAwayNames{};
+};
+std::string ChildMultiConfirmText(const ChildConfirmParts &parts);
+
+} // namespace qel

@@ -205,5 +205,65 @@ TEST(ChildOrderRules, MultiListsAndMessages) {
   EXPECT_EQ(ChildSidesLine(""), "");
 }
 
+TEST(ChildOrderRules, MultiEligibilityRefusalsInTheirOrder) {
+  struct Parent {
+    const char *name;
+    int32_t quantity;
+    bool floor;
+    bool exchange;
+  };
+  struct Case {
+    const char *name;
+    bool booth;
+    bool noRouteAway;
+    std::vector<Parent> parents;
+    std::optional<std::string> refusal;
+  };
+  const std::vector<Case> cases = {
+      {"odd lot on the floor and a round lot on another floor",
+       true,
+       false,
+       {{"M1", 50, true, true}, {"M2", 200, true, true}},
+       std::nullopt},
+      {"one on an electronic route",
+       true,
+       false,
+       {{"M1", 200, true, true}, {"M2", 200, false, false}},
+       ChildBoothNotEligibleText(1, "M2,")},
+      {"only the electronic one", true, false, {{"M2", 200, false, false}}, std::string(kChildNoBoothEligible)},
+      {"no exchange route", false, true, {{"M1", 200, false, false}}, std::string(kChildNoRouteAwayEligible)},
+      {"an exchange route", false, true, {{"M1", 200, false, true}}, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    ChildEligibility eligibility(c.booth, c.noRouteAway);
+    for (const Parent &p : c.parents)
+      eligibility.Add(p.name, p.quantity, p.floor, p.exchange);
+    EXPECT_EQ(eligibility.Refusal(), c.refusal) << c.name;
+  }
+}
+
+TEST(ChildOrderRules, MultiConfirmationText) {
+  ChildConfirmParts parts{.sides = "BUYSL",
+                          .percent = "50",
+                          .minimum = 100,
+                          .rounding = "Standard",
+                          .lot = "100 Shares",
+                          .names = "M1,M2,",
+                          .kind = "LAST",
+                          .orBetter = true,
+                          .direction = 1,
+                          .cents = 5,
+                          .booth = true,
+                          .boothNames = "M1,"};
+  EXPECT_EQ(ChildMultiConfirmText(parts), "BUY,SELL\n\n50% of Remainder of Each\nMINIMUM 100 Shares\n"
+                                          "(Standard Rounding To Nearest 100 Shares)\nfrom\nM1,M2,\n\n@\nLAST OR BETTER"
+                                          " More aggressive by 5 Cents\n\nThe following order(s) will be sent to the "
+                                          "booth:\nM1\n\nDo you wish to continue?");
+  parts = {.sides = "SL", .percentMode = false, .shares = "1000", .names = "M1,", .kind = "MKT"};
+  EXPECT_EQ(ChildMultiConfirmText(parts), "SELL\n\n1000 Shares Each\nfrom\nM1,\n\n@\nMKT\n\nDo you wish to continue?");
+  parts = {.sides = "BUY", .percent = "100", .rounding = "Up", .lot = "250", .customLot = true, .kind = "MKT"};
+  EXPECT_NE(ChildMultiConfirmText(parts).find("(Up Rounding To Nearest 250 Shares)\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace qel
