@@ -279,6 +279,24 @@ TEST_F(OptionOrderTest, HotKeyOperationsLoadTheTicketAndSendForTheOption) {
   EXPECT_EQ(view.hotKeySends, std::vector<std::string>{"ALTQ IBM_CALL_20MAR26_150"});
 }
 
+TEST_F(OptionOrderTest, APastExpirationWarnsAndResetPutsTheDefaultAccountBack) {
+  plat::FakeSurface &s = Open();
+  // Choosing the 2nd of this month, which has passed in New York.
+  s.OpenCalendar(Ticket::kExpiration);
+  s.PickCalendarDay(Ticket::kExpiration, 2026, 3, 2);
+  s.CloseCalendar(Ticket::kExpiration);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{option_order_text::kPastExpiration});
+
+  // Another account: the reset puts the default option customer back; the
+  // default itself is emptied by the next reset.
+  s.Type(Ticket::kAccount, "ACC1");
+  s.LeaveFocus(Ticket::kAccount);
+  s.Click(Ticket::kClear);
+  EXPECT_EQ(s.GetText(Ticket::kAccount), "OPTACC");
+  s.Click(Ticket::kClear);
+  EXPECT_EQ(s.GetText(Ticket::kAccount), "");
+}
+
 TEST_F(OptionOrderTest, SendWithoutKeepOpenClosesTheTicket) {
   plat::FakeSurface &s = Ready();
   s.Click(Ticket::kSend);
