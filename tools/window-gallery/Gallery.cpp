@@ -65,6 +65,7 @@
 #include "tools/window-gallery/LiztManagerPages.h"
 #include "tools/window-gallery/OptionAnalyticsPages.h"
 #include "tools/window-gallery/OptionDialogPages.h"
+#include "tools/window-gallery/OptionOrderPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
@@ -635,6 +636,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : StreetFillPageEntries())
       list.push_back(std::move(page));
     for (Entry &page : StreetBookingEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : VwapEditorEntries())
       list.push_back(std::move(page));

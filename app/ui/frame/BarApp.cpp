@@ -82,6 +82,7 @@
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
+#include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
@@ -717,6 +718,15 @@ bool CBarApp::CreateFrame() {
   m_streetBookings =
       std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
+  // The option order ticket reads through the street tickets' answers; the
+  // order bar is off while it is open.
+  m_optionOrder = std::make_unique<FrameOptionOrder>(
+      *m_doc, roles,
+      FrameOptionOrder::Links{.street = *m_streetBookings,
+                              .entry = *m_orderEntry,
+                              .spreads = *m_spreadViews,
+                              .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
   // The cross tickets, opened by kind, send through the crosses module's
   // whole-cross send; the order bar is off while one is open.
   if (roles.crosses) {
@@ -1264,6 +1274,10 @@ void CBarApp::DropStreetTickets() {
   // stays until the program's windows are gone.
   if (m_streetBookings)
     m_streetBookings->Drop();
+  if (m_ports)
+    m_ports->CloseByKind(COptionOrder::kKind);
+  if (m_optionOrder)
+    m_optionOrder->Drop();
 }
 
 void CBarApp::DropStrategyWindows() {
@@ -1611,6 +1625,7 @@ int CBarApp::ExitInstance() {
   m_linkViews.reset();
   m_frame.reset();
   m_streetBookings.reset();
+  m_optionOrder.reset();
   return m_exitCode;
 }
 

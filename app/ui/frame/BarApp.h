@@ -48,6 +48,7 @@ class FrameBookActions;
 class FrameBookOrders;
 class FrameBookNotify;
 class FrameStreetBookings;
+class FrameOptionOrder;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
@@ -233,6 +234,7 @@ private:
   // The street tickets' view: open tickets are the desktop's windows, which
   // may go after everything else here; once dropped it answers nothing.
   std::unique_ptr<FrameStreetBookings> m_streetBookings;
+  std::unique_ptr<FrameOptionOrder> m_optionOrder;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;

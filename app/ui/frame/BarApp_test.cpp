@@ -46,6 +46,7 @@
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
+#include "app/document/commands/WindowOpenerCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/QvrDialog.h"
@@ -81,6 +82,7 @@
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -1482,6 +1484,37 @@ TEST_F(BarAppTest, TheStreetTicketsOpenFromTheirCommandsAndOutliveTheDocument) {
   app->ExitInstance();
   EXPECT_EQ(fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd), nullptr);
   EXPECT_EQ(fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd), nullptr);
+  app.reset();
+}
+
+// The option ticket opens from its command over the document: the order bar
+// is off while it is open, a second command brings it forward, and it closes
+// with the program.
+TEST_F(BarAppTest, TheOptionOrderTicketOpensFromItsCommandOverTheDocument) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(app->Frame()->IsCommandEnabled(kCmdOptionOrder));
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdOptionOrder, 0), 0);
+  plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(COptionOrder::kIdd);
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->GetTitle(), "Option Order");
+  EXPECT_EQ(ticket->GetText(COptionOrder::kRoute), "DEFAULT");
+  EXPECT_FALSE(app->Frame()->OrderBar().IsEnabled());
+  const size_t open = fakes.dialogs.OpenCount();
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdOptionOrder, 0), 0);
+  EXPECT_EQ(fakes.dialogs.OpenCount(), open);
+  // Empty, it refuses with its first check and sends nothing.
+  ticket->Click(COptionOrder::kSend);
+  EXPECT_EQ(fakes.prompt.last().text, "Missing Instruction");
+  ticket->Click(plat::kIdCancel);
+  EXPECT_TRUE(app->Frame()->OrderBar().IsEnabled());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdOptionOrder, 0), 0);
+  ASSERT_NE(fakes.dialogs.OpenSurface(COptionOrder::kIdd), nullptr);
+  app->ExitInstance();
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COptionOrder::kIdd), nullptr);
   app.reset();
 }
 

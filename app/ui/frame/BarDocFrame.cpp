@@ -41,6 +41,7 @@
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockPointNClick.h"
@@ -232,6 +233,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterSecurityStatusAlertsWindow(m_kinds);
   RegisterStockAlertWindow(m_kinds);
   RegisterStockAlertManagerWindow(m_kinds);
+  RegisterOptionOrderWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.

@@ -1,0 +1,218 @@
+// The option order ticket driven through its form with a real document
+// logged on to the local test router: the order leaves through the
+// document's send path to the option route's queue, and what the router
+// received is read back with the station's own dialect reader. The ticket's
+// other questions (settings, the confirmation) are fixed here; the frame
+// answers them from the document.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/trading/windows/OptionOrder.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+
+using namespace qel;
+
+namespace {
+
+// The ticket's station: routes, securities, customers and the send are the
+// document's.
+class OptionTicketsDocumentView final : public OptionOrderTicketView {
+public:
+  explicit OptionTicketsDocumentView(CBarDoc &doc) : m_doc(doc) {}
+  OptionOrderTicketSettings TicketSettings() override {
+    return {.openClose = "O", .defaultOptionCustomer = "ACC1", .defaultStockSymbol = "IBM", .confirmTransmit = false};
+  }
+  bool OptionTradingBlocked() override { return false; }
+  std::string Branch() override { return m_doc.GetBranch(); }
+  bool CanTradeAccounts() override { return false; }
+  RequestSender Sender() override { return {.traderId = "TRADER1", .station = "STA1"}; }
+  std::vector<std::string> AccountChoices() override { return {"ACC1"}; }
+  std::vector<std::string> RecentSymbols() override { return {"IBM"}; }
+  void EnableOrderBar(bool) override {}
+  std::vector<std::string> OptionRouteNames() override {
+    std::vector<std::string> names;
+    for (const auto &[route, queue] : m_doc.Appliers().Destinations().OptionRoutes())
+      names.push_back(route);
+    return names;
+  }
+  std::string ResolveOptionDestination(const std::string &route, const std::string &symbol) override {
+    return m_doc.ResolveDestination(route, symbol, true, false, false, false, false);
+  }
+  bool IsAllOrNoneRoute(const std::string &route) override { return route.ends_with("ISEN"); }
+  std::string RouteValue(const std::string &) override { return {}; }
+  std::optional<std::string> FindOrAddOption(const std::string &key, const std::string &requester) override {
+    Security *security = Find(key, requester);
+    if (!security)
+      return std::nullopt;
+    return security->FormatQuoteLine();
+  }
+  void AdviseOption(const std::string &key, plat::WindowId window) override {
+    if (Security *security = Find(key, "QEL"))
+      security->Advise(window, 0);
+  }
+  void UnadviseOption(const std::string &key, plat::WindowId window) override {
+    if (Security *security = Find(key, "QEL"))
+      security->Unadvise(window, 0);
+  }
+  void SetCurrentSecurity(const std::string &key) override { m_doc.SetCurrentSecurity(key); }
+  std::string UnderlyingOf(const std::string &) override { return "IBM"; }
+  const Security *FindOption(const std::string &key) override { return Find(key, "QEL"); }
+  bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override {
+    return m_doc.SendHotKeyOrder(key, optionKey);
+  }
+  std::string DefaultCustomerForSymbol(const std::string &) override { return "ACC1"; }
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
+    const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+    if (!record)
+      return std::nullopt;
+    return static_cast<const KtwCustomer &>(*record);
+  }
+  void AddCustomerToLists(const std::string &) override {}
+  void AddCustomerChoice(const std::string &account) override { m_doc.AddCustomerChoice(account, false); }
+  void AddToSymbolHistory(const std::string &) override {}
+  char OpenCloseFor(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
+  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
+    return text;
+  }
+  std::string NormalizePriceText(const std::string &text) override { return text; }
+  bool ConfirmTransmit(const NewOrderRequest &) override { return true; }
+  bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override {
+    return m_doc.SendNewOrder(&request, args);
+  }
+
+private:
+  Security *Find(const std::string &key, const std::string &requester) {
+    Securities *securities = m_doc.Quotes().GetSecurities();
+    return securities ? securities->FindOrAdd(key, requester.c_str(), 2, false) : nullptr;
+  }
+  CBarDoc &m_doc;
+};
+
+class OptionTicketsOptionOrder : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().InstallAppliers();
+    // The option routes the router announces: the default and one named.
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *line : {"OUTQ_LCL_MSG ABC OPTION XCBO O", "OUTQ_LCL_MSG ABC XISEN XISE O"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+    m_doc->SendState().routeList.push_back("XCBO");
+    m_doc->SendState().routeList.push_back("XISE");
+    SecurityFacts &facts = m_facts.Add(kSeries);
+    facts.bid = 2.45;
+    facts.ask = 2.55;
+    facts.last = 2.50;
+    facts.mark = 2.50;
+    dov::RouterMessageHeader header;
+    header.queue_name = "QUE1";
+    header.number = 1;
+    header.type = 'L';
+    m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    m_view = std::make_unique<OptionTicketsDocumentView>(*m_doc);
+    m_fakes.services.SetLoop(&m_loop);
+    // Friday 13 March 2026, 15:00 in New York: the March series expires on
+    // the 20th.
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 3;
+    now.wDay = 13;
+    now.wHour = 19;
+    m_env.clock.SetUtc(now);
+  }
+
+  plat::FakeSurface &Ready() {
+    auto *ticket = new COptionOrder(m_fakes.services, *m_view);
+    ticket->SetAutoDelete(true);
+    EXPECT_TRUE(ticket->Create());
+    plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(COptionOrder::kIdd);
+    s.Click(COptionOrder::kBuy);
+    s.Click(COptionOrder::kCall);
+    s.Type(COptionOrder::kQuantity, "10");
+    s.Type(COptionOrder::kStrike, "150");
+    s.LeaveFocus(COptionOrder::kStrike);
+    s.Type(COptionOrder::kPrice, "2.50");
+    return s;
+  }
+
+  // The orders the router received, parsed.
+  std::vector<std::unique_ptr<dov::CZovevFIX>> SentOrders(size_t count) {
+    RunUntil([&] { return Orders().size() >= count; });
+    std::vector<std::unique_ptr<dov::CZovevFIX>> parsed;
+    for (const auto &order : Orders()) {
+      auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
+      EXPECT_GT(message->Parse(order.body, false), 0) << order.body;
+      parsed.push_back(std::move(message));
+    }
+    if (parsed.size() < count)
+      for (const auto &shown : m_fakes.prompt.shown())
+        ADD_FAILURE() << "box: " << shown.text;
+    return parsed;
+  }
+  static std::string Tag(dov::CZovevFIX &message, int32_t tag) {
+    const char *text = message.GetFieldText(tag);
+    return text ? text : "";
+  }
+
+  static constexpr const char *kSeries = "IBM_CALL_20MAR26_150";
+  std::unique_ptr<OptionTicketsDocumentView> m_view;
+  plat::FakeWindowServices m_fakes;
+  plat::ScopedPromptService m_prompts{m_fakes.prompt};
+};
+
+TEST_F(OptionTicketsOptionOrder, ACallToOpenReachesTheRouterWithItsOptionDayAndRoute) {
+  plat::FakeSurface &s = Ready();
+  s.Type(COptionOrder::kExtra, "OD-3 NOTE");
+  s.Click(COptionOrder::kSend);
+  const auto sent = SentOrders(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Orders()[0].destination, "XCBO");
+  dov::CZovevFIX &order = *sent[0];
+  EXPECT_EQ(Tag(order, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Tag(order, dov::tag::kSide), "1");
+  EXPECT_EQ(Tag(order, dov::tag::kOrderQty), "10");
+  EXPECT_EQ(Tag(order, dov::tag::kOpenClose), "O");
+  EXPECT_EQ(Tag(order, dov::tag::kMaturityDay), "20");
+  const std::string extra = " " + Tag(order, dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+  EXPECT_EQ(extra.find(" OD-3 "), std::string::npos) << extra;
+  EXPECT_NE(extra.find(" NOTE "), std::string::npos) << extra;
+  // Sent without keep open: the ticket closed.
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(COptionOrder::kIdd), nullptr);
+}
+
+TEST_F(OptionTicketsOptionOrder, AKeptTicketsSecondOrderCarriesExactlyTheBoxesShown) {
+  plat::FakeSurface &s = Ready();
+  s.Choose(COptionOrder::kRoute, s.SelectString(COptionOrder::kRoute, "XISEN"));
+  s.Click(COptionOrder::kCovered);
+  s.Click(COptionOrder::kAllOrNone);
+  s.Click(COptionOrder::kKeepOpen);
+  s.Click(COptionOrder::kSend);
+  // The second order: uncovered now, all-or-none still shown.
+  s.Click(COptionOrder::kUncovered);
+  s.Click(COptionOrder::kSend);
+  const auto sent = SentOrders(2);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto &order : Orders())
+    EXPECT_EQ(order.destination, "XISE");
+  EXPECT_NE(Tag(*sent[0], dov::tag::kCoveredOrUncovered), Tag(*sent[1], dov::tag::kCoveredOrUncovered));
+  for (const auto &order : sent)
+    EXPECT_NE(Tag(*order, dov::tag::kExecInst).find('G'), std::string::npos) << Tag(*order, dov::tag::kExecInst);
+}
+
+} // namespace
