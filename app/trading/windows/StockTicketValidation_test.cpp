@@ -14,9 +14,6 @@ namespace qel {
 
 namespace {
 
-using stockticket::kAccount;
-using stockticket::kBranch;
-
 // The station as the checks see it: routes resolve through a table, the
 // live price word "BID" prices at 10.00, and every credit check is recorded.
 class StockTicketValidationFake : public StockTicketValidationView {
@@ -144,15 +141,16 @@ TEST(StockTicketValidation, WindowTicketRefusesInTheOrderOfItsChecks) {
       {"bad ping route", [](F &f, V &) { f.routeText = "Ping-SLOW"; },
        box("The selected ping route is not valid.  Please select another destination.", 1778)},
       {"no time in force", [](F &f, V &) { f.timeInForce.clear(); }, box("No Time in Force Specified", 1431)},
-      {"no account", [](F &f, V &) { f.account.clear(); }, box("Missing Customer.", kAccount)},
+      {"no account", [](F &f, V &) { f.account.clear(); }, box("Missing Customer.", stockticket::kAccount)},
       {"21-character account", [](F &f, V &) { f.account = std::string(21, 'A'); },
-       error("Maximum Customer length exceeded.", kAccount)},
+       error("Maximum Customer length exceeded.", stockticket::kAccount)},
       {"no customer record", [](F &, V &v) { v.customerKnown = false; }, box("Customer not added.")},
-      {"no branch", [](F &f, V &) { f.branch = "  "; }, box("No Branch.", kBranch)},
+      {"no branch", [](F &f, V &) { f.branch = "  "; }, box("No Branch.", stockticket::kBranch)},
       {"four-letter branch", [](F &f, V &) { f.branch = "ABCD"; }, std::nullopt},
-      {"five-letter branch", [](F &f, V &) { f.branch = "ABCDE"; }, error("Maximum Branch length exceeded.", kBranch)},
+      {"five-letter branch", [](F &f, V &) { f.branch = "ABCDE"; },
+       error("Maximum Branch length exceeded.", stockticket::kBranch)},
       {"branch with a dash", [](F &f, V &) { f.branch = "A-B"; },
-       error("Invalid Branch is entered.  Branch may only contain letters and numbers.", kBranch)},
+       error("Invalid Branch is entered.  Branch may only contain letters and numbers.", stockticket::kBranch)},
       {"branch not the trader's to choose", [](F &f, V &v) { f.branch.clear(), v.canTrade = false; }, std::nullopt},
       {"MaxShow template with MKT", [](F &f, V &) { f.strategyTemplate = "MS1", f.priceText = "MKT"; },
        box("Max Show strategy not allowed for Market Orders.", 1251)},
@@ -231,7 +229,7 @@ TEST(StockTicketValidation, PopUpTicketSkipsTheWindowsOwnChecks) {
       {"no destination first", [](F &f, V &) { f.routeText = "NOWHERE", f.account.clear(); },
        box("No route selected.", 1778)},
       {"the owner's account as typed", [](F &f, V &) { f.accountChosen = false, f.account.clear(); },
-       box("Missing Customer.", kAccount)},
+       box("Missing Customer.", stockticket::kAccount)},
       {"no owner: no account step", [](F &f, V &) { f.ownerWindow = false, f.account.clear(); }, std::nullopt},
       {"min quantity not checked", [](F &f, V &) { f.minQuantityText = "900"; }, std::nullopt},
       {"volume not checked", [](F &f, V &) { f.minVolumeText = "20", f.maxVolumeText = "10"; }, std::nullopt},
