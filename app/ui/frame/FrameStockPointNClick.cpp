@@ -58,6 +58,10 @@ bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::strin
     own.key = order->GetOrderKey();
     own.securityType = order->IsStock() ? 'S' : order->GetInstrumentLetter();
     own.leaves = order->GetLeavesQuantity();
+    // A parent order and an order with a booth override code stay out of
+    // the book.
+    own.master = order->GetMasterOrder() != nullptr;
+    own.overrideCode = order->GetTag5152();
     own.buy = order->IsBuy();
     own.priceText = order->GetPriceText();
     own.route = order->GetRoute();

@@ -1,0 +1,24 @@
+#pragma once
+// What a stock point-and-click window reads of the station for the texts
+// beside its book: the caption's pieces from the symbol's quote record and
+// security, and the account's position in the symbol.
+#include <string>
+
+#include "app/trading/pnc/StockPncCaption.h"
+
+namespace qel {
+
+class StockPointNClickDisplayView {
+public:
+  virtual ~StockPointNClickDisplayView() = default;
+  // Fills the record's and the security's pieces of the caption (the
+  // window's own pieces are left as they are); false when the station has
+  // no quote record of the symbol, which leaves every text unchanged.
+  virtual bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) = 0;
+  // The account's position in the symbol; false when it holds no item of it.
+  virtual bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) = 0;
+  // New York's regular session is open (the NYSE book's hours).
+  virtual bool IsDuringMarketHours() = 0;
+};
+
+} // namespace qel
