@@ -101,8 +101,11 @@ protected:
 
   // An order of the account booked at the router as if this station had
   // sent it.
-  int32_t BookWorkingOrder(const char *side, int quantity, const char *price, const char *account) {
+  int32_t BookWorkingOrder(const char *side, int quantity, const char *price, const char *account,
+                           const char *booth = nullptr) {
     dov::CDovFix order;
+    if (booth)
+      order.SetField(dov::tag::kBoothCode, booth);
     order.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-ABC-!SEQ!");
     order.SetField(dov::tag::kMsgType, "D");
     order.SetField(dov::tag::kSide, side);
@@ -204,6 +207,52 @@ TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {
   EXPECT_EQ(Mask("IBM"), windowMask);
   a->Close();
   EXPECT_TRUE(RunUntil([&] { return Released("IBM", windowMask); })) << Mask("IBM") << " of " << windowMask;
+}
+
+TEST_F(StockPNCStation, CaptionAndPositionLineAfterARouterFill) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  w->SelectAccount("ACC1");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(m_server->Publish("IBM={Snm=INTL BUSINESS MACH|Hi=21.5|vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->Caption().rfind("INTL BUSINESS MACH", 0) == 0; })) << w->Caption();
+  EXPECT_NE(w->Caption().find(" - (LULD H:21.50)"), std::string::npos) << w->Caption();
+  // No position yet: no line.
+  EXPECT_EQ(w->PositionLine(), "");
+  // A buy of 300 filled 200 at 19.97: long 200 today.
+  const int32_t order = BookWorkingOrder("1", 300, "19.97", "ACC1");
+  ASSERT_NE(order, 0);
+  ASSERT_TRUE(m_router->Fill(order, 200, 19.97));
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->PositionLine() == "200 IBM @ $19.97 for ACC1"; })) << w->PositionLine();
+  EXPECT_EQ(static_cast<plat::FakeSurface &>(w->Surface()).GetText(CStockPointNClick::kStatusBar),
+            "200 IBM @ $19.97 for ACC1");
+  // The panel, once shown, holds the same position.
+  w->ShowPosition(true);
+  EXPECT_EQ(static_cast<plat::FakeSurface &>(w->Surface())
+                .GetText(CStockPointNClick::kPositionIntraday)
+                .rfind("Intraday\n200\n", 0),
+            0u);
+}
+
+TEST_F(StockPNCStation, AnOrderWithABoothCodeStaysOutOfTheBook) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  w->SelectAccount("ACC1");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(BookShows(*w, 1));
+  const int32_t booth = BookWorkingOrder("1", 500, "19.95", "ACC1", "B7");
+  ASSERT_NE(booth, 0);
+  const int32_t plain = BookWorkingOrder("1", 400, "19.97", "ACC1");
+  ASSERT_NE(plain, 0);
+  // The plain order shows; the booth order never does.
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->Book().bids.size() == 2; }));
+  m_loop.AdvanceMs(500);
+  EXPECT_TRUE(BookUntil(*w, [&] { return m_applied == m_station->got.size(); }));
+  ASSERT_EQ(w->Book().bids.size(), 2u);
+  EXPECT_DOUBLE_EQ(w->Book().bids[1].price, 19.97);
 }
 
 } // namespace

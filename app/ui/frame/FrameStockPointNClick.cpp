@@ -33,7 +33,9 @@ plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t h
 
 FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router,
                                              CustomerPositionCollection *positions)
-    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions) {}
+    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions), m_display(quotes, positions) {
+  m_open.SetDisplayView(&m_display);
+}
 
 FrameStockPointNClick::~FrameStockPointNClick() { m_open.CloseAll(); }
 

@@ -9,6 +9,7 @@
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/PointNClickWindows.h"
+#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 
 namespace qel {
 
@@ -58,6 +59,8 @@ private:
   QuoteSources &m_quotes;
   RouterRole *m_router;
   CustomerPositionCollection *m_positions;
+  // The windows' caption and position.
+  FrameStockPointNClickDisplay m_display;
   CStockPointNClickVector m_open;
 };
 
