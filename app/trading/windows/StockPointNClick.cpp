@@ -193,7 +193,7 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       },
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
-  OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnSecurityChangePNC();
     return plat::LResult{0};

@@ -223,6 +223,9 @@ public:
   // symbol's Nasdaq book.
   void OnNyseToggle();
   void SyncNyseToggle();
+  // Enter in the symbol box: the books reset for the new symbol (when
+  // "ResetBooks" is on), the symbol subscribed, the "MBP" default applied.
+  void OnSymbolEnter();
   // "News": the symbol's news page in the browser, from the provider's
   // address template.
   void OnNews();
@@ -283,6 +286,7 @@ private:
   bool NyseHoursAllow() const;
   void ApplyNyseHours();
   void TogglePanel(size_t panel);
+  void ResetBooksFor(const std::string &symbol);
   void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
 

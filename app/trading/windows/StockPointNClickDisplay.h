@@ -19,6 +19,8 @@ public:
   virtual bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) = 0;
   // New York's regular session is open (the NYSE book's hours).
   virtual bool IsDuringMarketHours() = 0;
+  // The station knows the symbol as a stock listed on AMEX.
+  virtual bool IsAmexListed(const std::string &symbol) = 0;
 };
 
 } // namespace qel

@@ -18,6 +18,15 @@ namespace {
 
 constexpr NumberSettingRow kStockPointNClickViewsOutsideHoursRow =
     FlagRow("PointNClick", "ShowNYSEBookOutsideHours", "0");
+constexpr NumberSettingRow kStockPointNClickViewsResetBooksRow = FlagRow("PointNClick", "ResetBooks", "1");
+constexpr NumberSettingRow kStockPointNClickViewsDefaultMbpRow = FlagRow("PointNClick", "DefaultToMBP", "0");
+
+std::string StockPointNClickViewsTrim(const std::string &text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
 
 // The books in the order "Select All" and "Select None" run them.
 constexpr std::array<int, 9> kStockPointNClickViewsBookOrder = {
@@ -69,6 +78,40 @@ void CStockPointNClick::RegisterViewCommands() {
   });
   OnCommand(kNyseToggle, [this] { OnNyseToggle(); });
   OnCommand(kNews, [this] { OnNews(); });
+}
+
+// ---- The symbol box.
+
+void CStockPointNClick::OnSymbolEnter() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const std::string symbol = StockPointNClickViewsTrim(s.GetText(kSymbol).substr(0, 16));
+  if (!symbol.empty() && IsValidPointNClickSymbol(symbol) && ReadSetting(kStockPointNClickViewsResetBooksRow) != 0 &&
+      ReadStockPncAvailableBooks(false).nyse)
+    ResetBooksFor(symbol);
+  m_setup.mbp = ReadSetting(kStockPointNClickViewsDefaultMbpRow) > 0;
+  s.SetCheck(kMbp, m_setup.mbp ? 1 : 0);
+  DoSubscribe();
+  SyncNyseToggle();
+  UpdateQuoteDisplay();
+  SaveWindowSettings();
+}
+
+void CStockPointNClick::ResetBooksFor(const std::string &symbol) {
+  StockPointNClickDisplayView *display = m_set ? m_set->DisplayView() : nullptr;
+  StockPncBooks &b = m_setup.books;
+  b.regional = true;
+  // An AMEX listing has no NYSE book; another symbol has it in the session.
+  b.nyse = !(display && display->IsAmexListed(symbol)) && NyseHoursAllow();
+  const StockPncSymbolFacts facts{.symbol = symbol, .nasdaq = false};
+  const StockPncAvailableBooks available = ReadStockPncAvailableBooks(facts.Foreign());
+  b.arca = available.arca;
+  b.bats = available.bats;
+  b.nasdaq = available.nasdaq;
+  b.pink = available.pink;
+  b.mexico = available.mexico;
+  b.toronto = available.toronto;
 }
 
 // ---- News.

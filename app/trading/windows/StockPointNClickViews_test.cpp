@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,12 @@ public:
     return true;
   }
   bool IsDuringMarketHours() override { return marketOpen; }
+  bool IsAmexListed(const std::string &symbol) override { return amex.count(symbol) != 0; }
 
   std::map<std::string, std::string> captions{{"IBM", "IBM CORP"}, {"MSFT", "MICROSOFT"}, {"VOD-L", "VODAFONE"}};
   std::map<std::string, StockPncPosition> positions;
   bool marketOpen = true;
+  std::set<std::string> amex;
 };
 
 class StockPointNClickViewsTest : public ::testing::Test {
@@ -239,6 +242,48 @@ TEST_F(StockPointNClickViewsTest, PanesShareTheWidthAndTheViewChoicesAreKept) {
   EXPECT_TRUE(next.LadderView());
   EXPECT_TRUE(SurfaceOf(next).IsVisible(CStockPointNClick::kLadderList));
   EXPECT_NE(Saved("LatestWindowWidth"), "?");
+}
+
+TEST_F(StockPointNClickViewsTest, EnterResetsTheBooksForTheNewSymbol) {
+  station.amex = {"AMX"};
+  station.captions["AMX"] = "AMEX LISTED";
+  station.captions["XYZ"] = "XYZ INC";
+  struct Case {
+    const char *what;
+    const char *resetBooks;
+    bool marketOpen;
+    const char *symbol;
+    bool regional, nyse, arca;
+  };
+  const std::vector<Case> cases = {
+      {"a listed symbol in the session", "1", true, "XYZ", true, true, true},
+      {"an AMEX listing has no NYSE book", "1", true, "AMX", true, false, true},
+      {"after hours the NYSE book stays off", "1", false, "XYZ", true, false, true},
+      {"without ResetBooks the choices stay", "0", true, "XYZ", false, false, false},
+  };
+  for (const Case &c : cases) {
+    dov::WriteIniString("PointNClick", "ResetBooks", c.resetBooks);
+    station.marketOpen = c.marketOpen;
+    CStockPointNClick &w = Open("IBM");
+    w.RunViewCommand(CStockPointNClick::kCmdSelectNone);
+    SurfaceOf(w).SetText(CStockPointNClick::kSymbol, std::string("  ") + c.symbol + " ");
+    w.OnSymbolEnter();
+    EXPECT_EQ(w.SubscribedSymbol(), c.symbol) << c.what;
+    EXPECT_EQ(w.Books().regional, c.regional) << c.what;
+    EXPECT_EQ(w.Books().nyse, c.nyse) << c.what;
+    EXPECT_EQ(w.Books().arca, c.arca) << c.what;
+    // IEX is never reset.
+    EXPECT_FALSE(w.Books().iex) << c.what;
+    EXPECT_EQ(Field(w.Key(), 8), c.regional ? 1 : 0) << c.what;
+    w.Close();
+  }
+  // "DefaultToMBP" is applied at each Enter.
+  dov::WriteIniString("PointNClick", "DefaultToMBP", "1");
+  CStockPointNClick &w = Open("IBM");
+  SurfaceOf(w).SetText(CStockPointNClick::kSymbol, "XYZ");
+  w.OnSymbolEnter();
+  EXPECT_EQ(SurfaceOf(w).GetCheck(CStockPointNClick::kMbp), 1);
+  EXPECT_EQ(Field(w.Key(), 29), 1);
 }
 
 } // namespace

@@ -83,4 +83,10 @@ bool FrameStockPointNClickDisplay::ReadPosition(const std::string &account, cons
 
 bool FrameStockPointNClickDisplay::IsDuringMarketHours() { return dov::IsDuringMarketHours(); }
 
+bool FrameStockPointNClickDisplay::IsAmexListed(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
+  const Security *security = securities ? securities->Find(symbol, kKindStock) : nullptr;
+  return security && security->GetPrimaryRoute() == "AMEX";
+}
+
 } // namespace qel

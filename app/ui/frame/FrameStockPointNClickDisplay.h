@@ -23,6 +23,7 @@ public:
   bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) override;
   bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) override;
   bool IsDuringMarketHours() override;
+  bool IsAmexListed(const std::string &symbol) override;
 
 private:
   QuoteSources &m_quotes;
