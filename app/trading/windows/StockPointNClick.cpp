@@ -168,6 +168,9 @@ StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, con
   s.reuse = e.field[31] == 1;
   s.books.mexico = on(32);
   s.positionPanel = on(34);
+  s.links.chart = on(20);
+  s.links.timeAndSales = on(21);
+  s.links.option = on(25);
   s.books.pink = on(35);
   s.books.iex = on(36);
   s.dockState = e.field[37];
@@ -304,6 +307,7 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
     }
   }
   m_subscribed = symbol;
+  FollowLinks();
   UpdateQuoteDisplay();
   if (m_tns->FlushNeeded()) {
     m_tns->Flush();
@@ -500,7 +504,10 @@ StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
   set(18, false);
   set(19, false);
   set(23, false);
+  set(20, m_setup.links.chart);
+  set(21, m_setup.links.timeAndSales);
   set(24, m_setup.showOrders);
+  set(25, m_setup.links.option);
   set(26, b.toronto);
   set(27, b.bats);
   set(28, b.bats);

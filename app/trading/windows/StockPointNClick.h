@@ -23,6 +23,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -32,7 +33,6 @@ namespace qel {
 
 class WindowKinds;
 class CStockPointNClickVector;
-class StockPointNClickDisplayView;
 
 // What a window reads of the station.
 class StockPointNClickView {
@@ -117,6 +117,8 @@ struct StockPointNClickSetup {
   bool ladderView = false;
   bool restored = false;
   bool linkedToMaster = false;
+  // The chart, time-and-sales and option windows linked under the key.
+  StockPncLinks links{};
   // The restored line: its fields the window does not use yet are written
   // back as they were.
   StockPointNClickEntry line{};
@@ -151,6 +153,9 @@ public:
     kSettingsMenu = 4301,
     kBooksMenu = 4302,
     kNews = 3897,
+    kChart = 2402,
+    kTimeAndSalesButton = 2423,
+    kExtendedTicket = 3238,
   };
   // The view commands of the "Settings" and "Books" menus.
   enum : int {
@@ -229,6 +234,12 @@ public:
   // "News": the symbol's news page in the browser, from the provider's
   // address template.
   void OnNews();
+  // The chart, time-and-sales and extended-ticket buttons: the window opens
+  // it linked under its key, and it follows the window's symbol.
+  void OnChart();
+  void OnTimeAndSales();
+  void OnExtendedTicket();
+  const StockPncLinks &Links() const { return m_setup.links; }
 
   // The symbol typed into the box and entered: refused when it is not a
   // stock symbol the window can keep in its line.
@@ -287,6 +298,7 @@ private:
   void ApplyNyseHours();
   void TogglePanel(size_t panel);
   void ResetBooksFor(const std::string &symbol);
+  void FollowLinks();
   void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
 
@@ -361,6 +373,9 @@ public:
   // caption is the symbol and account).
   void SetDisplayView(StockPointNClickDisplayView *view) { m_display = view; }
   StockPointNClickDisplayView *DisplayView() const { return m_display; }
+  // The windows linked to the stock windows (none: no links are made).
+  void SetLinksView(StockPointNClickLinksView *view) { m_links = view; }
+  StockPointNClickLinksView *LinksView() const { return m_links; }
 
 private:
   int64_t m_lastChangeRefresh = 0;
@@ -368,6 +383,7 @@ private:
   std::vector<CStockPointNClick *> m_windows;
   CStockPointNClick *m_reuse = nullptr;
   StockPointNClickDisplayView *m_display = nullptr;
+  StockPointNClickLinksView *m_links = nullptr;
   StockPncTnsServerWatch m_serverWatch;
 };
 

@@ -23,4 +23,22 @@ public:
   virtual bool IsAmexListed(const std::string &symbol) = 0;
 };
 
+// The windows linked to a stock window under its key: a chart, a
+// time-and-sales window, an option window and an extended ticket.
+struct StockPncLinks {
+  bool chart = false, timeAndSales = false, option = false, ticket = false;
+  bool Any() const { return chart || timeAndSales || option || ticket; }
+};
+
+class StockPointNClickLinksView {
+public:
+  virtual ~StockPointNClickLinksView() = default;
+  virtual void OpenLinkedChart(const std::string &key, const std::string &symbol) = 0;
+  virtual void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) = 0;
+  virtual void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) = 0;
+  // The window shows a new symbol: each linked window follows it.
+  virtual void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
+                            const std::string &account) = 0;
+};
+
 } // namespace qel

@@ -78,6 +78,47 @@ void CStockPointNClick::RegisterViewCommands() {
   });
   OnCommand(kNyseToggle, [this] { OnNyseToggle(); });
   OnCommand(kNews, [this] { OnNews(); });
+  OnCommand(kChart, [this] { OnChart(); });
+  OnCommand(kTimeAndSalesButton, [this] { OnTimeAndSales(); });
+  OnCommand(kExtendedTicket, [this] { OnExtendedTicket(); });
+}
+
+// ---- Linked windows.
+
+void CStockPointNClick::FollowLinks() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (links && !m_subscribed.empty() && m_setup.links.Any())
+    links->FollowSymbol(m_setup.key, m_setup.links, m_subscribed, m_account);
+}
+
+void CStockPointNClick::OnChart() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links || m_subscribed.empty())
+    return;
+  links->OpenLinkedChart(m_setup.key, m_subscribed);
+  m_setup.links.chart = true;
+  SaveWindowSettings();
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnTimeAndSales() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links || m_subscribed.empty())
+    return;
+  links->OpenLinkedTimeAndSales(m_setup.key, m_subscribed);
+  m_setup.links.timeAndSales = true;
+  SaveWindowSettings();
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnExtendedTicket() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links || m_subscribed.empty())
+    return;
+  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
+  m_setup.links.ticket = true;
+  SaveWindowSettings();
+  UpdateQuoteDisplay();
 }
 
 // ---- The symbol box.
@@ -150,9 +191,7 @@ void CStockPointNClick::UpdateCaptionAndPosition() {
   StockPncCaptionFacts facts;
   facts.symbol = m_subscribed;
   facts.key = m_setup.key;
-  // The window's links (chart, time and sales, option window, extended
-  // ticket) are not made from this window yet.
-  facts.linked = false;
+  facts.linked = m_setup.links.Any();
   // Without a quote record nothing changes.
   if (!display->ReadCaption(m_subscribed, facts))
     return;

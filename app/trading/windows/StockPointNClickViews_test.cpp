@@ -21,7 +21,9 @@ namespace qel {
 namespace {
 
 // The book and the station: one record a symbol; positions by account.
-class StockPointNClickViewsStation final : public StockPointNClickView, public StockPointNClickDisplayView {
+class StockPointNClickViewsStation final : public StockPointNClickView,
+                                           public StockPointNClickDisplayView,
+                                           public StockPointNClickLinksView {
 public:
   bool ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) override {
     if (!captions.count(symbol))
@@ -56,11 +58,26 @@ public:
   }
   bool IsDuringMarketHours() override { return marketOpen; }
   bool IsAmexListed(const std::string &symbol) override { return amex.count(symbol) != 0; }
+  void OpenLinkedChart(const std::string &key, const std::string &symbol) override {
+    linkCalls.push_back("chart " + key + " " + symbol);
+  }
+  void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) override {
+    linkCalls.push_back("tns " + key + " " + symbol);
+  }
+  void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override {
+    linkCalls.push_back("ticket " + key + " " + symbol + " " + account);
+  }
+  void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
+                    const std::string &) override {
+    linkCalls.push_back("follow " + key + " " + symbol + (links.chart ? " chart" : "") +
+                        (links.timeAndSales ? " tns" : "") + (links.option ? " option" : ""));
+  }
 
   std::map<std::string, std::string> captions{{"IBM", "IBM CORP"}, {"MSFT", "MICROSOFT"}, {"VOD-L", "VODAFONE"}};
   std::map<std::string, StockPncPosition> positions;
   bool marketOpen = true;
   std::set<std::string> amex;
+  std::vector<std::string> linkCalls;
 };
 
 class StockPointNClickViewsTest : public ::testing::Test {
@@ -71,6 +88,7 @@ protected:
       dov::WriteIniString("PointNClick", key, "1");
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
     set.SetDisplayView(&station);
+    set.SetLinksView(&station);
     context.Offer<StockPointNClickView>(&station).Offer<CStockPointNClickVector>(&set);
     RegisterStockPointNClickWindow(kinds);
   }
@@ -284,6 +302,34 @@ TEST_F(StockPointNClickViewsTest, EnterResetsTheBooksForTheNewSymbol) {
   w.OnSymbolEnter();
   EXPECT_EQ(SurfaceOf(w).GetCheck(CStockPointNClick::kMbp), 1);
   EXPECT_EQ(Field(w.Key(), 29), 1);
+}
+
+TEST_F(StockPointNClickViewsTest, LinkedWindowsFollowTheSymbolAndComeBackWithTheLine) {
+  CStockPointNClick &w = Open("");
+  // No symbol: nothing opens.
+  w.OnChart();
+  w.OnTimeAndSales();
+  w.OnExtendedTicket();
+  EXPECT_TRUE(station.linkCalls.empty());
+  EXPECT_FALSE(w.Links().Any());
+
+  w.EnterSymbol("IBM");
+  EXPECT_EQ(w.Caption(), "IBM CORP   [Q]");
+  w.OnChart();
+  w.OnTimeAndSales();
+  EXPECT_EQ(station.linkCalls, (std::vector<std::string>{"chart Window0 IBM", "tns Window0 IBM"}));
+  EXPECT_EQ(w.Caption(), "IBM CORP   [Q] - Linked ID 0");
+  EXPECT_EQ(Field("Window0", 20), 1);
+  EXPECT_EQ(Field("Window0", 21), 1);
+  w.EnterSymbol("MSFT");
+  EXPECT_EQ(station.linkCalls.back(), "follow Window0 MSFT chart tns");
+  w.OnExtendedTicket();
+  EXPECT_EQ(station.linkCalls.back(), "ticket Window0 MSFT ACCT1");
+
+  // The layout brings the links back with the line.
+  const StockPointNClickEntry entry = ParseStockPointNClickEntry(Saved("Window0"), 1);
+  const StockPointNClickSetup restored = StockPointNClickSetupFromEntry("Window0", entry);
+  EXPECT_TRUE(restored.links.chart && restored.links.timeAndSales && !restored.links.option);
 }
 
 } // namespace

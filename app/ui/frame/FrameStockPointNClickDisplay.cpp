@@ -1,5 +1,6 @@
 #include "app/ui/frame/FrameStockPointNClickDisplay.h"
 
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/QuoteTexts.h"
 #include "app/marketdata/securities/Securities.h"
@@ -87,6 +88,38 @@ bool FrameStockPointNClickDisplay::IsAmexListed(const std::string &symbol) {
   Securities *securities = m_quotes.GetSecurities();
   const Security *security = securities ? securities->Find(symbol, kKindStock) : nullptr;
   return security && security->GetPrimaryRoute() == "AMEX";
+}
+
+void FrameStockPointNClickDisplay::OpenLinkedChart(const std::string &key, const std::string &symbol) {
+  if (m_companions)
+    m_companions->OpenLinkedChart(key, symbol);
+}
+
+void FrameStockPointNClickDisplay::OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) {
+  if (m_companions)
+    m_companions->OpenTimeAndSales(key, symbol);
+}
+
+void FrameStockPointNClickDisplay::ShowLinkedTicket(const std::string &key, const std::string &symbol,
+                                                    const std::string &account) {
+  if (m_companions)
+    m_companions->ShowStockOrderExtended(key,
+                                         {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
+}
+
+void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const StockPncLinks &links,
+                                                const std::string &symbol, const std::string &account) {
+  if (!m_companions)
+    return;
+  if (links.chart)
+    m_companions->UpdateLinkedChart(key, symbol);
+  if (links.timeAndSales)
+    m_companions->UpdateLinkedTimeAndSales(key, symbol);
+  if (links.option)
+    m_companions->UpdateLinkedOptionPointNClick(key, symbol);
+  if (links.ticket)
+    m_companions->RefillStockOrderExtended(key,
+                                           {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
 }
 
 } // namespace qel

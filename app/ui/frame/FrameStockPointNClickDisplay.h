@@ -12,22 +12,31 @@
 namespace qel {
 
 class CustomerPositionCollection;
+class LinkedCompanions;
 class QuoteSources;
 
-class FrameStockPointNClickDisplay final : public StockPointNClickDisplayView {
+class FrameStockPointNClickDisplay final : public StockPointNClickDisplayView, public StockPointNClickLinksView {
 public:
-  // positions: none gives no position.
-  FrameStockPointNClickDisplay(QuoteSources &quotes, CustomerPositionCollection *positions)
-      : m_quotes(quotes), m_positions(positions) {}
+  // positions: none gives no position; companions: none links nothing.
+  FrameStockPointNClickDisplay(QuoteSources &quotes, CustomerPositionCollection *positions,
+                               LinkedCompanions *companions)
+      : m_quotes(quotes), m_positions(positions), m_companions(companions) {}
 
   bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) override;
   bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) override;
   bool IsDuringMarketHours() override;
   bool IsAmexListed(const std::string &symbol) override;
+  // StockPointNClickLinksView: the document's companion links.
+  void OpenLinkedChart(const std::string &key, const std::string &symbol) override;
+  void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) override;
+  void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override;
+  void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
+                    const std::string &account) override;
 
 private:
   QuoteSources &m_quotes;
   CustomerPositionCollection *m_positions;
+  LinkedCompanions *m_companions;
 };
 
 // How long before now (UTC, 100 ns units) a status stamp of the quote
