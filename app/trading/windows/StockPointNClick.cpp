@@ -228,6 +228,7 @@ bool CStockPointNClick::OnInitDialog() {
   // A new window takes the available books; a restored one keeps its line's
   // choices where the book is still available.
   ApplyAvailableBooks(m_setup.restored);
+  ApplyViewSettings();
   s.SetCheck(kMbp, m_setup.mbp ? 1 : 0);
   const plat::Rect &p = m_setup.placement;
   if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
@@ -392,6 +393,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
 void CStockPointNClick::LoadSettings() {
   m_colours = m_view.BookColours();
   ApplyAvailableBooks(true);
+  ApplyViewSettings();
   UpdateQuoteDisplay();
 }
 

@@ -299,6 +299,8 @@ private:
   void TogglePanel(size_t panel);
   void ResetBooksFor(const std::string &symbol);
   void FollowLinks();
+  // The settings of the window's view: the lists' font, the "N" box.
+  void ApplyViewSettings();
   void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
 

@@ -3,6 +3,7 @@
 // the "Settings" and "Books" menus and the "N" box.
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,14 @@ namespace qel {
 namespace {
 
 constexpr NumberSettingRow kStockPointNClickViewsOutsideHoursRow =
-    FlagRow("PointNClick", "ShowNYSEBookOutsideHours", "0");
+    FlagRow("PointNClick", "ShowNYSEBookOutsideHours", "0", WriteBack::kFlag);
+// The lists' font: a face of at most 31 characters, its size in tenths of a
+// point.
+constexpr TextSettingRow kStockPointNClickViewsFaceRow = TextRow("PointNClick", "GridTypeFace", "MS Sans Serif");
+constexpr NumberSettingRow kStockPointNClickViewsPointsRow = NumberRow("PointNClick", "GridPointSize", "80", 1, 720);
+constexpr NumberSettingRow kStockPointNClickViewsBoldRow = NumberRow(
+    "PointNClick", "GridFontBold", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kStockPointNClickViewsItalicRow = FlagRow("PointNClick", "GridFontItalic", "0");
 constexpr NumberSettingRow kStockPointNClickViewsResetBooksRow = FlagRow("PointNClick", "ResetBooks", "1");
 constexpr NumberSettingRow kStockPointNClickViewsDefaultMbpRow = FlagRow("PointNClick", "DefaultToMBP", "0");
 
@@ -119,6 +127,31 @@ void CStockPointNClick::OnExtendedTicket() {
   m_setup.links.ticket = true;
   SaveWindowSettings();
   UpdateQuoteDisplay();
+}
+
+// ---- Settings.
+
+void CStockPointNClick::ApplyViewSettings() {
+  // Read and written back as 0 or 1.
+  ReadSetting(kStockPointNClickViewsOutsideHoursRow);
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const int tenths = ReadSetting(kStockPointNClickViewsPointsRow);
+  const plat::FontSpec grid{.face = ReadSetting(kStockPointNClickViewsFaceRow).substr(0, 31),
+                            // Tenths of a point at 96 dots per inch.
+                            .height = (tenths * 96 + 360) / 720,
+                            .bold = ReadSetting(kStockPointNClickViewsBoldRow) > 0,
+                            .italic = ReadSetting(kStockPointNClickViewsItalicRow) != 0,
+                            .underline = false};
+  for (int id : {int(kAskList), int(kBidList), int(kLadderList), int(kTnsList)})
+    s.SetFont(id, grid);
+  // The "N" box serves a NASDAQ or dashed symbol, and a listed one only
+  // with the NYSE book.
+  const std::string &symbol = m_subscribed.empty() ? m_setup.symbol : m_subscribed;
+  if (!symbol.empty())
+    s.Enable(kNyseToggle, m_view.IsNasdaqSymbol(symbol) || symbol.find('-') != std::string::npos ||
+                              ReadStockPncAvailableBooks(false).nyse);
 }
 
 // ---- The symbol box.

@@ -332,5 +332,33 @@ TEST_F(StockPointNClickViewsTest, LinkedWindowsFollowTheSymbolAndComeBackWithThe
   EXPECT_TRUE(restored.links.chart && restored.links.timeAndSales && !restored.links.option);
 }
 
+TEST_F(StockPointNClickViewsTest, SettingsReadAgainReachTheListsAndTheNBox) {
+  dov::WriteIniString("PointNClick", "GridTypeFace", "Courier New");
+  dov::WriteIniString("PointNClick", "GridPointSize", "120");
+  dov::WriteIniString("PointNClick", "GridFontBold", "1");
+  CStockPointNClick &w = Open("IBM");
+  plat::FakeSurface &s = SurfaceOf(w);
+  const plat::FontSpec grid{.face = "Courier New", .height = 16, .bold = true, .italic = false, .underline = false};
+  EXPECT_EQ(s.control(CStockPointNClick::kBidList).font, grid);
+  EXPECT_EQ(s.control(CStockPointNClick::kTnsList).font, grid);
+  EXPECT_TRUE(s.IsEnabled(CStockPointNClick::kNyseToggle));
+  EXPECT_EQ(Saved("ShowNYSEBookOutsideHours"), "0");
+
+  // A size out of range is refused: the default stands and the file keeps
+  // the value for the trader to mend. Without the NYSE book a listed
+  // symbol's "N" box is off.
+  dov::WriteIniString("PointNClick", "GridPointSize", "100000");
+  dov::WriteIniString("PointNClick", "NYSEOpenBook", "0");
+  w.LoadSettings();
+  EXPECT_EQ(s.control(CStockPointNClick::kAskList).font.height, 11);
+  EXPECT_EQ(Saved("GridPointSize"), "100000");
+  EXPECT_FALSE(s.IsEnabled(CStockPointNClick::kNyseToggle));
+  EXPECT_FALSE(w.Books().nyse);
+  // A NASDAQ symbol keeps it.
+  w.EnterSymbol("MSFT");
+  w.LoadSettings();
+  EXPECT_TRUE(s.IsEnabled(CStockPointNClick::kNyseToggle));
+}
+
 } // namespace
 } // namespace qel
