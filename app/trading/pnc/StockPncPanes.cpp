@@ -14,10 +14,8 @@ constexpr size_t kStockPncQuickEntryMax = 31;
 // A window is never larger than this many pixels a side.
 constexpr int kStockPncLargestSide = 100000;
 
-constexpr NumberSettingRow kStockPncTnsLastRow =
-    FlagRow("PointNClick", "TNSShowLastPrice", "1", WriteBack::kFlag);
-constexpr NumberSettingRow kStockPncTnsCentreRow =
-    FlagRow("PointNClick", "TNSShowLastMktCntr", "1", WriteBack::kFlag);
+constexpr NumberSettingRow kStockPncTnsLastRow = FlagRow("PointNClick", "TNSShowLastPrice", "1", WriteBack::kFlag);
+constexpr NumberSettingRow kStockPncTnsCentreRow = FlagRow("PointNClick", "TNSShowLastMktCntr", "1", WriteBack::kFlag);
 constexpr NumberSettingRow kStockPncTnsSizeRow = FlagRow("PointNClick", "TNSShowLastSize", "1", WriteBack::kFlag);
 constexpr NumberSettingRow kStockPncTnsTimeRow = FlagRow("PointNClick", "TNSShowLastTime", "1", WriteBack::kFlag);
 constexpr TextSettingRow kStockPncCustomQuantityRow = TextRow("PointNClick", "CustomQuantity", "500|1000|2500|");
@@ -62,7 +60,8 @@ StockPncPaneWidths StockPncWidths(int cx, bool tnsShown, const StockPncTnsColumn
 std::array<int, 3> StockPncBookColumnWidths(int listWidth, int scrollBar) {
   const int inner = listWidth - scrollBar - 4;
   const int side = StockPncShare(inner * 0.35);
-  return {side, side, listWidth - 2 * side};
+  // The size column takes what is left inside the scroll bar and edges.
+  return {side, side, inner - 2 * side};
 }
 
 std::array<int, 3> StockPncLadderColumnWidths(int listWidth, int scrollBar) {

@@ -30,9 +30,10 @@ struct StockPncPaneWidths {
 };
 StockPncPaneWidths StockPncWidths(int cx, bool tnsShown, const StockPncTnsColumns &columns);
 
-// Column widths: the bid and ask lists (MMID, price, size), the ladder (bid
-// size, price, ask size) and the time and sales (a column that is off gets
-// 0).
+// Column widths: the bid and ask lists (MMID and price 35% each of what the
+// scroll bar and edges leave, the size the rest of it), the ladder (bid size,
+// price, ask size over both lists' width) and the time and sales (a column
+// that is off gets 0).
 std::array<int, 3> StockPncBookColumnWidths(int listWidth, int scrollBar);
 std::array<int, 3> StockPncLadderColumnWidths(int listWidth, int scrollBar);
 std::array<int, 4> StockPncTnsColumnWidths(int tnsWidth, const StockPncTnsColumns &columns);

@@ -43,7 +43,7 @@ TEST(StockPncPanesTest, WidthsFollowThePaneAndItsColumns) {
 }
 
 TEST(StockPncPanesTest, ColumnWidths) {
-  EXPECT_EQ(StockPncBookColumnWidths(200, 16), (std::array<int, 3>{63, 63, 74}));
+  EXPECT_EQ(StockPncBookColumnWidths(200, 16), (std::array<int, 3>{63, 63, 54}));
   EXPECT_EQ(StockPncLadderColumnWidths(200, 16), (std::array<int, 3>{133, 114, 133}));
   const StockPncTnsColumns all;
   EXPECT_EQ(StockPncTnsColumnWidths(300, all), (std::array<int, 4>{82, 27, 69, 120}));
@@ -60,7 +60,7 @@ TEST(StockPncPanesTest, PositionPanelBesideTheQuickPanels) {
     bool custom, quick, beside;
   };
   const std::vector<Case> cases = {
-      {"1111", false, false, true}, {"1100", true, true, true},   {"1100", true, false, false},
+      {"1111", false, false, true}, {"1100", true, true, true},    {"1100", true, false, false},
       {"1110", true, false, true},  {"1110", false, false, false}, {"0011", false, false, false},
       {"0111", true, true, false},  {"", true, true, false},
   };
