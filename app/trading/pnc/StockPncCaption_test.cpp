@@ -182,10 +182,9 @@ TEST(StockPncCaptionTest, PositionPanel) {
   p.todayMoney = 87512.5;
   p.todayProfitLoss = -12.5;
   p.netProfitLoss = 1234.5;
-  EXPECT_EQ(BuildStockPncPositionPanel(&p),
-            (StockPncPanelTexts{.start = "Start\n2,000\n(50,000.00)\n",
-                                .intraday = "Intraday\n(3,500)\n87,512.50\n(12.50)",
-                                .net = "Net\n(1,500)\n37,512.50\n1,234.50"}));
+  EXPECT_EQ(BuildStockPncPositionPanel(&p), (StockPncPanelTexts{.start = "Start\n2,000\n(50,000.00)\n",
+                                                                .intraday = "Intraday\n(3,500)\n87,512.50\n(12.50)",
+                                                                .net = "Net\n(1,500)\n37,512.50\n1,234.50"}));
 }
 
 } // namespace

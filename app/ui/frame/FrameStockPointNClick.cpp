@@ -1,7 +1,6 @@
 #include "app/ui/frame/FrameStockPointNClick.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/commands/LinkedCompanions.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -34,8 +33,7 @@ plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t h
 
 FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router,
                                              CustomerPositionCollection *positions)
-    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions),
-      m_display(quotes, positions, doc.Modules().Find<LinkedCompanions>()) {
+    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions), m_display(quotes, positions) {
   m_open.SetDisplayView(&m_display);
   m_open.SetLinksView(&m_display);
 }

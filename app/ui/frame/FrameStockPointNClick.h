@@ -16,6 +16,7 @@ namespace qel {
 class CBarDoc;
 class CTimeAndSalesProcessor;
 class CustomerPositionCollection;
+class LinkedCompanions;
 class QuoteSources;
 class RouterRole;
 
@@ -30,6 +31,8 @@ public:
   FrameStockPointNClick &operator=(const FrameStockPointNClick &) = delete;
 
   CStockPointNClickVector &OpenWindows() { return m_open; }
+  // The document's linked windows, which follow the windows' symbols.
+  void SetLinkedCompanions(LinkedCompanions *companions) { m_display.SetLinkedCompanions(companions); }
 
   // StockPointNClickView
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;

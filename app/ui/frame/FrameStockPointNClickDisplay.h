@@ -17,10 +17,11 @@ class QuoteSources;
 
 class FrameStockPointNClickDisplay final : public StockPointNClickDisplayView, public StockPointNClickLinksView {
 public:
-  // positions: none gives no position; companions: none links nothing.
-  FrameStockPointNClickDisplay(QuoteSources &quotes, CustomerPositionCollection *positions,
-                               LinkedCompanions *companions)
-      : m_quotes(quotes), m_positions(positions), m_companions(companions) {}
+  // positions: none gives no position.
+  FrameStockPointNClickDisplay(QuoteSources &quotes, CustomerPositionCollection *positions)
+      : m_quotes(quotes), m_positions(positions) {}
+  // None links nothing.
+  void SetLinkedCompanions(LinkedCompanions *companions) { m_companions = companions; }
 
   bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) override;
   bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) override;
@@ -36,7 +37,7 @@ public:
 private:
   QuoteSources &m_quotes;
   CustomerPositionCollection *m_positions;
-  LinkedCompanions *m_companions;
+  LinkedCompanions *m_companions = nullptr;
 };
 
 // How long before now (UTC, 100 ns units) a status stamp of the quote
