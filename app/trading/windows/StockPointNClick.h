@@ -156,6 +156,7 @@ public:
     kChart = 2402,
     kTimeAndSalesButton = 2423,
     kExtendedTicket = 3238,
+    kAlwaysOnTop = 1768,
   };
   // The view commands of the "Settings" and "Books" menus.
   enum : int {
@@ -240,6 +241,8 @@ public:
   void OnTimeAndSales();
   void OnExtendedTicket();
   const StockPncLinks &Links() const { return m_setup.links; }
+  // "Always on Top": the window stays over the others while it is checked.
+  void OnAlwaysOnTop();
 
   // The symbol typed into the box and entered: refused when it is not a
   // stock symbol the window can keep in its line.

@@ -16,7 +16,7 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
     plat::DialogTemplate t;
     t.id = kIdd;
     t.caption = "";
-    t.cx = 330;
+    t.cx = 390;
     t.cy = 260;
     t.style = plat::kDsResizable;
     t.controls = {
@@ -37,6 +37,7 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kChart, ControlKind::kButton, "Chart", 276, 4, 26, 12),
         Ctl(kTimeAndSalesButton, ControlKind::kButton, "T&&S", 304, 4, 22, 12),
         Ctl(kExtendedTicket, ControlKind::kButton, "Ticket", 276, 4, 1, 1, plat::kCsHidden),
+        Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 330, 5, 56, 10),
         Ctl(kPositionFrame, ControlKind::kGroup, "", 4, 200, 222, 40, plat::kCsHidden),
         Ctl(kPositionLabels, ControlKind::kStatic, "\nShares\nMoney\nP/L", 6, 206, 50, 32, plat::kCsHidden),
         Ctl(kPositionStart, ControlKind::kStatic, "", 58, 206, 50, 32, plat::kCsHidden),

@@ -89,6 +89,12 @@ void CStockPointNClick::RegisterViewCommands() {
   OnCommand(kChart, [this] { OnChart(); });
   OnCommand(kTimeAndSalesButton, [this] { OnTimeAndSales(); });
   OnCommand(kExtendedTicket, [this] { OnExtendedTicket(); });
+  OnCommand(kAlwaysOnTop, [this] { OnAlwaysOnTop(); });
+}
+
+void CStockPointNClick::OnAlwaysOnTop() {
+  if (HasSurface())
+    Surface().SetTopMost(Surface().GetCheck(kAlwaysOnTop) == plat::kBstChecked);
 }
 
 // ---- Linked windows.

@@ -360,5 +360,14 @@ TEST_F(StockPointNClickViewsTest, SettingsReadAgainReachTheListsAndTheNBox) {
   EXPECT_TRUE(s.IsEnabled(CStockPointNClick::kNyseToggle));
 }
 
+TEST_F(StockPointNClickViewsTest, AlwaysOnTopFollowsItsBox) {
+  CStockPointNClick &w = Open("IBM");
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.Click(CStockPointNClick::kAlwaysOnTop);
+  EXPECT_TRUE(s.top_most());
+  s.Click(CStockPointNClick::kAlwaysOnTop);
+  EXPECT_FALSE(s.top_most());
+}
+
 } // namespace
 } // namespace qel
