@@ -183,6 +183,10 @@ public:
     kCmdSelectNone = 21087,
     kCmdPink = 21088,
     kCmdIex = 21254,
+    kCmdPriceAlertsManager = 21245,
+    kCmdCreateModifyAlert = 21246,
+    kCmdDeleteAlert = 21247,
+    kCmdOrderOnTheStreet = 20470,
   };
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.
@@ -243,6 +247,9 @@ public:
   const StockPncLinks &Links() const { return m_setup.links; }
   // "Always on Top": the window stays over the others while it is checked.
   void OnAlwaysOnTop();
+  // "Alerts > Delete": the symbol's alerts, after the trader agrees.
+  void OnDeleteAlert();
+  void CopyToOrderOnTheStreet();
 
   // The symbol typed into the box and entered: refused when it is not a
   // stock symbol the window can keep in its line.

@@ -39,6 +39,15 @@ public:
   // The window shows a new symbol: each linked window follows it.
   virtual void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
                             const std::string &account) = 0;
+  // The price alerts: the manager's window, the symbol's alert edited, and
+  // whether it has alerts and their deletion.
+  virtual void OpenPriceAlertsManager() = 0;
+  virtual void EditPriceAlert(const std::string &symbol) = 0;
+  virtual bool HasPriceAlert(const std::string &symbol) = 0;
+  virtual void DeletePriceAlerts(const std::string &symbol) = 0;
+  // A booking ticket for an order worked away from the station, with the
+  // symbol.
+  virtual void CopyToOrderOnTheStreet(const std::string &symbol) = 0;
 };
 
 } // namespace qel

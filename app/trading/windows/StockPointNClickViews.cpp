@@ -92,6 +92,36 @@ void CStockPointNClick::RegisterViewCommands() {
   OnCommand(kAlwaysOnTop, [this] { OnAlwaysOnTop(); });
 }
 
+void CStockPointNClick::OnDeleteAlert() {
+  if (m_subscribed.empty()) {
+    Services().prompt().MessageBox(0, "No Symbol.", "Delete Alert",
+                                   plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return;
+  }
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links)
+    return;
+  char text[128];
+  if (!links->HasPriceAlert(m_subscribed)) {
+    std::snprintf(text, sizeof text, "No alerts exist for %s.", m_subscribed.c_str());
+    MessageBox(text, "Alerts", plat::kMbOk | plat::kMbIconInformation);
+    return;
+  }
+  std::snprintf(text, sizeof text, "Are you sure you want to delete all alerts for %s?", m_subscribed.c_str());
+  if (MessageBox(text, "Delete Alert", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes)
+    links->DeletePriceAlerts(m_subscribed);
+}
+
+void CStockPointNClick::CopyToOrderOnTheStreet() {
+  if (m_subscribed.empty()) {
+    Services().prompt().MessageBox(0, "Symbol is empty.  Nothing to copy.", "Stock PNC",
+                                   plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return;
+  }
+  if (StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr)
+    links->CopyToOrderOnTheStreet(m_subscribed);
+}
+
 void CStockPointNClick::OnAlwaysOnTop() {
   if (HasSurface())
     Surface().SetTopMost(Surface().GetCheck(kAlwaysOnTop) == plat::kBstChecked);
@@ -337,6 +367,13 @@ std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
       {},
       {.id = kCmdHide, .label = "Hide"},
       {.id = kCmdShow, .label = "Show"},
+      {},
+      {.id = 0,
+       .label = "Alerts",
+       .popup = {{.id = kCmdPriceAlertsManager, .label = "Price Alerts Manager"},
+                 {.id = kCmdCreateModifyAlert, .label = "Create / Modify"},
+                 {.id = kCmdDeleteAlert, .label = "Delete"}}},
+      {.id = kCmdOrderOnTheStreet, .label = "Copy to Order on the Street"},
   };
 }
 
@@ -422,6 +459,20 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdShow:
       OnShow();
+      return;
+    case kCmdPriceAlertsManager:
+      if (StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr)
+        links->OpenPriceAlertsManager();
+      return;
+    case kCmdCreateModifyAlert:
+      if (StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr)
+        links->EditPriceAlert(m_subscribed);
+      return;
+    case kCmdDeleteAlert:
+      OnDeleteAlert();
+      return;
+    case kCmdOrderOnTheStreet:
+      CopyToOrderOnTheStreet();
       return;
     case kCmdSelectAll:
     case kCmdSelectNone:

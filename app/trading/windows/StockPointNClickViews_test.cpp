@@ -77,7 +77,14 @@ public:
   std::map<std::string, StockPncPosition> positions;
   bool marketOpen = true;
   std::set<std::string> amex;
+  void OpenPriceAlertsManager() override { linkCalls.push_back("alerts"); }
+  void EditPriceAlert(const std::string &symbol) override { linkCalls.push_back("alert " + symbol); }
+  bool HasPriceAlert(const std::string &symbol) override { return alerts.count(symbol) != 0; }
+  void DeletePriceAlerts(const std::string &symbol) override { alerts.erase(symbol); }
+  void CopyToOrderOnTheStreet(const std::string &symbol) override { linkCalls.push_back("street " + symbol); }
+
   std::vector<std::string> linkCalls;
+  std::set<std::string> alerts;
 };
 
 class StockPointNClickViewsTest : public ::testing::Test {
@@ -367,6 +374,35 @@ TEST_F(StockPointNClickViewsTest, AlwaysOnTopFollowsItsBox) {
   EXPECT_TRUE(s.top_most());
   s.Click(CStockPointNClick::kAlwaysOnTop);
   EXPECT_FALSE(s.top_most());
+}
+
+TEST_F(StockPointNClickViewsTest, AlertsAndTheBookingTicketFromTheMenu) {
+  CStockPointNClick &empty = Open("");
+  empty.RunViewCommand(CStockPointNClick::kCmdDeleteAlert);
+  EXPECT_EQ(fakes.prompt.last().text, "No Symbol.");
+  EXPECT_EQ(fakes.prompt.last().caption, "Delete Alert");
+  empty.RunViewCommand(CStockPointNClick::kCmdOrderOnTheStreet);
+  EXPECT_EQ(fakes.prompt.last().text, "Symbol is empty.  Nothing to copy.");
+  EXPECT_TRUE(station.linkCalls.empty());
+
+  CStockPointNClick &w = Open("IBM");
+  w.RunViewCommand(CStockPointNClick::kCmdDeleteAlert);
+  EXPECT_EQ(fakes.prompt.last().text, "No alerts exist for IBM.");
+  EXPECT_EQ(fakes.prompt.last().caption, "Alerts");
+  station.alerts = {"IBM"};
+  // "No": the alerts stay; "Yes": they go.
+  fakes.prompt.QueueAnswer(plat::kIdNo);
+  w.RunViewCommand(CStockPointNClick::kCmdDeleteAlert);
+  EXPECT_EQ(fakes.prompt.last().text, "Are you sure you want to delete all alerts for IBM?");
+  EXPECT_EQ(station.alerts.count("IBM"), 1u);
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  w.RunViewCommand(CStockPointNClick::kCmdDeleteAlert);
+  EXPECT_EQ(station.alerts.count("IBM"), 0u);
+
+  w.RunViewCommand(CStockPointNClick::kCmdPriceAlertsManager);
+  w.RunViewCommand(CStockPointNClick::kCmdCreateModifyAlert);
+  w.RunViewCommand(CStockPointNClick::kCmdOrderOnTheStreet);
+  EXPECT_EQ(station.linkCalls, (std::vector<std::string>{"alerts", "alert IBM", "street IBM"}));
 }
 
 } // namespace

@@ -862,6 +862,7 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_stockPointNClick->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
+  m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
   m_stockPointNClickWindows =

@@ -16,6 +16,7 @@ namespace qel {
 class CBarDoc;
 class CTimeAndSalesProcessor;
 class CustomerPositionCollection;
+class FramePorts;
 class LinkedCompanions;
 class QuoteSources;
 class RouterRole;
@@ -33,6 +34,7 @@ public:
   CStockPointNClickVector &OpenWindows() { return m_open; }
   // The document's linked windows, which follow the windows' symbols.
   void SetLinkedCompanions(LinkedCompanions *companions) { m_display.SetLinkedCompanions(companions); }
+  void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
 
   // StockPointNClickView
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;

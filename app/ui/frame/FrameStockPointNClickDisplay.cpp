@@ -2,10 +2,16 @@
 
 #include "app/document/commands/LinkedCompanions.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/alerts/StockAlertManager.h"
 #include "app/marketdata/securities/QuoteTexts.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/StockSecurity.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
+#include "app/marketdata/windows/StockAlertManagerDlg.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/ui/frame/BarDocFrame.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -120,6 +126,42 @@ void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const St
   if (links.ticket)
     m_companions->RefillStockOrderExtended(key,
                                            {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
+}
+
+namespace {
+
+StockAlertManager *FrameStockPointNClickDisplayAlerts(FramePorts *ports) {
+  if (!ports)
+    return nullptr;
+  PriceAlertWindowsStation *station = ports->Context().Find<PriceAlertWindowsStation>();
+  return station ? station->PriceAlertManager() : nullptr;
+}
+
+} // namespace
+
+void FrameStockPointNClickDisplay::OpenPriceAlertsManager() {
+  if (m_ports)
+    m_ports->OpenByKind(CStockAlertManager::kKind, {});
+}
+
+void FrameStockPointNClickDisplay::EditPriceAlert(const std::string &symbol) {
+  if (m_ports)
+    m_ports->OpenByKind(CStockAlert::kKind, symbol);
+}
+
+bool FrameStockPointNClickDisplay::HasPriceAlert(const std::string &symbol) {
+  StockAlertManager *alerts = FrameStockPointNClickDisplayAlerts(m_ports);
+  return alerts && alerts->FindAlert(symbol) != nullptr;
+}
+
+void FrameStockPointNClickDisplay::DeletePriceAlerts(const std::string &symbol) {
+  if (StockAlertManager *alerts = FrameStockPointNClickDisplayAlerts(m_ports))
+    alerts->DeleteAlert(symbol);
+}
+
+void FrameStockPointNClickDisplay::CopyToOrderOnTheStreet(const std::string &symbol) {
+  if (m_ports)
+    m_ports->OpenByKind(kStockOrderOnTheStreetKind, symbol);
 }
 
 } // namespace qel

@@ -12,6 +12,7 @@
 namespace qel {
 
 class CustomerPositionCollection;
+class FramePorts;
 class LinkedCompanions;
 class QuoteSources;
 
@@ -22,6 +23,9 @@ public:
       : m_quotes(quotes), m_positions(positions) {}
   // None links nothing.
   void SetLinkedCompanions(LinkedCompanions *companions) { m_companions = companions; }
+  // The frame's windows by kind (the alerts and the booking ticket); none
+  // opens nothing.
+  void SetPorts(FramePorts *ports) { m_ports = ports; }
 
   bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) override;
   bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) override;
@@ -33,11 +37,17 @@ public:
   void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override;
   void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
                     const std::string &account) override;
+  void OpenPriceAlertsManager() override;
+  void EditPriceAlert(const std::string &symbol) override;
+  bool HasPriceAlert(const std::string &symbol) override;
+  void DeletePriceAlerts(const std::string &symbol) override;
+  void CopyToOrderOnTheStreet(const std::string &symbol) override;
 
 private:
   QuoteSources &m_quotes;
   CustomerPositionCollection *m_positions;
   LinkedCompanions *m_companions = nullptr;
+  FramePorts *m_ports = nullptr;
 };
 
 // How long before now (UTC, 100 ns units) a status stamp of the quote
