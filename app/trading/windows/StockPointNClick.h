@@ -187,6 +187,8 @@ public:
     kCmdCreateModifyAlert = 21246,
     kCmdDeleteAlert = 21247,
     kCmdOrderOnTheStreet = 20470,
+    kCmdExchangeCodes = 20237,
+    kCmdTimeAndSalesHelp = 21259,
   };
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.

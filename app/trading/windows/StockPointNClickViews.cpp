@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/trading/pnc/StockPncNews.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
@@ -374,6 +376,10 @@ std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
                  {.id = kCmdCreateModifyAlert, .label = "Create / Modify"},
                  {.id = kCmdDeleteAlert, .label = "Delete"}}},
       {.id = kCmdOrderOnTheStreet, .label = "Copy to Order on the Street"},
+      {.id = 0,
+       .label = "Help",
+       .popup = {{.id = kCmdExchangeCodes, .label = "Exchange Codes"},
+                 {.id = kCmdTimeAndSalesHelp, .label = "Time and Sales"}}},
   };
 }
 
@@ -473,6 +479,13 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdOrderOnTheStreet:
       CopyToOrderOnTheStreet();
+      return;
+    case kCmdExchangeCodes:
+      // The stock list: Canadian for a Canadian symbol, else the U.S. one.
+      ShowExchangeCodeHelp(0, IsCanadianSymbol(m_subscribed) ? 1 : 0);
+      return;
+    case kCmdTimeAndSalesHelp:
+      ShowTimeAndSalesColorHelp();
       return;
     case kCmdSelectAll:
     case kCmdSelectNone:

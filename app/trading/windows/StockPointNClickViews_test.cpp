@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/MessageBoxes.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {
@@ -403,6 +405,18 @@ TEST_F(StockPointNClickViewsTest, AlertsAndTheBookingTicketFromTheMenu) {
   w.RunViewCommand(CStockPointNClick::kCmdCreateModifyAlert);
   w.RunViewCommand(CStockPointNClick::kCmdOrderOnTheStreet);
   EXPECT_EQ(station.linkCalls, (std::vector<std::string>{"alerts", "alert IBM", "street IBM"}));
+
+  // Help: the exchange letters of the symbol's country (boxes of the
+  // program, owned by no window).
+  plat::ScriptedPromptService help;
+  const plat::ScopedPromptService scope(help);
+  w.RunViewCommand(CStockPointNClick::kCmdExchangeCodes);
+  EXPECT_EQ(help.last().text, BuildExchangeCodeHelpText(0, 0));
+  w.EnterSymbol("RY-T");
+  w.RunViewCommand(CStockPointNClick::kCmdExchangeCodes);
+  EXPECT_EQ(help.last().text, BuildExchangeCodeHelpText(0, 1));
+  w.RunViewCommand(CStockPointNClick::kCmdTimeAndSalesHelp);
+  EXPECT_EQ(help.last().caption, "Color Codes for Time and Sales");
 }
 
 } // namespace
