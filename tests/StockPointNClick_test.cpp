@@ -25,8 +25,10 @@
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/StockFeedOnLoopback.h"
+#include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -101,8 +103,11 @@ protected:
 
   // An order of the account booked at the router as if this station had
   // sent it.
-  int32_t BookWorkingOrder(const char *side, int quantity, const char *price, const char *account) {
+  int32_t BookWorkingOrder(const char *side, int quantity, const char *price, const char *account,
+                           const char *booth = nullptr) {
     dov::CDovFix order;
+    if (booth)
+      order.SetField(dov::tag::kBoothCode, booth);
     order.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-ABC-!SEQ!");
     order.SetField(dov::tag::kMsgType, "D");
     order.SetField(dov::tag::kSide, side);
@@ -204,6 +209,133 @@ TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {
   EXPECT_EQ(Mask("IBM"), windowMask);
   a->Close();
   EXPECT_TRUE(RunUntil([&] { return Released("IBM", windowMask); })) << Mask("IBM") << " of " << windowMask;
+}
+
+TEST_F(StockPNCStation, CaptionAndPositionLineAfterARouterFill) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  w->SelectAccount("ACC1");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(m_server->Publish("IBM={Snm=INTL BUSINESS MACH|Hi=21.5|vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->Caption().rfind("INTL BUSINESS MACH", 0) == 0; })) << w->Caption();
+  EXPECT_NE(w->Caption().find(" - (LULD H:21.50)"), std::string::npos) << w->Caption();
+  // No position yet: no line.
+  EXPECT_EQ(w->PositionLine(), "");
+  // A buy of 300 filled 200 at 19.97: long 200 today.
+  const int32_t order = BookWorkingOrder("1", 300, "19.97", "ACC1");
+  ASSERT_NE(order, 0);
+  ASSERT_TRUE(m_router->Fill(order, 200, 19.97));
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->PositionLine() == "200 IBM @ $19.97 for ACC1"; })) << w->PositionLine();
+  EXPECT_EQ(static_cast<plat::FakeSurface &>(w->Surface()).GetText(CStockPointNClick::kStatusBar),
+            "200 IBM @ $19.97 for ACC1");
+  // The panel, once shown, holds the same position.
+  w->ShowPosition(true);
+  EXPECT_EQ(static_cast<plat::FakeSurface &>(w->Surface())
+                .GetText(CStockPointNClick::kPositionIntraday)
+                .rfind("Intraday\n200\n", 0),
+            0u);
+}
+
+TEST_F(StockPNCStation, AnOrderWithABoothCodeStaysOutOfTheBook) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  w->SelectAccount("ACC1");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(BookShows(*w, 1));
+  const int32_t booth = BookWorkingOrder("1", 500, "19.95", "ACC1", "B7");
+  ASSERT_NE(booth, 0);
+  const int32_t plain = BookWorkingOrder("1", 400, "19.97", "ACC1");
+  ASSERT_NE(plain, 0);
+  // The plain order shows; the booth order never does.
+  ASSERT_TRUE(BookUntil(*w, [&] { return w->Book().bids.size() == 2; }));
+  m_loop.AdvanceMs(500);
+  EXPECT_TRUE(BookUntil(*w, [&] { return m_applied == m_station->got.size(); }));
+  ASSERT_EQ(w->Book().bids.size(), 2u);
+  EXPECT_DOUBLE_EQ(w->Book().bids[1].price, 19.97);
+}
+
+// The station's quote parts with the time-and-sales service of a local
+// generation-5 server in place of the document's.
+class StockPNCServer5Quotes final : public QuoteSources {
+public:
+  StockPNCServer5Quotes(QuoteSources &station, CTimeAndSalesProcessor &timeAndSales)
+      : m_station(station), m_timeAndSales(timeAndSales) {}
+  Securities *GetSecurities() override { return m_station.GetSecurities(); }
+  CStockQuoteProcessor *Stock() override { return m_station.Stock(); }
+  COptionFutureQuoteProcessor *Option() override { return m_station.Option(); }
+  CTimeAndSalesProcessor *TimeAndSales() override { return &m_timeAndSales; }
+
+private:
+  QuoteSources &m_station;
+  CTimeAndSalesProcessor &m_timeAndSales;
+};
+
+class StockPNCTimeAndSales : public StockPNCStation {
+protected:
+  // 10:00 New York time; the server has IBM's last minutes.
+  void SetUp() override {
+    StockPNCStation::SetUp();
+    if (HasFatalFailure())
+      return;
+    SetUtc(2026, 1, 5, 15);
+    m_server5 = std::make_unique<tools::QuoteServer5>(tools::QuoteServer5Options{});
+    testkit::AdmitStationToServer5(*m_server5, m_env);
+    const std::string path = m_env.File("history5.txt");
+    std::ofstream(path) << "trade IBM center=N price=149.5 volume=50 time=95600 cond=@ flags=16\n"
+                           "trade IBM center=N price=150 volume=100 time=95700 cond=@ flags=16\n"
+                           "trade IBM center=N price=151 volume=200 time=95800 cond=@ flags=16\n"
+                           // Before the window's five minutes: never shown.
+                           "trade IBM center=N price=140 volume=900 time=94000 cond=@ flags=16\n";
+    std::string error;
+    ASSERT_LT(0, m_server5->LoadHistoryFile(path, error)) << error;
+    ASSERT_EQ(0, m_server5->Start(0));
+    m_processor = testkit::ConnectTimeAndSales(m_host5, *m_server5);
+    ASSERT_TRUE(RunUntil([&] { return testkit::ReadyForIbm(*m_processor); }));
+    m_quotes5 = std::make_unique<StockPNCServer5Quotes>(m_doc->Quotes(), *m_processor);
+    m_frame = std::make_unique<FrameStockPointNClick>(*m_doc, *m_quotes5, m_doc->Modules().Find<RouterRole>(),
+                                                      m_doc->Modules().Find<CustomerPositionCollection>());
+    m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
+  }
+  void TearDown() override {
+    m_frame.reset();
+    m_processor.reset();
+    m_server5.reset();
+    StockPNCStation::TearDown();
+  }
+  static std::vector<std::string> Prints(const CStockPointNClick &w) {
+    std::vector<std::string> out;
+    for (const StockPncTnsRow &row : w.TimeAndSales().Rows())
+      out.push_back(row.time.substr(0, 8) + " " + row.size + " " + row.price);
+    return out;
+  }
+
+  plat::ScopedCryptContainers m_containers;
+  FakeTimeAndSalesHost m_host5;
+  std::unique_ptr<tools::QuoteServer5> m_server5;
+  std::unique_ptr<CTimeAndSalesProcessor> m_processor;
+  std::unique_ptr<StockPNCServer5Quotes> m_quotes5;
+};
+
+TEST_F(StockPNCTimeAndSales, HistoryThenLiveTradesAndACancelAtTheServer) {
+  CStockPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  // The last five minutes, newest first.
+  ASSERT_TRUE(RunUntil([&] { return w->TimeAndSales().Rows().size() == 3; })) << ::testing::PrintToString(Prints(*w));
+  EXPECT_EQ(Prints(*w), (std::vector<std::string>{"09:58:00 200 151", "09:57:00 100 150", "09:56:00 50 149.50"}));
+  // Live prints come in on top at the window's next tick.
+  ASSERT_TRUE(m_server5->Publish("trade IBM center=N price=152 volume=10 time=100030 cond=@ flags=16"));
+  ASSERT_TRUE(m_server5->Publish("trade IBM center=N price=152.5 volume=20 time=100031 cond=@ flags=16"));
+  ASSERT_TRUE(RunUntil([&] { return w->TimeAndSales().Rows().size() == 5; })) << ::testing::PrintToString(Prints(*w));
+  EXPECT_EQ(Prints(*w)[0], "10:00:31 20 152.50");
+  // The server cancels the first live print: its row is marked.
+  ASSERT_TRUE(m_server5->Publish("cancel IBM center=N total=330 oprice=152 ovolume=10 otime=100030 ocenter=N ocond=@"));
+  ASSERT_TRUE(RunUntil([&] { return Prints(*w)[1].find("CXLED") != std::string::npos; }))
+      << ::testing::PrintToString(Prints(*w));
+  EXPECT_EQ(Prints(*w)[1], "10:00:30 10 CXLED 152");
+  EXPECT_EQ(Prints(*w).size(), 5u);
 }
 
 } // namespace

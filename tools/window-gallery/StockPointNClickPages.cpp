@@ -97,13 +97,39 @@ private:
   StockPointNClickPageTrades m_trades;
 };
 
+// The caption's record and a short position of the account.
+class StockPointNClickPageDisplay final : public StockPointNClickDisplayView {
+public:
+  bool ReadCaption(const std::string &, StockPncCaptionFacts &facts) override {
+    facts.name = "INTL BUSINESS MACHINES";
+    facts.high = 137.80;
+    facts.low = 124.60;
+    facts.tierTag = std::string("[N]");
+    return true;
+  }
+  bool ReadPosition(const std::string &, const std::string &, StockPncPosition &position) override {
+    position = {.todayQuantity = -1500,
+                .todayAverage = 131.2375,
+                .startQuantity = 2000,
+                .startMoney = -262000,
+                .todayMoney = 196856.25,
+                .todayProfitLoss = -26.25,
+                .netProfitLoss = 413.75};
+    return true;
+  }
+  bool IsDuringMarketHours() override { return true; }
+  bool IsAmexListed(const std::string &) override { return false; }
+};
+
 StockPointNClickPageView &StockPointNClickPageStation() {
   static StockPointNClickPageView view;
   return view;
 }
 
 CStockPointNClickVector &StockPointNClickPageWindows() {
+  static StockPointNClickPageDisplay display;
   static CStockPointNClickVector windows;
+  windows.SetDisplayView(&display);
   return windows;
 }
 
@@ -115,6 +141,10 @@ CStockPointNClick *StockPointNClickPage(plat::WindowServices &s, bool ladder) {
   // Its books as a saved line gives them, whatever the gallery's settings.
   setup.restored = true;
   setup.ladderView = ladder;
+  setup.positionPanel = !ladder;
+  // The view a new window would take follows the page, not the page shown
+  // before it.
+  WriteStockPncLadderView(ladder);
   return new CStockPointNClick(s, StockPointNClickPageStation(), StockPointNClickPageWindows(), std::move(setup));
 }
 

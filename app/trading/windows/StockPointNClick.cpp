@@ -1,6 +1,7 @@
 #include "app/trading/windows/StockPointNClick.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -17,6 +18,10 @@ namespace qel {
 namespace {
 
 constexpr const char *kStockPointNClickSource = "app\\trading\\windows\\StockPointNClick";
+// The status bar, the position panel and a list's scroll bar (pixels).
+constexpr int kStockPointNClickStatusHeight = 18;
+constexpr int kStockPointNClickPositionHeight = 62;
+constexpr int kStockPointNClickScrollBar = 16;
 // An exception in the book build is logged at most once a minute.
 constexpr uint64_t kStockPointNClickFaultLogMs = 60000;
 
@@ -31,6 +36,17 @@ std::string StockPointNClickTrim(const std::string &text) {
 plat::ColorRef StockPointNClickBookText(StockPncColour back, const StockPncBookColours &colours) {
   const StockPncColour text = StockPncRowTextColour(back, 0x000000, colours);
   return static_cast<plat::ColorRef>(text);
+}
+
+// True when a width changed.
+bool StockPointNClickSetWidths(std::vector<plat::ListColumn> &columns, const std::vector<int> &widths) {
+  bool changed = false;
+  for (size_t n = 0; n < columns.size() && n < widths.size(); ++n)
+    if (columns[n].width != widths[n]) {
+      columns[n].width = widths[n];
+      changed = true;
+    }
+  return changed;
 }
 
 } // namespace
@@ -48,6 +64,11 @@ StockPncBookSource::StockPncBookSource(Kind kind, const StockPncSides &sides, co
     m_columns = {{.title = "MMID", .width = 55, .align = plat::ColumnAlign::kCenter},
                  {.title = kind == Kind::kBid ? "Bid" : "Ask", .width = 50, .align = plat::ColumnAlign::kCenter},
                  {.title = "Size", .width = 40, .align = plat::ColumnAlign::kCenter}};
+}
+
+void StockPncBookSource::SetWidths(const std::vector<int> &widths) {
+  if (StockPointNClickSetWidths(m_columns, widths))
+    NotifyHeaderChanged();
 }
 
 int StockPncBookSource::RowCount() const {
@@ -90,6 +111,11 @@ StockPncTnsSource::StockPncTnsSource(const StockPncTimeAndSales &pane) : m_pane(
                {.title = "Mkt Cntr", .width = 50},
                {.title = "Size", .width = 50},
                {.title = "Time", .width = 50}};
+}
+
+void StockPncTnsSource::SetWidths(const std::vector<int> &widths) {
+  if (StockPointNClickSetWidths(m_columns, widths))
+    NotifyHeaderChanged();
 }
 
 std::string StockPncTnsSource::CellText(int row, int column) const {
@@ -142,6 +168,9 @@ StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, con
   s.reuse = e.field[31] == 1;
   s.books.mexico = on(32);
   s.positionPanel = on(34);
+  s.links.chart = on(20);
+  s.links.timeAndSales = on(21);
+  s.links.option = on(25);
   s.books.pink = on(35);
   s.books.iex = on(36);
   s.dockState = e.field[37];
@@ -167,13 +196,14 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       },
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
-  OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnSecurityChangePNC();
     return plat::LResult{0};
   });
   OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  RegisterViewCommands();
 }
 
 CStockPointNClick::~CStockPointNClick() {
@@ -198,20 +228,32 @@ bool CStockPointNClick::OnInitDialog() {
   // A new window takes the available books; a restored one keeps its line's
   // choices where the book is still available.
   ApplyAvailableBooks(m_setup.restored);
+  ApplyViewSettings();
   s.SetCheck(kMbp, m_setup.mbp ? 1 : 0);
   const plat::Rect &p = m_setup.placement;
   if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
     plat::WindowPlacement placement;
     placement.normal = p;
     s.SetPlacement(placement);
+  } else if (const StockPncLatestSize latest = ReadStockPncLatestSize(); latest.Known()) {
+    // A window without a placement takes the size of the last one laid
+    // out, where it stands.
+    plat::WindowPlacement placement;
+    if (s.GetPlacement(placement)) {
+      placement.normal.right = placement.normal.left + latest.width;
+      placement.normal.bottom = placement.normal.top + latest.height;
+      s.SetPlacement(placement);
+    }
   }
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
   SetReuseWindow(m_setup.reuse);
-  if (m_setup.ladderView)
+  if (m_setup.ladderView || ReadStockPncLadderView())
     SetLadderView(true);
+  ShowPosition(m_setup.positionPanel);
+  SetShowOrders(m_setup.showOrders);
   if (!m_setup.symbol.empty()) {
     s.SetText(kSymbol, m_setup.symbol);
     DoSubscribe();
@@ -248,6 +290,9 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   m_ladder.clear();
   m_nasdaqNames.clear();
   s.SetTitle("");
+  m_caption.clear();
+  m_positionLine.clear();
+  s.SetText(kStatusBar, "");
   if (symbol.empty()) {
     m_subscribed.clear();
     UpdateQuoteDisplay();
@@ -263,6 +308,7 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
     }
   }
   m_subscribed = symbol;
+  FollowLinks();
   UpdateQuoteDisplay();
   if (m_tns->FlushNeeded()) {
     m_tns->Flush();
@@ -294,6 +340,8 @@ void CStockPointNClick::UnsubscribeUnadvise() {
 
 void CStockPointNClick::UpdateQuoteDisplay() {
   m_refreshPending = false;
+  if (!m_subscribed.empty())
+    ApplyNyseHours();
   try {
     const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
     if (!known) {
@@ -333,7 +381,10 @@ void CStockPointNClick::UpdateQuoteDisplay() {
     return;
   plat::ControlSurface &s = Surface();
   s.SetText(kQuotePanel, m_subscribed.empty() ? std::string() : m_view.QuoteLine(m_subscribed));
-  s.SetTitle(m_subscribed.empty() ? std::string() : m_subscribed + " - " + m_account);
+  if (m_set && m_set->DisplayView())
+    UpdateCaptionAndPosition();
+  else
+    s.SetTitle(m_subscribed.empty() ? std::string() : m_subscribed + " - " + m_account);
   m_bidSource.Changed();
   m_askSource.Changed();
   m_ladderSource.Changed();
@@ -342,6 +393,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
 void CStockPointNClick::LoadSettings() {
   m_colours = m_view.BookColours();
   ApplyAvailableBooks(true);
+  ApplyViewSettings();
   UpdateQuoteDisplay();
 }
 
@@ -406,6 +458,7 @@ void CStockPointNClick::SetMbp(bool on) {
 
 void CStockPointNClick::SetLadderView(bool on) {
   m_ladderView = on;
+  WriteStockPncLadderView(on);
   if (HasSurface()) {
     plat::ControlSurface &s = Surface();
     s.Show(kLadderList, on);
@@ -453,7 +506,10 @@ StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
   set(18, false);
   set(19, false);
   set(23, false);
+  set(20, m_setup.links.chart);
+  set(21, m_setup.links.timeAndSales);
   set(24, m_setup.showOrders);
+  set(25, m_setup.links.option);
   set(26, b.toronto);
   set(27, b.bats);
   set(28, b.bats);
@@ -510,19 +566,49 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   if (!HasSurface() || cx <= 0 || cy <= 0)
     return;
   plat::ControlSurface &s = Surface();
+  // The time-and-sales columns are read (and their keys written) at every
+  // layout.
+  m_tnsColumns = ReadStockPncTnsColumns();
   const plat::Rect panel = s.GetControlRect(kQuotePanel);
-  const int top = panel.bottom + 4;
-  const int status = 18;
-  const int bottom = std::max(top + 20, cy - status - 4);
-  const int tnsWidth = m_setup.timeAndSales ? std::min(200, cx / 3) : 0;
-  const int bookWidth = std::max(40, cx - tnsWidth - 12);
   s.MoveControl(kQuotePanel, {panel.left, panel.top, cx - 4, panel.bottom});
-  s.MoveControl(kBidList, {4, top, 4 + bookWidth / 2, bottom});
-  s.MoveControl(kAskList, {6 + bookWidth / 2, top, 6 + bookWidth, bottom});
-  s.MoveControl(kLadderList, {4, top, 6 + bookWidth, bottom});
-  s.MoveControl(kTnsList, {cx - 4 - tnsWidth, top, cx - 4, bottom});
+  const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
+  const int g = widths.list;
+  const int f = widths.tns;
+  const int top = panel.bottom + 2;
+  const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
+  const int position = m_setup.positionPanel ? kStockPointNClickPositionHeight : 0;
+  const int listBottom = std::max(top + 20, cy - position - status);
+  s.MoveControl(kBidList, {0, top, g, listBottom});
+  s.MoveControl(kAskList, {g, top, 2 * g, listBottom});
+  s.MoveControl(kLadderList, {0, top, 2 * g, listBottom});
+  // The time and sales reaches down to the status bar.
+  s.MoveControl(kTnsList, {2 * g, top, cx, std::max(top + 20, cy - status)});
   s.Show(kTnsList, m_setup.timeAndSales);
-  s.MoveControl(kStatusBar, {4, cy - status, cx - 4, cy - 2});
+  if (position > 0) {
+    // Under the lists, as wide as they are: the row labels and the three
+    // boxes side by side.
+    const int x = 0;
+    const int y = listBottom;
+    s.MoveControl(kPositionFrame, {x, y, cx - f, y + position});
+    const int v = std::max(1, (cx - f - 10) / 4);
+    const int boxTop = y + 10;
+    s.MoveControl(kPositionLabels, {x + 2, boxTop, x + 2 + v, y + position - 2});
+    s.MoveControl(kPositionStart, {x + v + 4, boxTop, x + 2 * v + 4, y + position - 2});
+    s.MoveControl(kPositionIntraday, {x + 2 * v + 6, boxTop, x + 3 * v + 6, y + position - 2});
+    s.MoveControl(kPositionNet, {x + 3 * v + 8, boxTop, x + 4 * v + 8, y + position - 2});
+  }
+  s.MoveControl(kStatusBar, {0, cy - kStockPointNClickStatusHeight, cx, cy});
+  const std::array<int, 3> book = StockPncBookColumnWidths(g, kStockPointNClickScrollBar);
+  m_bidSource.SetWidths({book.begin(), book.end()});
+  m_askSource.SetWidths({book.begin(), book.end()});
+  const std::array<int, 3> ladder = StockPncLadderColumnWidths(g, kStockPointNClickScrollBar);
+  m_ladderSource.SetWidths({ladder.begin(), ladder.end()});
+  const std::array<int, 4> tns = StockPncTnsColumnWidths(f, m_tnsColumns);
+  m_tnsSource->SetWidths({tns.begin(), tns.end()});
+  // The next new window takes this size.
+  plat::WindowPlacement placement;
+  if (s.GetPlacement(placement))
+    WriteStockPncLatestSize(placement.normal.Width(), placement.normal.Height());
 }
 
 void CStockPointNClick::CloseByUser() {

@@ -19,11 +19,15 @@
 #include "app/foundation/windows/MagDialog.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/trading/pnc/StockPncBook.h"
+#include "app/trading/pnc/StockPncCaption.h"
+#include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -70,6 +74,7 @@ public:
   plat::CellLook CellLookOf(int row, int column) const override;
   plat::ColorRef BackColor() const override { return 0xC0C0C0; }
   void Changed() { NotifyReset(); }
+  void SetWidths(const std::vector<int> &widths);
 
 private:
   Kind m_kind;
@@ -88,6 +93,7 @@ public:
   plat::CellLook CellLookOf(int row, int column) const override;
   plat::ColorRef BackColor() const override { return 0xC0C0C0; }
   void Changed() { NotifyReset(); }
+  void SetWidths(const std::vector<int> &widths);
 
 private:
   const StockPncTimeAndSales &m_pane;
@@ -111,6 +117,8 @@ struct StockPointNClickSetup {
   bool ladderView = false;
   bool restored = false;
   bool linkedToMaster = false;
+  // The chart, time-and-sales and option windows linked under the key.
+  StockPncLinks links{};
   // The restored line: its fields the window does not use yet are written
   // back as they were.
   StockPointNClickEntry line{};
@@ -134,6 +142,53 @@ public:
     kMbp = 3196,
     kReuse = 3183,
     kStatusBar = 2601,
+    // The position panel: its frame, the row labels and the three boxes.
+    kPositionFrame = 3556,
+    kPositionLabels = 3557,
+    kPositionStart = 3558,
+    kPositionIntraday = 3559,
+    kPositionNet = 3560,
+    kNyseToggle = 2603,
+    // The buttons that drop the "Settings" and "Books" menus.
+    kSettingsMenu = 4301,
+    kBooksMenu = 4302,
+    kNews = 3897,
+    kChart = 2402,
+    kTimeAndSalesButton = 2423,
+    kExtendedTicket = 3238,
+    kAlwaysOnTop = 1768,
+  };
+  // The view commands of the "Settings" and "Books" menus.
+  enum : int {
+    kCmdTrackMM = 20157,
+    kCmdTimeOfSales = 20162,
+    kCmdShowOrders = 20317,
+    kCmdShowPosition = 21056,
+    kCmdBidAskView = 20520,
+    kCmdLadderView = 20519,
+    kCmdShowCustomQuantity = 21120,
+    kCmdShowQuickDest = 21121,
+    kCmdShowJoinPenny = 21122,
+    kCmdShowHitTake = 21123,
+    kCmdHide = 20049,
+    kCmdShow = 21105,
+    kCmdRegional = 21079,
+    kCmdNyse = 21080,
+    kCmdArca = 21081,
+    kCmdNasdaq = 21082,
+    kCmdBats = 21083,
+    kCmdToronto = 21084,
+    kCmdMexico = 21085,
+    kCmdSelectAll = 21086,
+    kCmdSelectNone = 21087,
+    kCmdPink = 21088,
+    kCmdIex = 21254,
+    kCmdPriceAlertsManager = 21245,
+    kCmdCreateModifyAlert = 21246,
+    kCmdDeleteAlert = 21247,
+    kCmdOrderOnTheStreet = 20470,
+    kCmdExchangeCodes = 20237,
+    kCmdTimeAndSalesHelp = 21259,
   };
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.
@@ -156,6 +211,47 @@ public:
   const StockPncTimeAndSales &TimeAndSales() const { return *m_tns; }
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
+  const StockPncBooks &Books() const { return m_setup.books; }
+  const std::string &PanelMask() const { return m_setup.mask; }
+  bool ShowsOrders() const { return m_setup.showOrders; }
+  bool ShowsTimeAndSales() const { return m_setup.timeAndSales; }
+  // The caption and the position line as last set.
+  const std::string &Caption() const { return m_caption; }
+  const std::string &PositionLine() const { return m_positionLine; }
+  bool PositionShown() const { return m_setup.positionPanel; }
+
+  // The position panel shown or hidden; the line is saved when it changed.
+  void ShowPosition(bool show);
+  // "Show Position": toggles the panel and keeps the choice for new windows.
+  void OnShowPosition();
+  void SetShowOrders(bool on);
+  void ShowTimeAndSales(bool on);
+  // The menus as they stand, and a command picked from them (or sent by
+  // the frame).
+  std::vector<plat::PopupMenuItem> SettingsMenu() const;
+  std::vector<plat::PopupMenuItem> BooksMenu() const;
+  void RunViewCommand(int id);
+  // The "N" box: the listed symbol's NYSE book alone, or the NASDAQ
+  // symbol's Nasdaq book.
+  void OnNyseToggle();
+  void SyncNyseToggle();
+  // Enter in the symbol box: the books reset for the new symbol (when
+  // "ResetBooks" is on), the symbol subscribed, the "MBP" default applied.
+  void OnSymbolEnter();
+  // "News": the symbol's news page in the browser, from the provider's
+  // address template.
+  void OnNews();
+  // The chart, time-and-sales and extended-ticket buttons: the window opens
+  // it linked under its key, and it follows the window's symbol.
+  void OnChart();
+  void OnTimeAndSales();
+  void OnExtendedTicket();
+  const StockPncLinks &Links() const { return m_setup.links; }
+  // "Always on Top": the window stays over the others while it is checked.
+  void OnAlwaysOnTop();
+  // "Alerts > Delete": the symbol's alerts, after the trader agrees.
+  void OnDeleteAlert();
+  void CopyToOrderOnTheStreet();
 
   // The symbol typed into the box and entered: refused when it is not a
   // stock symbol the window can keep in its line.
@@ -201,6 +297,22 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  void RegisterViewCommands();
+  // The caption, position line and position panel from the station.
+  void UpdateCaptionAndPosition();
+  void UpdatePositionPanel(const StockPncPosition *position);
+  void SetBook(int command, bool on);
+  bool BookOn(int command) const;
+  bool BookAvailable(int command) const;
+  // The NYSE book shows only in New York's session, unless the trader keeps
+  // it outside hours.
+  bool NyseHoursAllow() const;
+  void ApplyNyseHours();
+  void TogglePanel(size_t panel);
+  void ResetBooksFor(const std::string &symbol);
+  void FollowLinks();
+  // The settings of the window's view: the lists' font, the "N" box.
+  void ApplyViewSettings();
   void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
 
@@ -217,6 +329,12 @@ private:
   uint64_t m_faultLogged = 0;
   int64_t m_lastChangeRefresh = 0;
   std::string m_lastLine;
+  std::string m_caption;
+  std::string m_positionLine;
+  bool m_trackMM = false;
+  bool m_inNyseSync = false;
+  std::string m_newsAddress;
+  StockPncTnsColumns m_tnsColumns;
   plat::Rect m_lastPlacement{};
 
   StockPncBookColours m_colours;
@@ -265,12 +383,21 @@ public:
   uint64_t &FaultLogTime() { return m_faultLogged; }
   // When a change notice last refreshed a window (100 ns units, 0 none).
   int64_t &LastChangeRefresh() { return m_lastChangeRefresh; }
+  // What the windows read for their caption and position (none: the
+  // caption is the symbol and account).
+  void SetDisplayView(StockPointNClickDisplayView *view) { m_display = view; }
+  StockPointNClickDisplayView *DisplayView() const { return m_display; }
+  // The windows linked to the stock windows (none: no links are made).
+  void SetLinksView(StockPointNClickLinksView *view) { m_links = view; }
+  StockPointNClickLinksView *LinksView() const { return m_links; }
 
 private:
   int64_t m_lastChangeRefresh = 0;
   uint64_t m_faultLogged = 0;
   std::vector<CStockPointNClick *> m_windows;
   CStockPointNClick *m_reuse = nullptr;
+  StockPointNClickDisplayView *m_display = nullptr;
+  StockPointNClickLinksView *m_links = nullptr;
   StockPncTnsServerWatch m_serverWatch;
 };
 

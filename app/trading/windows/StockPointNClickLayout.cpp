@@ -1,5 +1,6 @@
 // The layout of a stock point-and-click window: the symbol box with the
-// "MBP" and "Reuse" boxes on the top row, the quote line under them, the bid
+// "MBP" and "Reuse" boxes, the "Settings" and "Books" menus and the "N" box
+// on the top row, the quote line under them, the bid
 // and ask lists side by side (or the ladder in their place) with the time
 // and sales at the right, and the status line along the bottom. The panes
 // follow the window's size (CStockPointNClick::LayoutPanes).
@@ -15,7 +16,7 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
     plat::DialogTemplate t;
     t.id = kIdd;
     t.caption = "";
-    t.cx = 330;
+    t.cx = 390;
     t.cy = 260;
     t.style = plat::kDsResizable;
     t.controls = {
@@ -29,6 +30,19 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kLadderList, ControlKind::kListView, "", 4, 46, 222, 196, plat::kCsHidden),
         Ctl(kTnsList, ControlKind::kListView, "", 228, 46, 98, 196),
         Ctl(kStatusBar, ControlKind::kStatic, "", 4, 246, 322, 10),
+        Ctl(kSettingsMenu, ControlKind::kButton, "Settings", 144, 4, 40, 12),
+        Ctl(kBooksMenu, ControlKind::kButton, "Books", 186, 4, 34, 12),
+        Ctl(kNyseToggle, ControlKind::kCheck, "N", 224, 5, 18, 10),
+        Ctl(kNews, ControlKind::kButton, "News", 244, 4, 30, 12),
+        Ctl(kChart, ControlKind::kButton, "Chart", 276, 4, 26, 12),
+        Ctl(kTimeAndSalesButton, ControlKind::kButton, "T&&S", 304, 4, 22, 12),
+        Ctl(kExtendedTicket, ControlKind::kButton, "Ticket", 276, 4, 1, 1, plat::kCsHidden),
+        Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 330, 5, 56, 10),
+        Ctl(kPositionFrame, ControlKind::kGroup, "", 4, 200, 222, 40, plat::kCsHidden),
+        Ctl(kPositionLabels, ControlKind::kStatic, "\nShares\nMoney\nP/L", 6, 206, 50, 32, plat::kCsHidden),
+        Ctl(kPositionStart, ControlKind::kStatic, "", 58, 206, 50, 32, plat::kCsHidden),
+        Ctl(kPositionIntraday, ControlKind::kStatic, "", 110, 206, 50, 32, plat::kCsHidden),
+        Ctl(kPositionNet, ControlKind::kStatic, "", 162, 206, 50, 32, plat::kCsHidden),
     };
     return t;
   }();

@@ -25,6 +25,7 @@
 #include "app/document/StreamingDeskSource.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/DocAccess.h"
@@ -882,6 +883,8 @@ bool CBarApp::CreateFrame() {
   m_stockPointNClick = std::make_unique<FrameStockPointNClick>(
       *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
+  m_stockPointNClick->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
+  m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
   m_stockPointNClickWindows =

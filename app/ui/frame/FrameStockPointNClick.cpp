@@ -33,7 +33,10 @@ plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t h
 
 FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router,
                                              CustomerPositionCollection *positions)
-    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions) {}
+    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions), m_display(quotes, positions) {
+  m_open.SetDisplayView(&m_display);
+  m_open.SetLinksView(&m_display);
+}
 
 FrameStockPointNClick::~FrameStockPointNClick() { m_open.CloseAll(); }
 
@@ -58,6 +61,10 @@ bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::strin
     own.key = order->GetOrderKey();
     own.securityType = order->IsStock() ? 'S' : order->GetInstrumentLetter();
     own.leaves = order->GetLeavesQuantity();
+    // A parent order and an order with a booth override code stay out of
+    // the book.
+    own.master = order->GetMasterOrder() != nullptr;
+    own.overrideCode = order->GetTag5152();
     own.buy = order->IsBuy();
     own.priceText = order->GetPriceText();
     own.route = order->GetRoute();

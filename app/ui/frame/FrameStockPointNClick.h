@@ -9,12 +9,15 @@
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/PointNClickWindows.h"
+#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 
 namespace qel {
 
 class CBarDoc;
 class CTimeAndSalesProcessor;
 class CustomerPositionCollection;
+class FramePorts;
+class LinkedCompanions;
 class QuoteSources;
 class RouterRole;
 
@@ -29,6 +32,9 @@ public:
   FrameStockPointNClick &operator=(const FrameStockPointNClick &) = delete;
 
   CStockPointNClickVector &OpenWindows() { return m_open; }
+  // The document's linked windows, which follow the windows' symbols.
+  void SetLinkedCompanions(LinkedCompanions *companions) { m_display.SetLinkedCompanions(companions); }
+  void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
 
   // StockPointNClickView
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;
@@ -58,6 +64,8 @@ private:
   QuoteSources &m_quotes;
   RouterRole *m_router;
   CustomerPositionCollection *m_positions;
+  // The windows' caption and position.
+  FrameStockPointNClickDisplay m_display;
   CStockPointNClickVector m_open;
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+// How a stock point-and-click window shares its width out, as a function of
+// its size and view choices: the two depth lists (or the ladder in their
+// place), the time-and-sales pane and its columns, where the position panel
+// stands, and the entries of the custom-quantity and quick-destination
+// panels.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+// The time-and-sales columns shown: "PointNClick"/"TNSShowLastPrice",
+// "TNSShowLastMktCntr", "TNSShowLastSize", "TNSShowLastTime" (default 1).
+struct StockPncTnsColumns {
+  bool last = true, centre = true, size = true, time = true;
+  // The share of the pane the columns that are on take (0.275, 0.09, 0.23,
+  // 0.4 each).
+  double Weight() const;
+};
+StockPncTnsColumns ReadStockPncTnsColumns();
+
+// Each depth list's width g and the pane's width f: with the pane on,
+// g = int(((1 - w) * 0.3 * 0.5 + 0.35) * cx) and f = cx - 2g; without it
+// the lists share the width and f = 0.
+struct StockPncPaneWidths {
+  int list = 0;
+  int tns = 0;
+};
+StockPncPaneWidths StockPncWidths(int cx, bool tnsShown, const StockPncTnsColumns &columns);
+
+// Column widths: the bid and ask lists (MMID and price 35% each of what the
+// scroll bar and edges leave, the size the rest of it), the ladder (bid size,
+// price, ask size over both lists' width) and the time and sales (a column
+// that is off gets 0).
+std::array<int, 3> StockPncBookColumnWidths(int listWidth, int scrollBar);
+std::array<int, 3> StockPncLadderColumnWidths(int listWidth, int scrollBar);
+std::array<int, 4> StockPncTnsColumnWidths(int tnsWidth, const StockPncTnsColumns &columns);
+
+// The position panel stands beside the quick panels (else under them).
+bool StockPncCanPlacePositionBeside(const std::string &mask, bool customQuantityShown, bool quickDestShown);
+
+// The entries of "CustomQuantity" (three at most) or "QuickDestList" (five):
+// trailing blanks dropped, each entry up to the next '|', at most 31
+// characters; entries past the last are ignored.
+std::vector<std::string> StockPncQuickEntries(const std::string &text, size_t most);
+constexpr size_t kStockPncCustomQuantities = 3;
+constexpr size_t kStockPncQuickDestinations = 5;
+std::vector<std::string> ReadStockPncCustomQuantities();
+std::vector<std::string> ReadStockPncQuickDestinations();
+
+// The size of the last window laid out ("LatestWindowHeight",
+// "LatestWindowWidth"), for a new window without a placement; written only
+// when both are above 0 and one of them changed. A value out of range reads
+// as none (logged).
+struct StockPncLatestSize {
+  int width = 0, height = 0;
+  bool Known() const { return width > 0 && height > 0; }
+};
+StockPncLatestSize ReadStockPncLatestSize();
+void WriteStockPncLatestSize(int width, int height);
+
+// "LadderViewTemp": the ladder view of the last window switched.
+bool ReadStockPncLadderView();
+void WriteStockPncLadderView(bool on);
+// "ShowPositionPanel": the position panel of the last window switched.
+bool ReadStockPncShowPositionPanel();
+void WriteStockPncShowPositionPanel(bool on);
+
+} // namespace qel

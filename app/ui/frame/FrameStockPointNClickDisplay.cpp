@@ -1,0 +1,167 @@
+#include "app/ui/frame/FrameStockPointNClickDisplay.h"
+
+#include "app/document/commands/LinkedCompanions.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/alerts/StockAlertManager.h"
+#include "app/marketdata/securities/QuoteTexts.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/StockSecurity.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
+#include "app/marketdata/windows/StockAlertManagerDlg.h"
+#include "app/orders/windows/StreetBookingWindows.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+std::optional<int64_t> StockPncStatusAge(const dov::PackedTimestamp &stamp, plat::FileTime nowUtc) {
+  if (stamp.IsZero())
+    return std::nullopt;
+  plat::SystemTime at{};
+  if (stamp.year == dov::kTimeOfDayYear) {
+    // A time of the day: today's date.
+    plat::SystemTime today{};
+    if (!plat::FileTimeToSystemTime(nowUtc, today))
+      return std::nullopt;
+    at = today;
+  } else {
+    at.wYear = stamp.year;
+    at.wMonth = stamp.month;
+    at.wDay = stamp.day;
+  }
+  at.wHour = stamp.hour;
+  at.wMinute = stamp.minute;
+  at.wSecond = stamp.second;
+  at.wMilliseconds = static_cast<uint16_t>(stamp.hundredths * 10);
+  plat::FileTime stamped = 0;
+  if (!plat::SystemTimeToFileTime(at, stamped))
+    return std::nullopt;
+  return nowUtc - stamped;
+}
+
+bool FrameStockPointNClickDisplay::ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) {
+  Securities *securities = m_quotes.GetSecurities();
+  const auto *stock =
+      securities ? dynamic_cast<const StockSecurity *>(securities->FindPNC(symbol.c_str(), kKindStock)) : nullptr;
+  const dov::Tarv3Security *record = stock ? stock->GetStockRecord() : nullptr;
+  if (!record)
+    return false;
+  const dov::SecurityValues &values = record->GetValues();
+  facts.name = values.Snm.Text();
+  facts.recordSymbol = record->Symbol();
+  facts.high = values.Hi;
+  facts.low = values.Lo;
+  facts.bandIndicator = values.LAz;
+  facts.bbc = stock->GetBBcText();
+  facts.tierTag = stock->GetMarketTierTag();
+  if (const auto *mdx1 = record->Statuses().Find("MDX1")) {
+    const dov::XpressStatusValues status = mdx1->Snapshot();
+    facts.status = status.Xsts;
+    facts.statusName = GetSecurityStatusName(status.Xsts);
+    // Both the stamp and now in UTC: the age does not depend on where the
+    // station stands.
+    facts.statusAge = StockPncStatusAge(status.Xotm, plat::GetSystemTimeAsFileTime());
+  }
+  facts.beforeOpen = dov::IsBeforeMarketOpen();
+  return true;
+}
+
+bool FrameStockPointNClickDisplay::ReadPosition(const std::string &account, const std::string &symbol,
+                                                StockPncPosition &position) {
+  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
+  CustomerPositionItem *item = customer ? customer->FindItem(symbol) : nullptr;
+  if (!item)
+    return false;
+  // Today's figures of the net side (kind 1): period 1 today, 3 start and
+  // today together; no adjustments.
+  position.todayQuantity = item->GetQuantity(1, 1, 0);
+  position.todayAverage = item->GetAveragePrice(1, 1, 0);
+  position.startQuantity = item->GetStartQuantity();
+  position.startMoney = item->GetStartMoney();
+  position.todayMoney = item->GetTodayMoney(1);
+  position.todayProfitLoss = item->GetProfitLoss(1, 1, 0);
+  position.netProfitLoss = item->GetProfitLoss(1, 3, 0);
+  return true;
+}
+
+bool FrameStockPointNClickDisplay::IsDuringMarketHours() { return dov::IsDuringMarketHours(); }
+
+bool FrameStockPointNClickDisplay::IsAmexListed(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
+  const Security *security = securities ? securities->Find(symbol, kKindStock) : nullptr;
+  return security && security->GetPrimaryRoute() == "AMEX";
+}
+
+void FrameStockPointNClickDisplay::OpenLinkedChart(const std::string &key, const std::string &symbol) {
+  if (m_companions)
+    m_companions->OpenLinkedChart(key, symbol);
+}
+
+void FrameStockPointNClickDisplay::OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) {
+  if (m_companions)
+    m_companions->OpenTimeAndSales(key, symbol);
+}
+
+void FrameStockPointNClickDisplay::ShowLinkedTicket(const std::string &key, const std::string &symbol,
+                                                    const std::string &account) {
+  if (m_companions)
+    m_companions->ShowStockOrderExtended(key,
+                                         {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
+}
+
+void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const StockPncLinks &links,
+                                                const std::string &symbol, const std::string &account) {
+  if (!m_companions)
+    return;
+  if (links.chart)
+    m_companions->UpdateLinkedChart(key, symbol);
+  if (links.timeAndSales)
+    m_companions->UpdateLinkedTimeAndSales(key, symbol);
+  if (links.option)
+    m_companions->UpdateLinkedOptionPointNClick(key, symbol);
+  if (links.ticket)
+    m_companions->RefillStockOrderExtended(key,
+                                           {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
+}
+
+namespace {
+
+StockAlertManager *FrameStockPointNClickDisplayAlerts(FramePorts *ports) {
+  if (!ports)
+    return nullptr;
+  PriceAlertWindowsStation *station = ports->Context().Find<PriceAlertWindowsStation>();
+  return station ? station->PriceAlertManager() : nullptr;
+}
+
+} // namespace
+
+void FrameStockPointNClickDisplay::OpenPriceAlertsManager() {
+  if (m_ports)
+    m_ports->OpenByKind(CStockAlertManager::kKind, {});
+}
+
+void FrameStockPointNClickDisplay::EditPriceAlert(const std::string &symbol) {
+  if (m_ports)
+    m_ports->OpenByKind(CStockAlert::kKind, symbol);
+}
+
+bool FrameStockPointNClickDisplay::HasPriceAlert(const std::string &symbol) {
+  StockAlertManager *alerts = FrameStockPointNClickDisplayAlerts(m_ports);
+  return alerts && alerts->FindAlert(symbol) != nullptr;
+}
+
+void FrameStockPointNClickDisplay::DeletePriceAlerts(const std::string &symbol) {
+  if (StockAlertManager *alerts = FrameStockPointNClickDisplayAlerts(m_ports))
+    alerts->DeleteAlert(symbol);
+}
+
+void FrameStockPointNClickDisplay::CopyToOrderOnTheStreet(const std::string &symbol) {
+  if (m_ports)
+    m_ports->OpenByKind(kStockOrderOnTheStreetKind, symbol);
+}
+
+} // namespace qel
