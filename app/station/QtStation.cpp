@@ -87,7 +87,8 @@ std::vector<plat::FrameMenu> StationMenus() {
         {0, ""},
         {kCmdRoutesSettings, "&Routes Settings..."},
         {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."},
-        {kCmdManualOrderSettings, "&Manual Order Settings..."}}},
+        {kCmdManualOrderSettings, "&Manual Order Settings..."},
+        {kCmdNotificationsSettings, "&Notifications Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

@@ -1,6 +1,7 @@
 #include "tools/window-gallery/SettingsPages.h"
 
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 
@@ -87,6 +88,28 @@ SettingsPagesStandInBooths &SettingsPagesBooths() {
   return booths;
 }
 
+// A desk station (customer-branch sounds) with two customers; the apply
+// changes nothing and no sound plays.
+class SettingsPagesStandInNotices final : public NotificationsPageView {
+public:
+  bool CustomerBranchSounds() override { return true; }
+  bool StrategyDoneNotice() override { return true; }
+  void SetStrategyDoneNotice(bool) override {}
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
+  std::string DefaultCustomer() override { return "ACC1"; }
+  void SetSwitch(NotificationBox, bool) override {}
+  void ReloadSounds() override {}
+  void SetCreditWarningPercent(int) override {}
+  void RefreshBlotter() override {}
+  std::optional<std::string> ChooseWaveFile(plat::WindowId) override { return std::nullopt; }
+  void PlaySound(bool, const std::string &) override {}
+};
+
+SettingsPagesStandInNotices &SettingsPagesNotices() {
+  static SettingsPagesStandInNotices notices;
+  return notices;
+}
+
 SettingsPagesStandInRoutes &SettingsPagesRoutes() {
   static SettingsPagesStandInRoutes routes;
   return routes;
@@ -103,6 +126,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"manual-order-page", CPageManualOrder::kIdd, "CPageManualOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageManualOrder(WindowContext(s).Offer<ManualOrderPageView>(&SettingsPagesBooths()));
+       }},
+      {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageNotifications(WindowContext(s).Offer<NotificationsPageView>(&SettingsPagesNotices()));
        }},
       {"router-quotes-page", CPageOutputRouter::kIdd, "CPageOutputRouter",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

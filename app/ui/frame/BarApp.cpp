@@ -79,6 +79,7 @@
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameMarketAlerts.h"
+#include "app/ui/frame/FrameNotificationsPage.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
@@ -1139,6 +1140,22 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
       [this] { return m_ports->HasKind("CPageOutputRouter"); });
+  m_notificationsPage =
+      std::make_unique<FrameNotificationsPage>(services, *m_doc, roles,
+                                               FrameNotificationsPageParts{.reloadSounds =
+                                                                               [this] {
+                                                                                 if (m_frame)
+                                                                                   m_frame->LoadOrderSounds();
+                                                                               },
+                                                                           .refreshBlotter =
+                                                                               [this] {
+                                                                                 if (m_blotter)
+                                                                                   m_blotter->RefreshAllRows();
+                                                                               }});
+  m_ports->Offer<NotificationsPageView>(m_notificationsPage.get());
+  m_frame->SetCommandHandler(
+      kCmdNotificationsSettings, [this] { m_ports->OpenByKind("CPageNotifications", ""); },
+      [this] { return m_ports->HasKind("CPageNotifications"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1426,8 +1443,10 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<RouterQuotesPageStation>(nullptr);
     m_ports->Offer<RouterQuotesPageLinks>(nullptr);
     m_ports->Offer<ManualOrderPageView>(nullptr);
+    m_ports->Offer<NotificationsPageView>(nullptr);
   }
   m_settingsPages.reset();
+  m_notificationsPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -35,6 +35,7 @@ class FrameQuoteWatch;
 class FrameChart;
 class FrameQuoteWatchMenu;
 class FrameSettingsPages;
+class FrameNotificationsPage;
 class FrameStockPointNClick;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
@@ -299,6 +300,7 @@ private:
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
   std::unique_ptr<FrameSettingsPages> m_settingsPages;
+  std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

@@ -5,12 +5,14 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 
@@ -293,7 +295,8 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   app->Document()->InitPingRoutes();
   for (const auto &[command, kind] :
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
-        std::pair{kCmdManualOrderSettings, "CPageManualOrder"}}) {
+        std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
+        std::pair{kCmdNotificationsSettings, "CPageNotifications"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;
@@ -318,6 +321,22 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   EXPECT_FALSE(app->Document()->Transmission().Settings().messageToBooth);
   EXPECT_TRUE(app->Document()->Settings().boothRouting);
   EXPECT_EQ(dov::GetIniString("Route", "MessageToBooth", ""), "0");
+  // The Notifications page's switches reach the appliers, the order commands
+  // and the document as they are written.
+  plat::FakeSurface *notices = fakes.dialogs.OpenSurface(CPageNotifications::kIdd);
+  ASSERT_NE(notices, nullptr);
+  for (int box : {CPageNotifications::kShowReject, CPageNotifications::kConfirmToolbar,
+                  CPageNotifications::kShowStrategyDone, CPageNotifications::kShowExecuted})
+    notices->Click(box);
+  notices->Choose(CPageNotifications::kCreditPercent, 4);
+  notices->Click(plat::kIdOk);
+  EXPECT_FALSE(app->Document()->Appliers().Settings().showRejPopUp);
+  EXPECT_TRUE(app->Document()->Appliers().Settings().showExecutedPopup);
+  EXPECT_EQ(app->Document()->Appliers().Settings().noticeTypes.count("STRATDONE"), 1u);
+  EXPECT_FALSE(app->Document()->Commands().Settings().confirmOrderChangeTB);
+  EXPECT_EQ(app->Document()->Settings().showRejPopUp, 0);
+  EXPECT_EQ(app->Document()->Settings().creditLimitPercent, 90);
+  EXPECT_EQ(dov::GetIniString("Input", "ShowRejPopUp", ""), "0");
 }
 
 // Applying the Router/Quotes page reloads the open stock point-and-click

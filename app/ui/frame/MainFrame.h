@@ -85,6 +85,7 @@ enum : int {
   kCmdRoutesSettings = 21401,
   kCmdRouterQuotesSettings = 21402,
   kCmdManualOrderSettings = 21403,
+  kCmdNotificationsSettings = 21404,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

@@ -7,6 +7,7 @@
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -75,6 +76,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenManualOrderPage(context)}; },
              .needs = NeedsViews<ManualOrderPageView>()});
+  kinds.Add({.kind = "CPageNotifications",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenNotificationsPage(context)}; },
+             .needs = NeedsViews<NotificationsPageView>()});
 }
 
 } // namespace qel
