@@ -88,7 +88,8 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdRoutesSettings, "&Routes Settings..."},
         {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."},
         {kCmdManualOrderSettings, "&Manual Order Settings..."},
-        {kCmdNotificationsSettings, "&Notifications Settings..."}}},
+        {kCmdNotificationsSettings, "&Notifications Settings..."},
+        {kCmdMiscSettings, "M&isc Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

@@ -1,6 +1,7 @@
 #include "tools/window-gallery/SettingsPages.h"
 
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -110,6 +111,31 @@ SettingsPagesStandInNotices &SettingsPagesNotices() {
   return notices;
 }
 
+// Two basket templates and a busy risk cache; the apply changes nothing.
+class SettingsPagesStandInMisc final : public MiscPageView {
+public:
+  std::vector<std::string> BasketTemplateNames() override { return {"BANKS", "TECH"}; }
+  bool RiskAnalysisOn() override { return true; }
+  MiscRiskTimings RiskTimings() override { return {1000, 500, 10, 60000, 500, 10, 60000}; }
+  std::pair<int, int> RiskQueueCounts() override { return {12, 3}; }
+  void WorkRiskQueues() override {}
+  void SetBasketValues(const MiscBasketValues &) override {}
+  void StackOrderBars(bool, bool) override {}
+  void SetAvgPriceDecimals(int, int) override {}
+  void SetRiskAnalysis(bool) override {}
+  void SetRiskTimings(const MiscRiskTimings &) override {}
+  std::optional<std::string> ChooseBasketFolder(plat::WindowId) override { return std::nullopt; }
+  std::optional<std::vector<std::string>>
+  ChooseExportColumns(const std::vector<std::string> &, const std::vector<std::string> &, plat::WindowId) override {
+    return std::nullopt;
+  }
+};
+
+SettingsPagesStandInMisc &SettingsPagesMisc() {
+  static SettingsPagesStandInMisc misc;
+  return misc;
+}
+
 SettingsPagesStandInRoutes &SettingsPagesRoutes() {
   static SettingsPagesStandInRoutes routes;
   return routes;
@@ -126,6 +152,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"manual-order-page", CPageManualOrder::kIdd, "CPageManualOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageManualOrder(WindowContext(s).Offer<ManualOrderPageView>(&SettingsPagesBooths()));
+       }},
+      {"misc-page", CPageMisc::kIdd, "CPageMisc",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageMisc(WindowContext(s).Offer<MiscPageView>(&SettingsPagesMisc()));
        }},
       {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -46,7 +46,9 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
@@ -79,6 +81,7 @@
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameMarketAlerts.h"
+#include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
@@ -1141,7 +1144,7 @@ bool CBarApp::CreateFrame() {
       kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
       [this] { return m_ports->HasKind("CPageOutputRouter"); });
   m_notificationsPage =
-      std::make_unique<FrameNotificationsPage>(services, *m_doc, roles,
+      std::make_unique<FrameNotificationsPage>(services, roles,
                                                FrameNotificationsPageParts{.reloadSounds =
                                                                                [this] {
                                                                                  if (m_frame)
@@ -1156,6 +1159,30 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdNotificationsSettings, [this] { m_ports->OpenByKind("CPageNotifications", ""); },
       [this] { return m_ports->HasKind("CPageNotifications"); });
+  m_miscPage = std::make_unique<FrameMiscPage>(
+      services, roles,
+      FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
+                         .stackOrderBars =
+                             [this](bool basket, bool topmost) {
+                               // The stock order bars are not windows of their own yet.
+                               if (!basket || !m_basketOrderBars)
+                                 return;
+                               for (CBasketOrderBar *bar : m_basketOrderBars->Bars())
+                                 if (bar->HasSurface())
+                                   bar->Surface().SetTopMost(topmost);
+                             },
+                         .setAvgPriceDecimals =
+                             [this](int command, int decimals) {
+                               if (!m_customerPL)
+                                 return;
+                               for (CCustomerPL2 *window : m_customerPL->OpenWindows().Windows())
+                                 window->SetRoundAvgPriceTo(command, decimals);
+                             },
+                         .hasBlotter = [this] { return m_blotter != nullptr; }});
+  m_ports->Offer<MiscPageView>(m_miscPage.get());
+  m_frame->SetCommandHandler(
+      kCmdMiscSettings, [this] { m_ports->OpenByKind("CPageMisc", ""); },
+      [this] { return m_ports->HasKind("CPageMisc"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1444,9 +1471,11 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<RouterQuotesPageLinks>(nullptr);
     m_ports->Offer<ManualOrderPageView>(nullptr);
     m_ports->Offer<NotificationsPageView>(nullptr);
+    m_ports->Offer<MiscPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
+  m_miscPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -36,6 +36,7 @@ class FrameChart;
 class FrameQuoteWatchMenu;
 class FrameSettingsPages;
 class FrameNotificationsPage;
+class FrameMiscPage;
 class FrameStockPointNClick;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
@@ -301,6 +302,7 @@ private:
   // The settings pages' station.
   std::unique_ptr<FrameSettingsPages> m_settingsPages;
   std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
+  std::unique_ptr<FrameMiscPage> m_miscPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

@@ -12,6 +12,7 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -296,7 +297,7 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   for (const auto &[command, kind] :
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
         std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
-        std::pair{kCmdNotificationsSettings, "CPageNotifications"}}) {
+        std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;
@@ -337,6 +338,20 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   EXPECT_EQ(app->Document()->Settings().showRejPopUp, 0);
   EXPECT_EQ(app->Document()->Settings().creditLimitPercent, 90);
   EXPECT_EQ(dov::GetIniString("Input", "ShowRejPopUp", ""), "0");
+  // The Misc page's basket and risk values reach the document.
+  plat::FakeSurface *misc = fakes.dialogs.OpenSurface(CPageMisc::kIdd);
+  ASSERT_NE(misc, nullptr);
+  misc->Click(CPageMisc::kIndexArb);
+  misc->Type(CPageMisc::kDollarLimit, "25000");
+  misc->Type(CPageMisc::kPrepTime, "15");
+  misc->Click(CPageMisc::kRiskAnalysis);
+  misc->Click(plat::kIdOk);
+  EXPECT_TRUE(misc->destroyed());
+  EXPECT_TRUE(app->Document()->Settings().indexArb);
+  EXPECT_EQ(app->Document()->Settings().basketDollarLimit, 25000);
+  EXPECT_EQ(app->Document()->Settings().pmaPrepTime, 15);
+  EXPECT_FALSE(app->Document()->Settings().enablePMA);
+  EXPECT_EQ(dov::GetIniString("PMA", "EnablePMA", ""), "0");
 }
 
 // Applying the Router/Quotes page reloads the open stock point-and-click

@@ -1,9 +1,10 @@
 #include "app/ui/frame/FrameNotificationsPage.h"
 
-#include "app/document/BarDoc.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/TraderRights.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/ui/frame/ExecutionSounds.h"
@@ -16,7 +17,7 @@ constexpr const char *kFrameNotificationsStrategyDone = "STRATDONE";
 } // namespace
 
 bool FrameNotificationsPage::CustomerBranchSounds() {
-  return IsHouseDeskBranch(m_doc.GetBranch()) || m_doc.CanTradeAccount("");
+  return IsHouseDeskBranch(m_roles.classification.GetBranch()) || m_roles.rights.CanTradeAccount("");
 }
 
 bool FrameNotificationsPage::StrategyDoneNotice() {

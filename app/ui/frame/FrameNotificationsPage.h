@@ -13,8 +13,6 @@
 
 namespace qel {
 
-class CBarDoc;
-
 // What start-up hands the page of the main window and the blotter.
 struct FrameNotificationsPageParts {
   // The main window re-reads its execution and master sounds.
@@ -25,9 +23,9 @@ struct FrameNotificationsPageParts {
 
 class FrameNotificationsPage final : public NotificationsPageView {
 public:
-  FrameNotificationsPage(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
+  FrameNotificationsPage(plat::WindowServices &services, const FrameDocumentRoles &roles,
                          FrameNotificationsPageParts parts)
-      : m_services(services), m_doc(doc), m_roles(roles), m_parts(std::move(parts)) {}
+      : m_services(services), m_roles(roles), m_parts(std::move(parts)) {}
 
   bool CustomerBranchSounds() override;
   bool StrategyDoneNotice() override;
@@ -43,7 +41,6 @@ public:
 
 private:
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   FrameNotificationsPageParts m_parts;
 };

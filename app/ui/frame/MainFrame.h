@@ -86,6 +86,7 @@ enum : int {
   kCmdRouterQuotesSettings = 21402,
   kCmdManualOrderSettings = 21403,
   kCmdNotificationsSettings = 21404,
+  kCmdMiscSettings = 21405,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

@@ -7,6 +7,7 @@
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/RouterQuotesPage.h"
@@ -80,6 +81,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenNotificationsPage(context)}; },
              .needs = NeedsViews<NotificationsPageView>()});
+  kinds.Add({.kind = "CPageMisc",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenMiscPage(context)}; },
+             .needs = NeedsViews<MiscPageView>()});
 }
 
 } // namespace qel
