@@ -89,7 +89,8 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."},
         {kCmdManualOrderSettings, "&Manual Order Settings..."},
         {kCmdNotificationsSettings, "&Notifications Settings..."},
-        {kCmdMiscSettings, "M&isc Settings..."}}},
+        {kCmdMiscSettings, "M&isc Settings..."},
+        {kCmdSymbolsSettings, "&Symbols Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

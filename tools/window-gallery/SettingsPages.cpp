@@ -5,6 +5,7 @@
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SymbolsPage.h"
 
 namespace qel::gallery {
 
@@ -136,6 +137,28 @@ SettingsPagesStandInMisc &SettingsPagesMisc() {
   return misc;
 }
 
+// A short stock list, one override and two prohibited symbols; the apply
+// changes nothing.
+class SettingsPagesStandInSymbols final : public SymbolsPageView {
+public:
+  std::vector<std::string> RecentSymbols() override { return {"AAPL", "IBM", "MSFT"}; }
+  std::vector<std::string> RouteNames() override { return {"ARCA", "INET", "Ping-FAST"}; }
+  std::vector<SymbolRouteOverride> RouteOverrides() override { return {{"IBM", "ARCA"}}; }
+  std::vector<std::string> ProhibitedSymbols() override { return {"A?C", "ZZ*"}; }
+  void SetStockListMax(int) override {}
+  void ShowDefaultSymbol(const std::string &) override {}
+  void ReplaceRecentSymbols(const std::vector<std::string> &) override {}
+  void SetCurrentSymbol(const std::string &) override {}
+  void SetRestrictStockTrading(bool) override {}
+  void ReplaceRouteOverrides(const std::vector<SymbolRouteOverride> &) override {}
+  void ReplaceProhibitedSymbols(const std::vector<std::string> &) override {}
+};
+
+SettingsPagesStandInSymbols &SettingsPagesSymbols() {
+  static SettingsPagesStandInSymbols symbols;
+  return symbols;
+}
+
 SettingsPagesStandInRoutes &SettingsPagesRoutes() {
   static SettingsPagesStandInRoutes routes;
   return routes;
@@ -156,6 +179,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"misc-page", CPageMisc::kIdd, "CPageMisc",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageMisc(WindowContext(s).Offer<MiscPageView>(&SettingsPagesMisc()));
+       }},
+      {"symbols-page", CPageSymbol::kIdd, "CPageSymbol",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageSymbol(WindowContext(s).Offer<SymbolsPageView>(&SettingsPagesSymbols()));
        }},
       {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

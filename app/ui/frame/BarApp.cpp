@@ -104,6 +104,7 @@
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
+#include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTimeAndSales.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -1183,6 +1184,23 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdMiscSettings, [this] { m_ports->OpenByKind("CPageMisc", ""); },
       [this] { return m_ports->HasKind("CPageMisc"); });
+  m_symbolsPage = std::make_unique<FrameSymbolsPage>(
+      roles, FrameSymbolsPageParts{.setBarSymbol =
+                                       [this](const std::string &symbol) {
+                                         if (m_frame)
+                                           m_frame->SetOrderBarSymbol(symbol);
+                                       },
+                                   .changeSendPath =
+                                       [this](const std::function<void(TransmissionSettings &)> &change) {
+                                         OrderTransmission &transmission = m_doc->Transmission();
+                                         TransmissionSettings settings = transmission.Settings();
+                                         change(settings);
+                                         transmission.Configure(std::move(settings));
+                                       }});
+  m_ports->Offer<SymbolsPageView>(m_symbolsPage.get());
+  m_frame->SetCommandHandler(
+      kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
+      [this] { return m_ports->HasKind("CPageSymbol"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1472,10 +1490,12 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<ManualOrderPageView>(nullptr);
     m_ports->Offer<NotificationsPageView>(nullptr);
     m_ports->Offer<MiscPageView>(nullptr);
+    m_ports->Offer<SymbolsPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
   m_miscPage.reset();
+  m_symbolsPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

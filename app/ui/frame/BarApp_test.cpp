@@ -16,6 +16,7 @@
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SymbolsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +298,8 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   for (const auto &[command, kind] :
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
         std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
-        std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"}}) {
+        std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
+        std::pair{kCmdSymbolsSettings, "CPageSymbol"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;
@@ -352,6 +354,20 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   EXPECT_EQ(app->Document()->Settings().pmaPrepTime, 15);
   EXPECT_FALSE(app->Document()->Settings().enablePMA);
   EXPECT_EQ(dov::GetIniString("PMA", "EnablePMA", ""), "0");
+  // The Symbols page's prohibited symbols reach the send path at once.
+  plat::FakeSurface *symbols = fakes.dialogs.OpenSurface(CPageSymbol::kIdd);
+  ASSERT_NE(symbols, nullptr);
+  symbols->Type(CPageSymbol::kProhibitedEdit, "BAD*");
+  symbols->Click(CPageSymbol::kProhibitedAdd);
+  symbols->Type(CPageSymbol::kStockEdit, "IBM");
+  symbols->Click(CPageSymbol::kStockAdd);
+  symbols->Click(CPageSymbol::kRestrict);
+  symbols->Click(plat::kIdOk);
+  EXPECT_TRUE(symbols->destroyed());
+  EXPECT_EQ(app->Document()->Transmission().Settings().prohibitedSymbols, (std::vector<std::string>{"BAD*"}));
+  EXPECT_TRUE(app->Document()->Transmission().Settings().restrictStockTrading);
+  EXPECT_EQ(dov::GetIniString("Input", "ProhibitedSymbols", ""), "BAD*|");
+  EXPECT_EQ(dov::GetIniString("Input", "Stocks", ""), "IBM|");
 }
 
 // Applying the Router/Quotes page reloads the open stock point-and-click

@@ -87,6 +87,7 @@ enum : int {
   kCmdManualOrderSettings = 21403,
   kCmdNotificationsSettings = 21404,
   kCmdMiscSettings = 21405,
+  kCmdSymbolsSettings = 21406,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

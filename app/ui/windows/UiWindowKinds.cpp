@@ -14,6 +14,7 @@
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/SymbolsPage.h"
 #include "libdov/session/RouterLinkView.h"
 
 namespace qel {
@@ -85,6 +86,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenMiscPage(context)}; },
              .needs = NeedsViews<MiscPageView>()});
+  kinds.Add({.kind = "CPageSymbol",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenSymbolsPage(context)}; },
+             .needs = NeedsViews<SymbolsPageView>()});
 }
 
 } // namespace qel
