@@ -90,7 +90,8 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdManualOrderSettings, "&Manual Order Settings..."},
         {kCmdNotificationsSettings, "&Notifications Settings..."},
         {kCmdMiscSettings, "M&isc Settings..."},
-        {kCmdSymbolsSettings, "&Symbols Settings..."}}},
+        {kCmdSymbolsSettings, "&Symbols Settings..."},
+        {kCmdCustomerSettings, "&Customer Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

@@ -1,5 +1,6 @@
 #include "tools/window-gallery/SettingsPages.h"
 
+#include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -159,6 +160,26 @@ SettingsPagesStandInSymbols &SettingsPagesSymbols() {
   return symbols;
 }
 
+// Three customers and one override; the apply changes nothing.
+class SettingsPagesStandInCustomers final : public CustomerPageView {
+public:
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2", "HOUSE"}; }
+  bool IsMyCustomer(const std::string &) override { return true; }
+  std::vector<CustomerOverride> CustomerOverrides() override { return {{"IBM", "ACC2"}}; }
+  std::vector<std::string> PropAccounts() override { return {"PROP1"}; }
+  void SetCustomerListMax(int) override {}
+  void ReplaceCustomerChoices(const std::vector<std::string> &) override {}
+  void SetDefaultCustomer(CustomerDefault, const std::string &) override {}
+  void ReplaceCustomerOverrides(const std::vector<CustomerOverride> &) override {}
+  void SetCostOfPosition(bool) override {}
+  void ReplacePropAccounts(const std::vector<std::string> &, const std::vector<std::string> &) override {}
+};
+
+SettingsPagesStandInCustomers &SettingsPagesCustomers() {
+  static SettingsPagesStandInCustomers customers;
+  return customers;
+}
+
 SettingsPagesStandInRoutes &SettingsPagesRoutes() {
   static SettingsPagesStandInRoutes routes;
   return routes;
@@ -183,6 +204,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"symbols-page", CPageSymbol::kIdd, "CPageSymbol",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageSymbol(WindowContext(s).Offer<SymbolsPageView>(&SettingsPagesSymbols()));
+       }},
+      {"customer-page", CPageCustomer::kIdd, "CPageCustomer",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageCustomer(WindowContext(s).Offer<CustomerPageView>(&SettingsPagesCustomers()));
        }},
       {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -74,6 +74,7 @@
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
+#include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
@@ -1184,23 +1185,40 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdMiscSettings, [this] { m_ports->OpenByKind("CPageMisc", ""); },
       [this] { return m_ports->HasKind("CPageMisc"); });
-  m_symbolsPage = std::make_unique<FrameSymbolsPage>(
-      roles, FrameSymbolsPageParts{.setBarSymbol =
-                                       [this](const std::string &symbol) {
-                                         if (m_frame)
-                                           m_frame->SetOrderBarSymbol(symbol);
-                                       },
-                                   .changeSendPath =
-                                       [this](const std::function<void(TransmissionSettings &)> &change) {
-                                         OrderTransmission &transmission = m_doc->Transmission();
-                                         TransmissionSettings settings = transmission.Settings();
-                                         change(settings);
-                                         transmission.Configure(std::move(settings));
-                                       }});
+  // The Symbols and Customer pages change the send path's copies of their lists.
+  const auto changeSendPath = [this](const std::function<void(TransmissionSettings &)> &change) {
+    OrderTransmission &transmission = m_doc->Transmission();
+    TransmissionSettings settings = transmission.Settings();
+    change(settings);
+    transmission.Configure(std::move(settings));
+  };
+  m_symbolsPage =
+      std::make_unique<FrameSymbolsPage>(roles, FrameSymbolsPageParts{.setBarSymbol =
+                                                                          [this](const std::string &symbol) {
+                                                                            if (m_frame)
+                                                                              m_frame->SetOrderBarSymbol(symbol);
+                                                                          },
+                                                                      .changeSendPath = changeSendPath});
   m_ports->Offer<SymbolsPageView>(m_symbolsPage.get());
   m_frame->SetCommandHandler(
       kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
       [this] { return m_ports->HasKind("CPageSymbol"); });
+  m_customerPage = std::make_unique<FrameCustomerPage>(
+      roles,
+      FrameCustomerPageParts{
+          .isMyCustomer = [this](const std::string &account) { return m_doc->IsMyCustomer(account); },
+          .addCustomerChoice = [this](const std::string &account) { m_doc->AddCustomerChoice(account, false); },
+          .addCustomerToLists = [this](const std::string &account) { m_doc->AddCustomerToLists(account, false); },
+          .setBarCustomer =
+              [this](const std::string &account) {
+                if (m_frame)
+                  m_frame->SetOrderBarAccount(account);
+              },
+          .changeSendPath = changeSendPath});
+  m_ports->Offer<CustomerPageView>(m_customerPage.get());
+  m_frame->SetCommandHandler(
+      kCmdCustomerSettings, [this] { m_ports->OpenByKind("CPageCustomer", ""); },
+      [this] { return m_ports->HasKind("CPageCustomer"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1491,11 +1509,13 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<NotificationsPageView>(nullptr);
     m_ports->Offer<MiscPageView>(nullptr);
     m_ports->Offer<SymbolsPageView>(nullptr);
+    m_ports->Offer<CustomerPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
   m_miscPage.reset();
   m_symbolsPage.reset();
+  m_customerPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

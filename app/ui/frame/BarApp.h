@@ -38,6 +38,7 @@ class FrameSettingsPages;
 class FrameNotificationsPage;
 class FrameMiscPage;
 class FrameSymbolsPage;
+class FrameCustomerPage;
 class FrameStockPointNClick;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
@@ -305,6 +306,7 @@ private:
   std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
   std::unique_ptr<FrameMiscPage> m_miscPage;
   std::unique_ptr<FrameSymbolsPage> m_symbolsPage;
+  std::unique_ptr<FrameCustomerPage> m_customerPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

@@ -11,6 +11,7 @@
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
+#include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -299,7 +300,7 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
         std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
         std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
-        std::pair{kCmdSymbolsSettings, "CPageSymbol"}}) {
+        std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;
@@ -368,6 +369,17 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   EXPECT_TRUE(app->Document()->Transmission().Settings().restrictStockTrading);
   EXPECT_EQ(dov::GetIniString("Input", "ProhibitedSymbols", ""), "BAD*|");
   EXPECT_EQ(dov::GetIniString("Input", "Stocks", ""), "IBM|");
+  // The Customer page's list maximum and cost-of-position switch reach the
+  // document.
+  plat::FakeSurface *customers = fakes.dialogs.OpenSurface(CPageCustomer::kIdd);
+  ASSERT_NE(customers, nullptr);
+  customers->Type(CPageCustomer::kListMax, "40");
+  customers->Click(CPageCustomer::kCostOfPosition);
+  customers->Click(plat::kIdOk);
+  EXPECT_TRUE(customers->destroyed());
+  EXPECT_EQ(app->Document()->Settings().customerListMax, 40);
+  EXPECT_TRUE(app->Document()->Settings().costOfPositionEnabled);
+  EXPECT_EQ(dov::GetIniString("PLWindow", "CostOfPositionEnabled", ""), "1");
 }
 
 // Applying the Router/Quotes page reloads the open stock point-and-click

@@ -88,6 +88,7 @@ enum : int {
   kCmdNotificationsSettings = 21404,
   kCmdMiscSettings = 21405,
   kCmdSymbolsSettings = 21406,
+  kCmdCustomerSettings = 21407,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

@@ -4,6 +4,7 @@
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/windows/ColorDialogs.h"
+#include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/ManualOrderPage.h"
@@ -90,6 +91,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenSymbolsPage(context)}; },
              .needs = NeedsViews<SymbolsPageView>()});
+  kinds.Add({.kind = "CPageCustomer",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenCustomerPage(context)}; },
+             .needs = NeedsViews<CustomerPageView>()});
 }
 
 } // namespace qel
