@@ -1169,9 +1169,9 @@ bool CBarApp::CreateFrame() {
                                // The stock order bars are not windows of their own yet.
                                if (!basket || !m_basketOrderBars)
                                  return;
-                               for (CBasketOrderBar *bar : m_basketOrderBars->Bars())
-                                 if (bar->HasSurface())
-                                   bar->Surface().SetTopMost(topmost);
+                               for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
+                                 if (basketBar->HasSurface())
+                                   basketBar->Surface().SetTopMost(topmost);
                              },
                          .setAvgPriceDecimals =
                              [this](int command, int decimals) {

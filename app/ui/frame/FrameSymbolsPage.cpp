@@ -30,7 +30,8 @@ std::vector<std::string> FrameSymbolsPage::ProhibitedSymbols() { return m_roles.
 void FrameSymbolsPage::SetStockListMax(int max) { m_roles.settings.stockListMax = max; }
 
 void FrameSymbolsPage::ShowDefaultSymbol(const std::string &symbol) {
-  if (m_parts.setBarSymbol)
+  // No default leaves the symbol the trader is entering where it is.
+  if (m_parts.setBarSymbol && !symbol.empty())
     m_parts.setBarSymbol(symbol);
 }
 
@@ -41,10 +42,7 @@ void FrameSymbolsPage::ReplaceRecentSymbols(const std::vector<std::string> &symb
     m_roles.tables.AddToSymbolHistory(symbol, true, limit);
 }
 
-void FrameSymbolsPage::SetCurrentSymbol(const std::string &symbol) {
-  if (m_parts.setBarSymbol)
-    m_parts.setBarSymbol(symbol);
-}
+void FrameSymbolsPage::SetCurrentSymbol(const std::string &symbol) { ShowDefaultSymbol(symbol); }
 
 void FrameSymbolsPage::ChangeSendPath(const std::function<void(TransmissionSettings &)> &change) {
   if (m_parts.changeSendPath)
