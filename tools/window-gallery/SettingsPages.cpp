@@ -3,6 +3,7 @@
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
+#include "app/ui/windows/NewsProviderDialog.h"
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -208,6 +209,12 @@ std::vector<Entry> SettingsPageEntries() {
       {"customer-page", CPageCustomer::kIdd, "CPageCustomer",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageCustomer(WindowContext(s).Offer<CustomerPageView>(&SettingsPagesCustomers()));
+       }},
+      {"news-provider-dialog", CEditNewsProviderDlg::kIdd, "CEditNewsProviderDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CEditNewsProviderDlg(s, "Example News");
+         dialog->m_strAddress = "https://news.example.com/quote?s=##SYMB##";
+         return dialog;
        }},
       {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
