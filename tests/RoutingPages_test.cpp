@@ -1,5 +1,6 @@
 // The routing settings pages over a real document and the local test
-// routers, through the frame's station as the program makes it: a ping route
+// routers, through the frame's station as the program makes it: a symbol
+// prohibited on the Symbols page is refused by the send path at once; a ping route
 // added on the Routes page carries the next ping order the router records,
 // and reopening the page shows what the settings file holds; a backup router
 // entered on the Router/Quotes page is where the live order-router session
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +29,11 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSettingsPages.h"
+#include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
@@ -270,3 +274,61 @@ TEST_F(RoutingPagesRoutes, AStockFeedTurnedOffClosesItsSession) {
 }
 
 } // namespace
+
+// A symbol prohibited on the Symbols page is refused by the send path at
+// once, with no order reaching the router; the other symbols still go, and
+// the reopened page shows the file's list.
+TEST_F(RoutingPagesRoutes, AProhibitedSymbolIsRefusedAtOnceAndOthersStillGo) {
+  qel::FrameSymbolsPage symbols(
+      *m_roles,
+      qel::FrameSymbolsPageParts{
+          .setBarSymbol = {}, .changeSendPath = [this](const std::function<void(qel::TransmissionSettings &)> &change) {
+            qel::TransmissionSettings settings = m_doc->Transmission().Settings();
+            change(settings);
+            m_doc->Transmission().Configure(std::move(settings));
+          }});
+  const qel::WindowContext context = qel::WindowContext(m_fakes.services).Offer<qel::SymbolsPageView>(&symbols);
+  ASSERT_TRUE(qel::OpenSymbolsPage(context));
+  plat::FakeSurface *page = m_fakes.dialogs.OpenSurface(qel::CPageSymbol::kIdd);
+  ASSERT_NE(page, nullptr);
+  page->Type(qel::CPageSymbol::kProhibitedEdit, "ZZ*");
+  page->Click(qel::CPageSymbol::kProhibitedAdd);
+  page->Click(plat::kIdOk);
+  EXPECT_EQ(dov::GetIniString("Input", "ProhibitedSymbols", ""), "ZZ*|");
+
+  m_doc->OnTraderCustomerListMessage("TC_LCL_MSG ABC TRADER1 ACC1");
+  qel::NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(100);
+  request.SetPriceText("25.5");
+  request.SetCustomer("ACC1");
+  request.SetTimeInForce("DAY");
+  request.SetStation("STA1");
+  request.SetBranch("ABC");
+  for (const char *symbol : {"ZZTOP", "IBM"}) {
+    qel::SecurityFacts &facts = m_facts.Add(symbol);
+    facts.bid = 25.40;
+    facts.ask = 25.50;
+    facts.last = 25.45;
+    facts.mark = 25.45;
+    facts.roundLot = 100;
+  }
+  const size_t before = Orders().size();
+  qel::NewOrderRequest prohibited = request;
+  prohibited.SetSymbol("ZZTOP");
+  EXPECT_FALSE(m_doc->SendNewOrder(&prohibited, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = false}));
+  qel::NewOrderRequest allowed = request;
+  allowed.SetSymbol("IBM");
+  ASSERT_TRUE(m_doc->SendNewOrder(&allowed, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = false}));
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= before + 1; }));
+  const std::vector<qel::tools::StationMessage> sent = Orders();
+  EXPECT_EQ(sent.size(), before + 1);
+  EXPECT_EQ(sent.back().body.find("ZZTOP"), std::string::npos) << sent.back().body;
+
+  ASSERT_TRUE(qel::OpenSymbolsPage(context));
+  plat::FakeSurface *again = m_fakes.dialogs.OpenSurface(qel::CPageSymbol::kIdd);
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->GetCount(qel::CPageSymbol::kProhibitedList), 1);
+  EXPECT_EQ(again->GetItemText(qel::CPageSymbol::kProhibitedList, 0), "ZZ*");
+  again->Click(plat::kIdCancel);
+}

@@ -87,7 +87,11 @@ std::vector<plat::FrameMenu> StationMenus() {
         {0, ""},
         {kCmdRoutesSettings, "&Routes Settings..."},
         {kCmdRouterQuotesSettings, "Router/&Quotes Settings..."},
-        {kCmdManualOrderSettings, "&Manual Order Settings..."}}},
+        {kCmdManualOrderSettings, "&Manual Order Settings..."},
+        {kCmdNotificationsSettings, "&Notifications Settings..."},
+        {kCmdMiscSettings, "M&isc Settings..."},
+        {kCmdSymbolsSettings, "&Symbols Settings..."},
+        {kCmdCustomerSettings, "&Customer Settings..."}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

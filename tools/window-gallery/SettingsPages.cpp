@@ -1,8 +1,13 @@
 #include "tools/window-gallery/SettingsPages.h"
 
+#include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/MiscPage.h"
+#include "app/ui/windows/NewsProviderDialog.h"
+#include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SymbolsPage.h"
 
 namespace qel::gallery {
 
@@ -87,6 +92,95 @@ SettingsPagesStandInBooths &SettingsPagesBooths() {
   return booths;
 }
 
+// A desk station (customer-branch sounds) with two customers; the apply
+// changes nothing and no sound plays.
+class SettingsPagesStandInNotices final : public NotificationsPageView {
+public:
+  bool CustomerBranchSounds() override { return true; }
+  bool StrategyDoneNotice() override { return true; }
+  void SetStrategyDoneNotice(bool) override {}
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
+  std::string DefaultCustomer() override { return "ACC1"; }
+  void SetSwitch(NotificationBox, bool) override {}
+  void ReloadSounds() override {}
+  void SetCreditWarningPercent(int) override {}
+  void RefreshBlotter() override {}
+  std::optional<std::string> ChooseWaveFile(plat::WindowId) override { return std::nullopt; }
+  void PlaySound(bool, const std::string &) override {}
+};
+
+SettingsPagesStandInNotices &SettingsPagesNotices() {
+  static SettingsPagesStandInNotices notices;
+  return notices;
+}
+
+// Two basket templates and a busy risk cache; the apply changes nothing.
+class SettingsPagesStandInMisc final : public MiscPageView {
+public:
+  std::vector<std::string> BasketTemplateNames() override { return {"BANKS", "TECH"}; }
+  bool RiskAnalysisOn() override { return true; }
+  MiscRiskTimings RiskTimings() override { return {1000, 500, 10, 60000, 500, 10, 60000}; }
+  std::pair<int, int> RiskQueueCounts() override { return {12, 3}; }
+  void WorkRiskQueues() override {}
+  void SetBasketValues(const MiscBasketValues &) override {}
+  void StackOrderBars(bool, bool) override {}
+  void SetAvgPriceDecimals(int, int) override {}
+  void SetRiskAnalysis(bool) override {}
+  void SetRiskTimings(const MiscRiskTimings &) override {}
+  std::optional<std::string> ChooseBasketFolder(plat::WindowId) override { return std::nullopt; }
+  std::optional<std::vector<std::string>>
+  ChooseExportColumns(const std::vector<std::string> &, const std::vector<std::string> &, plat::WindowId) override {
+    return std::nullopt;
+  }
+};
+
+SettingsPagesStandInMisc &SettingsPagesMisc() {
+  static SettingsPagesStandInMisc misc;
+  return misc;
+}
+
+// A short stock list, one override and two prohibited symbols; the apply
+// changes nothing.
+class SettingsPagesStandInSymbols final : public SymbolsPageView {
+public:
+  std::vector<std::string> RecentSymbols() override { return {"AAPL", "IBM", "MSFT"}; }
+  std::vector<std::string> RouteNames() override { return {"ARCA", "INET", "Ping-FAST"}; }
+  std::vector<SymbolRouteOverride> RouteOverrides() override { return {{"IBM", "ARCA"}}; }
+  std::vector<std::string> ProhibitedSymbols() override { return {"A?C", "ZZ*"}; }
+  void SetStockListMax(int) override {}
+  void ShowDefaultSymbol(const std::string &) override {}
+  void ReplaceRecentSymbols(const std::vector<std::string> &) override {}
+  void SetCurrentSymbol(const std::string &) override {}
+  void SetRestrictStockTrading(bool) override {}
+  void ReplaceRouteOverrides(const std::vector<SymbolRouteOverride> &) override {}
+  void ReplaceProhibitedSymbols(const std::vector<std::string> &) override {}
+};
+
+SettingsPagesStandInSymbols &SettingsPagesSymbols() {
+  static SettingsPagesStandInSymbols symbols;
+  return symbols;
+}
+
+// Three customers and one override; the apply changes nothing.
+class SettingsPagesStandInCustomers final : public CustomerPageView {
+public:
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2", "HOUSE"}; }
+  bool IsMyCustomer(const std::string &) override { return true; }
+  std::vector<CustomerOverride> CustomerOverrides() override { return {{"IBM", "ACC2"}}; }
+  std::vector<std::string> PropAccounts() override { return {"PROP1"}; }
+  void SetCustomerListMax(int) override {}
+  void ReplaceCustomerChoices(const std::vector<std::string> &) override {}
+  void SetDefaultCustomer(CustomerDefault, const std::string &) override {}
+  void ReplaceCustomerOverrides(const std::vector<CustomerOverride> &) override {}
+  void SetCostOfPosition(bool) override {}
+  void ReplacePropAccounts(const std::vector<std::string> &, const std::vector<std::string> &) override {}
+};
+
+SettingsPagesStandInCustomers &SettingsPagesCustomers() {
+  static SettingsPagesStandInCustomers customers;
+  return customers;
+}
+
 SettingsPagesStandInRoutes &SettingsPagesRoutes() {
   static SettingsPagesStandInRoutes routes;
   return routes;
@@ -103,6 +197,28 @@ std::vector<Entry> SettingsPageEntries() {
       {"manual-order-page", CPageManualOrder::kIdd, "CPageManualOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageManualOrder(WindowContext(s).Offer<ManualOrderPageView>(&SettingsPagesBooths()));
+       }},
+      {"misc-page", CPageMisc::kIdd, "CPageMisc",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageMisc(WindowContext(s).Offer<MiscPageView>(&SettingsPagesMisc()));
+       }},
+      {"symbols-page", CPageSymbol::kIdd, "CPageSymbol",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageSymbol(WindowContext(s).Offer<SymbolsPageView>(&SettingsPagesSymbols()));
+       }},
+      {"customer-page", CPageCustomer::kIdd, "CPageCustomer",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageCustomer(WindowContext(s).Offer<CustomerPageView>(&SettingsPagesCustomers()));
+       }},
+      {"news-provider-dialog", CEditNewsProviderDlg::kIdd, "CEditNewsProviderDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CEditNewsProviderDlg(s, "Example News");
+         dialog->m_strAddress = "https://news.example.com/quote?s=##SYMB##";
+         return dialog;
+       }},
+      {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageNotifications(WindowContext(s).Offer<NotificationsPageView>(&SettingsPagesNotices()));
        }},
       {"router-quotes-page", CPageOutputRouter::kIdd, "CPageOutputRouter",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

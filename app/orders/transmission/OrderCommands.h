@@ -79,6 +79,8 @@ public:
   void SetPorts(const OrderCommandPorts &ports) { m_ports = ports; }
   const OrderCommandPorts &Ports() const { return m_ports; }
   const OrderCommandSettings &Settings() const { return m_settings; }
+  // The confirmations as the settings pages change them.
+  void SetSettings(const OrderCommandSettings &settings) { m_settings = settings; }
 
   // --- cancels
   void CancelOrder(DotOrder *order, bool confirm);

@@ -120,6 +120,8 @@ const Row kTransmissionRows[] = {
      &SendPathValues::customerExtraEntries},
 };
 
+} // namespace
+
 // The prohibited symbols pass the same test as a typed symbol, with wild
 // cards allowed; an entry that fails it is dropped.
 std::vector<std::string> ProhibitedSymbolList(const std::string &text) {
@@ -136,8 +138,6 @@ std::vector<std::string> ProhibitedSymbolList(const std::string &text) {
   }
   return list;
 }
-
-} // namespace
 
 SendPathStartSettings ReadSendPathStartSettings() {
   SendPathValues v;

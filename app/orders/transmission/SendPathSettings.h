@@ -33,6 +33,10 @@ SendPathStartSettings ReadSendPathStartSettings();
 // and are kept; the rest are read here.
 TransmissionSettings ReadTransmissionSettings(TransmissionSettings fromDocument);
 
+// The send path's prohibited symbols of a stored "ProhibitedSymbols" text:
+// each "|" piece that passes a typed symbol's test, wild cards allowed.
+std::vector<std::string> ProhibitedSymbolList(const std::string &text);
+
 // What initialisation settles that the send path uses. Until Init hands
 // them on, the send path has the defaults below (no branch, no default
 // customer).

@@ -47,7 +47,9 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
@@ -73,6 +75,7 @@
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
+#include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameIndexPosition.h"
@@ -80,6 +83,8 @@
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameMarketAlerts.h"
+#include "app/ui/frame/FrameMiscPage.h"
+#include "app/ui/frame/FrameNotificationsPage.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
@@ -103,6 +108,7 @@
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
+#include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTimeAndSales.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -1164,6 +1170,80 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
       [this] { return m_ports->HasKind("CPageOutputRouter"); });
+  m_notificationsPage =
+      std::make_unique<FrameNotificationsPage>(services, roles,
+                                               FrameNotificationsPageParts{.reloadSounds =
+                                                                               [this] {
+                                                                                 if (m_frame)
+                                                                                   m_frame->LoadOrderSounds();
+                                                                               },
+                                                                           .refreshBlotter =
+                                                                               [this] {
+                                                                                 if (m_blotter)
+                                                                                   m_blotter->RefreshAllRows();
+                                                                               }});
+  m_ports->Offer<NotificationsPageView>(m_notificationsPage.get());
+  m_frame->SetCommandHandler(
+      kCmdNotificationsSettings, [this] { m_ports->OpenByKind("CPageNotifications", ""); },
+      [this] { return m_ports->HasKind("CPageNotifications"); });
+  m_miscPage = std::make_unique<FrameMiscPage>(
+      services, roles,
+      FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
+                         .stackOrderBars =
+                             [this](bool basket, bool topmost) {
+                               // The stock order bars are not windows of their own yet.
+                               if (!basket || !m_basketOrderBars)
+                                 return;
+                               for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
+                                 if (basketBar->HasSurface())
+                                   basketBar->Surface().SetTopMost(topmost);
+                             },
+                         .setAvgPriceDecimals =
+                             [this](int command, int decimals) {
+                               if (!m_customerPL)
+                                 return;
+                               for (CCustomerPL2 *window : m_customerPL->OpenWindows().Windows())
+                                 window->SetRoundAvgPriceTo(command, decimals);
+                             },
+                         .hasBlotter = [this] { return m_blotter != nullptr; }});
+  m_ports->Offer<MiscPageView>(m_miscPage.get());
+  m_frame->SetCommandHandler(
+      kCmdMiscSettings, [this] { m_ports->OpenByKind("CPageMisc", ""); },
+      [this] { return m_ports->HasKind("CPageMisc"); });
+  // The Symbols and Customer pages change the send path's copies of their lists.
+  const auto changeSendPath = [this](const std::function<void(TransmissionSettings &)> &change) {
+    OrderTransmission &transmission = m_doc->Transmission();
+    TransmissionSettings settings = transmission.Settings();
+    change(settings);
+    transmission.Configure(std::move(settings));
+  };
+  m_symbolsPage =
+      std::make_unique<FrameSymbolsPage>(roles, FrameSymbolsPageParts{.setBarSymbol =
+                                                                          [this](const std::string &symbol) {
+                                                                            if (m_frame)
+                                                                              m_frame->SetOrderBarSymbol(symbol);
+                                                                          },
+                                                                      .changeSendPath = changeSendPath});
+  m_ports->Offer<SymbolsPageView>(m_symbolsPage.get());
+  m_frame->SetCommandHandler(
+      kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
+      [this] { return m_ports->HasKind("CPageSymbol"); });
+  m_customerPage = std::make_unique<FrameCustomerPage>(
+      roles,
+      FrameCustomerPageParts{
+          .isMyCustomer = [this](const std::string &account) { return m_doc->IsMyCustomer(account); },
+          .addCustomerChoice = [this](const std::string &account) { m_doc->AddCustomerChoice(account, false); },
+          .addCustomerToLists = [this](const std::string &account) { m_doc->AddCustomerToLists(account, false); },
+          .setBarCustomer =
+              [this](const std::string &account) {
+                if (m_frame)
+                  m_frame->SetOrderBarAccount(account);
+              },
+          .changeSendPath = changeSendPath});
+  m_ports->Offer<CustomerPageView>(m_customerPage.get());
+  m_frame->SetCommandHandler(
+      kCmdCustomerSettings, [this] { m_ports->OpenByKind("CPageCustomer", ""); },
+      [this] { return m_ports->HasKind("CPageCustomer"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1455,8 +1535,16 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<RouterQuotesPageStation>(nullptr);
     m_ports->Offer<RouterQuotesPageLinks>(nullptr);
     m_ports->Offer<ManualOrderPageView>(nullptr);
+    m_ports->Offer<NotificationsPageView>(nullptr);
+    m_ports->Offer<MiscPageView>(nullptr);
+    m_ports->Offer<SymbolsPageView>(nullptr);
+    m_ports->Offer<CustomerPageView>(nullptr);
   }
   m_settingsPages.reset();
+  m_notificationsPage.reset();
+  m_miscPage.reset();
+  m_symbolsPage.reset();
+  m_customerPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

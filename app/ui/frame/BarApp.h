@@ -35,6 +35,10 @@ class FrameQuoteWatch;
 class FrameChart;
 class FrameQuoteWatchMenu;
 class FrameSettingsPages;
+class FrameNotificationsPage;
+class FrameMiscPage;
+class FrameSymbolsPage;
+class FrameCustomerPage;
 class FrameStockPointNClick;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
@@ -303,6 +307,10 @@ private:
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
   std::unique_ptr<FrameSettingsPages> m_settingsPages;
+  std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
+  std::unique_ptr<FrameMiscPage> m_miscPage;
+  std::unique_ptr<FrameSymbolsPage> m_symbolsPage;
+  std::unique_ptr<FrameCustomerPage> m_customerPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

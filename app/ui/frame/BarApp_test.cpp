@@ -5,14 +5,19 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
+#include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/MiscPage.h"
+#include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SymbolsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +300,9 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   app->Document()->InitPingRoutes();
   for (const auto &[command, kind] :
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
-        std::pair{kCmdManualOrderSettings, "CPageManualOrder"}}) {
+        std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
+        std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
+        std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;
@@ -320,6 +327,61 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   EXPECT_FALSE(app->Document()->Transmission().Settings().messageToBooth);
   EXPECT_TRUE(app->Document()->Settings().boothRouting);
   EXPECT_EQ(dov::GetIniString("Route", "MessageToBooth", ""), "0");
+  // The Notifications page's switches reach the appliers, the order commands
+  // and the document as they are written.
+  plat::FakeSurface *notices = fakes.dialogs.OpenSurface(CPageNotifications::kIdd);
+  ASSERT_NE(notices, nullptr);
+  for (int box : {CPageNotifications::kShowReject, CPageNotifications::kConfirmToolbar,
+                  CPageNotifications::kShowStrategyDone, CPageNotifications::kShowExecuted})
+    notices->Click(box);
+  notices->Choose(CPageNotifications::kCreditPercent, 4);
+  notices->Click(plat::kIdOk);
+  EXPECT_FALSE(app->Document()->Appliers().Settings().showRejPopUp);
+  EXPECT_TRUE(app->Document()->Appliers().Settings().showExecutedPopup);
+  EXPECT_EQ(app->Document()->Appliers().Settings().noticeTypes.count("STRATDONE"), 1u);
+  EXPECT_FALSE(app->Document()->Commands().Settings().confirmOrderChangeTB);
+  EXPECT_EQ(app->Document()->Settings().showRejPopUp, 0);
+  EXPECT_EQ(app->Document()->Settings().creditLimitPercent, 90);
+  EXPECT_EQ(dov::GetIniString("Input", "ShowRejPopUp", ""), "0");
+  // The Misc page's basket and risk values reach the document.
+  plat::FakeSurface *misc = fakes.dialogs.OpenSurface(CPageMisc::kIdd);
+  ASSERT_NE(misc, nullptr);
+  misc->Click(CPageMisc::kIndexArb);
+  misc->Type(CPageMisc::kDollarLimit, "25000");
+  misc->Type(CPageMisc::kPrepTime, "15");
+  misc->Click(CPageMisc::kRiskAnalysis);
+  misc->Click(plat::kIdOk);
+  EXPECT_TRUE(misc->destroyed());
+  EXPECT_TRUE(app->Document()->Settings().indexArb);
+  EXPECT_EQ(app->Document()->Settings().basketDollarLimit, 25000);
+  EXPECT_EQ(app->Document()->Settings().pmaPrepTime, 15);
+  EXPECT_FALSE(app->Document()->Settings().enablePMA);
+  EXPECT_EQ(dov::GetIniString("PMA", "EnablePMA", ""), "0");
+  // The Symbols page's prohibited symbols reach the send path at once.
+  plat::FakeSurface *symbols = fakes.dialogs.OpenSurface(CPageSymbol::kIdd);
+  ASSERT_NE(symbols, nullptr);
+  symbols->Type(CPageSymbol::kProhibitedEdit, "BAD*");
+  symbols->Click(CPageSymbol::kProhibitedAdd);
+  symbols->Type(CPageSymbol::kStockEdit, "IBM");
+  symbols->Click(CPageSymbol::kStockAdd);
+  symbols->Click(CPageSymbol::kRestrict);
+  symbols->Click(plat::kIdOk);
+  EXPECT_TRUE(symbols->destroyed());
+  EXPECT_EQ(app->Document()->Transmission().Settings().prohibitedSymbols, (std::vector<std::string>{"BAD*"}));
+  EXPECT_TRUE(app->Document()->Transmission().Settings().restrictStockTrading);
+  EXPECT_EQ(dov::GetIniString("Input", "ProhibitedSymbols", ""), "BAD*|");
+  EXPECT_EQ(dov::GetIniString("Input", "Stocks", ""), "IBM|");
+  // The Customer page's list maximum and cost-of-position switch reach the
+  // document.
+  plat::FakeSurface *customers = fakes.dialogs.OpenSurface(CPageCustomer::kIdd);
+  ASSERT_NE(customers, nullptr);
+  customers->Type(CPageCustomer::kListMax, "40");
+  customers->Click(CPageCustomer::kCostOfPosition);
+  customers->Click(plat::kIdOk);
+  EXPECT_TRUE(customers->destroyed());
+  EXPECT_EQ(app->Document()->Settings().customerListMax, 40);
+  EXPECT_TRUE(app->Document()->Settings().costOfPositionEnabled);
+  EXPECT_EQ(dov::GetIniString("PLWindow", "CostOfPositionEnabled", ""), "1");
 }
 
 // Applying the Router/Quotes page reloads the open stock point-and-click

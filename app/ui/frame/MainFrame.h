@@ -85,6 +85,10 @@ enum : int {
   kCmdRoutesSettings = 21401,
   kCmdRouterQuotesSettings = 21402,
   kCmdManualOrderSettings = 21403,
+  kCmdNotificationsSettings = 21404,
+  kCmdMiscSettings = 21405,
+  kCmdSymbolsSettings = 21406,
+  kCmdCustomerSettings = 21407,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

@@ -4,14 +4,18 @@
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/windows/ColorDialogs.h"
+#include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/MiscPage.h"
+#include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/SymbolsPage.h"
 #include "libdov/session/RouterLinkView.h"
 
 namespace qel {
@@ -75,6 +79,22 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenManualOrderPage(context)}; },
              .needs = NeedsViews<ManualOrderPageView>()});
+  kinds.Add({.kind = "CPageNotifications",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenNotificationsPage(context)}; },
+             .needs = NeedsViews<NotificationsPageView>()});
+  kinds.Add({.kind = "CPageMisc",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenMiscPage(context)}; },
+             .needs = NeedsViews<MiscPageView>()});
+  kinds.Add({.kind = "CPageSymbol",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenSymbolsPage(context)}; },
+             .needs = NeedsViews<SymbolsPageView>()});
+  kinds.Add({.kind = "CPageCustomer",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenCustomerPage(context)}; },
+             .needs = NeedsViews<CustomerPageView>()});
 }
 
 } // namespace qel
