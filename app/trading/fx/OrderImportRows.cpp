@@ -15,6 +15,7 @@
 #include "app/foundation/Validators.h"
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/PriceText.h"
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -346,6 +347,14 @@ bool CheckImportRow(ImportOrderRow &row, ImportRowPorts &ports, bool qvr, Import
   row.infoTime = TrimmedCopy(row.infoTime);
   if (row.instruction.empty() || row.symbol.empty() || row.priceText.empty() || row.quantity < 1)
     good = false;
+  // A price the price rules refuse would leave without a limit.
+  if (!row.priceText.empty() && row.route != "FXECHO" && NormalizePriceText(row.priceText, false, false).empty())
+    good = false;
+  if (row.route == "FXECHO") {
+    const dov::NumberOr<double> rate = dov::ReadNonNegativePrice(row.priceText, "import booking price");
+    if (!rate || !(*rate > 0))
+      good = false;
+  }
   row.lookupSymbol = row.symbol;
   row.orderSymbol = row.symbol;
   row.displaySymbol = row.symbol;

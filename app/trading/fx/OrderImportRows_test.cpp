@@ -160,6 +160,12 @@ TEST(OrderImportRows, CheckRowCases) {
       {[](ImportOrderRow &r, auto &) { r.route = "FXECHO", r.symbol = "EUR", r.customerExtra = "SD-20260105"; }, true,
        "currency booking"},
       {[](ImportOrderRow &r, auto &) { r.route = "FXECHO", r.symbol = "EUR"; }, false, "booking without SD-"},
+      {[](ImportOrderRow &r, auto &) { r.priceText = "$10"; }, false, "a price the price rules refuse"},
+      {[](ImportOrderRow &r, auto &) { r.priceText = "MKT"; }, true, "market"},
+      {[](ImportOrderRow &r, auto &) {
+         r.route = "FXECHO", r.symbol = "EUR", r.customerExtra = "SD-1", r.priceText = "0";
+       },
+       false, "booking at a rate of 0"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
