@@ -500,16 +500,16 @@ std::string ImportCustomerExtraWithMarker(const std::string &extra, bool driverO
   return text;
 }
 
-ImportCreditDecision DecideImportCredit(const std::vector<ImportOrderRow> &rows, const std::string &branch,
-                                        const std::string &station, const ImportCreditPorts &ports) {
-  ImportCreditDecision decision;
+OrderImportCreditDecision DecideImportCredit(const std::vector<ImportOrderRow> &rows, const std::string &branch,
+                                             const std::string &station, const OrderImportCreditPorts &ports) {
+  OrderImportCreditDecision decision;
   dov::CreditCheckBatch batch;
   std::vector<std::string> customers;
   std::vector<std::string> marketAway;
   size_t notMaster = 0;
   for (const ImportOrderRow &row : rows) {
     const double price = ports.prices.DollarPrice(row);
-    const std::string destination = TrimmedCopy(ports.prices.ResolveDestination(row));
+    const std::string destination = TrimmedCopy(ports.prices.ResolveRowDestination(row));
     if (row.priceText == "MKT" && !IsDeskRoute(destination, 0) &&
         std::find(marketAway.begin(), marketAway.end(), row.customer) == marketAway.end())
       marketAway.push_back(row.customer);

@@ -124,22 +124,22 @@ std::string ImportListSide(const ImportOrderRow &row);
 std::string ImportCustomerExtraWithMarker(const std::string &extra, bool driverOnMaster);
 
 // What the credit decision asks of the station.
-class ImportCreditPrices {
+class OrderImportPrices {
 public:
-  virtual ~ImportCreditPrices() = default;
+  virtual ~OrderImportPrices() = default;
   // The row's security's price in dollars; 0 without one.
   virtual double DollarPrice(const ImportOrderRow &row) = 0;
-  virtual std::string ResolveDestination(const ImportOrderRow &row) = 0;
+  virtual std::string ResolveRowDestination(const ImportOrderRow &row) = 0;
 };
 
-struct ImportCreditPorts {
+struct OrderImportCreditPorts {
   BatchCreditChecker *server = nullptr; // null: no credit-limit processor
   SpreadLocalCredit &local;
   UserNotices &notices;
-  ImportCreditPrices &prices;
+  OrderImportPrices &prices;
 };
 
-struct ImportCreditDecision {
+struct OrderImportCreditDecision {
   bool send = false;
   std::vector<std::string> failed{};   // customers over their limit
   std::vector<std::string> heldBack{}; // customers without a quote for an order
@@ -148,7 +148,7 @@ struct ImportCreditDecision {
 
 // The import's one credit decision: every customer checked against the
 // whole batch; one failure keeps every row home.
-ImportCreditDecision DecideImportCredit(const std::vector<ImportOrderRow> &rows, const std::string &branch,
-                                        const std::string &station, const ImportCreditPorts &ports);
+OrderImportCreditDecision DecideImportCredit(const std::vector<ImportOrderRow> &rows, const std::string &branch,
+                                             const std::string &station, const OrderImportCreditPorts &ports);
 
 } // namespace qel

@@ -263,10 +263,10 @@ TEST(OrderImportRows, CustomerExtraMarker) {
   EXPECT_EQ(ImportListSide(cover), "BUY TO COVER");
 }
 
-class OrderImportRowsPrices : public ImportCreditPrices {
+class OrderImportRowsPrices : public OrderImportPrices {
 public:
   double DollarPrice(const ImportOrderRow &) override { return 10; }
-  std::string ResolveDestination(const ImportOrderRow &row) override { return row.route; }
+  std::string ResolveRowDestination(const ImportOrderRow &row) override { return row.route; }
 };
 
 std::vector<ImportOrderRow> OrderImportRowsTwoCustomers() {
@@ -286,7 +286,7 @@ TEST(OrderImportRows, CreditIsAllOrNothing) {
   local.verdictFor = [](const std::string &account) { return account == "ACCT2" ? 3 : 1; };
   FakeFxNotices notices;
   OrderImportRowsPrices prices;
-  const ImportCreditDecision decision =
+  const OrderImportCreditDecision decision =
       DecideImportCredit(OrderImportRowsTwoCustomers(), "AB", "ST1", {nullptr, local, notices, prices});
   EXPECT_FALSE(decision.send);
   EXPECT_EQ(decision.failed, std::vector<std::string>{"ACCT2"});
@@ -300,7 +300,7 @@ TEST(OrderImportRows, CreditIsAllOrNothing) {
   // A missing quote holds the customer back.
   local.establishing = true;
   local.verdictFor = [](const std::string &account) { return account == "ACCT1" ? 4 : 1; };
-  const ImportCreditDecision held =
+  const OrderImportCreditDecision held =
       DecideImportCredit(OrderImportRowsTwoCustomers(), "AB", "ST1", {nullptr, local, notices, prices});
   EXPECT_EQ(held.heldBack, std::vector<std::string>{"ACCT1"});
   EXPECT_FALSE(held.send);
@@ -312,7 +312,7 @@ TEST(OrderImportRows, ServerCreditAsksEachCustomerOnceWithItsFlags) {
   FakeFxLocalCredit local;
   FakeFxNotices notices;
   OrderImportRowsPrices prices;
-  const ImportCreditDecision decision =
+  const OrderImportCreditDecision decision =
       DecideImportCredit(OrderImportRowsTwoCustomers(), "AB", "ST1", {&server, local, notices, prices});
   EXPECT_EQ(server.customersAsked, (std::vector<std::string>{"ACCT1", "ACCT2"}));
   // Default flags, no MASTER route (4), a market order routed away (0x40).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
@@ -53,6 +54,7 @@ private:
 } // namespace
 
 void RegisterTradingWindows(WindowKinds &kinds) {
+  RegisterImportOrderWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,

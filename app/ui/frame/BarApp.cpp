@@ -68,6 +68,7 @@
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameCrossImport.h"
+#include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameCustomerPLCommands.h"
@@ -231,6 +232,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_crossImport.reset();
+  m_importOrder.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -744,6 +746,11 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The order import of command 20315 reads the same views and sends its
+  // rows through the bar's send path.
+  m_importOrder = std::make_unique<FrameImportOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry,
+                                                     m_ports->RangePrompt(), m_notifier.get());
+  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
   m_allocationWindows = std::make_unique<FrameAllocationWindows>(
