@@ -58,6 +58,7 @@
 #include "tools/window-gallery/FlexPLPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ImportOrderPages.h"
+#include "tools/window-gallery/ScaleOrderPages.h"
 #include "tools/window-gallery/IntegratedQuoteWatchPages.h"
 #include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -651,6 +652,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ImportCrossEntries())
       list.push_back(std::move(page));
     for (Entry &page : ImportOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ScaleOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));

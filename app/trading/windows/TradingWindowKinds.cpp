@@ -5,6 +5,7 @@
 
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/ImportOrder.h"
+#include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
@@ -55,6 +56,7 @@ private:
 
 void RegisterTradingWindows(WindowKinds &kinds) {
   RegisterImportOrderWindow(kinds);
+  RegisterScaleOrderWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,

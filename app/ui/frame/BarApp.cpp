@@ -69,6 +69,7 @@
 #include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameImportOrder.h"
+#include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameCustomerPLCommands.h"
@@ -233,6 +234,7 @@ CBarApp::~CBarApp() {
   }
   m_crossImport.reset();
   m_importOrder.reset();
+  m_scaleOrder.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -751,6 +753,10 @@ bool CBarApp::CreateFrame() {
   m_importOrder = std::make_unique<FrameImportOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry,
                                                      m_ports->RangePrompt(), m_notifier.get());
   m_ports->Offer<ImportOrderStation>(m_importOrder.get());
+  // The scale order ticket of command 20144: the bar's view, the limits and
+  // the series' credit check.
+  m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
+  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
   m_allocationWindows = std::make_unique<FrameAllocationWindows>(

@@ -81,6 +81,7 @@ class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
 class FrameImportOrder;
+class FrameScaleOrder;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
 
@@ -262,6 +263,7 @@ private:
   std::unique_ptr<FrameCrossImport> m_crossImport;
   // The order import window's station, over the same views.
   std::unique_ptr<FrameImportOrder> m_importOrder;
+  std::unique_ptr<FrameScaleOrder> m_scaleOrder;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.
