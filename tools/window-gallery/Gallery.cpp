@@ -57,6 +57,7 @@
 #include "tools/window-gallery/CustomerPLPages.h"
 #include "tools/window-gallery/FlexPLPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
+#include "tools/window-gallery/BookFxTradePages.h"
 #include "tools/window-gallery/ImportOrderPages.h"
 #include "tools/window-gallery/ScaleOrderPages.h"
 #include "tools/window-gallery/IntegratedQuoteWatchPages.h"
@@ -654,6 +655,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ImportOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : ScaleOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookFxTradeEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -57,6 +58,7 @@ private:
 void RegisterTradingWindows(WindowKinds &kinds) {
   RegisterImportOrderWindow(kinds);
   RegisterScaleOrderWindow(kinds);
+  RegisterBookFxTradeWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,

@@ -68,6 +68,7 @@
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameCrossImport.h"
+#include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -235,6 +236,7 @@ CBarApp::~CBarApp() {
   m_crossImport.reset();
   m_importOrder.reset();
   m_scaleOrder.reset();
+  m_bookFxTrade.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -757,6 +759,9 @@ bool CBarApp::CreateFrame() {
   // the series' credit check.
   m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
+  // The currency booking window of command 20433.
+  m_bookFxTrade = std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, *m_orderEntry);
+  m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
   m_allocationWindows = std::make_unique<FrameAllocationWindows>(

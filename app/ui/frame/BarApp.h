@@ -80,6 +80,7 @@ class QuickBasketWindows;
 class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
+class FrameBookFxTrade;
 class FrameImportOrder;
 class FrameScaleOrder;
 class OptionSpreadTicketKeeper;
@@ -264,6 +265,7 @@ private:
   // The order import window's station, over the same views.
   std::unique_ptr<FrameImportOrder> m_importOrder;
   std::unique_ptr<FrameScaleOrder> m_scaleOrder;
+  std::unique_ptr<FrameBookFxTrade> m_bookFxTrade;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.

@@ -131,6 +131,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
       {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},
+      {"DocumentWindows kind BookFxTrade", "FramePorts: FrameBookFxTrade over the document", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
       {"DocumentWindows kind StreamingQuote", "FramePorts: FrameStreamingQuotes over the baskets module's desks",
        kNeeded},
@@ -221,6 +222,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind("ImportOrder")});
   handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind("ScaleOrder")});
+  handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind("BookFxTrade")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
   handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
   handed.push_back(
