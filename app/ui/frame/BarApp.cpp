@@ -752,15 +752,21 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
   // The order import of command 20315 reads the same views and sends its
   // rows through the bar's send path.
-  m_importOrder = std::make_unique<FrameImportOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry,
-                                                     m_ports->RangePrompt(), m_notifier.get());
+  FrameRangePrompt &importRange = m_ports->RangePrompt();
+  m_importOrder = std::make_unique<FrameImportOrder>(
+      *m_doc, roles, *m_spreadViews,
+      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
+      m_notifier.get());
   m_ports->Offer<ImportOrderStation>(m_importOrder.get());
   // The scale order ticket of command 20144: the bar's view, the limits and
   // the series' credit check.
   m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The currency booking window of command 20433.
-  m_bookFxTrade = std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, *m_orderEntry);
+  m_bookFxTrade =
+      std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, [this](const NewOrderRequest &request) {
+        return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+      });
   m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.

@@ -7,10 +7,11 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BasketCredit.h"
-#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "libdov/text/NewYorkTime.h"
+
+#include <utility>
 
 namespace qel {
 
@@ -27,8 +28,8 @@ constexpr TextSettingRow kBookFxDealerAccountsRow =
 } // namespace
 
 FrameBookFxTrade::FrameBookFxTrade(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                                   OrderEntryView &entry)
-    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry) {}
+                                   Confirmation confirm)
+    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_confirm(std::move(confirm)) {}
 
 std::vector<std::string> FrameBookFxTrade::CurrencyList() {
   return SplitText(ReadSetting(kBookFxCurrencyListRow), "|", true);
@@ -86,18 +87,24 @@ void FrameBookFxTrade::ReportTarv6Down(const std::string &text) { m_doc.ReportTa
 
 bool FrameBookFxTrade::ConfirmOrderTransmit() { return ReadSetting(kConfirmOrderTransmitRow) != 0; }
 
-bool FrameBookFxTrade::ConfirmTransmit(const NewOrderRequest &request) { return m_entry.ConfirmTransmit(request); }
+bool FrameBookFxTrade::ConfirmTransmit(const NewOrderRequest &request) {
+  // Without the dialog nobody said OK.
+  return m_confirm && m_confirm(request);
+}
 
 std::string FrameBookFxTrade::TraderId() { return m_spreads.GetTraderId(); }
 
 std::string FrameBookFxTrade::FirmCode() { return m_roles.settings.firm; }
 
 std::optional<KtwCustomer> FrameBookFxTrade::FindOrAddCustomer(const std::string &account) {
-  return m_entry.FindOrAddCustomer(account);
+  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  if (!record)
+    return std::nullopt;
+  return static_cast<const KtwCustomer &>(*record);
 }
 
 bool FrameBookFxTrade::SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) {
-  return m_entry.SendNewOrder(request, args);
+  return m_doc.SendNewOrder(&request, args);
 }
 
 } // namespace qel

@@ -2,6 +2,7 @@
 // The currency booking window's station answered by the document: the
 // currency and dealer lists, the pair's quote, the accounts' checks, the
 // credit-limit server's state and the send path.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +14,12 @@ namespace qel {
 
 class CBarDoc;
 class DocSpreadViews;
-class OrderEntryView;
 
 class FrameBookFxTrade final : public FxBookingView {
 public:
-  FrameBookFxTrade(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryView &entry);
+  // confirm: the send confirmation over the request (false: not OK).
+  using Confirmation = std::function<bool(const NewOrderRequest &request)>;
+  FrameBookFxTrade(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, Confirmation confirm);
 
   // FxBookingDesk
   std::vector<std::string> CurrencyList() override;
@@ -46,7 +48,7 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   DocSpreadViews &m_spreads;
-  OrderEntryView &m_entry;
+  Confirmation m_confirm;
 };
 
 } // namespace qel

@@ -7,11 +7,11 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameRangePrompt.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"
+
+#include <utility>
 
 namespace qel {
 
@@ -23,8 +23,8 @@ constexpr const char *kImportOrderSubscriber = "QEL";
 } // namespace
 
 FrameImportOrder::FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                                   OrderEntryView &entry, FrameRangePrompt &range, UserNotifier *notifier)
-    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_range(range), m_notifier(notifier) {}
+                                   RangeQuestion askRange, UserNotifier *notifier)
+    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_askRange(std::move(askRange)), m_notifier(notifier) {}
 
 std::string FrameImportOrder::DefaultCustomer() { return m_doc.GetDefaultCustomerForSymbol("", false); }
 
@@ -97,7 +97,7 @@ std::optional<std::string> FrameImportOrder::AskOpenFile(const std::string &) {
 }
 
 bool FrameImportOrder::AskRange(std::string &firstCell, std::string &lastCell) {
-  return m_range.AskExcelRange(firstCell, lastCell);
+  return m_askRange && m_askRange(firstCell, lastCell);
 }
 
 BatchCreditChecker *FrameImportOrder::CreditServer() { return m_spreads.Server(); }
@@ -125,7 +125,7 @@ void FrameImportOrder::FindOrAddSecurity(const std::string &symbol) {
 }
 
 bool FrameImportOrder::SendImportedOrder(NewOrderRequest &request, const NewOrderArgs &args) {
-  return m_entry.SendNewOrder(request, args);
+  return m_doc.SendNewOrder(&request, args);
 }
 
 int FrameImportOrder::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {

@@ -2,6 +2,7 @@
 // The order import window's station answered by the document: the row
 // checks' facts, the credit-limit server and the desk's own check, the
 // notices and boxes, and the orders through the bar's send path.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,16 +14,16 @@ namespace qel {
 
 class CBarDoc;
 class DocSpreadViews;
-class FrameRangePrompt;
-class OrderEntryView;
 class UserNotifier;
 
 class FrameImportOrder final : public ImportOrderStation, public UserNotices {
 public:
   // notifier: the frame's boxes and questions (null: none shown, no file
   // chosen).
-  FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryView &entry,
-                   FrameRangePrompt &range, UserNotifier *notifier);
+  // askRange: the range question over the main window.
+  using RangeQuestion = std::function<bool(std::string &firstCell, std::string &lastCell)>;
+  FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, RangeQuestion askRange,
+                   UserNotifier *notifier);
 
   // ImportRowPorts
   std::string DefaultCustomer() override;
@@ -63,8 +64,7 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   DocSpreadViews &m_spreads;
-  OrderEntryView &m_entry;
-  FrameRangePrompt &m_range;
+  RangeQuestion m_askRange;
   UserNotifier *m_notifier;
 };
 
