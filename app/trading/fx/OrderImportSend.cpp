@@ -29,7 +29,11 @@ void FillImportOrderRequest(const ImportOrderRow &row, const ImportSendChoices &
                                                                           ImportSendEndsWithMaster(destination)));
   if (row.expirationDay > 0)
     extra += fmt::sprintf(" OD-%i", row.expirationDay);
-  // The customer extra first: reading it fills fields the row then sets.
+  const std::string price = row.route == "FXECHO" ? row.priceText : NormalizePriceText(row.priceText, false, false);
+  request.SetPriceText(price.c_str());
+  // The price before the customer extra (setting it clears the letter
+  // marks the extra sets), the extra before the rest (reading it fills
+  // fields the row then sets).
   const std::string others = TrimmedCopy(ApplyCustomerExtraText(request, extra.substr(0, 95), ""));
   request.SetOtherItems(others);
   request.SetTrader(identity.trader.substr(0, 7));
@@ -61,8 +65,6 @@ void FillImportOrderRequest(const ImportOrderRow &row, const ImportSendChoices &
     if (tif == "GTC")
       request.SetDoNotReduce(side.starts_with('B') ? 1 : 0);
   }
-  const std::string price = row.route == "FXECHO" ? row.priceText : NormalizePriceText(row.priceText, false, false);
-  request.SetPriceText(price.c_str());
   if (choices.located && row.IsStockRow() && side.find("SHRT") != std::string::npos && customer.selfLocate)
     request.SetLocate("SELFLOC");
   if (row.settlement == 0)
