@@ -14,9 +14,12 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
+#include "app/trading/windows/ScaleOrder.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameImportOrder.h"
+#include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -27,6 +30,55 @@
 using namespace qel;
 
 namespace {
+
+// The order bar's view as far as the scale ticket reads it, over the
+// document: its routes, customers and branch; live prices are the typed ones.
+class FxTicketsEntryView : public OrderEntryView {
+public:
+  explicit FxTicketsEntryView(CBarDoc &doc) : m_doc(doc) { m_settings.defaultCustomer = "ACC1"; }
+  const OrderEntrySettings &Settings() const override { return m_settings; }
+  void SetCurrentSecurity(const std::string &) override {}
+  std::string GetDefaultAccountForSymbol(const std::string &) override { return "ACC1"; }
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
+    return KtwCustomer{.account = account};
+  }
+  bool IsSelfLocating(const std::string &) override { return false; }
+  std::string GetBranch() override { return m_doc.GetBranch(); }
+  bool CanTradeAccount(const std::string &) override { return false; }
+  void AddCustomerToLists(const std::string &) override {}
+  void AddToSymbolHistory(const std::string &) override {}
+  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
+  std::string ResolveDestination(const std::string &route, const std::string &symbol) override {
+    return m_doc.ResolveDestination(route, symbol, false, false, false, false, false);
+  }
+  bool IsForeignExchange(const std::string &) override { return false; }
+  std::string GetForeignExchangeSuffix(const std::string &) override { return {}; }
+  std::string GetPrimaryExchange(const std::string &, const std::string &) override { return {}; }
+  std::string RouteForKey(const std::string &) override { return {}; }
+  std::string PingRouteOrderId(const std::string &) override { return {}; }
+  std::string SprayRouteOrderId(const std::string &) override { return {}; }
+  bool HasPingRoute(const std::string &) override { return false; }
+  std::optional<StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
+  std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
+  bool IsAfterMarketClose() override { return false; }
+  int NextStrategyLink() override { return 0; }
+  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
+    return text;
+  }
+  std::string AskBoothRouting(const std::string &, const std::string &, std::string &) override { return {}; }
+  bool AskQvrInformation(NewOrderRequest &, std::string &, std::string &) override { return true; }
+  bool ConfirmTransmit(const NewOrderRequest &) override { return true; }
+  bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override {
+    return m_doc.SendNewOrder(&request, args);
+  }
+  bool NewPingOrder(const std::string &, NewOrderRequest &, const std::string &) override { return false; }
+  void PostClear() override {}
+
+private:
+  CBarDoc &m_doc;
+  OrderEntrySettings m_settings;
+};
 
 class FxTicketsTest : public testkit::DocumentOnRouter {
 protected:
@@ -55,11 +107,15 @@ protected:
         },
         nullptr);
     m_booking = std::make_unique<FrameBookFxTrade>(*m_doc, *m_roles, *m_spreads, nullptr);
+    m_entry = std::make_unique<FxTicketsEntryView>(*m_doc);
+    m_scale = std::make_unique<FrameScaleOrder>(*m_doc, *m_roles, *m_spreads, *m_entry, nullptr);
   }
   void TearDown() override {
     m_doc.reset();
     m_import.reset();
     m_booking.reset();
+    m_scale.reset();
+    m_entry.reset();
   }
   std::vector<tools::StationMessage> To(const std::string &destination) const {
     std::vector<tools::StationMessage> out;
@@ -100,6 +156,8 @@ protected:
   std::unique_ptr<DocSpreadViews> m_spreads;
   std::unique_ptr<FrameImportOrder> m_import;
   std::unique_ptr<FrameBookFxTrade> m_booking;
+  std::unique_ptr<FxTicketsEntryView> m_entry;
+  std::unique_ptr<FrameScaleOrder> m_scale;
   std::string m_lastCell = "L9";
   std::string m_count;
 };
@@ -157,6 +215,32 @@ TEST_F(FxTicketsTest, ABookingReachesFxechoWithItsPriceByTerms) {
   EXPECT_NE(Field(booking, dov::tag::kCustomerExtra).find("CN-FX_DEALER"), std::string::npos)
       << Field(booking, dov::tag::kCustomerExtra);
   window.DestroyWindow();
+}
+
+TEST_F(FxTicketsTest, AScaleSeriesOfFiveOrdersStepsItsPriceAtTheRouter) {
+  CScaleOrder ticket(m_fakes.services, m_scale->Entry(), *m_scale);
+  m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(CScaleOrder::kBuy);
+    s.SetText(CScaleOrder::kQuantity, "100");
+    s.SetText(CScaleOrder::kSymbol, "IBM");
+    s.SetText(CScaleOrder::kPrice, "10");
+    s.SetText(CScaleOrder::kNumber, "5");
+    s.SetText(CScaleOrder::kIncrement, "0.25");
+    s.SelectString(CScaleOrder::kRoute, "ARCA");
+    s.Click(CScaleOrder::kSend);
+    if (!s.modal_ended())
+      s.Click(plat::kIdCancel);
+  });
+  ticket.DoModal();
+  ASSERT_TRUE(RunUntil([&] { return To("ARCA").size() >= 5; }))
+      << m_router->Received().size() << " " << ::testing::PrintToString(Boxes());
+  const auto orders = To("ARCA");
+  const double prices[] = {10, 9.75, 9.5, 9.25, 9};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(Field(orders[i], dov::tag::kSymbol), "IBM");
+    EXPECT_EQ(Field(orders[i], dov::tag::kOrderQty), "100");
+    EXPECT_DOUBLE_EQ(std::stod(Field(orders[i], dov::tag::kPrice)), prices[i]) << i;
+  }
 }
 
 } // namespace
