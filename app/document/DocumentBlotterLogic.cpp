@@ -746,6 +746,12 @@ void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
               first.GetOrderKey().c_str(), second.GetOrderKey().c_str());
 }
 
+void DocumentBlotterLogic::OpenBookFxTrade() {
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open("BookFxTrade", {}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency booking window");
+}
+
 // --- Strategies of parent orders.
 
 namespace {

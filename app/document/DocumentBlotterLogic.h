@@ -148,6 +148,8 @@ public:
   void OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) override;
   // The cross ticket of the first order's kind, pre-filled from both.
   void OpenCrossOrder(DotOrder &first, DotOrder &second) override;
+  // The currency booking window (kind "BookFxTrade").
+  void OpenBookFxTrade() override;
 
   // --- BlotterLogicHost: strategies of parent orders.
   std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &order) override;

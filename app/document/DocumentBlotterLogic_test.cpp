@@ -242,6 +242,15 @@ TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKin
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 
+// The blotter's booking action opens the currency booking window by kind.
+TEST_F(DocumentBlotterLogicTest, BookFxTradeOpensTheBookingWindow) {
+  FakeDocumentWindows windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  host->OpenBookFxTrade();
+  EXPECT_EQ(windows.openByKind["BookFxTrade"], 1);
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
 // The blotter's basket row opens the P&L window of its basket by kind: the
 // basket of the row's key, else the one basket of the day with its branch,
 // station and id; two such baskets or none open nothing.

@@ -47,6 +47,7 @@
 #include "tools/window-gallery/BlotterPage.h"
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/BookDeskDialogPages.h"
+#include "tools/window-gallery/BookFxTradePages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
 #include "tools/window-gallery/ColorDialogPages.h"
@@ -57,6 +58,7 @@
 #include "tools/window-gallery/CustomerPLPages.h"
 #include "tools/window-gallery/FlexPLPages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
+#include "tools/window-gallery/ImportOrderPages.h"
 #include "tools/window-gallery/IntegratedQuoteWatchPages.h"
 #include "tools/window-gallery/ListEditorPages.h"
 #include "tools/window-gallery/ListKitPages.h"
@@ -80,6 +82,7 @@
 #include "tools/window-gallery/ReportPages.h"
 #include "tools/window-gallery/RiskAnalysisPages.h"
 #include "tools/window-gallery/RiskChartPages.h"
+#include "tools/window-gallery/ScaleOrderPages.h"
 #include "tools/window-gallery/SettingsPages.h"
 #include "tools/window-gallery/StockPointNClickPages.h"
 #include "tools/window-gallery/StockTicketPages.h"
@@ -652,6 +655,12 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BookDeskDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : ImportCrossEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ImportOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ScaleOrderEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : BookFxTradeEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "app/trading/windows/AboutBox.h"
+#include "app/trading/windows/BookFxTrade.h"
+#include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
+#include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/WindowManager.h"
@@ -53,6 +56,9 @@ private:
 } // namespace
 
 void RegisterTradingWindows(WindowKinds &kinds) {
+  RegisterImportOrderWindow(kinds);
+  RegisterScaleOrderWindow(kinds);
+  RegisterBookFxTradeWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,

@@ -67,6 +67,7 @@
 #include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookActions.h"
+#include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameChart.h"
@@ -78,6 +79,7 @@
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeys.h"
+#include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
@@ -99,6 +101,7 @@
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
 #include "app/ui/frame/FrameQuoteWatchMenu.h"
 #include "app/ui/frame/FrameRiskAnalysis.h"
+#include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
@@ -240,6 +243,9 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_crossImport.reset();
+  m_importOrder.reset();
+  m_scaleOrder.reset();
+  m_bookFxTrade.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -769,6 +775,24 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The order import of command 20315 reads the same views and sends its
+  // rows through the bar's send path.
+  FrameRangePrompt &importRange = m_ports->RangePrompt();
+  m_importOrder = std::make_unique<FrameImportOrder>(
+      *m_doc, roles, *m_spreadViews,
+      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
+      m_notifier.get());
+  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
+  // The scale order ticket of command 20144: the bar's view, the limits and
+  // the series' credit check.
+  m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
+  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
+  // The currency booking window of command 20433.
+  m_bookFxTrade =
+      std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, [this](const NewOrderRequest &request) {
+        return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+      });
+  m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
   m_allocationWindows = std::make_unique<FrameAllocationWindows>(

@@ -86,6 +86,9 @@ class QuickBasketWindows;
 class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
+class FrameBookFxTrade;
+class FrameImportOrder;
+class FrameScaleOrder;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
 
@@ -266,6 +269,10 @@ private:
   std::unique_ptr<FrameSpreadImport> m_spreadImport;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
+  // The order import window's station, over the same views.
+  std::unique_ptr<FrameImportOrder> m_importOrder;
+  std::unique_ptr<FrameScaleOrder> m_scaleOrder;
+  std::unique_ptr<FrameBookFxTrade> m_bookFxTrade;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.

@@ -129,6 +129,9 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
+      {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
+      {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},
+      {"DocumentWindows kind BookFxTrade", "FramePorts: FrameBookFxTrade over the document", kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
       {"DocumentWindows kind StreamingQuote", "FramePorts: FrameStreamingQuotes over the baskets module's desks",
        kNeeded},
@@ -217,6 +220,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
                     m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
+  handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind("ImportOrder")});
+  handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind("ScaleOrder")});
+  handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind("BookFxTrade")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
   handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
   handed.push_back(

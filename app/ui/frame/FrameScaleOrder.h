@@ -1,0 +1,53 @@
+#pragma once
+// The scale order ticket's station answered by the document: its settings,
+// the stock routes, the symbol's quote, the limits of the whole series, the
+// credit check's engines and the text-order send.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/trading/windows/ScaleOrderViews.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+class DocSpreadViews;
+class OrderEntryView;
+class UserNotifier;
+
+class FrameScaleOrder final : public ScaleOrderView, public UserNotices {
+public:
+  FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryView &entry,
+                  UserNotifier *notifier);
+
+  // ScaleOrderDesk
+  ScaleOrderSettings Settings() override;
+  std::vector<std::string> AccountChoices() override;
+  std::vector<std::string> RouteNames() override;
+  std::optional<ScaleOrderQuote> FindQuote(const std::string &symbol) override;
+  bool CheckShareLimit(int32_t total, bool &overridden, const std::string &side, const std::string &symbol,
+                       const std::string &priceText, const std::string &route, const std::string &text) override;
+  bool CheckDollarLimits(double money, const std::string &side, int32_t total, const std::string &symbol,
+                         const std::string &priceText, const std::string &text) override;
+  // ScaleOrderOutlet
+  BatchCreditChecker *CreditServer() override;
+  SpreadLocalCredit &LocalCredit() override;
+  UserNotices &Notices() override { return *this; }
+  std::string Station() override;
+  int SendOrderMessage(const TextOrderArgs &args) override;
+  OrderEntryView &Entry() override { return m_entry; }
+  // UserNotices
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
+  void SendNotice(const NoticeArgs &notice) override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  DocSpreadViews &m_spreads;
+  OrderEntryView &m_entry;
+  UserNotifier *m_notifier;
+};
+
+} // namespace qel
