@@ -39,6 +39,16 @@ public:
   const OrderEntrySettings &Settings() const override { return m_settings; }
   void SetCurrentSecurity(const std::string &) override {}
   std::string GetDefaultAccountForSymbol(const std::string &) override { return "ACC1"; }
+  // The tickets' checks: these windows ask none of them.
+  int SendOrderMessage(const TextOrderArgs &) override { return 0; }
+  bool CheckAccountStopped(const std::string &) override { return false; }
+  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
+  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
+    return {};
+  }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account};
   }

@@ -76,6 +76,14 @@ public:
   std::string Station() override { return "ST01"; }
   int SendOrderMessage(const TextOrderArgs &) override { return 0; }
   OrderEntryView &Entry() override { return *this; }
+  bool CheckAccountStopped(const std::string &) override { return false; }
+  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
+  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
+    return {};
+  }
   int CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, std::string &, std::string &) override {
     return 1;
   }
