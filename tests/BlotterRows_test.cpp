@@ -299,10 +299,11 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
       // An order of a cross group makes the cross (a plain buy, not a leg)
       // and sits under the cross's row.
       {8, kOlvCrossOrder, "QX-DEMO-CCR1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
-      // No followed ping-route order or sprayed order in this document holds
-      // these groups: their orders go to the top.
+      // No followed ping-route order holds the ping group: its order goes to
+      // the top. The spray group's order makes the day's spray order and sits
+      // under its row.
       {9, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
-      {10, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      {10, kOlvSpray, "Spray", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // An order naming an order list (tag 66), not yet acknowledged: under
       // the list's row.
       {20, kOlvOrderList, today + "-QX-OL1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Pending", {}},
@@ -366,15 +367,18 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
     EXPECT_EQ(row->GetDisplayLine(), line);
     if (row == Order(8)->GetBlotterItem())
       EXPECT_EQ(row->GetParent()->GetKind(), kOlvCrossOrder) << line;
+    else if (row == Order(10)->GetBlotterItem())
+      EXPECT_EQ(row->GetParent()->GetKind(), kOlvSpray) << line;
     else
       EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
     shown.insert(row);
   }
-  // Orders 9, 10, 12, 13, 17, 18, 19 at the top; the two baskets, the list,
-  // order-list, pair, spread and cross rows, the cross's order 8 under its
-  // row and the two parent rows.
-  EXPECT_EQ(shown.size(), 17u);
-  EXPECT_EQ(Manager()->GetRowCount(), 18);
+  // Orders 9, 12, 13, 17, 18, 19 at the top; the two baskets, the list,
+  // order-list, pair, spread, cross and spray rows, the cross's order 8 and
+  // the spray's order 10 under their rows (desk group rows start open) and
+  // the two parent rows.
+  EXPECT_EQ(shown.size(), 18u);
+  EXPECT_EQ(Manager()->GetRowCount(), 19);
   EXPECT_EQ(shown.count(Order(7)->GetBlotterItem()->GetParent()), 1u) << "the spread row";
   for (int sequence : {8, 9, 10, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
