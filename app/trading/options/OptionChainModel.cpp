@@ -56,6 +56,15 @@ void OptionChainModel::SetUnderlying(const std::string &symbol) {
   m_keepSelected.clear();
   m_selectedSeries.clear();
   m_selectIndex = -1;
+  m_chainSymbols.clear();
+  m_dirty = false;
+}
+
+bool OptionChainModel::NoteQuote(const std::string &optionSymbol) {
+  if (!m_chainSymbols.contains(optionSymbol))
+    return false;
+  m_dirty = true;
+  return true;
 }
 
 void OptionChainModel::SelectOption(const std::string &optionSymbol) {
@@ -192,8 +201,10 @@ void OptionChainModel::MergeOption(const std::string &root, const std::string &o
   (call ? row->callOpenInterest : row->putOpenInterest) = q.openInterest;
   (call ? row->callVolume : row->putVolume) = q.volume;
   std::string &symbol = call ? row->callSymbol : row->putSymbol;
-  if (symbol != optionSymbol)
+  if (symbol != optionSymbol) {
     symbol = optionSymbol;
+    m_chainSymbols.insert(optionSymbol);
+  }
   const bool several = q.exchanges.size() > 1;
   for (const OptionChainExchangeQuote &quote : q.exchanges) {
     if (quote.exchange.empty())

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/trading/options/OptionChainRows.h"
@@ -111,6 +113,12 @@ public:
   // strike rebuild.
   void SetSelectedSeries(const std::string &series) { m_selectedSeries = series; }
 
+  // A quote notice for an option: true (and the chain marked for the next
+  // timer work) when the option is one of the chain's.
+  bool NoteQuote(const std::string &optionSymbol);
+  // Whether a notice marked the chain since the last call.
+  bool TakeDirty() { return std::exchange(m_dirty, false); }
+
   // The whole chain again; false when nothing was built (feed down, no
   // record of the underlying, or the build failed and the last rows stay).
   bool Rebuild(bool forced);
@@ -152,7 +160,9 @@ private:
   int m_feedForm = 0;
   int64_t m_selectIndex = -1;
   int64_t m_lastFailureLog = 0;
-  OptionChainQuote m_quote; // reused by every option of a rebuild
+  bool m_dirty = false;
+  std::unordered_set<std::string> m_chainSymbols; // every option a row has shown
+  OptionChainQuote m_quote;                       // reused by every option of a rebuild
   OptionChainUnderlyingQuote m_underlyingQuote;
   std::vector<OptionChainExchangeQuote> m_selectedQuotes;
   std::map<std::string, OptionChainExchangeRow> m_exchangeRows;

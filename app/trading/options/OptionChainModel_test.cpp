@@ -133,6 +133,19 @@ TEST_F(OptionChainModelTest, AFormSwitchKeepsTheFirstForm) {
   EXPECT_NE(m_model.Rows().Find("IBM 00MAR26 100"), nullptr);
 }
 
+TEST_F(OptionChainModelTest, NoticesMarkTheChainForItsOwnOptionsOnly) {
+  EXPECT_FALSE(m_model.NoteQuote("IBM_CALL_20MAR26_100")); // nothing built yet
+  ASSERT_TRUE(m_model.Rebuild(true));
+  EXPECT_FALSE(m_model.TakeDirty());
+  EXPECT_FALSE(m_model.NoteQuote("MSFT_CALL_20MAR26_100"));
+  EXPECT_FALSE(m_model.TakeDirty());
+  EXPECT_TRUE(m_model.NoteQuote("IBM_PUT_20MAR26_100"));
+  EXPECT_TRUE(m_model.TakeDirty());
+  EXPECT_FALSE(m_model.TakeDirty());
+  m_model.SetUnderlying("MSFT");
+  EXPECT_FALSE(m_model.NoteQuote("IBM_PUT_20MAR26_100"));
+}
+
 TEST(OptionChainModelRange, SubscribedRangeIsThePageAndOneEachSide) {
   const struct {
     int64_t first, perPage, rows, from, to;
