@@ -117,4 +117,9 @@ void OptionChainListSource::OnPageShown(int top, int rowsPerPage) {
     m_pageListener(top, rowsPerPage);
 }
 
+void OptionChainListSource::OnRowDoubleClick(int row, int column, bool) {
+  if (m_cellListener && m_model.Rows().At(row))
+    m_cellListener(row, column);
+}
+
 } // namespace qel

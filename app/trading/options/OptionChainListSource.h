@@ -36,6 +36,10 @@ public:
   const OptionChainColumnSet &ColumnSet() const { return m_set; }
   // Told when the rows in view change: (top row, rows per page).
   void SetPageListener(std::function<void(int, int)> listener) { m_pageListener = std::move(listener); }
+  // Told of a double click on a cell: (row, column).
+  void SetCellListener(std::function<void(int, int)> listener) { m_cellListener = std::move(listener); }
+  // The rows changed: the viewers show them again.
+  void Changed() { NotifyReset(); }
   int PageTop() const { return m_pageTop; }
   int RowsPerPage() const { return m_rowsPerPage; }
 
@@ -45,6 +49,7 @@ public:
   plat::CellLook CellLookOf(int row, int column) const override;
   plat::ListHeaderLook HeaderLook() const override;
   void OnPageShown(int top, int rowsPerPage) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
 
 private:
   const OptionChainModel &m_model;
@@ -52,6 +57,7 @@ private:
   OptionChainColumnSet m_set;
   std::array<plat::ColorRef, 12> m_colours{};
   std::function<void(int, int)> m_pageListener;
+  std::function<void(int, int)> m_cellListener;
   int m_pageTop = 0;
   int m_rowsPerPage = 0;
 };

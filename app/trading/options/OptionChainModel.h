@@ -22,14 +22,14 @@ class ExpiryClassification;
 
 // One exchange's quote of an option.
 struct OptionChainExchangeQuote {
-  std::string exchange;
+  std::string exchange{};
   double bid = 0;
   int32_t bidSize = 0;
   double ask = 0;
   int32_t askSize = 0;
   double last = 0;
   int32_t lastSize = 0;
-  std::string lastTime;
+  std::string lastTime{};
   double volume = 0;
 };
 
@@ -44,16 +44,16 @@ struct OptionChainQuote {
   double ask = 0;
   int32_t openInterest = 0;
   int32_t volume = 0;
-  std::vector<OptionChainExchangeQuote> exchanges;
+  std::vector<OptionChainExchangeQuote> exchanges{};
 };
 
 // The feed's record of an underlying or an option root.
 struct OptionChainTopic {
-  std::string symbol;
-  std::vector<std::string> roots;   // option roots of an underlying
-  std::vector<std::string> options; // option symbols of this root
-  uint32_t chainFlags = 0;          // 0x10 pennies below 3.00, 0x20 pennies everywhere
-  double deliverable = 0;           // the root's stock value per contract
+  std::string symbol{};
+  std::vector<std::string> roots{};   // option roots of an underlying
+  std::vector<std::string> options{}; // option symbols of this root
+  uint32_t chainFlags = 0;            // 0x10 pennies below 3.00, 0x20 pennies everywhere
+  double deliverable = 0;             // the root's stock value per contract
 };
 
 struct OptionChainUnderlyingQuote {
@@ -76,12 +76,12 @@ public:
 
 // The text of one exchange row of the selected option.
 struct OptionChainExchangeRow {
-  std::string bid;
-  std::string bidSize;
-  std::string ask;
-  std::string askSize;
-  std::string exchange;
-  std::string last;
+  std::string bid{};
+  std::string bidSize{};
+  std::string ask{};
+  std::string askSize{};
+  std::string exchange{};
+  std::string last{};
 };
 
 struct OptionChainSettings {
@@ -149,10 +149,10 @@ private:
   const OptionChainFeedView &m_feed;
   ExpiryClassification &m_classes;
   OptionChainSettings m_settings;
-  std::string m_symbol;
-  std::string m_optionSymbol;
-  std::string m_keepSelected;
-  std::string m_selectedSeries;
+  std::string m_symbol{};
+  std::string m_optionSymbol{};
+  std::string m_keepSelected{};
+  std::string m_selectedSeries{};
   OptionChainRows m_rows;
   OptionStrikeSet m_strikes;
   double m_priceAtStrikeBuild = 0;
@@ -164,7 +164,7 @@ private:
   std::unordered_set<std::string> m_chainSymbols; // every option a row has shown
   OptionChainQuote m_quote;                       // reused by every option of a rebuild
   OptionChainUnderlyingQuote m_underlyingQuote;
-  std::vector<OptionChainExchangeQuote> m_selectedQuotes;
+  std::vector<OptionChainExchangeQuote> m_selectedQuotes{};
   std::map<std::string, OptionChainExchangeRow> m_exchangeRows;
 };
 

@@ -38,11 +38,11 @@ struct OptionChainPosition {
 };
 
 struct OptionChainRow {
-  std::string shortSeries;
-  std::string series; // the key
-  std::string longSeries;
-  std::string putSymbol;
-  std::string callSymbol;
+  std::string shortSeries{};
+  std::string series{}; // the key
+  std::string longSeries{};
+  std::string putSymbol{};
+  std::string callSymbol{};
   int month = 0;
   int day = 0;
   int year = 0;
@@ -64,8 +64,8 @@ struct OptionChainRow {
   double underlyingBid = 0;
   double underlyingAsk = 0;
   double modelVolatility = 0;
-  std::string underlying;
-  std::optional<OptionChainPosition> position;
+  std::string underlying{};
+  std::optional<OptionChainPosition> position{};
 
   // year % 100 * 10000 + month * 100 + day
   int ExpiryKey() const { return year % 100 * 10000 + month * 100 + day; }
@@ -86,7 +86,7 @@ public:
   void KeepRange(double price, int up, int down);
 
 private:
-  std::vector<double> m_strikes;
+  std::vector<double> m_strikes{};
 };
 
 // Whether the strike set is built again: when forced, when it is empty, when
@@ -105,7 +105,7 @@ struct OptionChainFilter {
   bool positionsOnly = false;
   bool calls = true;
   bool puts = true;
-  std::string symbol; // the underlying, for standardOnly
+  std::string symbol{}; // the underlying, for standardOnly
 };
 
 // True when one of the shown expiry classes holds for the date.
@@ -141,7 +141,7 @@ public:
   int64_t IndexOf(const std::string &series) const;
 
 private:
-  std::vector<std::unique_ptr<OptionChainRow>> m_rows;
+  std::vector<std::unique_ptr<OptionChainRow>> m_rows{};
   std::unordered_map<std::string, OptionChainRow *> m_bySeries;
 };
 

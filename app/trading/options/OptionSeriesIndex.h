@@ -15,11 +15,11 @@ namespace qel {
 
 // One option symbol of the feed, read apart.
 struct OptionSeriesName {
-  std::string root;
+  std::string root{};
   bool call = false;
-  std::string expiryCode; // as written: "18JAN19" or "JAN19"
-  int expiryKey = 0;      // year * 10000 + month * 100 + day (day 0 when not written)
-  std::string strikeText; // as written
+  std::string expiryCode{}; // as written: "18JAN19" or "JAN19"
+  int expiryKey = 0;        // year * 10000 + month * 100 + day (day 0 when not written)
+  std::string strikeText{}; // as written
   double strike = 0;
 };
 

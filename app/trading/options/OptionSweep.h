@@ -27,10 +27,10 @@ std::string_view DefaultOptionDestinationForLetter(std::string_view letter);
 // The station's routes for the choice of an option route.
 struct OptionRouteChoice {
   // The destination entry "XX" + exchange name, empty when none.
-  std::function<std::string(const std::string &exchangeName)> namedDestination;
-  std::string defaultOptionDestination;
+  std::function<std::string(const std::string &exchangeName)> namedDestination{};
+  std::string defaultOptionDestination{};
   // The route table in its order: (route name, destination).
-  std::vector<std::pair<std::string, std::string>> routes;
+  std::vector<std::pair<std::string, std::string>> routes{};
 };
 
 // The route for an exchange letter: with either switch, the default option
@@ -44,7 +44,7 @@ enum class SweepSide { kNone, kHitBid, kTakeOffer };
 
 // One exchange's quote of the swept series.
 struct SweepQuote {
-  std::string exchange;
+  std::string exchange{};
   double bid = 0;
   int32_t bidSize = 0;
   double ask = 0;
@@ -53,8 +53,8 @@ struct SweepQuote {
 
 // One planned child order.
 struct SweepLeg {
-  std::string route;
-  std::string letter;
+  std::string route{};
+  std::string letter{};
   int32_t quantity = 0;
   int32_t displayedSize = 0;
   double price = 0;
@@ -64,13 +64,13 @@ struct SweepLeg {
 struct SweepPlanInput {
   SweepSide side = SweepSide::kNone;
   double limit = 0;
-  std::vector<std::string> destinations; // the ranked exchange names
+  std::vector<std::string> destinations{}; // the ranked exchange names
   bool highFrequency = false;
-  std::vector<std::string> highFrequencyRoutes; // the station's HF destinations
+  std::vector<std::string> highFrequencyRoutes{}; // the station's HF destinations
   // The resolved route of an exchange letter outside high-frequency mode.
-  std::function<std::string(const std::string &letter)> routeForLetter;
+  std::function<std::string(const std::string &letter)> routeForLetter{};
   // The letter of an exchange name (GetExchangeLetter by default).
-  std::function<std::string(const std::string &exchange)> letterForExchange;
+  std::function<std::string(const std::string &exchange)> letterForExchange{};
 };
 
 // The high-frequency route of a one-character letter, empty for another.
