@@ -43,6 +43,7 @@
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
@@ -216,6 +217,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterFlexPLWindow(m_kinds);
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockPointNClickWindow(m_kinds);
+  RegisterOptionPointNClickWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);
