@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <tuple>
 
 #include "app/foundation/OptionUtil.h"
 #include "libdov/log/BugOut.h"
@@ -57,6 +58,7 @@ void OptionChainModel::SetUnderlying(const std::string &symbol) {
   m_selectedSeries.clear();
   m_selectIndex = -1;
   m_chainSymbols.clear();
+  m_rowOfSymbol.clear();
   m_dirty = false;
 }
 
@@ -121,7 +123,6 @@ bool OptionChainModel::Rebuild(bool forced) {
     m_rows.ZeroCounts();
     BuildRows();
     FillExchangeRows();
-    m_rows.Sort(m_settings.sort);
     m_rows.FilterAndColour(m_strikes, m_settings.filter, m_classes, m_settings.sort);
     m_selectIndex = -1;
     if (!m_keepSelected.empty()) {
@@ -168,22 +169,33 @@ void OptionChainModel::MergeOption(const std::string &root, const std::string &o
                         : "COptionPointNClick::BuildListForOptionDisplay(): Quote feed unexpectedly switched from "
                           "WithDay to WithoutDay");
   OptionChainQuote &q = m_quote;
-  q.exchanges.clear();
   if (!m_feed.ReadChainQuote(optionSymbol, q))
     return;
   if (q.kind != 1 && q.kind != 2)
     return;
-  if (!m_strikes.Contains(q.strike) || !PassesChainExpiryClasses(m_settings.filter, m_classes, q.year, q.month, q.day))
+  if (!m_strikes.Contains(q.strike))
     return;
   if (m_settings.filter.standardOnly && root != m_symbol)
     return;
-  const std::string series = FormatChainSeriesText(root, m_feedForm, q.month, q.day, q.year, q.strike);
-  auto [row, made] = m_rows.FindOrAdd(series);
-  if (made) {
-    row->month = q.month;
-    row->year = q.year;
-    row->strike = q.strike;
-    row->underlying = m_symbol;
+  // The row of a symbol seen before is found without making its series text.
+  OptionChainRow *row = nullptr;
+  if (const auto cached = m_rowOfSymbol.find(optionSymbol); cached != m_rowOfSymbol.end())
+    row = cached->second;
+  const int classes = row ? row->expiryClasses : ChainExpiryClasses(m_classes, q.year, q.month, q.day);
+  if (!PassesChainExpiryClasses(m_settings.filter, classes))
+    return;
+  if (!row) {
+    const std::string series = FormatChainSeriesText(root, m_feedForm, q.month, q.day, q.year, q.strike);
+    bool made = false;
+    std::tie(row, made) = m_rows.FindOrAdd(series);
+    if (made) {
+      row->month = q.month;
+      row->year = q.year;
+      row->strike = q.strike;
+      row->underlying = m_symbol;
+      row->expiryClasses = classes;
+    }
+    m_rowOfSymbol.emplace(optionSymbol, row);
   }
   const OptionChainUnderlyingQuote &u = m_underlyingQuote;
   const double reference = u.bid > 0 && u.ask > 0 && (u.last < u.bid || u.last > u.ask) ? (u.bid + u.ask) / 2 : u.last;

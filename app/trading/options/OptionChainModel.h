@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -162,7 +163,8 @@ private:
   int64_t m_lastFailureLog = 0;
   bool m_dirty = false;
   std::unordered_set<std::string> m_chainSymbols; // every option a row has shown
-  OptionChainQuote m_quote;                       // reused by every option of a rebuild
+  std::unordered_map<std::string, OptionChainRow *> m_rowOfSymbol{};
+  OptionChainQuote m_quote; // reused by every option of a rebuild
   OptionChainUnderlyingQuote m_underlyingQuote;
   std::vector<OptionChainExchangeQuote> m_selectedQuotes{};
   std::map<std::string, OptionChainExchangeRow> m_exchangeRows;

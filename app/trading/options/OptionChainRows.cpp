@@ -111,17 +111,36 @@ bool StrikeSetNeedsRebuild(bool forced, bool empty, double priceAtBuild, double 
   return std::fabs(change) >= 2;
 }
 
+int ChainExpiryClasses(ExpiryClassification &classes, int year, int month, int day) {
+  int bits = 0;
+  if (classes.IsBeyondNineMonths(year, month, day))
+    bits |= kChainLeaps;
+  if (classes.IsStandardMonthlyExpiration(year, month, day))
+    bits |= kChainMonthly;
+  if (classes.IsQuarterlyExpiration(year, month, day))
+    bits |= kChainQuarterly;
+  if (classes.IsFridayWithin50Days(year, month, day))
+    bits |= kChainWeekly;
+  if (classes.IsOtherExpiration(year, month, day))
+    bits |= kChainOtherExpiry;
+  return bits;
+}
+
+bool PassesChainExpiryClasses(const OptionChainFilter &filter, int bits) {
+  return (filter.leaps && (bits & kChainLeaps)) || (filter.monthly && (bits & kChainMonthly)) ||
+         (filter.quarterly && (bits & kChainQuarterly)) || (filter.weekly && (bits & kChainWeekly)) ||
+         (filter.otherExpiries && (bits & kChainOtherExpiry));
+}
+
 bool PassesChainExpiryClasses(const OptionChainFilter &filter, ExpiryClassification &classes, int year, int month,
                               int day) {
-  return (filter.leaps && classes.IsBeyondNineMonths(year, month, day)) ||
-         (filter.monthly && classes.IsStandardMonthlyExpiration(year, month, day)) ||
-         (filter.quarterly && classes.IsQuarterlyExpiration(year, month, day)) ||
-         (filter.weekly && classes.IsFridayWithin50Days(year, month, day)) ||
-         (filter.otherExpiries && classes.IsOtherExpiration(year, month, day));
+  return PassesChainExpiryClasses(filter, ChainExpiryClasses(classes, year, month, day));
 }
 
 bool PassesChainFilter(const OptionChainFilter &filter, ExpiryClassification &classes, const OptionChainRow &row) {
-  if (!PassesChainExpiryClasses(filter, classes, row.year, row.month, row.day))
+  const int bits =
+      row.expiryClasses >= 0 ? row.expiryClasses : ChainExpiryClasses(classes, row.year, row.month, row.day);
+  if (!PassesChainExpiryClasses(filter, bits))
     return false;
   if (filter.standardOnly && row.series.size() > filter.symbol.size() + 1 &&
       row.series.compare(0, filter.symbol.size() + 1, filter.symbol + " ") != 0)
@@ -142,12 +161,12 @@ bool PassesChainFilter(const OptionChainFilter &filter, ExpiryClassification &cl
 
 OptionChainRow *OptionChainRows::Find(const std::string &series) {
   const auto at = m_bySeries.find(series);
-  return at == m_bySeries.end() ? nullptr : at->second;
+  return at == m_bySeries.end() || !at->second->shown ? nullptr : at->second;
 }
 
 std::pair<OptionChainRow *, bool> OptionChainRows::FindOrAdd(const std::string &series) {
-  if (OptionChainRow *row = Find(series))
-    return {row, false};
+  if (const auto at = m_bySeries.find(series); at != m_bySeries.end())
+    return {at->second, false};
   auto row = std::make_unique<OptionChainRow>();
   row->series = series;
   OptionChainRow *made = row.get();
@@ -157,17 +176,16 @@ std::pair<OptionChainRow *, bool> OptionChainRows::FindOrAdd(const std::string &
 }
 
 OptionChainRow *OptionChainRows::At(int64_t index) {
-  return index >= 0 && static_cast<uint64_t>(index) < m_rows.size() ? m_rows[static_cast<size_t>(index)].get()
-                                                                    : nullptr;
+  return index >= 0 && static_cast<uint64_t>(index) < m_shown.size() ? m_shown[static_cast<size_t>(index)] : nullptr;
 }
 
 const OptionChainRow *OptionChainRows::At(int64_t index) const {
-  return index >= 0 && static_cast<uint64_t>(index) < m_rows.size() ? m_rows[static_cast<size_t>(index)].get()
-                                                                    : nullptr;
+  return index >= 0 && static_cast<uint64_t>(index) < m_shown.size() ? m_shown[static_cast<size_t>(index)] : nullptr;
 }
 
 void OptionChainRows::Clear() {
   m_bySeries.clear();
+  m_shown.clear();
   m_rows.clear();
 }
 
@@ -179,38 +197,46 @@ void OptionChainRows::ZeroCounts() {
 }
 
 void OptionChainRows::Sort(OptionChainSort order) {
-  const auto byMonth = [](const std::unique_ptr<OptionChainRow> &a, const std::unique_ptr<OptionChainRow> &b) {
-    return std::tie(a->year, a->month, a->day, a->strike, a->series) <
-           std::tie(b->year, b->month, b->day, b->strike, b->series);
+  // Numbers first; the series text only decides between rows alike in them.
+  const auto byMonth = [](const OptionChainRow *a, const OptionChainRow *b) {
+    const int ka = a->ExpiryKey(), kb = b->ExpiryKey();
+    if (a->year != b->year || ka != kb)
+      return std::tie(a->year, ka) < std::tie(b->year, kb);
+    if (a->strike != b->strike)
+      return a->strike < b->strike;
+    return a->series < b->series;
   };
-  const auto byStrike = [](const std::unique_ptr<OptionChainRow> &a, const std::unique_ptr<OptionChainRow> &b) {
-    return std::tie(a->strike, a->year, a->month, a->day, a->series) <
-           std::tie(b->strike, b->year, b->month, b->day, b->series);
+  const auto byStrike = [](const OptionChainRow *a, const OptionChainRow *b) {
+    if (a->strike != b->strike)
+      return a->strike < b->strike;
+    const int ka = a->ExpiryKey(), kb = b->ExpiryKey();
+    if (a->year != b->year || ka != kb)
+      return std::tie(a->year, ka) < std::tie(b->year, kb);
+    return a->series < b->series;
   };
   if (order == OptionChainSort::kByStrike)
-    std::sort(m_rows.begin(), m_rows.end(), byStrike);
+    std::sort(m_shown.begin(), m_shown.end(), byStrike);
   else
-    std::sort(m_rows.begin(), m_rows.end(), byMonth);
+    std::sort(m_shown.begin(), m_shown.end(), byMonth);
 }
 
 void OptionChainRows::FilterAndColour(const OptionStrikeSet &strikes, const OptionChainFilter &filter,
                                       ExpiryClassification &classes, OptionChainSort order) {
-  std::erase_if(m_rows, [&](const std::unique_ptr<OptionChainRow> &row) {
-    if (strikes.Contains(row->strike) && PassesChainFilter(filter, classes, *row))
-      return false;
-    m_bySeries.erase(row->series);
-    return true;
-  });
-  std::vector<OptionChainRow *> kept;
-  kept.reserve(m_rows.size());
-  for (auto &row : m_rows)
-    kept.push_back(row.get());
-  AssignChainColourGroups(kept, order);
+  m_shown.clear();
+  for (auto &row : m_rows) {
+    if (row->expiryClasses < 0)
+      row->expiryClasses = ChainExpiryClasses(classes, row->year, row->month, row->day);
+    row->shown = strikes.Contains(row->strike) && PassesChainFilter(filter, classes, *row);
+    if (row->shown)
+      m_shown.push_back(row.get());
+  }
+  Sort(order);
+  AssignChainColourGroups(m_shown, order);
 }
 
 int64_t OptionChainRows::IndexOf(const std::string &series) const {
-  for (size_t i = 0; i < m_rows.size(); ++i)
-    if (m_rows[i]->series == series)
+  for (size_t i = 0; i < m_shown.size(); ++i)
+    if (m_shown[i]->series == series)
       return static_cast<int64_t>(i);
   return -1;
 }

@@ -66,10 +66,24 @@ struct OptionChainRow {
   double modelVolatility = 0;
   std::string underlying{};
   std::optional<OptionChainPosition> position{};
+  // The expiry classes of the row's date (OptionChainExpiryClass bits),
+  // taken once when the row is made; -1 until then.
+  int expiryClasses = -1;
+  bool shown = false; // in the chain's display order
 
   // year % 100 * 10000 + month * 100 + day
   int ExpiryKey() const { return year % 100 * 10000 + month * 100 + day; }
 };
+
+// The expiry classes of a date as bits.
+enum OptionChainExpiryClass : int {
+  kChainLeaps = 1,
+  kChainMonthly = 2,
+  kChainQuarterly = 4,
+  kChainWeekly = 8,
+  kChainOtherExpiry = 16,
+};
+int ChainExpiryClasses(ExpiryClassification &classes, int year, int month, int day);
 
 // The strikes shown, ascending, none two within 0.0001.
 class OptionStrikeSet {
@@ -111,21 +125,26 @@ struct OptionChainFilter {
 // True when one of the shown expiry classes holds for the date.
 bool PassesChainExpiryClasses(const OptionChainFilter &filter, ExpiryClassification &classes, int year, int month,
                               int day);
+// The same for a date's class bits.
+bool PassesChainExpiryClasses(const OptionChainFilter &filter, int classBits);
 // Steps b to d of the chain's filter for a row already within the strikes.
 bool PassesChainFilter(const OptionChainFilter &filter, ExpiryClassification &classes, const OptionChainRow &row);
 
 enum class OptionChainSort { kByMonth = 1, kByStrike = 2 };
 
-// The chain's rows, kept in display order and found by series text.
+// The chain's rows, found by series text, and the rows shown in display
+// order. A row the filters or the strike range leave out is kept out of
+// sight (not shown, not found) and comes back with its series.
 class OptionChainRows {
 public:
+  // The shown row of the series, or none.
   OptionChainRow *Find(const std::string &series);
-  // The row of the series, appended when new (bool: made now).
+  // The row of the series, shown or not, made when new (bool: made now).
   std::pair<OptionChainRow *, bool> FindOrAdd(const std::string &series);
   // A row index at or past the count is no row.
   OptionChainRow *At(int64_t index);
   const OptionChainRow *At(int64_t index) const;
-  size_t size() const { return m_rows.size(); }
+  size_t size() const { return m_shown.size(); }
   void Clear();
 
   // Zeroes the sizes, open interests and volumes before a rebuild.
@@ -141,7 +160,8 @@ public:
   int64_t IndexOf(const std::string &series) const;
 
 private:
-  std::vector<std::unique_ptr<OptionChainRow>> m_rows{};
+  std::vector<std::unique_ptr<OptionChainRow>> m_rows{}; // every row, shown or not
+  std::vector<OptionChainRow *> m_shown{};
   std::unordered_map<std::string, OptionChainRow *> m_bySeries;
 };
 

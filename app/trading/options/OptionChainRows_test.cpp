@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,10 +145,26 @@ TEST_F(OptionChainRowsBuilt, ASeventhGroupStartsAgainWithTheFirstColour) {
 }
 
 TEST_F(OptionChainRowsBuilt, FiltersDropRowsAndTheirKeys) {
-  Add("IBM", 26, 3, 20, 100)->position = OptionChainPosition{.callQuantity = 5, .putQuantity = 0};
-  Add("IBM", 26, 3, 20, 105)->position = OptionChainPosition{.callQuantity = 0, .putQuantity = -2};
-  Add("IBM", 26, 3, 20, 110);
-  Add("IBM1", 26, 3, 20, 100);
+  const auto fill = [this](OptionChainRows &rows) {
+    const struct {
+      const char *root;
+      double strike;
+      std::optional<OptionChainPosition> position;
+    } made[] = {{"IBM", 100, OptionChainPosition{.callQuantity = 5, .putQuantity = 0}},
+                {"IBM", 105, OptionChainPosition{.callQuantity = 0, .putQuantity = -2}},
+                {"IBM", 110, std::nullopt},
+                {"IBM1", 100, std::nullopt}};
+    for (const auto &m : made) {
+      OptionChainRow *row = rows.FindOrAdd(FormatChainSeriesText(m.root, 2, 3, 20, 26, m.strike)).first;
+      row->year = 26;
+      row->month = 3;
+      row->day = 20;
+      row->strike = m.strike;
+      row->position = m.position;
+      m_strikes.Add(m.strike);
+    }
+  };
+  const std::vector<std::string> all = {"IBM 20MAR26 100", "IBM 20MAR26 105", "IBM 20MAR26 110", "IBM1 20MAR26 100"};
 
   const struct {
     const char *what;
@@ -169,19 +187,18 @@ TEST_F(OptionChainRowsBuilt, FiltersDropRowsAndTheirKeys) {
   };
   for (const auto &c : cases) {
     OptionChainRows rows;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-      *rows.FindOrAdd(m_rows.At(static_cast<int64_t>(i))->series).first = *m_rows.At(static_cast<int64_t>(i));
-    rows.Sort(OptionChainSort::kByMonth);
+    fill(rows);
     rows.FilterAndColour(m_strikes, c.filter, m_classes, OptionChainSort::kByMonth);
     std::vector<std::string> kept;
     for (size_t i = 0; i < rows.size(); ++i)
       kept.push_back(rows.At(static_cast<int64_t>(i))->series);
     EXPECT_EQ(kept, c.kept) << c.what;
-    for (const OptionChainRow &gone : {*m_rows.At(0), *m_rows.At(3)})
-      if (std::find(kept.begin(), kept.end(), gone.series) == kept.end())
-        EXPECT_EQ(rows.Find(gone.series), nullptr) << c.what;
+    for (const std::string &series : all)
+      if (std::find(kept.begin(), kept.end(), series) == kept.end())
+        EXPECT_EQ(rows.Find(series), nullptr) << c.what << ": " << series;
   }
 
+  fill(m_rows);
   OptionStrikeSet narrow = OptionChainRowsStrikes({105});
   m_rows.FilterAndColour(narrow, m_filter, m_classes, OptionChainSort::kByMonth);
   EXPECT_EQ(Series(), (std::vector<std::string>{"IBM 20MAR26 105"}));
@@ -189,6 +206,10 @@ TEST_F(OptionChainRowsBuilt, FiltersDropRowsAndTheirKeys) {
   EXPECT_EQ(m_rows.At(-1), nullptr);
   EXPECT_NE(m_rows.Find("IBM 20MAR26 105"), nullptr);
   EXPECT_EQ(m_rows.Find("IBM 20MAR26 100"), nullptr);
+  // A row out of the range comes back with its strike, as it was.
+  m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByMonth);
+  ASSERT_NE(m_rows.Find("IBM 20MAR26 100"), nullptr);
+  EXPECT_EQ(m_rows.Find("IBM 20MAR26 100")->position->callQuantity, 5);
 }
 
 TEST(OptionChainRowsTest, CellTexts) {
