@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
-#include "app/trading/options/OptionChainListSource.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/OptionChainListSource.h"
 #include "libdov/log/BugOut.h"
 #include "platform/qt/ListSourceModel.h"
 

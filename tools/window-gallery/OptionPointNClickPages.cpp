@@ -1,47 +1,77 @@
 #include "tools/window-gallery/OptionPointNClickPages.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/foundation/OptionUtil.h"
-#include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/options/OptionSeriesIndex.h"
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel::gallery {
 
 namespace {
 
-// Seven strikes around 131 for three expiries, quoted on four exchanges.
+// Seven strikes around 131 for three expiries, quoted on four exchanges;
+// each quote is worked out from its series' name.
+class OptionPointNClickPageFeed final : public OptionChainFeedView {
+public:
+  OptionPointNClickPageFeed() {
+    m_topic.symbol = "IBM";
+    m_topic.deliverable = 1;
+    for (const char *expiry : {"16JAN27", "16FEB27", "16APR27"})
+      for (int s = 0; s < 7; ++s)
+        for (const char *kind : {"_CALL_", "_PUT_"})
+          m_topic.options.push_back(std::string("IBM") + kind + expiry + "_" + std::to_string(120 + s * 5));
+  }
+  bool IsOptionFeedUp() const override { return true; }
+  const OptionChainTopic *FindChainTopic(const std::string &symbol) const override {
+    return symbol == m_topic.symbol ? &m_topic : nullptr;
+  }
+  bool ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const override {
+    const std::optional<OptionSeriesName> name = ReadOptionSeriesName(optionSymbol);
+    if (!name)
+      return false;
+    quote.kind = name->call ? 1 : 2;
+    quote.year = name->expiryKey / 10000;
+    quote.month = name->expiryKey / 100 % 100;
+    quote.day = name->expiryKey % 100;
+    quote.strike = name->strike;
+    const double intrinsic = std::max(name->call ? kUnderlying - name->strike : name->strike - kUnderlying, 0.0);
+    quote.bid = intrinsic + 0.8 + quote.month * 0.3;
+    quote.ask = quote.bid + 0.1;
+    quote.openInterest = 400 + static_cast<int32_t>(name->strike);
+    quote.volume = 20 + quote.month;
+    quote.exchanges.clear();
+    int e = 0;
+    for (const char *exchange : {"AMEX", "CBOE", "ISE", "PHLX"}) {
+      OptionChainExchangeQuote q;
+      q.exchange = exchange;
+      q.bid = quote.bid - (e % 2) * 0.05;
+      q.bidSize = 10 + e;
+      q.ask = quote.ask + (e / 2) * 0.05;
+      q.askSize = 20 + e;
+      q.last = quote.bid + 0.05;
+      q.lastSize = 5;
+      q.lastTime = "09:58:12";
+      q.volume = 120;
+      quote.exchanges.push_back(std::move(q));
+      ++e;
+    }
+    return true;
+  }
+  OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &) const override {
+    return {.last = kUnderlying, .bid = 131.20, .ask = 131.25};
+  }
+
+private:
+  static constexpr double kUnderlying = 131.22;
+  OptionChainTopic m_topic;
+};
+
 class OptionPointNClickPageView final : public OptionPointNClickView {
 public:
-  OptionPointNClickPageView() {
-    m_feed.underlyings["IBM"] = {.last = 131.22, .bid = 131.20, .ask = 131.25};
-    const int months[] = {1, 2, 4};
-    for (int month : months)
-      for (int s = 0; s < 7; ++s) {
-        const double strike = 120 + s * 5;
-        const std::string text = FormatChainStrikeText(strike);
-        for (bool call : {true, false}) {
-          const double value = call ? std::max(131.22 - strike, 0.0) : std::max(strike - 131.22, 0.0);
-          OptionChainQuote &q = m_feed.AddSeries("IBM", "IBM", call, 16, month, 27, strike, text.c_str());
-          q.bid = value + 0.8 + month * 0.3;
-          q.ask = q.bid + 0.1;
-          q.openInterest = 500 + s * 40;
-          q.volume = 20 + s;
-          const char *exchanges[] = {"AMEX", "CBOE", "ISE", "PHLX"};
-          for (int e = 0; e < 4; ++e)
-            q.exchanges.push_back({.exchange = exchanges[e],
-                                   .bid = q.bid - (e % 2) * 0.05,
-                                   .bidSize = 10 + e,
-                                   .ask = q.ask + (e / 2) * 0.05,
-                                   .askSize = 20 + e,
-                                   .last = q.bid + 0.05,
-                                   .lastSize = 5,
-                                   .lastTime = "09:58:12",
-                                   .volume = 120});
-        }
-      }
-  }
   const OptionChainFeedView &ChainFeed() override { return m_feed; }
   ExpiryClassification &ExpiryClasses() override { return m_classes; }
   std::string QuoteLine(const std::string &symbol) override {
@@ -57,7 +87,7 @@ public:
   std::string DefaultAccount(const std::string &) override { return "ACCT1"; }
 
 private:
-  FakeOptionChainFeed m_feed;
+  OptionPointNClickPageFeed m_feed;
   ExpiryClassification m_classes;
 };
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/foundation/windows/MagDialog.h"
-#include "app/trading/options/OptionChainListSource.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/options/OptionSeriesIndex.h"
+#include "app/trading/windows/OptionChainListSource.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"

@@ -1,4 +1,4 @@
-#include "app/trading/options/OptionChainListSource.h"
+#include "app/trading/windows/OptionChainListSource.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The chain list over the model: columns and their shares of the width, the
 // cells of rows in view, the colour groups' shades and the page told back.
-#include "app/trading/options/OptionChainListSource.h"
+#include "app/trading/windows/OptionChainListSource.h"
 
 #include <gtest/gtest.h>
 
