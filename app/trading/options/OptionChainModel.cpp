@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <tuple>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/trading/options/OptionSeriesIndex.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -169,8 +171,21 @@ void OptionChainModel::MergeOption(const std::string &root, const std::string &o
                         : "COptionPointNClick::BuildListForOptionDisplay(): Quote feed unexpectedly switched from "
                           "WithDay to WithoutDay");
   OptionChainQuote &q = m_quote;
-  if (!m_feed.ReadChainQuote(optionSymbol, q))
-    return;
+  if (!m_feed.ReadChainQuote(optionSymbol, q)) {
+    // A series the feed lists but has not quoted yet (its quotes come once
+    // its row is near the page and subscribed): its row shows no values.
+    const std::optional<OptionSeriesName> name = ReadOptionSeriesName(optionSymbol);
+    if (!name)
+      return;
+    q.kind = name->call ? 1 : 2;
+    q.year = name->expiryKey / 10000;
+    q.month = name->expiryKey / 100 % 100;
+    q.day = name->expiryKey % 100;
+    q.strike = name->strike;
+    q.bid = q.ask = -1;
+    q.openInterest = q.volume = -1;
+    q.exchanges.clear();
+  }
   if (q.kind != 1 && q.kind != 2)
     return;
   if (!m_strikes.Contains(q.strike))

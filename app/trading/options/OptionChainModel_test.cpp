@@ -133,6 +133,24 @@ TEST_F(OptionChainModelTest, AFormSwitchKeepsTheFirstForm) {
   EXPECT_NE(m_model.Rows().Find("IBM 00MAR26 100"), nullptr);
 }
 
+TEST_F(OptionChainModelTest, ASeriesListedButNotYetQuotedHasARowWithoutValues) {
+  m_feed.quotes.erase("IBM_CALL_20MAR26_105");
+  m_feed.quotes.erase("IBM_PUT_20MAR26_105");
+  ASSERT_TRUE(m_model.Rebuild(true));
+  const OptionChainRow *row = m_model.Rows().Find("IBM 20MAR26 105");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->callSymbol, "IBM_CALL_20MAR26_105");
+  const OptionChainDisplay display{};
+  EXPECT_EQ(OptionChainCellText(*row, 3, display), " ");
+  EXPECT_EQ(OptionChainCellText(*row, 7, display), " ");
+  EXPECT_TRUE(m_model.NoteQuote("IBM_CALL_20MAR26_105"));
+  // Once quoted, the row shows the quotes.
+  OptionChainQuote &q = m_feed.quotes["IBM_CALL_20MAR26_105"];
+  q = {.kind = 1, .month = 3, .day = 20, .year = 26, .strike = 105, .bid = 0.5, .ask = 0.6};
+  ASSERT_TRUE(m_model.Rebuild(false));
+  EXPECT_EQ(OptionChainCellText(*m_model.Rows().Find("IBM 20MAR26 105"), 3, display), "0.50");
+}
+
 TEST_F(OptionChainModelTest, NoticesMarkTheChainForItsOwnOptionsOnly) {
   EXPECT_FALSE(m_model.NoteQuote("IBM_CALL_20MAR26_100")); // nothing built yet
   ASSERT_TRUE(m_model.Rebuild(true));
