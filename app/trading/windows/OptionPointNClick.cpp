@@ -515,6 +515,12 @@ void COptionPointNClick::SetReuseWindow(bool on) {
     m_set->SetReuseWindow(this, on);
 }
 
+void COptionPointNClick::ReloadRowColours() {
+  m_chainSource->SetRowColours(m_view.RowColours());
+  if (HasSurface())
+    m_chainSource->Changed();
+}
+
 void COptionPointNClick::SelectAccount(const std::string &account) {
   if (account.empty())
     return;
@@ -702,7 +708,7 @@ int COptionPointNClickVector::CountWindowsForSymbol(const std::string &symbol) c
 
 void COptionPointNClickVector::LoadColorSchemes() {
   for (COptionPointNClick *w : m_windows)
-    w->RebuildOptionList(false);
+    w->ReloadRowColours();
 }
 
 void COptionPointNClickVector::RefreshAll() {
@@ -784,9 +790,14 @@ void RegisterOptionPointNClickWindow(WindowKinds &kinds) {
              .needs = NeedsViews<OptionPointNClickView, COptionPointNClickVector>(),
              .notify = [](WindowContext &context, WindowNote note, const std::string &) {
                COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
-               if (!set || note != WindowNote::kTradingSettingsChanged)
+               if (!set)
                  return;
-               set->RefreshAll();
+               // The option feed subscribed again: every window asks for its
+               // underlying again; the trader's rights changed: they rebuild.
+               if (note == WindowNote::kOptionQuotesRenewed)
+                 set->ResubscribeAll();
+               else if (note == WindowNote::kTradingSettingsChanged)
+                 set->RefreshAll();
              }});
 }
 

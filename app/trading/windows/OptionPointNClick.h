@@ -182,6 +182,8 @@ public:
   void SetSortOrder(OptionChainSort sort);
   void SetRange(int up, int down);
   void SetReuseWindow(bool on);
+  // The colour scheme changed: the rows take their colours again.
+  void ReloadRowColours();
   void SelectAccount(const std::string &account);
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);

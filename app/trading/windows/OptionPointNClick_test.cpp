@@ -41,13 +41,14 @@ public:
       else
         options.erase(symbol);
   }
-  std::array<plat::ColorRef, 12> RowColours() override { return {}; }
+  std::array<plat::ColorRef, 12> RowColours() override { return colours; }
   std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACCT1"; }
 
   FakeOptionChainFeed feed;
   ExpiryClassification classes;
   std::vector<std::string> calls;
   std::set<std::string> options;
+  std::array<plat::ColorRef, 12> colours{};
 };
 
 class OptionPointNClickTest : public ::testing::Test {
@@ -217,6 +218,19 @@ TEST_F(OptionPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   EXPECT_EQ(saved.linkId, "L7");
   // The same key again opens nothing.
   EXPECT_FALSE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
+}
+
+TEST_F(OptionPointNClickTest, TheOptionFeedRenewedSubscribesEveryWindowAgain) {
+  ASSERT_NE(Open("IBM"), nullptr);
+  ASSERT_NE(Open("MSFT"), nullptr);
+  view.calls.clear();
+  kinds.Notify(COptionPointNClick::kKind, context, WindowNote::kOptionQuotesRenewed);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"unsub IBM Window0", "sub IBM Window0", "unsub MSFT Window1",
+                                                  "sub MSFT Window1"}));
+  // A new colour scheme reaches the rows of every window.
+  view.colours.fill(0x123456);
+  set.LoadColorSchemes();
+  EXPECT_EQ(set.Windows()[0]->ChainList().CellLookOf(0, 3).back, 0x123456u);
 }
 
 TEST_F(OptionPointNClickTest, TheWindowLimit) {

@@ -1001,7 +1001,11 @@ bool CBarApp::CreateFrame() {
     m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
   }
   if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
-    m_ports->SetColorSchemesLoad([schemes] { schemes->LoadColorSchemes(); });
+    m_ports->SetColorSchemesLoad([this, schemes] {
+      schemes->LoadColorSchemes();
+      if (m_optionPointNClick)
+        m_optionPointNClick->OpenWindows().LoadColorSchemes();
+    });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
   // The integrated quote watches read the station through what the other
