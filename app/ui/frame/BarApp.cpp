@@ -878,6 +878,9 @@ bool CBarApp::CreateFrame() {
       [doc = m_doc.get()](const std::string &symbol) { return doc->GetDefaultCustomerForSymbol(symbol, true); });
   m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
   m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
+  m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
+                                                                               m_optionPointNClick->OpenWindows());
+  m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1422,7 +1425,9 @@ void CBarApp::DropStockPointNClick() {
   if (m_ports) {
     m_ports->Offer<OptionPointNClickView>(nullptr);
     m_ports->Offer<COptionPointNClickVector>(nullptr);
+    m_ports->Offer<OptionPointNClickWindows>(nullptr);
   }
+  m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
 }
 

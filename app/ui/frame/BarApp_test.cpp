@@ -355,6 +355,14 @@ TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
   ASSERT_EQ(open->size(), 1u);
   EXPECT_EQ(open->Windows()[0]->SubscribedSymbol(), "IBM");
   EXPECT_EQ(ParseOptionPointNClickEntry(dov::GetIniString("OptionPointNClick", "Window0", "")).symbol, "IBM");
+  // The document's openers choose among the open windows through the frame:
+  // another underlying opens a second window on it.
+  auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
+  ASSERT_NE(opening, nullptr);
+  EXPECT_TRUE(opening->OpenOptionPointNClick({.underlying = "MSFT", .optionSymbol = "MSFT_CALL_20MAR26_50"}));
+  ASSERT_EQ(open->size(), 2u);
+  EXPECT_EQ(open->Windows()[1]->SubscribedSymbol(), "MSFT");
+  EXPECT_EQ(open->Windows()[1]->OptionSymbol(), "MSFT_CALL_20MAR26_50");
 }
 
 // The document's openers choose among the real windows: a symbol shown in

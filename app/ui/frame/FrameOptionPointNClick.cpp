@@ -10,7 +10,9 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -207,6 +209,75 @@ std::array<plat::ColorRef, 12> FrameOptionPointNClick::RowColours() {
 
 std::string FrameOptionPointNClick::DefaultAccount(const std::string &symbol) {
   return m_defaultAccount ? m_defaultAccount(symbol) : std::string();
+}
+
+// ---- The openers' view of the open windows.
+
+COptionPointNClick *FrameOptionPointNClickWindows::Find(PointNClickWindowId window) const {
+  for (COptionPointNClick *open : m_open.Windows())
+    if (window != 0 && open->GetSafeHwnd() == window)
+      return open;
+  return nullptr;
+}
+
+PointNClickWindowId FrameOptionPointNClickWindows::Designated() {
+  const COptionPointNClick *designated = m_open.ReuseWindow();
+  return designated ? designated->GetSafeHwnd() : 0;
+}
+
+std::vector<PointNClickWindowId> FrameOptionPointNClickWindows::OpenWindows() const {
+  std::vector<PointNClickWindowId> ids;
+  for (const COptionPointNClick *open : m_open.Windows())
+    ids.push_back(open->GetSafeHwnd());
+  return ids;
+}
+
+std::string FrameOptionPointNClickWindows::UnderlyingOf(PointNClickWindowId window) const {
+  const COptionPointNClick *open = Find(window);
+  return open ? open->SubscribedSymbol() : std::string();
+}
+
+bool FrameOptionPointNClickWindows::IsVisible(PointNClickWindowId window) const {
+  return Find(window) && m_services.windows().IsVisible(window);
+}
+
+plat::Rect FrameOptionPointNClickWindows::PlacementOf(PointNClickWindowId window) const {
+  COptionPointNClick *open = Find(window);
+  plat::WindowPlacement placement;
+  if (!open || !open->HasSurface() || !open->Surface().GetPlacement(placement))
+    return {};
+  return placement.normal;
+}
+
+PointNClickWindowId FrameOptionPointNClickWindows::OpenWindow(const std::string &key,
+                                                              const std::optional<plat::Rect> &place) {
+  if (key.empty() || m_open.FindByKey(key))
+    return 0;
+  OptionPointNClickSetup setup;
+  setup.key = key;
+  if (place)
+    setup.placement = *place;
+  COptionPointNClick *open =
+      m_open.OpenWindow(std::make_unique<COptionPointNClick>(m_services, m_view, m_open, std::move(setup)));
+  return open ? open->GetSafeHwnd() : 0;
+}
+
+void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const OptionPointNClickShow &show) {
+  COptionPointNClick *open = Find(window);
+  if (!open)
+    return;
+  if (show.bringToTop)
+    m_services.windows().BringToTop(window);
+  if (show.link != StockPointNClickShow::Link::kKeep || !show.multileg.empty() || !show.linkedId.empty())
+    BugOutLog(3, "FrameOptionPointNClick.cpp", __LINE__,
+              "COptionPointNClick %s: master link, multileg legs and linked id are not in this window yet",
+              open->Key().c_str());
+  if (!show.subscribe.empty())
+    open->EnterSymbol(show.subscribe);
+  if (!show.optionSymbol.empty())
+    open->SetOptionSymbol(show.optionSymbol);
+  if (!show.account.empty())
+    open->SelectAccount(show.account);
 }
 
 } // namespace qel

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/context/PointNClickWindows.h"
 
 namespace qel {
 
@@ -65,6 +66,35 @@ private:
   ExpiryClassification m_ownClasses; // while the station has no securities
   mutable std::map<std::string, Topic> m_topics;
   COptionPointNClickVector m_open;
+};
+
+// The open option chain windows as the document's openers reach them: a
+// window is named by its window id, looked up in the open set at every call,
+// so an id of a window that has gone names nothing. The master-order link and
+// the legs of a multileg symbol are not in the window yet: they are logged.
+class FrameOptionPointNClickWindows final : public OptionPointNClickWindows {
+public:
+  FrameOptionPointNClickWindows(plat::WindowServices &services, OptionPointNClickView &view,
+                                COptionPointNClickVector &open)
+      : m_services(services), m_view(view), m_open(open) {}
+
+  PointNClickWindowId Designated() override;
+  std::vector<PointNClickWindowId> OpenWindows() const override;
+  std::string UnderlyingOf(PointNClickWindowId window) const override;
+  bool IsVisible(PointNClickWindowId window) const override;
+  bool IsCompact(PointNClickWindowId) const override { return false; }
+  int MaxWindows() const override { return GetMaxOptionPointNClickWindows(); }
+  std::string GetFreeWindowKey() override { return m_open.GetFreeWindowKey(); }
+  plat::Rect PlacementOf(PointNClickWindowId window) const override;
+  PointNClickWindowId OpenWindow(const std::string &key, const std::optional<plat::Rect> &place) override;
+  void Show(PointNClickWindowId window, const OptionPointNClickShow &show) override;
+
+private:
+  COptionPointNClick *Find(PointNClickWindowId window) const;
+
+  plat::WindowServices &m_services;
+  OptionPointNClickView &m_view;
+  COptionPointNClickVector &m_open;
 };
 
 } // namespace qel
