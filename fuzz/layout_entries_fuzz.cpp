@@ -31,7 +31,12 @@ int TestOneInput(const uint8_t *data, size_t size) {
   if (stock.valid && clean(stock.format) && clean(stock.symbol) &&
       qel::ParseStockPointNClickEntry(qel::FormatStockPointNClickEntry(stock), 1) != stock)
     __builtin_trap();
-  if (qel::ParseOptionPointNClickEntry(text).valid && !qel::ParseOptionPointNClickEntry(text).pos.Complete())
+  const qel::OptionPointNClickEntry option = qel::ParseOptionPointNClickEntry(text);
+  if (option.valid && !option.pos.Complete())
+    __builtin_trap();
+  // The option chain window's own writer reads back equal as well.
+  if (option.valid && clean(option.symbol) && clean(option.linkId) &&
+      qel::ParseOptionPointNClickEntry(qel::FormatOptionPointNClickEntry(option)) != option)
     __builtin_trap();
   const qel::AnalyticsEntry analytics = qel::ParseAnalyticsEntry(text);
   if (analytics.valid && (analytics.symbol.empty() || analytics.account.empty()))

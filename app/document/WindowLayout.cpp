@@ -163,21 +163,6 @@ std::string IntegratedQuoteWatchName(int i) { return ReadSettingIn(kDisplayNameR
 
 void WriteSecurityStatusAlertsOnStartup(bool show) { WriteSetting(kShowOnStartupRow, show ? 1 : 0); }
 
-OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value) {
-  const LayoutCommaFields f(value);
-  OptionPointNClickEntry e;
-  e.pos = f.Position();
-  e.field5 = f.Int(5, 1);
-  e.symbol = f.Text(6);
-  e.field7 = f.Int(7, -1);
-  e.field8 = f.Int(8, -1);
-  for (size_t n = 9; n <= 19; ++n)
-    e.field[n] = n == 14 ? 0 : f.Int(n);
-  e.linkId = f.Text(14, 31);
-  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
-  return e;
-}
-
 TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value) {
   const LayoutCommaFields f(value);
   TimeAndSalesEntry e;

@@ -31,7 +31,6 @@ constexpr int kIntegratedQuoteWatchFirstCommand = 20534;
 
 // The readers of each kind's entry (the stock point-and-click window's pair
 // is in app/ui/context/LayoutEntries.h).
-OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value);
 TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value);
 ChartEntry ParseChartEntry(std::string_view value);
 QuoteWatchEntry ParseQuoteWatchEntry(std::string_view value);

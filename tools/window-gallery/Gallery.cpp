@@ -68,6 +68,7 @@
 #include "tools/window-gallery/OptionAnalyticsPages.h"
 #include "tools/window-gallery/OptionDialogPages.h"
 #include "tools/window-gallery/OptionOrderPages.h"
+#include "tools/window-gallery/OptionPointNClickPages.h"
 #include "tools/window-gallery/OrderChangePages.h"
 #include "tools/window-gallery/PLDialogPages.h"
 #include "tools/window-gallery/PairDetailPages.h"
@@ -699,6 +700,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : QuoteWatchEntries())
       list.push_back(std::move(page));
     for (Entry &page : StockPointNClickEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : OptionPointNClickEntries())
       list.push_back(std::move(page));
     for (Entry &page : QuoteWatchKindsEntries())
       list.push_back(std::move(page));

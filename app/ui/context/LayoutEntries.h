@@ -79,6 +79,14 @@ struct OptionPointNClickEntry {
   bool operator==(const OptionPointNClickEntry &) const = default;
 };
 
+// The option chain window's line (section "OptionPointNClick", its window
+// key): valid when the four position fields are there and the underlying
+// passes IsValidPointNClickSymbol; the linked id is cut to 31 characters.
+OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value);
+// The 19 comma fields the reader takes back; a symbol or linked id that holds
+// a comma or a control character is written empty (and logged).
+std::string FormatOptionPointNClickEntry(const OptionPointNClickEntry &entry);
+
 // An option position analytics window's line: its normal rectangle, sort
 // mode (field 5: 1 by month, 2 by strike), underlying, option customer, Up
 // and Down ranges (fields 8 and 9: 1 to 5, -1 all) and equity customer.

@@ -110,16 +110,16 @@ std::string AnalyticsEntryField(const std::string &text, size_t max, const char 
 
 namespace {
 
-// A text of the stock line: left out when it holds a comma or a control
-// character, cut to what the reader takes.
-std::string StockLineField(const std::string &text, const char *what) {
+// A text of a point-and-click line: left out when it holds a comma or a
+// control character, cut to what the reader takes.
+std::string PointNClickLineField(const std::string &text, const char *writer, const char *what) {
   const bool unsafe = std::any_of(text.begin(), text.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return c == ',' || u < 0x20 || u == 0x7F;
   });
   if (unsafe) {
     BugOutLog(2, "app\\ui\\context\\LayoutFields", __LINE__,
-              "FormatStockPointNClickEntry() the %s holds a comma or a control character: not saved", what);
+              "%s() the %s holds a comma or a control character: not saved", writer, what);
     return {};
   }
   return text.substr(0, kLayoutFieldMax);
@@ -131,10 +131,37 @@ std::string FormatStockPointNClickEntry(const StockPointNClickEntry &e) {
   std::string line;
   for (const int n : {e.pos.left, e.pos.top, e.pos.right, e.pos.bottom})
     line += std::to_string(n) + ",";
-  line += StockLineField(e.format, "panel mask") + ",";
-  line += StockLineField(e.symbol, "symbol");
+  line += PointNClickLineField(e.format, "FormatStockPointNClickEntry", "panel mask") + ",";
+  line += PointNClickLineField(e.symbol, "FormatStockPointNClickEntry", "symbol");
   for (size_t n = 7; n <= 37; ++n)
     line += "," + std::to_string(e.field[n]);
+  return line;
+}
+
+OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value) {
+  const LayoutCommaFields f(value);
+  OptionPointNClickEntry e;
+  e.pos = f.Position();
+  e.field5 = f.Int(5, 1);
+  e.symbol = f.Text(6);
+  e.field7 = f.Int(7, -1);
+  e.field8 = f.Int(8, -1);
+  for (size_t n = 9; n <= 19; ++n)
+    e.field[n] = n == 14 ? 0 : f.Int(n);
+  e.linkId = f.Text(14, 31);
+  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
+  return e;
+}
+
+std::string FormatOptionPointNClickEntry(const OptionPointNClickEntry &e) {
+  std::string line;
+  for (const int n : {e.pos.left, e.pos.top, e.pos.right, e.pos.bottom, e.field5})
+    line += std::to_string(n) + ",";
+  line += PointNClickLineField(e.symbol, "FormatOptionPointNClickEntry", "symbol") + ",";
+  line += std::to_string(e.field7) + "," + std::to_string(e.field8);
+  for (size_t n = 9; n <= 19; ++n)
+    line += "," + (n == 14 ? PointNClickLineField(e.linkId.substr(0, 31), "FormatOptionPointNClickEntry", "linked id")
+                           : std::to_string(e.field[n]));
   return line;
 }
 

@@ -141,5 +141,39 @@ TEST(LayoutFieldsStock, UnsafeTextsNeverReachTheLine) {
   }
 }
 
+TEST(LayoutFieldsTest, OptionChainLineRoundTripAndUnsafeTexts) {
+  OptionPointNClickEntry e;
+  e.pos = {10, 20, 810, 620};
+  e.field5 = 2;
+  e.symbol = "IBM";
+  e.field7 = -1;
+  e.field8 = 5;
+  for (size_t n = 9; n <= 19; ++n)
+    e.field[n] = n == 14 ? 0 : static_cast<int>(n % 2);
+  e.linkId = "L42";
+  e.valid = true;
+  const std::string line = FormatOptionPointNClickEntry(e);
+  EXPECT_EQ(line, "10,20,810,620,2,IBM,-1,5,1,0,1,0,1,L42,1,0,1,0,1");
+  EXPECT_EQ(ParseOptionPointNClickEntry(line), e);
+
+  const struct {
+    const char *what;
+    std::string symbol, linkId;
+    const char *line;
+  } unsafe[] = {
+      {"comma in the linked id", "IBM", "A,B", "10,20,810,620,2,IBM,-1,5,1,0,1,0,1,,1,0,1,0,1"},
+      {"comma in the symbol", "I,BM", "L42", "10,20,810,620,2,,-1,5,1,0,1,0,1,L42,1,0,1,0,1"},
+      {"line end in the linked id", "IBM", "L\n42", "10,20,810,620,2,IBM,-1,5,1,0,1,0,1,,1,0,1,0,1"},
+  };
+  for (const auto &c : unsafe) {
+    OptionPointNClickEntry bad = e;
+    bad.symbol = c.symbol;
+    bad.linkId = c.linkId;
+    EXPECT_EQ(FormatOptionPointNClickEntry(bad), c.line) << c.what;
+  }
+  e.linkId = std::string(40, 'L');
+  EXPECT_EQ(ParseOptionPointNClickEntry(FormatOptionPointNClickEntry(e)).linkId, std::string(31, 'L'));
+}
+
 } // namespace
 } // namespace qel

@@ -91,6 +91,7 @@
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOptionOrder.h"
+#include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
@@ -924,6 +925,17 @@ bool CBarApp::CreateFrame() {
   m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
     windows->RefreshWindowsForAccount(account, std::string());
   });
+  // The option chain windows read the option quote records, the colour
+  // tables and the document's customers; the frame keeps the window set,
+  // which the layout restores and saves by kind.
+  m_optionPointNClick = std::make_unique<FrameOptionPointNClick>(
+      roles.quotes, m_doc->Modules().Find<PointNClickColorSchemes>(),
+      [doc = m_doc.get()](const std::string &symbol) { return doc->GetDefaultCustomerForSymbol(symbol, true); });
+  m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
+  m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
+  m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
+                                                                               m_optionPointNClick->OpenWindows());
+  m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1047,7 +1059,11 @@ bool CBarApp::CreateFrame() {
     m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
   }
   if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
-    m_ports->SetColorSchemesLoad([schemes] { schemes->LoadColorSchemes(); });
+    m_ports->SetColorSchemesLoad([this, schemes] {
+      schemes->LoadColorSchemes();
+      if (m_optionPointNClick)
+        m_optionPointNClick->OpenWindows().LoadColorSchemes();
+    });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
   // The integrated quote watches read the station through what the other
@@ -1539,6 +1555,13 @@ void CBarApp::DropStockPointNClick() {
   }
   m_stockPointNClickWindows.reset();
   m_stockPointNClick.reset();
+  if (m_ports) {
+    m_ports->Offer<OptionPointNClickView>(nullptr);
+    m_ports->Offer<COptionPointNClickVector>(nullptr);
+    m_ports->Offer<OptionPointNClickWindows>(nullptr);
+  }
+  m_optionPointNClickWindows.reset();
+  m_optionPointNClick.reset();
 }
 
 // The stock quote watches write their records and close while the

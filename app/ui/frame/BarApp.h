@@ -40,6 +40,8 @@ class FrameMiscPage;
 class FrameSymbolsPage;
 class FrameCustomerPage;
 class FrameStockPointNClick;
+class FrameOptionPointNClick;
+class FrameOptionPointNClickWindows;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -294,6 +296,8 @@ private:
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   std::unique_ptr<FrameChart> m_charts;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
+  std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
+  std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the

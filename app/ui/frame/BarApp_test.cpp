@@ -88,6 +88,7 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -402,6 +403,30 @@ TEST_F(BarAppTest, TheServersPageReloadsTheOpenStockPointAndClickWindows) {
   ASSERT_NE(links, nullptr);
   links->ReloadStockPointNClicks();
   EXPECT_EQ(open->Windows()[0]->LayoutEntry().field[10], 0);
+}
+
+// The option chain window opens by kind through the document's window port:
+// the frame answers its view and keeps its window set, and the window's line
+// is written under its key.
+TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->size(), 1u);
+  EXPECT_EQ(open->Windows()[0]->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(ParseOptionPointNClickEntry(dov::GetIniString("OptionPointNClick", "Window0", "")).symbol, "IBM");
+  // The document's openers choose among the open windows through the frame:
+  // another underlying opens a second window on it.
+  auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
+  ASSERT_NE(opening, nullptr);
+  EXPECT_TRUE(opening->OpenOptionPointNClick({.underlying = "MSFT", .optionSymbol = "MSFT_CALL_20MAR26_50"}));
+  ASSERT_EQ(open->size(), 2u);
+  EXPECT_EQ(open->Windows()[1]->SubscribedSymbol(), "MSFT");
+  EXPECT_EQ(open->Windows()[1]->OptionSymbol(), "MSFT_CALL_20MAR26_50");
 }
 
 // The document's openers choose among the real windows: a symbol shown in

@@ -42,6 +42,7 @@
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockPointNClick.h"
@@ -219,6 +220,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockPointNClickWindow(m_kinds);
   RegisterStockLocateWindow(m_kinds);
+  RegisterOptionPointNClickWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);

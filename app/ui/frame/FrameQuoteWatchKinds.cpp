@@ -81,7 +81,8 @@ std::optional<QuoteWatchColors> FrameQuoteWatchKinds::ChooseWatchColors(const Qu
 }
 
 void FrameQuoteWatchKinds::RefreshOptionWindows() {
-  for (const char *kind : {COptionQuoteWatch::kKind, CIndexQuoteWatch::kKind, CCurrencyQuoteWatchEx::kKind})
+  for (const char *kind : {COptionQuoteWatch::kKind, CIndexQuoteWatch::kKind, CCurrencyQuoteWatchEx::kKind,
+                           kFrameQuoteWatchKindsOptionWindow})
     m_windows.NotifyKind(kind, WindowNote::kOptionQuotesRenewed);
 }
 

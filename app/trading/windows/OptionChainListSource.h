@@ -1,0 +1,65 @@
+#pragma once
+// The chain list as the window shows it: 26 owner-data columns over the
+// chain's rows, cells made only for the rows in view, each row in its colour
+// group's shade, and the page in view told back for the subscriptions.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "app/trading/options/OptionChainModel.h"
+#include "platform/ui/controls/ListSource.h"
+
+namespace qel {
+
+// Which column groups the chain shows.
+struct OptionChainColumnSet {
+  bool calls = true;
+  bool puts = true;
+  bool impliedVolAndDelta = false;
+  bool openInterest = true;
+  bool volume = true;
+  bool position = false;
+  bool volTheoPriceDelta = false;
+  bool conversionPrice = false;
+  bool conversionSize = false;
+  bool abbreviatedSeries = false;
+};
+
+class OptionChainListSource : public plat::ListSource {
+public:
+  explicit OptionChainListSource(const OptionChainModel &model);
+
+  // The twelve row colours (six groups of two shades) of the colour scheme.
+  void SetRowColours(const std::array<plat::ColorRef, 12> &colours) { m_colours = colours; }
+  // Widths shared out over width pixels by the columns' weights.
+  void Layout(const OptionChainColumnSet &set, int width);
+  const OptionChainColumnSet &ColumnSet() const { return m_set; }
+  // Told when the rows in view change: (top row, rows per page).
+  void SetPageListener(std::function<void(int, int)> listener) { m_pageListener = std::move(listener); }
+  // Told of a double click on a cell: (row, column).
+  void SetCellListener(std::function<void(int, int)> listener) { m_cellListener = std::move(listener); }
+  // The rows changed: the viewers show them again.
+  void Changed() { NotifyReset(); }
+  int PageTop() const { return m_pageTop; }
+  int RowsPerPage() const { return m_rowsPerPage; }
+
+  int RowCount() const override;
+  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
+  std::string CellText(int row, int column) const override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+  plat::ListHeaderLook HeaderLook() const override;
+  void OnPageShown(int top, int rowsPerPage) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
+
+private:
+  const OptionChainModel &m_model;
+  std::vector<plat::ListColumn> m_columns;
+  OptionChainColumnSet m_set;
+  std::array<plat::ColorRef, 12> m_colours{};
+  std::function<void(int, int)> m_pageListener;
+  std::function<void(int, int)> m_cellListener;
+  int m_pageTop = 0;
+  int m_rowsPerPage = 0;
+};
+
+} // namespace qel

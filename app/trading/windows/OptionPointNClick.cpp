@@ -1,0 +1,804 @@
+#include "app/trading/windows/OptionPointNClick.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "app/foundation/SettingsTable.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberText.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOptionPointNClickSource = "app\\trading\\windows\\OptionPointNClick";
+constexpr int64_t kOptionPointNClickHalfSecond = 5'000'000;
+constexpr int kOptionPointNClickMaxWindows = 10;
+constexpr NumberSettingRow kOptionPointNClickHaltRow =
+    NumberRow("OptionPointNClick", "Halt", "0", 0, std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickExpireRow =
+    NumberRow("OptionPointNClick", "Expire", "5", 0, std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickDefaultRangeRow =
+    NumberRow("OptionPointNClick", "DefaultRange", "5", -1, 20);
+
+std::string OptionPointNClickTrim(const std::string &text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// "IBM 18JAN19 150" with "CALL" gives "IBM_CALL_18JAN19_150".
+std::string OptionPointNClickSymbolOf(const std::string &series, const std::string &callPut) {
+  std::string symbol = series;
+  const size_t blank = symbol.find(' ');
+  if (blank != std::string::npos)
+    symbol.insert(blank, callPut.starts_with('C') ? " CALL" : " PUT");
+  std::replace(symbol.begin(), symbol.end(), ' ', '_');
+  return symbol;
+}
+
+int OptionPointNClickRange(int value) { return value == 0 ? ReadSetting(kOptionPointNClickDefaultRangeRow) : value; }
+
+} // namespace
+
+int GetMaxOptionPointNClickWindows() {
+  if (ReadSetting(kOptionPointNClickHaltRow) != 0)
+    return 2;
+  return std::min(ReadSetting(kOptionPointNClickExpireRow), kOptionPointNClickMaxWindows);
+}
+
+// ---- The exchange list.
+
+OptionChainExchangeSource::OptionChainExchangeSource(const OptionChainModel &model) : m_model(model) {
+  m_columns = {
+      {.title = "", .width = 0},          {.title = "Bid", .width = 50},
+      {.title = "Bid Size", .width = 50}, {.title = "Exchange", .width = 65, .align = plat::ColumnAlign::kCenter},
+      {.title = "Ask", .width = 50},      {.title = "Ask Size", .width = 50},
+      {.title = "Last", .width = 0}};
+}
+
+std::string OptionChainExchangeSource::CellText(int row, int column) const {
+  const auto &rows = m_model.ExchangeRows();
+  if (row < 0 || row >= RowCount())
+    return {};
+  const OptionChainExchangeRow &r = std::next(rows.begin(), row)->second;
+  switch (column) {
+  case 1:
+    return r.bid;
+  case 2:
+    return r.bidSize;
+  case 3:
+    return r.exchange;
+  case 4:
+    return r.ask;
+  case 5:
+    return r.askSize;
+  case 6:
+    return r.last;
+  default:
+    return {};
+  }
+}
+
+// ---- Set-up from a line.
+
+OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, const OptionPointNClickEntry &e) {
+  const auto on = [&e](int n) { return e.field[static_cast<size_t>(n)] != 0; };
+  OptionPointNClickSetup s;
+  s.key = key;
+  s.symbol = e.symbol;
+  s.placement = {e.pos.left, e.pos.top, e.pos.right, e.pos.bottom};
+  s.sort = e.field5 == 2 ? OptionChainSort::kByStrike : OptionChainSort::kByMonth;
+  s.rangeUp = e.field7;
+  s.rangeDown = e.field8;
+  s.best = on(9);
+  s.last = on(10);
+  s.columns.impliedVolAndDelta = on(11);
+  s.columns.openInterest = on(12);
+  s.columns.volume = on(13);
+  s.linkedId = e.linkId;
+  s.columns.position = on(15);
+  s.columns.volTheoPriceDelta = on(16);
+  s.positionSummary = on(17);
+  s.columns.conversionPrice = on(18);
+  s.columns.conversionSize = on(19);
+  s.restored = true;
+  return s;
+}
+
+// ---- The window.
+
+COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view,
+                                       COptionPointNClickVector &set, OptionPointNClickSetup setup)
+    : CMagDialog(services, Template()), m_view(view), m_set(&set), m_setup(std::move(setup)) {
+  m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
+  OptionChainSettings &settings = m_model->Settings();
+  settings.sort = m_setup.sort;
+  settings.rangeUp = OptionPointNClickRange(m_setup.rangeUp);
+  settings.rangeDown = OptionPointNClickRange(m_setup.rangeDown);
+  settings.bestOnly = m_setup.best;
+  settings.showLast = m_setup.last;
+  m_chainSource = std::make_unique<OptionChainListSource>(*m_model);
+  m_exchangeSource = std::make_unique<OptionChainExchangeSource>(*m_model);
+  m_exchangeSource->SetShowLast(m_setup.last);
+  m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
+  m_chainSource->SetCellListener([this](int row, int column) { FillTicketFromChainCell(row, column, false); });
+  OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
+    OnQuoteChange();
+    return plat::LResult{0};
+  });
+  OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) {
+    OnQuoteChange();
+    return plat::LResult{0};
+  });
+  for (const int id :
+       {kCallsOnly, kPutsOnly, kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations, kStandardOnly})
+    OnCommand(id, [this] {
+      ApplyFilters();
+      RebuildOptionList(true);
+    });
+  OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  OnCommand(kBuy, [this] {
+    Surface().SetCheck(kBuy, 1);
+    Surface().SetCheck(kSell, 0);
+  });
+  OnCommand(kSell, [this] {
+    Surface().SetCheck(kSell, 1);
+    Surface().SetCheck(kBuy, 0);
+  });
+}
+
+COptionPointNClick::~COptionPointNClick() {
+  if (!m_subscribed.empty()) {
+    ReleaseOptions();
+    m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(),
+                       !m_set || m_set->CountWindowsForSymbol(m_subscribed) <= 1);
+  }
+  if (m_set)
+    m_set->Remove(this);
+}
+
+bool COptionPointNClick::OnInitDialog() {
+  CMagDialog::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  s.AttachList(kChainList, m_chainSource.get());
+  s.AttachList(kExchangeList, m_exchangeSource.get());
+  m_chainSource->SetRowColours(m_view.RowColours());
+  for (const int id : {kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations})
+    s.SetCheck(id, 1);
+  s.SetText(kMaxContracts, "100");
+  const plat::Rect &p = m_setup.placement;
+  if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
+    plat::WindowPlacement placement;
+    placement.normal = p;
+    s.SetPlacement(placement);
+  }
+  m_lastPlacement = p;
+  const plat::Size client = s.GetClientSize();
+  LayoutPanes(client.cx, client.cy);
+  ApplyFilters();
+  SetTimer(kTimer, kTimerPeriodMs);
+  if (!m_setup.symbol.empty()) {
+    s.SetText(kSymbol, m_setup.symbol);
+    DoSubscribe();
+  }
+  if (!m_setup.optionSymbol.empty())
+    SetOptionSymbol(m_setup.optionSymbol);
+  return true;
+}
+
+void COptionPointNClick::ApplyFilters() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  OptionChainFilter &f = m_model->Settings().filter;
+  f.calls = s.GetCheck(kPutsOnly) != 1;
+  f.puts = s.GetCheck(kCallsOnly) != 1;
+  f.monthly = s.GetCheck(kMonthly) == 1;
+  f.weekly = s.GetCheck(kWeekly) == 1;
+  f.quarterly = s.GetCheck(kQuarterly) == 1;
+  f.leaps = s.GetCheck(kLeaps) == 1;
+  f.otherExpiries = s.GetCheck(kOtherExpirations) == 1;
+  f.standardOnly = s.GetCheck(kStandardOnly) == 1;
+  OptionChainColumnSet columns = m_setup.columns;
+  columns.calls = f.calls;
+  columns.puts = f.puts;
+  m_setup.columns = columns;
+  const plat::Rect list = s.GetControlRect(kChainList);
+  m_chainSource->Layout(columns, std::max(list.Width() - 18, 0));
+}
+
+void COptionPointNClick::EnterSymbol(const std::string &symbol) {
+  Surface().SetText(kSymbol, symbol);
+  DoSubscribe();
+}
+
+void COptionPointNClick::DoSubscribe(bool resubscribe) {
+  BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe() called");
+  plat::ControlSurface &s = Surface();
+  const std::string symbol = OptionPointNClickTrim(s.GetText(kSymbol).substr(0, 16));
+  s.SetText(kSymbol, symbol);
+  if (!m_accountChosen)
+    m_account = m_view.DefaultAccount(symbol);
+  if (symbol == m_subscribed && !resubscribe)
+    return;
+  BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe('%s')", symbol.c_str());
+  UnsubscribeUnadvise();
+  m_model->SetUnderlying(symbol);
+  m_seriesIndex.Clear();
+  m_optionSymbol.clear();
+  m_callPut.clear();
+  m_series.clear();
+  s.SetText(kQuoteLine, "");
+  s.SetTitle("");
+  if (symbol.empty()) {
+    m_subscribed.clear();
+    m_chainSource->Changed();
+    m_exchangeSource->Changed();
+    SaveWindowSettings();
+    return;
+  }
+  m_view.Subscribe(symbol, m_setup.key, GetSafeHwnd());
+  m_subscribed = symbol;
+  RebuildOptionList(true);
+  SaveWindowSettings();
+}
+
+void COptionPointNClick::ReleaseOptions() {
+  if (m_subscribedOptions.empty())
+    return;
+  const std::vector<std::string> symbols(m_subscribedOptions.begin(), m_subscribedOptions.end());
+  m_subscribedOptions.clear();
+  m_view.SubscribeOptions(symbols, m_setup.key, GetSafeHwnd(), false);
+}
+
+void COptionPointNClick::UnsubscribeUnadvise() {
+  if (m_subscribed.empty())
+    return;
+  const bool last = !m_set || m_set->CountWindowsForSymbol(m_subscribed) <= 1;
+  if (last)
+    BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
+              m_subscribed.c_str());
+  ReleaseOptions();
+  m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
+  m_model->SetUnderlying("");
+  if (HasSurface()) {
+    m_chainSource->Changed();
+    m_exchangeSource->Changed();
+  }
+}
+
+void COptionPointNClick::SetOptionSymbol(const std::string &optionSymbol) {
+  BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::SetOptionSymbol(%s) called",
+            optionSymbol.c_str());
+  m_optionSymbol = optionSymbol;
+  std::string series = optionSymbol;
+  const bool call = optionSymbol.find("_CALL_") != std::string::npos;
+  m_callPut = call ? "CALL" : "PUT";
+  const std::string marker = call ? "_CALL_" : "_PUT_";
+  if (const size_t at = series.find(marker); at != std::string::npos)
+    series.replace(at, marker.size(), "_");
+  std::replace(series.begin(), series.end(), '_', ' ');
+  m_series = series;
+  m_model->SelectOption(optionSymbol);
+  m_model->KeepSelected(series);
+  RebuildOptionList(false);
+}
+
+void COptionPointNClick::RebuildOptionList(bool forced) {
+  m_refreshPending = false;
+  if (m_subscribed.empty())
+    return;
+  const bool built = m_model->Rebuild(forced);
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
+  if (!built)
+    return;
+  std::string caption = m_subscribed;
+  if (!m_setup.linkedId.empty())
+    caption += " - Linked ID " + m_setup.linkedId;
+  if (s.GetTitle() != caption)
+    s.SetTitle(caption);
+  m_chainSource->Changed();
+  m_exchangeSource->Changed();
+  ShowSelection();
+  if (forced)
+    SubscribeVisibleRows();
+}
+
+void COptionPointNClick::ShowSelection() {
+  plat::ControlSurface &s = Surface();
+  s.SetText(kCallPut, m_callPut.empty() ? "C/P" : m_callPut);
+  s.SetText(kSeriesShown, m_series.empty() ? "SERIES" : m_series);
+  OptionChainQuote quote;
+  if (!m_optionSymbol.empty() && m_view.ChainFeed().ReadChainQuote(m_optionSymbol, quote)) {
+    s.SetText(kOpenInterest, "OI: " + dov::FormatInteger(quote.openInterest, false));
+  } else {
+    s.SetText(kOpenInterest, "");
+  }
+}
+
+void COptionPointNClick::OnQuoteChange() {
+  const int64_t now = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
+  if (m_set && !m_set->Throttle().TakeRebuild(now)) {
+    m_refreshPending = true;
+    return;
+  }
+  RebuildOptionList(false);
+}
+
+void COptionPointNClick::SubscribeVisibleRows() {
+  if (m_subscribed.empty())
+    return;
+  const OptionChainRows &rows = m_model->Rows();
+  const int perPage = m_chainSource->RowsPerPage() > 0 ? m_chainSource->RowsPerPage() : 40;
+  const auto [first, last] =
+      OptionChainModel::SubscribedRange(m_chainSource->PageTop(), perPage, static_cast<int64_t>(rows.size()));
+  std::set<std::string> wanted;
+  for (int64_t i = first; i <= last; ++i)
+    if (const OptionChainRow *row = rows.At(i))
+      for (const std::string *symbol : {&row->callSymbol, &row->putSymbol})
+        if (!symbol->empty())
+          wanted.insert(*symbol);
+  if (!m_optionSymbol.empty())
+    wanted.insert(m_optionSymbol);
+  std::vector<std::string> added;
+  std::set_difference(wanted.begin(), wanted.end(), m_subscribedOptions.begin(), m_subscribedOptions.end(),
+                      std::back_inserter(added));
+  if (!added.empty())
+    m_view.SubscribeOptions(added, m_setup.key, GetSafeHwnd(), true);
+  // Options that left the range are let go only while no other window shows
+  // the underlying.
+  const bool alone = !m_set || m_set->CountWindowsForSymbol(m_subscribed) <= 1;
+  std::vector<std::string> dropped;
+  if (alone)
+    std::set_difference(m_subscribedOptions.begin(), m_subscribedOptions.end(), wanted.begin(), wanted.end(),
+                        std::back_inserter(dropped));
+  if (!dropped.empty())
+    m_view.SubscribeOptions(dropped, m_setup.key, GetSafeHwnd(), false);
+  for (const std::string &symbol : dropped)
+    m_subscribedOptions.erase(symbol);
+  m_subscribedOptions.insert(added.begin(), added.end());
+}
+
+void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool reversed) {
+  const OptionChainRow *chainRow = m_model->Rows().At(row);
+  if (!chainRow || !HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  struct Pick {
+    const char *callPut;
+    char side; // '1' buy, '2' sell, 0 none
+    double price;
+  } pick{nullptr, 0, 0};
+  switch (column) {
+  case 3:
+  case 5:
+    pick = {"CALL", '2', chainRow->callBid};
+    break;
+  case 4:
+  case 6:
+    pick = {"CALL", '1', chainRow->callAsk};
+    break;
+  case 16:
+  case 18:
+    pick = {"PUT", '2', chainRow->putBid};
+    break;
+  case 17:
+  case 19:
+    pick = {"PUT", '1', chainRow->putAsk};
+    break;
+  default:
+    if (column >= 7 && column <= 12)
+      pick = {"CALL", 0, 0};
+    else if (column >= 20 && column <= 25)
+      pick = {"PUT", 0, 0};
+    break;
+  }
+  if (!pick.callPut) {
+    // The series columns and the conversion columns reset the selection.
+    m_callPut.clear();
+    m_series.clear();
+    m_optionSymbol.clear();
+    m_model->SelectOption("");
+    m_model->ClearExchangeRows();
+    m_exchangeSource->Changed();
+    s.SetCheck(kBuy, 0);
+    s.SetCheck(kSell, 0);
+    ShowSelection();
+    return;
+  }
+  if (pick.price == -1) {
+    s.SetText(kPrice, "");
+    return;
+  }
+  if (reversed && pick.side != 0)
+    pick.side = pick.side == '1' ? '2' : '1';
+  m_callPut = pick.callPut;
+  m_series = chainRow->series;
+  m_optionSymbol = OptionPointNClickSymbolOf(chainRow->series, m_callPut);
+  s.SetCheck(kBuy, pick.side == '1' ? 1 : 0);
+  s.SetCheck(kSell, pick.side == '2' ? 1 : 0);
+  if (pick.side != 0)
+    s.SetText(kPrice, dov::FormatPriceText(pick.price));
+  m_model->SelectOption(m_optionSymbol);
+  m_model->ClearExchangeRows();
+  m_model->KeepSelected(m_series);
+  RebuildOptionList(false);
+}
+
+void COptionPointNClick::BuildSeriesIndex() {
+  if (!m_seriesIndex.IsEmpty())
+    return;
+  for (size_t i = 0; i < m_model->Rows().size(); ++i) {
+    const OptionChainRow *row = m_model->Rows().At(static_cast<int64_t>(i));
+    for (const std::string *symbol : {&row->callSymbol, &row->putSymbol})
+      if (!symbol->empty())
+        m_seriesIndex.AddSymbol(*symbol);
+  }
+}
+
+bool COptionPointNClick::StepStrike(int direction) {
+  const auto name = ReadOptionSeriesName(m_optionSymbol);
+  if (!name)
+    return false;
+  BuildSeriesIndex();
+  const std::string strike = direction > 0 ? m_seriesIndex.NextStrike(name->root, name->expiryCode, name->strikeText)
+                                           : m_seriesIndex.PrevStrike(name->root, name->expiryCode, name->strikeText);
+  if (strike.empty())
+    return false;
+  SetOptionSymbol(name->root + (name->call ? "_CALL_" : "_PUT_") + name->expiryCode + "_" + strike);
+  return true;
+}
+
+bool COptionPointNClick::StepExpiry(int direction) {
+  const auto name = ReadOptionSeriesName(m_optionSymbol);
+  if (!name)
+    return false;
+  BuildSeriesIndex();
+  const std::string expiry = direction > 0 ? m_seriesIndex.NextExpiry(name->root, name->strikeText, name->expiryCode)
+                                           : m_seriesIndex.PrevExpiry(name->root, name->strikeText, name->expiryCode);
+  if (expiry.empty())
+    return false;
+  SetOptionSymbol(name->root + (name->call ? "_CALL_" : "_PUT_") + expiry + "_" + name->strikeText);
+  return true;
+}
+
+void COptionPointNClick::SetBestDisplay(bool best) {
+  m_setup.best = best;
+  m_model->Settings().bestOnly = best;
+  RebuildOptionList(false);
+  SaveWindowSettings();
+}
+
+void COptionPointNClick::SetShowLast(bool show) {
+  m_setup.last = show;
+  m_model->Settings().showLast = show;
+  m_exchangeSource->SetShowLast(show);
+  RebuildOptionList(false);
+  SaveWindowSettings();
+}
+
+void COptionPointNClick::SetSortOrder(OptionChainSort sort) {
+  m_setup.sort = sort;
+  m_model->Settings().sort = sort;
+  SaveWindowSettings();
+  RebuildOptionList(true);
+}
+
+void COptionPointNClick::SetRange(int up, int down) {
+  m_setup.rangeUp = up;
+  m_setup.rangeDown = down;
+  m_model->Settings().rangeUp = up;
+  m_model->Settings().rangeDown = down;
+  RebuildOptionList(true);
+  SaveWindowSettings();
+}
+
+void COptionPointNClick::SetReuseWindow(bool on) {
+  m_reuse = on;
+  if (HasSurface())
+    Surface().SetCheck(kReuse, on ? 1 : 0);
+  if (m_set)
+    m_set->SetReuseWindow(this, on);
+}
+
+void COptionPointNClick::ReloadRowColours() {
+  m_chainSource->SetRowColours(m_view.RowColours());
+  if (HasSurface())
+    m_chainSource->Changed();
+}
+
+void COptionPointNClick::SelectAccount(const std::string &account) {
+  if (account.empty())
+    return;
+  m_account = account;
+  m_accountChosen = true;
+  if (HasSurface())
+    Surface().SetText(kAccount, account);
+}
+
+OptionPointNClickEntry COptionPointNClick::LayoutEntry() const {
+  OptionPointNClickEntry e;
+  const auto set = [&e](int n, bool on) { e.field[static_cast<size_t>(n)] = on ? 1 : 0; };
+  e.pos = {m_lastPlacement.left, m_lastPlacement.top, m_lastPlacement.right, m_lastPlacement.bottom};
+  e.field5 = static_cast<int>(m_setup.sort);
+  e.symbol = m_subscribed;
+  e.field7 = m_model->Settings().rangeUp;
+  e.field8 = m_model->Settings().rangeDown;
+  set(9, m_setup.best);
+  set(10, m_setup.last);
+  set(11, m_setup.columns.impliedVolAndDelta);
+  set(12, m_setup.columns.openInterest);
+  set(13, m_setup.columns.volume);
+  e.linkId = m_setup.linkedId.substr(0, 31);
+  set(15, m_setup.columns.position);
+  set(16, m_setup.columns.volTheoPriceDelta);
+  set(17, m_setup.positionSummary);
+  set(18, m_setup.columns.conversionPrice);
+  set(19, m_setup.columns.conversionSize);
+  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
+  return e;
+}
+
+void COptionPointNClick::SaveWindowSettings() {
+  if (m_setup.key.empty())
+    return;
+  const std::string line = FormatOptionPointNClickEntry(LayoutEntry());
+  if (line == m_lastLine)
+    return;
+  m_lastLine = line;
+  dov::WriteIniString(kSection, m_setup.key, line);
+}
+
+void COptionPointNClick::OnTimer(uintptr_t) {
+  const int64_t now = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
+  if (now - m_lastTimerWork < kOptionPointNClickHalfSecond)
+    return;
+  m_lastTimerWork = now;
+  if (m_refreshPending || m_model->TakeDirty())
+    RebuildOptionList(false);
+  plat::WindowPlacement placement;
+  if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
+    m_lastPlacement = placement.normal;
+    SaveWindowSettings();
+  }
+}
+
+void COptionPointNClick::OnSize(int type, int cx, int cy) {
+  CMagDialog::OnSize(type, cx, cy);
+  LayoutPanes(cx, cy);
+  SubscribeVisibleRows();
+}
+
+void COptionPointNClick::LayoutPanes(int cx, int cy) {
+  if (!HasSurface() || cx <= 0 || cy <= 0)
+    return;
+  plat::ControlSurface &s = Surface();
+  const plat::Rect quote = s.GetControlRect(kQuoteLine);
+  const plat::Rect exchanges = s.GetControlRect(kExchangeList);
+  const int panel = exchanges.Height();
+  const int status = 18;
+  const int top = quote.bottom + 4;
+  const int listBottom = std::max(top + 20, cy - status - panel - 8);
+  s.MoveControl(kQuoteLine, {quote.left, quote.top, cx - 4, quote.bottom});
+  s.MoveControl(kChainList, {4, top, cx - 4, listBottom});
+  s.MoveControl(kExchangeList, {exchanges.left, listBottom + 4, cx - 4, listBottom + 4 + panel});
+  s.MoveControl(kStatusBar, {4, cy - status, cx - 4, cy - 2});
+  m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18, 0));
+}
+
+void COptionPointNClick::CloseByUser() {
+  // Closed by the user: the layout does not reopen it.
+  if (!m_setup.key.empty())
+    dov::WriteIniString(kSection, m_setup.key, "");
+  m_lastLine.clear();
+  UnsubscribeUnadvise();
+  m_subscribed.clear();
+  KillTimer(kTimer);
+  DestroyWindow();
+}
+
+void COptionPointNClick::OnCancel() { CloseByUser(); }
+
+void COptionPointNClick::Close() { CloseByUser(); }
+
+void COptionPointNClick::CloseForDocument() {
+  if (m_subscribed.empty() && !m_setup.key.empty())
+    dov::WriteIniString(kSection, m_setup.key, "");
+  UnsubscribeUnadvise();
+  m_subscribed.clear();
+  KillTimer(kTimer);
+  DestroyWindow();
+}
+
+void COptionPointNClick::PostNcDestroy() {
+  if (m_set) {
+    m_set->Remove(this);
+    m_set = nullptr;
+  }
+  CMagDialog::PostNcDestroy();
+}
+
+// ---- The window set.
+
+COptionPointNClickVector::~COptionPointNClickVector() { CloseAll(); }
+
+COptionPointNClick *COptionPointNClickVector::OpenWindow(std::unique_ptr<COptionPointNClick> window) {
+  if (!window)
+    return nullptr;
+  COptionPointNClick *open = window.get();
+  m_windows.push_back(open);
+  open->SetAutoDelete(false);
+  if (!open->Create(0)) {
+    Remove(open);
+    BugOutLog(1, kOptionPointNClickSource, __LINE__,
+              "COptionPointNClickVector::OpenWindow() Cannot open Option PNC window.");
+    open->MessageBox("Cannot open Option PNC window.  Out of memory.", COptionPointNClick::kTitle, plat::kMbOk);
+    return nullptr;
+  }
+  open->SetAutoDelete(true);
+  window.release();
+  open->ShowWindow(plat::kSwShowNormal);
+  return open;
+}
+
+std::string COptionPointNClickVector::GetFreeWindowKey() const {
+  const int maximum = GetMaxOptionPointNClickWindows();
+  for (int slot = 0; slot < std::min(maximum, kOptionPointNClickMaxWindows); ++slot) {
+    const std::string key = "Window" + std::to_string(slot);
+    if (!FindByKey(key))
+      return key;
+  }
+  return {};
+}
+
+COptionPointNClick *COptionPointNClickVector::FindByKey(const std::string &key) const {
+  for (COptionPointNClick *w : m_windows)
+    if (w->Key() == key)
+      return w;
+  return nullptr;
+}
+
+void COptionPointNClickVector::Remove(COptionPointNClick *window) {
+  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  if (m_reuse == window)
+    m_reuse = nullptr;
+}
+
+void COptionPointNClickVector::SetReuseWindow(COptionPointNClick *window, bool on) {
+  if (on) {
+    COptionPointNClick *before = m_reuse;
+    m_reuse = window;
+    if (before && before != window)
+      before->SetReuseWindow(false);
+  } else if (m_reuse == window) {
+    m_reuse = nullptr;
+  }
+}
+
+void COptionPointNClickVector::ResubscribeAll() {
+  const std::vector<COptionPointNClick *> windows = m_windows;
+  for (COptionPointNClick *w : windows) {
+    BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::Subscribe(%s) called",
+              w->SubscribedSymbol().c_str());
+    w->DoSubscribe(true);
+  }
+}
+
+int COptionPointNClickVector::CountWindowsForSymbol(const std::string &symbol) const {
+  if (symbol.empty())
+    return 0;
+  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(), [&](const COptionPointNClick *w) {
+    return w->SubscribedSymbol() == symbol || w->SubscribedOptions().contains(symbol);
+  }));
+}
+
+void COptionPointNClickVector::LoadColorSchemes() {
+  for (COptionPointNClick *w : m_windows)
+    w->ReloadRowColours();
+}
+
+void COptionPointNClickVector::RefreshAll() {
+  for (COptionPointNClick *w : m_windows)
+    w->RebuildOptionList(false);
+}
+
+void COptionPointNClickVector::CloseAll() {
+  while (!m_windows.empty()) {
+    COptionPointNClick *w = m_windows.front();
+    w->CloseForDocument();
+    Remove(w);
+  }
+  m_reuse = nullptr;
+}
+
+// ---- Opening by kind.
+
+namespace {
+
+WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowRequest &request) {
+  OptionPointNClickView *view = context.Find<OptionPointNClickView>();
+  COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
+  if (!view || !set)
+    return {};
+  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
+    switch (*ask) {
+    case LayoutAsk::kSlotCount:
+      return {.opened = true, .code = GetMaxOptionPointNClickWindows(), .output = {}};
+    case LayoutAsk::kOpenWindows:
+      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
+    case LayoutAsk::kSave:
+      for (COptionPointNClick *w : set->Windows())
+        w->SaveWindowSettings();
+      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
+    case LayoutAsk::kMakeHidden:
+      break;
+    }
+    return {};
+  }
+  if (const OptionPointNClickEntry *entry = std::any_cast<OptionPointNClickEntry>(&request.input)) {
+    if (!entry->valid || request.argument.empty() || set->FindByKey(request.argument))
+      return {};
+    auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set,
+                                                       OptionPointNClickSetupFromEntry(request.argument, *entry));
+    return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
+  }
+  const std::string &symbol = request.argument;
+  if (!symbol.empty() && !IsValidPointNClickSymbol(symbol))
+    return {};
+  const std::string *series = std::any_cast<std::string>(&request.input);
+  if (COptionPointNClick *reuse = set->ReuseWindow(); reuse && !symbol.empty()) {
+    reuse->EnterSymbol(symbol);
+    if (series && !series->empty())
+      reuse->SetOptionSymbol(*series);
+    reuse->ShowWindow(plat::kSwShowNormal);
+    return {.opened = true, .code = 0, .output = {}};
+  }
+  const std::string key = set->GetFreeWindowKey();
+  if (key.empty()) {
+    context.services.prompt().MessageBox(context.owner, "Maximum number of Option PNC windows are open.",
+                                         COptionPointNClick::kTitle, plat::kMbOk);
+    return {};
+  }
+  OptionPointNClickSetup setup;
+  setup.key = key;
+  setup.symbol = symbol;
+  if (series)
+    setup.optionSymbol = *series;
+  auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set, std::move(setup));
+  return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
+}
+
+} // namespace
+
+void RegisterOptionPointNClickWindow(WindowKinds &kinds) {
+  kinds.Add({.kind = COptionPointNClick::kKind,
+             .open = &OpenOptionPointNClickKind,
+             .needs = NeedsViews<OptionPointNClickView, COptionPointNClickVector>(),
+             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
+               COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
+               if (!set)
+                 return;
+               // The option feed subscribed again: every window asks for its
+               // underlying again; the trader's rights changed: they rebuild.
+               if (note == WindowNote::kOptionQuotesRenewed)
+                 set->ResubscribeAll();
+               else if (note == WindowNote::kTradingSettingsChanged)
+                 set->RefreshAll();
+             }});
+}
+
+} // namespace qel

@@ -1,0 +1,280 @@
+#pragma once
+// "Option Point-n-Click": the option chain of one underlying, calls on the
+// left and puts on the right, one row per expiry and strike, with the
+// selected option's quotes by exchange and its series panel. Each window
+// keeps one line in section "OptionPointNClick" under its window key, which
+// the layout reads back at the next start.
+//
+// The window reads the station through OptionPointNClickView, which the
+// frame answers from the document; the document's windows are kept in one
+// window set, COptionPointNClickVector, which the frame owns. Only the rows
+// near the page in view keep their options subscribed. The ticket's send,
+// the sweeps' send and the delta-neutral trade go through the send path and
+// come later; their controls are laid out and their plans are made by the
+// option cores (app/trading/options).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/windows/MagDialog.h"
+#include "app/trading/options/OptionChainModel.h"
+#include "app/trading/options/OptionSeriesIndex.h"
+#include "app/trading/windows/OptionChainListSource.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "platform/ui/controls/ListSource.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+
+namespace qel {
+
+class ExpiryClassification;
+class WindowKinds;
+class COptionPointNClickVector;
+
+// What an option chain window reads of the station.
+class OptionPointNClickView {
+public:
+  virtual ~OptionPointNClickView() = default;
+  virtual const OptionChainFeedView &ChainFeed() = 0;
+  // The securities collection's series filters.
+  virtual ExpiryClassification &ExpiryClasses() = 0;
+  // The underlying's quote line.
+  virtual std::string QuoteLine(const std::string &symbol) = 0;
+  // The underlying (and its option roots) asked for under the window key,
+  // and let go; while subscribed the window is told of each change (message
+  // 0x8030 posted to it).
+  virtual void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) = 0;
+  virtual void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                           bool lastWindow) = 0;
+  // The options of the rows near the page in view, asked for or let go.
+  virtual void SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key, plat::WindowId window,
+                                bool subscribe) = 0;
+  // The twelve row colours of the colour scheme.
+  virtual std::array<plat::ColorRef, 12> RowColours() = 0;
+  virtual std::string DefaultAccount(const std::string &symbol) = 0;
+};
+
+// The selected option's quotes by exchange.
+class OptionChainExchangeSource final : public plat::ListSource {
+public:
+  explicit OptionChainExchangeSource(const OptionChainModel &model);
+  int RowCount() const override { return static_cast<int>(m_model.ExchangeRows().size()); }
+  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
+  std::string CellText(int row, int column) const override;
+  void SetShowLast(bool show) { m_columns[6].width = show ? 80 : 0; }
+  void Changed() { NotifyReset(); }
+
+private:
+  const OptionChainModel &m_model;
+  std::vector<plat::ListColumn> m_columns{};
+};
+
+// How a window starts: its key, underlying, placement and saved choices.
+struct OptionPointNClickSetup {
+  std::string key{};
+  std::string symbol{};
+  std::string optionSymbol{}; // a series to select
+  plat::Rect placement{};
+  OptionChainSort sort = OptionChainSort::kByMonth;
+  int rangeUp = 0; // 0: "DefaultRange"; -1: all
+  int rangeDown = 0;
+  bool best = false;
+  bool last = false;
+  OptionChainColumnSet columns{};
+  bool positionSummary = false;
+  std::string linkedId{};
+  bool restored = false;
+};
+// A restored window's start from its layout line (a sort other than 2 is
+// by month; a range of 0 takes "DefaultRange").
+OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, const OptionPointNClickEntry &entry);
+
+class COptionPointNClick final : public CMagDialog {
+public:
+  enum : int {
+    kIdd = 188,
+    kTimer = 448,
+    kTimerPeriodMs = 50,
+    kSymbol = 1839,
+    kSymbolEnter = 1838,
+    kQuoteLine = 1733,
+    kCallsOnly = 3186,
+    kPutsOnly = 3187,
+    kCallsAndPuts = 3188,
+    kMonthly = 3516,
+    kWeekly = 3517,
+    kQuarterly = 3518,
+    kLeaps = 3519,
+    kOtherExpirations = 3538,
+    kStandardOnly = 3819,
+    kReuse = 3183,
+    kChainList = 1965,
+    kExchangeList = 2569,
+    kCallPut = 1975,
+    kSeriesShown = 2925,
+    kOpenInterest = 2710,
+    kMultiplier = 3259,
+    kLast = 1142,
+    kHitBid = 1841,
+    kTakeOffer = 1840,
+    kMaxContracts = 1888,
+    kWorstPrice = 2081,
+    kBidOfferForBalance = 2652,
+    kUpdateMaxContracts = 2960,
+    kResetSweep = 2963,
+    kSweepStatus = 2961,
+    kBuy = 1566,
+    kSell = 1567,
+    kQuantity = 1000,
+    kPrice = 1003,
+    kRoute = 1778,
+    kAccount = 1249,
+    kDisclaimer = 2212,
+    kStatusBar = 3189,
+  };
+  static constexpr const char *kKind = "OptionPointNClick";
+  static constexpr const char *kSection = "OptionPointNClick";
+  static constexpr const char *kTitle = "Option Point-n-Click";
+
+  COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view, COptionPointNClickVector &set,
+                     OptionPointNClickSetup setup);
+  ~COptionPointNClick() override;
+  static const plat::DialogTemplate &Template();
+  std::string Kind() const override { return kKind; }
+
+  const std::string &Key() const { return m_setup.key; }
+  const std::string &SubscribedSymbol() const { return m_subscribed; }
+  const std::string &Account() const { return m_account; }
+  const OptionChainModel &Model() const { return *m_model; }
+  const OptionChainListSource &ChainList() const { return *m_chainSource; }
+  const OptionSeriesIndex &SeriesIndex() const { return m_seriesIndex; }
+  const std::set<std::string> &SubscribedOptions() const { return m_subscribedOptions; }
+  bool RefreshPending() const { return m_refreshPending; }
+  const std::string &OptionSymbol() const { return m_optionSymbol; }
+  const std::string &CallPut() const { return m_callPut; }
+  const std::string &Series() const { return m_series; }
+  bool Reuse() const { return m_reuse; }
+
+  // The underlying typed into the box and entered (blanks around it do not
+  // count; the same underlying again changes nothing).
+  void EnterSymbol(const std::string &symbol);
+  // Subscribes the box's underlying (resubscribe: again even when it is the
+  // subscribed one, after the option quotes reconnect).
+  void DoSubscribe(bool resubscribe = false);
+  void UnsubscribeUnadvise();
+  // Selects an option series ("IBM_CALL_18JAN19_150"); a symbol without
+  // "_CALL_" is taken as a put.
+  void SetOptionSymbol(const std::string &optionSymbol);
+  // The chain rebuilt from the feed (forced: the strikes and the subscribed
+  // range too).
+  void RebuildOptionList(bool forced);
+  // A quote notice (0x802A or 0x8030): rebuilt now, or marked when any
+  // window rebuilt within the last half second.
+  void OnQuoteChange();
+  // A double click on a chain cell: the series, side and price of the cell.
+  void FillTicketFromChainCell(int row, int column, bool reversed);
+  // The rows in view moved: the options near them stay subscribed.
+  void SubscribeVisibleRows();
+  void SetBestDisplay(bool best);
+  void SetShowLast(bool show);
+  void SetSortOrder(OptionChainSort sort);
+  void SetRange(int up, int down);
+  void SetReuseWindow(bool on);
+  // The colour scheme changed: the rows take their colours again.
+  void ReloadRowColours();
+  void SelectAccount(const std::string &account);
+  // The neighbouring strike (+1 / -1) or expiry of the selected series.
+  bool StepStrike(int direction);
+  bool StepExpiry(int direction);
+  // The line as it stands now, written when it changed.
+  OptionPointNClickEntry LayoutEntry() const;
+  void SaveWindowSettings();
+  void CloseForDocument();
+  void Close();
+
+protected:
+  bool OnInitDialog() override;
+  void OnTimer(uintptr_t id) override;
+  void OnSize(int type, int cx, int cy) override;
+  void OnCancel() override;
+  void PostNcDestroy() override;
+
+private:
+  void LayoutPanes(int cx, int cy);
+  void ApplyFilters();
+  void ShowSelection();
+  void BuildSeriesIndex();
+  void ReleaseOptions();
+  void CloseByUser();
+
+  OptionPointNClickView &m_view;
+  COptionPointNClickVector *m_set;
+  OptionPointNClickSetup m_setup;
+  std::unique_ptr<OptionChainModel> m_model;
+  std::unique_ptr<OptionChainListSource> m_chainSource;
+  std::unique_ptr<OptionChainExchangeSource> m_exchangeSource;
+  OptionSeriesIndex m_seriesIndex;
+  std::string m_subscribed{};
+  std::string m_account{};
+  bool m_accountChosen = false;
+  bool m_reuse = false;
+  bool m_refreshPending = false;
+  int64_t m_lastTimerWork = 0;
+  std::string m_optionSymbol{};
+  std::string m_callPut{};
+  std::string m_series{};
+  std::set<std::string> m_subscribedOptions;
+  std::string m_lastLine{};
+  plat::Rect m_lastPlacement{};
+};
+
+// The document's option chain windows, in the order they opened. The set
+// does not own its windows: each removes itself when it is gone.
+class COptionPointNClickVector {
+public:
+  COptionPointNClickVector() = default;
+  COptionPointNClickVector(const COptionPointNClickVector &) = delete;
+  COptionPointNClickVector &operator=(const COptionPointNClickVector &) = delete;
+  ~COptionPointNClickVector();
+
+  COptionPointNClick *OpenWindow(std::unique_ptr<COptionPointNClick> window);
+  std::string GetFreeWindowKey() const;
+  COptionPointNClick *FindByKey(const std::string &key) const;
+  size_t size() const { return m_windows.size(); }
+  const std::vector<COptionPointNClick *> &Windows() const { return m_windows; }
+  void Remove(COptionPointNClick *window);
+  COptionPointNClick *ReuseWindow() const { return m_reuse; }
+  void SetReuseWindow(COptionPointNClick *window, bool on);
+  // The option quotes reconnected: every window subscribes again.
+  void ResubscribeAll();
+  // Windows subscribed to the underlying, or showing the option in a
+  // subscribed row.
+  int CountWindowsForSymbol(const std::string &symbol) const;
+  // The colour scheme changed: every window takes its colours again.
+  void LoadColorSchemes();
+  // Every window rebuilds (positions or analytics inputs changed).
+  void RefreshAll();
+  void CloseAll();
+  // The half-second rule of quote notices, one for all windows.
+  OptionChainThrottle &Throttle() { return m_throttle; }
+
+private:
+  std::vector<COptionPointNClick *> m_windows{};
+  COptionPointNClick *m_reuse = nullptr;
+  OptionChainThrottle m_throttle;
+};
+
+// The window limit: 2 while "OptionPointNClick" "Halt" is set (default 0),
+// else "Expire" (default 5) up to 10; a value that is no number or below 0
+// is refused and logged, and its default stands.
+int GetMaxOptionPointNClickWindows();
+
+// Adds the row of "OptionPointNClick": an underlying (the argument, with an
+// option series as the input) opens a window under the limit, or shows it
+// in the window marked for reuse; a layout entry reopens a saved window; the
+// layout's questions are answered.
+void RegisterOptionPointNClickWindow(WindowKinds &kinds);
+
+} // namespace qel

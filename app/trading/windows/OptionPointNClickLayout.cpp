@@ -1,0 +1,67 @@
+// The layout of an option chain window: the symbol box with the filter
+// buttons on the top row, the quote line under them, the chain list, and
+// under it the series panel, the sweep panel and the order ticket beside
+// the exchange list; the status line along the bottom. The list follows the
+// window's size (COptionPointNClick::LayoutPanes).
+#include "app/trading/windows/OptionPointNClick.h"
+
+namespace qel {
+
+using plat::ControlKind;
+using plat::Ctl;
+
+const plat::DialogTemplate &COptionPointNClick::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "";
+    t.cx = 556;
+    t.cy = 271;
+    t.style = plat::kDsResizable;
+    t.controls = {
+        Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
+        Ctl(kSymbolEnter, ControlKind::kButton, "", 0, 0, 1, 1, plat::kCsHidden | plat::kCsDefault),
+        Ctl(kCallsOnly, ControlKind::kRadio, "C", 70, 5, 18, 10),
+        Ctl(kPutsOnly, ControlKind::kRadio, "P", 90, 5, 18, 10),
+        Ctl(kCallsAndPuts, ControlKind::kRadio, "C/P", 110, 5, 24, 10),
+        Ctl(kMonthly, ControlKind::kCheck, "M", 140, 5, 18, 10),
+        Ctl(kWeekly, ControlKind::kCheck, "W", 160, 5, 18, 10),
+        Ctl(kQuarterly, ControlKind::kCheck, "Q", 180, 5, 18, 10),
+        Ctl(kLeaps, ControlKind::kCheck, "L", 200, 5, 18, 10),
+        Ctl(kOtherExpirations, ControlKind::kCheck, "etc", 220, 5, 22, 10),
+        Ctl(kStandardOnly, ControlKind::kCheck, "std", 246, 5, 22, 10),
+        Ctl(kReuse, ControlKind::kCheck, "Reuse", 272, 5, 36, 10),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 548, 12, plat::kCsBorder),
+        Ctl(kChainList, ControlKind::kListView, "", 4, 36, 548, 120),
+        Ctl(kCallPut, ControlKind::kStatic, "C/P", 4, 160, 30, 10),
+        Ctl(kSeriesShown, ControlKind::kStatic, "SERIES", 36, 160, 90, 10),
+        Ctl(kOpenInterest, ControlKind::kStatic, "", 4, 172, 60, 10),
+        Ctl(kMultiplier, ControlKind::kStatic, "", 66, 172, 60, 10),
+        Ctl(kLast, ControlKind::kStatic, "", 4, 184, 60, 10),
+        Ctl(kHitBid, ControlKind::kButton, "Hit Bid", 130, 160, 40, 12),
+        Ctl(kTakeOffer, ControlKind::kButton, "Take Offer", 172, 160, 44, 12),
+        Ctl(kMaxContracts, ControlKind::kEdit, "", 220, 160, 34, 12, 0, 5),
+        Ctl(kWorstPrice, ControlKind::kEdit, "", 256, 160, 34, 12, 0, 16),
+        Ctl(kBidOfferForBalance, ControlKind::kCheck, "Bid/Offer for Balance", 130, 174, 90, 10),
+        Ctl(kUpdateMaxContracts, ControlKind::kCheck, "Update Max Contracts when Sweep Complete", 130, 186, 160, 10),
+        Ctl(kResetSweep, ControlKind::kButton, "Reset", 292, 160, 30, 12, plat::kCsHidden),
+        Ctl(kSweepStatus, ControlKind::kStatic, "", 130, 198, 190, 10),
+        Ctl(kBuy, ControlKind::kRadio, "Buy", 326, 160, 28, 10),
+        Ctl(kSell, ControlKind::kRadio, "Sell", 356, 160, 28, 10),
+        Ctl(kQuantity, ControlKind::kEdit, "", 386, 160, 34, 12, 0, 6),
+        Ctl(kPrice, ControlKind::kEdit, "", 424, 160, 40, 12, 0, 16),
+        Ctl(kRoute, ControlKind::kCombo, "", 468, 160, 60, 80, plat::kCsVScroll, 16),
+        Ctl(kAccount, ControlKind::kCombo, "", 326, 174, 70, 80, plat::kCsVScroll, 21),
+        Ctl(kExchangeList, ControlKind::kListView, "", 4, 212, 548, 40),
+        Ctl(kDisclaimer, ControlKind::kStatic,
+            "We have taken reasonable efforts to calculate the shown theoretical values, however they are not to be "
+            "relied upon and we make no warranty as to their accuracy.",
+            4, 254, 548, 8),
+        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 262, 548, 8),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+} // namespace qel

@@ -1,0 +1,259 @@
+// The option chain window on a fake surface over a feed in memory: an
+// underlying entered builds its chain and writes the window's line, the same
+// underlying again changes nothing, an empty one lets go, notices share the
+// half-second rule across windows, the rows near the page stay subscribed,
+// a double click picks a series, stepping by strike and expiry, the layout
+// line restores its choices, and the window limit.
+#include "app/trading/windows/OptionPointNClick.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/foundation/OptionUtil.h"
+#include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class OptionPointNClickFakeView final : public OptionPointNClickView {
+public:
+  const OptionChainFeedView &ChainFeed() override { return feed; }
+  ExpiryClassification &ExpiryClasses() override { return classes; }
+  std::string QuoteLine(const std::string &symbol) override { return symbol + " 101.00"; }
+  void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId) override {
+    calls.push_back("sub " + symbol + " " + key);
+  }
+  void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId, bool lastWindow) override {
+    calls.push_back((lastWindow ? "unsub " : "keep ") + symbol + " " + key);
+  }
+  void SubscribeOptions(const std::vector<std::string> &symbols, const std::string &, plat::WindowId,
+                        bool subscribe) override {
+    for (const std::string &symbol : symbols)
+      if (subscribe)
+        options.insert(symbol);
+      else
+        options.erase(symbol);
+  }
+  std::array<plat::ColorRef, 12> RowColours() override { return colours; }
+  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACCT1"; }
+
+  FakeOptionChainFeed feed;
+  ExpiryClassification classes;
+  std::vector<std::string> calls;
+  std::set<std::string> options;
+  std::array<plat::ColorRef, 12> colours{};
+};
+
+class OptionPointNClickTest : public ::testing::Test {
+protected:
+  OptionPointNClickTest() {
+    fakes.services.SetLoop(&loop);
+    view.feed.underlyings["IBM"] = {.last = 101, .bid = 100.9, .ask = 101.1};
+    for (int month : {3, 4})
+      for (double strike : {90.0, 95.0, 100.0, 101.0, 105.0, 110.0, 115.0}) {
+        const std::string text = FormatChainStrikeText(strike);
+        for (bool call : {true, false}) {
+          OptionChainQuote &q = view.feed.AddSeries("IBM", "IBM", call, 20, month, 26, strike, text.c_str());
+          q.bid = call ? 2.5 : 1.5;
+          q.ask = q.bid + 0.1;
+          q.openInterest = 50;
+          q.exchanges = {{.exchange = "CBOE", .bid = q.bid, .bidSize = 5, .ask = q.ask, .askSize = 6},
+                         {.exchange = "ISE", .bid = q.bid - 0.05, .bidSize = 7, .ask = q.ask, .askSize = 8}};
+        }
+      }
+    dov::WriteIniString("OptionPointNClick", "DefaultRange", "2");
+    context.Offer<OptionPointNClickView>(&view).Offer<COptionPointNClickVector>(&set);
+    RegisterOptionPointNClickWindow(kinds);
+  }
+  ~OptionPointNClickTest() override { set.CloseAll(); }
+
+  COptionPointNClick *Open(const std::string &symbol, const std::string &series = "") {
+    const size_t before = set.size();
+    kinds.Open(COptionPointNClick::kKind, context, {.argument = symbol, .input = series});
+    return set.size() > before ? set.Windows().back() : nullptr;
+  }
+  plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
+  static std::string Line(const std::string &key) { return dov::GetIniString("OptionPointNClick", key, "?"); }
+  static std::vector<std::string> Series(const COptionPointNClick &w) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < w.Model().Rows().size(); ++i)
+      out.push_back(w.Model().Rows().At(static_cast<int64_t>(i))->series);
+    return out;
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  OptionPointNClickFakeView view;
+  COptionPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+};
+
+TEST_F(OptionPointNClickTest, AnUnderlyingShowsItsChainAndIsSavedUnderTheWindowKey) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Key(), "Window0");
+  EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"sub IBM Window0"}));
+  // Two strikes each side of 101 by "DefaultRange", two expiries.
+  EXPECT_EQ(Series(*w).size(), 10u);
+  EXPECT_EQ(Series(*w).front(), "IBM 20MAR26 95");
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuoteLine), "IBM 101.00");
+  EXPECT_EQ(s.GetTitle(), "IBM");
+  EXPECT_EQ(w->ChainList().CellText(0, 3), "2.50");
+  const OptionPointNClickEntry line = ParseOptionPointNClickEntry(Line("Window0"));
+  EXPECT_EQ(line.symbol, "IBM");
+  EXPECT_EQ(line.field7, 2);
+  EXPECT_EQ(line.field8, 2);
+
+  // The same underlying, with blanks around it: nothing changes.
+  w->EnterSymbol("  IBM ");
+  EXPECT_EQ(view.calls.size(), 1u);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kSymbol), "IBM");
+
+  // An empty underlying lets go and leaves the window empty.
+  w->EnterSymbol("");
+  EXPECT_EQ(view.calls.back(), "unsub IBM Window0");
+  EXPECT_EQ(w->Model().Rows().size(), 0u);
+  EXPECT_TRUE(view.options.empty());
+}
+
+TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
+  dov::WriteIniString("OptionPointNClick", "DefaultRange", "-1");
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Model().Rows().size(), 14u);
+  auto &list = const_cast<OptionChainListSource &>(w->ChainList());
+  list.OnPageShown(0, 2); // rows 0 to 3: the page and one page below
+  EXPECT_EQ(view.options.size(), 8u);
+  EXPECT_TRUE(view.options.contains("IBM_CALL_20MAR26_90"));
+  list.OnPageShown(10, 2); // rows 8 to 13
+  EXPECT_FALSE(view.options.contains("IBM_CALL_20MAR26_90"));
+  EXPECT_TRUE(view.options.contains(w->Model().Rows().At(13)->putSymbol));
+  EXPECT_EQ(view.options.size(), 12u);
+
+  // A second window on the underlying: scrolling no longer lets go.
+  COptionPointNClick *other = Open("IBM");
+  ASSERT_NE(other, nullptr);
+  list.OnPageShown(0, 2);
+  EXPECT_TRUE(view.options.contains(w->Model().Rows().At(13)->putSymbol));
+  other->Close();
+  EXPECT_EQ(view.calls.back(), "keep IBM Window1");
+}
+
+TEST_F(OptionPointNClickTest, NoticesShareTheHalfSecondRule) {
+  COptionPointNClick *a = Open("IBM");
+  COptionPointNClick *b = Open("IBM");
+  ASSERT_TRUE(a && b);
+  loop.AdvanceMs(1000);
+  a->OnQuoteChange();
+  EXPECT_FALSE(a->RefreshPending());
+  b->OnQuoteChange();
+  EXPECT_TRUE(b->RefreshPending()); // within half a second of a's rebuild
+  view.feed.quotes["IBM_CALL_20MAR26_95"].bid = 3.75;
+  loop.AdvanceMs(700); // the next timer work
+  EXPECT_FALSE(b->RefreshPending());
+  EXPECT_EQ(b->ChainList().CellText(0, 3), "3.75");
+}
+
+TEST_F(OptionPointNClickTest, ADoubleClickPicksTheSeriesSideAndPrice) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  auto &list = const_cast<OptionChainListSource &>(w->ChainList());
+  list.OnRowDoubleClick(1, 3, false); // the call bid of IBM 20MAR26 100
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(w->CallPut(), "CALL");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.50");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kSeriesShown), "IBM 20MAR26 100");
+  EXPECT_EQ(w->Model().ExchangeRows().size(), 2u);
+  list.OnRowDoubleClick(1, 17, false); // the put ask: buy
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 1);
+  list.OnRowDoubleClick(1, 13, false); // the series column resets
+  EXPECT_EQ(w->OptionSymbol(), "");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kCallPut), "C/P");
+  list.OnRowDoubleClick(99, 3, false); // past the rows: nothing
+  EXPECT_EQ(w->OptionSymbol(), "");
+}
+
+TEST_F(OptionPointNClickTest, StepsByStrikeAndExpiryAndKeepsASelectedStrikeOutsideTheRange) {
+  COptionPointNClick *w = Open("IBM", "IBM_PUT_20MAR26_90");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Series(*w).front(), "IBM 20MAR26 90"); // outside the range, kept for the selection
+  EXPECT_EQ(w->CallPut(), "PUT");
+  EXPECT_TRUE(w->StepStrike(1));
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20MAR26_95");
+  EXPECT_TRUE(w->StepExpiry(1));
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20APR26_95");
+  EXPECT_FALSE(w->StepExpiry(1)); // the last expiry
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20APR26_95");
+  w->SetOptionSymbol("IBM_20MAR26_100"); // neither marker: a put
+  EXPECT_EQ(w->CallPut(), "PUT");
+}
+
+TEST_F(OptionPointNClickTest, ARestoredLineComesBackWithItsChoices) {
+  OptionPointNClickEntry entry = ParseOptionPointNClickEntry("10,20,900,600,2,IBM,1,-1,1,1,0,1,0,L7,0,0,0,1,0");
+  ASSERT_TRUE(entry.valid);
+  ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
+  COptionPointNClick *w = set.FindByKey("Window3");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Model().Settings().sort, OptionChainSort::kByStrike);
+  EXPECT_EQ(w->Model().Settings().rangeUp, 1);
+  EXPECT_EQ(w->Model().Settings().rangeDown, -1);
+  EXPECT_TRUE(w->Model().Settings().bestOnly);
+  EXPECT_EQ(SurfaceOf(*w).GetTitle(), "IBM - Linked ID L7");
+  const OptionPointNClickEntry saved = w->LayoutEntry();
+  EXPECT_EQ(saved.field, entry.field);
+  EXPECT_EQ(saved.linkId, "L7");
+  // The same key again opens nothing.
+  EXPECT_FALSE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
+}
+
+TEST_F(OptionPointNClickTest, TheOptionFeedRenewedSubscribesEveryWindowAgain) {
+  ASSERT_NE(Open("IBM"), nullptr);
+  ASSERT_NE(Open("MSFT"), nullptr);
+  view.calls.clear();
+  kinds.Notify(COptionPointNClick::kKind, context, WindowNote::kOptionQuotesRenewed);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"unsub IBM Window0", "sub IBM Window0", "unsub MSFT Window1",
+                                                  "sub MSFT Window1"}));
+  // A new colour scheme reaches the rows of every window.
+  view.colours.fill(0x123456);
+  set.LoadColorSchemes();
+  EXPECT_EQ(set.Windows()[0]->ChainList().CellLookOf(0, 3).back, 0x123456u);
+}
+
+TEST_F(OptionPointNClickTest, TheWindowLimit) {
+  const struct {
+    const char *halt, *expire;
+    int limit;
+  } cases[] = {{"0", "5", 5}, {"0", "12", 10}, {"1", "8", 2}, {"0", "0", 0}, {"0", "-3", 5}, {"0", "x", 5}};
+  for (const auto &c : cases) {
+    dov::WriteIniString("OptionPointNClick", "Halt", c.halt);
+    dov::WriteIniString("OptionPointNClick", "Expire", c.expire);
+    EXPECT_EQ(GetMaxOptionPointNClickWindows(), c.limit) << c.halt << " " << c.expire;
+  }
+  dov::WriteIniString("OptionPointNClick", "Halt", "0");
+  dov::WriteIniString("OptionPointNClick", "Expire", "2");
+  ASSERT_NE(Open("IBM"), nullptr);
+  COptionPointNClick *second = Open("IBM");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Open("IBM"), nullptr);
+  second->Close();
+  COptionPointNClick *again = Open("");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Key(), "Window1");
+}
+
+} // namespace
+} // namespace qel

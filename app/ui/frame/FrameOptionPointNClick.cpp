@@ -1,0 +1,283 @@
+#include "app/ui/frame/FrameOptionPointNClick.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/foundation/OptionUtil.h"
+#include "app/foundation/PointNClickColors.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/marketdata/securities/Tarv4Records.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberText.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+namespace {
+
+// The option record's fields and its entries' (one per exchange).
+constexpr int kFrameOptionPncBid = 106;
+constexpr int kFrameOptionPncAsk = 104;
+constexpr int kFrameOptionPncVolume = 113;
+constexpr int kFrameOptionPncOpenInterest = 114;
+constexpr int kFrameOptionPncEntryAsk = 3;
+constexpr int kFrameOptionPncEntryBid = 4;
+constexpr int kFrameOptionPncEntryAskSize = 7;
+constexpr int kFrameOptionPncEntryBidSize = 8;
+// The record's name lists: its series, its option roots.
+constexpr int kFrameOptionPncSeriesList = 0;
+constexpr int kFrameOptionPncRootList = 1;
+
+int32_t FrameOptionPncWhole(uint32_t value) {
+  return value > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+} // namespace
+
+FrameOptionPointNClick::FrameOptionPointNClick(QuoteSources &quotes, const PointNClickColorTables *colours,
+                                               DefaultAccountOf defaultAccount)
+    : m_quotes(quotes), m_colours(colours), m_defaultAccount(std::move(defaultAccount)) {}
+
+const CTarv4Option *FrameOptionPointNClick::FindRecord(const std::string &name) const {
+  COptionFutureQuoteProcessor *processor = m_quotes.Option();
+  // The processor's own look-up makes a record for any name it is asked
+  // for; the chain reads typed and feed names, so it only finds.
+  return processor && !name.empty() ? processor->Quotes().Find(name) : nullptr;
+}
+
+FrameOptionPointNClick::~FrameOptionPointNClick() { m_open.CloseAll(); }
+
+ExpiryClassification &FrameOptionPointNClick::ExpiryClasses() {
+  Securities *securities = m_quotes.GetSecurities();
+  return securities ? securities->GetExpiryClassification() : m_ownClasses;
+}
+
+bool FrameOptionPointNClick::IsOptionFeedUp() const { return m_quotes.Option() != nullptr; }
+
+const OptionChainTopic *FrameOptionPointNClick::FindChainTopic(const std::string &symbol) const {
+  const CTarv4Option *record = FindRecord(symbol);
+  if (!record)
+    return nullptr;
+  Topic &t = m_topics[symbol];
+  const CTarv4NameList &series = record->NameList(kFrameOptionPncSeriesList);
+  const CTarv4NameList &roots = record->NameList(kFrameOptionPncRootList);
+  // The lists only grow: read again when either did.
+  if (t.options != series.Entries().size() || t.roots != roots.Entries().size()) {
+    t.topic.symbol = symbol;
+    t.topic.options.clear();
+    t.topic.roots.clear();
+    for (const CTarv4NameList::Entry &entry : series.Entries())
+      t.topic.options.push_back(entry.name);
+    for (const CTarv4NameList::Entry &entry : roots.Entries())
+      t.topic.roots.push_back(entry.name);
+    t.options = series.Entries().size();
+    t.roots = roots.Entries().size();
+  }
+  t.topic.chainFlags = record->GetInstrumentFlags();
+  t.topic.deliverable = 1;
+  return &t.topic;
+}
+
+bool FrameOptionPointNClick::ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const {
+  const CTarv4Option *record = FindRecord(optionSymbol);
+  if (!record || record->GetOptionKind() == 0)
+    return false;
+  quote.kind = record->GetOptionKind();
+  quote.month = record->GetExpirationMonth();
+  quote.day = record->GetExpirationDay();
+  quote.year = record->GetExpirationYear() % 100;
+  quote.strike = record->GetStrike();
+  quote.bid = record->GetNumber(kFrameOptionPncBid);
+  quote.ask = record->GetNumber(kFrameOptionPncAsk);
+  quote.openInterest = FrameOptionPncWhole(record->GetUnsigned(kFrameOptionPncOpenInterest));
+  quote.volume = FrameOptionPncWhole(record->GetUnsigned(kFrameOptionPncVolume));
+  const auto &entries = record->Options().Entries();
+  quote.exchanges.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CTarv4OptionData &entry = *entries[i];
+    OptionChainExchangeQuote &e = quote.exchanges[i];
+    e.exchange = entry.Name();
+    e.bid = entry.GetNumber(kFrameOptionPncEntryBid);
+    e.ask = entry.GetNumber(kFrameOptionPncEntryAsk);
+    e.bidSize = FrameOptionPncWhole(entry.GetUnsigned(kFrameOptionPncEntryBidSize));
+    e.askSize = FrameOptionPncWhole(entry.GetUnsigned(kFrameOptionPncEntryAskSize));
+  }
+  return true;
+}
+
+OptionChainUnderlyingQuote FrameOptionPointNClick::ReadUnderlyingQuote(const std::string &symbol) const {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities || symbol.empty())
+    return {};
+  const Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
+  if (!security || (security->GetLast() == 0 && security->GetBid() == 0 && security->GetAsk() == 0))
+    security = securities->Find(symbol.c_str(), kKindStock);
+  if (!security)
+    return {};
+  return {.last = security->GetLast(), .bid = security->GetBid(), .ask = security->GetAsk()};
+}
+
+std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities)
+    return symbol;
+  const Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
+  if (!security || (security->GetLast() == 0 && security->GetBid() == 0 && security->GetAsk() == 0))
+    security = securities->Find(symbol.c_str(), kKindStock);
+  if (!security)
+    return symbol;
+  const double change = security->GetNetChange();
+  const std::string changeText = (change > 0 ? "+" : "") + dov::FormatPriceText(change);
+  char text[512];
+  std::snprintf(text, sizeof text, "%s %s  %s  %ld  %s-%s  %ldx%ld  ", symbol.c_str(),
+                dov::FormatPriceText(security->GetLast()).c_str(), changeText.c_str(),
+                static_cast<long>(security->GetVolumeLots()), dov::FormatPriceText(security->GetBid()).c_str(),
+                dov::FormatPriceText(security->GetAsk()).c_str(), static_cast<long>(security->GetBidSize()),
+                static_cast<long>(security->GetAskSize()));
+  return text;
+}
+
+void FrameOptionPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities)
+    return;
+  if (Security *main = securities->Find(symbol.c_str(), kKindStock); main && window)
+    main->Advise(window, 0);
+  std::vector<std::string> topics{symbol};
+  if (const OptionChainTopic *topic = FindChainTopic(symbol))
+    topics.insert(topics.end(), topic->roots.begin(), topic->roots.end());
+  for (const std::string &name : topics)
+    if (Security *security = securities->FindOrAddPNC(name, kKindOption, key.c_str()); security && window)
+      security->AdvisePNC(window, 0);
+}
+
+void FrameOptionPointNClick::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                                         bool /*lastWindow*/) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities)
+    return;
+  if (Security *main = securities->Find(symbol.c_str(), kKindStock); main && window)
+    main->Unadvise(window, 0);
+  std::vector<std::string> topics{symbol};
+  if (const OptionChainTopic *topic = FindChainTopic(symbol))
+    topics.insert(topics.end(), topic->roots.begin(), topic->roots.end());
+  // Each window subscribes under its own key: letting its key go leaves
+  // every other window's (and quote watch's) subscription.
+  for (const std::string &name : topics) {
+    Security *security = securities->FindPNC(name.c_str(), kKindOption);
+    if (!security)
+      continue;
+    securities->UnsubscribeSecurity(security, kKindOption, key.c_str());
+    if (window)
+      security->UnadvisePNC(window, 0);
+  }
+}
+
+void FrameOptionPointNClick::SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key,
+                                              plat::WindowId window, bool subscribe) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities)
+    return;
+  for (const std::string &symbol : symbols) {
+    if (subscribe) {
+      if (Security *security = securities->FindOrAddPNC(symbol, kKindOption, key.c_str()); security && window)
+        security->AdvisePNC(window, 0);
+      continue;
+    }
+    Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
+    if (!security)
+      continue;
+    securities->UnsubscribeSecurity(security, kKindOption, key.c_str());
+    if (window)
+      security->UnadvisePNC(window, 0);
+  }
+}
+
+std::array<plat::ColorRef, 12> FrameOptionPointNClick::RowColours() {
+  const OptionPointNClickColors table =
+      m_colours ? m_colours->OptionPointNClickColorScheme() : OptionPointNClickColorTable("");
+  std::array<plat::ColorRef, 12> colours{};
+  for (size_t group = 0; group < table.size(); ++group) {
+    colours[group * 2] = table[group].first;
+    colours[group * 2 + 1] = table[group].second;
+  }
+  return colours;
+}
+
+std::string FrameOptionPointNClick::DefaultAccount(const std::string &symbol) {
+  return m_defaultAccount ? m_defaultAccount(symbol) : std::string();
+}
+
+// ---- The openers' view of the open windows.
+
+COptionPointNClick *FrameOptionPointNClickWindows::Find(PointNClickWindowId window) const {
+  for (COptionPointNClick *open : m_open.Windows())
+    if (window != 0 && open->GetSafeHwnd() == window)
+      return open;
+  return nullptr;
+}
+
+PointNClickWindowId FrameOptionPointNClickWindows::Designated() {
+  const COptionPointNClick *designated = m_open.ReuseWindow();
+  return designated ? designated->GetSafeHwnd() : 0;
+}
+
+std::vector<PointNClickWindowId> FrameOptionPointNClickWindows::OpenWindows() const {
+  std::vector<PointNClickWindowId> ids;
+  for (const COptionPointNClick *open : m_open.Windows())
+    ids.push_back(open->GetSafeHwnd());
+  return ids;
+}
+
+std::string FrameOptionPointNClickWindows::UnderlyingOf(PointNClickWindowId window) const {
+  const COptionPointNClick *open = Find(window);
+  return open ? open->SubscribedSymbol() : std::string();
+}
+
+bool FrameOptionPointNClickWindows::IsVisible(PointNClickWindowId window) const {
+  return Find(window) && m_services.windows().IsVisible(window);
+}
+
+plat::Rect FrameOptionPointNClickWindows::PlacementOf(PointNClickWindowId window) const {
+  COptionPointNClick *open = Find(window);
+  plat::WindowPlacement placement;
+  if (!open || !open->HasSurface() || !open->Surface().GetPlacement(placement))
+    return {};
+  return placement.normal;
+}
+
+PointNClickWindowId FrameOptionPointNClickWindows::OpenWindow(const std::string &key,
+                                                              const std::optional<plat::Rect> &place) {
+  if (key.empty() || m_open.FindByKey(key))
+    return 0;
+  OptionPointNClickSetup setup;
+  setup.key = key;
+  if (place)
+    setup.placement = *place;
+  COptionPointNClick *open =
+      m_open.OpenWindow(std::make_unique<COptionPointNClick>(m_services, m_view, m_open, std::move(setup)));
+  return open ? open->GetSafeHwnd() : 0;
+}
+
+void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const OptionPointNClickShow &show) {
+  COptionPointNClick *open = Find(window);
+  if (!open)
+    return;
+  if (show.bringToTop)
+    m_services.windows().BringToTop(window);
+  if (show.link != StockPointNClickShow::Link::kKeep || !show.multileg.empty() || !show.linkedId.empty())
+    BugOutLog(3, "FrameOptionPointNClick.cpp", __LINE__,
+              "COptionPointNClick %s: master link, multileg legs and linked id are not in this window yet",
+              open->Key().c_str());
+  if (!show.subscribe.empty())
+    open->EnterSymbol(show.subscribe);
+  if (!show.optionSymbol.empty())
+    open->SetOptionSymbol(show.optionSymbol);
+  if (!show.account.empty())
+    open->SelectAccount(show.account);
+}
+
+} // namespace qel

@@ -1,0 +1,100 @@
+#pragma once
+// The option chain windows' view of the station: the chain read from the
+// option quote processor's records (an underlying's roots and series, each
+// series' best quote and its quotes by exchange), the subscriptions of the
+// underlying, its roots and the options near each window's page at the
+// securities collection, the quote line, the row colours of the colour
+// scheme and the document's customers. The frame keeps the document's
+// window set, which the layout restores and saves by kind.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/context/PointNClickWindows.h"
+
+namespace qel {
+
+class PointNClickColorTables;
+class CTarv4Option;
+class QuoteSources;
+class Securities;
+
+class FrameOptionPointNClick final : public OptionPointNClickView, public OptionChainFeedView {
+public:
+  // colours: the loaded colour tables (none: the default table);
+  // defaultAccount: the document's default customer of an option symbol.
+  using DefaultAccountOf = std::function<std::string(const std::string &symbol)>;
+  FrameOptionPointNClick(QuoteSources &quotes, const PointNClickColorTables *colours, DefaultAccountOf defaultAccount);
+  ~FrameOptionPointNClick() override;
+  FrameOptionPointNClick(const FrameOptionPointNClick &) = delete;
+  FrameOptionPointNClick &operator=(const FrameOptionPointNClick &) = delete;
+
+  COptionPointNClickVector &OpenWindows() { return m_open; }
+
+  // OptionPointNClickView
+  const OptionChainFeedView &ChainFeed() override { return *this; }
+  ExpiryClassification &ExpiryClasses() override;
+  std::string QuoteLine(const std::string &symbol) override;
+  void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) override;
+  void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window, bool lastWindow) override;
+  void SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key, plat::WindowId window,
+                        bool subscribe) override;
+  std::array<plat::ColorRef, 12> RowColours() override;
+  std::string DefaultAccount(const std::string &symbol) override;
+
+  // OptionChainFeedView
+  bool IsOptionFeedUp() const override;
+  const OptionChainTopic *FindChainTopic(const std::string &symbol) const override;
+  bool ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const override;
+  OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &symbol) const override;
+
+private:
+  // The record of a topic the feed has, never made by asking.
+  const CTarv4Option *FindRecord(const std::string &name) const;
+
+  struct Topic {
+    OptionChainTopic topic;
+    size_t options = SIZE_MAX; // the list sizes the topic was read at
+    size_t roots = SIZE_MAX;
+  };
+
+  QuoteSources &m_quotes;
+  const PointNClickColorTables *m_colours;
+  DefaultAccountOf m_defaultAccount;
+  ExpiryClassification m_ownClasses; // while the station has no securities
+  mutable std::map<std::string, Topic> m_topics;
+  COptionPointNClickVector m_open;
+};
+
+// The open option chain windows as the document's openers reach them: a
+// window is named by its window id, looked up in the open set at every call,
+// so an id of a window that has gone names nothing. The master-order link and
+// the legs of a multileg symbol are not in the window yet: they are logged.
+class FrameOptionPointNClickWindows final : public OptionPointNClickWindows {
+public:
+  FrameOptionPointNClickWindows(plat::WindowServices &services, OptionPointNClickView &view,
+                                COptionPointNClickVector &open)
+      : m_services(services), m_view(view), m_open(open) {}
+
+  PointNClickWindowId Designated() override;
+  std::vector<PointNClickWindowId> OpenWindows() const override;
+  std::string UnderlyingOf(PointNClickWindowId window) const override;
+  bool IsVisible(PointNClickWindowId window) const override;
+  bool IsCompact(PointNClickWindowId) const override { return false; }
+  int MaxWindows() const override { return GetMaxOptionPointNClickWindows(); }
+  std::string GetFreeWindowKey() override { return m_open.GetFreeWindowKey(); }
+  plat::Rect PlacementOf(PointNClickWindowId window) const override;
+  PointNClickWindowId OpenWindow(const std::string &key, const std::optional<plat::Rect> &place) override;
+  void Show(PointNClickWindowId window, const OptionPointNClickShow &show) override;
+
+private:
+  COptionPointNClick *Find(PointNClickWindowId window) const;
+
+  plat::WindowServices &m_services;
+  OptionPointNClickView &m_view;
+  COptionPointNClickVector &m_open;
+};
+
+} // namespace qel

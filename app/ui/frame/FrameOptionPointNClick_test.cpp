@@ -1,0 +1,133 @@
+// The option chain windows' view over a real option quote processor: the
+// chain's topics from the records' name lists (read again when a list
+// grows), each series' best quote and its exchange quotes, no record made
+// for a name the feed never sent, the row colours of the loaded scheme, and
+// nothing while option quotes are down.
+#include "app/ui/frame/FrameOptionPointNClick.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/foundation/PointNClickColors.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
+#include "app/marketdata/securities/testing/Tarv4Payload.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class FrameOptionPointNClickQuotes final : public QuoteSources {
+public:
+  Securities *GetSecurities() override { return nullptr; }
+  CStockQuoteProcessor *Stock() override { return nullptr; }
+  COptionFutureQuoteProcessor *Option() override { return option; }
+  CTimeAndSalesProcessor *TimeAndSales() override { return nullptr; }
+  COptionFutureQuoteProcessor *option = nullptr;
+};
+
+class FrameOptionPointNClickColours final : public PointNClickColorTables {
+public:
+  const StockPointNClickColors &StockPointNClickColorScheme() const override { return stock; }
+  const OptionPointNClickColors &OptionPointNClickColorScheme() const override { return option; }
+  const OptionPointNClickColors &OptionPositionColorScheme() const override { return option; }
+  StockPointNClickColors stock{};
+  OptionPointNClickColors option{};
+};
+
+class FrameOptionPointNClickTest : public ::testing::Test {
+protected:
+  FrameOptionPointNClickTest() {
+    plat::SetLoop(&m_loop);
+    m_folder = std::filesystem::temp_directory_path() / ("optpnc-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_folder);
+    m_processor = std::make_unique<COptionFutureQuoteProcessor>(m_host, m_folder.string());
+    m_quotes.option = m_processor.get();
+  }
+  ~FrameOptionPointNClickTest() override {
+    m_processor.reset();
+    std::filesystem::remove_all(m_folder);
+    plat::ClearLoop(&m_loop);
+  }
+  void Update(const std::string &topic, const Tarv4Payload &payload) {
+    auto *record = static_cast<CTarv4Option *>(m_processor->GetTopicData(topic));
+    ASSERT_TRUE(payload.ApplyTo(*record, dov::NextTarv4UpdateNumber()));
+  }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop{m_env.clock};
+  FakeOptionQuoteHost m_host;
+  std::filesystem::path m_folder;
+  std::unique_ptr<COptionFutureQuoteProcessor> m_processor;
+  FrameOptionPointNClickQuotes m_quotes;
+  FrameOptionPointNClickColours m_colours;
+  FrameOptionPointNClick m_frame{m_quotes, &m_colours, [](const std::string &symbol) { return "OPT-" + symbol; }};
+};
+
+TEST_F(FrameOptionPointNClickTest, TheChainComesFromTheRecordsNameLists) {
+  Update("IBM", Tarv4Payload().Names(0, {"IBM_CALL_20MAR26_100", "IBM_PUT_20MAR26_100"}).Names(1, {"IBM1"}));
+  Update("IBM_CALL_20MAR26_100", Tarv4Payload()
+                                     .Num(106, 2.5)
+                                     .Num(104, 2.6)
+                                     .Whole(114, 1200)
+                                     .Whole(113, 30)
+                                     .Series("CBOE", 2.5, 2.6)
+                                     .Series("ISE", 2.45, 2.6));
+  const OptionChainFeedView &feed = m_frame.ChainFeed();
+  ASSERT_TRUE(feed.IsOptionFeedUp());
+  const OptionChainTopic *topic = feed.FindChainTopic("IBM");
+  ASSERT_NE(topic, nullptr);
+  EXPECT_EQ(topic->options, (std::vector<std::string>{"IBM_CALL_20MAR26_100", "IBM_PUT_20MAR26_100"}));
+  EXPECT_EQ(topic->roots, (std::vector<std::string>{"IBM1"}));
+
+  OptionChainQuote quote;
+  ASSERT_TRUE(feed.ReadChainQuote("IBM_CALL_20MAR26_100", quote));
+  EXPECT_EQ(quote.kind, 1);
+  EXPECT_EQ(quote.month, 3);
+  EXPECT_EQ(quote.day, 20);
+  EXPECT_EQ(quote.year, 26);
+  EXPECT_DOUBLE_EQ(quote.strike, 100);
+  EXPECT_DOUBLE_EQ(quote.bid, 2.5);
+  EXPECT_DOUBLE_EQ(quote.ask, 2.6);
+  EXPECT_EQ(quote.openInterest, 1200);
+  EXPECT_EQ(quote.volume, 30);
+  ASSERT_EQ(quote.exchanges.size(), 2u);
+  EXPECT_EQ(quote.exchanges[1].exchange, "ISE");
+  EXPECT_DOUBLE_EQ(quote.exchanges[1].bid, 2.45);
+
+  // A list that grew is read again.
+  Update("IBM", Tarv4Payload().Names(0, {"IBM_CALL_20MAR26_105"}));
+  EXPECT_EQ(feed.FindChainTopic("IBM")->options.size(), 3u);
+}
+
+TEST_F(FrameOptionPointNClickTest, NamesTheFeedNeverSentMakeNoRecord) {
+  const size_t before = m_processor->Quotes().Count();
+  OptionChainQuote quote;
+  EXPECT_EQ(m_frame.ChainFeed().FindChainTopic("NOSUCH"), nullptr);
+  EXPECT_FALSE(m_frame.ChainFeed().ReadChainQuote("NOSUCH_CALL_20MAR26_1", quote));
+  EXPECT_EQ(m_processor->Quotes().Count(), before);
+
+  m_quotes.option = nullptr;
+  EXPECT_FALSE(m_frame.ChainFeed().IsOptionFeedUp());
+  EXPECT_EQ(m_frame.ChainFeed().FindChainTopic("IBM"), nullptr);
+}
+
+TEST_F(FrameOptionPointNClickTest, RowColoursAndTheDefaultAccount) {
+  for (size_t i = 0; i < m_colours.option.size(); ++i)
+    m_colours.option[i] = {.first = static_cast<plat::ColorRef>(0x10 + i),
+                           .second = static_cast<plat::ColorRef>(0x20 + i)};
+  const std::array<plat::ColorRef, 12> colours = m_frame.RowColours();
+  EXPECT_EQ(colours[0], 0x10u);
+  EXPECT_EQ(colours[1], 0x20u);
+  EXPECT_EQ(colours[11], 0x25u);
+  EXPECT_EQ(m_frame.DefaultAccount("IBM"), "OPT-IBM");
+}
+
+} // namespace
+} // namespace qel
