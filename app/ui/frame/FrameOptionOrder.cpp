@@ -12,6 +12,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/trading/options/OptionSweep.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -84,9 +85,8 @@ std::string FrameOptionOrder::ResolveOptionDestination(const std::string &route,
   return m_doc ? m_doc->ResolveDestination(route, symbol, true, false, false, false, false) : std::string();
 }
 
-// The option routes' all-or-none class is the chain window's; until it is
-// wired here the ticket offers no all-or-none box.
-bool FrameOptionOrder::IsAllOrNoneRoute(const std::string &) { return false; }
+// The option routes' all-or-none class, the one the chain window's sweeps use.
+bool FrameOptionOrder::IsAllOrNoneRoute(const std::string &route) { return qel::IsAllOrNoneRoute(route); }
 
 std::string FrameOptionOrder::RouteValue(const std::string &destination) {
   return IsInGlobalRouteTable(destination) ? GetOptionRouteIniValue(destination) : std::string();
