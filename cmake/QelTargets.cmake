@@ -2,8 +2,9 @@
 #                 [DEPS <libs>] [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>]
 #                 [TEST_LABELS <labels>] [TEST_SHARDS <n>])
 # One static library from an explicit source list (paths relative to the
-# calling folder; sub-folders are fine) and, when TESTS are given, one test
-# program <name>_tests linking the library, the test kit and GoogleTest.
+# calling folder; sub-folders are fine) and, when TESTS are given, its tests
+# compiled as the object library <name>_tests and run in the unit-test
+# program of the top folder (qel_join_unit_tests below).
 # Without SOURCES the library is a header-only interface.
 #
 # Unity builds: with QEL_UNITY on (the ci, fuzz, tsan and bench presets) every
@@ -54,18 +55,73 @@ function(qel_add_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
   if(QEL_BUILD_TESTS AND ARG_TESTS)
-    add_executable(${name}_tests ${ARG_TESTS})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} qel_testkit
-                          GTest::gtest_main GTest::gmock)
+    # The tests are compiled here, as a target of their own (an object
+    # library: its sources, definitions and unity batches are its own), and
+    # linked into the test program of the library's top folder.
+    add_library(${name}_tests OBJECT ${ARG_TESTS})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} qel_testkit GTest::gtest GTest::gmock)
     qel_use_test_pch(${name}_tests)
     if(NOT ARG_TEST_SHARDS)
       set(ARG_TEST_SHARDS 1)
     endif()
-    qel_add_gtest(${name}_tests LABELS ${ARG_TEST_LABELS} SHARDS ${ARG_TEST_SHARDS})
     if("threads" IN_LIST ARG_TEST_LABELS)
-      qel_thread_tests(${name}_tests)
+      # Tests that run threads of their own keep a program of their own, the
+      # one ThreadSanitizer builds (scripts/tsan.sh).
+      add_executable(${name}_threads_tests ${PROJECT_SOURCE_DIR}/cmake/UnitTests.cpp)
+      qel_use_test_pch(${name}_threads_tests)
+      target_link_libraries(${name}_threads_tests PRIVATE ${name}_tests ${name} ${ARG_TEST_DEPS} qel_testkit
+                            GTest::gtest_main GTest::gmock)
+      qel_add_gtest(${name}_threads_tests LABELS ${ARG_TEST_LABELS} SHARDS ${ARG_TEST_SHARDS})
+    else()
+      qel_join_unit_tests(${name}_tests LIBRARIES ${name} ${ARG_TEST_DEPS} LABELS ${ARG_TEST_LABELS}
+                          SHARDS ${ARG_TEST_SHARDS})
     endif()
   endif()
+endfunction()
+
+# qel_join_unit_tests(<object library> LIBRARIES <libs> LABELS <labels> SHARDS <n>)
+# The unit tests of the libraries of one top folder (platform, libdov, app,
+# tools) run in one program, <folder>_unit_tests: a program per library
+# linked its library and everything under it again with the sanitizers, some
+# eighty links of a few CPU-seconds each. The program is one ctest entry in
+# as many shards as its libraries asked for together (qel_add_joined_tests,
+# at the end of the top CMakeLists.txt). Test names stay unique in the whole
+# program: the linker refuses a case defined twice.
+function(qel_join_unit_tests objects)
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBRARIES;LABELS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  set(program ${folder}_unit_tests)
+  if(NOT TARGET ${program})
+    add_executable(${program} ${PROJECT_SOURCE_DIR}/cmake/UnitTests.cpp)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+    target_link_libraries(${program} PRIVATE qel_testkit GTest::gtest_main GTest::gmock)
+    qel_use_test_pch(${program})
+    set_property(GLOBAL APPEND PROPERTY QEL_JOINED_TEST_PROGRAMS ${program})
+  endif()
+  target_link_libraries(${program} PRIVATE ${objects} ${ARG_LIBRARIES})
+  get_property(shards GLOBAL PROPERTY QEL_JOINED_SHARDS_${program})
+  if(NOT shards)
+    set(shards 0)
+  endif()
+  math(EXPR shards "${shards} + ${ARG_SHARDS}")
+  set_property(GLOBAL PROPERTY QEL_JOINED_SHARDS_${program} ${shards})
+  set_property(GLOBAL APPEND PROPERTY QEL_JOINED_LABELS_${program} ${ARG_LABELS})
+endfunction()
+
+# qel_add_joined_tests()
+# Registers each folder's unit-test program with ctest, once every library
+# has joined it (called at the end of the top CMakeLists.txt).
+function(qel_add_joined_tests)
+  get_property(programs GLOBAL PROPERTY QEL_JOINED_TEST_PROGRAMS)
+  foreach(program ${programs})
+    get_property(shards GLOBAL PROPERTY QEL_JOINED_SHARDS_${program})
+    get_property(labels GLOBAL PROPERTY QEL_JOINED_LABELS_${program})
+    if(labels)
+      list(REMOVE_DUPLICATES labels)
+    endif()
+    qel_add_gtest(${program} LABELS ${labels} SHARDS ${shards})
+  endforeach()
 endfunction()
 
 # qel_thread_tests(<target>...)

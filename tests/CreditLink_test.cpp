@@ -20,14 +20,14 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Ps6Manager.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
-#include "libdov/pubsub/ps6/testing/RecordingMaster.h"
+#include "libdov/pubsub/ps6/testing/RecordingMaster6.h"
 #include "tests/testkit/CreditServerEvents.h"
 #include "tests/testkit/TempDir.h"
 #include "tools/peers/credit/CreditServer.h"
 
 namespace {
 
-using dov::testing::RecordingMaster;
+using dov::testing::RecordingMaster6;
 
 const dov::CreditLogonConstants kConstants{0x0BADF00Du, 0x5EED5EEDu, 0x0DDBA11u};
 const uint32_t kKeyWordB = dov::MakeDateKeyWordNow();
@@ -56,7 +56,7 @@ public:
     uint32_t download_mask = 0;
     bool encrypt = true;
   };
-  Station(RecordingMaster &master, uint16_t port, Options options) : m_manager(options.constants, kKeyWordB) {
+  Station(RecordingMaster6 &master, uint16_t port, Options options) : m_manager(options.constants, kKeyWordB) {
     m_manager.PutApplicationMaster(&master);
     m_worker = std::thread([this, port, options] {
       dov::ps6Publisher *p = m_manager.OpenPublisher("127.0.0.1", "", "", port, options.user, options.password, 0);
@@ -105,7 +105,7 @@ protected:
 
   testkit::TempDir m_dir{true};
   dov::ScopedBugOut m_bugout;
-  RecordingMaster m_master;
+  RecordingMaster6 m_master;
   qel::tools::CreditServer m_server{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
 };
 

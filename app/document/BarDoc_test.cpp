@@ -54,7 +54,7 @@ TEST(CurrencyPairsTest, KnownFxPair) {
     EXPECT_EQ(doc.IsKnownFxPair(c.text), c.known) << c.text;
 }
 
-TEST(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
+TEST(BarDocIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
   testkit::TempDir dir(true);
   CBarDoc doc;
   doc.Session().SetBranch("NYC");

@@ -533,7 +533,7 @@ TEST_F(AllocationTest, ChangeTextsRefuseBlanksAndMarkupInFields) {
 
 // --- allocation from the blotter
 
-class AllocateOrdersTest : public AllocationTest {
+class OlvAllocateOrdersTest : public AllocationTest {
 protected:
   void Script(std::vector<DotOrder *> orders, std::vector<std::string> lines, int32_t percentage = 0) {
     m_dialogs.chooseAllocate = [this](const ChooseAllocateRequest &request) {
@@ -561,7 +561,7 @@ protected:
   ChooseAllocateRequest m_choice;
 };
 
-TEST_F(AllocateOrdersTest, RecordsByteForByteAndChunkedAt176) {
+TEST_F(OlvAllocateOrdersTest, RecordsByteForByteAndChunkedAt176) {
   std::vector<DotOrder *> orders;
   for (int i = 1; i <= 10; ++i)
     orders.push_back(&Order({.sequence = i, .account = "A1", .executed = 100}));
@@ -596,7 +596,7 @@ TEST_F(AllocateOrdersTest, RecordsByteForByteAndChunkedAt176) {
   EXPECT_EQ(m_host.links, std::vector<std::string>{"1=1"});
 }
 
-TEST_F(AllocateOrdersTest, NothingFurtherAfterARefusal) {
+TEST_F(OlvAllocateOrdersTest, NothingFurtherAfterARefusal) {
   struct Case {
     const char *name;
     bool allocated;
@@ -645,7 +645,7 @@ TEST_F(AllocateOrdersTest, NothingFurtherAfterARefusal) {
   m_server.code = 1;
 }
 
-TEST_F(AllocateOrdersTest, ChoiceDefaultsWithoutAnOrder) {
+TEST_F(OlvAllocateOrdersTest, ChoiceDefaultsWithoutAnOrder) {
   Script({}, {});
   m_logic.AllocateSelectedOrders({Row(nullptr, kOlvBasket)});
   EXPECT_EQ(m_choice.branch, "ABC");

@@ -416,9 +416,9 @@ TEST_F(StrategyClockTest, NewYorkOffsetFollowsTheDaylightRule) {
 
 // --- log and commentary
 
-class StrategyCommentaryTest : public StrategyTest {
+class StrategyEngineCommentaryTest : public StrategyTest {
 protected:
-  StrategyCommentaryTest() { SetLocalTime(10, 11, 12); }
+  StrategyEngineCommentaryTest() { SetLocalTime(10, 11, 12); }
   void SetLocalTime(int hour, int minute, int second) {
     plat::SystemTime day{};
     day.wYear = 2026;
@@ -440,7 +440,7 @@ protected:
   std::string CommentaryPath() const { return LogFolder() + "/LRX-BRA-17__StrategyCommentary_for__B_1500_IBM.txt"; }
 };
 
-TEST_F(StrategyCommentaryTest, CommentaryGoesToListFileAndWindow) {
+TEST_F(StrategyEngineCommentaryTest, CommentaryGoesToListFileAndWindow) {
   GiveParentQuantity();
   RecordingStrategy &strategy = MakeAssigned();
   strategy.ShowCommentary();
@@ -467,7 +467,7 @@ TEST_F(StrategyCommentaryTest, CommentaryGoesToListFileAndWindow) {
 
 // Status lines ("*") reach only an open window's status line, and fade
 // after 20 seconds on the next refresh.
-TEST_F(StrategyCommentaryTest, StatusLinesOnlyTouchTheOpenWindow) {
+TEST_F(StrategyEngineCommentaryTest, StatusLinesOnlyTouchTheOpenWindow) {
   const dov::ScopedTraceLines trace;
   dov::SetBugOutTraceLevel(4);
   dov::SetBugOutDebugLevel(4);
@@ -500,7 +500,7 @@ TEST_F(StrategyCommentaryTest, StatusLinesOnlyTouchTheOpenWindow) {
 // After a restart the first line of the same parent reloads the day's lines
 // from the file and appends to it; a state change closes the file and the
 // next line reloads it again.
-TEST_F(StrategyCommentaryTest, RestartReloadsTheDaysLines) {
+TEST_F(StrategyEngineCommentaryTest, RestartReloadsTheDaysLines) {
   GiveParentQuantity();
   plat::CreateDirectory(LogFolder());
   testkit::WriteAll(CommentaryPath(), "!Trader: OLD\r\n09:00:00.000  earlier line END   \t\r\nshort\r\n\r\n"
@@ -525,7 +525,7 @@ TEST_F(StrategyCommentaryTest, RestartReloadsTheDaysLines) {
 // The log is written only when the template asks for it and a parent is
 // assigned; two strategies of one parent in the same second share a file and
 // both keep their lines.
-TEST_F(StrategyCommentaryTest, StrategyLogWhenRequested) {
+TEST_F(StrategyEngineCommentaryTest, StrategyLogWhenRequested) {
   m_template->SetStrategyLogRequested();
   RecordingStrategy &first = Make();
   first.StrategyLog("before the parent %d", 1);
@@ -548,7 +548,7 @@ TEST_F(StrategyCommentaryTest, StrategyLogWhenRequested) {
 
 // A Done strategy closes its log after each line; the next line opens a file
 // named after its own time.
-TEST_F(StrategyCommentaryTest, DoneStrategyClosesItsFilesAfterEachLine) {
+TEST_F(StrategyEngineCommentaryTest, DoneStrategyClosesItsFilesAfterEachLine) {
   m_template->SetStrategyLogRequested();
   RecordingStrategy &strategy = MakeAssigned();
   strategy.ChangeState(Strategy::kRunning);
@@ -563,7 +563,7 @@ TEST_F(StrategyCommentaryTest, DoneStrategyClosesItsFilesAfterEachLine) {
 }
 
 // A symbol holding a folder separator stays one file name in the log folder.
-TEST_F(StrategyCommentaryTest, SymbolWithSlashStaysInTheLogFolder) {
+TEST_F(StrategyEngineCommentaryTest, SymbolWithSlashStaysInTheLogFolder) {
   MasterOrder parent("LRX-BRA-19", "BRK/B", "S");
   RecordingStrategy &strategy = Make();
   strategy.AssignMasterOrder(parent);
@@ -574,7 +574,7 @@ TEST_F(StrategyCommentaryTest, SymbolWithSlashStaysInTheLogFolder) {
 
 // Files that cannot be opened are logged; the commentary still reaches the
 // list and the window, and the log tries again on its next line.
-TEST_F(StrategyCommentaryTest, UnopenableFilesAreLoggedAndCommentaryGoesOn) {
+TEST_F(StrategyEngineCommentaryTest, UnopenableFilesAreLoggedAndCommentaryGoesOn) {
   const dov::ScopedTraceLines trace;
   // Folders where the files should be.
   plat::CreateDirectory(LogFolder());

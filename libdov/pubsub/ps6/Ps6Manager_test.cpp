@@ -8,7 +8,7 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/pubsub/ps6/Ps6Topic.h"
-#include "libdov/pubsub/ps6/testing/RecordingMaster.h"
+#include "libdov/pubsub/ps6/testing/RecordingMaster6.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace dov {
@@ -52,7 +52,7 @@ TEST(Ps6ManagerTest, RequestQueueIsFirstInFirstOut) {
 TEST(Ps6ManagerTest, TopicsComeFromTheOwnerAndBadNamesMakeNone) {
   ps6Manager manager(kManagerConstants, kDateWord);
   EXPECT_EQ(nullptr, manager.GetTopic("ACC1")); // no owner yet
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   manager.PutApplicationMaster(&master);
   ps6TopicImpl *topic = manager.GetTopic("ACC1");
   ASSERT_NE(nullptr, topic);
@@ -68,7 +68,7 @@ TEST(Ps6ManagerTest, TopicsComeFromTheOwnerAndBadNamesMakeNone) {
 
 TEST(Ps6ManagerTest, AllFeedsDownWithoutSessionsTellsTheOwnerAndTimerReachesIt) {
   ps6Manager manager(kManagerConstants, kDateWord);
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   manager.PutApplicationMaster(&master);
   EXPECT_TRUE(manager.AllFeedsDown());
   EXPECT_EQ(0, manager.DisconnectClientsIfAllFeedsAreDown());
@@ -95,7 +95,7 @@ TEST(Ps6ManagerTest, LogonCipherUsesTheKeyWordsBothEndsShare) {
 
 TEST(Ps6ManagerTest, RemovePublisherLinkRemovesEveryLinkOfTheSession) {
   ps6Manager manager(kManagerConstants, kDateWord);
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   manager.PutApplicationMaster(&master);
   ps6Publisher *p = manager.CreatePublisher();
   ps6Publisher *q = manager.CreatePublisher();
@@ -128,7 +128,7 @@ TEST(Ps6ManagerTest, ValuesWithoutAnOwnerAreDropped) {
   manager.OnTextValueB("IBM", "x");
   manager.OnSetChange('A', "IBM");
   manager.OnMapChange('R', "IBM", "x");
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   manager.PutApplicationMaster(&master);
   manager.OnNumberValueD("IBM", 2);
   EXPECT_EQ(std::vector<std::string>{"numberD IBM=2"}, master.Events());
@@ -157,7 +157,7 @@ public:
 TEST(Ps6ManagerTest, AFeedsSessionSubscribesThroughTheFeed) {
   testkit::StationEnv env;
   ps6Manager manager(kManagerConstants, kDateWord);
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   manager.PutApplicationMaster(&master);
   FakeFeed feed;
   ps6Publisher *p = manager.CreatePublisher(&feed);
@@ -192,7 +192,7 @@ TEST(Ps6ManagerTest, AFeedsSessionSubscribesThroughTheFeed) {
 TEST(Ps6ManagerTest, ARemovedFeedsSessionLeavesSupplyAtOnce) {
   testkit::StationEnv env;
   ps6Manager manager(kManagerConstants, kDateWord);
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   manager.PutApplicationMaster(&master);
   FakeFeed first, second;
   first.state = second.state = CSocketSelect::connected;

@@ -13,7 +13,7 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Ps6Manager.h"
 #include "libdov/pubsub/ps6/Ps6Topic.h"
-#include "libdov/pubsub/ps6/testing/RecordingMaster.h"
+#include "libdov/pubsub/ps6/testing/RecordingMaster6.h"
 #include "libdov/text/NewYorkTime.h"
 #include "tests/testkit/Loopback.h"
 #include "tests/testkit/StationEnv.h"
@@ -46,7 +46,7 @@ protected:
   testkit::StationEnv env;
   // Declared before the manager: the manager's shutdown still reaches the
   // records of its topics.
-  testing::RecordingMaster master;
+  testing::RecordingMaster6 master;
   ps6Manager manager{kPublisherConstants, 1};
   ps6Publisher *publisher = nullptr;
 };

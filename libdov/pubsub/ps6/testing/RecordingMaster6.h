@@ -16,7 +16,7 @@
 
 namespace dov::testing {
 
-class RecordingMaster : public ps6ApplicationMaster {
+class RecordingMaster6 : public ps6ApplicationMaster {
 public:
   // The record of an account, made the first time (empty name: none).
   CTarv6Account *GetOrAddServerAccount(const std::string &name) {
