@@ -94,6 +94,7 @@
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOptionOrder.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
@@ -747,7 +748,7 @@ bool CBarApp::CreateFrame() {
   m_childTickets = std::make_unique<FrameChildOrderTickets>(
       *m_doc, roles,
       FrameChildOrderTickets::Links{.services = services,
-                                    .street = *m_streetBookings,
+                                    .street = m_streetBookings.get(),
                                     .dialogs = m_orderDialogs.get(),
                                     .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
   m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());

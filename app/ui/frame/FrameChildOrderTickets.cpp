@@ -30,7 +30,7 @@ constexpr TextSettingRow kChildTicketCustomQuantityRow = TextRow("PointNClick", 
 } // namespace
 
 FrameChildOrderTickets::FrameChildOrderTickets(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_services(links.services), m_street(&links.street), m_dialogs(links.dialogs),
+    : m_doc(&doc), m_roles(roles), m_services(links.services), m_street(links.street), m_dialogs(links.dialogs),
       m_parents(links.parents) {}
 
 FrameChildOrderTickets::~FrameChildOrderTickets() = default;
@@ -117,17 +117,17 @@ double FrameChildOrderTickets::PriceStep(const std::string &symbol, bool option,
 }
 
 ChildTicketSettings FrameChildOrderTickets::TicketSettings() {
-  if (!m_roles || !m_street)
+  if (!m_roles)
     return {};
   const DocumentSettings &settings = m_roles->settings;
   return {.customQuantity = ReadSetting(kChildTicketCustomQuantityRow),
-          .contraBrokers = m_street->ContraBrokerList(),
-          .clearingBrokers = m_street->ClearingBrokerList(),
+          .contraBrokers = m_street ? m_street->ContraBrokerList() : kContraBrokerListDefault,
+          .clearingBrokers = m_street ? m_street->ClearingBrokerList() : kClearingBrokerListDefault,
           .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
           .routeAwayByDefault = settings.routeAwayByDefault != 0,
           .boothRouting = settings.boothRouting,
           .defaultToBooth = settings.defaultToBooth != 0,
-          .confirmTransmit = m_street->ConfirmOrderTransmit()};
+          .confirmTransmit = m_street ? m_street->ConfirmOrderTransmit() : ReadSetting(kConfirmOrderTransmitRow) != 0};
 }
 
 std::vector<std::string> FrameChildOrderTickets::RouteNames(bool option) {
@@ -155,9 +155,9 @@ std::string FrameChildOrderTickets::DefaultMaxShow(bool option) {
 
 std::string FrameChildOrderTickets::LivePrice(const std::string &price, const std::string &side,
                                               const std::string &symbol) {
-  if (!m_street)
+  if (!m_roles)
     return {};
-  const std::string live = m_street->CheckRealtimePrice(price, side, symbol);
+  const std::string live = m_street ? m_street->CheckRealtimePrice(price, side, symbol) : price;
   return live.empty() ? live : NormalizePriceText(live, false, false);
 }
 

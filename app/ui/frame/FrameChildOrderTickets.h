@@ -26,7 +26,10 @@ class FrameChildOrderTickets final : public ChildOrderTicketView {
 public:
   struct Links {
     plat::WindowServices &services;
-    StreetBookingView &street;
+    // Null: a station without the street tickets' answers; the brokers are
+    // then the lists' defaults and a price is only normalised (quote words
+    // are refused, never guessed).
+    StreetBookingView *street = nullptr;
     OrderEntryDialogs *dialogs = nullptr;
     // Null: the document keeps no parent orders, the tickets find none.
     ParentOrderManagerSource *parents = nullptr;
