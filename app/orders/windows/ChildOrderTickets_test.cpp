@@ -12,6 +12,7 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/windows/SlaveSendMultiOrder.h"
 #include "app/orders/windows/SlaveSendSingleOrder.h"
+#include "app/ui/context/WindowKinds.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -544,6 +545,40 @@ TEST_F(ChildOrderTicketsTest, MultiTicketSkipsAFailedChildAndSendsTheRest) {
   });
   ASSERT_EQ(view.sent.size(), 1u);
   EXPECT_EQ(view.sent[0].params.priceText, "10.00");
+}
+
+TEST_F(ChildOrderTicketsTest, KindsOpenTheTicketsOverTheOfferedViewAndAGoneParentOpensNone) {
+  WindowKinds kinds;
+  RegisterChildOrderWindows(kinds);
+  const ChildParentFacts parent = ChildOrderTicketsParent("P1", "IBM", "BUY", 700);
+  AddParent(parent);
+  WindowContext bare(fakes.services);
+  EXPECT_FALSE(kinds.CanOpen(kSingleChildOrderKind, bare)) << "no view, no ticket";
+  WindowContext context(fakes.services);
+  context.Offer<ChildOrderTicketView>(&view);
+  EXPECT_FALSE(kinds.Open(kSingleChildOrderKind, context, {.input = ChildTicketRequest{.parents = {"gone"}}}).opened);
+  EXPECT_FALSE(kinds.Open(kSingleChildOrderKind, context, {}).opened);
+  EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
+  ASSERT_TRUE(
+      kinds.Open(kSingleChildOrderKind, context, {.input = ChildTicketRequest{.parents = {parent.key}, .street = true}})
+          .opened);
+  plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(S::kIdd);
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->GetTitle(), "P1 - Order on the Street");
+  // The multi ticket runs modally over the parents and answers how many
+  // children it sent.
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(M::kMarket);
+    s.Click(M::kSend);
+  });
+  const WindowResult multi =
+      kinds.Open(kMultiChildOrderKind, context, {.input = ChildTicketRequest{.parents = {parent.key, "gone"}}});
+  EXPECT_TRUE(multi.opened);
+  EXPECT_EQ(multi.code, plat::kIdOk);
+  EXPECT_EQ(std::any_cast<int>(multi.output), 1);
+  ASSERT_EQ(view.sent.size(), 1u);
+  EXPECT_EQ(view.sent[0].params.quantity, 700);
+  ticket->Click(plat::kIdCancel);
 }
 
 } // namespace

@@ -13,12 +13,13 @@ void RegisterChildOrderWindows(WindowKinds &kinds) {
              .open =
                  [](WindowContext &context, const WindowRequest &request) {
                    const auto *given = std::any_cast<ChildTicketRequest>(&request.input);
-                   if (!given || given->parents.size() != 1)
+                   ChildOrderTicketView &view = *context.Find<ChildOrderTicketView>();
+                   if (!given || given->parents.size() != 1 || !view.FindParent(given->parents.front()))
                      return WindowResult{};
                    // Owned by its window once made; one whose window cannot be
                    // made is deleted by the runner.
-                   auto *ticket = new CSlaveSendSingleOrder(context.services, *context.Find<ChildOrderTicketView>(),
-                                                            given->parents.front(), given->street);
+                   auto *ticket =
+                       new CSlaveSendSingleOrder(context.services, view, given->parents.front(), given->street);
                    ticket->SetAutoDelete(true);
                    if (!ticket->Create(0))
                      return WindowResult{};

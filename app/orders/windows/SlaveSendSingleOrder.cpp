@@ -130,11 +130,9 @@ bool CSlaveSendSingleOrder::OnInitDialog() {
   plat::CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
   const std::optional<ChildParentFacts> parent = Parent();
-  if (!parent) {
-    MessageBox("The parent order is no longer available.", kSlaveSendSingleBoxCaption, plat::kMbOk);
-    Close();
-    return false;
-  }
+  // A parent gone before the window is made leaves it empty; Send says so.
+  if (!parent)
+    return true;
   m_settings = m_view.TicketSettings();
   const plat::FontSpec entryFont{"MS Sans Serif", plat::PointFontPixels(90), false, false};
   s.SetFont(kQuantity, entryFont);
