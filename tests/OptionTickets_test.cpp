@@ -12,11 +12,20 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/windows/SlaveSendSingleOrder.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -216,3 +225,91 @@ TEST_F(OptionTicketsOptionOrder, AKeptTicketsSecondOrderCarriesExactlyTheBoxesSh
 }
 
 } // namespace
+
+// A parent order the station works by hand: the frame's own view of the
+// document answers the single child ticket with the parent's facts, its
+// price test and the announced routes.
+class OptionTicketsChildOrders : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().InstallAppliers();
+    // The stock routes the router announces: the default and the child's.
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+    // The trader may trade the parent's account.
+    dov::RouterMessageHeader header;
+    header.queue_name = "QUE1";
+    header.number = 1;
+    header.type = 'L';
+    m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    m_fakes.services.SetLoop(&m_loop);
+    m_view = std::make_unique<FrameChildOrderTickets>(
+        *m_doc, FindFrameDocumentRoles(*m_doc),
+        FrameChildOrderTickets::Links{.services = m_fakes.services,
+                                      .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
+  }
+  void TearDown() override {
+    m_view.reset();
+    DocumentOnRouter::TearDown();
+  }
+  // A parent buying 1,000 IBM at 20 on the desk's parent route.
+  MasterOrder *Parent() {
+    MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+    if (!manager)
+      return nullptr;
+    DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 20, 260105, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(1000);
+    order->SetSymbol("IBM");
+    order->SetPriceText("20");
+    order->SetRoute("DESKMASTER");
+    order->SetAccount("ACC1");
+    return manager->GetMasterOrder(*order);
+  }
+
+  std::unique_ptr<FrameChildOrderTickets> m_view;
+  plat::FakeWindowServices m_fakes;
+  plat::ScopedPromptService m_prompts{m_fakes.prompt};
+};
+
+TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent) {
+  MasterOrder *parent = Parent();
+  ASSERT_NE(parent, nullptr);
+  const std::optional<ChildParentFacts> facts = m_view->FindParent(parent->GetKey());
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_EQ(facts->name, parent->GetName());
+  EXPECT_EQ(facts->symbol, "IBM");
+  EXPECT_EQ(facts->side, "BUY");
+  EXPECT_EQ(facts->priceText, "20");
+  EXPECT_EQ(facts->account, "ACC1");
+  EXPECT_EQ(facts->balance, 1000);
+  EXPECT_TRUE(facts->hasOrder);
+  EXPECT_FALSE(facts->option);
+  EXPECT_FALSE(m_view->FindParent("no such parent").has_value());
+  // A buy child above the parent's limit is outside it; one below is not.
+  EXPECT_TRUE(m_view->IsPriceOutsideParent(parent->GetKey(), "20.10", ""));
+  EXPECT_FALSE(m_view->IsPriceOutsideParent(parent->GetKey(), "19.90", ""));
+
+  // The ticket opens over it with the announced routes and no parent route.
+  auto *ticket = new CSlaveSendSingleOrder(m_fakes.services, *m_view, parent->GetKey(), false);
+  ticket->SetAutoDelete(true);
+  ASSERT_TRUE(ticket->Create(0));
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
+  EXPECT_EQ(s.GetTitle(), parent->GetName() + " - Child Order");
+  std::vector<std::string> routes;
+  for (int i = 0, n = s.GetCount(CSlaveSendSingleOrder::kRoute); i < n; ++i)
+    routes.push_back(s.GetItemText(CSlaveSendSingleOrder::kRoute, i));
+  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "INET"}));
+  // A quantity above the parent's balance is refused before anything goes.
+  s.Type(CSlaveSendSingleOrder::kQuantity, "1001");
+  s.Type(CSlaveSendSingleOrder::kPrice, "19.95");
+  s.Click(CSlaveSendSingleOrder::kSend);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Quantity exceeds remaining open quantity.");
+  EXPECT_TRUE(parent->GetSlaves().empty());
+  s.Click(plat::kIdCancel);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
+}

@@ -61,6 +61,7 @@
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/spreads/SpreadIdSource.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
+#include "app/ui/context/ChildOrderRequest.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -750,6 +751,30 @@ void DocumentBlotterLogic::OpenBookFxTrade() {
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
   if (!windows || !windows->Open("BookFxTrade", {}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency booking window");
+}
+
+void DocumentBlotterLogic::OpenSingleChildOrder(DotOrder &parent, bool street) {
+  MasterOrder *master = parent.GetMasterOrder();
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!master || !windows ||
+      !windows
+           ->Open(kSingleChildOrderKind, {.input = ChildTicketRequest{.parents = {master->GetKey()}, .street = street}})
+           .opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no child ticket for %s",
+              parent.GetOrderKey().c_str());
+}
+
+void DocumentBlotterLogic::OpenMultiChildOrder(const std::vector<olvItem *> &rows, bool street, int32_t value) {
+  // A row takes part when it is a parent row whose order holds a parent.
+  ChildTicketRequest request{.street = street, .startWithMarket = value != 0};
+  for (olvItem *row : rows)
+    if (DotOrder *order = row && row->GetKind() == kOlvMasterOrder ? row->GetOrder() : nullptr)
+      if (MasterOrder *master = order->GetMasterOrder())
+        request.parents.push_back(master->GetKey());
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kMultiChildOrderKind, {.input = std::move(request)}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no multi child ticket for %zu rows",
+              rows.size());
 }
 
 // --- Strategies of parent orders.

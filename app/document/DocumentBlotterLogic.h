@@ -148,6 +148,9 @@ public:
   void OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) override;
   // The cross ticket of the first order's kind, pre-filled from both.
   void OpenCrossOrder(DotOrder &first, DotOrder &second) override;
+  // The child tickets, opened by kind with the parents' keys.
+  void OpenSingleChildOrder(DotOrder &parent, bool street) override;
+  void OpenMultiChildOrder(const std::vector<olvItem *> &rows, bool street, int32_t value) override;
   // The currency booking window (kind "BookFxTrade").
   void OpenBookFxTrade() override;
 

@@ -31,6 +31,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
+#include "app/ui/context/ChildOrderRequest.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
@@ -239,6 +240,34 @@ TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKin
   EXPECT_EQ(windows.loads[0].second, &stockContra);
   EXPECT_EQ(windows.loads[1].kind, kOptionCrossOrderKind);
   EXPECT_EQ(windows.loads[1].first, &option);
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
+// The blotter's child order action opens the single child ticket by kind
+// with the parent's key; an order without a parent opens none.
+TEST_F(DocumentBlotterLogicTest, ChildOrderActionOpensTheSingleTicketWithTheParentsKey) {
+  class ChildTicketKinds : public FakeDocumentWindows {
+  public:
+    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+      if (const auto *asked = std::any_cast<ChildTicketRequest>(&request.input))
+        loads.emplace_back(kind, *asked);
+      return FakeDocumentWindows::Open(kind, request);
+    }
+    std::vector<std::pair<std::string, ChildTicketRequest>> loads;
+  } windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  DotOrderImpl &plain = orders.Make({.sequence = 9});
+  host->OpenSingleChildOrder(plain, false);
+  EXPECT_TRUE(windows.loads.empty());
+  DotOrderImpl &order = orders.Make({.quantity = 1000});
+  MasterOrder parent("P1", "IBM", "BUY");
+  order.SetMasterOrder(&parent);
+  host->OpenSingleChildOrder(order, true);
+  ASSERT_EQ(windows.loads.size(), 1u);
+  EXPECT_EQ(windows.loads[0].first, kSingleChildOrderKind);
+  EXPECT_EQ(windows.loads[0].second.parents, std::vector<std::string>{parent.GetKey()});
+  EXPECT_TRUE(windows.loads[0].second.street);
+  order.SetMasterOrder(nullptr);
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 

@@ -50,6 +50,7 @@
 #include "tools/window-gallery/BookFxTradePages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
+#include "tools/window-gallery/ChildOrderPages.h"
 #include "tools/window-gallery/ColorDialogPages.h"
 #include "tools/window-gallery/ControlKitPages.h"
 #include "tools/window-gallery/ControlPages.h"
@@ -678,6 +679,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : OptionDialogEntries())
       list.push_back(std::move(page));
     for (Entry &page : StockTicketEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : ChildOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : RiskChartEntries())
       list.push_back(std::move(page));

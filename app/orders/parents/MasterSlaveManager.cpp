@@ -168,6 +168,11 @@ MasterOrder *MasterSlaveManager::FindMasterOrder(const std::string &name, const 
   return found == m_parents.end() ? nullptr : found->second.get();
 }
 
+MasterOrder *MasterSlaveManager::FindMasterOrderByKey(const std::string &key) const {
+  const auto found = key.empty() ? m_parents.end() : m_parents.find(key);
+  return found == m_parents.end() ? nullptr : found->second.get();
+}
+
 MasterOrder *MasterSlaveManager::FindOrAddMasterOrder(const std::string &name, const std::string &symbol,
                                                       const std::string &side) {
   if (MasterOrder *parent = FindMasterOrder(name, symbol, side))

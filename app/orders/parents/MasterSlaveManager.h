@@ -46,6 +46,8 @@ public:
   // parent filed without an order is bound to it.
   MasterOrder *GetMasterOrder(DotOrder &order);
   MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol, const std::string &side) const;
+  // The parent of the key (MasterOrder::GetKey); null when it is gone.
+  MasterOrder *FindMasterOrderByKey(const std::string &key) const;
   MasterOrder *FindOrAddMasterOrder(const std::string &name, const std::string &symbol, const std::string &side);
   // The parent the child order's "Y-" item names; null without the item.
   MasterOrder *GetMasterOfSlave(DotOrder &order);

@@ -1,6 +1,7 @@
 #include "app/orders/windows/OrderWindowKinds.h"
 
 #include "app/orders/windows/BondOrderOnTheStreet.h"
+#include "app/orders/windows/SlaveSendSingleOrder.h"
 #include "app/orders/windows/StopOrderDialogs.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 
@@ -10,6 +11,7 @@ void RegisterOrderWindows(WindowKinds &kinds) {
   RegisterStopOrderWindows(kinds);
   RegisterBondBookingWindows(kinds);
   RegisterStreetBookingWindows(kinds);
+  RegisterChildOrderWindows(kinds);
 }
 
 } // namespace qel

@@ -41,8 +41,10 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/windows/SlaveSendSingleOrder.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
@@ -71,6 +73,7 @@
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameChart.h"
+#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
@@ -741,6 +744,15 @@ bool CBarApp::CreateFrame() {
                               .spreads = *m_spreadViews,
                               .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
   m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
+  // The child tickets find the parents through the parent-order manager and
+  // ask through the street tickets' answers and the trading dialogs.
+  m_childTickets = std::make_unique<FrameChildOrderTickets>(
+      *m_doc, roles,
+      FrameChildOrderTickets::Links{.services = services,
+                                    .street = m_streetBookings.get(),
+                                    .dialogs = m_orderDialogs.get(),
+                                    .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
+  m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
   // The cross tickets, opened by kind, send through the crosses module's
   // whole-cross send; the order bar is off while one is open.
   if (roles.crosses) {
@@ -1401,6 +1413,10 @@ void CBarApp::DropStreetTickets() {
     m_ports->CloseByKind(COptionOrder::kKind);
   if (m_optionOrder)
     m_optionOrder->Drop();
+  if (m_ports)
+    m_ports->CloseByKind(kSingleChildOrderKind);
+  if (m_childTickets)
+    m_childTickets->Drop();
 }
 
 void CBarApp::DropStrategyWindows() {
@@ -1764,6 +1780,7 @@ int CBarApp::ExitInstance() {
   m_frame.reset();
   m_streetBookings.reset();
   m_optionOrder.reset();
+  m_childTickets.reset();
   return m_exitCode;
 }
 

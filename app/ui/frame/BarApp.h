@@ -58,6 +58,7 @@ class FrameOptionOrder;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
+class FrameChildOrderTickets;
 class FrameOptionDialogs;
 class FramePLDialogs;
 class CustomerPLOwnedDialogs;
@@ -244,6 +245,7 @@ private:
   // may go after everything else here; once dropped it answers nothing.
   std::unique_ptr<FrameStreetBookings> m_streetBookings;
   std::unique_ptr<FrameOptionOrder> m_optionOrder;
+  std::unique_ptr<FrameChildOrderTickets> m_childTickets;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;

@@ -1,0 +1,181 @@
+#include "app/ui/frame/FrameChildOrderTickets.h"
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/OrderTicketUtil.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/PriceText.h"
+#include "app/orders/windows/StreetBookingRules.h"
+#include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/ui/frame/FrameSettings.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+// The custom quantity buttons' captions, shared with the point-and-click
+// windows' quantity buttons.
+constexpr TextSettingRow kChildTicketCustomQuantityRow = TextRow("PointNClick", "CustomQuantity", "500|1000|2500|");
+
+} // namespace
+
+FrameChildOrderTickets::FrameChildOrderTickets(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
+    : m_doc(&doc), m_roles(roles), m_services(links.services), m_street(links.street), m_dialogs(links.dialogs),
+      m_parents(links.parents) {}
+
+FrameChildOrderTickets::~FrameChildOrderTickets() = default;
+
+void FrameChildOrderTickets::Drop() {
+  m_doc = nullptr;
+  m_roles.reset();
+  m_street = nullptr;
+  m_dialogs = nullptr;
+  m_parents = nullptr;
+}
+
+MasterOrder *FrameChildOrderTickets::Parent(const std::string &key) {
+  MasterSlaveManager *manager = m_parents ? m_parents->Manager() : nullptr;
+  return manager ? manager->FindMasterOrderByKey(key) : nullptr;
+}
+
+Security *FrameChildOrderTickets::Find(const std::string &symbol) {
+  Securities *securities = m_roles && !symbol.empty() ? m_roles->quotes.GetSecurities() : nullptr;
+  return securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+}
+
+std::optional<ChildParentFacts> FrameChildOrderTickets::FindParent(const std::string &key) {
+  MasterOrder *parent = Parent(key);
+  if (!parent)
+    return std::nullopt;
+  DotOrder *order = parent->GetOrder();
+  ChildParentFacts facts{.key = parent->GetKey(),
+                         .name = parent->GetName(),
+                         .symbol = parent->GetSymbol(),
+                         .side = parent->GetSide(),
+                         .priceText = parent->GetPriceText(),
+                         .timeInForce = parent->GetTimeInForce(),
+                         .account = order ? order->GetAccount() : std::string(),
+                         .balance = ChildOrderBalance(parent->GetAvailableQuantity(), parent->GetOpenQuantityOnClose(),
+                                                      parent->GetOpenQuantityOnOpen()),
+                         .option = order && order->IsOption(),
+                         .hasOrder = order != nullptr};
+  if (!facts.account.empty() && m_doc)
+    if (const CustomerRecord *record = m_doc->FindOrAddKtwCustomer(facts.account))
+      facts.selfLocate = record->selfLocate;
+  return facts;
+}
+
+bool FrameChildOrderTickets::IsPriceOutsideParent(const std::string &key, const std::string &price,
+                                                  const std::string &discretion) {
+  MasterOrder *parent = Parent(key);
+  return parent && parent->IsPriceOutsideLimit(price, discretion.empty() ? std::string() : "I-" + discretion);
+}
+
+int32_t FrameChildOrderTickets::SendChild(const std::string &key, SlaveOrderParams &params) {
+  MasterOrder *parent = Parent(key);
+  SlaveOrder *child = parent ? parent->SendNewSlaveOrder(params) : nullptr;
+  return child ? child->GetQuantity() : 0;
+}
+
+std::optional<ChildQuote> FrameChildOrderTickets::QuoteOf(const std::string &symbol, bool option, bool buy) {
+  const Security *security = Find(symbol);
+  if (!security)
+    return std::nullopt;
+  return ChildQuote{.bid = security->GetBid(),
+                    .ask = security->GetAsk(),
+                    .last = security->GetLast(),
+                    .mid = option ? security->GetRoundedMid(buy ? 'B' : 'S') : security->GetMid()};
+}
+
+bool FrameChildOrderTickets::QuotesConnected() {
+  CStockQuoteProcessor *stock = m_roles ? m_roles->quotes.Stock() : nullptr;
+  return stock && stock->IsConnected();
+}
+
+std::optional<ChildQuoteLine> FrameChildOrderTickets::QuoteLine(const std::string &symbol, bool) {
+  const Security *security = Find(symbol);
+  if (!security)
+    return std::nullopt;
+  return ChildQuoteLine{.text = security->FormatQuoteLine(),
+                        .netChange = security->GetNetChange(),
+                        .tickDirection = security->GetTickDirection()};
+}
+
+double FrameChildOrderTickets::PriceStep(const std::string &symbol, bool option, double price) {
+  const Security *security = option ? Find(symbol) : nullptr;
+  return security ? security->GetPriceStep(price, 1) : 0.01;
+}
+
+ChildTicketSettings FrameChildOrderTickets::TicketSettings() {
+  if (!m_roles)
+    return {};
+  const DocumentSettings &settings = m_roles->settings;
+  return {.customQuantity = ReadSetting(kChildTicketCustomQuantityRow),
+          .contraBrokers = m_street ? m_street->ContraBrokerList() : kContraBrokerListDefault,
+          .clearingBrokers = m_street ? m_street->ClearingBrokerList() : kClearingBrokerListDefault,
+          .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
+          .routeAwayByDefault = settings.routeAwayByDefault != 0,
+          .boothRouting = settings.boothRouting,
+          .defaultToBooth = settings.defaultToBooth != 0,
+          .confirmTransmit = m_street ? m_street->ConfirmOrderTransmit() : ReadSetting(kConfirmOrderTransmitRow) != 0};
+}
+
+std::vector<std::string> FrameChildOrderTickets::RouteNames(bool option) {
+  std::vector<std::string> names;
+  if (!m_roles)
+    return names;
+  const DestinationTable &table = m_roles->appliers.Destinations();
+  for (const auto &[route, queue] : option ? table.OptionRoutes() : table.StockRoutes())
+    names.push_back(route);
+  return names;
+}
+
+std::string FrameChildOrderTickets::ResolveChildDestination(const std::string &route, const std::string &symbol,
+                                                            bool option) {
+  return m_doc ? m_doc->ResolveDestination(route, symbol, option, false, true, false, false) : std::string();
+}
+
+bool FrameChildOrderTickets::IsPingCapableRoute(const std::string &destination) {
+  return qel::IsPingCapableRoute(destination);
+}
+
+std::string FrameChildOrderTickets::DefaultMaxShow(bool option) {
+  return option ? GetDefaultMaxShowOptionQuantity() : GetDefaultMaxShowQuantity();
+}
+
+std::string FrameChildOrderTickets::LivePrice(const std::string &price, const std::string &side,
+                                              const std::string &symbol) {
+  if (!m_roles)
+    return {};
+  const std::string live = m_street ? m_street->CheckRealtimePrice(price, side, symbol) : price;
+  return live.empty() ? live : NormalizePriceText(live, false, false);
+}
+
+ChildBoothAnswer FrameChildOrderTickets::AskBoothRouting(const std::string &symbol) {
+  if (!m_doc)
+    return {};
+  ChildBoothAnswer answer;
+  answer.boothId = m_doc->AskBoothRouting(symbol, true, answer.exchange, answer.message);
+  return answer;
+}
+
+std::optional<std::pair<std::string, std::string>> FrameChildOrderTickets::AskPegDiscretion() {
+  if (!m_doc)
+    return std::nullopt;
+  CPegDiscretion dialog(m_services);
+  if (dialog.DoModal(0) != plat::kIdOk)
+    return std::nullopt;
+  return std::make_pair(dialog.m_strPeg, dialog.m_strDiscretion);
+}
+
+} // namespace qel

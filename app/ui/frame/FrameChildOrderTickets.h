@@ -1,0 +1,70 @@
+#pragma once
+// The child order tickets' view of the station, answered by the document:
+// the parents from the parent-order manager (by key), the routes and their
+// destinations from the send path, the street brokers and the live price
+// through the street tickets' answers, the booth question through the order
+// bar's view, the dialogs from the trading dialogs. Once dropped (the
+// document going), every answer is "none" and nothing goes.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/orders/windows/ChildOrderTicketView.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+class CBarDoc;
+class MasterOrder;
+class ParentOrderManagerSource;
+class Security;
+class StreetBookingView;
+
+class FrameChildOrderTickets final : public ChildOrderTicketView {
+public:
+  struct Links {
+    plat::WindowServices &services;
+    // Null: a station without the street tickets' answers; the brokers are
+    // then the lists' defaults and a price is only normalised (quote words
+    // are refused, never guessed).
+    StreetBookingView *street = nullptr;
+    OrderEntryDialogs *dialogs = nullptr;
+    // Null: the document keeps no parent orders, the tickets find none.
+    ParentOrderManagerSource *parents = nullptr;
+  };
+  FrameChildOrderTickets(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+  ~FrameChildOrderTickets() override;
+  void Drop();
+
+  std::optional<ChildParentFacts> FindParent(const std::string &key) override;
+  bool IsPriceOutsideParent(const std::string &key, const std::string &price, const std::string &discretion) override;
+  int32_t SendChild(const std::string &key, SlaveOrderParams &params) override;
+  std::optional<ChildQuote> QuoteOf(const std::string &symbol, bool option, bool buy) override;
+  bool QuotesConnected() override;
+  std::optional<ChildQuoteLine> QuoteLine(const std::string &symbol, bool option) override;
+  double PriceStep(const std::string &symbol, bool option, double price) override;
+  ChildTicketSettings TicketSettings() override;
+  std::vector<std::string> RouteNames(bool option) override;
+  std::string ResolveChildDestination(const std::string &route, const std::string &symbol, bool option) override;
+  bool IsPingCapableRoute(const std::string &destination) override;
+  std::string DefaultMaxShow(bool option) override;
+  std::string LivePrice(const std::string &price, const std::string &side, const std::string &symbol) override;
+  ChildBoothAnswer AskBoothRouting(const std::string &symbol) override;
+  std::optional<std::pair<std::string, std::string>> AskPegDiscretion() override;
+  OrderEntryDialogs *Dialogs() override { return m_dialogs; }
+
+private:
+  MasterOrder *Parent(const std::string &key);
+  Security *Find(const std::string &symbol);
+
+  CBarDoc *m_doc;
+  std::optional<FrameDocumentRoles> m_roles;
+  plat::WindowServices &m_services;
+  StreetBookingView *m_street;
+  OrderEntryDialogs *m_dialogs;
+  ParentOrderManagerSource *m_parents;
+};
+
+} // namespace qel
