@@ -23,6 +23,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/ui/controls/ListSource.h"
@@ -60,6 +61,8 @@ public:
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
   // The document has dispatched its first router message.
   virtual bool HasFirstRouterMessage() = 0;
+  // The order ticket's view; null: the ticket sends nothing.
+  virtual StockPncTicketView *TicketView() { return nullptr; }
 };
 
 // A book side, the ladder or the time and sales as its list shows it.
@@ -211,6 +214,7 @@ public:
   const StockPncTimeAndSales &TimeAndSales() const { return *m_tns; }
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
+  StockPncTicketPane &Ticket() { return *m_ticket; }
   const StockPncBooks &Books() const { return m_setup.books; }
   const std::string &PanelMask() const { return m_setup.mask; }
   bool ShowsOrders() const { return m_setup.showOrders; }
@@ -290,6 +294,7 @@ public:
 
 protected:
   bool OnInitDialog() override;
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
   void OnTimer(uintptr_t id) override;
   void OnSize(int type, int cx, int cy) override;
   void OnCancel() override;
@@ -348,6 +353,7 @@ private:
   StockPncBookSource m_askSource{StockPncBookSource::Kind::kAsk, m_sides, m_ladder, m_colours};
   StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
+  std::unique_ptr<StockPncTicketPane> m_ticket;
 };
 
 // The document's stock point-and-click windows, in the order they opened.

@@ -107,6 +107,7 @@
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
+#include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -914,6 +915,9 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_stockPointNClick->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
+  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
+                                                           m_doc->Modules().Find<CustomerPositionCollection>());
+  m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
@@ -1539,6 +1543,7 @@ void CBarApp::DropStockPointNClick() {
   }
   m_stockPointNClickWindows.reset();
   m_stockPointNClick.reset();
+  m_stockPncTicket.reset();
 }
 
 // The stock quote watches write their records and close while the

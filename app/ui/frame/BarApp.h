@@ -40,6 +40,7 @@ class FrameMiscPage;
 class FrameSymbolsPage;
 class FrameCustomerPage;
 class FrameStockPointNClick;
+class FrameStockPncTicket;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -293,6 +294,8 @@ private:
   std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   std::unique_ptr<FrameChart> m_charts;
+  // The windows' order tickets' view; it goes after the windows.
+  std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
