@@ -226,6 +226,7 @@ TEST_F(StockTicketWindowTest, ALimitBuyTypedIntoTheWindowReachesTheRouter) {
   S().Click(qel::StockPncTicketPane::kBuy);
   S().Type(qel::StockPncTicketPane::kQuantity, "300");
   S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
   S().Click(qel::StockPncTicketPane::kSend);
   ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_fakes.prompt.last().text;
   const auto orders = Orders();
