@@ -127,6 +127,7 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
   const int y0 = top;
   const int y1 = top + 16;
   const int y2 = top + 32;
+  const int y3 = top + 46;
   const std::vector<plat::ControlTemplate> ticket = {
       Ctl(kBuy, ControlKind::kRadio, "Buy", 4, y0 + 2, 26, 10, plat::kCsGroup),
       Ctl(kSell, ControlKind::kRadio, "Sell", 32, y0 + 2, 26, 10),
@@ -153,6 +154,10 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kMpl, ControlKind::kCheck, "MPL", 188, y2 + 1, 26, 10, plat::kCsHidden),
       Ctl(kPostOnly, ControlKind::kCheck, "Post Only", 216, y2 + 1, 42, 10, plat::kCsHidden),
       Ctl(kNyseImbalanceOnly, ControlKind::kCheck, "Imbalance Only", 260, y2 + 1, 60, 10, plat::kCsHidden),
+      Ctl(kLocated, ControlKind::kCheck, "Located", 4, y3 + 1, 40, 10, plat::kCsHidden),
+      Ctl(kLocateLabel, ControlKind::kStatic, "Locate Code", 46, y3 + 2, 44, 10, plat::kCsHidden),
+      Ctl(kLocateCode, ControlKind::kCombo, "", 92, y3, 60, 80,
+          plat::kCsHidden | plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
 }
@@ -263,6 +268,50 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
   m_window.Surface().SetBackColor(TicketColour());
   s.Invalidate();
   m_sideText = GetOrderSideWord(code);
+  UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
+  // The combo's own notices come back here while it is refilled.
+  if (m_locateGuard)
+    return;
+  m_locateGuard = true;
+  struct Guard {
+    bool &flag;
+    ~Guard() { flag = false; }
+  } guard{m_locateGuard};
+  plat::ControlSurface &s = S();
+  s.Enable(kLocated, true);
+  if (m_view && m_sideText.find("SSHRT") != std::string::npos) {
+    std::string account;
+    if (accountFromSelection) {
+      const int selected = s.GetCurSel(kAccount);
+      account = selected < 0 ? std::string() : s.GetItemText(kAccount, selected);
+    } else {
+      account = s.GetText(kAccount);
+    }
+    account = TrimmedCopy(account);
+    OrderEntryView &entry = m_view->OrderEntry();
+    if (!account.empty() && entry.IsSelfLocating(account)) {
+      if (!s.IsVisible(kLocated)) {
+        s.Show(kLocated, true);
+        s.SetCheck(kLocated, entry.Settings().defaultToLocated ? 1 : 0);
+        s.Show(kLocateLabel, true);
+        s.Show(kLocateCode, true);
+        s.ResetContent(kLocateCode);
+        for (const std::string &code : SplitText(m_view->UserLocates(), "|", true))
+          if (!TrimmedCopy(code).empty())
+            s.AddString(kLocateCode, code);
+      }
+      return;
+    }
+  }
+  s.Show(kLocated, false);
+  s.SetCheck(kLocated, 0);
+  s.Show(kLocateLabel, false);
+  s.Show(kLocateCode, false);
+  s.ResetContent(kLocateCode);
+  s.SetText(kLocateCode, "");
 }
 
 void StockPncTicketPane::OnBuy() {
@@ -476,6 +525,7 @@ void StockPncTicketPane::OnAccountChanged(bool fromSelection) {
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
   if (m_view && m_account != m_view->OrderEntry().GetDefaultAccountForSymbol(symbol))
     m_accountChosen = true;
+  UpdateLocateControls(fromSelection);
   if (m_host.accountChanged)
     m_host.accountChanged();
 }
@@ -519,6 +569,8 @@ StockTicketOptions StockPncTicketPane::Options() const {
   options.cover = Checked(kCover);
   options.postOnly = Checked(kPostOnly);
   options.mpl = Checked(kMpl);
+  if (S().IsVisible(kLocateCode))
+    options.locateCode = TrimmedCopy(S().GetText(kLocateCode));
   return options;
 }
 
@@ -580,6 +632,8 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   }
   StockTicketSendInput input;
   input.routeName = S().GetText(kRoute);
+  input.located = Checked(kLocated);
+  input.locateCodeText = options.locateCode;
   input.blockWithNoLocateCode = m_view->TicketSettings().blockWithNoLocateCode;
   input.stillCurrent = stillCurrent;
   result = SendStockTicketOrder(request, input, entry);

@@ -124,11 +124,14 @@ public:
     kMpl = 3562,
     kPostOnly = 3561,
     kNyseImbalanceOnly = stockticket::kNyseImbalanceOnly,
+    kLocated = 3175,
+    kLocateLabel = 3579,
+    kLocateCode = 3580,
     kSend = 1926,
     kClear = 1924,
   };
   // The ticket's height in dialog units under its top.
-  static constexpr int kHeight = 48;
+  static constexpr int kHeight = 62;
   static constexpr const char *kDefaultRoute = "DEFAULT";
 
   // The window's side of the ticket: its symbol box and what runs when the
@@ -172,6 +175,9 @@ public:
   void OnRouteChanged();
   void OnAccountChanged(bool fromSelection);
   void OnAccountKillFocus();
+  // "Located" and the locate code: shown for short sales of accounts that
+  // locate themselves, the code list from the recent codes.
+  void UpdateLocateControls(bool accountFromSelection);
   const std::string &Account() const { return m_account; }
   bool AccountChosen() const { return m_accountChosen; }
   // The window's default account for a new symbol (not when the user chose
@@ -206,6 +212,7 @@ private:
   std::string m_account;
   bool m_accountChosen = false;
   bool m_sending = false;
+  bool m_locateGuard = false;
 };
 
 } // namespace qel

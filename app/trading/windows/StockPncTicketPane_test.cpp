@@ -36,9 +36,11 @@ public:
   void SetCurrentSecurity(const std::string &) override {}
   std::string GetDefaultAccountForSymbol(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
-    return KtwCustomer{.account = account};
+    KtwCustomer customer;
+    customer.account = account;
+    return customer;
   }
-  bool IsSelfLocating(const std::string &) override { return false; }
+  bool IsSelfLocating(const std::string &account) override { return account == "SELF1"; }
   std::string GetBranch() override { return "ABC"; }
   bool CanTradeAccount(const std::string &) override { return true; }
   void AddCustomerToLists(const std::string &account) override { calls.push_back("add " + account); }
@@ -92,6 +94,7 @@ public:
   StockPncTicketPaneEntry entry;
   StockPncTicketSettings settings;
   std::vector<std::string> saved;
+  std::string locates = "LC1||LC2";
 
   OrderEntryView &OrderEntry() override { return entry; }
   std::vector<std::string> RouteNames() override {
@@ -110,7 +113,7 @@ public:
   bool HasMarketOrIsin(const std::string &symbol) override { return symbol.find('-') != std::string::npos; }
   std::string OrderCapacityCode(const std::string &, const std::string &) override { return "A"; }
   std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return "KEY1"; }
-  std::string UserLocates() override { return ""; }
+  std::string UserLocates() override { return locates; }
   void SaveUserLocates(const std::string &codes) override { saved.push_back(codes); }
 };
 
@@ -350,6 +353,48 @@ TEST_F(StockPncTicketPaneTest, RefusalsSendNothingAndPointAtTheirControl) {
   S().Type(StockPncTicketPane::kAccount, "STOPPED");
   S().Click(StockPncTicketPane::kSend);
   EXPECT_TRUE(station.entry.sent.empty());
+}
+
+TEST_F(StockPncTicketPaneTest, LocateControlsFollowTheSideAndTheAccount) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.defaultToLocated = true;
+  plat::FakeSurface &s = S();
+  s.Click(StockPncTicketPane::kSell);
+  s.Click(StockPncTicketPane::kShort);
+  EXPECT_FALSE(s.IsVisible(StockPncTicketPane::kLocated)); // ACC1 does not locate itself
+  s.Type(StockPncTicketPane::kAccount, "SELF1");
+  ASSERT_TRUE(s.IsVisible(StockPncTicketPane::kLocated));
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kLocated), 1);
+  ASSERT_EQ(s.GetCount(StockPncTicketPane::kLocateCode), 2); // the empty entry left out
+  EXPECT_EQ(s.GetItemText(StockPncTicketPane::kLocateCode, 0), "LC1");
+  // The user's choice stays while the side and account still qualify.
+  s.Click(StockPncTicketPane::kLocated);
+  s.Type(StockPncTicketPane::kAccount, "SELF1");
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kLocated), 0);
+  // A buy hides and clears them.
+  s.Click(StockPncTicketPane::kBuy);
+  EXPECT_FALSE(s.IsVisible(StockPncTicketPane::kLocated));
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kLocated), 0);
+  EXPECT_FALSE(s.IsVisible(StockPncTicketPane::kLocateCode));
+
+  // A located short sale with a code: the order names it and the code is
+  // kept among the recent ones.
+  s.Click(StockPncTicketPane::kSell);
+  s.Click(StockPncTicketPane::kShort);
+  ASSERT_TRUE(s.IsVisible(StockPncTicketPane::kLocated));
+  s.Type(StockPncTicketPane::kQuantity, "500");
+  s.Type(StockPncTicketPane::kPrice, "10.5");
+  s.Type(StockPncTicketPane::kLocateCode, "LC9");
+  s.Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.entry.sent.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_EQ(station.entry.sent[0].GetSideText(), "SSHRT");
+  NewOrderRequest sent = station.entry.sent[0];
+  const std::string text = sent.ToText("STA1");
+  EXPECT_NE(text.find("A-SELFLOC"), std::string::npos) << text;
+  EXPECT_NE(station.entry.sent[0].GetOtherItems().find("AX-LC9"), std::string::npos)
+      << station.entry.sent[0].GetOtherItems();
+  ASSERT_FALSE(station.saved.empty());
+  EXPECT_EQ(station.saved.back().substr(station.saved.back().size() - 3), "LC9");
 }
 
 TEST_F(StockPncTicketPaneTest, EnterSendsAndALetterStartsANewSymbol) {

@@ -260,6 +260,8 @@ bool CStockPointNClick::OnInitDialog() {
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
+  if (m_setup.ticketSide != 0)
+    m_ticket->SetSide(m_setup.ticketSide, false);
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
   SetReuseWindow(m_setup.reuse);

@@ -120,6 +120,8 @@ struct StockPointNClickSetup {
   bool ladderView = false;
   bool restored = false;
   bool linkedToMaster = false;
+  // The side the ticket starts with (0: none).
+  char ticketSide = 0;
   // The chart, time-and-sales and option windows linked under the key.
   StockPncLinks links{};
   // The restored line: its fields the window does not use yet are written
