@@ -220,6 +220,20 @@ void StockPncTicketPane::OnInitDialog() {
   SetSide(0, false);
 }
 
+void StockPncTicketPane::AddRoute(const std::string &route) {
+  plat::ControlSurface &s = S();
+  if (route.empty())
+    return;
+  for (int i = 0; i < s.GetCount(kRoute); ++i)
+    if (s.GetItemText(kRoute, i) == route)
+      return;
+  s.AddString(kRoute, route);
+  if (s.GetCurSel(kRoute) < 0) {
+    s.SelectString(kRoute, kDefaultRoute);
+    OnRouteChanged();
+  }
+}
+
 int StockPncTicketPane::Bottom() const { return S().GetControlRect(kNyseImbalanceOnly).bottom; }
 
 void StockPncTicketPane::SetDefaultAccount(const std::string &account) {

@@ -154,6 +154,8 @@ public:
   void Bind(const CommandHook &hook);
   // The window exists: the lists are filled and "DEFAULT" chosen.
   void OnInitDialog();
+  // A route the document learnt: added to the route list once.
+  void AddRoute(const std::string &route);
   // The pixel bottom of the ticket area.
   int Bottom() const;
 

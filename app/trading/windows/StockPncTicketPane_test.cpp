@@ -294,6 +294,16 @@ TEST_F(StockPncTicketPaneTest, RouteRefreshShowsWhatTheDestinationAllows) {
   EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
 }
 
+TEST_F(StockPncTicketPaneTest, RoutesLearntLaterReachTheOpenWindowsOnce) {
+  ASSERT_NE(window, nullptr);
+  const int before = S().GetCount(StockPncTicketPane::kRoute);
+  set.AddRoute("EDGX");
+  set.AddRoute("EDGX");
+  set.AddRoute("");
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kRoute), before + 1);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT"); // the choice stays
+}
+
 TEST_F(StockPncTicketPaneTest, DefaultRouteFollowsTheSymbol) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Ticket().RouteText(), "DEFAULT"); // a listed symbol: the DEFAULT out-queue

@@ -723,6 +723,12 @@ void CStockPointNClickVector::SetReuseWindow(CStockPointNClick *window, bool on)
   }
 }
 
+void CStockPointNClickVector::AddRoute(const std::string &route) {
+  for (CStockPointNClick *w : m_windows)
+    if (w->HasSurface())
+      w->Ticket().AddRoute(route);
+}
+
 void CStockPointNClickVector::ResubscribeAll() {
   const std::vector<CStockPointNClick *> windows = m_windows;
   for (CStockPointNClick *w : windows)

@@ -378,6 +378,8 @@ public:
   // The window marked for reuse while it is open.
   CStockPointNClick *GetActiveStockPointNClick() const { return m_reuse; }
   void SetReuseWindow(CStockPointNClick *window, bool on);
+  // A route the document learnt reaches every window's ticket.
+  void AddRoute(const std::string &route);
   // The quote feed reconnected: every window subscribes again.
   void ResubscribeAll();
   // A fill changed a position: the windows showing the account's orders.

@@ -157,21 +157,26 @@ std::string Lower(std::string text) {
 }
 
 // The route boxes of the open windows that take the router's new routes:
-// the order bar's and the basket order bars' (while there are any).
+// the order bar's, the basket order bars' and the stock point-and-click
+// windows' (while there are any).
 class FrameRouteBoxes final : public RouteBoxes {
 public:
-  FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars)
-      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)) {}
+  FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
+                  std::function<CStockPointNClickVector *()> pointNClicks = {})
+      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
       bars->AddRoute(route);
+    if (CStockPointNClickVector *windows = m_pointNClicks ? m_pointNClicks() : nullptr)
+      windows->AddRoute(route);
   }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
 private:
   RouteBoxes &m_orderBar;
   std::function<CBasketOrderBarVector *()> m_basketBars;
+  std::function<CStockPointNClickVector *()> m_pointNClicks;
 };
 
 // What the logon dialog asks of the document.
@@ -1309,7 +1314,11 @@ bool CBarApp::CreateFrame() {
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
   m_blotterHost->SetFrame(m_frame.get());
   m_blotter->SetSelectionHost(m_blotterHost.get());
-  m_routeBoxes = std::make_unique<FrameRouteBoxes>(*m_orderEntry, [this] { return m_basketOrderBars.get(); });
+  m_routeBoxes = std::make_unique<FrameRouteBoxes>(
+      *m_orderEntry, [this] { return m_basketOrderBars.get(); },
+      [this]() -> CStockPointNClickVector * {
+        return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+      });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
