@@ -4,12 +4,31 @@
 // credit-limit server is down nothing reaches the router.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RSPManager.h"
+#include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace {
@@ -104,4 +123,135 @@ TEST_F(StockTicketRSPTest, NothingReachesTheRouterWhileTheCreditServerIsDown) {
   for (size_t i = before; i < m_router->Received().size(); ++i)
     EXPECT_NE(m_router->Received()[i].destination.substr(0, 3), "RSP") << m_router->Received()[i].body;
   EXPECT_TRUE(To("NITERSP").empty());
+}
+
+// ---- The window's ticket on the document: typed orders reach the router.
+
+namespace {
+
+// What the window reads of the book: nothing but the ticket's view.
+class StockTicketWindowBook final : public qel::StockPointNClickView {
+public:
+  explicit StockTicketWindowBook(qel::StockPncTicketView &ticket) : m_ticket(ticket) {}
+  bool ReadBook(const std::string &, const std::string &, qel::StockPncBookInput &) override { return false; }
+  bool IsNasdaqSymbol(const std::string &) override { return false; }
+  std::string QuoteLine(const std::string &) override { return ""; }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  qel::StockPncTnsService *TimeAndSales() override { return nullptr; }
+  uint32_t NewYorkTimeOfDay() override { return 100000; }
+  qel::StockPncBookColours BookColours() override { return {}; }
+  std::string DefaultAccount(const std::string &) override { return "ACC1"; }
+  bool HasFirstRouterMessage() override { return true; }
+  qel::StockPncTicketView *TicketView() override { return &m_ticket; }
+
+private:
+  qel::StockPncTicketView &m_ticket;
+};
+
+class StockTicketWindowTest : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    qel::SecurityFacts &ibm = m_facts.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
+    m_entry = std::make_unique<qel::FrameOrderEntry>(
+        *m_doc, qel::FindFrameDocumentRoles(*m_doc), m_bar,
+        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *route : {"NYSE", "ARCA"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
+                                                                   route + " S"));
+    m_ticket =
+        std::make_unique<qel::FrameStockPncTicket>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), *m_entry, nullptr);
+    m_book = std::make_unique<StockTicketWindowBook>(*m_ticket);
+    m_fakes.services.SetLoop(&m_loop);
+    dov::WriteIniString("Rir", "ShowPointNClick", "1");
+    dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
+    m_context.Offer<qel::StockPointNClickView>(m_book.get()).Offer<qel::CStockPointNClickVector>(&m_windows);
+    qel::RegisterStockPointNClickWindow(m_kinds);
+    m_kinds.Open(qel::CStockPointNClick::kKind, m_context, {.argument = "IBM", .input = {}});
+    ASSERT_EQ(m_windows.size(), 1u);
+    m_window = m_windows.Windows().back();
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    m_ticket.reset();
+    m_entry.reset();
+    DocumentOnRouter::TearDown();
+  }
+  plat::FakeSurface &S() { return static_cast<plat::FakeSurface &>(m_window->Surface()); }
+  void ChooseRoute(const std::string &route) {
+    for (int i = 0; i < S().GetCount(qel::StockPncTicketPane::kRoute); ++i)
+      if (S().GetItemText(qel::StockPncTicketPane::kRoute, i) == route)
+        return S().Choose(qel::StockPncTicketPane::kRoute, i);
+    ADD_FAILURE() << "no route " << route;
+  }
+  std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
+    auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
+    EXPECT_GT(message->Parse(body, false), 0) << body;
+    return message;
+  }
+  static std::string Field(const dov::CZovevFIX &order, int tag) {
+    const char *text = order.GetFieldText(tag);
+    return text ? text : "";
+  }
+
+  qel::PassingCheckSteps m_checkSteps;
+  qel::ScriptedOrderCommandDialogs m_dialogs;
+  qel::ScriptedOrderEntryDialogs m_entryDialogs;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  qel::COrderBar m_bar;
+  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
+  std::unique_ptr<StockTicketWindowBook> m_book;
+  plat::FakeWindowServices m_fakes;
+  qel::CStockPointNClickVector m_windows;
+  qel::WindowKinds m_kinds;
+  qel::WindowContext m_context{m_fakes.services};
+  qel::CStockPointNClick *m_window = nullptr;
+};
+
+} // namespace
+
+TEST_F(StockTicketWindowTest, ALimitBuyTypedIntoTheWindowReachesTheRouter) {
+  ChooseRoute("NYSE");
+  S().Click(qel::StockPncTicketPane::kBuy);
+  S().Type(qel::StockPncTicketPane::kQuantity, "300");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_fakes.prompt.last().text;
+  const auto orders = Orders();
+  EXPECT_EQ(orders[0].destination, "NYSE");
+  auto order = Parse(orders[0].body);
+  EXPECT_EQ(Field(*order, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(*order, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(*order, dov::tag::kSymbol), "IBM");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*order, dov::tag::kPrice)), 25.5);
+  EXPECT_NE(orders[0].body.find("ACC1"), std::string::npos) << orders[0].body;
+}
+
+TEST_F(StockTicketWindowTest, ARefusedTicketSendsNothing) {
+  ChooseRoute("NYSE");
+  S().Type(qel::StockPncTicketPane::kQuantity, "300");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  const size_t before = m_router->Received().size();
+  S().Click(qel::StockPncTicketPane::kSend); // no side
+  EXPECT_EQ(m_fakes.prompt.last().text, "Invalid Instruction.");
+  S().Click(qel::StockPncTicketPane::kBuy);
+  S().Type(qel::StockPncTicketPane::kQuantity, "-300");
+  S().Click(qel::StockPncTicketPane::kSend);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Invalid Quantity.");
+  (void)RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(Orders().empty());
+  for (size_t i = before; i < m_router->Received().size(); ++i)
+    EXPECT_EQ(m_router->Received()[i].body.find("IBM"), std::string::npos) << m_router->Received()[i].body;
 }

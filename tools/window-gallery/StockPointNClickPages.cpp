@@ -133,8 +133,9 @@ CStockPointNClickVector &StockPointNClickPageWindows() {
   return windows;
 }
 
-CStockPointNClick *StockPointNClickPage(plat::WindowServices &s, bool ladder) {
+CStockPointNClick *StockPointNClickPage(plat::WindowServices &s, bool ladder, char side = 0) {
   StockPointNClickSetup setup;
+  setup.ticketSide = side;
   setup.key = "Gallery";
   setup.symbol = "IBM";
   setup.books.regional = true;
@@ -171,6 +172,11 @@ std::vector<Entry> StockPointNClickEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, true); }},
       {"stock-point-n-click", CStockPointNClick::kIdd, "CStockPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, false); }},
+      // The ticket painted by its side group.
+      {"stock-point-n-click-buy", CStockPointNClick::kIdd, "CStockPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, false, '1'); }},
+      {"stock-point-n-click-sell", CStockPointNClick::kIdd, "CStockPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, false, '5'); }},
   };
 }
 

@@ -196,6 +196,18 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       },
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
+  m_ticket = std::make_unique<StockPncTicketPane>(*this, m_view.TicketView(),
+                                                  StockPncTicketPane::Host{.symbolControl = kSymbol,
+                                                                           .controls = &Template(),
+                                                                           .symbol = [this] { return m_subscribed; },
+                                                                           .accountChanged =
+                                                                               [this] {
+                                                                                 m_account = m_ticket->Account();
+                                                                                 m_accountChosen =
+                                                                                     m_ticket->AccountChosen();
+                                                                                 UpdateQuoteDisplay();
+                                                                               }});
+  m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnSecurityChangePNC();
@@ -247,6 +259,9 @@ bool CStockPointNClick::OnInitDialog() {
   }
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
+  m_ticket->OnInitDialog();
+  if (m_setup.ticketSide != 0)
+    m_ticket->SetSide(m_setup.ticketSide, false);
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
   SetReuseWindow(m_setup.reuse);
@@ -308,6 +323,8 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
     }
   }
   m_subscribed = symbol;
+  m_ticket->SetDefaultAccount(m_account);
+  m_ticket->OnRouteChanged();
   FollowLinks();
   UpdateQuoteDisplay();
   if (m_tns->FlushNeeded()) {
@@ -574,7 +591,7 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
   const int g = widths.list;
   const int f = widths.tns;
-  const int top = panel.bottom + 2;
+  const int top = std::max(panel.bottom, m_ticket->Bottom()) + 2;
   const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
   const int position = m_setup.positionPanel ? kStockPointNClickPositionHeight : 0;
   const int listBottom = std::max(top + 20, cy - position - status);
@@ -609,6 +626,10 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   plat::WindowPlacement placement;
   if (s.GetPlacement(placement))
     WriteStockPncLatestSize(placement.normal.Width(), placement.normal.Height());
+}
+
+bool CStockPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
+  return m_ticket->PreTranslateMessage(message) || CMagDialog::PreTranslateMessage(message);
 }
 
 void CStockPointNClick::CloseByUser() {
@@ -700,6 +721,12 @@ void CStockPointNClickVector::SetReuseWindow(CStockPointNClick *window, bool on)
   } else if (m_reuse == window) {
     m_reuse = nullptr;
   }
+}
+
+void CStockPointNClickVector::AddRoute(const std::string &route) {
+  for (CStockPointNClick *w : m_windows)
+    if (w->HasSurface())
+      w->Ticket().AddRoute(route);
 }
 
 void CStockPointNClickVector::ResubscribeAll() {

@@ -23,6 +23,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/ui/controls/ListSource.h"
@@ -60,6 +61,8 @@ public:
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
   // The document has dispatched its first router message.
   virtual bool HasFirstRouterMessage() = 0;
+  // The order ticket's view; null: the ticket sends nothing.
+  virtual StockPncTicketView *TicketView() { return nullptr; }
 };
 
 // A book side, the ladder or the time and sales as its list shows it.
@@ -117,6 +120,8 @@ struct StockPointNClickSetup {
   bool ladderView = false;
   bool restored = false;
   bool linkedToMaster = false;
+  // The side the ticket starts with (0: none).
+  char ticketSide = 0;
   // The chart, time-and-sales and option windows linked under the key.
   StockPncLinks links{};
   // The restored line: its fields the window does not use yet are written
@@ -211,6 +216,7 @@ public:
   const StockPncTimeAndSales &TimeAndSales() const { return *m_tns; }
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
+  StockPncTicketPane &Ticket() { return *m_ticket; }
   const StockPncBooks &Books() const { return m_setup.books; }
   const std::string &PanelMask() const { return m_setup.mask; }
   bool ShowsOrders() const { return m_setup.showOrders; }
@@ -290,6 +296,7 @@ public:
 
 protected:
   bool OnInitDialog() override;
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
   void OnTimer(uintptr_t id) override;
   void OnSize(int type, int cx, int cy) override;
   void OnCancel() override;
@@ -348,6 +355,7 @@ private:
   StockPncBookSource m_askSource{StockPncBookSource::Kind::kAsk, m_sides, m_ladder, m_colours};
   StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
+  std::unique_ptr<StockPncTicketPane> m_ticket;
 };
 
 // The document's stock point-and-click windows, in the order they opened.
@@ -370,6 +378,8 @@ public:
   // The window marked for reuse while it is open.
   CStockPointNClick *GetActiveStockPointNClick() const { return m_reuse; }
   void SetReuseWindow(CStockPointNClick *window, bool on);
+  // A route the document learnt reaches every window's ticket.
+  void AddRoute(const std::string &route);
   // The quote feed reconnected: every window subscribes again.
   void ResubscribeAll();
   // A fill changed a position: the windows showing the account's orders.

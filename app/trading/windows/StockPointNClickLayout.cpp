@@ -17,7 +17,7 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
     t.id = kIdd;
     t.caption = "";
     t.cx = 390;
-    t.cy = 260;
+    t.cy = 260 + StockPncTicketPane::kHeight;
     t.style = plat::kDsResizable;
     t.controls = {
         Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
@@ -44,6 +44,8 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kPositionIntraday, ControlKind::kStatic, "", 110, 206, 50, 32, plat::kCsHidden),
         Ctl(kPositionNet, ControlKind::kStatic, "", 162, 206, 50, 32, plat::kCsHidden),
     };
+    // The order ticket under the quote line; the book panes follow it.
+    StockPncTicketPane::AddControls(t.controls, 46);
     return t;
   }();
   return tmpl;

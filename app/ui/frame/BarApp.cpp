@@ -111,6 +111,7 @@
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
+#include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -160,21 +161,26 @@ std::string Lower(std::string text) {
 }
 
 // The route boxes of the open windows that take the router's new routes:
-// the order bar's and the basket order bars' (while there are any).
+// the order bar's, the basket order bars' and the stock point-and-click
+// windows' (while there are any).
 class FrameRouteBoxes final : public RouteBoxes {
 public:
-  FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars)
-      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)) {}
+  FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
+                  std::function<CStockPointNClickVector *()> pointNClicks = {})
+      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
       bars->AddRoute(route);
+    if (CStockPointNClickVector *windows = m_pointNClicks ? m_pointNClicks() : nullptr)
+      windows->AddRoute(route);
   }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
 private:
   RouteBoxes &m_orderBar;
   std::function<CBasketOrderBarVector *()> m_basketBars;
+  std::function<CStockPointNClickVector *()> m_pointNClicks;
 };
 
 // What the logon dialog asks of the document.
@@ -927,6 +933,9 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_stockPointNClick->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
+  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
+                                                           m_doc->Modules().Find<CustomerPositionCollection>());
+  m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
@@ -1333,7 +1342,11 @@ bool CBarApp::CreateFrame() {
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
   m_blotterHost->SetFrame(m_frame.get());
   m_blotter->SetSelectionHost(m_blotterHost.get());
-  m_routeBoxes = std::make_unique<FrameRouteBoxes>(*m_orderEntry, [this] { return m_basketOrderBars.get(); });
+  m_routeBoxes = std::make_unique<FrameRouteBoxes>(
+      *m_orderEntry, [this] { return m_basketOrderBars.get(); },
+      [this]() -> CStockPointNClickVector * {
+        return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+      });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
@@ -1578,6 +1591,7 @@ void CBarApp::DropStockPointNClick() {
   }
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
+  m_stockPncTicket.reset();
 }
 
 // The stock quote watches write their records and close while the

@@ -42,6 +42,7 @@ class FrameCustomerPage;
 class FrameStockPointNClick;
 class FrameOptionPointNClick;
 class FrameOptionPointNClickWindows;
+class FrameStockPncTicket;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -297,6 +298,8 @@ private:
   std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   std::unique_ptr<FrameChart> m_charts;
+  // The windows' order tickets' view; it goes after the windows.
+  std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;

@@ -34,6 +34,9 @@ public:
   CStockPointNClickVector &OpenWindows() { return m_open; }
   // The document's linked windows, which follow the windows' symbols.
   void SetLinkedCompanions(LinkedCompanions *companions) { m_display.SetLinkedCompanions(companions); }
+  // The windows' order tickets read the station through it (null: none).
+  void SetTicketView(StockPncTicketView *ticket) { m_ticket = ticket; }
+  StockPncTicketView *TicketView() override { return m_ticket; }
   void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
 
   // StockPointNClickView
@@ -67,6 +70,7 @@ private:
   // The windows' caption and position.
   FrameStockPointNClickDisplay m_display;
   CStockPointNClickVector m_open;
+  StockPncTicketView *m_ticket = nullptr;
 };
 
 // The open stock point-and-click windows as the document's openers reach

@@ -1,0 +1,692 @@
+#include "app/trading/windows/StockPncTicketPane.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/RouteTables.h"
+#include "app/foundation/TextUtil.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kStockPncTicketSource = "StockPncTicketPane";
+constexpr const char *kStockPncTicketCaption = "Stock PNC";
+
+bool StockPncTicketEndsWith(const std::string &text, const char *tail) {
+  const std::string end(tail);
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string StockPncTicketUpper(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The controls Enter sends from.
+constexpr int kStockPncTicketEnterSends[] = {
+    StockPncTicketPane::kBuy,         StockPncTicketPane::kSell,     StockPncTicketPane::kCover,
+    StockPncTicketPane::kShort,       StockPncTicketPane::kQuantity, StockPncTicketPane::kPrice,
+    StockPncTicketPane::kSend,        StockPncTicketPane::kMaxShow,  StockPncTicketPane::kRoute,
+    StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kAccount,  StockPncTicketPane::kCross,
+};
+
+constexpr const char *kStockPncTicketTifs[] = {"DAY", "IOC", "GTC", "OPG", "FOK", "GTX"};
+
+} // namespace
+
+// ---- The station's answers.
+
+std::string StockPncTicketStation::CheckRealtimePrice(const std::string &text, const std::string &side,
+                                                      const std::string &symbol) {
+  return m_entry.CheckRealtimePrice(text, side, symbol);
+}
+std::string StockPncTicketStation::NormalizePriceText(const std::string &text) {
+  return m_entry.NormalizePriceText(text, false, false);
+}
+std::string StockPncTicketStation::ResolveDestination(const std::string &route, const std::string &symbol, bool) {
+  return m_entry.ResolveDestination(route, symbol);
+}
+std::string StockPncTicketStation::DefaultCustomerForSymbol(const std::string &symbol) {
+  return m_entry.GetDefaultAccountForSymbol(symbol);
+}
+std::optional<KtwCustomer> StockPncTicketStation::FindOrAddCustomer(const std::string &account) {
+  return m_entry.FindOrAddCustomer(account);
+}
+bool StockPncTicketStation::CanTradeAccounts() { return m_entry.CanTradeAccount(""); }
+std::string StockPncTicketStation::CurrentBranch() { return m_entry.GetBranch(); }
+bool StockPncTicketStation::IsValidPingRoute(const std::string &name) { return m_entry.HasPingRoute(name); }
+std::optional<std::string> StockPncTicketStation::StrategyTemplateClass(const std::string &name) {
+  return m_entry.StrategyTemplateClass(name);
+}
+bool StockPncTicketStation::IsAfterMarketClose() { return m_entry.IsAfterMarketClose(); }
+OrderEntryCreditAnswer StockPncTicketStation::CheckCreditLimit(const std::string &account,
+                                                               const dov::CreditCheckBatch &batch) {
+  return m_entry.CheckCreditLimit(account, batch, true);
+}
+bool StockPncTicketStation::IsEstablishingTrade(const std::string &name, const std::string &side, int64_t quantity,
+                                                const std::string &symbol) {
+  return m_view.IsEstablishingTrade(name, side, quantity, symbol);
+}
+std::optional<double> StockPncTicketStation::CurrentPrice(const std::string &symbol) {
+  const std::optional<MaxShowSecurity> security = m_view.SecurityOf(symbol);
+  if (!security)
+    return std::nullopt;
+  return security->last;
+}
+bool StockPncTicketStation::IsForeignExchange(const std::string &destination) {
+  return m_entry.IsForeignExchange(destination);
+}
+std::string StockPncTicketStation::ForeignExchangeSuffix(const std::string &destination) {
+  return m_entry.GetForeignExchangeSuffix(destination);
+}
+bool StockPncTicketStation::HasMarketOrIsin(const std::string &symbol) { return m_view.HasMarketOrIsin(symbol); }
+bool StockPncTicketStation::IsNyseRoute(const std::string &destination) { return qel::IsNyseRoute(destination); }
+std::string StockPncTicketStation::DocumentFirm() { return m_entry.Settings().firm; }
+std::string StockPncTicketStation::TraderId() { return m_entry.Settings().traderId; }
+std::string StockPncTicketStation::OrderCapacityCode(const std::string &account, const std::string &side) {
+  return m_view.OrderCapacityCode(account, side);
+}
+std::string StockPncTicketStation::TifEntryName(const std::string &timeInForce) {
+  return GetTifEntryName(timeInForce.c_str());
+}
+std::optional<int64_t> StockPncTicketStation::EasyToBorrowRoom(const std::string &symbol) {
+  return m_entry.ShortSaleRoom(symbol);
+}
+std::string StockPncTicketStation::MakeTodayOrderKey(const std::string &symbol, const std::string &branch) {
+  return m_view.MakeTodayOrderKey(symbol, branch);
+}
+std::string StockPncTicketStation::UserLocates() { return m_view.UserLocates(); }
+void StockPncTicketStation::SaveUserLocates(const std::string &codes) { m_view.SaveUserLocates(codes); }
+std::string StockPncTicketStation::PrimaryExchange(const std::string &destination, const std::string &symbol) {
+  return m_entry.GetPrimaryExchange(destination, symbol);
+}
+std::string StockPncTicketStation::AskBoothRouting(const std::string &symbol, std::string &exchange,
+                                                   std::string &message) {
+  const std::string id = m_entry.AskBoothRouting(symbol, exchange, message);
+  return id;
+}
+
+// ---- The pane.
+
+StockPncTicketPane::StockPncTicketPane(plat::CWndModel &window, StockPncTicketView *view, Host host)
+    : m_window(window), m_view(view), m_host(std::move(host)) {}
+
+void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &controls, int top) {
+  using plat::ControlKind;
+  using plat::Ctl;
+  const int y0 = top;
+  const int y1 = top + 16;
+  const int y2 = top + 32;
+  const int y3 = top + 46;
+  const std::vector<plat::ControlTemplate> ticket = {
+      Ctl(kBuy, ControlKind::kRadio, "Buy", 4, y0 + 2, 26, 10, plat::kCsGroup),
+      Ctl(kSell, ControlKind::kRadio, "Sell", 32, y0 + 2, 26, 10),
+      Ctl(kCross, ControlKind::kRadio, "Cross", 60, y0 + 2, 30, 10, plat::kCsDisabled),
+      Ctl(kCover, ControlKind::kCheck, "Cover", 94, y0 + 2, 32, 10),
+      Ctl(kShort, ControlKind::kCheck, "Short", 128, y0 + 2, 30, 10),
+      Ctl(kExempt, ControlKind::kCheck, "Exempt", 160, y0 + 2, 36, 10),
+      Ctl(kAccount, ControlKind::kCombo, "", 200, y0, 60, 80, plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll, 20),
+      Ctl(kBranch, ControlKind::kEdit, "", 264, y0, 30, 12, plat::kCsUpper, 7),
+      Ctl(kQuantity, ControlKind::kEdit, "", 4, y1, 40, 12, plat::kCsRight),
+      Ctl(kPrice, ControlKind::kEdit, "", 48, y1, 44, 12, plat::kCsUpper, 25),
+      Ctl(kMarket, ControlKind::kCheck, "MKT", 94, y1 + 1, 24, 10),
+      Ctl(kClose, ControlKind::kButton, "CLO", 120, y1, 22, 12),
+      Ctl(kRoute, ControlKind::kDropList, "", 146, y1, 58, 80, plat::kCsSorted | plat::kCsVScroll),
+      Ctl(kTimeInForce, ControlKind::kDropList, "", 208, y1, 36, 80),
+      Ctl(kExtra, ControlKind::kEdit, "", 248, y1, 46, 12, plat::kCsUpper, 32),
+      Ctl(kSend, ControlKind::kButton, "Send", 298, y0, 28, 14),
+      Ctl(kClear, ControlKind::kButton, "Clear", 298, y1, 28, 12),
+      Ctl(kNoRouteAway, ControlKind::kCheck, "NoRouteAway", 4, y2 + 1, 56, 10, plat::kCsHidden),
+      Ctl(kBooth, ControlKind::kCheck, "Booth", 62, y2 + 1, 30, 10, plat::kCsHidden),
+      Ctl(kHidden, ControlKind::kCheck, "Hidden", 94, y2 + 1, 34, 10, plat::kCsHidden),
+      Ctl(kMaxLabel, ControlKind::kStatic, "Max", 130, y2 + 2, 16, 10, plat::kCsHidden),
+      Ctl(kMaxShow, ControlKind::kEdit, "", 148, y2, 36, 12, plat::kCsHidden | plat::kCsRight),
+      Ctl(kMpl, ControlKind::kCheck, "MPL", 188, y2 + 1, 26, 10, plat::kCsHidden),
+      Ctl(kPostOnly, ControlKind::kCheck, "Post Only", 216, y2 + 1, 42, 10, plat::kCsHidden),
+      Ctl(kNyseImbalanceOnly, ControlKind::kCheck, "Imbalance Only", 260, y2 + 1, 60, 10, plat::kCsHidden),
+      Ctl(kLocated, ControlKind::kCheck, "Located", 4, y3 + 1, 40, 10, plat::kCsHidden),
+      Ctl(kLocateLabel, ControlKind::kStatic, "Locate Code", 46, y3 + 2, 44, 10, plat::kCsHidden),
+      Ctl(kLocateCode, ControlKind::kCombo, "", 92, y3, 60, 80,
+          plat::kCsHidden | plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll),
+  };
+  controls.insert(controls.end(), ticket.begin(), ticket.end());
+}
+
+void StockPncTicketPane::Bind(const CommandHook &hook) {
+  hook(
+      kBuy, [this] { OnBuy(); }, plat::kBnClicked);
+  hook(
+      kSell, [this] { OnSell(); }, plat::kBnClicked);
+  hook(
+      kCover, [this] { OnBuyToCover(); }, plat::kBnClicked);
+  hook(
+      kShort, [this] { OnShortOrExempt(); }, plat::kBnClicked);
+  hook(
+      kExempt, [this] { OnShortOrExempt(); }, plat::kBnClicked);
+  hook(
+      kClear, [this] { OnClear(); }, plat::kBnClicked);
+  hook(
+      kMarket, [this] { OnMarketPrice(); }, plat::kBnClicked);
+  hook(
+      kClose, [this] { OnClosePrice(); }, plat::kBnClicked);
+  hook(
+      kHidden, [this] { OnHidden(); }, plat::kBnClicked);
+  hook(
+      kNoRouteAway, [this] { OnNoRouteAway(); }, plat::kBnClicked);
+  hook(
+      kSend, [this] { OnButtonSendOrder(); }, plat::kBnClicked);
+  hook(
+      kRoute, [this] { OnRouteChanged(); }, plat::kCbnSelChange);
+  hook(
+      kAccount, [this] { OnAccountChanged(true); }, plat::kCbnSelChange);
+  hook(
+      kAccount, [this] { OnAccountChanged(false); }, plat::kCbnEditChange);
+  hook(
+      kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
+}
+
+void StockPncTicketPane::OnInitDialog() {
+  plat::ControlSurface &s = S();
+  s.ResetContent(kTimeInForce);
+  for (const char *tif : kStockPncTicketTifs)
+    s.AddString(kTimeInForce, tif);
+  s.SetCurSel(kTimeInForce, 0);
+  if (m_view)
+    s.SetText(kBranch, m_view->OrderEntry().GetBranch());
+  s.ResetContent(kRoute);
+  if (m_view) {
+    std::vector<std::string> names = m_view->RouteNames();
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string &name : names)
+      if (!name.empty())
+        s.AddString(kRoute, name);
+  }
+  if (s.SelectString(kRoute, kDefaultRoute) < 0) {
+    s.AddString(kRoute, kDefaultRoute);
+    s.SelectString(kRoute, kDefaultRoute);
+  }
+  OnRouteChanged();
+  SetSide(0, false);
+}
+
+void StockPncTicketPane::AddRoute(const std::string &route) {
+  plat::ControlSurface &s = S();
+  if (route.empty())
+    return;
+  for (int i = 0; i < s.GetCount(kRoute); ++i)
+    if (s.GetItemText(kRoute, i) == route)
+      return;
+  s.AddString(kRoute, route);
+  if (s.GetCurSel(kRoute) < 0) {
+    s.SelectString(kRoute, kDefaultRoute);
+    OnRouteChanged();
+  }
+}
+
+int StockPncTicketPane::Bottom() const { return S().GetControlRect(kNyseImbalanceOnly).bottom; }
+
+void StockPncTicketPane::SetDefaultAccount(const std::string &account) {
+  if (m_accountChosen)
+    return;
+  m_account = account;
+  S().SetText(kAccount, account);
+}
+
+// ---- Side.
+
+void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
+  plat::ControlSurface &s = S();
+  m_sideText.clear();
+  const StockTicketSideGroup group = SideGroupOf(code);
+  switch (group) {
+  case StockTicketSideGroup::kBuy:
+    s.SetCheck(kBuy, 1);
+    for (int id : {kSell, kCross, kShort, kExempt})
+      s.SetCheck(id, 0);
+    (void)applyDefaultBoxes; // the "Default to" boxes belong to the settings line
+    break;
+  case StockTicketSideGroup::kSell:
+    s.SetCheck(kSell, 1);
+    if (code == '5') {
+      s.SetCheck(kShort, 1);
+      s.SetCheck(kExempt, 0);
+    } else if (code == '6') {
+      s.SetCheck(kShort, 0);
+      s.SetCheck(kExempt, 1);
+    }
+    for (int id : {kBuy, kCross, kCover})
+      s.SetCheck(id, 0);
+    break;
+  case StockTicketSideGroup::kCross:
+    for (int id : {kBuy, kCover, kSell, kShort, kExempt})
+      s.SetCheck(id, 0);
+    s.SetCheck(kCross, 1);
+    break;
+  case StockTicketSideGroup::kNone:
+    for (int id : {kBuy, kCross, kCover, kSell, kShort, kExempt})
+      s.SetCheck(id, 0);
+    break;
+  }
+  m_sideCode = code;
+  m_window.Surface().SetBackColor(TicketColour());
+  s.Invalidate();
+  m_sideText = GetOrderSideWord(code);
+  UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
+  // The combo's own notices come back here while it is refilled.
+  if (m_locateGuard)
+    return;
+  m_locateGuard = true;
+  struct Guard {
+    bool &flag;
+    ~Guard() { flag = false; }
+  } guard{m_locateGuard};
+  plat::ControlSurface &s = S();
+  s.Enable(kLocated, true);
+  if (m_view && m_sideText.find("SSHRT") != std::string::npos) {
+    std::string account;
+    if (accountFromSelection) {
+      const int selected = s.GetCurSel(kAccount);
+      account = selected < 0 ? std::string() : s.GetItemText(kAccount, selected);
+    } else {
+      account = s.GetText(kAccount);
+    }
+    account = TrimmedCopy(account);
+    OrderEntryView &entry = m_view->OrderEntry();
+    if (!account.empty() && entry.IsSelfLocating(account)) {
+      if (!s.IsVisible(kLocated)) {
+        s.Show(kLocated, true);
+        s.SetCheck(kLocated, entry.Settings().defaultToLocated ? 1 : 0);
+        s.Show(kLocateLabel, true);
+        s.Show(kLocateCode, true);
+        s.ResetContent(kLocateCode);
+        for (const std::string &code : SplitText(m_view->UserLocates(), "|", true))
+          if (!TrimmedCopy(code).empty())
+            s.AddString(kLocateCode, code);
+      }
+      return;
+    }
+  }
+  s.Show(kLocated, false);
+  s.SetCheck(kLocated, 0);
+  s.Show(kLocateLabel, false);
+  s.Show(kLocateCode, false);
+  s.ResetContent(kLocateCode);
+  s.SetText(kLocateCode, "");
+}
+
+void StockPncTicketPane::OnBuy() {
+  if (Checked(kBuy))
+    SetSide('1', true);
+}
+
+void StockPncTicketPane::OnSell() {
+  if (Checked(kSell))
+    SetSide('2', true);
+}
+
+void StockPncTicketPane::OnBuyToCover() {
+  // With "Buy" checked the box only toggles itself.
+  if (!Checked(kBuy)) {
+    S().SetCheck(kCover, 1);
+    SetSide('1', true);
+  }
+}
+
+void StockPncTicketPane::OnShortOrExempt() {
+  plat::ControlSurface &s = S();
+  const int focus = s.GetFocus();
+  if (focus == kShort) {
+    if (!Checked(kSell)) {
+      s.SetCheck(kSell, 1);
+      for (int id : {kBuy, kCross})
+        s.SetCheck(id, 0);
+    }
+    if (Checked(kShort)) {
+      s.SetCheck(kExempt, 0);
+      SetSide('5', false);
+    } else {
+      SetSide('2', false);
+    }
+    return;
+  }
+  if (focus == kExempt) {
+    if (!Checked(kSell)) {
+      s.SetCheck(kSell, 1);
+      s.SetCheck(kBuy, 0);
+    }
+    if (Checked(kExempt)) {
+      s.SetCheck(kShort, 0);
+      SetSide('6', false);
+    } else {
+      SetSide('2', false);
+    }
+    return;
+  }
+  SetSide('2', false);
+}
+
+// ---- Clear and the price buttons.
+
+void StockPncTicketPane::OnClear() {
+  plat::ControlSurface &s = S();
+  SetSide(0, false);
+  s.SetText(kQuantity, "0");
+  s.SetText(kPrice, "");
+  for (int id : {kBooth, kNoRouteAway, kMarket})
+    s.SetCheck(id, 0);
+  s.SetCurSel(kTimeInForce, 0);
+  s.Enable(kTimeInForce, true);
+  s.SelectString(kRoute, kDefaultRoute);
+  OnRouteChanged();
+  s.SetText(kExtra, "");
+  s.SetCheck(kHidden, 0);
+  OnHidden();
+}
+
+void StockPncTicketPane::OnMarketPrice() {
+  S().SetText(kPrice, "MKT");
+  S().SetCheck(kMarket, 0);
+}
+
+void StockPncTicketPane::OnClosePrice() {
+  const std::string price = S().GetText(kPrice);
+  if (!price.empty() && price.find("CLO") == std::string::npos)
+    S().SetText(kPrice, price + " CLO");
+}
+
+// ---- Route.
+
+std::string StockPncTicketPane::RouteText() const {
+  std::string route = S().GetText(kRoute);
+  if (route != kDefaultRoute || !m_view)
+    return route;
+  const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  if (symbol.empty())
+    return {};
+  if (m_view->IsNasdaqSymbol(symbol))
+    return m_view->OutQueueName("OTC");
+  // A symbol with a market suffix is no listed symbol.
+  if (symbol.find('-') != std::string::npos)
+    return {};
+  return m_view->OutQueueName(kDefaultRoute);
+}
+
+std::string StockPncTicketPane::Destination() const {
+  const std::string route = RouteText();
+  if (!m_view)
+    return route;
+  const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  const std::string destination = m_view->OrderEntry().ResolveDestination(route, symbol);
+  return destination.empty() ? route : destination;
+}
+
+int StockPncTicketPane::MaxShowFor(const std::string &destination) const {
+  if (!m_view)
+    return 0;
+  const std::string text = TrimmedCopy(m_view->TicketSettings().otcMaxShowQuantity);
+  if (text.empty())
+    return 0;
+  const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(text, "OtcMaxShowQuantity");
+  if (!quantity) {
+    BugOutLog(1, kStockPncTicketSource, __LINE__, "%s", quantity.error().Describe().c_str());
+    return 0;
+  }
+  const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  const std::optional<MaxShowSecurity> security = m_view->SecurityOf(symbol);
+  return AdjustMaxShowForRoute(destination, security ? &*security : nullptr, *quantity);
+}
+
+void StockPncTicketPane::OnRouteChanged() {
+  plat::ControlSurface &s = S();
+  const std::string route = RouteText();
+  const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
+  const bool master = StockPncTicketEndsWith(destination, "MASTER");
+  // "NoRouteAway": exchange destinations, checked by default when the
+  // trader asks for it; "CHX" always stays on its exchange.
+  if (IsExchangeRoute(destination)) {
+    s.Show(kNoRouteAway, true);
+    const bool routeAway = m_view && m_view->OrderEntry().Settings().routeAwayByDefault;
+    s.SetCheck(kNoRouteAway, routeAway ? 1 : 0);
+    const bool chx = StockPncTicketEndsWith(destination, "CHX");
+    if (chx)
+      s.SetCheck(kNoRouteAway, 1);
+    s.Enable(kNoRouteAway, !chx);
+  } else {
+    s.SetCheck(kNoRouteAway, 0);
+    s.Show(kNoRouteAway, false);
+  }
+  // "Hidden": electronic, ping-capable destinations other than MASTER.
+  const bool electronic = IsElectronicRoute(destination);
+  const bool hiddenAllowed = !master && electronic && m_view && m_view->IsPingCapableRoute(destination);
+  if (!hiddenAllowed && Checked(kHidden)) {
+    s.SetCheck(kHidden, 0);
+    OnHidden();
+  }
+  s.Show(kHidden, hiddenAllowed);
+  // "Max": electronic destinations.
+  const bool otcMaxShow = m_view && !TrimmedCopy(m_view->TicketSettings().otcMaxShowQuantity).empty();
+  if ((Checked(kHidden) || otcMaxShow) && !master && electronic)
+    s.SetText(kMaxShow, Checked(kHidden) ? "0" : std::to_string(MaxShowFor(destination)));
+  else
+    s.SetText(kMaxShow, "0");
+  for (int id : {kMaxShow, kMaxLabel})
+    s.Show(id, electronic);
+  // "Booth": NYSE and AMEX floor destinations when booth routing is on.
+  const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(destination);
+  if (!booth)
+    s.SetCheck(kBooth, 0);
+  s.Show(kBooth, booth);
+  // Time in force: ping routes go immediate-or-cancel.
+  if (route.rfind("Ping-", 0) == 0 || S().GetText(kRoute).rfind("Ping-", 0) == 0) {
+    s.SelectString(kTimeInForce, "IOC");
+    s.Enable(kTimeInForce, false);
+  } else if (!s.IsEnabled(kTimeInForce)) {
+    s.SelectString(kTimeInForce, "DAY");
+    s.Enable(kTimeInForce, true);
+  }
+  const bool tal = StockPncTicketEndsWith(destination, "TAL");
+  if (!tal)
+    s.SetCheck(kMpl, 0);
+  s.Show(kMpl, tal);
+  const bool fixny = StockPncTicketEndsWith(destination, "FIXNY");
+  if (!fixny)
+    s.SetCheck(kNyseImbalanceOnly, 0);
+  s.Show(kNyseImbalanceOnly, fixny);
+  const bool postOnly = tal || StockPncTicketEndsWith(destination, "BATS");
+  if (!postOnly)
+    s.SetCheck(kPostOnly, 0);
+  s.Show(kPostOnly, postOnly);
+}
+
+void StockPncTicketPane::OnHidden() {
+  plat::ControlSurface &s = S();
+  const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
+  const bool electronic = !StockPncTicketEndsWith(destination, "MASTER") && IsElectronicRoute(destination);
+  if (Checked(kHidden)) {
+    s.Enable(kMaxShow, false);
+    s.SetText(kMaxShow, "0");
+    return;
+  }
+  s.Enable(kMaxShow, true);
+  s.SetText(kMaxShow, electronic ? std::to_string(MaxShowFor(destination)) : "0");
+}
+
+// ---- Account.
+
+void StockPncTicketPane::OnAccountChanged(bool fromSelection) {
+  plat::ControlSurface &s = S();
+  if (fromSelection) {
+    const int selected = s.GetCurSel(kAccount);
+    m_account = selected < 0 ? std::string() : s.GetItemText(kAccount, selected);
+    s.SetText(kAccount, m_account);
+  } else {
+    m_account = s.GetText(kAccount);
+  }
+  const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  if (m_view && m_account != m_view->OrderEntry().GetDefaultAccountForSymbol(symbol))
+    m_accountChosen = true;
+  UpdateLocateControls(fromSelection);
+  if (m_host.accountChanged)
+    m_host.accountChanged();
+}
+
+void StockPncTicketPane::OnAccountKillFocus() {
+  plat::ControlSurface &s = S();
+  m_account = TrimmedCopy(s.GetText(kAccount).substr(0, 20));
+  s.SetText(kAccount, m_account);
+  if (m_host.accountChanged)
+    m_host.accountChanged();
+  if (m_view && !m_account.empty())
+    m_view->OrderEntry().AddCustomerToLists(m_account);
+}
+
+// ---- Send.
+
+StockTicketForm StockPncTicketPane::Form() const {
+  const plat::ControlSurface &s = S();
+  StockTicketForm form;
+  form.sideText = m_sideText;
+  form.shortChecked = Checked(kShort);
+  form.coverChecked = Checked(kCover);
+  form.symbol = m_host.symbol ? m_host.symbol() : std::string();
+  form.quantityText = TrimmedCopy(s.GetText(kQuantity));
+  form.priceText = TrimmedCopy(s.GetText(kPrice));
+  form.routeText = RouteText();
+  form.timeInForce = s.GetText(kTimeInForce);
+  form.account = TrimmedCopy(s.GetText(kAccount));
+  form.accountChosen = m_accountChosen;
+  form.branch = TrimmedCopy(s.GetText(kBranch));
+  form.extra = TrimmedCopy(s.GetText(kExtra));
+  form.booth = Checked(kBooth);
+  form.noRouteAway = Checked(kNoRouteAway);
+  form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
+  form.nyseImbalanceOnly = Checked(kNyseImbalanceOnly);
+  return form;
+}
+
+StockTicketOptions StockPncTicketPane::Options() const {
+  StockTicketOptions options;
+  options.cover = Checked(kCover);
+  options.postOnly = Checked(kPostOnly);
+  options.mpl = Checked(kMpl);
+  if (S().IsVisible(kLocateCode))
+    options.locateCode = TrimmedCopy(S().GetText(kLocateCode));
+  return options;
+}
+
+void StockPncTicketPane::ShowRefusal(const StockTicketRefusal &refusal) {
+  uint32_t kind = plat::kMbOk;
+  if (refusal.box != StockTicketBox::kWindow)
+    kind |= plat::kMbIconError | plat::kMbSystemModal;
+  const char *caption = refusal.box == StockTicketBox::kMinQuantity ? "Inavlid Input" : kStockPncTicketCaption;
+  m_window.MessageBox(refusal.text, caption, kind);
+  if (refusal.focus != 0 && S().HasControl(refusal.focus))
+    S().SetFocus(refusal.focus);
+}
+
+StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
+  BugOutLog(2, kStockPncTicketSource, __LINE__, "CStockPointNClick::OnButtonSendOrder() called");
+  StockTicketSendResult result;
+  result.end = StockTicketSendEnd::kCancelled;
+  // A send that is still asking its questions takes no second one.
+  if (!m_view || m_sending)
+    return result;
+  m_sending = true;
+  struct Guard {
+    bool &flag;
+    ~Guard() { flag = false; }
+  } guard{m_sending};
+
+  // The inputs as they stand before the first box.
+  const StockTicketForm form = Form();
+  const StockTicketOptions options = Options();
+  StockPncTicketStation station(*m_view);
+  OrderEntryView &entry = m_view->OrderEntry();
+
+  const StockTicketVerdict verdict = ValidateStockTicket(form, station);
+  if (!verdict.ok()) {
+    ShowRefusal(*verdict.refusal);
+    result.end = StockTicketSendEnd::kRefused;
+    result.refusal = verdict.refusal;
+    return result;
+  }
+  if (!verdict.checked.warning.empty())
+    m_window.MessageBox(verdict.checked.warning, kStockPncTicketCaption, plat::kMbOk);
+  // The window's symbol must still be the one the send began with.
+  const auto stillCurrent = [this, symbol = form.symbol] {
+    return (m_host.symbol ? m_host.symbol() : std::string()) == symbol;
+  };
+  if (!stillCurrent())
+    return result;
+  if (entry.CheckAccountStopped(verdict.checked.account)) {
+    result.end = StockTicketSendEnd::kNotSent;
+    return result;
+  }
+  NewOrderRequest request;
+  if (const std::optional<StockTicketRefusal> refused =
+          BuildStockTicketRequest(form, options, verdict.checked, station, station, request)) {
+    ShowRefusal(*refused);
+    result.end = StockTicketSendEnd::kRefused;
+    result.refusal = refused;
+    return result;
+  }
+  StockTicketSendInput input;
+  input.routeName = S().GetText(kRoute);
+  input.located = Checked(kLocated);
+  input.locateCodeText = options.locateCode;
+  input.blockWithNoLocateCode = m_view->TicketSettings().blockWithNoLocateCode;
+  input.stillCurrent = stillCurrent;
+  result = SendStockTicketOrder(request, input, entry);
+  if (result.refusal)
+    ShowRefusal(*result.refusal);
+  return result;
+}
+
+bool StockPncTicketPane::PreTranslateMessage(const plat::KeyMessage &message) {
+  if (message.message != plat::kWmKeyDown)
+    return false;
+  if (message.virtual_key == plat::kVkReturn) {
+    const int *end = std::end(kStockPncTicketEnterSends);
+    if (std::find(std::begin(kStockPncTicketEnterSends), end, message.control_id) == end)
+      return false;
+    OnButtonSendOrder();
+    return true;
+  }
+  if (message.virtual_key >= 'A' && message.virtual_key <= 'Z' && m_host.symbolControl != 0) {
+    // A letter typed with the focus nowhere, on a list or on a button starts
+    // a new symbol.
+    const int focus = message.control_id;
+    bool starts = focus == 0;
+    if (!starts) {
+      const plat::ControlTemplate *control = m_host.controls ? m_host.controls->Find(focus) : nullptr;
+      const plat::ControlKind kind = control ? control->kind : plat::ControlKind::kEdit;
+      starts = kind == plat::ControlKind::kListView || kind == plat::ControlKind::kListBox ||
+               kind == plat::ControlKind::kButton || kind == plat::ControlKind::kRadio ||
+               kind == plat::ControlKind::kCheck;
+    }
+    if (!starts)
+      return false;
+    plat::ControlSurface &s = S();
+    s.SetFocus(m_host.symbolControl);
+    s.SetText(m_host.symbolControl, std::string(1, static_cast<char>(message.virtual_key)));
+    s.SetSel(m_host.symbolControl, 1, 1);
+    return true;
+  }
+  return false;
+}
+
+} // namespace qel

@@ -1,0 +1,220 @@
+#pragma once
+// The order ticket of the stock point-and-click window: side buttons,
+// quantity, price, route, time in force, account, branch and extra text,
+// the options the chosen destination allows ("NoRouteAway", "Hidden",
+// "Max", "Booth", "MPL", "Post Only", NYSE "Imbalance Only"), Clear and
+// Send. The window owns one pane; the pane's controls sit in the window's
+// template under the quote line and its handlers are bound through the
+// window. Send checks the ticket, builds the order request and hands it to
+// the send path; nothing leaves on a refusal.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/StockTicketRequest.h"
+#include "app/trading/windows/StockTicketRoutes.h"
+#include "app/trading/windows/StockTicketSend.h"
+#include "app/trading/windows/StockTicketValidation.h"
+#include "app/ui/context/OrderEntryView.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WndModel.h"
+
+namespace qel {
+
+// The ticket's settings beyond the send path's.
+struct StockPncTicketSettings {
+  std::string otcMaxShowQuantity{};   // "PointNClick" "OtcMaxShowQuantity"; empty: none
+  bool blockWithNoLocateCode = false; // "Input" "BlockWithNoLocateCode"
+};
+
+// What the ticket reads of the station beyond the send path. The frame
+// answers it from the document.
+class StockPncTicketView {
+public:
+  virtual ~StockPncTicketView() = default;
+  // The send path the ticket's orders leave through.
+  virtual OrderEntryView &OrderEntry() = 0;
+  // The names of the document's route table (empty names left out).
+  virtual std::vector<std::string> RouteNames() = 0;
+  // The document's out-queue name of a route class ("DEFAULT", "OTC").
+  virtual std::string OutQueueName(const std::string &routeClass) = 0;
+  // The symbol's prices and lot size; none without a security.
+  virtual std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) = 0;
+  virtual bool IsNasdaqSymbol(const std::string &symbol) = 0;
+  virtual StockPncTicketSettings TicketSettings() = 0;
+  // Whether the destination takes fully hidden orders.
+  virtual bool IsPingCapableRoute(const std::string &destination) = 0;
+  virtual bool IsEstablishingTrade(const std::string &name, const std::string &side, int64_t quantity,
+                                   const std::string &symbol) = 0;
+  // True when the symbol is an ISIN or already carries a market suffix.
+  virtual bool HasMarketOrIsin(const std::string &symbol) = 0;
+  virtual std::string OrderCapacityCode(const std::string &account, const std::string &side) = 0;
+  virtual std::string MakeTodayOrderKey(const std::string &symbol, const std::string &branch) = 0;
+  // "PointNClick" "UserLocates".
+  virtual std::string UserLocates() = 0;
+  virtual void SaveUserLocates(const std::string &codes) = 0;
+};
+
+// The checks' and the request builder's questions answered from the ticket
+// view and its send path.
+class StockPncTicketStation final : public StockTicketValidationView, public StockTicketRequestView {
+public:
+  explicit StockPncTicketStation(StockPncTicketView &view) : m_view(view), m_entry(view.OrderEntry()) {}
+
+  // StockTicketValidationView
+  std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &symbol) override;
+  std::string NormalizePriceText(const std::string &text) override;
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool linked) override;
+  std::string DefaultCustomerForSymbol(const std::string &symbol) override;
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override;
+  bool CanTradeAccounts() override;
+  std::string CurrentBranch() override;
+  bool IsValidPingRoute(const std::string &name) override;
+  std::optional<std::string> StrategyTemplateClass(const std::string &name) override;
+  bool IsAfterMarketClose() override;
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &account, const dov::CreditCheckBatch &batch) override;
+  bool IsEstablishingTrade(const std::string &name, const std::string &side, int64_t quantity,
+                           const std::string &symbol) override;
+  std::optional<double> CurrentPrice(const std::string &symbol) override;
+  // StockTicketRequestView
+  bool IsForeignExchange(const std::string &destination) override;
+  std::string ForeignExchangeSuffix(const std::string &destination) override;
+  bool HasMarketOrIsin(const std::string &symbol) override;
+  bool IsNyseRoute(const std::string &destination) override;
+  std::string DocumentFirm() override;
+  std::string TraderId() override;
+  std::string OrderCapacityCode(const std::string &account, const std::string &side) override;
+  std::string TifEntryName(const std::string &timeInForce) override;
+  std::optional<int64_t> EasyToBorrowRoom(const std::string &symbol) override;
+  std::string MakeTodayOrderKey(const std::string &symbol, const std::string &branch) override;
+  std::string UserLocates() override;
+  void SaveUserLocates(const std::string &codes) override;
+  std::string PrimaryExchange(const std::string &destination, const std::string &symbol) override;
+  std::string AskBoothRouting(const std::string &symbol, std::string &exchange, std::string &message) override;
+
+private:
+  StockPncTicketView &m_view;
+  OrderEntryView &m_entry;
+};
+
+class StockPncTicketPane {
+public:
+  enum : int {
+    kBuy = 1566,
+    kSell = 1567,
+    kCross = 1454,
+    kCover = 1848,
+    kShort = 1851,
+    kExempt = 2347,
+    kQuantity = stockticket::kQuantity,
+    kPrice = stockticket::kPrice,
+    kMarket = 1312,
+    kClose = 2962,
+    kRoute = stockticket::kRoute,
+    kTimeInForce = stockticket::kTimeInForce,
+    kAccount = stockticket::kAccount,
+    kBranch = stockticket::kBranch,
+    kExtra = stockticket::kExtra,
+    kNoRouteAway = 2656,
+    kBooth = stockticket::kBooth,
+    kHidden = 3135,
+    kMaxLabel = 2456,
+    kMaxShow = stockticket::kMaxShow,
+    kMpl = 3562,
+    kPostOnly = 3561,
+    kNyseImbalanceOnly = stockticket::kNyseImbalanceOnly,
+    kLocated = 3175,
+    kLocateLabel = 3579,
+    kLocateCode = 3580,
+    kSend = 1926,
+    kClear = 1924,
+  };
+  // The ticket's height in dialog units under its top.
+  static constexpr int kHeight = 62;
+  static constexpr const char *kDefaultRoute = "DEFAULT";
+
+  // The window's side of the ticket: its symbol box and what runs when the
+  // account changes (the quote display).
+  struct Host {
+    int symbolControl = 0;
+    // The window's controls, for the kind of the focused one.
+    const plat::DialogTemplate *controls = nullptr;
+    std::function<std::string()> symbol{};
+    std::function<void()> accountChanged{};
+  };
+  using CommandHook = std::function<void(int id, std::function<void()> handler, int code)>;
+
+  // view: null leaves the ticket without a station (nothing is sent).
+  StockPncTicketPane(plat::CWndModel &window, StockPncTicketView *view, Host host);
+
+  // The ticket's controls, from the dialog unit row top on.
+  static void AddControls(std::vector<plat::ControlTemplate> &controls, int top);
+  // The handlers, bound through the window's command table.
+  void Bind(const CommandHook &hook);
+  // The window exists: the lists are filled and "DEFAULT" chosen.
+  void OnInitDialog();
+  // A route the document learnt: added to the route list once.
+  void AddRoute(const std::string &route);
+  // The pixel bottom of the ticket area.
+  int Bottom() const;
+
+  void SetSide(char code, bool applyDefaultBoxes);
+  char SideCode() const { return m_sideCode; }
+  const std::string &SideText() const { return m_sideText; }
+  plat::ColorRef TicketColour() const { return SideGroupColour(SideGroupOf(m_sideCode)); }
+
+  void OnBuy();
+  void OnSell();
+  void OnBuyToCover();
+  // "Short" and "Exempt" share the handler; the focused box decides.
+  void OnShortOrExempt();
+  void OnClear();
+  void OnMarketPrice();
+  void OnClosePrice();
+  void OnHidden();
+  void OnNoRouteAway() {}
+  void OnRouteChanged();
+  void OnAccountChanged(bool fromSelection);
+  void OnAccountKillFocus();
+  // "Located" and the locate code: shown for short sales of accounts that
+  // locate themselves, the code list from the recent codes.
+  void UpdateLocateControls(bool accountFromSelection);
+  const std::string &Account() const { return m_account; }
+  bool AccountChosen() const { return m_accountChosen; }
+  // The window's default account for a new symbol (not when the user chose
+  // one).
+  void SetDefaultAccount(const std::string &account);
+
+  // The route text after the "DEFAULT" rule and the destination it names.
+  std::string RouteText() const;
+  std::string Destination() const;
+
+  // The ticket as the checks and the builder read it.
+  StockTicketForm Form() const;
+  StockTicketOptions Options() const;
+  // Send (1926): checks, builds and sends; a refusal is shown with its box
+  // and focus and nothing is sent.
+  StockTicketSendResult OnButtonSendOrder();
+  // Enter on a ticket control sends; a letter typed with the focus nowhere,
+  // on a list or on a button starts a new symbol.
+  bool PreTranslateMessage(const plat::KeyMessage &message);
+
+private:
+  plat::ControlSurface &S() const { return m_window.Surface(); }
+  bool Checked(int id) const { return S().GetCheck(id) == 1; }
+  void ShowRefusal(const StockTicketRefusal &refusal);
+  int MaxShowFor(const std::string &destination) const;
+
+  plat::CWndModel &m_window;
+  StockPncTicketView *m_view;
+  Host m_host;
+  char m_sideCode = 0;
+  std::string m_sideText;
+  std::string m_account;
+  bool m_accountChosen = false;
+  bool m_sending = false;
+  bool m_locateGuard = false;
+};
+
+} // namespace qel

@@ -1,0 +1,432 @@
+// The stock point-and-click window's order ticket on a fake surface: the
+// side buttons set the side and the ticket's colour, Clear and the price
+// buttons, the route refresh per destination, a limit buy typed and sent
+// reaching the send path with the ticket's fields, refusals that send
+// nothing, and the keys (Enter sends, a letter starts a new symbol).
+#include "app/trading/windows/StockPncTicketPane.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+// The send path: the orders handed over are recorded.
+class StockPncTicketPaneEntry final : public OrderEntryView {
+public:
+  OrderEntrySettings settings;
+  std::map<std::string, std::string> destinations{{"DEFAULT", "NYSE"}, {"NQ", "NQ"},       {"TAL", "TAL"},
+                                                  {"BATS", "BATS"},    {"FIXNY", "FIXNY"}, {"CHX", "CHX"}};
+  std::vector<NewOrderRequest> sent;
+  std::vector<std::string> calls;
+
+  const OrderEntrySettings &Settings() const override { return settings; }
+  void SetCurrentSecurity(const std::string &) override {}
+  std::string GetDefaultAccountForSymbol(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
+    KtwCustomer customer;
+    customer.account = account;
+    return customer;
+  }
+  bool IsSelfLocating(const std::string &account) override { return account == "SELF1"; }
+  std::string GetBranch() override { return "ABC"; }
+  bool CanTradeAccount(const std::string &) override { return true; }
+  void AddCustomerToLists(const std::string &account) override { calls.push_back("add " + account); }
+  void AddToSymbolHistory(const std::string &) override {}
+  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
+  std::string ResolveDestination(const std::string &route, const std::string &) override {
+    const auto found = destinations.find(route);
+    return found == destinations.end() ? route : found->second;
+  }
+  bool IsForeignExchange(const std::string &) override { return false; }
+  std::string GetForeignExchangeSuffix(const std::string &) override { return ""; }
+  std::string GetPrimaryExchange(const std::string &, const std::string &) override { return ""; }
+  std::string RouteForKey(const std::string &) override { return ""; }
+  std::string PingRouteOrderId(const std::string &) override { return "FAAAA"; }
+  std::string SprayRouteOrderId(const std::string &) override { return "SAAAA"; }
+  bool HasPingRoute(const std::string &name) override { return name == "FAST"; }
+  std::optional<StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
+  std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
+  bool IsAfterMarketClose() override { return false; }
+  int NextStrategyLink() override { return 1; }
+  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
+    return text;
+  }
+  std::string AskBoothRouting(const std::string &, const std::string &, std::string &) override { return ""; }
+  bool AskQvrInformation(NewOrderRequest &, std::string &, std::string &) override { return true; }
+  bool ConfirmTransmit(const NewOrderRequest &) override { return true; }
+  bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &) override {
+    sent.push_back(request);
+    return true;
+  }
+  bool NewPingOrder(const std::string &route, NewOrderRequest &request, const std::string &) override {
+    calls.push_back("ping " + route);
+    sent.push_back(request);
+    return true;
+  }
+  void PostClear() override {}
+  int SendOrderMessage(const TextOrderArgs &) override { return 1; }
+  bool CheckAccountStopped(const std::string &account) override { return account == "STOPPED"; }
+  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
+  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
+    return {};
+  }
+};
+
+class StockPncTicketPaneStation final : public StockPncTicketView {
+public:
+  StockPncTicketPaneEntry entry;
+  StockPncTicketSettings settings;
+  std::vector<std::string> saved;
+  std::string locates = "LC1||LC2";
+
+  OrderEntryView &OrderEntry() override { return entry; }
+  std::vector<std::string> RouteNames() override {
+    return {"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+  }
+  std::string OutQueueName(const std::string &routeClass) override { return routeClass == "OTC" ? "NQ" : "DEFAULT"; }
+  std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override {
+    return MaxShowSecurity{.symbol = symbol, .ask = 20.1, .bid = 20.0, .last = 20.0, .lotSize = 100};
+  }
+  bool IsNasdaqSymbol(const std::string &symbol) override { return symbol == "MSFT"; }
+  StockPncTicketSettings TicketSettings() override { return settings; }
+  bool IsPingCapableRoute(const std::string &destination) override { return destination != "FIXNY"; }
+  bool IsEstablishingTrade(const std::string &, const std::string &, int64_t, const std::string &) override {
+    return false;
+  }
+  bool HasMarketOrIsin(const std::string &symbol) override { return symbol.find('-') != std::string::npos; }
+  std::string OrderCapacityCode(const std::string &, const std::string &) override { return "A"; }
+  std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return "KEY1"; }
+  std::string UserLocates() override { return locates; }
+  void SaveUserLocates(const std::string &codes) override { saved.push_back(codes); }
+};
+
+class StockPncTicketPaneBook final : public StockPointNClickView {
+public:
+  explicit StockPncTicketPaneBook(StockPncTicketView &ticket) : m_ticket(ticket) {}
+  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &) override { return false; }
+  bool IsNasdaqSymbol(const std::string &symbol) override { return symbol == "MSFT"; }
+  std::string QuoteLine(const std::string &) override { return ""; }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  StockPncTnsService *TimeAndSales() override { return nullptr; }
+  uint32_t NewYorkTimeOfDay() override { return 100000; }
+  StockPncBookColours BookColours() override { return {}; }
+  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
+  bool HasFirstRouterMessage() override { return true; }
+  StockPncTicketView *TicketView() override { return &m_ticket; }
+
+private:
+  StockPncTicketView &m_ticket;
+};
+
+class StockPncTicketPaneTest : public ::testing::Test {
+protected:
+  StockPncTicketPaneTest() {
+    fakes.services.SetLoop(&loop);
+    dov::WriteIniString("Rir", "ShowPointNClick", "1");
+    context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
+    RegisterStockPointNClickWindow(kinds);
+    kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}});
+    window = set.Windows().empty() ? nullptr : set.Windows().back();
+  }
+  ~StockPncTicketPaneTest() override { set.CloseAll(); }
+
+  plat::FakeSurface &S() { return static_cast<plat::FakeSurface &>(window->Surface()); }
+  StockPncTicketPane &Ticket() { return window->Ticket(); }
+  void ChooseRoute(const std::string &route) {
+    plat::FakeSurface &s = S();
+    for (int i = 0; i < s.GetCount(StockPncTicketPane::kRoute); ++i)
+      if (s.GetItemText(StockPncTicketPane::kRoute, i) == route) {
+        s.Choose(StockPncTicketPane::kRoute, i);
+        return;
+      }
+    ADD_FAILURE() << "no route " << route;
+  }
+  // A limit buy of 500 IBM at 10.5 typed into the ticket.
+  void TypeLimitBuy() {
+    S().Click(StockPncTicketPane::kBuy);
+    S().Type(StockPncTicketPane::kQuantity, "500");
+    S().Type(StockPncTicketPane::kPrice, "10.5");
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  StockPncTicketPaneStation station;
+  StockPncTicketPaneBook book{station};
+  CStockPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+  CStockPointNClick *window = nullptr;
+};
+
+TEST_F(StockPncTicketPaneTest, SideButtonsSetTheSideAndTheTicketColour) {
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Ticket().SideCode(), 0);
+  EXPECT_EQ(S().back_color(), plat::ColorRef(0xE0E0E0)); // grey: no side
+  struct Case {
+    int button;
+    char code;
+    const char *text;
+    plat::ColorRef colour;
+  };
+  const plat::ColorRef buy = 128 | (192 << 8) | (255 << 16);
+  const plat::ColorRef sell = 255 | (192 << 8) | (203 << 16);
+  const Case cases[] = {
+      {StockPncTicketPane::kBuy, '1', "BUY", buy},
+      {StockPncTicketPane::kSell, '2', "SL", sell},
+      {StockPncTicketPane::kShort, '5', "SSHRT", sell},
+      {StockPncTicketPane::kShort, '2', "SL", sell}, // unchecked again: a plain sell
+      {StockPncTicketPane::kExempt, '6', "SSHRT EXEMPT", sell},
+      {StockPncTicketPane::kShort, '5', "SSHRT", sell}, // "Short" takes over from "Exempt"
+      {StockPncTicketPane::kCover, '1', "BUY", buy},
+  };
+  for (const Case &c : cases) {
+    S().Click(c.button);
+    EXPECT_EQ(Ticket().SideCode(), c.code) << c.text;
+    EXPECT_EQ(Ticket().SideText(), c.text);
+    EXPECT_EQ(S().back_color(), c.colour) << c.text;
+  }
+  // Buy to cover leaves "Buy" checked and the sell boxes clear.
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBuy), 1);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), 1);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kSell), 0);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 0);
+}
+
+TEST_F(StockPncTicketPaneTest, PriceButtonsAndClear) {
+  ASSERT_NE(window, nullptr);
+  S().Click(StockPncTicketPane::kClose); // an empty price stays empty
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "");
+  S().Click(StockPncTicketPane::kMarket);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "MKT");
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kMarket), 0);
+  S().Click(StockPncTicketPane::kClose);
+  S().Click(StockPncTicketPane::kClose);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "MKT CLO");
+  S().Type(StockPncTicketPane::kPrice, "10.5");
+  S().Click(StockPncTicketPane::kClose);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "10.5 CLO");
+
+  TypeLimitBuy();
+  ChooseRoute("Ping-FAST");
+  S().Type(StockPncTicketPane::kExtra, "X-1");
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SideCode(), 0);
+  EXPECT_EQ(Ticket().SideText(), "");
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBuy), 0);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "0");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "DAY");
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kTimeInForce));
+}
+
+TEST_F(StockPncTicketPaneTest, RouteRefreshShowsWhatTheDestinationAllows) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.routeAwayByDefault = true;
+  station.entry.settings.boothRouting = true;
+  station.settings.otcMaxShowQuantity = "100";
+  struct Case {
+    const char *route;
+    bool noRouteAway, noRouteAwayEnabled, booth, hidden, mpl, postOnly, nyseImbalance;
+    const char *maxShow;
+    const char *tif;
+    bool tifEnabled;
+  };
+  const Case cases[] = {
+      // "DEFAULT" for the listed IBM resolves to NYSE: the floor options.
+      {"DEFAULT", true, true, true, true, false, false, false, "100", "DAY", true},
+      {"CHX", true, false, false, false, false, false, false, "0", "DAY", true},
+      {"TAL", true, true, false, true, true, true, false, "100", "DAY", true},
+      {"BATS", false, true, false, true, false, true, false, "100", "DAY", true},
+      {"FIXNY", true, true, true, false, false, false, true, "100", "DAY", true},
+      {"Ping-FAST", false, true, false, false, false, false, false, "0", "IOC", false},
+      // Back from a ping route: the time in force is given back.
+      {"DEFAULT", true, true, true, true, false, false, false, "100", "DAY", true},
+  };
+  for (const Case &c : cases) {
+    ChooseRoute(c.route);
+    plat::FakeSurface &s = S();
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kNoRouteAway), c.noRouteAway) << c.route;
+    if (c.noRouteAway) {
+      EXPECT_EQ(s.GetCheck(StockPncTicketPane::kNoRouteAway), 1) << c.route;
+      EXPECT_EQ(s.IsEnabled(StockPncTicketPane::kNoRouteAway), c.noRouteAwayEnabled) << c.route;
+    }
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kBooth), c.booth) << c.route;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kHidden), c.hidden) << c.route;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMpl), c.mpl) << c.route;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kPostOnly), c.postOnly) << c.route;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kNyseImbalanceOnly), c.nyseImbalance) << c.route;
+    EXPECT_EQ(s.GetText(StockPncTicketPane::kMaxShow), c.maxShow) << c.route;
+    EXPECT_EQ(s.GetText(StockPncTicketPane::kTimeInForce), c.tif) << c.route;
+    EXPECT_EQ(s.IsEnabled(StockPncTicketPane::kTimeInForce), c.tifEnabled) << c.route;
+  }
+  // "Hidden" zeroes and locks "Max"; unchecked it gets the shown quantity
+  // back.
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kMaxShow));
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kMaxShow));
+  // A setting that is no quantity is refused: no shown quantity.
+  station.settings.otcMaxShowQuantity = "99999999999";
+  ChooseRoute("TAL");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
+}
+
+TEST_F(StockPncTicketPaneTest, RoutesLearntLaterReachTheOpenWindowsOnce) {
+  ASSERT_NE(window, nullptr);
+  const int before = S().GetCount(StockPncTicketPane::kRoute);
+  set.AddRoute("EDGX");
+  set.AddRoute("EDGX");
+  set.AddRoute("");
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kRoute), before + 1);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT"); // the choice stays
+}
+
+TEST_F(StockPncTicketPaneTest, DefaultRouteFollowsTheSymbol) {
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Ticket().RouteText(), "DEFAULT"); // a listed symbol: the DEFAULT out-queue
+  window->EnterSymbol("MSFT");
+  EXPECT_EQ(Ticket().RouteText(), "NQ"); // NASDAQ: the OTC out-queue
+  window->EnterSymbol("RY-T");
+  EXPECT_EQ(Ticket().RouteText(), ""); // a market suffix: none
+}
+
+TEST_F(StockPncTicketPaneTest, ALimitBuyReachesTheSendPathWithTheTicketsFields) {
+  ASSERT_NE(window, nullptr);
+  TypeLimitBuy();
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.entry.sent.size(), 1u) << fakes.prompt.last().text;
+  const NewOrderRequest &sent = station.entry.sent[0];
+  EXPECT_EQ(sent.GetSideText(), "BUY");
+  EXPECT_EQ(sent.GetSymbol(), "IBM");
+  EXPECT_EQ(sent.GetQuantity(), 500);
+  EXPECT_EQ(sent.GetCustomer(), "ACC1");
+  EXPECT_EQ(sent.GetTimeInForce(), "DAY");
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+}
+
+TEST_F(StockPncTicketPaneTest, RefusalsSendNothingAndPointAtTheirControl) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *what;
+    bool side;
+    const char *quantity;
+    const char *price;
+    const char *text;
+    int focus;
+  };
+  const Case cases[] = {
+      {"no side", false, "500", "10.5", "Invalid Instruction.", 0},
+      {"no quantity", true, "", "10.5", "Invalid Quantity.", StockPncTicketPane::kQuantity},
+      {"quantity not a number", true, "5x0", "10.5", "Invalid Quantity.", StockPncTicketPane::kQuantity},
+      {"quantity past its field", true, "99999999999", "10.5", "Invalid Quantity.", StockPncTicketPane::kQuantity},
+      {"no price", true, "500", "", "Invalid Price.", StockPncTicketPane::kPrice},
+  };
+  for (const Case &c : cases) {
+    S().Click(StockPncTicketPane::kClear);
+    if (c.side)
+      S().Click(StockPncTicketPane::kBuy);
+    S().Type(StockPncTicketPane::kQuantity, c.quantity);
+    S().Type(StockPncTicketPane::kPrice, c.price);
+    fakes.prompt.Clear();
+    S().Click(StockPncTicketPane::kSend);
+    EXPECT_TRUE(station.entry.sent.empty()) << c.what;
+    EXPECT_EQ(fakes.prompt.last().text, c.text) << c.what;
+    if (c.focus != 0)
+      EXPECT_EQ(S().GetFocus(), c.focus) << c.what;
+  }
+  // A stopped account: the send path told the user; nothing leaves.
+  S().Click(StockPncTicketPane::kClear);
+  TypeLimitBuy();
+  S().Type(StockPncTicketPane::kAccount, "STOPPED");
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_TRUE(station.entry.sent.empty());
+}
+
+TEST_F(StockPncTicketPaneTest, LocateControlsFollowTheSideAndTheAccount) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.defaultToLocated = true;
+  plat::FakeSurface &s = S();
+  s.Click(StockPncTicketPane::kSell);
+  s.Click(StockPncTicketPane::kShort);
+  EXPECT_FALSE(s.IsVisible(StockPncTicketPane::kLocated)); // ACC1 does not locate itself
+  s.Type(StockPncTicketPane::kAccount, "SELF1");
+  ASSERT_TRUE(s.IsVisible(StockPncTicketPane::kLocated));
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kLocated), 1);
+  ASSERT_EQ(s.GetCount(StockPncTicketPane::kLocateCode), 2); // the empty entry left out
+  EXPECT_EQ(s.GetItemText(StockPncTicketPane::kLocateCode, 0), "LC1");
+  // The user's choice stays while the side and account still qualify.
+  s.Click(StockPncTicketPane::kLocated);
+  s.Type(StockPncTicketPane::kAccount, "SELF1");
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kLocated), 0);
+  // A buy hides and clears them.
+  s.Click(StockPncTicketPane::kBuy);
+  EXPECT_FALSE(s.IsVisible(StockPncTicketPane::kLocated));
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kLocated), 0);
+  EXPECT_FALSE(s.IsVisible(StockPncTicketPane::kLocateCode));
+
+  // A located short sale with a code: the order names it and the code is
+  // kept among the recent ones.
+  s.Click(StockPncTicketPane::kSell);
+  s.Click(StockPncTicketPane::kShort);
+  ASSERT_TRUE(s.IsVisible(StockPncTicketPane::kLocated));
+  s.Type(StockPncTicketPane::kQuantity, "500");
+  s.Type(StockPncTicketPane::kPrice, "10.5");
+  s.Type(StockPncTicketPane::kLocateCode, "LC9");
+  s.Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.entry.sent.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_EQ(station.entry.sent[0].GetSideText(), "SSHRT");
+  NewOrderRequest sent = station.entry.sent[0];
+  const std::string text = sent.ToText("STA1");
+  EXPECT_NE(text.find("A-SELFLOC"), std::string::npos) << text;
+  EXPECT_NE(station.entry.sent[0].GetOtherItems().find("AX-LC9"), std::string::npos)
+      << station.entry.sent[0].GetOtherItems();
+  ASSERT_FALSE(station.saved.empty());
+  EXPECT_EQ(station.saved.back().substr(station.saved.back().size() - 3), "LC9");
+}
+
+TEST_F(StockPncTicketPaneTest, EnterSendsAndALetterStartsANewSymbol) {
+  ASSERT_NE(window, nullptr);
+  TypeLimitBuy();
+  S().SetFocus(StockPncTicketPane::kPrice);
+  EXPECT_TRUE(S().PressKey(plat::kVkReturn));
+  EXPECT_EQ(station.entry.sent.size(), 1u);
+  // Enter in the symbol box is the symbol's own.
+  S().SetFocus(CStockPointNClick::kSymbol);
+  S().PressKey(plat::kVkReturn);
+  EXPECT_EQ(station.entry.sent.size(), 1u);
+  // A letter on the bid list goes to the symbol box.
+  S().SetFocus(CStockPointNClick::kBidList);
+  EXPECT_TRUE(S().PressKey('M'));
+  EXPECT_EQ(S().GetFocus(), CStockPointNClick::kSymbol);
+  EXPECT_EQ(S().GetText(CStockPointNClick::kSymbol), "M");
+  // A letter typed into the price edit stays there.
+  S().SetFocus(StockPncTicketPane::kPrice);
+  EXPECT_FALSE(Ticket().PreTranslateMessage(
+      {.message = plat::kWmKeyDown, .virtual_key = 'M', .control_id = StockPncTicketPane::kPrice}));
+}
+
+} // namespace
+} // namespace qel

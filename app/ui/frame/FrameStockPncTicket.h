@@ -1,0 +1,47 @@
+#pragma once
+// The stock point-and-click ticket's view of the station: the route table,
+// the symbol's security, the ticket's settings, the account's capacity and
+// the recent locate codes, answered from the document; orders leave through
+// the frame's send path.
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/StockPncTicketPane.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+class CustomerPositionCollection;
+
+class FrameStockPncTicket final : public StockPncTicketView {
+public:
+  // positions: the accounts' positions (none: no trade counts as
+  // establishing).
+  FrameStockPncTicket(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &entry,
+                      CustomerPositionCollection *positions)
+      : m_doc(doc), m_roles(roles), m_entry(entry), m_positions(positions) {}
+
+  OrderEntryView &OrderEntry() override { return m_entry; }
+  std::vector<std::string> RouteNames() override;
+  std::string OutQueueName(const std::string &routeClass) override;
+  std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override;
+  bool IsNasdaqSymbol(const std::string &symbol) override;
+  StockPncTicketSettings TicketSettings() override;
+  bool IsPingCapableRoute(const std::string &destination) override;
+  bool IsEstablishingTrade(const std::string &name, const std::string &side, int64_t quantity,
+                           const std::string &symbol) override;
+  bool HasMarketOrIsin(const std::string &symbol) override;
+  std::string OrderCapacityCode(const std::string &account, const std::string &side) override;
+  std::string MakeTodayOrderKey(const std::string &symbol, const std::string &branch) override;
+  std::string UserLocates() override;
+  void SaveUserLocates(const std::string &codes) override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  OrderEntryView &m_entry;
+  CustomerPositionCollection *m_positions;
+};
+
+} // namespace qel
