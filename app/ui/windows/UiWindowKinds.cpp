@@ -14,6 +14,7 @@
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "app/ui/windows/SymbolsPage.h"
 #include "libdov/session/RouterLinkView.h"
@@ -95,6 +96,11 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenCustomerPage(context)}; },
              .needs = NeedsViews<CustomerPageView>()});
+  // The settings sheet holds the pages whose views the context has.
+  kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
+               const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
+               return WindowResult{.opened = OpenSettingsSheet(context, sheet ? *sheet : SettingsSheetRequest{})};
+             }});
 }
 
 } // namespace qel
