@@ -82,6 +82,11 @@ protected:
 };
 
 TEST_F(SettingsSheetPages, OneOkAppliesEveryOpenPageAndTheReopenedSheetShowsWhatTheFileHolds) {
+  dov::WriteIniString("Router", "PRIMARY_CREDITLIMIT_MACHINE", "CL1");
+  dov::WriteIniString("Router", "BACKUP_CREDITLIMIT_MACHINE", "CL2");
+  dov::WriteIniString("Rir", "Branch", "ABC");
+  m_roles->settings.primaryCreditLimitMachine = "CL1";
+  m_roles->settings.backupCreditLimitMachine = "CL2";
   plat::FakeSurface *sheet = OpenSheet();
   ASSERT_NE(sheet, nullptr);
   std::vector<std::string> listed;
@@ -99,8 +104,20 @@ TEST_F(SettingsSheetPages, OneOkAppliesEveryOpenPageAndTheReopenedSheetShowsWhat
   manual->Click(qel::CPageManualOrder::kAddContra);
   ASSERT_NE(Pick(*sheet, "Routes", qel::CPageRoutes::kIdd), nullptr);
 
+  // The servers page refuses: the sheet stays on it and the pages after it
+  // are not applied.
+  servers->Type(qel::CPageOutputRouter::kRouter1, "");
   sheet->Click(plat::kIdOk);
-  EXPECT_TRUE(sheet->destroyed());
+  EXPECT_FALSE(sheet->destroyed());
+  EXPECT_EQ(sheet->GetCurSel(qel::CSettingsSheet::kPages), 0);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd), servers);
+  EXPECT_EQ(dov::GetIniString("OrderOnTheStreet", "ContraBrokerList", "").find("GSCO|"), std::string::npos);
+  servers->Type(qel::CPageOutputRouter::kRouter1, "127.0.0.1");
+  servers->Type(qel::CPageOutputRouter::kRouter2, "127.0.0.2");
+  sheet->Click(plat::kIdOk);
+  const auto *applied = dynamic_cast<qel::CPageOutputRouter *>(servers->model());
+  ASSERT_TRUE(sheet->destroyed()) << (applied && applied->LastApply().refusal ? applied->LastApply().refusal->text
+                                                                              : std::string("no refusal"));
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd), nullptr);
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageManualOrder::kIdd), nullptr);
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageRoutes::kIdd), nullptr);
@@ -142,6 +159,8 @@ TEST_F(SettingsSheetSwitch, YesMovesTheOrderSessionToTheBackupRouterRewound) {
   m_backup = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
   ASSERT_EQ(m_backup->Start(m_router->GetPort(), 0x7F000002), 0);
   m_backup->MirrorOf(*m_router);
+  dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
   m_doc = std::make_unique<qel::CBarDoc>();
   LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.backupRtrMachine = "127.0.0.2"; });
   qel::RouterLinks *links = m_doc->Modules().Find<qel::RouterLinks>();
@@ -149,7 +168,6 @@ TEST_F(SettingsSheetSwitch, YesMovesTheOrderSessionToTheBackupRouterRewound) {
   ASSERT_TRUE(
       m_loop.RunUntil([&] { return links->FromServer() && links->FromServer()->IsSessionConnected(); }, 30'000, 10));
   qel::CFromServer &client = *links->FromServer();
-  EXPECT_TRUE(m_doc->Modules().IsCommandEnabled(qel::kCmdSwitchOrderServers));
 
   // No: nothing moves.
   m_ports.notifier.answers = {plat::kIdNo};

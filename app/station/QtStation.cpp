@@ -92,6 +92,7 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdMiscSettings, "M&isc Settings..."},
         {kCmdSymbolsSettings, "&Symbols Settings..."},
         {kCmdCustomerSettings, "&Customer Settings..."},
+        {kCmdHotKeyButtonsSettings, "&HotKeys Settings..."},
         {0, ""},
         {20096, "Settin&gs..."},
         {20033, "Switch to Alternate Servers: A&ll"},

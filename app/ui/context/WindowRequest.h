@@ -71,8 +71,6 @@ struct LiztAnalysisRequest {
   bool autoSendChildOrders = false;
 };
 
-} // namespace qel
-
 // What the settings sheet ("CSettingsSheet") opens with: the kinds of its
 // pages in the sheet's order, and the step that runs once when it closes.
 inline constexpr char kSettingsSheetKind[] = "CSettingsSheet";
@@ -80,3 +78,5 @@ struct SettingsSheetRequest {
   std::vector<std::string> pages{};
   std::function<void()> closed{};
 };
+
+} // namespace qel

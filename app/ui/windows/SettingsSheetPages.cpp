@@ -1,6 +1,7 @@
 // The pages the settings sheet can hold, each made over the sheet's context
 // when the station's parts it reads are there.
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/HotKeyButtonsPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -33,6 +34,7 @@ const std::vector<SettingsSheetPage> &SettingsSheetPageTable() {
       SettingsSheetPageOf<CPageMisc, MiscPageView>("CPageMisc"),
       SettingsSheetPageOf<CPageManualOrder, ManualOrderPageView>("CPageManualOrder"),
       SettingsSheetPageOf<CPageRoutes, RoutesPageView>("CPageRoutes"),
+      SettingsSheetPageOf<CPageHotKeyButtonSettings, HotKeyButtonsPageView>("CPageHotKeyButtonSettings"),
   };
   return table;
 }
