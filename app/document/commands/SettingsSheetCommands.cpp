@@ -79,7 +79,10 @@ void SettingsSheetCommands::OpenSettings() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
   if (!windows)
     return;
-  SettingsSheetRequest request{.pages = SheetPages(State()), .closed = [this] { AfterSheet(); }};
+  SettingsSheetRequest request{.pages = SheetPages(State()), .closed = [this, alive = std::weak_ptr<int>(m_alive)] {
+                                 if (alive.lock())
+                                   AfterSheet();
+                               }};
   if (!windows->Open(kSettingsSheetKind, WindowRequest{.argument = {}, .input = std::move(request)}).opened)
     BugOutLog(1, kSettingsSheetCommandsSource, __LINE__, "CBarDoc::OnSettings() the settings sheet did not open");
 }

@@ -7,6 +7,7 @@
 // "&Quotes" 20219) move the router sessions and the quote feeds to their
 // next configured servers once the user says Yes.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ private:
   static bool Call(const std::function<bool()> &step) { return step && step(); }
 
   SettingsSheetCommandReads m_reads;
+  // Lives as long as the commands: a sheet that closes after them (at
+  // teardown) finds it gone and runs nothing.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 class SettingsSheetCommandsModule final : public DocumentModule {

@@ -129,6 +129,16 @@ TEST(SettingsSheetCommandsTest, TheSheetOpensByKindAndItsClosingRefreshesTheBlot
   EXPECT_EQ(rig.blotter.refreshes, (std::vector<bool>{false, true}));
   EXPECT_EQ(rig.steps, (std::vector<std::string>{"order bar reset", "order bar reset"}));
   EXPECT_TRUE(rig.notifier.boxes.empty());
+
+  // A sheet that closes after the commands are gone runs nothing.
+  std::function<void()> late;
+  {
+    SettingsSheetCommands gone = rig.Make();
+    gone.Run(kCmdSettings);
+    late = rig.windows.sheets.back().closed;
+  }
+  late();
+  EXPECT_EQ(rig.blotter.refreshes.size(), 2u);
 }
 
 TEST(SettingsSheetCommandsTest, EachSwitchAsksThenMovesItsSessions) {
