@@ -52,6 +52,7 @@
 #include "app/document/commands/ProhibitedSymbols.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/RejectPopups.h"
+#include "app/document/commands/SettingsSheetCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/document/commands/StreetBookingCommands.h"
 #include "app/document/commands/StreetFills.h"
@@ -352,6 +353,9 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_modules->Add(std::make_unique<PointNClickOpeners>());
   // The RSP quote requests: answers the appliers' quote messages ("S").
   m_modules->Add(std::make_unique<RSPManagerModule>());
+  // The settings sheet (20096) and the switches to the alternate servers
+  // (20033, 20218, 20219).
+  m_modules->Add(std::make_unique<SettingsSheetCommandsModule>());
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

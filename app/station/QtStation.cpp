@@ -91,7 +91,13 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdNotificationsSettings, "&Notifications Settings..."},
         {kCmdMiscSettings, "M&isc Settings..."},
         {kCmdSymbolsSettings, "&Symbols Settings..."},
-        {kCmdCustomerSettings, "&Customer Settings..."}}},
+        {kCmdCustomerSettings, "&Customer Settings..."},
+        {kCmdHotKeyButtonsSettings, "&HotKeys Settings..."},
+        {0, ""},
+        {20096, "Settin&gs..."},
+        {20033, "Switch to Alternate Servers: A&ll"},
+        {20218, "Switch to Alternate Servers: &Orders"},
+        {20219, "Switch to Alternate Servers: &Quotes"}}},
       {"&Help", {{kCmdTipOfTheDay, "&Tip of the Day"}, {kCmdAbout, "&About QEL...\tCtrl+A"}}},
   };
 }

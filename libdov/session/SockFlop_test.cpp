@@ -47,6 +47,9 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
       {5000, 5001, 2501, 5000}, // rewind 2500: half the day
       {700, 701, 1, 0},         // rewind 1000 reaches back past the start
       {0, 0, 1, 0},
+      {1499, 1500, 500, 1499},  // at 1500: rewind 1000
+      {5999, 6000, 3000, 5999}, // at 6000: rewind 3000
+      {799, 800, 1, 0},         // at 800: rewind 1000, from the first message
   };
   for (const Case &c : cases) {
     Transport t(m_registry);

@@ -1,17 +1,33 @@
 #include "tools/window-gallery/SettingsPages.h"
 
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/HotKeyButtonsPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NewsProviderDialog.h"
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 namespace qel::gallery {
 
 namespace {
+
+// A station with three stock hot keys and one option hot key.
+class SettingsPagesStandInHotKeys final : public HotKeyButtonsPageView {
+public:
+  std::vector<std::pair<std::string, int>> HotKeys() override {
+    return {{"F5", 1}, {"F6", 1}, {"CtrlB", 1}, {"F9", 2}};
+  }
+  void ReloadHotKeyButtons() override {}
+};
+
+SettingsPagesStandInHotKeys &SettingsPagesHotKeys() {
+  static SettingsPagesStandInHotKeys station;
+  return station;
+}
 
 // A station with two ping routes and one spray route.
 class SettingsPagesStandInRoutes final : public RoutesPageView {
@@ -219,6 +235,19 @@ std::vector<Entry> SettingsPageEntries() {
       {"notifications-page", CPageNotifications::kIdd, "CPageNotifications",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageNotifications(WindowContext(s).Offer<NotificationsPageView>(&SettingsPagesNotices()));
+       }},
+      {"hot-key-buttons-page", CPageHotKeyButtonSettings::kIdd, "CPageHotKeyButtonSettings",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageHotKeyButtonSettings(WindowContext(s).Offer<HotKeyButtonsPageView>(&SettingsPagesHotKeys()));
+       }},
+      // The sheet over the two pages whose stand-ins the gallery has; it
+      // shows the first as a window of its own.
+      {"settings-sheet", CSettingsSheet::kIdd, "CSettingsSheet",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         const WindowContext context = WindowContext(s)
+                                           .Offer<ManualOrderPageView>(&SettingsPagesBooths())
+                                           .Offer<RoutesPageView>(&SettingsPagesRoutes());
+         return new CSettingsSheet(context, SettingsSheetPagesFor({"CPageManualOrder", "CPageRoutes"}, context), {});
        }},
       {"router-quotes-page", CPageOutputRouter::kIdd, "CPageOutputRouter",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -303,6 +303,7 @@ public:
   // with them.
   void OnHeaderFilterChange(int column, const std::string &text);
   void ClearFilters() override;
+  void RefreshAfterSettings(bool startupMode) override;
   void DeselectAll();
   void RestoreSelection(const std::vector<olvItem *> &items);
   void RelayoutRows(bool keepSelection);

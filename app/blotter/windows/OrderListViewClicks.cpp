@@ -668,6 +668,20 @@ void COrderListView::ClearFilters() {
   m_marks.m_bFilterStateStale = true;
 }
 
+void COrderListView::RefreshAfterSettings(bool startupMode) {
+  InvalidateAll();
+  if (m_view.m_nTab < kTabOpen || m_view.m_nTab > kTabCancelled)
+    m_view.m_nTab = 0;
+  if (m_view.m_nTab == 0 || startupMode || !m_parts.m_pItemManager)
+    return;
+  m_parts.m_pItemManager->SetViewFilter(static_cast<int16_t>(m_view.m_nTab));
+  UpdateItemCount();
+  DeselectAll();
+  m_marks.m_bVisiblePageStale = true;
+  m_marks.m_bTotalsStale = true;
+  m_marks.m_bShownSetChanged = true;
+}
+
 void COrderListView::DeselectAll() {
   m_selection.m_bSelStale = true;
   if (m_list.m_selectedRows.empty())

@@ -4,7 +4,9 @@
 // "Diagnostics"...); the record each kind takes or answers is declared
 // beside it and travels here by value.
 #include <any>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -67,6 +69,14 @@ struct LiztAnalysisRequest {
   std::string listKey{};
   bool sendAll = false;
   bool autoSendChildOrders = false;
+};
+
+// What the settings sheet ("CSettingsSheet") opens with: the kinds of its
+// pages in the sheet's order, and the step that runs once when it closes.
+inline constexpr char kSettingsSheetKind[] = "CSettingsSheet";
+struct SettingsSheetRequest {
+  std::vector<std::string> pages{};
+  std::function<void()> closed{};
 };
 
 } // namespace qel

@@ -81,6 +81,7 @@
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
+#include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameIndexPosition.h"
@@ -1289,6 +1290,12 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
       [this] { return m_ports->HasKind("CPageSymbol"); });
+  // The hot-key buttons page: no open window carries a button row yet.
+  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>();
+  m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
+  m_frame->SetCommandHandler(
+      kCmdHotKeyButtonsSettings, [this] { m_ports->OpenByKind("CPageHotKeyButtonSettings", ""); },
+      [this] { return m_ports->HasKind("CPageHotKeyButtonSettings"); });
   m_customerPage = std::make_unique<FrameCustomerPage>(
       roles,
       FrameCustomerPageParts{
@@ -1616,12 +1623,14 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<MiscPageView>(nullptr);
     m_ports->Offer<SymbolsPageView>(nullptr);
     m_ports->Offer<CustomerPageView>(nullptr);
+    m_ports->Offer<HotKeyButtonsPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
   m_miscPage.reset();
   m_symbolsPage.reset();
   m_customerPage.reset();
+  m_hotKeyButtonsPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -38,6 +38,7 @@ class FrameSettingsPages;
 class FrameNotificationsPage;
 class FrameMiscPage;
 class FrameSymbolsPage;
+class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
 class FrameStockPointNClick;
 class FrameOptionPointNClick;
@@ -327,6 +328,7 @@ private:
   std::unique_ptr<FrameMiscPage> m_miscPage;
   std::unique_ptr<FrameSymbolsPage> m_symbolsPage;
   std::unique_ptr<FrameCustomerPage> m_customerPage;
+  std::unique_ptr<FrameHotKeyButtonsPage> m_hotKeyButtonsPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

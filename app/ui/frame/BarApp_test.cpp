@@ -17,6 +17,7 @@
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,26 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
 // The settings pages open from the Tools menu over the document: the Routes
 // page shows the document's ping routes, the Router/Quotes page the stored
 // routers, the Manual Order page the stored broker lists.
+TEST_F(BarAppTest, TheSettingsCommandOpensTheSheetOfTheStationsPagesInItsOrder) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(20096));
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(20096, 0), 0);
+  plat::FakeSurface *sheet = fakes.dialogs.OpenSurface(CSettingsSheet::kIdd);
+  ASSERT_NE(sheet, nullptr);
+  std::vector<std::string> pages;
+  for (int i = 0; i < sheet->GetCount(CSettingsSheet::kPages); ++i)
+    pages.push_back(sheet->GetItemText(CSettingsSheet::kPages, i));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Notifications", "Router/Quotes", "Symbols", "Customer", "Misc",
+                                             "Manual Order", "Routes", "HotKeys"}));
+  // The first page shows; Cancel closes it with the sheet.
+  EXPECT_NE(fakes.dialogs.OpenSurface(CPageNotifications::kIdd), nullptr);
+  sheet->Click(plat::kIdCancel);
+  EXPECT_TRUE(sheet->destroyed());
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CPageNotifications::kIdd), nullptr);
+}
+
 TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   dov::WriteIniString("PingRouteConfig", "PingRouteCount", "1");
@@ -303,7 +324,8 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},
         std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
         std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
-        std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"}}) {
+        std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"},
+        std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;

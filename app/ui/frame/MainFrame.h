@@ -89,6 +89,7 @@ enum : int {
   kCmdMiscSettings = 21405,
   kCmdSymbolsSettings = 21406,
   kCmdCustomerSettings = 21407,
+  kCmdHotKeyButtonsSettings = 21408,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

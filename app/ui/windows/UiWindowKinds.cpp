@@ -7,6 +7,7 @@
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
+#include "app/ui/windows/HotKeyButtonsPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -14,6 +15,7 @@
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "app/ui/windows/SymbolsPage.h"
 #include "libdov/session/RouterLinkView.h"
@@ -95,6 +97,15 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenCustomerPage(context)}; },
              .needs = NeedsViews<CustomerPageView>()});
+  kinds.Add({.kind = "CPageHotKeyButtonSettings",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenHotKeyButtonsPage(context)}; },
+             .needs = NeedsViews<HotKeyButtonsPageView>()});
+  // The settings sheet holds the pages whose views the context has.
+  kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
+               const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
+               return WindowResult{.opened = OpenSettingsSheet(context, sheet ? *sheet : SettingsSheetRequest{})};
+             }});
 }
 
 } // namespace qel

@@ -1,0 +1,194 @@
+// The settings sheet and the server switches over a real document and the
+// local test routers: the sheet's pages applied by its one OK are in the
+// settings file and shown again when the sheet reopens; "Switch to Alternate
+// Servers?" answered Yes moves the order session to the backup router,
+// which it asks to replay from the rewound message number, and the stock
+// quote feed to its next machine.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/FromServer.h"
+#include "app/document/RouterLinks.h"
+#include "app/document/commands/SettingsSheetCommands.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/ui/context/WindowRequest.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameSettingsPages.h"
+#include "app/ui/windows/ManualOrderPage.h"
+#include "app/ui/windows/RouterQuotesPage.h"
+#include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SettingsSheet.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+#include "tests/testkit/document/RouterDayTest.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace {
+
+class SettingsSheetPages : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_fakes.services.SetLoop(&m_loop);
+    m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
+    m_pages = std::make_unique<qel::FrameSettingsPages>(
+        m_fakes.services, *m_doc, *m_roles,
+        qel::FrameSettingsPagesParts{.display = m_doc->QuoteDisplay(),
+                                     .connection = m_doc->EditConnection(),
+                                     .routerDay = m_doc->Router(),
+                                     .makeOptionProcessor = [this] { m_doc->Quotes().MakeOptionProcessor(); },
+                                     .setBarBranch = {}});
+  }
+  void TearDown() override {
+    m_pages.reset();
+    DocumentOnRouter::TearDown();
+  }
+  // The sheet as command 20096 asks for it, over the frame's page views.
+  plat::FakeSurface *OpenSheet() {
+    const qel::WindowContext context = qel::WindowContext(m_fakes.services)
+                                           .Offer<qel::RoutesPageView>(m_pages.get())
+                                           .Offer<qel::RouterQuotesPageStation>(m_pages.get())
+                                           .Offer<qel::RouterQuotesPageLinks>(m_pages.get())
+                                           .Offer<qel::ManualOrderPageView>(m_pages.get());
+    const qel::SettingsSheetRequest request{.pages = qel::SettingsSheetCommands::SheetPages({}),
+                                            .closed = [this] { ++m_closings; }};
+    EXPECT_TRUE(qel::OpenSettingsSheet(context, request));
+    return m_fakes.dialogs.OpenSurface(qel::CSettingsSheet::kIdd);
+  }
+  plat::FakeSurface *Pick(plat::FakeSurface &sheet, const std::string &caption, int templateId) {
+    for (int i = 0; i < sheet.GetCount(qel::CSettingsSheet::kPages); ++i)
+      if (sheet.GetItemText(qel::CSettingsSheet::kPages, i) == caption)
+        sheet.Choose(qel::CSettingsSheet::kPages, i);
+    return m_fakes.dialogs.OpenSurface(templateId);
+  }
+
+  plat::FakeWindowServices m_fakes;
+  plat::ScopedPromptService m_prompts{m_fakes.prompt};
+  std::unique_ptr<qel::FrameDocumentRoles> m_roles;
+  std::unique_ptr<qel::FrameSettingsPages> m_pages;
+  int m_closings = 0;
+};
+
+TEST_F(SettingsSheetPages, OneOkAppliesEveryOpenPageAndTheReopenedSheetShowsWhatTheFileHolds) {
+  dov::WriteIniString("Router", "PRIMARY_CREDITLIMIT_MACHINE", "CL1");
+  dov::WriteIniString("Router", "BACKUP_CREDITLIMIT_MACHINE", "CL2");
+  dov::WriteIniString("Rir", "Branch", "ABC");
+  m_roles->settings.primaryCreditLimitMachine = "CL1";
+  m_roles->settings.backupCreditLimitMachine = "CL2";
+  plat::FakeSurface *sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < sheet->GetCount(qel::CSettingsSheet::kPages); ++i)
+    listed.push_back(sheet->GetItemText(qel::CSettingsSheet::kPages, i));
+  // The pages this station has, in the sheet's order.
+  EXPECT_EQ(listed, (std::vector<std::string>{"Router/Quotes", "Manual Order", "Routes"}));
+
+  plat::FakeSurface *servers = m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd);
+  ASSERT_NE(servers, nullptr);
+  servers->Type(qel::CPageOutputRouter::kMachineName, "DESK7");
+  plat::FakeSurface *manual = Pick(*sheet, "Manual Order", qel::CPageManualOrder::kIdd);
+  ASSERT_NE(manual, nullptr);
+  manual->Type(qel::CPageManualOrder::kContraEdit, "GSCO");
+  manual->Click(qel::CPageManualOrder::kAddContra);
+  ASSERT_NE(Pick(*sheet, "Routes", qel::CPageRoutes::kIdd), nullptr);
+
+  // The servers page refuses: the sheet stays on it and the pages after it
+  // are not applied.
+  servers->Type(qel::CPageOutputRouter::kRouter1, "");
+  sheet->Click(plat::kIdOk);
+  EXPECT_FALSE(sheet->destroyed());
+  EXPECT_EQ(sheet->GetCurSel(qel::CSettingsSheet::kPages), 0);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd), servers);
+  EXPECT_EQ(dov::GetIniString("OrderOnTheStreet", "ContraBrokerList", "").find("GSCO|"), std::string::npos);
+  servers->Type(qel::CPageOutputRouter::kRouter1, "127.0.0.1");
+  servers->Type(qel::CPageOutputRouter::kRouter2, "127.0.0.2");
+  sheet->Click(plat::kIdOk);
+  const auto *applied = dynamic_cast<qel::CPageOutputRouter *>(servers->model());
+  ASSERT_TRUE(sheet->destroyed()) << (applied && applied->LastApply().refusal ? applied->LastApply().refusal->text
+                                                                              : std::string("no refusal"));
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd), nullptr);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageManualOrder::kIdd), nullptr);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(qel::CPageRoutes::kIdd), nullptr);
+  EXPECT_EQ(m_closings, 1);
+  EXPECT_EQ(dov::GetIniString("Rir", "MachineName", ""), "DESK7");
+  EXPECT_NE(dov::GetIniString("OrderOnTheStreet", "ContraBrokerList", "").find("GSCO|"), std::string::npos);
+
+  // Reopened, each page shows what was applied; Cancel changes nothing.
+  plat::FakeSurface *again = OpenSheet();
+  ASSERT_NE(again, nullptr);
+  plat::FakeSurface *serversAgain = m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd);
+  ASSERT_NE(serversAgain, nullptr);
+  EXPECT_EQ(serversAgain->GetText(qel::CPageOutputRouter::kMachineName), "DESK7");
+  plat::FakeSurface *manualAgain = Pick(*again, "Manual Order", qel::CPageManualOrder::kIdd);
+  ASSERT_NE(manualAgain, nullptr);
+  std::vector<std::string> contras;
+  for (int i = 0; i < manualAgain->GetCount(qel::CPageManualOrder::kContraList); ++i)
+    contras.push_back(manualAgain->GetItemText(qel::CPageManualOrder::kContraList, i));
+  EXPECT_NE(std::find(contras.begin(), contras.end(), "GSCO"), contras.end());
+  again->Click(plat::kIdCancel);
+  EXPECT_EQ(m_closings, 2);
+  EXPECT_EQ(m_fakes.dialogs.OpenCount(), 0u);
+}
+
+class SettingsSheetSwitch : public testkit::RouterDayTest {
+protected:
+  ~SettingsSheetSwitch() override {
+    m_doc.reset();
+    m_backup.reset();
+  }
+  std::unique_ptr<qel::tools::TestRouter> m_backup;
+};
+
+TEST_F(SettingsSheetSwitch, YesMovesTheOrderSessionToTheBackupRouterRewound) {
+  m_router = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
+  ASSERT_EQ(m_router->Start(0), 0);
+  // The backup listens on another loopback address with the same port and
+  // serves the same day.
+  m_backup = std::make_unique<qel::tools::TestRouter>(testkit::EncipheredRouterOptions());
+  ASSERT_EQ(m_backup->Start(m_router->GetPort(), 0x7F000002), 0);
+  m_backup->MirrorOf(*m_router);
+  dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
+  m_doc = std::make_unique<qel::CBarDoc>();
+  LogOnToRouter("STA1", [](qel::RouterSettings &settings) { settings.backupRtrMachine = "127.0.0.2"; });
+  qel::RouterLinks *links = m_doc->Modules().Find<qel::RouterLinks>();
+  ASSERT_NE(links, nullptr);
+  ASSERT_TRUE(
+      m_loop.RunUntil([&] { return links->FromServer() && links->FromServer()->IsSessionConnected(); }, 30'000, 10));
+  qel::CFromServer &client = *links->FromServer();
+
+  // No: nothing moves.
+  m_ports.notifier.answers = {plat::kIdNo};
+  ASSERT_TRUE(m_doc->Modules().OnCommand(qel::kCmdSwitchOrderServers));
+  EXPECT_EQ(client.GetHost(), "127.0.0.1");
+
+  // Yes: the session rewinds (at least 1000 messages: from the first one
+  // on a short day) and signs on at the backup.
+  const int64_t point = std::max<int64_t>(client.GetResumeNumber(), int64_t{client.GetLastAcceptedNumber()} + 1);
+  const int64_t rewind = std::max<int64_t>(1000, point / 2);
+  m_ports.notifier.answers = {plat::kIdYes};
+  m_ports.notifier.boxes.clear();
+  ASSERT_TRUE(m_doc->Modules().OnCommand(qel::kCmdSwitchOrderServers));
+  EXPECT_EQ(client.GetHost(), "127.0.0.2");
+  EXPECT_EQ(client.GetResumeNumber(), std::max<int64_t>(1, point - rewind));
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 2u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Switch to Alternate Order Servers?");
+  EXPECT_EQ(m_ports.notifier.boxes[1].text, "Please wait.  Switching servers.");
+  ASSERT_TRUE(
+      m_loop.RunUntil([&] { return client.IsSessionConnected() && m_backup->SessionCount() == 1; }, 60'000, 10));
+  EXPECT_EQ(client.GetHost(), "127.0.0.2");
+}
+
+} // namespace
