@@ -148,6 +148,10 @@ public:
   void OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) override;
   // The cross ticket of the first order's kind, pre-filled from both.
   void OpenCrossOrder(DotOrder &first, DotOrder &second) override;
+  // A stock order bar on an order of the day, or prefilled to close a row.
+  void OpenStockOrderBarForOrder(DotOrder &order) override;
+  void OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
+                         const std::string &account) override;
   // The currency booking window (kind "BookFxTrade").
   void OpenBookFxTrade() override;
 
