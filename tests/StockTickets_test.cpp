@@ -34,6 +34,7 @@
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/BlotterActionsStation.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
@@ -233,6 +234,11 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    qel::SecurityFacts &ibm = m_facts.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
     m_fakes.services.SetLoop(&m_loop);
     m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
     m_entry = std::make_unique<qel::FrameOrderEntry>(
@@ -285,6 +291,15 @@ protected:
     EXPECT_GT(message->Parse(body, false), 0) << body;
     return message;
   }
+  // What the bar and the send path told the trader.
+  std::string Shown() const {
+    std::string text;
+    for (const auto &box : m_fakes.prompt.shown())
+      text += box.text + "|";
+    for (const auto &box : m_prompt.shown())
+      text += box.text + "|";
+    return text + " confirmations " + std::to_string(m_dialogs.confirmed.size());
+  }
   static std::string Field(const dov::CZovevFIX &order, int tag) {
     const char *text = order.GetFieldText(tag);
     return text ? text : "";
@@ -293,6 +308,8 @@ protected:
   qel::PassingCheckSteps m_checkSteps;
   qel::ScriptedOrderCommandDialogs m_dialogs;
   qel::ScriptedOrderEntryDialogs m_entryDialogs;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
   plat::FakeWindowServices m_fakes;
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
   qel::COrderBar m_orderBar;
@@ -308,7 +325,7 @@ TEST_F(StockTicketsBar, ALimitOrderReachesTheRouterWithItsItems) {
   ASSERT_NE(bar, nullptr);
   Type(*bar, "SL", "300", "25.5");
   SurfaceOf(*bar).SetText(qel::CStockOrderBar::kExtra, "NOTE1");
-  ASSERT_TRUE(bar->OnSend()) << m_fakes.prompt.last().text;
+  ASSERT_TRUE(bar->OnSend()) << Shown();
   ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; }));
   const auto orders = Orders();
   auto order = Parse(orders[0].body);
@@ -326,10 +343,10 @@ TEST_F(StockTicketsBar, ALimitOrderReachesTheRouterWithItsItems) {
 
 TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
   qel::CStockOrderBar *bar =
-      Open({.input = qel::StockOrderBarFill{.side = "Sell", .symbol = "IBM", .quantity = 200, .account = "ACC1"}});
+      Open({.input = qel::StockOrderBarFill{.side = "Buy", .symbol = "IBM", .quantity = 200, .account = "ACC1"}});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
-  s.SetText(qel::CStockOrderBar::kPrice, "25");
+  s.SetText(qel::CStockOrderBar::kPrice, "25.5");
   ChooseRoute(*bar, "NYSE");
   s.SetCheck(qel::CStockOrderBar::kNoRouteAway, 1);
   // A cancelled confirmation sends nothing and keeps the bar open.
@@ -337,7 +354,7 @@ TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
   EXPECT_FALSE(bar->OnSend());
   EXPECT_EQ(m_bars.Bars().size(), 1u);
   m_dialogs.transmit = {1};
-  ASSERT_TRUE(bar->OnSend()) << m_fakes.prompt.last().text;
+  ASSERT_TRUE(bar->OnSend()) << Shown();
   EXPECT_TRUE(m_bars.Bars().empty()) << "a prefilled bar closes once its order went";
   ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; }));
   const std::string body = Orders()[0].body;

@@ -99,6 +99,7 @@ public:
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
   std::string CustomerExtraEntryCode(const std::string &) override { return "M"; }
   int Ask(const std::string &, const std::string &, uint32_t) override { return 0; }
+  bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
 
 private:
   OrderEntrySettings m_settings;

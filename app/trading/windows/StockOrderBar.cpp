@@ -9,6 +9,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/context/WindowKinds.h"
@@ -23,6 +24,22 @@ constexpr const char *kStockOrderBarSource = "StockOrderBar.cpp";
 constexpr const char *kStockOrderBarSection = "StockOrderBar";
 
 std::string StockOrderBarKey(int n) { return fmt::sprintf("Window%ld", long{n}); }
+
+// The tool tips of the bar's fields.
+const std::pair<int, const char *> kStockOrderBarTips[] = {
+    {CStockOrderBar::kQuantity, "Quantity"},
+    {CStockOrderBar::kPrice, "Price"},
+    {CStockOrderBar::kBooth, "Booth"},
+    {CStockOrderBar::kBranch, "Customer Branch"},
+    {CStockOrderBar::kAccount, "Account"},
+    {CStockOrderBar::kTif, "Time in Force"},
+    {CStockOrderBar::kRoute, "Route"},
+    {CStockOrderBar::kSymbol, "Symbol"},
+    {CStockOrderBar::kCover, "Buy to Cover"},
+    {CStockOrderBar::kExtra, "Extra Customer Info"},
+    {CStockOrderBar::kSide,
+     "B=BUY -or- M=BUY MINUS -or- C=BUY TO COVER -or- S=SL -or- T=SSHRT -or- X=SSHRT EXEMPT -or- P=SL PLUS"},
+};
 
 bool StockOrderBarHas(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
@@ -84,7 +101,7 @@ void CStockOrderBarVector::Remove(CStockOrderBar *bar) { std::erase(m_bars, bar)
 
 CStockOrderBar::CStockOrderBar(plat::WindowServices &services, StockOrderBarView &view, std::string key,
                                std::string symbol, plat::Rect position, CStockOrderBarVector *bars)
-    : CDialogModel(services, Template()), m_view(view), m_bars(bars), m_key(std::move(key)),
+    : CDialogModel(services, Template()), HotKeyMixin(true), m_view(view), m_bars(bars), m_key(std::move(key)),
       m_strSymbol(std::move(symbol)), m_position(position), m_side(services), m_quantity(services),
       m_quantitySpin(services) {
   m_side.Attach(*this, kSide);
@@ -135,6 +152,8 @@ bool CStockOrderBar::OnInitDialog() {
   const StockOrderBarSettings settings = m_view.BarSettings();
   OrderEntryView &orders = m_view.Orders();
   m_side.m_bAutoAdvance = settings.tabByDefault ? 1 : 0;
+  for (const auto &[id, tip] : kStockOrderBarTips)
+    s.SetToolTip(id, tip);
 
   for (const std::string &account : m_view.CustomerChoices())
     if (!account.empty())
@@ -484,6 +503,66 @@ void CStockOrderBar::OnTimer(uintptr_t timer) {
     return;
   m_position = placement.normal;
   WriteEntry(m_strSymbol);
+}
+
+// ---- the hot keys' operations
+
+void CStockOrderBar::SetHotKeySide(int side) {
+  static const char *const kWords[] = {"BUY", "SL", "SSHRT"};
+  if (side < 0 || side > 2)
+    return;
+  Surface().SetText(kSide, kWords[side]);
+  OnSideChanged();
+}
+
+void CStockOrderBar::SetHotKeyQuantity(int quantity) { Surface().SetText(kQuantity, std::to_string(quantity)); }
+
+void CStockOrderBar::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
+  if (maxShow >= 0)
+    Surface().SetText(kEntryValue, fmt::sprintf("%ld", long{maxShow}));
+  if (minQuantity >= 0)
+    Surface().SetText(kExtra, fmt::sprintf("MQ-%ld", long{minQuantity}));
+}
+
+void CStockOrderBar::SetHotKeyPrice(const std::string &price) {
+  if (StockOrderBarHas(price, "MKT"))
+    SetChecked(kOrBetter, false);
+  Surface().SetText(kPrice, price);
+}
+
+void CStockOrderBar::SetHotKeyRoute(const std::string &route) {
+  plat::ControlSurface &s = Surface();
+  if (route.empty())
+    return;
+  for (int i = 0; i < s.GetCount(kRoute); ++i)
+    if (s.GetItemText(kRoute, i) == route) {
+      s.SetCurSel(kRoute, i);
+      OnRouteChanged();
+      return;
+    }
+}
+
+void CStockOrderBar::SetHotKeyAccount(const std::string &account) {
+  if (!account.empty())
+    SelectAccount(account);
+}
+
+void CStockOrderBar::SetHotKeyTimeInForce(const std::string &tif) {
+  if (!tif.empty() && Surface().SelectString(kTif, tif) >= 0)
+    OnTifChanged();
+}
+
+void CStockOrderBar::SetHotKeyCustomerExtra(const std::string &extra) {
+  if (!extra.empty())
+    Surface().SetText(kExtra, extra);
+}
+
+bool CStockOrderBar::SendHotKeyOrder(const std::string &key) {
+  return m_view.SendHotKeyOrder(key, TrimmedCopy(Surface().GetText(kSymbol)));
+}
+
+void CStockOrderBar::ShowHotKeyError(const std::string &text, const std::string &caption) {
+  MessageBox(text, caption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 // ---- the kind

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderBarOrder.h"
 #include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/controls/InstructionEdit.h"
@@ -52,6 +53,8 @@ public:
   // The document's route names and customer choices, in their order.
   virtual std::vector<std::string> RouteNames() = 0;
   virtual std::vector<std::string> CustomerChoices() = 0;
+  // The document's hot-key send of the key for the symbol.
+  virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
 };
 
 // One bar's entry: "%ld,%ld,%ld,%ld,%s," (left, top, right, bottom and the
@@ -87,7 +90,7 @@ private:
   std::vector<CStockOrderBar *> m_bars;
 };
 
-class CStockOrderBar : public plat::CDialogModel {
+class CStockOrderBar : public plat::CDialogModel, public HotKeyMixin {
 public:
   enum : int {
     kIdd = 224,
@@ -159,6 +162,23 @@ public:
   // The station's end: the entry stays when the bar has a symbol.
   void CloseForEnd();
   void OnTimer(uintptr_t timer) override;
+
+  // The hot keys' operations on the bar.
+  bool MayUseHotKeys() override { return true; }
+  void SetHotKeySide(int side) override;
+  void SetHotKeyQuantity(int quantity) override;
+  void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
+  const Security *GetHotKeySecurity() override { return nullptr; }
+  void SetHotKeyPrice(const std::string &price) override;
+  void SetHotKeyOB(bool on) override { SetChecked(kOrBetter, on); }
+  void SetHotKeyRoute(const std::string &route) override;
+  void SetHotKeyStrategy(const std::string &) override {}
+  void SetHotKeyAccount(const std::string &account) override;
+  void SetHotKeyTimeInForce(const std::string &tif) override;
+  void SetHotKeyCustomerExtra(const std::string &extra) override;
+  void SetHotKeyOpenClose(char) override {}
+  bool SendHotKeyOrder(const std::string &key) override;
+  void ShowHotKeyError(const std::string &text, const std::string &caption) override;
 
   // Detached from the list (the list goes first).
   void Forget() { m_bars = nullptr; }

@@ -264,5 +264,39 @@ TEST_F(StockOrderBarTest, OrderOfTheDayFillsTheBarWhichStaysOpen) {
   EXPECT_EQ(view.sent.at(0).FormatCustomerExtra("S1").find("3") != std::string::npos, true);
 }
 
+TEST_F(StockOrderBarTest, HotKeysFillTheBarAndSendForItsSymbol) {
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_EQ(s.control(StockOrderBarWin::kSide).tooltip,
+            "B=BUY -or- M=BUY MINUS -or- C=BUY TO COVER -or- S=SL -or- T=SSHRT -or- X=SSHRT EXEMPT -or- P=SL PLUS");
+  bar->SetHotKeySide(2);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "SSHRT");
+  bar->SetHotKeyQuantity(400);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "400");
+  s.SetText(StockOrderBarWin::kExtra, "NOTE");
+  bar->SetHotKeyMaxShowMinQuantity(-1, 200);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kExtra), "MQ-200") << "the minimum quantity replaces the text";
+  bar->SetHotKeyMaxShowMinQuantity(100, -1);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kEntryValue), "100");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kExtra), "MQ-200");
+  bar->SetHotKeyOB(true);
+  bar->SetHotKeyPrice("MKT");
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kOrBetter), 0);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kPrice), "MKT");
+  bar->SetHotKeyRoute("ARC"); // not an entry: nothing changes
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "DEFAULT");
+  bar->SetHotKeyRoute("ARCA");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "ARCA");
+  bar->SetHotKeyTimeInForce("IO");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kTif), "IOC");
+  bar->SetHotKeyAccount("HK1");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "HK1");
+  EXPECT_TRUE(bar->AccountChosen());
+  s.SetText(StockOrderBarWin::kSymbol, " IBM ");
+  EXPECT_TRUE(bar->SendHotKeyOrder("F5"));
+  EXPECT_EQ(view.hotKeySends, (std::vector<std::string>{"F5 IBM"}));
+}
+
 } // namespace
 } // namespace qel

@@ -62,4 +62,8 @@ int FrameStockOrderBar::Ask(const std::string &text, const std::string &caption,
   return m_services.prompt().MessageBox(0, text, caption, flags);
 }
 
+bool FrameStockOrderBar::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  return m_doc.SendHotKeyOrder(key, symbol);
+}
+
 } // namespace qel

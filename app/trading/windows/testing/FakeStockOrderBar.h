@@ -114,6 +114,11 @@ public:
   std::vector<std::string> RouteNames() override { return routes; }
   std::vector<std::string> CustomerChoices() override { return customers; }
   std::string CustomerExtraEntryCode(const std::string &label) override { return label == "MaxShow" ? "M" : ""; }
+  std::vector<std::string> hotKeySends{};
+  bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override {
+    hotKeySends.push_back(key + " " + symbol);
+    return true;
+  }
   int Ask(const std::string &text, const std::string &, uint32_t) override {
     asked.push_back(text);
     return answer;
