@@ -308,8 +308,13 @@ void CStockOrderBar::OnSymbolChanged() {
 void CStockOrderBar::WriteEntry(const std::string &symbol) {
   // The settings line is a list of commas: a symbol that is no symbol (a
   // comma or a control character typed) is not written, the entry stays.
-  if (!symbol.empty() && SymbolRefusal(symbol, false))
+  const bool unsafe = std::any_of(symbol.begin(), symbol.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == ',' || c == 0x7F; });
+  if (unsafe || (!symbol.empty() && SymbolRefusal(symbol, false))) {
+    BugOutLog(2, kStockOrderBarSource, __LINE__, "CStockOrderBar(%s): the symbol is not written to the settings",
+              m_key.c_str());
     return;
+  }
   const std::string entry = FormatStockOrderBarEntry(m_position, symbol);
   if (entry == m_strEntry)
     return;

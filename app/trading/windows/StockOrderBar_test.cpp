@@ -112,9 +112,11 @@ TEST_F(StockOrderBarTest, EntriesFollowSymbolAndCloseKind) {
   }
   EXPECT_EQ(Entry("Window0"), "0,0,0,0,IBM,");
   // A typed comma never reaches the settings line: the entry stays.
-  SurfaceOf(*kept).SetText(StockOrderBarWin::kSymbol, "IB,M");
-  kept->OnSymbolChanged();
-  EXPECT_EQ(Entry("Window1"), "0,0,0,0,IBM,");
+  for (const char *typed : {"IB,M", "IB\nM", "IB\tM"}) {
+    SurfaceOf(*kept).SetText(StockOrderBarWin::kSymbol, typed);
+    kept->OnSymbolChanged();
+    EXPECT_EQ(Entry("Window1"), "0,0,0,0,IBM,") << typed;
+  }
   SurfaceOf(*kept).SetText(StockOrderBarWin::kSymbol, "MSFT");
   kept->OnSymbolChanged();
 
