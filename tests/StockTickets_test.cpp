@@ -343,7 +343,7 @@ TEST_F(StockTicketsBar, ALimitOrderReachesTheRouterWithItsItems) {
 
 TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
   qel::CStockOrderBar *bar =
-      Open({.input = qel::StockOrderBarFill{.side = "Buy", .symbol = "IBM", .quantity = 200, .account = "ACC1"}});
+      Open({.input = qel::StockOrderBarFill{.side = "Sell", .symbol = "IBM", .quantity = 200, .account = "ACC1"}});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
   s.SetText(qel::CStockOrderBar::kPrice, "25.5");
