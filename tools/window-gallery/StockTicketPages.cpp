@@ -100,6 +100,9 @@ public:
   std::string CustomerExtraEntryCode(const std::string &) override { return "M"; }
   int Ask(const std::string &, const std::string &, uint32_t) override { return 0; }
   bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
+  std::optional<StockOrderBarQuote> FindQuote(const std::string &) override {
+    return StockOrderBarQuote{.line = "IBM 125.40 x 125.45  Last 125.42", .tick = 0};
+  }
 
 private:
   OrderEntrySettings m_settings;

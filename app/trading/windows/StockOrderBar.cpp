@@ -302,7 +302,23 @@ void CStockOrderBar::OnSymbolChanged() {
   if (!symbol.empty())
     m_view.Orders().SetCurrentSecurity(symbol);
   WriteEntry(symbol);
+  UpdateCaption();
   LocatedRule(s.GetText(kAccount));
+}
+
+void CStockOrderBar::UpdateCaption() {
+  plat::ControlSurface &s = Surface();
+  const std::string symbol = TrimmedCopy(s.GetText(kSymbol));
+  if (symbol.empty()) {
+    s.SetTitle("");
+    return;
+  }
+  const std::optional<StockOrderBarQuote> quote = m_view.FindQuote(symbol);
+  if (!quote)
+    return;
+  static const char *const kTicks[] = {"+  ", "-  ", "   "};
+  const char *tick = quote->tick >= 0 && quote->tick <= 2 ? kTicks[quote->tick] : "";
+  s.SetTitle(tick + quote->line);
 }
 
 void CStockOrderBar::WriteEntry(const std::string &symbol) {
@@ -501,6 +517,7 @@ void CStockOrderBar::CloseForEnd() {
 void CStockOrderBar::OnTimer(uintptr_t timer) {
   if (timer != kTimer)
     return;
+  UpdateCaption();
   plat::WindowPlacement placement;
   if (!Surface().GetPlacement(placement) || placement.show_cmd != plat::kSwShowNormal)
     return;

@@ -45,6 +45,13 @@ struct StockOrderBarSettings {
   char entryType = 'N';
 };
 
+// A symbol's quote as the caption shows it: the quote line and the tick
+// value (0 up, 1 down, 2 unchanged, else none).
+struct StockOrderBarQuote {
+  std::string line{};
+  int tick = 255;
+};
+
 // What the bar reads of the station beyond the order-entry view.
 class StockOrderBarView : public StockOrderBarStation {
 public:
@@ -53,6 +60,9 @@ public:
   // The document's route names and customer choices, in their order.
   virtual std::vector<std::string> RouteNames() = 0;
   virtual std::vector<std::string> CustomerChoices() = 0;
+  // The symbol's quote (its security found or added for the bar); none
+  // without a quote source.
+  virtual std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) = 0;
   // The document's hot-key send of the key for the symbol.
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
 };
@@ -161,7 +171,11 @@ public:
   void OnCancel() override;
   // The station's end: the entry stays when the bar has a symbol.
   void CloseForEnd();
+  // Every 500 ms: the caption follows the quote, the entry the placement.
   void OnTimer(uintptr_t timer) override;
+  // The tick mark and quote line of the symbol; empty without a symbol,
+  // left as it is while the symbol has no quote.
+  void UpdateCaption();
 
   // The hot keys' operations on the bar.
   bool MayUseHotKeys() override { return true; }

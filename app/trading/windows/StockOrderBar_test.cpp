@@ -68,7 +68,7 @@ TEST_F(StockOrderBarTest, OpensClearedWithRoutesWithoutPingOrSpray) {
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
   EXPECT_EQ(bar->Key(), "Window0");
-  EXPECT_EQ(s.GetTitle(), "Stock Order Bar");
+  EXPECT_EQ(s.GetTitle(), "") << "no symbol, no caption";
   EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "");
   EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "500");
   EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "DEFAULT");
@@ -298,6 +298,30 @@ TEST_F(StockOrderBarTest, HotKeysFillTheBarAndSendForItsSymbol) {
   s.SetText(StockOrderBarWin::kSymbol, " IBM ");
   EXPECT_TRUE(bar->SendHotKeyOrder("F5"));
   EXPECT_EQ(view.hotKeySends, (std::vector<std::string>{"F5 IBM"}));
+}
+
+TEST_F(StockOrderBarTest, CaptionShowsTheTickMarkAndQuoteLine) {
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  struct Case {
+    int tick;
+    const char *caption;
+  };
+  const Case cases[] = {{0, "+  IBM 25.40"}, {1, "-  IBM 25.40"}, {2, "   IBM 25.40"}, {255, "IBM 25.40"}};
+  s.SetText(StockOrderBarWin::kSymbol, "IBM");
+  for (const Case &c : cases) {
+    view.quotes["IBM"] = {.line = "IBM 25.40", .tick = c.tick};
+    bar->UpdateCaption();
+    EXPECT_EQ(s.GetTitle(), c.caption);
+  }
+  // A symbol without a quote leaves the caption; no symbol empties it.
+  s.SetText(StockOrderBarWin::kSymbol, "ZZZ");
+  bar->UpdateCaption();
+  EXPECT_EQ(s.GetTitle(), "IBM 25.40");
+  s.SetText(StockOrderBarWin::kSymbol, " ");
+  bar->UpdateCaption();
+  EXPECT_EQ(s.GetTitle(), "");
 }
 
 } // namespace

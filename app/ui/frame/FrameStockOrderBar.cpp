@@ -2,6 +2,9 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -60,6 +63,14 @@ std::string FrameStockOrderBar::CustomerExtraEntryCode(const std::string &label)
 
 int FrameStockOrderBar::Ask(const std::string &text, const std::string &caption, uint32_t flags) {
   return m_services.prompt().MessageBox(0, text, caption, flags);
+}
+
+std::optional<StockOrderBarQuote> FrameStockOrderBar::FindQuote(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  const Security *security = securities ? securities->FindOrAdd(symbol, "Stock Order Bar", 0, false) : nullptr;
+  if (!security)
+    return std::nullopt;
+  return StockOrderBarQuote{.line = security->FormatQuoteLine(), .tick = security->GetTickDirection()};
 }
 
 bool FrameStockOrderBar::SendHotKeyOrder(const std::string &key, const std::string &symbol) {

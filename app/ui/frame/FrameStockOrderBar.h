@@ -28,6 +28,7 @@ public:
   std::string CustomerExtraEntryCode(const std::string &label) override;
   int Ask(const std::string &text, const std::string &caption, uint32_t flags) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
+  std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override;
 
 private:
   CBarDoc &m_doc;

@@ -114,6 +114,11 @@ public:
   std::vector<std::string> RouteNames() override { return routes; }
   std::vector<std::string> CustomerChoices() override { return customers; }
   std::string CustomerExtraEntryCode(const std::string &label) override { return label == "MaxShow" ? "M" : ""; }
+  std::map<std::string, StockOrderBarQuote> quotes{};
+  std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override {
+    const auto found = quotes.find(symbol);
+    return found != quotes.end() ? std::optional<StockOrderBarQuote>(found->second) : std::nullopt;
+  }
   std::vector<std::string> hotKeySends{};
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override {
     hotKeySends.push_back(key + " " + symbol);
