@@ -16,13 +16,25 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RouteGroupOrders.h"
 #include "app/trading/StockLocateMgr.h"
 #include "app/trading/windows/StockLocateDlg.h"
+#include "app/trading/windows/StockOrderBar.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockLocate.h"
+#include "app/ui/frame/FrameStockOrderBar.h"
+#include "app/ui/windows/OrderBar.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "libdov/text/XmlElement.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/BlotterActionsStation.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
@@ -207,6 +219,147 @@ TEST_F(StockTicketsSprayPing, ACancelOfTheWholeOrderReachesTheOpenChildrenOnly) 
   sent = SentTo("INET", before);
   ASSERT_EQ(sent.size(), 1u) << Seen(before);
   EXPECT_TRUE(Cancels(sent[0], 4)) << sent[0].body;
+}
+
+} // namespace
+
+// ---- the stock order bar on the router
+
+namespace {
+
+class StockTicketsBar : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    qel::SecurityFacts &ibm = m_facts.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
+    m_fakes.services.SetLoop(&m_loop);
+    m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
+    m_entry = std::make_unique<qel::FrameOrderEntry>(
+        *m_doc, *m_roles, m_orderBar,
+        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *route : {"NYSE", "ARCA"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
+                                                                   route + " S"));
+    m_view = std::make_unique<qel::FrameStockOrderBar>(*m_doc, *m_roles, *m_entry, m_fakes.services);
+    m_context.Offer<qel::StockOrderBarView>(m_view.get());
+    m_context.Offer<qel::CStockOrderBarVector>(&m_bars);
+    qel::RegisterStockOrderBarWindow(m_kinds);
+  }
+  void TearDown() override {
+    m_bars.CloseAll();
+    m_view.reset();
+    m_entry.reset();
+    DocumentOnRouter::TearDown();
+  }
+  qel::CStockOrderBar *Open(const qel::WindowRequest &request = {}) {
+    const size_t before = m_bars.Bars().size();
+    m_kinds.Open(qel::kStockOrderBarKind, m_context, request);
+    return m_bars.Bars().size() > before ? m_bars.Bars().back() : nullptr;
+  }
+  static plat::FakeSurface &SurfaceOf(qel::CStockOrderBar &bar) {
+    return static_cast<plat::FakeSurface &>(bar.Surface());
+  }
+  // A limit order typed as the trader types it.
+  void Type(qel::CStockOrderBar &bar, const std::string &side, const std::string &quantity, const std::string &price) {
+    using Bar = qel::CStockOrderBar;
+    plat::FakeSurface &s = SurfaceOf(bar);
+    s.SetText(Bar::kSide, side);
+    s.SetText(Bar::kQuantity, quantity);
+    s.SetText(Bar::kSymbol, "IBM");
+    bar.OnSymbolChanged();
+    s.SetText(Bar::kPrice, price);
+    s.SetText(Bar::kAccount, "ACC1");
+    bar.OnAccountTyped();
+    ChooseRoute(bar, "NYSE");
+  }
+  static void ChooseRoute(qel::CStockOrderBar &bar, const std::string &route) {
+    plat::FakeSurface &s = SurfaceOf(bar);
+    for (int i = 0; i < s.GetCount(qel::CStockOrderBar::kRoute); ++i)
+      if (s.GetItemText(qel::CStockOrderBar::kRoute, i) == route)
+        s.Choose(qel::CStockOrderBar::kRoute, i);
+  }
+  std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
+    auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
+    EXPECT_GT(message->Parse(body, false), 0) << body;
+    return message;
+  }
+  // What the bar and the send path told the trader.
+  std::string Shown() const {
+    std::string text;
+    for (const auto &box : m_fakes.prompt.shown())
+      text += box.text + "|";
+    for (const auto &box : m_prompt.shown())
+      text += box.text + "|";
+    return text + " confirmations " + std::to_string(m_dialogs.confirmed.size());
+  }
+  static std::string Field(const dov::CZovevFIX &order, int tag) {
+    const char *text = order.GetFieldText(tag);
+    return text ? text : "";
+  }
+
+  qel::PassingCheckSteps m_checkSteps;
+  qel::ScriptedOrderCommandDialogs m_dialogs;
+  qel::ScriptedOrderEntryDialogs m_entryDialogs;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  plat::FakeWindowServices m_fakes;
+  std::unique_ptr<qel::FrameDocumentRoles> m_roles;
+  qel::COrderBar m_orderBar;
+  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  std::unique_ptr<qel::FrameStockOrderBar> m_view;
+  qel::CStockOrderBarVector m_bars;
+  qel::WindowKinds m_kinds;
+  qel::WindowContext m_context{m_fakes.services};
+};
+
+TEST_F(StockTicketsBar, ALimitOrderReachesTheRouterWithItsItems) {
+  qel::CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  Type(*bar, "SL", "300", "25.5");
+  SurfaceOf(*bar).SetText(qel::CStockOrderBar::kExtra, "NOTE1");
+  ASSERT_TRUE(bar->OnSend()) << Shown();
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; }));
+  const auto orders = Orders();
+  auto order = Parse(orders[0].body);
+  EXPECT_EQ(Field(*order, dov::tag::kSide), "2");
+  EXPECT_EQ(Field(*order, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(*order, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Field(*order, dov::tag::kOrdType), "2");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*order, dov::tag::kPrice)), 25.5);
+  EXPECT_NE(orders[0].body.find("ACC1"), std::string::npos) << orders[0].body;
+  EXPECT_NE(orders[0].body.find("NOTE1"), std::string::npos) << orders[0].body;
+  EXPECT_EQ(m_dialogs.confirmed.size(), 1u);
+  // The entries stay for the next order.
+  EXPECT_EQ(SurfaceOf(*bar).GetText(qel::CStockOrderBar::kSymbol), "IBM");
+}
+
+TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
+  qel::CStockOrderBar *bar =
+      Open({.input = qel::StockOrderBarFill{.side = "Sell", .symbol = "IBM", .quantity = 200, .account = "ACC1"}});
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  s.SetText(qel::CStockOrderBar::kPrice, "25.5");
+  ChooseRoute(*bar, "NYSE");
+  s.SetCheck(qel::CStockOrderBar::kNoRouteAway, 1);
+  // A cancelled confirmation sends nothing and keeps the bar open.
+  m_dialogs.transmit = {2};
+  EXPECT_FALSE(bar->OnSend());
+  EXPECT_EQ(m_bars.Bars().size(), 1u);
+  m_dialogs.transmit = {1};
+  ASSERT_TRUE(bar->OnSend()) << Shown();
+  EXPECT_TRUE(m_bars.Bars().empty()) << "a prefilled bar closes once its order went";
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; }));
+  const std::string body = Orders()[0].body;
+  EXPECT_NE(body.find("Z-G"), std::string::npos) << body;
+  EXPECT_EQ(Field(*Parse(body), dov::tag::kOrderQty), "200");
 }
 
 } // namespace

@@ -747,6 +747,34 @@ void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
               first.GetOrderKey().c_str(), second.GetOrderKey().c_str());
 }
 
+void DocumentBlotterLogic::OpenStockOrderBarForOrder(DotOrder &order) {
+  const StockOrderBarFill fill{.side = order.GetSide(),
+                               .symbol = order.GetSymbol(),
+                               .quantity = order.GetQuantity(),
+                               .account = order.GetAccount(),
+                               .reference = {},
+                               .fromOrder = true,
+                               .priceText = order.GetPriceText(),
+                               .branch = order.GetBranch(),
+                               .cover = order.GetSideTextWithCover().find("COVER") != std::string::npos};
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s",
+              order.GetOrderKey().c_str());
+}
+
+void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
+                                             const std::string &account) {
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  StockOrderBarFill fill;
+  fill.side = side;
+  fill.symbol = symbol;
+  fill.quantity = quantity;
+  fill.account = account;
+  if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s", symbol.c_str());
+}
+
 void DocumentBlotterLogic::OpenBookFxTrade() {
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
   if (!windows || !windows->Open("BookFxTrade", {}).opened)

@@ -151,6 +151,10 @@ public:
   // The child tickets, opened by kind with the parents' keys.
   void OpenSingleChildOrder(DotOrder &parent, bool street) override;
   void OpenMultiChildOrder(const std::vector<olvItem *> &rows, bool street, int32_t value) override;
+  // A stock order bar on an order of the day, or prefilled to close a row.
+  void OpenStockOrderBarForOrder(DotOrder &order) override;
+  void OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
+                         const std::string &account) override;
   // The currency booking window (kind "BookFxTrade").
   void OpenBookFxTrade() override;
 

@@ -14,6 +14,7 @@
 
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/tools/strategy/StrategyApplyChoice.h"
+#include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace dov {
@@ -95,18 +96,6 @@ public:
 
 // How the window sweep treats each visible top-level window.
 enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
-
-// An order a new stock order bar opens with (the input of the kind
-// "StockOrderBar"); the trader sends it from there.
-struct StockOrderBarFill {
-  std::string side{};
-  std::string symbol{};
-  int32_t quantity = 0;
-  std::string account{};
-  // The text the bar shows as the order's reference (a basket's underlying).
-  std::string reference{};
-  bool operator==(const StockOrderBarFill &) const = default;
-};
 
 // The pair detail window's kind; its request's argument is the pair's key.
 inline constexpr const char *kPairDetailWindowKind = "ArbDetail";

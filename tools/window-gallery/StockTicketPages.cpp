@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/trading/windows/StockLocateDlg.h"
+#include "app/trading/windows/StockOrderBar.h"
 
 namespace qel::gallery {
 
@@ -45,6 +47,72 @@ StockTicketPagesLocateView &StockTicketPagesLocates() {
   return view;
 }
 
+// A desk on branch ABC with three stock routes and two accounts; nothing is
+// sent.
+class StockTicketPagesBarDesk final : public OrderEntryView, public StockOrderBarView {
+public:
+  StockTicketPagesBarDesk() { m_settings.defaultCustomer = "ACC1"; }
+  const OrderEntrySettings &Settings() const override { return m_settings; }
+  void SetCurrentSecurity(const std::string &) override {}
+  std::string GetDefaultAccountForSymbol(const std::string &) override { return "ACC1"; }
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &) override { return std::nullopt; }
+  bool IsSelfLocating(const std::string &) override { return false; }
+  std::string GetBranch() override { return "ABC"; }
+  bool CanTradeAccount(const std::string &) override { return true; }
+  void AddCustomerToLists(const std::string &) override {}
+  void AddToSymbolHistory(const std::string &) override {}
+  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
+  std::string ResolveDestination(const std::string &route, const std::string &) override { return route; }
+  bool IsForeignExchange(const std::string &) override { return false; }
+  std::string GetForeignExchangeSuffix(const std::string &) override { return {}; }
+  std::string GetPrimaryExchange(const std::string &, const std::string &) override { return {}; }
+  std::string RouteForKey(const std::string &) override { return {}; }
+  std::string PingRouteOrderId(const std::string &) override { return {}; }
+  std::string SprayRouteOrderId(const std::string &) override { return {}; }
+  bool HasPingRoute(const std::string &) override { return false; }
+  std::optional<StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
+  std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
+  bool IsAfterMarketClose() override { return false; }
+  int NextStrategyLink() override { return 0; }
+  void AddPreassignedStrategyReference(int, const std::string &, const std::string &, const std::string &) override {}
+  std::string CheckRealtimePrice(const std::string &text, const std::string &, const std::string &) override {
+    return text;
+  }
+  std::string AskBoothRouting(const std::string &, const std::string &, std::string &) override { return {}; }
+  bool AskQvrInformation(NewOrderRequest &, std::string &, std::string &) override { return false; }
+  bool ConfirmTransmit(const NewOrderRequest &) override { return false; }
+  bool SendNewOrder(NewOrderRequest &, const NewOrderArgs &) override { return false; }
+  bool NewPingOrder(const std::string &, NewOrderRequest &, const std::string &) override { return false; }
+  void PostClear() override {}
+  int SendOrderMessage(const TextOrderArgs &) override { return 0; }
+  bool CheckAccountStopped(const std::string &) override { return false; }
+  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
+  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
+  bool IsTarv6Available() override { return true; }
+  void ReportTarv6Down(const std::string &) override {}
+  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
+    return {};
+  }
+  OrderEntryView &Orders() override { return *this; }
+  StockOrderBarSettings BarSettings() override { return {}; }
+  std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "NYSE"}; }
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
+  std::string CustomerExtraEntryCode(const std::string &) override { return "M"; }
+  int Ask(const std::string &, const std::string &, uint32_t) override { return 0; }
+  bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
+  std::optional<StockOrderBarQuote> FindQuote(const std::string &) override {
+    return StockOrderBarQuote{.line = "IBM 125.40 x 125.45  Last 125.42", .tick = 0};
+  }
+
+private:
+  OrderEntrySettings m_settings;
+};
+
+StockTicketPagesBarDesk &StockTicketPagesBar() {
+  static StockTicketPagesBarDesk desk;
+  return desk;
+}
+
 } // namespace
 
 std::vector<Entry> StockTicketEntries() {
@@ -52,6 +120,10 @@ std::vector<Entry> StockTicketEntries() {
       {"stock-locate", CStockLocateDlg::kIdd, "CStockLocateDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CStockLocateDlg(s, StockTicketPagesLocates());
+       }},
+      {"stock-order-bar", CStockOrderBar::kIdd, "CStockOrderBar",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CStockOrderBar(s, StockTicketPagesBar(), "Window0", "IBM", {}, nullptr);
        }},
   };
 }

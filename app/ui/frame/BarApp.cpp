@@ -113,6 +113,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -167,14 +168,18 @@ std::string Lower(std::string text) {
 class FrameRouteBoxes final : public RouteBoxes {
 public:
   FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
-                  std::function<CStockPointNClickVector *()> pointNClicks = {})
-      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)) {}
+                  std::function<CStockPointNClickVector *()> pointNClicks = {},
+                  std::function<CStockOrderBarVector *()> stockBars = {})
+      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
+        m_stockBars(std::move(stockBars)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
       bars->AddRoute(route);
     if (CStockPointNClickVector *windows = m_pointNClicks ? m_pointNClicks() : nullptr)
       windows->AddRoute(route);
+    if (CStockOrderBarVector *bars = m_stockBars ? m_stockBars() : nullptr)
+      bars->AddRoute(route);
   }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
@@ -182,6 +187,7 @@ private:
   RouteBoxes &m_orderBar;
   std::function<CBasketOrderBarVector *()> m_basketBars;
   std::function<CStockPointNClickVector *()> m_pointNClicks;
+  std::function<CStockOrderBarVector *()> m_stockBars;
 };
 
 // What the logon dialog asks of the document.
@@ -284,6 +290,14 @@ CBarApp::~CBarApp() {
     m_ports->Offer<StockLocateView>(nullptr);
   }
   m_stockLocate.reset();
+  if (m_ports) {
+    m_ports->Offer<StockOrderBarView>(nullptr);
+    m_ports->Offer<CStockOrderBarVector>(nullptr);
+  }
+  // The open bars close before the station they read; bars with a symbol
+  // keep their entries for the next start.
+  m_stockOrderBars.reset();
+  m_stockOrderBar.reset();
   if (m_ports) {
     m_ports->Offer<OptionInputsStation>(nullptr);
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
@@ -853,6 +867,11 @@ bool CBarApp::CreateFrame() {
   m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
                                                      m_doc->Modules().Find<SendRole>());
   m_ports->Offer<StockLocateView>(m_stockLocate.get());
+  // The stock order bars check and send through the order bar's view.
+  m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
+  m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
+  m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
+  m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
@@ -1353,7 +1372,8 @@ bool CBarApp::CreateFrame() {
       *m_orderEntry, [this] { return m_basketOrderBars.get(); },
       [this]() -> CStockPointNClickVector * {
         return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
-      });
+      },
+      [this] { return m_stockOrderBars.get(); });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();

@@ -61,6 +61,8 @@ class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
 class FrameChildOrderTickets;
+class FrameStockOrderBar;
+class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FramePLDialogs;
 class CustomerPLOwnedDialogs;
@@ -286,6 +288,9 @@ private:
   // The option exercise dialog's station and the window port's slot.
   std::unique_ptr<FrameOptionExercise> m_optionExercise;
   std::unique_ptr<FrameStockLocate> m_stockLocate;
+  // The stock order bars' station and their list (the bars close first).
+  std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
+  std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;

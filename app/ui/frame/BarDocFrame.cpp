@@ -45,6 +45,7 @@
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockLocateDlg.h"
+#include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -221,6 +222,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockPointNClickWindow(m_kinds);
   RegisterStockLocateWindow(m_kinds);
   RegisterOptionPointNClickWindow(m_kinds);
+  RegisterStockOrderBarWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);

@@ -1,0 +1,328 @@
+// The stock order bar window: its twenty keys and entries, opening, Clear
+// and Prefill, the field rules (Cover, Located, route, booth, time in
+// force, default account), refusals shown with their focus, and the close
+// of a prefilled bar after a sent order only.
+#include "app/trading/windows/StockOrderBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/testing/FakeStockOrderBar.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/StockOrderBarFill.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+using StockOrderBarWin = CStockOrderBar;
+
+class StockOrderBarTest : public ::testing::Test {
+protected:
+  StockOrderBarTest() {
+    fakes.services.SetLoop(&loop);
+    context.Offer<StockOrderBarView>(&view);
+    context.Offer<CStockOrderBarVector>(&bars);
+    RegisterStockOrderBarWindow(kinds);
+  }
+  CStockOrderBar *Open(const WindowRequest &request = {}) {
+    const size_t before = bars.Bars().size();
+    kinds.Open(kStockOrderBarKind, context, request);
+    return bars.Bars().size() > before ? bars.Bars().back() : nullptr;
+  }
+  static plat::FakeSurface &SurfaceOf(CStockOrderBar &bar) { return static_cast<plat::FakeSurface &>(bar.Surface()); }
+  static int IndexOf(const plat::FakeSurface &s, int id, const std::string &text) {
+    for (int i = 0, n = s.GetCount(id); i < n; ++i)
+      if (s.GetItemText(id, i) == text)
+        return i;
+    return -1;
+  }
+  static std::string Entry(const std::string &key) { return dov::GetIniString("StockOrderBar", key, ""); }
+  // A complete order: buy 500 IBM at 10.5 for ACC1.
+  void Fill(plat::FakeSurface &s) {
+    s.SetText(StockOrderBarWin::kSide, "BUY");
+    s.SetText(StockOrderBarWin::kQuantity, "500");
+    s.SetText(StockOrderBarWin::kSymbol, "IBM");
+    s.SetText(StockOrderBarWin::kPrice, "10.5");
+    s.Choose(StockOrderBarWin::kAccount, IndexOf(s, StockOrderBarWin::kAccount, "ACC1"));
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  FakeStockOrderBar view;
+  CStockOrderBarVector bars;
+  WindowKinds kinds;
+  plat::FakeWindowServices fakes;
+  WindowContext context{fakes.services};
+};
+
+TEST_F(StockOrderBarTest, OpensClearedWithRoutesWithoutPingOrSpray) {
+  view.settings.defaultCustomer = "DEF1";
+  CStockOrderBar *bar = Open({.input = StockOrderBarFill{}});
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_EQ(bar->Key(), "Window0");
+  EXPECT_EQ(s.GetTitle(), "") << "no symbol, no caption";
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "500");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "DEFAULT");
+  EXPECT_EQ(IndexOf(s, StockOrderBarWin::kRoute, "Ping-P1"), -1);
+  EXPECT_EQ(IndexOf(s, StockOrderBarWin::kRoute, "Spray-S1"), -1);
+  EXPECT_NE(IndexOf(s, StockOrderBarWin::kRoute, "ARCA"), -1);
+  EXPECT_TRUE(s.IsVisible(StockOrderBarWin::kEntryValue)) << "the MaxShow number field";
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kEntryLabel), "MaxShow");
+  EXPECT_FALSE(bar->CloseAfterSend());
+
+  // A route the router announces joins every bar once.
+  bars.AddRoute("EDGX");
+  kinds.Notify(kStockOrderBarKind, context, WindowNote::kRouteAdded, "EDGX");
+  int edgx = 0;
+  for (int i = 0; i < s.GetCount(StockOrderBarWin::kRoute); ++i)
+    edgx += s.GetItemText(StockOrderBarWin::kRoute, i) == "EDGX";
+  EXPECT_EQ(edgx, 1);
+}
+
+TEST_F(StockOrderBarTest, TwentyKeysAndTheLowestFreeKeyReturns) {
+  for (int n = 0; n < CStockOrderBarVector::kMaxBars; ++n)
+    ASSERT_NE(Open(), nullptr) << n;
+  EXPECT_EQ(bars.GetFreeWindowKey(), "");
+  EXPECT_EQ(Open(), nullptr) << "a 21st bar is not made";
+  bars.Find("Window3")->OnCancel();
+  bars.Find("Window7")->OnCancel();
+  EXPECT_EQ(bars.Bars().size(), 18u);
+  CStockOrderBar *next = Open();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Key(), "Window3");
+}
+
+TEST_F(StockOrderBarTest, EntriesFollowSymbolAndCloseKind) {
+  CStockOrderBar *closed = Open();
+  CStockOrderBar *kept = Open();
+  CStockOrderBar *empty = Open();
+  ASSERT_TRUE(closed && kept && empty);
+  for (CStockOrderBar *bar : {closed, kept}) {
+    SurfaceOf(*bar).SetText(StockOrderBarWin::kSymbol, "IBM");
+    bar->OnSymbolChanged();
+  }
+  EXPECT_EQ(Entry("Window0"), "0,0,0,0,IBM,");
+  // A typed comma never reaches the settings line: the entry stays.
+  for (const char *typed : {"IB,M", "IB\nM", "IB\tM"}) {
+    SurfaceOf(*kept).SetText(StockOrderBarWin::kSymbol, typed);
+    kept->OnSymbolChanged();
+    EXPECT_EQ(Entry("Window1"), "0,0,0,0,IBM,") << typed;
+  }
+  SurfaceOf(*kept).SetText(StockOrderBarWin::kSymbol, "MSFT");
+  kept->OnSymbolChanged();
+
+  closed->OnCancel(); // the trader's close forgets the bar
+  EXPECT_EQ(Entry("Window0"), "");
+  bars.CloseAll(); // the station's end keeps bars with a symbol
+  EXPECT_EQ(Entry("Window1"), "0,0,0,0,MSFT,");
+  EXPECT_EQ(Entry("Window2"), "");
+  EXPECT_TRUE(bars.Bars().empty());
+
+  // The next start reopens the kept bar under its key with its symbol.
+  OrderBarEntry entry;
+  entry.text = "MSFT";
+  entry.valid = true;
+  CStockOrderBar *back = Open({.argument = "Window1", .input = entry});
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Key(), "Window1");
+  EXPECT_EQ(SurfaceOf(*back).GetText(StockOrderBarWin::kSymbol), "MSFT");
+  EXPECT_EQ(Open({.argument = "Window1", .input = entry}), nullptr) << "once";
+  EXPECT_EQ(Open({.argument = "Window20", .input = entry}), nullptr) << "not a key of the bars";
+}
+
+TEST_F(StockOrderBarTest, FieldRules) {
+  view.settings.boothRouting = true;
+  view.settings.defaultToBooth = true;
+  view.settings.defaultToLocated = false;
+  view.destinations["NYSE"] = "NYSE";
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+
+  // Cover shows only for BUY.
+  const auto side = [&](const char *word) {
+    s.SetText(StockOrderBarWin::kSide, word);
+    bar->OnSideChanged();
+  };
+  side("SL");
+  EXPECT_FALSE(s.IsVisible(StockOrderBarWin::kCover));
+  side("BUY");
+  EXPECT_TRUE(s.IsVisible(StockOrderBarWin::kCover));
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kCover), 0);
+
+  // An NYSE-floor route shows Booth checked; a good-till entry clears it.
+  s.SetCheck(StockOrderBarWin::kNoRouteAway, 1);
+  s.Choose(StockOrderBarWin::kRoute, IndexOf(s, StockOrderBarWin::kRoute, "NYSE"));
+  EXPECT_TRUE(s.IsVisible(StockOrderBarWin::kBooth));
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kBooth), 1);
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kNoRouteAway), 0);
+  const int gtc = IndexOf(s, StockOrderBarWin::kTif, "GTN");
+  ASSERT_GE(gtc, 0);
+  s.Choose(StockOrderBarWin::kTif, gtc);
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kBooth), 0);
+
+  // Located: a short sale for a self-locating account.
+  side("SSHRT");
+  s.Choose(StockOrderBarWin::kAccount, IndexOf(s, StockOrderBarWin::kAccount, "SELF1"));
+  EXPECT_TRUE(s.IsVisible(StockOrderBarWin::kLocated));
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kLocated), 0);
+  side("BUY");
+  EXPECT_FALSE(s.IsVisible(StockOrderBarWin::kLocated));
+}
+
+TEST_F(StockOrderBarTest, SymbolGivesTheDefaultAccountUntilOneIsChosen) {
+  view.settings.defaultCustomer = "DEF1";
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  s.SetText(StockOrderBarWin::kAccount, "DEF1");
+  bar->OnAccountTyped();
+  EXPECT_FALSE(bar->AccountChosen()) << "typing the default customer is no choice";
+  s.SetText(StockOrderBarWin::kSymbol, "IBM");
+  bar->OnSymbolChanged();
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "DEF1");
+  s.SetText(StockOrderBarWin::kAccount, "ACC1");
+  bar->OnAccountTyped();
+  s.SetText(StockOrderBarWin::kSymbol, "MSFT");
+  bar->OnSymbolChanged();
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "ACC1");
+}
+
+TEST_F(StockOrderBarTest, RefusalShowsItsTextAndFocusAndKeepsTheEntries) {
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  Fill(s);
+  s.SetText(StockOrderBarWin::kSymbol, "BRK/B");
+  fakes.prompt.Clear();
+  EXPECT_FALSE(bar->OnSend());
+  EXPECT_EQ(fakes.prompt.last().text,
+            "Invalid Symbol is entered.  Symbol may only contain letters, numbers, and spaces.");
+  EXPECT_EQ(s.GetFocus(), StockOrderBarWin::kSymbol);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kPrice), "10.5");
+  EXPECT_TRUE(view.sent.empty());
+}
+
+TEST_F(StockOrderBarTest, PrefilledBarClosesAfterASentOrderOnly) {
+  CStockOrderBar *bar =
+      Open({.input = StockOrderBarFill{
+                .side = "SELL", .symbol = "IBM", .quantity = 300, .account = "NEW1", .reference = "SPY"}});
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_TRUE(bar->CloseAfterSend());
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "SL");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kPrice), "MKT");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "300");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "NEW1");
+  EXPECT_NE(IndexOf(s, StockOrderBarWin::kAccount, "NEW1"), -1) << "a missing account joins the list";
+
+  view.accept = false; // the send path refuses: the bar stays with its entries
+  EXPECT_FALSE(bar->OnSend());
+  ASSERT_EQ(bars.Bars().size(), 1u);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSymbol), "IBM");
+
+  view.accept = true;
+  EXPECT_TRUE(bar->OnSend());
+  EXPECT_TRUE(bars.Bars().empty());
+  ASSERT_EQ(view.sent.size(), 2u);
+  EXPECT_NE(view.sent[1].FormatCustomerExtra("S1").find("U-SPY"), std::string::npos);
+
+  // A side beginning with any other letter leaves the side as it was.
+  CStockOrderBar *other = Open({.input = StockOrderBarFill{.side = "XX", .symbol = "IBM"}});
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(SurfaceOf(*other).GetText(StockOrderBarWin::kSide), "");
+}
+
+TEST_F(StockOrderBarTest, OrderOfTheDayFillsTheBarWhichStaysOpen) {
+  CStockOrderBar *bar = Open({.input = StockOrderBarFill{.side = "BUY",
+                                                         .symbol = "IBM",
+                                                         .quantity = 700,
+                                                         .account = "ACC1",
+                                                         .fromOrder = true,
+                                                         .priceText = "25.25",
+                                                         .branch = "XYZ",
+                                                         .cover = true}});
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "BUY");
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kCover), 1);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kBranch), "XYZ");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kPrice), "25.25");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "700");
+  EXPECT_EQ(s.GetFocus(), StockOrderBarWin::kQuantity);
+  EXPECT_TRUE(bar->AccountChosen());
+  EXPECT_FALSE(bar->CloseAfterSend());
+  EXPECT_TRUE(bar->OnSend());
+  EXPECT_EQ(bars.Bars().size(), 1u);
+  EXPECT_EQ(view.sent.at(0).FormatCustomerExtra("S1").find("3") != std::string::npos, true);
+}
+
+TEST_F(StockOrderBarTest, HotKeysFillTheBarAndSendForItsSymbol) {
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_EQ(s.control(StockOrderBarWin::kSide).tooltip,
+            "B=BUY -or- M=BUY MINUS -or- C=BUY TO COVER -or- S=SL -or- T=SSHRT -or- X=SSHRT EXEMPT -or- P=SL PLUS");
+  bar->SetHotKeySide(2);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "SSHRT");
+  bar->SetHotKeyQuantity(400);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "400");
+  s.SetText(StockOrderBarWin::kExtra, "NOTE");
+  bar->SetHotKeyMaxShowMinQuantity(-1, 200);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kExtra), "MQ-200") << "the minimum quantity replaces the text";
+  bar->SetHotKeyMaxShowMinQuantity(100, -1);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kEntryValue), "100");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kExtra), "MQ-200");
+  bar->SetHotKeyOB(true);
+  bar->SetHotKeyPrice("MKT");
+  EXPECT_EQ(s.GetCheck(StockOrderBarWin::kOrBetter), 0);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kPrice), "MKT");
+  bar->SetHotKeyRoute("ARC"); // not an entry: nothing changes
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "DEFAULT");
+  bar->SetHotKeyRoute("ARCA");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "ARCA");
+  bar->SetHotKeyTimeInForce("IO");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kTif), "IOC");
+  bar->SetHotKeyAccount("HK1");
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "HK1");
+  EXPECT_TRUE(bar->AccountChosen());
+  s.SetText(StockOrderBarWin::kSymbol, " IBM ");
+  EXPECT_TRUE(bar->SendHotKeyOrder("F5"));
+  EXPECT_EQ(view.hotKeySends, (std::vector<std::string>{"F5 IBM"}));
+}
+
+TEST_F(StockOrderBarTest, CaptionShowsTheTickMarkAndQuoteLine) {
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  struct Case {
+    int tick;
+    const char *caption;
+  };
+  const Case cases[] = {{0, "+  IBM 25.40"}, {1, "-  IBM 25.40"}, {2, "   IBM 25.40"}, {255, "IBM 25.40"}};
+  s.SetText(StockOrderBarWin::kSymbol, "IBM");
+  for (const Case &c : cases) {
+    view.quotes["IBM"] = {.line = "IBM 25.40", .tick = c.tick};
+    bar->UpdateCaption();
+    EXPECT_EQ(s.GetTitle(), c.caption);
+  }
+  // A symbol without a quote leaves the caption; no symbol empties it.
+  s.SetText(StockOrderBarWin::kSymbol, "ZZZ");
+  bar->UpdateCaption();
+  EXPECT_EQ(s.GetTitle(), "IBM 25.40");
+  s.SetText(StockOrderBarWin::kSymbol, " ");
+  bar->UpdateCaption();
+  EXPECT_EQ(s.GetTitle(), "");
+}
+
+} // namespace
+} // namespace qel

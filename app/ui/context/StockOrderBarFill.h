@@ -1,0 +1,29 @@
+#pragma once
+// What a new stock order bar opens with (the input of the window kind
+// "StockOrderBar"): an order to close or neutralize that the trader sends
+// from the bar; an empty fill opens an empty bar.
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+inline constexpr const char *kStockOrderBarWindowKind = "StockOrderBar";
+
+struct StockOrderBarFill {
+  std::string side{};
+  std::string symbol{};
+  int32_t quantity = 0;
+  std::string account{};
+  // The text the bar shows as the order's reference (a basket's underlying).
+  std::string reference{};
+  // An order of the day the bar opens on (the blotter's "order bar for the
+  // order"): its side, price, branch and cover instruction come with it and
+  // the bar stays open after sends.
+  bool fromOrder = false;
+  std::string priceText{};
+  std::string branch{};
+  bool cover = false;
+  bool operator==(const StockOrderBarFill &) const = default;
+};
+
+} // namespace qel

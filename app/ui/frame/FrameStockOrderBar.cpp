@@ -1,0 +1,80 @@
+#include "app/ui/frame/FrameStockOrderBar.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/StartupTables.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/ui/frame/FrameSettings.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace qel {
+namespace {
+
+// The bars' own keys and the side edit's tab switch.
+inline constexpr NumberSettingRow kStockOrderBarInitialQuantityRow =
+    NumberRow("StockOrderBar", "InitialQuantity", "500", 0, frame_settings::kMax);
+inline constexpr NumberSettingRow kStockOrderBarAlwaysOnTopRow =
+    NumberRow("StockOrderBar", "AlwaysOnTop", "0", frame_settings::kMin, frame_settings::kMax);
+inline constexpr NumberSettingRow kStockOrderBarTabByDefaultRow =
+    NumberRow("Rir", "TabByDefault", "1", frame_settings::kMin, frame_settings::kMax);
+
+} // namespace
+
+FrameStockOrderBar::FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
+                                       plat::WindowServices &services)
+    : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services) {}
+
+StockOrderBarSettings FrameStockOrderBar::BarSettings() {
+  StockOrderBarSettings settings;
+  settings.initialQuantity = ReadSetting(kStockOrderBarInitialQuantityRow);
+  settings.alwaysOnTop = ReadSetting(kStockOrderBarAlwaysOnTopRow) != 0;
+  settings.showExtraField = ReadSetting(kShowExtraCustomerFieldRow) != 0;
+  settings.extraLabel = ReadSetting(kExtraCustDescriptionRow);
+  settings.tabByDefault = ReadSetting(kStockOrderBarTabByDefaultRow) != 0;
+  // The first entry by label; none when the setting holds none.
+  const auto &entries = m_roles.tables.customerExtraEntries;
+  if (entries.empty()) {
+    settings.entryLabel.clear();
+  } else {
+    settings.entryLabel = entries.begin()->first;
+    const std::string &type = entries.begin()->second.second;
+    settings.entryType = type.empty() ? ' ' : type[0];
+  }
+  return settings;
+}
+
+std::vector<std::string> FrameStockOrderBar::RouteNames() {
+  std::vector<std::string> names{"DEFAULT"};
+  for (const auto &[name, destination] : m_roles.appliers.Destinations().StockRoutes())
+    if (name != "DEFAULT")
+      names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> FrameStockOrderBar::CustomerChoices() { return m_roles.tables.customerChoices; }
+
+std::string FrameStockOrderBar::CustomerExtraEntryCode(const std::string &label) {
+  return m_doc.GetCustomerExtraEntryCode(label);
+}
+
+int FrameStockOrderBar::Ask(const std::string &text, const std::string &caption, uint32_t flags) {
+  return m_services.prompt().MessageBox(0, text, caption, flags);
+}
+
+std::optional<StockOrderBarQuote> FrameStockOrderBar::FindQuote(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  const Security *security = securities ? securities->FindOrAdd(symbol, "Stock Order Bar", 0, false) : nullptr;
+  if (!security)
+    return std::nullopt;
+  return StockOrderBarQuote{.line = security->FormatQuoteLine(), .tick = security->GetTickDirection()};
+}
+
+bool FrameStockOrderBar::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  return m_doc.SendHotKeyOrder(key, symbol);
+}
+
+} // namespace qel

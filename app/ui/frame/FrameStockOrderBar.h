@@ -1,0 +1,40 @@
+#pragma once
+// The stock order bars' station, answered from the document: the order
+// bar's order-entry view for checks and sends, the settings rows the bars
+// read, the routes, the customer choices and the customer-extra entries.
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/StockOrderBar.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace plat {
+class WindowServices;
+}
+
+namespace qel {
+
+class CBarDoc;
+
+class FrameStockOrderBar final : public StockOrderBarView {
+public:
+  FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
+                     plat::WindowServices &services);
+
+  OrderEntryView &Orders() override { return m_orders; }
+  StockOrderBarSettings BarSettings() override;
+  std::vector<std::string> RouteNames() override;
+  std::vector<std::string> CustomerChoices() override;
+  std::string CustomerExtraEntryCode(const std::string &label) override;
+  int Ask(const std::string &text, const std::string &caption, uint32_t flags) override;
+  bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
+  std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+  OrderEntryView &m_orders;
+  plat::WindowServices &m_services;
+};
+
+} // namespace qel
