@@ -290,8 +290,8 @@ bool CPageCustomer::OnInitDialog() {
       }
   }
   s.SetCheck(kDoNotAutoAdd, f.doNotAutoAdd ? plat::kBstChecked : plat::kBstUnchecked);
-  m_overrides = f.overrides;
-  s.AttachList(kOverrideList, this);
+  m_overrideList.SetRows(f.overrides);
+  s.AttachList(kOverrideList, &m_overrideList);
   m_useBookQueue = f.useBookQueue;
   if (m_useBookQueue) {
     s.AddString(kPrincipal, "");
@@ -314,44 +314,6 @@ bool CPageCustomer::OnInitDialog() {
   m_modified = false;
   s.Enable(kApply, false);
   return true;
-}
-
-const std::vector<plat::ListColumn> &CPageCustomer::Columns() const {
-  static const std::vector<plat::ListColumn> columns = {
-      {"Stock", 60, plat::ColumnAlign::kCenter, false},
-      {"Account", 80, plat::ColumnAlign::kCenter, false},
-  };
-  return columns;
-}
-
-std::string CPageCustomer::CellText(int row, int column) const {
-  if (row < 0 || row >= RowCount())
-    return {};
-  const CustomerOverride &entry = m_overrides[static_cast<size_t>(row)];
-  return column == 0 ? entry.first : column == 1 ? entry.second : std::string();
-}
-
-plat::CellLook CPageCustomer::CellLookOf(int row, int) const {
-  if (row >= 0 && row == m_selected)
-    return {.text = plat::kSelectionText, .back = plat::kSelectionBack};
-  return {};
-}
-
-void CPageCustomer::OnRowPress(int row, bool, unsigned) {
-  m_selected = row >= 0 && row < RowCount() ? row : -1;
-  NotifyReset();
-}
-
-std::vector<std::string> CPageCustomer::Items(int list) const {
-  std::vector<std::string> items;
-  for (int i = 0; i < Surface().GetCount(list); ++i)
-    items.push_back(Surface().GetItemText(list, i));
-  return items;
-}
-
-std::string CPageCustomer::ChosenText(int list) const {
-  const int item = Surface().GetCurSel(list);
-  return item >= 0 ? Surface().GetItemText(list, item) : std::string();
 }
 
 void CPageCustomer::Refill(int list, const std::vector<std::string> &items) {
@@ -461,12 +423,7 @@ void CPageCustomer::OnOverrideAdd() {
     MessageBox("An override may not hold ',' or '|'.", kProgramTitle, plat::kMbOk);
     return;
   }
-  const std::string upper = UpperCopy(symbol);
-  const bool listed = std::any_of(m_overrides.begin(), m_overrides.end(),
-                                  [&upper](const CustomerOverride &row) { return UpperCopy(row.first) == upper; });
-  if (!listed) {
-    m_overrides.emplace_back(symbol, account);
-    NotifyReset();
+  if (m_overrideList.AddIfNew(symbol, account)) {
     s.SetText(kOverrideSymbol, "");
     s.SetText(kOverrideAccount, "");
     s.SetFocus(kOverrideSymbol);
@@ -475,23 +432,15 @@ void CPageCustomer::OnOverrideAdd() {
 }
 
 void CPageCustomer::OnOverrideDelete() {
-  if (m_selected < 0 || m_selected >= RowCount()) {
+  if (!m_overrideList.DeleteChosen())
     MessageBox("Please select an override entry from the list before selecting 'Delete'", kProgramTitle, plat::kMbOk);
-  } else {
-    m_overrides.erase(m_overrides.begin() + m_selected);
-    m_selected = -1;
-    NotifyReset();
-  }
   Modified();
 }
 
 void CPageCustomer::OnOverrideDeleteAll() {
   if (MessageBox("Are you sure you want to delete all of the default customer overrides?", kProgramTitle,
-                 plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes) {
-    m_overrides.clear();
-    m_selected = -1;
-    NotifyReset();
-  }
+                 plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes)
+    m_overrideList.Clear();
   Modified();
 }
 
@@ -551,7 +500,7 @@ bool CPageCustomer::Apply() {
   for (size_t i = 0; i < kDefaultIds.size(); ++i)
     f.defaults[i] = ChosenText(kDefaultIds[i]);
   f.doNotAutoAdd = s.GetCheck(kDoNotAutoAdd) == plat::kBstChecked;
-  f.overrides = m_overrides;
+  f.overrides = m_overrideList.Rows();
   f.costOfPosition = s.GetCheck(kCostOfPosition) == plat::kBstChecked;
   f.useBookQueue = m_useBookQueue;
   if (m_useBookQueue) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/ui/context/WindowContext.h"
-#include "platform/ui/controls/ListSource.h"
+#include "app/ui/windows/SymbolOverrideList.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
@@ -89,7 +89,7 @@ public:
   static std::vector<std::string> KeptPropAccounts(const std::string &text);
 };
 
-class CPageCustomer : public plat::CDialogModel, private plat::ListSource {
+class CPageCustomer : public plat::CDialogModel {
 public:
   enum : int {
     kIdd = 3500,
@@ -128,8 +128,8 @@ public:
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return "CPageCustomer"; }
 
-  plat::ListSource &overrides() { return *this; }
-  const std::vector<CustomerOverride> &OverrideRows() const { return m_overrides; }
+  plat::ListSource &overrides() { return m_overrideList; }
+  const std::vector<CustomerOverride> &OverrideRows() const { return m_overrideList.Rows(); }
   bool IsModified() const { return m_modified; }
   const CustomerPageModel::ApplyResult &LastApply() const { return m_lastApply; }
   bool Apply();
@@ -140,15 +140,8 @@ protected:
   void OnCancel() override { DestroyWindow(); }
 
 private:
-  // plat::ListSource
-  int RowCount() const override { return static_cast<int>(m_overrides.size()); }
-  const std::vector<plat::ListColumn> &Columns() const override;
-  std::string CellText(int row, int column) const override;
-  plat::CellLook CellLookOf(int row, int column) const override;
-  void OnRowPress(int row, bool left, unsigned keys) override;
-
-  std::vector<std::string> Items(int list) const;
-  std::string ChosenText(int list) const;
+  std::vector<std::string> Items(int list) const { return ListBoxItems(Surface(), list); }
+  std::string ChosenText(int list) const { return ListBoxChoice(Surface(), list); }
   void Refill(int list, const std::vector<std::string> &items);
   void OnCustomerAdd();
   void OnCustomerDelete();
@@ -163,11 +156,10 @@ private:
   void Modified();
 
   CustomerPageView &m_station;
-  std::vector<CustomerOverride> m_overrides;
+  SymbolOverrideList m_overrideList{"Account"};
   std::array<std::string, 3> m_storedDefaults;
   bool m_useBookQueue = false;
   bool m_riskless = false;
-  int m_selected = -1;
   bool m_modified = false;
   CustomerPageModel::ApplyResult m_lastApply;
 };

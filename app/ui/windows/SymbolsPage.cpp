@@ -248,51 +248,13 @@ bool CPageSymbol::OnInitDialog() {
   s.SetCheck(kRestrict, f.restrict ? plat::kBstChecked : plat::kBstUnchecked);
   for (const std::string &route : SymbolsPageModel::OfferedRoutes(m_station.RouteNames()))
     s.AddString(kOverrideRoute, route);
-  m_overrides = f.overrides;
-  s.AttachList(kOverrideList, this);
+  m_overrideList.SetRows(f.overrides);
+  s.AttachList(kOverrideList, &m_overrideList);
   for (const std::string &symbol : f.prohibited)
     s.AddString(kProhibitedList, symbol);
   m_modified = false;
   s.Enable(kApply, false);
   return true;
-}
-
-const std::vector<plat::ListColumn> &CPageSymbol::Columns() const {
-  static const std::vector<plat::ListColumn> columns = {
-      {"Stock", 60, plat::ColumnAlign::kCenter, false},
-      {"Route", 80, plat::ColumnAlign::kCenter, false},
-  };
-  return columns;
-}
-
-std::string CPageSymbol::CellText(int row, int column) const {
-  if (row < 0 || row >= RowCount())
-    return {};
-  const SymbolRouteOverride &entry = m_overrides[static_cast<size_t>(row)];
-  return column == 0 ? entry.first : column == 1 ? entry.second : std::string();
-}
-
-plat::CellLook CPageSymbol::CellLookOf(int row, int) const {
-  if (row >= 0 && row == m_selected)
-    return {.text = plat::kSelectionText, .back = plat::kSelectionBack};
-  return {};
-}
-
-void CPageSymbol::OnRowPress(int row, bool, unsigned) {
-  m_selected = row >= 0 && row < RowCount() ? row : -1;
-  NotifyReset();
-}
-
-std::vector<std::string> CPageSymbol::Items(int list) const {
-  std::vector<std::string> items;
-  for (int i = 0; i < Surface().GetCount(list); ++i)
-    items.push_back(Surface().GetItemText(list, i));
-  return items;
-}
-
-std::string CPageSymbol::ChosenText(int list) const {
-  const int item = Surface().GetCurSel(list);
-  return item >= 0 ? Surface().GetItemText(list, item) : std::string();
 }
 
 void CPageSymbol::Modified() {
@@ -381,12 +343,7 @@ void CPageSymbol::OnOverrideAdd() {
     MessageBox("An override may not hold ',' or '|'.", kProgramTitle, plat::kMbOk);
     return;
   }
-  const std::string upper = UpperCopy(symbol);
-  const bool listed = std::any_of(m_overrides.begin(), m_overrides.end(),
-                                  [&upper](const SymbolRouteOverride &row) { return UpperCopy(row.first) == upper; });
-  if (!listed) {
-    m_overrides.emplace_back(symbol, route);
-    NotifyReset();
+  if (m_overrideList.AddIfNew(symbol, route)) {
     s.SetText(kOverrideSymbol, "");
     s.SetCurSel(kOverrideRoute, -1);
     s.SetFocus(kOverrideSymbol);
@@ -395,23 +352,15 @@ void CPageSymbol::OnOverrideAdd() {
 }
 
 void CPageSymbol::OnOverrideDelete() {
-  if (m_selected < 0 || m_selected >= RowCount()) {
+  if (!m_overrideList.DeleteChosen())
     MessageBox("Please select an override entry from the list before selecting 'Delete'", kProgramTitle, plat::kMbOk);
-  } else {
-    m_overrides.erase(m_overrides.begin() + m_selected);
-    m_selected = -1;
-    NotifyReset();
-  }
   Modified();
 }
 
 void CPageSymbol::OnOverrideDeleteAll() {
   if (MessageBox("Are you sure you want to delete all of the DEFAULT route overrides?", kProgramTitle,
-                 plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes) {
-    m_overrides.clear();
-    m_selected = -1;
-    NotifyReset();
-  }
+                 plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes)
+    m_overrideList.Clear();
   Modified();
 }
 
@@ -457,7 +406,7 @@ bool CPageSymbol::Apply() {
   f.restrict = Surface().GetCheck(kRestrict) == plat::kBstChecked;
   f.defaultSymbol = ChosenText(kDefaultSymbol);
   f.defaultOption = ChosenText(kDefaultOption);
-  f.overrides = m_overrides;
+  f.overrides = m_overrideList.Rows();
   f.prohibited = Items(kProhibitedList);
   m_keysWritten = SymbolsPageModel::Apply(f, m_station);
   m_modified = false;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/ui/context/WindowContext.h"
-#include "platform/ui/controls/ListSource.h"
+#include "app/ui/windows/SymbolOverrideList.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
@@ -78,7 +78,7 @@ public:
   static std::optional<int> ListMax(const std::string &text, std::string &refusal);
 };
 
-class CPageSymbol : public plat::CDialogModel, private plat::ListSource {
+class CPageSymbol : public plat::CDialogModel {
 public:
   enum : int {
     kIdd = 288,
@@ -109,8 +109,8 @@ public:
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return "CPageSymbol"; }
 
-  plat::ListSource &overrides() { return *this; }
-  const std::vector<SymbolRouteOverride> &OverrideRows() const { return m_overrides; }
+  plat::ListSource &overrides() { return m_overrideList; }
+  const std::vector<SymbolRouteOverride> &OverrideRows() const { return m_overrideList.Rows(); }
   bool IsModified() const { return m_modified; }
   const std::vector<std::string> &KeysWritten() const { return m_keysWritten; }
   bool Apply();
@@ -121,15 +121,8 @@ protected:
   void OnCancel() override { DestroyWindow(); }
 
 private:
-  // plat::ListSource
-  int RowCount() const override { return static_cast<int>(m_overrides.size()); }
-  const std::vector<plat::ListColumn> &Columns() const override;
-  std::string CellText(int row, int column) const override;
-  plat::CellLook CellLookOf(int row, int column) const override;
-  void OnRowPress(int row, bool left, unsigned keys) override;
-
-  std::vector<std::string> Items(int list) const;
-  std::string ChosenText(int list) const;
+  std::vector<std::string> Items(int list) const { return ListBoxItems(Surface(), list); }
+  std::string ChosenText(int list) const { return ListBoxChoice(Surface(), list); }
   // The List Max field read back; false (after the range box) when refused.
   bool ReadListMax(int &max);
   void OnStockAdd();
@@ -144,8 +137,7 @@ private:
   void Modified();
 
   SymbolsPageView &m_station;
-  std::vector<SymbolRouteOverride> m_overrides;
-  int m_selected = -1;
+  SymbolOverrideList m_overrideList{"Route"};
   bool m_modified = false;
   std::vector<std::string> m_keysWritten;
 };
