@@ -16,6 +16,7 @@
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/ScaleOrder.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "app/ui/context/testing/QuietTicketChecks.h"
 #include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameImportOrder.h"
@@ -33,22 +34,12 @@ namespace {
 
 // The order bar's view as far as the scale ticket reads it, over the
 // document: its routes, customers and branch; live prices are the typed ones.
-class FxTicketsEntryView : public OrderEntryView {
+class FxTicketsEntryView : public OrderEntryView, public QuietTicketChecks {
 public:
   explicit FxTicketsEntryView(CBarDoc &doc) : m_doc(doc) { m_settings.defaultCustomer = "ACC1"; }
   const OrderEntrySettings &Settings() const override { return m_settings; }
   void SetCurrentSecurity(const std::string &) override {}
   std::string GetDefaultAccountForSymbol(const std::string &) override { return "ACC1"; }
-  // The tickets' checks: these windows ask none of them.
-  int SendOrderMessage(const TextOrderArgs &) override { return 0; }
-  bool CheckAccountStopped(const std::string &) override { return false; }
-  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
-  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
-  bool IsTarv6Available() override { return true; }
-  void ReportTarv6Down(const std::string &) override {}
-  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
-    return {};
-  }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account};
   }

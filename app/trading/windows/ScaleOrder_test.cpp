@@ -1,4 +1,5 @@
 #include "app/trading/windows/ScaleOrder.h"
+#include "app/ui/context/testing/QuietTicketChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 using ScaleTicket = CScaleOrder;
 
 // The order bar's view and the ticket's own, answered as a small desk would.
-class ScaleOrderTestStation : public OrderEntryView, public ScaleOrderView {
+class ScaleOrderTestStation : public OrderEntryView, public ScaleOrderView, public QuietTicketChecks {
 public:
   ScaleOrderTestStation() { settings.defaultCustomer = "DEF1"; }
   // OrderEntryView
@@ -32,15 +33,6 @@ public:
   bool IsSelfLocating(const std::string &account) override { return selfLocating.count(account) != 0; }
   std::string GetBranch() override { return "BR1"; }
   bool CanTradeAccount(const std::string &) override { return false; }
-  // The tickets' checks: the scale ticket asks none of them here.
-  bool CheckAccountStopped(const std::string &) override { return false; }
-  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
-  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
-  bool IsTarv6Available() override { return true; }
-  void ReportTarv6Down(const std::string &) override {}
-  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
-    return {};
-  }
   void AddCustomerToLists(const std::string &) override {}
   void AddToSymbolHistory(const std::string &symbol) override { history.push_back(symbol); }
   std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }

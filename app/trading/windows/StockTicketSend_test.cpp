@@ -1,4 +1,5 @@
 #include "app/trading/windows/StockTicketSend.h"
+#include "app/ui/context/testing/QuietTicketChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 // The send path as the tickets see it: every question and hand-off is
 // recorded; answers are set per test.
-class StockTicketSendFake : public OrderEntryView {
+class StockTicketSendFake : public OrderEntryView, public QuietTicketChecks {
 public:
   OrderEntrySettings settings;
   std::map<std::string, std::string> destinations{{"DEFAULT", "NYSE"}, {"GS", "GSMASTER"}};
@@ -92,15 +93,6 @@ public:
     return true;
   }
   void PostClear() override {}
-  int SendOrderMessage(const TextOrderArgs &) override { return 0; }
-  bool CheckAccountStopped(const std::string &) override { return false; }
-  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
-  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
-  bool IsTarv6Available() override { return true; }
-  void ReportTarv6Down(const std::string &) override {}
-  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
-    return {};
-  }
 };
 
 NewOrderRequest StockTicketSendRequest(const std::string &side = "BUY") {

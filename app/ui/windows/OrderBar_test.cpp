@@ -1,3 +1,4 @@
+#include "app/ui/context/testing/QuietTicketChecks.h"
 #include "app/ui/windows/OrderBar.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ namespace {
 
 // The send path as the bar sees it: routes resolve through a table,
 // customers and answers are set per test, and every hand-off is recorded.
-class FakeOrderEntryView : public OrderEntryView {
+class FakeOrderEntryView : public OrderEntryView, public QuietTicketChecks {
 public:
   OrderEntrySettings settings;
   std::map<std::string, std::string> destinations{{"DEFAULT", "GSDEF"}};
@@ -131,16 +132,6 @@ public:
     return true;
   }
   void PostClear() override { ++clears; }
-  // The tickets' checks: the bar asks none of them.
-  int SendOrderMessage(const TextOrderArgs &) override { return 0; }
-  bool CheckAccountStopped(const std::string &) override { return false; }
-  std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
-  std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
-  bool IsTarv6Available() override { return true; }
-  void ReportTarv6Down(const std::string &) override {}
-  OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
-    return {};
-  }
 };
 
 class OrderBarTest : public ::testing::Test {
