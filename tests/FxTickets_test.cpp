@@ -45,6 +45,8 @@ public:
   }
   bool IsSelfLocating(const std::string &) override { return false; }
   std::string GetBranch() override { return m_doc.GetBranch(); }
+  // The scale ticket's plain order text goes out through the document.
+  int SendOrderMessage(const TextOrderArgs &args) override { return m_doc.SendOrderMessage(args); }
   bool CanTradeAccount(const std::string &) override { return false; }
   void AddCustomerToLists(const std::string &) override {}
   void AddToSymbolHistory(const std::string &) override {}

@@ -389,7 +389,7 @@ void CScaleOrder::OnButtonSend() {
     args.route = destination;
     args.symbol = m_fields.symbol;
     args.timeInForce = "DAY";
-    if (m_view.SendOrderMessage(args) == 0) {
+    if (m_view.Entry().SendOrderMessage(args) == 0) {
       BugOutLog(4, kScaleOrderSource, __LINE__, "CScaleOrder::OnButtonSend() Order not transmitted ('%s')",
                 args.orderLines.c_str());
       MessageBox("Error sending order.  Scale order will not continue.", kScaleOrderCaption,

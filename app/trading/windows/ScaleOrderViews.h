@@ -56,8 +56,6 @@ public:
   virtual SpreadLocalCredit &LocalCredit() = 0;
   virtual UserNotices &Notices() = 0;
   virtual std::string Station() = 0;
-  // The send path's text-order send: 0 when the order did not leave.
-  virtual int SendOrderMessage(const TextOrderArgs &args) = 0;
 };
 
 class OrderEntryView;

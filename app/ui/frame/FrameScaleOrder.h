@@ -36,7 +36,6 @@ public:
   SpreadLocalCredit &LocalCredit() override;
   UserNotices &Notices() override { return *this; }
   std::string Station() override;
-  int SendOrderMessage(const TextOrderArgs &args) override;
   OrderEntryView &Entry() override { return m_entry; }
   // UserNotices
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
