@@ -72,7 +72,6 @@ SpreadLocalCredit &FrameScaleOrder::LocalCredit() { return m_spreads.Local(); }
 
 std::string FrameScaleOrder::Station() { return m_spreads.GetStationId(); }
 
-
 int FrameScaleOrder::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {
   return m_notifier ? m_notifier->MessageBox(text, caption, kind) : plat::kIdOk;
 }
