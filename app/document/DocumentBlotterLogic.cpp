@@ -27,6 +27,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
