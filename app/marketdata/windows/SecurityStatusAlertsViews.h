@@ -4,6 +4,7 @@
 // security-status colours with their dialog.
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/Geometry.h"
 
 namespace qel {
 

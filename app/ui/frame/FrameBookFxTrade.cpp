@@ -1,4 +1,6 @@
 #include "app/ui/frame/FrameBookFxTrade.h"
+#include "app/document/StartupTables.h"
+#include "app/foundation/DocumentSettingsValue.h"
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"

@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameChildOrderTickets.h"
+#include "app/foundation/DocumentSettingsValue.h"
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/OrderTicketUtil.h"

@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameImportOrder.h"
+#include "app/foundation/DocumentSettingsValue.h"
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/QvrBranch.h"

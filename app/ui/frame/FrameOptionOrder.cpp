@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameOptionOrder.h"
+#include "app/foundation/DocumentSettingsValue.h"
 
 #include <utility>
 

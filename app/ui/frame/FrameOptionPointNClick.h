@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/OptionUtil.h"
+#include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/context/PointNClickWindows.h"
 

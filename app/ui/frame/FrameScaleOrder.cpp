@@ -1,4 +1,6 @@
 #include "app/ui/frame/FrameScaleOrder.h"
+#include "app/document/StartupTables.h"
+#include "app/foundation/DocumentSettingsValue.h"
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/UserNotifier.h"

@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameSettingsPages.h"
+#include "app/marketdata/securities/Securities.h"
 
 #include "app/document/BarDoc.h"
 #include "app/document/BarDocServices.h"

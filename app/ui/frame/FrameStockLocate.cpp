@@ -1,4 +1,5 @@
 #include "app/ui/frame/FrameStockLocate.h"
+#include "app/document/StartupTables.h"
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
