@@ -13,6 +13,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"

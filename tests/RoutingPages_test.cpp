@@ -226,7 +226,7 @@ TEST_F(RoutingPagesRouterQuotes, TheBackupEnteredIsWhereTheSessionGoesWhenThePri
 // session, cleared and applied closes it.
 TEST_F(RoutingPagesRoutes, AStockFeedTurnedOffClosesItsSession) {
   plat::ScopedCryptContainers containers;
-  tools::QuoteServer server{tools::QuoteServerOptions{}};
+  qel::tools::QuoteServer server{qel::tools::QuoteServerOptions{}};
   const std::string users = m_env.File("users.txt");
   std::ofstream(users) << "LSR7639 HB8TN4KM\n";
   chmod(users.c_str(), 0600);

@@ -15,6 +15,7 @@
 #include "app/document/FromServer.h"
 #include "app/document/RouterLinks.h"
 #include "app/document/commands/SettingsSheetCommands.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"

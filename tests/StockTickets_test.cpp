@@ -16,6 +16,7 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
