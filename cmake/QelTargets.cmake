@@ -84,7 +84,7 @@ endfunction()
 # tools) run in one program, <folder>_unit_tests: a program per library
 # linked its library and everything under it again with the sanitizers, some
 # eighty links of a few CPU-seconds each. The program is one ctest entry in
-# as many shards as its libraries asked for together (qel_add_joined_tests,
+# as many shards as its libraries asked for together, at most four (qel_add_joined_tests,
 # at the end of the top CMakeLists.txt). Test names stay unique in the whole
 # program: the linker refuses a case defined twice.
 function(qel_join_unit_tests objects)
@@ -116,6 +116,13 @@ function(qel_add_joined_tests)
   get_property(programs GLOBAL PROPERTY QEL_JOINED_TEST_PROGRAMS)
   foreach(program ${programs})
     get_property(shards GLOBAL PROPERTY QEL_JOINED_SHARDS_${program})
+    # At most four shards: each shard's process pays again for faulting the
+    # program in and for what tests build once a process (lazily made tables,
+    # suite set-ups). The app folder's tests took 296 CPU-seconds in 51
+    # shards, 179 in 6 and 111 in one process.
+    if(shards GREATER 4)
+      set(shards 4)
+    endif()
     get_property(labels GLOBAL PROPERTY QEL_JOINED_LABELS_${program})
     if(labels)
       list(REMOVE_DUPLICATES labels)
