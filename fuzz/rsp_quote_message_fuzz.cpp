@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/QuietTrace.h"
+#include "libdov/dialect/Tags.h"
 
 namespace rsp_quote_message_fuzz {
 namespace {
@@ -26,12 +27,12 @@ public:
 class Window : public qel::RSPInfoClient {
 public:
   void OnQuote(const dov::CDovFixExt &answer) override {
-    if (std::string(answer.GetFieldText(131)) != "B1T1S1HAAAA")
+    if (std::string(answer.GetFieldText(dov::tag::kQuoteReqID)) != "B1T1S1HAAAA")
       __builtin_trap();
-    answer.GetFieldDouble(132);
-    answer.GetFieldDouble(133);
-    answer.GetFieldInt(134);
-    answer.GetFieldText(117);
+    answer.GetFieldDouble(dov::tag::kBidPx);
+    answer.GetFieldDouble(dov::tag::kOfferPx);
+    answer.GetFieldInt(dov::tag::kBidSize);
+    answer.GetFieldText(dov::tag::kQuoteID);
   }
 };
 

@@ -42,7 +42,8 @@ public:
   };
   std::vector<Quote> quotes;
   void OnQuote(const dov::CDovFixExt &answer) override {
-    quotes.push_back({answer.GetFieldText(117), answer.GetFieldDouble(132), answer.GetFieldDouble(133)});
+    quotes.push_back({answer.GetFieldText(dov::tag::kQuoteID), answer.GetFieldDouble(dov::tag::kBidPx),
+                      answer.GetFieldDouble(dov::tag::kOfferPx)});
   }
 };
 

@@ -15,6 +15,7 @@
 #include "app/document/UserSession.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentFixture.h"
@@ -25,7 +26,7 @@ namespace {
 class RSPManagerModuleWindow : public RSPInfoClient {
 public:
   std::vector<std::string> bids;
-  void OnQuote(const dov::CDovFixExt &answer) override { bids.push_back(answer.GetFieldText(132)); }
+  void OnQuote(const dov::CDovFixExt &answer) override { bids.push_back(answer.GetFieldText(dov::tag::kBidPx)); }
 };
 
 class RSPManagerModuleTest : public testkit::DocumentFixture {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "tests/testkit/TempDir.h"
@@ -36,7 +37,7 @@ public:
 class RSPManagerWindow : public RSPInfoClient {
 public:
   std::vector<std::string> quotes; // tag 117 of each answer
-  void OnQuote(const dov::CDovFixExt &answer) override { quotes.push_back(answer.GetFieldText(117)); }
+  void OnQuote(const dov::CDovFixExt &answer) override { quotes.push_back(answer.GetFieldText(dov::tag::kQuoteID)); }
 };
 
 // The tags of a sent message in their order, with their values (the
@@ -53,11 +54,11 @@ std::vector<std::pair<int, std::string>> RSPManagerFields(const std::string &tex
 
 std::string RSPManagerAnswer(const std::string &requestId, const std::string &quoteId) {
   dov::CDovFix message;
-  message.SetField(35, "S");
-  message.SetField(131, requestId);
-  message.SetField(117, quoteId);
-  message.SetField(132, "10.01");
-  message.SetField(133, "10.05");
+  message.SetField(dov::tag::kMsgType, "S");
+  message.SetField(dov::tag::kQuoteReqID, requestId);
+  message.SetField(dov::tag::kQuoteID, quoteId);
+  message.SetField(dov::tag::kBidPx, "10.01");
+  message.SetField(dov::tag::kOfferPx, "10.05");
   std::string text;
   message.Format(text, false);
   return text;
@@ -116,21 +117,29 @@ TEST_F(RSPManagerTest, QuoteRequestCarriesItsFieldsInOrder) {
       "HAAAA"));
   ASSERT_EQ(m_station.sent.size(), 1u);
   EXPECT_EQ(m_station.sent[0].first, "RSPQ");
-  const std::vector<std::pair<int, std::string>> expected = {{35, "R"},        {131, "NYCJDOEST1HAAAA"},
-                                                             {146, "1"},       {55, "VOD"},
-                                                             {22, "4"},        {48, "12345"},
-                                                             {15, "GBP"},      {207, "L"},
-                                                             {38, "100"},      {54, "1"},
-                                                             {167, "CS"},      {116, "JDOE"},
-                                                             {64, "20260108"}, {63, "6"}};
+  const std::vector<std::pair<int, std::string>> expected = {{dov::tag::kMsgType, "R"},
+                                                             {dov::tag::kQuoteReqID, "NYCJDOEST1HAAAA"},
+                                                             {dov::tag::kNoRelatedSym, "1"},
+                                                             {dov::tag::kSymbol, "VOD"},
+                                                             {dov::tag::kIDSource, "4"},
+                                                             {dov::tag::kSecurityID, "12345"},
+                                                             {dov::tag::kCurrency, "GBP"},
+                                                             {dov::tag::kSecurityExchange, "L"},
+                                                             {dov::tag::kOrderQty, "100"},
+                                                             {dov::tag::kSide, "1"},
+                                                             {dov::tag::kSecurityType, "CS"},
+                                                             {dov::tag::kOnBehalfOfSubID, "JDOE"},
+                                                             {dov::tag::kFutSettDate, "20260108"},
+                                                             {dov::tag::kSettlmntTyp, "6"}};
   EXPECT_EQ(RSPManagerFields(m_station.sent[0].second), expected);
 
   // Empty fields and a quantity of 0 are left out.
   m_station.trader.clear();
   ASSERT_TRUE(m_manager.SendQuoteRequest(window, {.symbol = "IBM", .exchange = "N"}, ""));
-  const std::vector<std::pair<int, std::string>> bare = {{35, "R"},   {131, "NYCST1"},  {146, "1"},
-                                                         {55, "IBM"}, {22, "4"},        {207, "N"},
-                                                         {167, "CS"}, {64, "20260108"}, {63, "6"}};
+  const std::vector<std::pair<int, std::string>> bare = {
+      {dov::tag::kMsgType, "R"},       {dov::tag::kQuoteReqID, "NYCST1"},    {dov::tag::kNoRelatedSym, "1"},
+      {dov::tag::kSymbol, "IBM"},      {dov::tag::kIDSource, "4"},           {dov::tag::kSecurityExchange, "N"},
+      {dov::tag::kSecurityType, "CS"}, {dov::tag::kFutSettDate, "20260108"}, {dov::tag::kSettlmntTyp, "6"}};
   EXPECT_EQ(RSPManagerFields(m_station.sent[1].second), bare);
 }
 
