@@ -21,7 +21,9 @@
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKindsTools.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/PointNClickWindows.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
@@ -181,6 +183,27 @@ TEST_F(WindowOpenerCommands, ALinkedTimeAndSalesWindowOpensAndFollowsItsLink) {
   EXPECT_TRUE(companions->UpdateLinkedTimeAndSales("L1", "AAPL"));
   for (const CTimeAndSalesDlg *window : open->Windows())
     EXPECT_EQ(window->Symbol(), window->LinkId() == "L1" ? "AAPL" : "MSFT") << window->LinkId();
+}
+
+// A chart linked to a stock point-and-click window moves that window to the
+// chart's new symbol; the window's own move of the chart stops there.
+TEST_F(WindowOpenerCommands, ALinkedChartsNewSymbolReachesItsStockWindow) {
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  auto *stock = FindWindowView<StockPointNClickWindows>(windows);
+  const auto *open = FindWindowView<CStockPointNClickVector>(windows);
+  const auto *charts = FindWindowView<CQelChartExVector>(windows);
+  auto *companions = app->Document()->Modules().Find<LinkedCompanions>();
+  ASSERT_TRUE(stock && open && charts && companions);
+  const PointNClickWindowId id = stock->OpenWindow("Window0", nullptr);
+  ASSERT_NE(id, 0u);
+  stock->Show(id, {.subscribe = "IBM"});
+  companions->OpenLinkedChart("Window0", "IBM");
+  ASSERT_EQ(charts->size(), 1u);
+  charts->Windows()[0]->SetSymbol("AAPL");
+  ASSERT_NE(open->FindByKey("Window0"), nullptr);
+  EXPECT_EQ(open->FindByKey("Window0")->SubscribedSymbol(), "AAPL");
+  EXPECT_EQ(charts->Windows()[0]->Symbol(), "AAPL");
 }
 
 } // namespace window_openers_test

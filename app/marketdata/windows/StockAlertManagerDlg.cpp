@@ -77,6 +77,8 @@ bool CStockAlertManager::OnInitDialog() {
     SizingHeader().AddControl(id, 100, 100, 0, 0);
   SizingHeader().AddControl(kNote, 0, 0, 100, 100);
   Surface().SetIcon(kIcon);
+  if (!m_rows.layout)
+    m_rows.layout = std::make_unique<SourceColumnLayout>(kColumnLayout, m_rows.columns);
   Surface().AttachList(kList, &m_rows);
   LoadWindowPlacement(kPlacementSection);
   RefreshList();
@@ -177,6 +179,19 @@ std::string CStockAlertManager::Rows::CellText(int row, int column) const {
     return {};
   const auto &line = lines[static_cast<size_t>(row)];
   return column == 0 ? line.first : column == 1 ? (line.second ? "YES" : "NO") : std::string();
+}
+
+plat::ListHeaderLook CStockAlertManager::Rows::HeaderLook() const {
+  plat::ListHeaderLook look;
+  look.movable = true;
+  if (layout)
+    look.order = layout->Order();
+  return look;
+}
+
+void CStockAlertManager::Rows::OnListEvent(const plat::ListEvent &event) {
+  if (layout && layout->OnListEvent(event, columns))
+    NotifyHeaderChanged();
 }
 
 void CStockAlertManager::Rows::OnRowDoubleClick(int row, int, bool) {

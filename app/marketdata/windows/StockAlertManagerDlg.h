@@ -2,12 +2,14 @@
 // "Price Alert Manager": every price alert by symbol with whether it is
 // enabled; alerts are made, changed, enabled, disabled and deleted here, one
 // by one or all at once. Modal.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/windows/AlertPickedRows.h"
+#include "app/ui/controls/SourceColumnLayout.h"
 
 namespace qel {
 
@@ -34,6 +36,7 @@ public:
   static constexpr const char *kKind = "StockAlertManager";
   static constexpr const char *kCaption = "Price Alert Manager";
   static constexpr const char *kPlacementSection = "StockAlertManagerPos";
+  static constexpr const char *kColumnLayout = "StockAlertManager";
 
   CStockAlertManager(plat::WindowServices &services, PriceAlertWindowsStation &station);
   static const plat::DialogTemplate &Template();
@@ -45,10 +48,14 @@ public:
     const std::vector<plat::ListColumn> &Columns() const override { return columns; }
     std::string CellText(int row, int column) const override;
     void OnRowDoubleClick(int row, int column, bool onExpander) override;
+    // Columns are dragged to other places; the layout keeps places and widths.
+    plat::ListHeaderLook HeaderLook() const override;
+    void OnListEvent(const plat::ListEvent &event) override;
     void Changed() { NotifyReset(); }
 
     CStockAlertManager *owner = nullptr;
     std::vector<plat::ListColumn> columns;
+    std::unique_ptr<SourceColumnLayout> layout;      // from the window's start
     std::vector<std::pair<std::string, bool>> lines; // symbol, enabled
   };
   const Rows &List() const { return m_rows; }

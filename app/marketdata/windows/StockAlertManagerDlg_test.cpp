@@ -11,6 +11,7 @@
 #include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/testing/FakeListPointer.h"
@@ -94,6 +95,28 @@ TEST_F(StockAlertManagerDlgTest, TheListEnablesDisablesAndDeletesTheChosenAlerts
   EXPECT_EQ(station.edited, (std::vector<std::string>{""}));
   ASSERT_FALSE(fakes.prompt.shown().empty());
   EXPECT_EQ(fakes.prompt.shown()[0].text, "Please select an alert from the list before selecting 'Disable'");
+}
+
+// The list's columns move and keep their places and widths under
+// "StockAlertManager" from one opening to the next.
+TEST_F(StockAlertManagerDlgTest, TheColumnsKeepTheirPlacesAndWidths) {
+  Run([&](plat::FakeSurface &s, plat::CDialogModel &d) {
+    const Mgr &m = static_cast<Mgr &>(d);
+    EXPECT_TRUE(m.List().HeaderLook().movable);
+    // The trader drags "Enabled" to the front and widens "Symbol".
+    plat::ListSource *list = s.control(Mgr::kList).list;
+    ASSERT_NE(list, nullptr);
+    list->OnListEvent({.kind = plat::ListEvent::kOrderChanged, .order = {1, 0}});
+    list->OnListEvent({.kind = plat::ListEvent::kWidthChanged, .column = 0, .value = 90});
+    s.Click(plat::kIdCancel);
+  });
+  EXPECT_EQ(dov::GetIniString(Mgr::kColumnLayout, "Symbol", ""), "1;90;0;0;;0;");
+  Run([&](plat::FakeSurface &s, plat::CDialogModel &d) {
+    const Mgr &m = static_cast<Mgr &>(d);
+    EXPECT_EQ(m.List().HeaderLook().order, (std::vector<int>{1, 0}));
+    EXPECT_EQ(m.List().Columns()[0].width, 90);
+    s.Click(plat::kIdCancel);
+  });
 }
 
 } // namespace

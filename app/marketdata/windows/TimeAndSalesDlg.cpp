@@ -190,7 +190,22 @@ plat::CellLook TimeAndSalesDlgRows::CellLookOf(int row, int) const {
 plat::ListHeaderLook TimeAndSalesDlgRows::HeaderLook() const {
   plat::ListHeaderLook look;
   look.movable = true;
+  look.hide_grid = !m_gridLines;
+  if (m_layout)
+    look.order = m_layout->Order();
   return look;
+}
+
+void TimeAndSalesDlgRows::EnableColumnLayout(const std::string &name, bool gridLines) {
+  m_gridLines = gridLines;
+  if (!m_layout)
+    m_layout = std::make_unique<SourceColumnLayout>(name, m_columns);
+  NotifyHeaderChanged();
+}
+
+void TimeAndSalesDlgRows::OnListEvent(const plat::ListEvent &event) {
+  if (m_layout && m_layout->OnListEvent(event, m_columns))
+    NotifyHeaderChanged();
 }
 
 void TimeAndSalesDlgRows::SetPriceColumn(bool option) {
@@ -304,6 +319,7 @@ bool CTimeAndSalesDlg::OnInitDialog() {
   FillCenters();
   for (const TextSettingRow &row : kTnsOldColumnRows)
     EraseSetting(row);
+  m_rows.EnableColumnLayout(kTnsSection, ShowListGridlines());
   s.AttachList(kList, &m_rows);
   m_backColor = static_cast<uint32_t>(ReadSetting(kTnsBackColorRow));
   m_engine->SetBackColor(m_backColor);

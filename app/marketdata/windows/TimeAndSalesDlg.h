@@ -17,6 +17,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
 #include "app/marketdata/windows/QuoteWatchLook.h"
+#include "app/ui/controls/SourceColumnLayout.h"
 #include "platform/core/Types.h"
 #include "platform/ui/controls/ListSource.h"
 
@@ -85,6 +86,11 @@ public:
   plat::ColorRef BackColor() const override { return kTimeAndSalesGray; }
   plat::ListHeaderLook HeaderLook() const override;
   void OnPageShown(int top, int) override { m_topRow = top; }
+  void OnListEvent(const plat::ListEvent &event) override;
+
+  // The saved column layout under `name`, and grid lines or none; at open,
+  // before the list is shown.
+  void EnableColumnLayout(const std::string &name, bool gridLines);
 
   // Column 2 "Price" or "Option Price"; column 3 shown 90 wide for options.
   void SetPriceColumn(bool option);
@@ -95,6 +101,8 @@ public:
 private:
   const TimeAndSalesEngine &m_engine;
   std::vector<plat::ListColumn> m_columns;
+  std::unique_ptr<SourceColumnLayout> m_layout;
+  bool m_gridLines = true;
   bool m_option = false;
   int m_topRow = 0;
 };

@@ -358,5 +358,22 @@ TEST_F(TimeAndSalesDlgTest, ToolsColourFontAndTheOptionEntryChangeTheWindow) {
   EXPECT_TRUE(surface->IsVisible(TNS::kStockCenter));
 }
 
+// The list keeps its column layout under "TimeAndSalesDlg" and grid lines
+// follow the blotter's setting; a header drag is written back at once.
+TEST_F(TimeAndSalesDlgTest, TheListTakesItsSavedColumnsAndGridLinesAndSavesADrag) {
+  ASSERT_TRUE(dov::WriteIniString(TNS::kSection, "Exch", "0;65;2;0;;0;"));
+  ASSERT_TRUE(dov::WriteIniString(TNS::kSection, "Time", "1;80;2;0;;0;"));
+  ASSERT_TRUE(dov::WriteIniString("OrderListView", "ShowGridlines", "0"));
+  TNS *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Rows().Columns()[TNS::kColExch].width, 65);
+  const plat::ListHeaderLook look = w->Rows().HeaderLook();
+  EXPECT_EQ(look.order, (std::vector<int>{1, 0, 2, 3, 4, 5}));
+  EXPECT_TRUE(look.hide_grid);
+  w->Rows().OnListEvent({.kind = plat::ListEvent::kWidthChanged, .column = TNS::kColCond, .value = 120});
+  EXPECT_EQ(w->Rows().Columns()[TNS::kColCond].width, 120);
+  EXPECT_EQ(dov::GetIniString(TNS::kSection, "Cond", ""), "5;120;2;0;;0;");
+}
+
 } // namespace
 } // namespace qel

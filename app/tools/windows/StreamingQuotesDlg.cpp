@@ -217,6 +217,8 @@ bool CStreamingQuotesDlg::OnInitDialog() {
   header.AddControl(sqdesk::kBasketList, 0, 100, 0, 100);
   header.AddControl(sqdesk::kCurrencyLine, 0, 100, 100, 100);
   plat::ControlSurface &s = Surface();
+  m_basketRows.EnableColumnLayout();
+  m_bookRows.gridLines = ShowListGridlines();
   s.AttachList(sqdesk::kBasketList, &m_basketRows);
   s.AttachList(sqdesk::kQuoteBook, &m_bookRows);
   m_desk = m_view.OpenDesk(m_basketTemplate, *this, GetSafeHwnd());
@@ -473,14 +475,31 @@ int CStreamingQuotesDlg::BasketRows::RowCount() const {
   return desk ? static_cast<int>(desk->GetBasketRowCount()) : 0;
 }
 
-const std::vector<plat::ListColumn> &CStreamingQuotesDlg::BasketRows::Columns() const {
-  static const std::vector<plat::ListColumn> columns = {
-      StreamingQuotesDlgColumn("Symbol", 50, false),     StreamingQuotesDlgColumn("Quantity", 70, true),
-      StreamingQuotesDlgColumn("Last", 75, true),        StreamingQuotesDlgColumn("Bid", 75, true),
-      StreamingQuotesDlgColumn("Ask", 75, true),         StreamingQuotesDlgColumn("Deviation", 75, true),
-      StreamingQuotesDlgColumn("Deviation $", 75, true),
-  };
-  return columns;
+CStreamingQuotesDlg::BasketRows::BasketRows(CStreamingQuotesDlg &owner)
+    : m_owner(owner), m_columns{
+                          StreamingQuotesDlgColumn("Symbol", 50, false),
+                          StreamingQuotesDlgColumn("Quantity", 70, true),
+                          StreamingQuotesDlgColumn("Last", 75, true),
+                          StreamingQuotesDlgColumn("Bid", 75, true),
+                          StreamingQuotesDlgColumn("Ask", 75, true),
+                          StreamingQuotesDlgColumn("Deviation", 75, true),
+                          StreamingQuotesDlgColumn("Deviation $", 75, true),
+                      } {}
+
+void CStreamingQuotesDlg::BasketRows::EnableColumnLayout() {
+  if (!m_layout)
+    m_layout = std::make_unique<SourceColumnLayout>("StreamingQuotes", m_columns);
+  NotifyHeaderChanged();
+}
+
+plat::ListHeaderLook CStreamingQuotesDlg::BasketRows::HeaderLook() const {
+  plat::ListHeaderLook look;
+  look.movable = true;
+  look.sort_column = m_sortColumn;
+  look.sort_ascending = m_ascending;
+  if (m_layout)
+    look.order = m_layout->Order();
+  return look;
 }
 
 std::string CStreamingQuotesDlg::BasketRows::CellText(int row, int column) const {
@@ -489,6 +508,10 @@ std::string CStreamingQuotesDlg::BasketRows::CellText(int row, int column) const
 }
 
 void CStreamingQuotesDlg::BasketRows::OnListEvent(const plat::ListEvent &event) {
+  if (m_layout && m_layout->OnListEvent(event, m_columns)) {
+    NotifyHeaderChanged();
+    return;
+  }
   StreamingQuotesDesk *desk = m_owner.Desk();
   if (!desk || event.kind != plat::ListEvent::kHeaderClick)
     return;

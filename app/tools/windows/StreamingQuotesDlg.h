@@ -17,6 +17,7 @@
 #include "app/tools/baskets/StreamingQuotesDesk.h"
 #include "app/tools/windows/StreamingQuoteSpins.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/controls/SourceColumnLayout.h"
 #include "platform/ui/controls/ListSource.h"
 
 namespace qel {
@@ -91,17 +92,23 @@ protected:
 private:
   class BasketRows final : public plat::ListSource {
   public:
-    explicit BasketRows(CStreamingQuotesDlg &owner) : m_owner(owner) {}
+    explicit BasketRows(CStreamingQuotesDlg &owner);
     int RowCount() const override;
-    const std::vector<plat::ListColumn> &Columns() const override;
+    const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
     std::string CellText(int row, int column) const override;
     plat::ColorRef BackColor() const override { return 0xE1FFFF; }
+    // Columns are dragged to other places; the layout "StreamingQuotes"
+    // keeps places and widths.
+    plat::ListHeaderLook HeaderLook() const override;
     void OnListEvent(const plat::ListEvent &event) override;
     void OnRowPress(int row, bool left, unsigned keys) override;
     void Changed() { NotifyReset(); }
+    void EnableColumnLayout();
 
   private:
     CStreamingQuotesDlg &m_owner;
+    std::vector<plat::ListColumn> m_columns;
+    std::unique_ptr<SourceColumnLayout> m_layout;
     int m_sortColumn = -1;
     bool m_ascending = true;
   };
@@ -112,7 +119,9 @@ private:
     const std::vector<plat::ListColumn> &Columns() const override;
     std::string CellText(int row, int column) const override;
     plat::ColorRef BackColor() const override;
+    plat::ListHeaderLook HeaderLook() const override { return {.hide_grid = !gridLines}; }
     void Changed() { NotifyReset(); }
+    bool gridLines = true;
 
   private:
     CStreamingQuotesDlg &m_owner;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/tools/baskets/testing/StreamingQuotesDeskFixture.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -107,6 +108,13 @@ TEST_F(StreamingQuotesDlgTest, OpensOnTheTemplateWithTheDesksControlsAndLists) {
   window->BasketList().OnListEvent({.kind = plat::ListEvent::kHeaderClick, .column = 1});
   window->BasketList().OnListEvent({.kind = plat::ListEvent::kHeaderClick, .column = 1});
   EXPECT_EQ(Cells(window->BasketList(), 0), (StreamingQuotesDlgTexts{"MSFT", "IBM"}));
+  // The basket list keeps a widened column under "StreamingQuotes"; the
+  // quote book draws grid lines as the blotter's switch says (default on).
+  window->BasketList().OnListEvent({.kind = plat::ListEvent::kWidthChanged, .column = 2, .value = 90});
+  EXPECT_EQ(window->BasketList().Columns()[2].width, 90);
+  EXPECT_EQ(dov::GetIniString("StreamingQuotes", "Last", ""), "2;90;1;0;;0;");
+  EXPECT_TRUE(window->BasketList().HeaderLook().movable);
+  EXPECT_FALSE(window->QuoteBook().HeaderLook().hide_grid);
   surface->Click(sqdesk::kCloseAndStop);
   EXPECT_EQ(fakes.dialogs.OpenSurface(SQD::kIdd), nullptr);
   EXPECT_TRUE(m_desks.Desks().empty());

@@ -1,4 +1,5 @@
 #include "app/ui/controls/ColumnLayout.h"
+#include "app/ui/controls/SourceColumnLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,62 @@ TEST_F(ColumnLayoutTest, ReadFromHeaderTakesTheHeaderAndSaves) {
   EXPECT_EQ(dov::GetIniString("Blotter", "Price", ""), "4;60;0;31;;0;");
   EXPECT_EQ(dov::GetIniString("Blotter", "Nobody", "none"), "none");
   layout.ReadFromHeader(nullptr); // nothing happens
+}
+
+// An owner-data list's columns take the saved widths, alignments and order;
+// a saved order that is no arrangement of the columns is left unapplied; the
+// header's drags and resizes are saved, and ones that do not fit are not.
+TEST_F(ColumnLayoutTest, AnOwnerDataListTakesItsSavedLayoutAndSavesTheHeadersChanges) {
+  const std::vector<plat::ListColumn> defaults = {
+      {.title = "Time", .width = 80, .align = plat::ColumnAlign::kCenter},
+      {.title = "Price", .width = 90, .align = plat::ColumnAlign::kCenter},
+      {.title = "Size", .width = 0, .align = plat::ColumnAlign::kCenter},
+  };
+  {
+    std::vector<plat::ListColumn> columns = defaults;
+    SourceColumnLayout layout("Tns", columns);
+    EXPECT_EQ(columns, defaults);
+    EXPECT_EQ(layout.Order(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(dov::GetIniString("Tns", "Size", ""), "2;0;2;0;;0;");
+  }
+  ASSERT_TRUE(dov::WriteIniString("Tns", "Time", "2;70;1;0;;0;"));
+  ASSERT_TRUE(dov::WriteIniString("Tns", "Price", "0;0;0;0;;0;"));
+  ASSERT_TRUE(dov::WriteIniString("Tns", "Size", "1;55;2;0;;0;"));
+  std::vector<plat::ListColumn> columns = defaults;
+  SourceColumnLayout layout("Tns", columns);
+  EXPECT_EQ(layout.Order(), (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(columns[0].width, 70);
+  EXPECT_EQ(columns[0].align, plat::ColumnAlign::kRight);
+  EXPECT_EQ(columns[1].width, 0); // hidden
+  EXPECT_EQ(columns[2].width, 55);
+
+  struct Case {
+    plat::ListEvent event;
+    bool changed;
+  } cases[] = {
+      {{.kind = plat::ListEvent::kWidthChanged, .column = 1, .value = 65}, true},
+      {{.kind = plat::ListEvent::kWidthChanged, .column = 3, .value = 65}, false},
+      {{.kind = plat::ListEvent::kWidthChanged, .column = 0, .value = -1}, false},
+      {{.kind = plat::ListEvent::kOrderChanged, .order = {1, 2, 0}}, true},
+      {{.kind = plat::ListEvent::kOrderChanged, .order = {1, 1, 0}}, false},
+      {{.kind = plat::ListEvent::kOrderChanged, .order = {1, 0}}, false},
+      {{.kind = plat::ListEvent::kHeaderClick, .column = 0}, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(layout.OnListEvent(c.event, columns), c.changed) << c.event.kind << " " << c.event.column;
+  EXPECT_EQ(columns[1].width, 65);
+  EXPECT_EQ(layout.Order(), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(dov::GetIniString("Tns", "Time", ""), "1;70;1;0;;0;");
+  EXPECT_EQ(dov::GetIniString("Tns", "Price", ""), "2;65;0;0;;0;");
+  EXPECT_EQ(dov::GetIniString("Tns", "Size", ""), "0;55;2;0;;0;");
+
+  // A saved order with a place twice stays unapplied, with a line in the trace.
+  ASSERT_TRUE(dov::WriteIniString("Tns", "Size", "1;55;2;0;;0;"));
+  dov::ScopedTraceLines trace;
+  std::vector<plat::ListColumn> again = defaults;
+  SourceColumnLayout broken("Tns", again);
+  EXPECT_TRUE(broken.Order().empty());
+  EXPECT_TRUE(trace.Has("no arrangement"));
 }
 
 } // namespace

@@ -1080,6 +1080,9 @@ bool CBarApp::CreateFrame() {
   m_charts =
       std::make_unique<FrameChart>(services, *m_doc, roles.quotes, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
   m_ports->Offer<CQelChartExVector>(&m_charts->OpenWindows());
+  m_charts->SetStockWindows([this]() -> CStockPointNClickVector * {
+    return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+  });
   m_ports->Offer<ChartCompanions>(m_charts.get());
   m_ports->SetKindCloser(CQelChartEx::kKind, [this] {
     const int open = m_charts ? static_cast<int>(m_charts->OpenWindows().size()) : 0;

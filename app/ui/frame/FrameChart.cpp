@@ -3,6 +3,7 @@
 #include "app/document/BarDoc.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/charts/ChartData.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -36,10 +37,18 @@ void FrameChart::SendHotKeyOrder(const std::string &key, const std::string &symb
 }
 
 void FrameChart::FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) {
-  // The stock point-and-click windows are not in this station yet: no
-  // window holds the link id.
-  BugOutLog(2, kFrameChartSource, __LINE__, "CQelChartEx::DoSubscribe() no point-and-click window of link %s for %s",
-            linkId.c_str(), symbol.c_str());
+  // The stock point-and-click window whose key is the link id takes the
+  // symbol. One that shows it already is left alone: its own symbol change
+  // is what moved this chart.
+  CStockPointNClickVector *windows = m_stockWindows ? m_stockWindows() : nullptr;
+  CStockPointNClick *window = windows ? windows->FindByKey(linkId) : nullptr;
+  if (!window) {
+    BugOutLog(2, kFrameChartSource, __LINE__, "CQelChartEx::DoSubscribe() no point-and-click window of link %s for %s",
+              linkId.c_str(), symbol.c_str());
+    return;
+  }
+  if (window->SubscribedSymbol() != symbol)
+    window->EnterSymbol(symbol);
 }
 
 void FrameChart::AddChart(const std::string &linkedId, const std::string &symbol) { m_open.AddChart(linkedId, symbol); }

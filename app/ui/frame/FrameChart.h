@@ -4,6 +4,7 @@
 // hot-key orders, and the linked point-and-click windows. The frame keeps
 // the list of open chart windows, which the window kind "QelChart" opens,
 // the layout restores and the station's end closes.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace qel {
 
 class CBarDoc;
+class CStockPointNClickVector;
 class CTimeAndSalesProcessor;
 class ControlKitView;
 class ProcessorChartFeed;
@@ -28,6 +30,8 @@ public:
   FrameChart &operator=(const FrameChart &) = delete;
 
   CQelChartExVector &OpenWindows() { return m_open; }
+  // The stock point-and-click windows a linked chart's symbol reaches.
+  void SetStockWindows(std::function<CStockPointNClickVector *()> windows) { m_stockWindows = std::move(windows); }
 
   // QelChartStation
   ChartFeed *ChartDataFeed() override;
@@ -48,6 +52,7 @@ private:
   CTimeAndSalesProcessor *m_fedBy = nullptr;
   std::unique_ptr<ProcessorChartFeed> m_feed;
   CQelChartExVector m_open;
+  std::function<CStockPointNClickVector *()> m_stockWindows;
 };
 
 } // namespace qel
