@@ -157,7 +157,7 @@ const plat::DialogTemplate &CStockAlert::Template() {
 CStockAlert::CStockAlert(plat::WindowServices &services, PriceAlertWindowsStation &station,
                          QuoteWatchKindsDialogs *dialogs, std::string symbol)
     : plat::CDialogModel(services, Template()), m_station(station), m_dialogs(dialogs), m_symbol(TrimmedCopy(symbol)),
-      m_symbolGiven(!m_symbol.empty()) {
+      m_symbolGiven(!m_symbol.empty()), m_greater(services), m_less(services), m_equal(services) {
   m_rows.owner = this;
   m_rows.columns = {StockAlertColumn("Field", 80, plat::ColumnAlign::kLeft),
                     StockAlertColumn("Greater", 50, plat::ColumnAlign::kRight),
@@ -187,6 +187,9 @@ CStockAlert::CStockAlert(plat::WindowServices &services, PriceAlertWindowsStatio
 }
 
 bool CStockAlert::OnInitDialog() {
+  m_greater.Attach(*this, kGreater);
+  m_less.Attach(*this, kLess);
+  m_equal.Attach(*this, kEqual);
   plat::ControlSurface &s = Surface();
   s.SetIcon(kIcon);
   SetTimer(kTimer, kTimerPeriodMs);
@@ -266,6 +269,10 @@ void CStockAlert::OnFieldChosen() {
   s.SetText(kGreater, row ? (*row)[kColGreater] : "");
   s.SetText(kLess, row ? (*row)[kColLess] : "");
   s.SetText(kEqual, row ? (*row)[kColEqual] : "");
+  // A net change can fall below 0: there '+' and '-' are typed, not stepped.
+  const bool signs = strcasecmp(field.c_str(), "NET CHANGE") == 0;
+  for (CPriceEdit *edit : {&m_greater, &m_less, &m_equal})
+    edit->m_bAllowNegative = signs;
   RefreshCurrentValue();
 }
 

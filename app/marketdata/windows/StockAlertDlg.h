@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/controls/PriceEdit.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -102,6 +103,10 @@ private:
   std::string m_symbol;
   bool m_symbolGiven;
   Rows m_rows;
+  // "greater than", "less than" and "equal to": '+' and '-' step by a cent.
+  CPriceEdit m_greater;
+  CPriceEdit m_less;
+  CPriceEdit m_equal;
 };
 
 void RegisterStockAlertWindow(WindowKinds &kinds);

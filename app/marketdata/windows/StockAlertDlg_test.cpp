@@ -149,5 +149,26 @@ TEST_F(StockAlertDlgTest, ANewAlertRefusesASymbolThatHasOneAndTheButtonsAskForAR
                                       "Please select an alert from the list before selecting 'Delete'."}));
 }
 
+// The threshold edits step by a cent with '+' and '-', never below 0; for a
+// net change, which can fall below 0, the signs are typed.
+TEST_F(StockAlertDlgTest, PlusAndMinusStepAThresholdByACentExceptForANetChange) {
+  Run("IBM", [&](plat::FakeSurface &s, plat::CDialogModel &) {
+    Pick(s, "LAST PRICE");
+    s.Type(Dlg::kGreater, "190");
+    s.SetSel(Dlg::kGreater, -1, -1);
+    s.TypeChars(Dlg::kGreater, "++");
+    EXPECT_EQ(s.GetText(Dlg::kGreater), "190.02");
+    s.Type(Dlg::kLess, "0");
+    s.SetSel(Dlg::kLess, -1, -1);
+    s.TypeChars(Dlg::kLess, "-");
+    EXPECT_EQ(s.GetText(Dlg::kLess), "0.00");
+    Pick(s, "NET CHANGE");
+    s.Type(Dlg::kEqual, "");
+    s.TypeChars(Dlg::kEqual, "-1.5");
+    EXPECT_EQ(s.GetText(Dlg::kEqual), "-1.5");
+    s.Click(plat::kIdCancel);
+  });
+}
+
 } // namespace
 } // namespace qel
