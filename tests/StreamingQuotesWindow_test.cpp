@@ -271,6 +271,10 @@ TEST_F(StreamingQuotesWindowTest, TheBasketOrderBoxSendsTheTemplatesBasketAfterI
   using Box = qel::StreamingBasketOrderControls;
   // A quantity that is no number is refused with its focus; nothing goes.
   s->Type(Box::kInstruction, "BUY");
+  // The Send button's picture follows the side.
+  const auto *window = dynamic_cast<qel::CStreamingQuotesDlg *>(s->model());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->SendButton().m_nSide, '1');
   s->Type(Box::kQuantity, "2x");
   s->Choose(Box::kPriceChoice, 4); // ASK
   s->Type(Box::kRoute, "NYSE");

@@ -33,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Clock.h"
 #include "platform/qt/ListSourceModel.h"
@@ -43,6 +44,23 @@
 namespace plat {
 
 namespace {
+
+// A combo box that tells when its list opens and closes.
+class QtSurfaceCombo final : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    if (onPopup)
+      onPopup(true);
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (onPopup)
+      onPopup(false);
+  }
+  std::function<void(bool)> onPopup;
+};
 
 QColor ToSurfaceQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -567,7 +585,8 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     break;
   case ControlKind::kCombo:
   case ControlKind::kDropList: {
-    auto *combo = new QComboBox(m_dialog);
+    auto *combo = new QtSurfaceCombo(m_dialog);
+    combo->onPopup = [this, id](bool open) { Command(id, open ? kCbnDropDown : kCbnCloseUp); };
     combo->setEditable(c.kind == ControlKind::kCombo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(combo, &QComboBox::activated, [this, id](int) { Command(id, kCbnSelChange); });

@@ -59,6 +59,11 @@ CSecurityStatusAlerts::CSecurityStatusAlerts(plat::WindowServices &services, Sec
     m_open->window = this;
   OnCommand(
       kFilter, [this] { OnFilterChange(); }, plat::kCbnSelChange);
+  // The rows hold still while the trader picks from the filter's list.
+  OnCommand(
+      kFilter, [this] { KillTimer(kTimer); }, plat::kCbnDropDown);
+  OnCommand(
+      kFilter, [this] { SetTimer(kTimer, kTimerPeriodMs); }, plat::kCbnCloseUp);
   OnCommand(kCmdSetColors, [this] { OnSetColors(); });
   OnCommand(kCmdSetFont, [this] { OnSetFont(); });
   OnCommand(kCmdScrollUpdates, [this] { SetScrollUpdates(!m_rows.rows.IsScrollUpdates()); });

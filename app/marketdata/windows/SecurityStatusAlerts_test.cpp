@@ -131,5 +131,18 @@ TEST_F(SecurityStatusAlertsTest, AFilterNoEntryHasChangesNothingAndTheChoiceIsKe
   EXPECT_EQ(surface->GetText(SSA::kFilter), "Tech");
 }
 
+// While the filter's list is open the timer rests, so the rows hold still
+// under the trader's eyes; closing the list starts it again.
+TEST_F(SecurityStatusAlertsTest, TheTimerRestsWhileTheFilterListIsOpen) {
+  SSA *w = Open();
+  ASSERT_NE(w, nullptr);
+  surface->DropDown(SSA::kFilter, true);
+  loop.AdvanceMs(3000);
+  EXPECT_TRUE(w->Watched().empty());
+  surface->DropDown(SSA::kFilter, false);
+  loop.AdvanceMs(1000);
+  EXPECT_EQ(w->Watched(), (std::vector<std::string>{"IBM", "MSFT"}));
+}
+
 } // namespace
 } // namespace qel

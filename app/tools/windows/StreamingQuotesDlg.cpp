@@ -18,6 +18,7 @@ constexpr const char *kStreamingQuotesDlgSource = "StreamingQuotesDlg.cpp";
 constexpr const char *kStreamingQuotesDlgCaption = "QEL";
 // A security of the basket changed its quote.
 constexpr uint32_t kStreamingQuotesDlgSecurityChanged = 0x802A;
+constexpr plat::ColorRef kStreamingQuotesDlgButtonFace = 0xF0F0F0;
 using Box = StreamingBasketOrderControls;
 
 // The desk's controls the window shows the text of.
@@ -219,6 +220,17 @@ bool CStreamingQuotesDlg::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   m_basketRows.EnableColumnLayout();
   m_bookRows.gridLines = ShowListGridlines();
+  // Bold 10 points for the two status lines and the underlying's deltas,
+  // the status lines on the button face; the currency line in 7 points.
+  const plat::FontSpec bold{.face = "MS Sans Serif", .height = 13, .bold = true, .italic = false, .underline = false};
+  for (const int id : {sqdesk::kQuotesStatus, sqdesk::kTradingStatus, sqdesk::kUnderlyingDeltas})
+    s.SetFont(id, bold);
+  for (const int id : {sqdesk::kQuotesStatus, sqdesk::kTradingStatus})
+    s.SetControlBackColor(id, kStreamingQuotesDlgButtonFace);
+  s.SetFont(sqdesk::kCurrencyLine,
+            plat::FontSpec{.face = "Small Fonts", .height = 9, .bold = false, .italic = false, .underline = false});
+  m_sendButton.Attach(*this, Box::kSend);
+  m_sendButton.SetSide(0);
   s.AttachList(sqdesk::kBasketList, &m_basketRows);
   s.AttachList(sqdesk::kQuoteBook, &m_bookRows);
   m_desk = m_view.OpenDesk(m_basketTemplate, *this, GetSafeHwnd());
@@ -383,6 +395,8 @@ void CStreamingQuotesDlg::ShowOrderBox() {
   StreamingQuotesDlgSetText(s, Box::kPriceChoice, box.priceChoice);
   StreamingQuotesDlgSetText(s, Box::kRoute, box.route);
   StreamingQuotesDlgSetText(s, Box::kCustomer, box.customer);
+  if (m_sendButton.IsAttached() && m_sendButton.m_nSide != box.sideCode)
+    m_sendButton.SetSide(box.sideCode);
   m_mirroring = false;
 }
 

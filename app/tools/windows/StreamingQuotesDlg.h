@@ -17,6 +17,7 @@
 #include "app/tools/baskets/StreamingQuotesDesk.h"
 #include "app/tools/windows/StreamingQuoteSpins.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/controls/SendOrderButton.h"
 #include "app/ui/controls/SourceColumnLayout.h"
 #include "platform/ui/controls/ListSource.h"
 
@@ -74,6 +75,7 @@ public:
   StreamingBasketOrder *Order() const { return m_order.get(); }
   plat::ListSource &BasketList() { return m_basketRows; }
   plat::ListSource &QuoteBook() { return m_bookRows; }
+  const CSendOrderButton &SendButton() const { return m_sendButton; }
   // The desk's controls onto the window.
   void Mirror();
   // The basket list's context menu picked "Send Order to Neutralize...".
@@ -158,6 +160,8 @@ private:
   std::shared_ptr<const BasketTemplate> m_basketTemplate;
   std::unique_ptr<StreamingQuotesDesk> m_desk;
   std::unique_ptr<StreamingBasketOrder> m_order;
+  // The order box's Send: its picture shows the instruction's side.
+  CSendOrderButton m_sendButton;
   // The level amounts' and sizes' spins and the basket quantity's.
   std::vector<std::unique_ptr<plat::CControlModel>> m_spins;
   BasketRows m_basketRows{*this};

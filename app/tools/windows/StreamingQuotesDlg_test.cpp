@@ -115,6 +115,9 @@ TEST_F(StreamingQuotesDlgTest, OpensOnTheTemplateWithTheDesksControlsAndLists) {
   EXPECT_EQ(dov::GetIniString("StreamingQuotes", "Last", ""), "2;90;1;0;;0;");
   EXPECT_TRUE(window->BasketList().HeaderLook().movable);
   EXPECT_FALSE(window->QuoteBook().HeaderLook().hide_grid);
+  // The status lines are bold; the currency line is small.
+  EXPECT_TRUE(surface->control(sqdesk::kQuotesStatus).font.bold);
+  EXPECT_EQ(surface->control(sqdesk::kCurrencyLine).font.face, "Small Fonts");
   surface->Click(sqdesk::kCloseAndStop);
   EXPECT_EQ(fakes.dialogs.OpenSurface(SQD::kIdd), nullptr);
   EXPECT_TRUE(m_desks.Desks().empty());

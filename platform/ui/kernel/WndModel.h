@@ -50,6 +50,8 @@ enum : int {
   kCbnSelChange = 1,
   kCbnKillFocus = 4,
   kCbnEditChange = 5,
+  kCbnDropDown = 7, // the combo's list opened
+  kCbnCloseUp = 8,  // the combo's list closed
   kEnKillFocus = 0x0200,
   kEnChange = 0x0300,
 };

@@ -125,6 +125,12 @@ void FakeSurface::Choose(int id, int index) {
   Command(id, kCbnSelChange);
 }
 
+void FakeSurface::DropDown(int id, bool open) {
+  control(id);
+  MoveFocus(id);
+  Command(id, open ? kCbnDropDown : kCbnCloseUp);
+}
+
 void FakeSurface::ChooseMany(int id, const std::vector<int> &indexes) {
   FakeControl &c = control(id);
   MoveFocus(id);

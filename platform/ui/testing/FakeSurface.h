@@ -81,6 +81,8 @@ public:
   void Choose(int id, int index);
   // Picking several lines of a kCsExtendedSel list box (Ctrl-clicks).
   void ChooseMany(int id, const std::vector<int> &indexes);
+  // A combo's list is opened or closed (before or after a Choose).
+  void DropDown(int id, bool open);
   // The focus leaves the control.
   void LeaveFocus(int id);
   // A press of an up-down's up (or down) arrow.
