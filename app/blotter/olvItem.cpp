@@ -240,8 +240,15 @@ void olvItemCollection::Add(olvItem *item) {
     return;
   }
   Sort();
-  auto it = std::lower_bound(m_items.begin(), m_items.end(), item,
-                             [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; });
+  const auto less = [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; };
+  // Rows mostly come in the order they sort (a day replayed, new orders on
+  // a newest-first list): a row after the last or not after the first goes
+  // to the end or the front, where the binary search would put it, with one
+  // or two comparisons in place of a search that reads a row's cells at
+  // every step.
+  auto it = m_items.end();
+  if (!less(m_items.back(), item))
+    it = !less(m_items.front(), item) ? m_items.begin() : std::lower_bound(m_items.begin(), m_items.end(), item, less);
   if (it != m_items.end() && (*it == item || m_manager.CompareItems(*it, item) == 0))
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
@@ -278,6 +285,8 @@ void olvItemCollection::Sort() {
     return;
   ForceSort();
 }
+
+bool olvItemCollection::NeedsSort() const { return !m_items.empty() && m_sortStamp != m_manager.GetSortGeneration(); }
 
 void olvItemCollection::ForceSort() {
   m_manager.SortRows(m_items);
@@ -649,8 +658,7 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
     line = previous;
     relayout = true;
   }
-  const bool shown = !IsFilteredOut() && m_tab == m_manager.GetCurrentTab() && !IsForeign() &&
-                     !IsUnderCollapsedParent() && !IsHiddenByKind();
+  const bool shown = IsShownNow();
   int32_t next = line;
   if (shown) {
     if (line >= 0) {
@@ -711,6 +719,33 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
         from = m_manager.ContinueDisplayLines(row, from);
   }
   return next;
+}
+
+bool olvItem::IsShownNow() {
+  return !IsFilteredOut() && m_tab == m_manager.GetCurrentTab() && !IsForeign() && !IsUnderCollapsedParent() &&
+         !IsHiddenByKind();
+}
+
+bool olvItem::ShiftLaidOutLine(int32_t at, int32_t lines, BlotterView *view, int32_t first, int32_t last) {
+  // The kind's own rule (an order's type letter) is the order's for good and
+  // was asked when the row took its line; everything else is asked again.
+  if (m_displayLine != at || m_shownTab != m_tab || m_tab != m_manager.GetCurrentTab() || IsFilteredOut() ||
+      IsForeign() || IsUnderCollapsedParent())
+    return false;
+  if (GetChildCount() > 0 && (IsExpanded() ? ChildrenNeedSort() : Has(kChildLaidOut)))
+    return false;
+  m_displayLine = at + lines;
+  if (view) {
+    const bool onPage = m_displayLine >= first && m_displayLine <= last;
+    if (onPage != IsOnPage()) {
+      Set(kOnPage, onPage);
+      if (onPage && m_parent)
+        m_parent->MarkChildLaidOut();
+      OnPageVisibilityChanged(onPage);
+    }
+    view->RedrawRow(m_displayLine);
+  }
+  return true;
 }
 
 void olvItem::HideChildren() {

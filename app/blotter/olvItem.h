@@ -38,6 +38,7 @@ namespace qel {
 class COrderDetails;
 class DotOrder;
 class olvItemManager;
+class BlotterView;
 
 // Kind numbers (GetKind).
 enum olvKind : int {
@@ -183,6 +184,8 @@ public:
   void Sort();
   // Re-sorts whatever the stamp says.
   void ForceSort();
+  // The manager's sort generation moved on since the last sort.
+  bool NeedsSort() const;
 
   int Count() const { return static_cast<int>(m_items.size()); }
   olvItem *At(int index) const;
@@ -246,6 +249,18 @@ public:
   // Lays the row (and, when expanded, its children) out from line; -2 asks
   // for a re-layout of the row's branch. Returns the next free line.
   virtual int32_t SetDisplayLine(int32_t line, bool calledByParent);
+  // Whether a layout now gives the row a line: not filtered out, in the
+  // current tab, the trader's account, every parent expanded, not hidden by
+  // its kind.
+  bool IsShownNow();
+  // A row laid out on line at, moved down by lines because rows were put in
+  // above it: takes its new line, with the view's page state and repaint, as
+  // a layout from there does. False, and nothing changed, when a layout
+  // would do more (the row is not on line at, its tab, filters, parents or
+  // child order changed since it was laid out).
+  bool ShiftLaidOutLine(int32_t at, int32_t lines, BlotterView *view, int32_t first, int32_t last);
+  // A row with children whose order is older than the manager's sort.
+  virtual bool ChildrenNeedSort() const { return false; }
 
   // --- Shared behaviour.
   DotOrder *GetOrder();
@@ -366,6 +381,7 @@ public:
   void AddChild(olvItem *item) override { m_children.Add(item); }
   void RemoveChild(olvItem *item) override { m_children.Remove(item); }
   void SortChildren() override { m_children.Sort(); }
+  bool ChildrenNeedSort() const override { return m_children.NeedsSort(); }
   olvItemCollection &Children() { return m_children; }
 
 private:

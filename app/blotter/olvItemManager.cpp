@@ -836,7 +836,39 @@ void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
   }
   Lock lock(m_Lock);
   LayoutHoldingLock holding(m_nLayoutsHoldingLock);
-  item->SetDisplayLine(line, false);
+  if (!ShiftRowsForNewRow(item, line))
+    item->SetDisplayLine(line, false);
+}
+
+bool olvItemManager::ShiftRowsForNewRow(olvItem *item, int32_t line) {
+  // A new row of one line (no children) put in among rows laid out and
+  // current: the rows from its line on move down by one in the row vector
+  // and in their own line numbers, as the walk over every sibling (and
+  // every expanded branch) after it would lay them out again. Rows at the
+  // end and new rows with children take that walk.
+  if (item->GetChildCount() > 0 || line <= 0 || line >= m_nRowCount ||
+      m_Rows.size() != static_cast<size_t>(m_nRowCount) || !item->IsShownNow())
+    return false;
+  int32_t first = 0;
+  int32_t last = -1;
+  if (m_view)
+    m_view->GetPageLines(first, last);
+  m_Rows.insert(m_Rows.begin() + line, nullptr);
+  for (int32_t at = line; at < m_nRowCount; ++at) {
+    const size_t index = static_cast<size_t>(at) + 1;
+    if (index + kRowLookAhead < m_Rows.size())
+      WarmRow(m_Rows[index + kRowLookAhead]);
+    olvItem *row = m_Rows[index];
+    if (!row || !row->ShiftLaidOutLine(at, 1, m_view, first, last)) {
+      // The rows are not as laid out: the next tick lays out every row.
+      BugOutLog(3, kManagerSource, __LINE__, "olvItemManager: row %d is not as laid out; every row is laid out again",
+                at);
+      m_bRebuildAll = true;
+      return true;
+    }
+  }
+  item->SetDisplayLine(line, true);
+  return true;
 }
 
 void olvItemManager::LayOutAll() {

@@ -161,6 +161,7 @@ private:
   bool IsAccountHidden(olvItem &item);
   void RelayoutAfterChange(olvItem *item);
   void LayOutNewTopLevelItem(olvItem *item);
+  bool ShiftRowsForNewRow(olvItem *item, int32_t line);
   static int32_t LastLineOfBranch(olvItem *item);
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
   void RemoveItem(olvItem *item);

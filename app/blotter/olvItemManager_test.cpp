@@ -565,6 +565,52 @@ TEST_F(OlvItemManagerTest, ARowHearsWhenItEntersAndLeavesThePage) {
   EXPECT_EQ(row->calls, (std::vector<bool>{true, false}));
 }
 
+TEST_F(OlvItemManagerTest, NewRowsOnTopMoveEveryRowAsAWholeLayoutWould) {
+  olvItemManager &manager = Manager();
+  m_view.pageFirst = 1;
+  m_view.pageLast = 3;
+  auto add = [&](TestOrderSpec spec) {
+    DotOrder &order = m_orders.Make(spec);
+    order.SetEntryFileTime(1'000'000'000 + spec.sequence);
+    return manager.AddOrder(order);
+  };
+  // Newest first: plain rows, an expanded basket of two, a collapsed one.
+  manager.SetSortColumn(olvColumn::kTime);
+  olvItem *oldest = add({.sequence = 1});
+  add({.sequence = 2, .basketId = "MZ"});
+  add({.sequence = 3, .basketId = "MZ"});
+  olvItem *collapsed = add({.sequence = 4, .basketId = "MY"});
+  add({.sequence = 5});
+  collapsed->GetParent()->SetExpanded(false);
+  manager.SetRebuildAll();
+  Tick();
+  ExpectRowsMatchLines(manager);
+  const int32_t oldestLine = oldest->GetDisplayLine();
+  for (int seq = 6; seq <= 8; ++seq) {
+    m_view.redrawn.clear();
+    olvItem *row = add({.sequence = seq});
+    EXPECT_EQ(row->GetDisplayLine(), 1) << "laid out at once, on top";
+    EXPECT_EQ(oldest->GetDisplayLine(), oldestLine + seq - 5);
+    EXPECT_FALSE(m_view.redrawn.empty()) << "the moved rows are repainted";
+    Tick();
+    ExpectRowsMatchLines(manager);
+    const std::vector<std::string> moved = RowKeys();
+    manager.LayOutAll();
+    EXPECT_EQ(RowKeys(), moved) << "after order " << seq;
+  }
+  EXPECT_FALSE(oldest->IsOnPage()) << "pushed off the page";
+  // A row whose filter changed without a layout: the next new row does not
+  // just move it, the tick lays out every row and leaves it out.
+  oldest->SetFilteredOut(true);
+  add({.sequence = 9});
+  Tick();
+  ExpectRowsMatchLines(manager);
+  EXPECT_LT(oldest->GetDisplayLine(), 0);
+  const std::vector<std::string> rebuilt = RowKeys();
+  manager.LayOutAll();
+  EXPECT_EQ(RowKeys(), rebuilt);
+}
+
 TEST_F(OlvItemManagerTest, RebuildIsThrottledByTheRefreshRate) {
   BlotterSettings settings;
   settings.refreshRateInSeconds = 2;

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace dov {
 namespace {
@@ -114,11 +116,63 @@ void xxTextWriter::WriteUInt(uint64_t value) {
   m_out.append(buffer, end);
 }
 
+namespace {
+
+// A value that is a decimal of at most 12 digits, 8 of them after the point,
+// to within the double's own error, between 1e-4 and 1e11 (where the general
+// form writes fixed): written by hand, the text the general form with 12
+// digits gives (the value rounds to that decimal; trailing zeros dropped).
+// Prices and sizes are nearly all such; false for everything else.
+bool WriteShortDecimal(double value, std::string &out) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e11))
+    return false;
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  static constexpr uint64_t kUnit[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  for (size_t places = 0; places < std::size(kScale); ++places) {
+    const double scaled = magnitude * kScale[places];
+    if (scaled >= 1e12)
+      return false;
+    const double rounded = std::round(scaled);
+    // Far inside half a unit of the twelfth digit, so the general form's
+    // rounding lands on this decimal too.
+    if (std::fabs(scaled - rounded) > rounded * 1e-14)
+      continue;
+    const auto digits = static_cast<uint64_t>(rounded);
+    char buffer[32];
+    char *at = buffer;
+    if (value < 0)
+      *at++ = '-';
+    at = std::to_chars(at, buffer + sizeof buffer, digits / kUnit[places]).ptr;
+    uint64_t fraction = digits % kUnit[places];
+    if (fraction != 0) {
+      size_t shown = places;
+      while (fraction % 10 == 0) {
+        fraction /= 10;
+        --shown;
+      }
+      *at++ = '.';
+      for (size_t i = shown; i-- > 0;) {
+        at[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      at += shown;
+    }
+    out.append(buffer, at);
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
 void xxTextWriter::WriteDoubleField(double value) {
-  char buffer[40];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
-  if (error == std::errc())
-    m_out.append(buffer, end);
+  if (!WriteShortDecimal(value, m_out)) {
+    char buffer[40];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+    if (error == std::errc())
+      m_out.append(buffer, end);
+  }
   m_out.push_back('|');
 }
 

@@ -21,6 +21,7 @@
 // lock is taken.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -194,10 +195,34 @@ template <class Values> struct FieldSpec {
 template <class Values> class FieldTable {
 public:
   FieldTable(std::initializer_list<FieldSpec<Values>> specs) : m_specs(specs) {
-    for (size_t i = 0; i < m_specs.size(); ++i)
-      m_index.emplace(m_specs[i].tag, static_cast<int>(i));
+    for (size_t i = 0; i < m_specs.size(); ++i) {
+      const std::string_view tag = m_specs[i].tag;
+      if (tag.size() > kShortTag) {
+        m_index.emplace(tag, static_cast<int>(i));
+        continue;
+      }
+      // The first spelling of a tag wins, as in the map.
+      const ShortTag key = Pack(tag);
+      size_t slot = SlotOf(key);
+      while (m_slots[slot].index >= 0 && !(m_slots[slot].key == key))
+        slot = (slot + 1) % kSlots;
+      if (m_slots[slot].index < 0)
+        m_slots[slot] = {key, static_cast<int>(i)};
+    }
   }
+  // Every merged field asks: the short tags (all but a few) are found by
+  // their bytes in an open table, without hashing a text.
   int Find(std::string_view tag) const {
+    if (tag.size() <= kShortTag) {
+      const ShortTag key = Pack(tag);
+      for (size_t slot = SlotOf(key);; slot = (slot + 1) % kSlots) {
+        const Slot &at = m_slots[slot];
+        if (at.index < 0)
+          return -1;
+        if (at.key == key)
+          return at.index;
+      }
+    }
     auto it = m_index.find(tag);
     return it == m_index.end() ? -1 : it->second;
   }
@@ -205,7 +230,31 @@ public:
   size_t size() const { return m_specs.size(); }
 
 private:
+  static constexpr size_t kShortTag = 8;
+  // Twice the most fields a kind has: a probe ends at a free slot.
+  static constexpr size_t kSlots = 256;
+  struct ShortTag {
+    uint64_t bytes = 0;
+    size_t length = 0;
+    bool operator==(const ShortTag &) const = default;
+  };
+  struct Slot {
+    ShortTag key;
+    int index = -1;
+  };
+  static ShortTag Pack(std::string_view tag) {
+    ShortTag key;
+    if (!tag.empty())
+      std::memcpy(&key.bytes, tag.data(), tag.size());
+    key.length = tag.size();
+    return key;
+  }
+  static size_t SlotOf(const ShortTag &key) {
+    return static_cast<size_t>(((key.bytes ^ key.length) * 0x9E3779B97F4A7C15ULL) >> 56);
+  }
+
   std::vector<FieldSpec<Values>> m_specs;
+  std::array<Slot, kSlots> m_slots{};
   std::unordered_map<std::string_view, int> m_index;
 };
 
@@ -261,13 +310,26 @@ protected:
     return groups == 0 || (groups & mask) != 0;
   }
   void MergeScalar(int index, xxTextReader &reader, uint32_t n);
+  // Every write of a field's update number goes through here, so that the
+  // block's highest number stays an upper bound of its fields'.
+  void SetStamp(int index, uint32_t n) {
+    m_stamps[static_cast<size_t>(index)] = n;
+    uint32_t &block = m_stampBlocks[static_cast<size_t>(index) / kStampBlock];
+    block = std::max(block, n);
+  }
   void Stamp(int index, uint32_t n) {
-    m_stamps[index] = n;
+    SetStamp(index, n);
     Touch(n);
   }
   xxxIField *NestedAt(int index) { return static_cast<T *>(this)->Nested(index); }
   const xxxIField *NestedAt(int index) const { return const_cast<T *>(static_cast<const T *>(this))->Nested(index); }
 
+  // The highest update number of each block of kStampBlock fields, beside
+  // the record's header: a write pass skips a block stamped no later than
+  // its threshold without reading the block's own numbers, which lie further
+  // into the record.
+  static constexpr size_t kStampBlock = 16;
+  std::array<uint32_t, kMaxFields / kStampBlock> m_stampBlocks{};
   Values m_values{};
   std::array<uint32_t, kMaxFields> m_stamps{};
 };
@@ -450,10 +512,26 @@ uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint
     const auto &spec = table[i];
     if (!spec.written)
       continue;
-    const xxxIField *nested = spec.coding == FieldCoding::Nested ? NestedAt(spec.nested) : nullptr;
-    uint32_t stamp = nested ? nested->GetUpdateNumber() : m_stamps[i];
-    if (stamp <= threshold || !Eligible(static_cast<int>(i), mask))
-      continue;
+    const xxxIField *nested = nullptr;
+    uint32_t stamp = 0;
+    if (spec.coding == FieldCoding::Nested) {
+      // A nested member lies out in the record: asked for its number only
+      // when the mask takes it.
+      if (!Eligible(static_cast<int>(i), mask))
+        continue;
+      nested = NestedAt(spec.nested);
+      if (!nested)
+        continue;
+      stamp = nested->GetUpdateNumber();
+      if (stamp <= threshold)
+        continue;
+    } else {
+      if (m_stampBlocks[i / kStampBlock] <= threshold)
+        continue;
+      stamp = m_stamps[i];
+      if (stamp <= threshold || !Eligible(static_cast<int>(i), mask))
+        continue;
+    }
     out.Write(spec.tag);
     out.Put('=');
     if (nested)
@@ -468,7 +546,10 @@ uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint
 
 template <class T, class Values>
 std::optional<std::string> xxObject<T, Values>::EncodeText(uint32_t &threshold, uint32_t mask) const {
-  std::string text = GetKey();
+  std::string text;
+  // Room for a key and a few changed fields in one allocation.
+  text.reserve(96);
+  text = GetKey();
   text.push_back('=');
   size_t start = text.size();
   xxTextWriter out(text);

@@ -31,21 +31,6 @@ bool ReplaceFixedKey(char *field, size_t width, std::string_view key) {
   return true;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z')
-      x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z')
-      y = static_cast<char>(y - 32);
-    if (x != y)
-      return false;
-  }
-  return true;
-}
-
 // The first 24 fields of the stock quote record are the 'v' block.
 constexpr int kVBlockFields = 24;
 
@@ -100,7 +85,7 @@ void Tarv3MktMaker::SetKey(std::string_view key) {
   if (!ReplaceFixedKey(m_values.MMid, 16, key))
     return;
   uint32_t n = GetCurrentUpdateNumber();
-  m_stamps[Table().Find("MMid")] = n;
+  SetStamp(Table().Find("MMid"), n);
   Touch(n);
 }
 
@@ -269,11 +254,16 @@ void Tarv3Security::SetKey(std::string_view key) {
   if (!ReplaceFixedKey(m_values.Sym, 20, key))
     return;
   uint32_t n = GetCurrentUpdateNumber();
-  m_stamps[Table().Find("Sym")] = n;
+  SetStamp(Table().Find("Sym"), n);
   Touch(n);
 }
 
-bool Tarv3Security::IsProbe() const { return EqualsNoCase(m_values.Sym, "XYZ"); }
+bool Tarv3Security::IsProbe() const {
+  // "XYZ" in any case, read in place: every merged field asks. Only 'X' and
+  // 'x' give 'x' with the case bit set, and so on.
+  const char *s = m_values.Sym;
+  return (s[0] | 0x20) == 'x' && (s[1] | 0x20) == 'y' && (s[2] | 0x20) == 'z' && s[3] == '\0';
+}
 
 double Tarv3Security::GetTradeDateTime() {
   plat::FileTime ny = GetNewYorkTimeAsFileTime();
@@ -338,7 +328,7 @@ const FieldTable<QuotesValues> &Tarv3Quotes::Table() {
 void Tarv3Quotes::SetKey(std::string_view key) {
   m_values.Name.Assign(key);
   uint32_t n = GetCurrentUpdateNumber();
-  m_stamps[0] = n;
+  SetStamp(0, n);
   Touch(n);
 }
 

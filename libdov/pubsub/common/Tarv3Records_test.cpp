@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -150,6 +154,82 @@ TEST(TaggedRecord, ATimestampTextIsTakenAsUtc) {
   Merge(record, "{Ltm=|}", 101);
   EXPECT_TRUE(record.GetValues().Ltm.IsZero());
   EXPECT_EQ(record.GetFieldUpdate("Ltm"), 101u);
+}
+
+TEST(TaggedRecord, DoubleFieldsAreTheGeneralFormOfTwelveDigits) {
+  std::vector<double> values = {0,
+                                -0.0,
+                                1,
+                                -1,
+                                0.5,
+                                10.25,
+                                101.015,
+                                1e-4,
+                                9.9e-5,
+                                0.00012,
+                                0.000123456,
+                                1e11,
+                                99999999999.5,
+                                1e12,
+                                123456789012.0,
+                                12345678901.25,
+                                0.1 + 0.2,
+                                1.0 / 3,
+                                2.0 / 3,
+                                1e300,
+                                -1e-300,
+                                5e-324,
+                                0.30000000000000004,
+                                100.00000000001,
+                                99.999999999999,
+                                999999.9999995,
+                                1234.5678901234,
+                                -42.125,
+                                7e-5,
+                                0.07};
+  // Prices of every tick from 0 to 1,000 by the cent and the tenth of a cent.
+  for (int i = 0; i <= 100000; i += 7)
+    values.push_back(i / 100.0);
+  for (int i = 0; i <= 1000000; i += 77)
+    values.push_back(i / 1000.0);
+  for (double value : values) {
+    std::string text;
+    xxTextWriter out(text);
+    out.WriteDoubleField(value);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.12g|", value);
+    ASSERT_EQ(text, expected) << "value " << value;
+  }
+}
+
+TEST(TaggedRecord, LaterChangesInAnyBlockOfFieldsAreWritten) {
+  // Fields far apart in the table, each written once after its change.
+  Tarv3Security record("ABC");
+  Merge(record, "{vBp=5|}", 100);
+  uint32_t threshold = 0;
+  EXPECT_EQ(*record.EncodeText(threshold, kAll), "ABC={vBp=5|}");
+  Merge(record, "{CoS=3|}", 101);
+  EXPECT_EQ(*record.EncodeText(threshold, kAll), "ABC={CoS=3|}");
+  EXPECT_EQ(threshold, 101u);
+  EXPECT_FALSE(record.EncodeText(threshold, kAll).has_value());
+  Merge(record, "{Lp=7|vAp=8|}", 102);
+  EXPECT_EQ(*record.EncodeText(threshold, kAll), "ABC={vAp=8|Lp=7|}");
+  // A new symbol is stamped by the key itself.
+  Tarv3Security renamed("ABC");
+  renamed.DecodeText("ABD={}", 0);
+  threshold = 0;
+  EXPECT_EQ(*renamed.EncodeText(threshold, kAll), "ABD={Sym=ABD|}");
+}
+
+TEST(TaggedRecord, OnlyTheExactTagNamesAField) {
+  Tarv3Security record("ABC");
+  Merge(record, "{vB=1|vBpp=2|VBP=3|vBp\x01=4|vBpvBpvBp=5|vAz=6|}", 100);
+  EXPECT_EQ(record.GetValues().vBp, 0) << "no near spelling reaches vBp";
+  EXPECT_EQ(record.GetValues().vAz, 6);
+  Tarv3Quotes root("Q");
+  Merge(root, "{Tarv3Ss={IBM={vLp=2|}}}", 100);
+  ASSERT_NE(root.Find("IBM"), nullptr) << "a tag of seven characters";
+  EXPECT_EQ(root.Find("IBM")->GetValues().vLp, 2);
 }
 
 TEST(StockQuoteRecord, TheVBlockOfOverTheCounterTypesNeedsItsBit) {

@@ -1,6 +1,7 @@
 #include "libdov/pubsub/ps3/Ps3Manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -63,9 +64,8 @@ void ps3Manager::NotifyMasterReserved8(const void *first, const void *second) {
 // ---- topics ------------------------------------------------------------------------
 
 ps3TopicImpl *ps3Manager::GetTopic(std::string_view name) {
-  const auto it = m_topics.find(name);
-  if (it != m_topics.end())
-    return it->second.get();
+  if (ps3TopicImpl *found = FindTopic(name))
+    return found;
   if (!m_master || !ps3wire::IsValidTopicName(name))
     return nullptr;
   const std::string key(name);
@@ -85,12 +85,45 @@ ps3TopicImpl *ps3Manager::GetTopic(std::string_view name) {
   if (!inserted)
     return slot->second.get();
   slot->second = std::move(topic);
+  IndexTopic(raw);
   return raw;
 }
 
+uint64_t ps3Manager::HashTopicName(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : name)
+    hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+  return hash ^ (hash >> 29);
+}
+
+void ps3Manager::IndexTopic(ps3TopicImpl *topic) {
+  if ((m_topics.size()) * 2 > m_topicSlots.size()) {
+    // Grown to four times the topics, every topic placed again.
+    m_topicSlots.assign(std::max<size_t>(1024, std::bit_ceil(m_topics.size() * 4)), TopicSlot{});
+    for (const auto &[name, each] : m_topics)
+      if (each.get() != topic)
+        IndexTopic(each.get());
+  }
+  const uint64_t hash = HashTopicName(topic->GetName());
+  const size_t mask = m_topicSlots.size() - 1;
+  size_t at = static_cast<size_t>(hash) & mask;
+  while (m_topicSlots[at].topic)
+    at = (at + 1) & mask;
+  m_topicSlots[at] = {hash, topic};
+}
+
 ps3TopicImpl *ps3Manager::FindTopic(std::string_view name) const {
-  const auto it = m_topics.find(name);
-  return it == m_topics.end() ? nullptr : it->second.get();
+  if (m_topicSlots.empty())
+    return nullptr;
+  const uint64_t hash = HashTopicName(name);
+  const size_t mask = m_topicSlots.size() - 1;
+  for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
+    const TopicSlot &slot = m_topicSlots[at];
+    if (!slot.topic)
+      return nullptr;
+    if (slot.hash == hash && slot.topic->GetName() == name)
+      return slot.topic;
+  }
 }
 
 ps3TopicImpl *ps3Manager::GetTopicByIndex(int index) const {
@@ -408,6 +441,7 @@ int ps3Manager::Shutdown() {
   m_listener.reset();
   m_publishers.clear();
   m_subscribers.clear();
+  m_topicSlots.clear();
   m_topics.clear();
   m_openKeys.clear();
   m_pending.Clear();

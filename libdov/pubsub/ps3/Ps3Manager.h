@@ -216,6 +216,17 @@ private:
   ps3Session *SessionOf(ps3Publisher *publisher) const;
 
   std::map<std::string, std::unique_ptr<ps3TopicImpl>, std::less<>> m_topics;
+  // Every frame names its topic. The same topics by a hash of the name in an
+  // open table (at most half full): a look-up reads one slot and the topic's
+  // own name, which the update reads next anyway, where the tree above reads
+  // a dozen nodes and their keys.
+  struct TopicSlot {
+    uint64_t hash = 0;
+    ps3TopicImpl *topic = nullptr;
+  };
+  static uint64_t HashTopicName(std::string_view name);
+  void IndexTopic(ps3TopicImpl *topic);
+  std::vector<TopicSlot> m_topicSlots;
   std::vector<std::unique_ptr<ps3Publisher>> m_publishers;
   std::vector<std::unique_ptr<ps3Subscriber>> m_subscribers;
   std::vector<ps3Subscriber *> m_allTopics;

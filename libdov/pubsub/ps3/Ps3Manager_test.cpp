@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -63,6 +64,23 @@ protected:
   RecordingMaster m_master;
   ps3Manager m_manager;
 };
+
+TEST_F(Ps3ManagerTest, TopicsAreFoundByTheirExactNamesWhileTheirNumberGrows) {
+  std::vector<ps3TopicImpl *> made;
+  for (int i = 0; i < 3000; ++i) {
+    made.push_back(m_manager.GetTopic("T" + std::to_string(i)));
+    ASSERT_NE(nullptr, made.back());
+  }
+  EXPECT_EQ(3000, m_manager.GetTopicCount());
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "T" + std::to_string(i);
+    ASSERT_EQ(made[static_cast<size_t>(i)], m_manager.FindTopic(name)) << name;
+    ASSERT_EQ(made[static_cast<size_t>(i)], m_manager.GetTopic(name)) << name;
+  }
+  EXPECT_EQ(3000, m_manager.GetTopicCount()) << "a known name makes no second topic";
+  for (const char *other : {"T", "t1", "T1 ", "T30000", "T01", "", "U1"})
+    EXPECT_EQ(nullptr, m_manager.FindTopic(other)) << other;
+}
 
 TEST_F(Ps3ManagerTest, OpenPublisherRefusesDuplicatesAndMissingCredentials) {
   ps3Publisher *p = Connect(0);

@@ -183,8 +183,7 @@ void ps3Subscriber::Refuse(const char *why) {
 }
 
 int ps3Subscriber::DropAllSubscriptions() {
-  m_ring.clear();
-  m_pending.clear();
+  ClearRing();
   std::vector<TopicSubscription *> records = m_subscriptions;
   for (TopicSubscription *r : records) {
     if (r->topic->GetData()->GetDataKind() & kDataKind800)
@@ -197,8 +196,17 @@ int ps3Subscriber::DropAllSubscriptions() {
 
 void ps3Subscriber::ForgetRecord(TopicSubscription *record) {
   m_subscriptions.erase(std::remove(m_subscriptions.begin(), m_subscriptions.end(), record), m_subscriptions.end());
-  if (m_pending.erase(record))
+  if (record->queued) {
+    record->queued = false;
     std::replace(m_ring.begin(), m_ring.end(), record, static_cast<TopicSubscription *>(nullptr));
+  }
+}
+
+void ps3Subscriber::ClearRing() {
+  for (TopicSubscription *record : m_ring)
+    if (record)
+      record->queued = false;
+  m_ring.clear();
 }
 
 bool ps3Subscriber::IsReapable() {
@@ -568,9 +576,10 @@ void ps3Subscriber::Queue(TopicSubscription *record, bool now) {
     AnswerQuery(record->topic->GetName(), record->mask);
     return;
   }
-  if (!m_pending.insert(record).second)
+  if (record->queued)
     return;
   m_ring.push_back(record);
+  record->queued = true;
   if (now)
     SendPendingUpdates();
   else
@@ -595,8 +604,9 @@ void ps3Subscriber::SendPendingUpdates() {
     while (!m_ring.empty() && batch.size() < kBatchUpdates && bytes < kBatchBytes) {
       TopicSubscription *record = m_ring.front();
       m_ring.pop_front();
-      if (!record || m_pending.erase(record) == 0)
+      if (!record || !record->queued)
         continue;
+      record->queued = false;
       ps3TopicImpl *topic = record->topic;
       std::string text = topic->GetUpdateText(record->last_cycle, record->mask);
       if (text.empty())

@@ -11,7 +11,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
@@ -109,6 +108,8 @@ private:
   void OnUnSubscribeRequest(std::string_view text);
   void OnQuery(std::string_view text);
   void Queue(TopicSubscription *record, bool now);
+  // Empties the send ring and clears its records' marks.
+  void ClearRing();
   void Refuse(const char *why);
   bool CheckMessageLimit(const char *text);
   const char *Name() const;
@@ -117,7 +118,6 @@ private:
   bool m_listener;
   std::vector<TopicSubscription *> m_subscriptions;
   std::deque<TopicSubscription *> m_ring;
-  std::unordered_set<TopicSubscription *> m_pending;
   plat::FileTime m_lastDrain = 0;
   uint32_t m_maskUnion = 0;
   bool m_bit14Rule = true;

@@ -120,6 +120,9 @@ struct TopicSubscription {
   // means nothing yet, so the next send carries every field.
   uint32_t last_cycle = 0;
   bool answer_cost = false;
+  // In the session's send ring (once at most): the session's own mark, set
+  // and cleared by it alone.
+  bool queued = false;
 };
 
 // Request states and flags of a publication.
