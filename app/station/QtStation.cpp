@@ -93,6 +93,7 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdSymbolsSettings, "&Symbols Settings..."},
         {kCmdCustomerSettings, "&Customer Settings..."},
         {kCmdHotKeyButtonsSettings, "&HotKeys Settings..."},
+        {kCmdDisplaySettings, "&Display Settings..."},
         {0, ""},
         {20096, "Settin&gs..."},
         {20033, "Switch to Alternate Servers: A&ll"},

@@ -1,6 +1,7 @@
 #include "tools/window-gallery/SettingsPages.h"
 
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
@@ -26,6 +27,53 @@ public:
 
 SettingsPagesStandInHotKeys &SettingsPagesHotKeys() {
   static SettingsPagesStandInHotKeys station;
+  return station;
+}
+
+// A main window with two skins, euro as base currency and a blotter; the
+// buttons and the apply change nothing.
+class SettingsPagesStandInDisplay final : public DisplayPageStation, public DisplayPageFrame, public DisplayPageTools {
+public:
+  std::string BaseCurrency() override { return "EUR"; }
+  bool SetBaseCurrency(const std::string &) override { return false; }
+  std::string PLDisplayType() override { return "Intraday Pos"; }
+  void SetPLDisplayType(const std::string &) override {}
+  bool HeaderClickDisabled() override { return false; }
+  void SetHeaderClickDisabled(bool) override {}
+  void SetBlotterFlags(const DisplayBlotterFlags &) override {}
+  bool TabsOnTop() override { return true; }
+  void SetAlwaysOnTop(bool) override {}
+  void SetGridlines(bool) override {}
+  void ShowToolBars(bool) override {}
+  void ShowStatusBar(bool) override {}
+  void LockToolBars(bool) override {}
+  void SaveToolBars() override {}
+  void LoadToolBars() override {}
+  void OrderToolBars(const std::vector<int> &) override {}
+  void ResetToolBars() override {}
+  std::vector<DisplaySkin> Skins() override {
+    return {{"Windows Vista Style", {{"Black2", "Normal Size"}, {"Blue", "Normal Size"}}},
+            {"Office 2007 Style", {{"Black", "Normal Size"}, {"Silver", "Large Size"}}}};
+  }
+  void ApplySkin(const std::string &, const std::string &, const std::string &) override {}
+  void RemoveSkin() override {}
+  void RescanSkins() override {}
+  bool SelectColumns(plat::WindowId) override { return false; }
+  void ResetColumns() override {}
+  void SaveColumnSelection() override {}
+  std::optional<DisplayPageFont> BlotterFont() override { return DisplayPageFont{"Arial", 100, false, false}; }
+  void SetBlotterFont(const DisplayPageFont &) override {}
+  std::optional<DisplayPageFont> QuoteLineFont() override { return DisplayPageFont{"Arial", 100, false, false}; }
+  void SetQuoteLineFont(const DisplayPageFont &) override {}
+  std::optional<std::vector<std::string>> PickToolBars(const std::vector<std::string> &,
+                                                       const std::vector<std::string> &, plat::WindowId) override {
+    return std::nullopt;
+  }
+  void ShowOrderColours(plat::WindowId) override {}
+};
+
+SettingsPagesStandInDisplay &SettingsPagesDisplay() {
+  static SettingsPagesStandInDisplay station;
   return station;
 }
 
@@ -206,6 +254,13 @@ SettingsPagesStandInRoutes &SettingsPagesRoutes() {
 
 std::vector<Entry> SettingsPageEntries() {
   return {
+      {"display-page", CPageDisplay::kIdd, "CPageDisplay",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageDisplay(WindowContext(s)
+                                     .Offer<DisplayPageStation>(&SettingsPagesDisplay())
+                                     .Offer<DisplayPageFrame>(&SettingsPagesDisplay())
+                                     .Offer<DisplayPageTools>(&SettingsPagesDisplay()));
+       }},
       {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageRoutes(WindowContext(s).Offer<RoutesPageView>(&SettingsPagesRoutes()));

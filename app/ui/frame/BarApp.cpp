@@ -80,6 +80,7 @@
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
+#include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -1331,6 +1332,20 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdCustomerSettings, [this] { m_ports->OpenByKind("CPageCustomer", ""); },
       [this] { return m_ports->HasKind("CPageCustomer"); });
+  // The Display page changes the main window, the blotter and the document's
+  // base currency and display flags.
+  m_displayPage = std::make_unique<FrameDisplayPage>(
+      services, roles,
+      FrameDisplayPageParts{
+          .frame = [this] { return m_frame.get(); },
+          .baseCurrency = [this] { return m_doc ? &m_doc->BaseCurrency() : nullptr; },
+          .customerPL = [this] { return m_doc ? m_doc->Modules().Find<CustomerPLOpening>() : nullptr; }});
+  m_ports->Offer<DisplayPageStation>(m_displayPage.get());
+  m_ports->Offer<DisplayPageFrame>(m_displayPage.get());
+  m_ports->Offer<DisplayPageTools>(m_displayPage.get());
+  m_frame->SetCommandHandler(
+      kCmdDisplaySettings, [this] { m_ports->OpenByKind("CPageDisplay", ""); },
+      [this] { return m_ports->HasKind("CPageDisplay"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1644,6 +1659,9 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<SymbolsPageView>(nullptr);
     m_ports->Offer<CustomerPageView>(nullptr);
     m_ports->Offer<HotKeyButtonsPageView>(nullptr);
+    m_ports->Offer<DisplayPageStation>(nullptr);
+    m_ports->Offer<DisplayPageFrame>(nullptr);
+    m_ports->Offer<DisplayPageTools>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
@@ -1651,6 +1669,7 @@ void CBarApp::DropSettingsPages() {
   m_symbolsPage.reset();
   m_customerPage.reset();
   m_hotKeyButtonsPage.reset();
+  m_displayPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

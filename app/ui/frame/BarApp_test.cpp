@@ -12,6 +12,7 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -301,13 +302,40 @@ TEST_F(BarAppTest, TheSettingsCommandOpensTheSheetOfTheStationsPagesInItsOrder) 
   std::vector<std::string> pages;
   for (int i = 0; i < sheet->GetCount(CSettingsSheet::kPages); ++i)
     pages.push_back(sheet->GetItemText(CSettingsSheet::kPages, i));
-  EXPECT_EQ(pages, (std::vector<std::string>{"Notifications", "Router/Quotes", "Symbols", "Customer", "Misc",
+  EXPECT_EQ(pages, (std::vector<std::string>{"Display", "Notifications", "Router/Quotes", "Symbols", "Customer", "Misc",
                                              "Manual Order", "Routes", "HotKeys"}));
   // The first page shows; Cancel closes it with the sheet.
-  EXPECT_NE(fakes.dialogs.OpenSurface(CPageNotifications::kIdd), nullptr);
+  EXPECT_NE(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
   sheet->Click(plat::kIdCancel);
   EXPECT_TRUE(sheet->destroyed());
-  EXPECT_EQ(fakes.dialogs.OpenSurface(CPageNotifications::kIdd), nullptr);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
+}
+
+TEST_F(BarAppTest, TheDisplayPageReachesTheDocumentTheBlotterAndTheBars) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdDisplaySettings, 0), 0);
+  plat::FakeSurface *display = fakes.dialogs.OpenSurface(CPageDisplay::kIdd);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->GetText(CPageDisplay::kBaseCurrency), "USD");
+  int gbp = -1;
+  for (int i = 0; i < display->GetCount(CPageDisplay::kBaseCurrency); ++i)
+    if (display->GetItemText(CPageDisplay::kBaseCurrency, i) == "GBP")
+      gbp = i;
+  display->Choose(CPageDisplay::kBaseCurrency, gbp);
+  display->Click(CPageDisplay::kDisableHeaderClick);
+  display->Click(CPageDisplay::kShowGridlines);
+  display->Click(CPageDisplay::kOpenShares);
+  display->Click(plat::kIdOk);
+  EXPECT_TRUE(display->destroyed());
+  EXPECT_EQ(app->Document()->Settings().baseCurrency, "GBP");
+  EXPECT_EQ(dov::GetIniString("Currency", "BaseCurrency", ""), "GBP");
+  EXPECT_TRUE(app->Document()->Settings().disableViewHeaderLClick);
+  EXPECT_EQ(app->Document()->Settings().showOpenShares, 1);
+  EXPECT_FALSE(app->Frame()->Blotter().ShowsGridlines());
+  EXPECT_EQ(dov::GetIniString("Toolbar", "SaveSelectedToolbars", ""), DisplayPageModel::kDefaultToolBars);
+  EXPECT_EQ(dov::GetIniString("ToolBarQuoteWatch", "Show", ""), "1");
 }
 
 TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
@@ -325,7 +353,8 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
         std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
         std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
         std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"},
-        std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"}}) {
+        std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"},
+        std::pair{kCmdDisplaySettings, "CPageDisplay"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;

@@ -59,10 +59,14 @@ std::vector<std::string> DisplayPageModel::PLDisplayTypes() {
 
 const std::vector<std::pair<std::string, std::string>> &DisplayPageModel::ToolBarNames() {
   static const std::vector<std::pair<std::string, std::string>> names = {
-      {"Entry Order", "ToolBarOrderEntry"}, {"General Order", "ToolBarOrderGeneral"},
-      {"Display", "ToolBarDisplay"},        {"Basket", "ToolBarBasket"},
-      {"List", "ToolBarList"},              {"P/L", "ToolBarPL"},
-      {"Point N Click", "ToolBarPnc"},      {"Quote Watch", "ToolBarQuoteWatch"},
+      {"Entry Order", "ToolBarOrderEntry"},
+      {"General Order", "ToolBarOrderGeneral"},
+      {"Display", "ToolBarDisplay"},
+      {"Basket", "ToolBarBasket"},
+      {"List", "ToolBarList"},
+      {"P/L", "ToolBarPL"},
+      {"Point N Click", "ToolBarPnc"},
+      {"Quote Watch", "ToolBarQuoteWatch"},
   };
   return names;
 }
@@ -123,7 +127,8 @@ std::vector<int> DisplayPageModel::BandOrder(const std::string &text) {
   std::vector<int> order;
   const auto &names = ToolBarNames();
   for (const std::string &name : ChosenToolBars(text)) {
-    const auto it = std::find_if(names.begin(), names.end(), [&name](const auto &entry) { return entry.first == name; });
+    const auto it =
+        std::find_if(names.begin(), names.end(), [&name](const auto &entry) { return entry.first == name; });
     if (it != names.end())
       order.push_back(static_cast<int>(it - names.begin()));
   }
@@ -547,8 +552,8 @@ void CPageDisplay::OnOK() {
 }
 
 bool OpenDisplayPage(const WindowContext &context) {
-  const bool ready = context.Find<DisplayPageStation>() && context.Find<DisplayPageFrame>() &&
-                     context.Find<DisplayPageTools>();
+  const bool ready =
+      context.Find<DisplayPageStation>() && context.Find<DisplayPageFrame>() && context.Find<DisplayPageTools>();
   return OpenSettingsPageOnce<CPageDisplay>(context, ready, "CPageDisplay",
                                             "OpenDisplayPage() the main window's display parts are not there");
 }

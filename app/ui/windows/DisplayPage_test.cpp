@@ -217,13 +217,12 @@ TEST_F(DisplayPageTest, ApplyWritesInOrderShowsNamedBarsAndKeepsAnEmptyCurrencyF
       "Skin/Font",
   };
   EXPECT_EQ(keys, expected);
-  EXPECT_EQ(station.calls, (std::vector<std::string>{"topmost+", "grid+", "header+", "tabs-top", "status+", "lock-",
-                                                     "save-bars", "load-bars", "order-bars", "flags",
-                                                     "pl Total Pos with Break Down"}));
-  const std::pair<const char *, int> shown[] = {{"ToolBarOrderEntry", 1}, {"ToolBarOrderGeneral", 0},
-                                                {"ToolBarDisplay", 1},    {"ToolBarBasket", 0},
-                                                {"ToolBarList", 0},       {"ToolBarPL", 0},
-                                                {"ToolBarPnc", 0},        {"ToolBarQuoteWatch", 0}};
+  EXPECT_EQ(station.calls,
+            (std::vector<std::string>{"topmost+", "grid+", "header+", "tabs-top", "status+", "lock-", "save-bars",
+                                      "load-bars", "order-bars", "flags", "pl Total Pos with Break Down"}));
+  const std::pair<const char *, int> shown[] = {
+      {"ToolBarOrderEntry", 1}, {"ToolBarOrderGeneral", 0}, {"ToolBarDisplay", 1}, {"ToolBarBasket", 0},
+      {"ToolBarList", 0},       {"ToolBarPL", 0},           {"ToolBarPnc", 0},     {"ToolBarQuoteWatch", 0}};
   for (const auto &[section, value] : shown)
     EXPECT_EQ(dov::GetIniInt(section, "Show", -1), value) << section;
   EXPECT_EQ(station.bandOrder, (std::vector<int>{2, 0}));

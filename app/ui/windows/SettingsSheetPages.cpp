@@ -1,6 +1,7 @@
 // The pages the settings sheet can hold, each made over the sheet's context
 // when the station's parts it reads are there.
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
@@ -35,6 +36,7 @@ const std::vector<SettingsSheetPage> &SettingsSheetPageTable() {
       SettingsSheetPageOf<CPageManualOrder, ManualOrderPageView>("CPageManualOrder"),
       SettingsSheetPageOf<CPageRoutes, RoutesPageView>("CPageRoutes"),
       SettingsSheetPageOf<CPageHotKeyButtonSettings, HotKeyButtonsPageView>("CPageHotKeyButtonSettings"),
+      SettingsSheetPageOf<CPageDisplay, DisplayPageStation, DisplayPageFrame, DisplayPageTools>("CPageDisplay"),
   };
   return table;
 }

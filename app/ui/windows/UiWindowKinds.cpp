@@ -6,6 +6,7 @@
 #include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/Diagnostics.h"
+#include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
@@ -101,6 +102,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenHotKeyButtonsPage(context)}; },
              .needs = NeedsViews<HotKeyButtonsPageView>()});
+  kinds.Add({.kind = "CPageDisplay",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenDisplayPage(context)}; },
+             .needs = NeedsViews<DisplayPageStation, DisplayPageFrame, DisplayPageTools>()});
   // The settings sheet holds the pages whose views the context has.
   kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
                const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
