@@ -94,6 +94,7 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdCustomerSettings, "&Customer Settings..."},
         {kCmdHotKeyButtonsSettings, "&HotKeys Settings..."},
         {kCmdDisplaySettings, "&Display Settings..."},
+        {kCmdInputSettings, "&Input Settings..."},
         {0, ""},
         {20096, "Settin&gs..."},
         {20033, "Switch to Alternate Servers: A&ll"},

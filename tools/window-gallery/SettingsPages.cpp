@@ -3,6 +3,7 @@
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NewsProviderDialog.h"
@@ -74,6 +75,27 @@ public:
 
 SettingsPagesStandInDisplay &SettingsPagesDisplay() {
   static SettingsPagesStandInDisplay station;
+  return station;
+}
+
+// A station with FX trading, a self-locating and an in-house customer; the
+// apply changes nothing.
+class SettingsPagesStandInInput final : public InputPageView {
+public:
+  bool FxTradingEnabled() override { return true; }
+  std::string BaseCurrency() override { return "USD"; }
+  InputLocateCustomers LocateCustomers() override { return {.selfLocate = true, .inHouse = true}; }
+  void EditPrimaryExchange(plat::WindowId) override {}
+  InputDocumentValues DocumentValues() override { return {}; }
+  void SetDocumentValues(const InputDocumentValues &) override {}
+  void SetTabByDefault(bool) override {}
+  void SetExtraCustomerField(bool) override {}
+  void SetCompetingMarketMaker(bool) override {}
+  void ReloadOptionPointNClicks() override {}
+};
+
+SettingsPagesStandInInput &SettingsPagesInput() {
+  static SettingsPagesStandInInput station;
   return station;
 }
 
@@ -260,6 +282,10 @@ std::vector<Entry> SettingsPageEntries() {
                                      .Offer<DisplayPageStation>(&SettingsPagesDisplay())
                                      .Offer<DisplayPageFrame>(&SettingsPagesDisplay())
                                      .Offer<DisplayPageTools>(&SettingsPagesDisplay()));
+       }},
+      {"input-page", CPageInput::kIdd, "CPageInput",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageInput(WindowContext(s).Offer<InputPageView>(&SettingsPagesInput()));
        }},
       {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -86,6 +86,7 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameIndexPosition.h"
+#include "app/ui/frame/FrameInputPage.h"
 #include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
@@ -1346,6 +1347,27 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdDisplaySettings, [this] { m_ports->OpenByKind("CPageDisplay", ""); },
       [this] { return m_ports->HasKind("CPageDisplay"); });
+  // The Input page hands the document, the send path and the account checks
+  // their copies, and changes the order bar and the point-and-click windows.
+  m_inputPage = std::make_unique<FrameInputPage>(
+      roles, FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
+                                 .orderEntryChanged =
+                                     [this] {
+                                       if (m_orderEntry)
+                                         m_orderEntry->SettingsChanged();
+                                     },
+                                 .stockPointNClicks = [this]() -> CStockPointNClickVector * {
+                                   return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                                 },
+                                 .optionPointNClicks = [this]() -> COptionPointNClickVector * {
+                                   return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+                                 },
+                                 .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
+                                 .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
+  m_ports->Offer<InputPageView>(m_inputPage.get());
+  m_frame->SetCommandHandler(
+      kCmdInputSettings, [this] { m_ports->OpenByKind("CPageInput", ""); },
+      [this] { return m_ports->HasKind("CPageInput"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1662,6 +1684,7 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<DisplayPageStation>(nullptr);
     m_ports->Offer<DisplayPageFrame>(nullptr);
     m_ports->Offer<DisplayPageTools>(nullptr);
+    m_ports->Offer<InputPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
@@ -1670,6 +1693,7 @@ void CBarApp::DropSettingsPages() {
   m_customerPage.reset();
   m_hotKeyButtonsPage.reset();
   m_displayPage.reset();
+  m_inputPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

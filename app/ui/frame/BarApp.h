@@ -38,6 +38,7 @@ class FrameSettingsPages;
 class FrameNotificationsPage;
 class FrameMiscPage;
 class FrameDisplayPage;
+class FrameInputPage;
 class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
@@ -336,6 +337,7 @@ private:
   std::unique_ptr<FrameCustomerPage> m_customerPage;
   std::unique_ptr<FrameHotKeyButtonsPage> m_hotKeyButtonsPage;
   std::unique_ptr<FrameDisplayPage> m_displayPage;
+  std::unique_ptr<FrameInputPage> m_inputPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

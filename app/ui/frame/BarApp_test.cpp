@@ -5,6 +5,7 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -13,6 +14,7 @@
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/DisplayPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -302,13 +304,38 @@ TEST_F(BarAppTest, TheSettingsCommandOpensTheSheetOfTheStationsPagesInItsOrder) 
   std::vector<std::string> pages;
   for (int i = 0; i < sheet->GetCount(CSettingsSheet::kPages); ++i)
     pages.push_back(sheet->GetItemText(CSettingsSheet::kPages, i));
-  EXPECT_EQ(pages, (std::vector<std::string>{"Display", "Notifications", "Router/Quotes", "Symbols", "Customer", "Misc",
-                                             "Manual Order", "Routes", "HotKeys"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Display", "Input", "Notifications", "Router/Quotes", "Symbols",
+                                             "Customer", "Misc", "Manual Order", "Routes", "HotKeys"}));
   // The first page shows; Cancel closes it with the sheet.
   EXPECT_NE(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
   sheet->Click(plat::kIdCancel);
   EXPECT_TRUE(sheet->destroyed());
   EXPECT_EQ(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
+}
+
+TEST_F(BarAppTest, TheInputPageReachesTheAccountChecksTheSendPathAndTheOrderBar) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
+  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  ASSERT_NE(input, nullptr);
+  input->Type(CPageInput::kShareLimit, "2,500");
+  input->Type(CPageInput::kPercent, "3");
+  input->Type(CPageInput::kFirm, "abc");
+  input->Click(CPageInput::kCompetingMarketMaker);
+  input->Click(CPageInput::kTabByDefault);
+  input->Click(plat::kIdOk);
+  EXPECT_TRUE(input->destroyed());
+  EXPECT_EQ(app->Document()->Checks().Settings().singleOrderLimit, 2500);
+  EXPECT_EQ(app->Document()->Transmission().Settings().priceFilterRangePercent, 3);
+  EXPECT_EQ(app->Document()->Settings().priceFilterRangePercent, 3);
+  EXPECT_EQ(app->Document()->Settings().firm, "ABC");
+  COrderBar &bar = app->Frame()->OrderBar();
+  EXPECT_TRUE(bar.IsShown(COrderBar::kCompetingMarketMaker));
+  EXPECT_TRUE(bar.IsChecked(COrderBar::kCompetingMarketMaker));
+  EXPECT_FALSE(bar.TabByDefault());
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderLimit", ""), "2500");
 }
 
 TEST_F(BarAppTest, TheDisplayPageReachesTheDocumentTheBlotterAndTheBars) {
@@ -354,7 +381,7 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
         std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
         std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"},
         std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"},
-        std::pair{kCmdDisplaySettings, "CPageDisplay"}}) {
+        std::pair{kCmdDisplaySettings, "CPageDisplay"}, std::pair{kCmdInputSettings, "CPageInput"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;

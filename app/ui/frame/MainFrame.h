@@ -91,6 +91,7 @@ enum : int {
   kCmdCustomerSettings = 21407,
   kCmdHotKeyButtonsSettings = 21408,
   kCmdDisplaySettings = 21409,
+  kCmdInputSettings = 21410,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

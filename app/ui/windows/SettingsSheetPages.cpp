@@ -3,6 +3,7 @@
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -37,6 +38,7 @@ const std::vector<SettingsSheetPage> &SettingsSheetPageTable() {
       SettingsSheetPageOf<CPageRoutes, RoutesPageView>("CPageRoutes"),
       SettingsSheetPageOf<CPageHotKeyButtonSettings, HotKeyButtonsPageView>("CPageHotKeyButtonSettings"),
       SettingsSheetPageOf<CPageDisplay, DisplayPageStation, DisplayPageFrame, DisplayPageTools>("CPageDisplay"),
+      SettingsSheetPageOf<CPageInput, InputPageView>("CPageInput"),
   };
   return table;
 }

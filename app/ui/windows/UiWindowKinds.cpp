@@ -9,6 +9,7 @@
 #include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
@@ -106,6 +107,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenDisplayPage(context)}; },
              .needs = NeedsViews<DisplayPageStation, DisplayPageFrame, DisplayPageTools>()});
+  kinds.Add({.kind = "CPageInput",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenInputPage(context)}; },
+             .needs = NeedsViews<InputPageView>()});
   // The settings sheet holds the pages whose views the context has.
   kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
                const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
