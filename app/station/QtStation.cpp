@@ -95,6 +95,7 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdHotKeyButtonsSettings, "&HotKeys Settings..."},
         {kCmdDisplaySettings, "&Display Settings..."},
         {kCmdInputSettings, "&Input Settings..."},
+        {kCmdStockPncSettings, "Stock &PNC Settings..."},
         {0, ""},
         {20096, "Settin&gs..."},
         {20033, "Switch to Alternate Servers: A&ll"},

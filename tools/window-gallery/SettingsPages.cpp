@@ -11,6 +11,7 @@
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsSheet.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 namespace qel::gallery {
@@ -96,6 +97,25 @@ public:
 
 SettingsPagesStandInInput &SettingsPagesInput() {
   static SettingsPagesStandInInput station;
+  return station;
+}
+
+// A route table of four routes and one initial-quantity override; the
+// apply changes nothing.
+class SettingsPagesStandInStockPnc final : public StockPncPageView {
+public:
+  std::vector<std::string> RouteNames() override { return {"ARCA", "BATS", "INET", "NSDQ", "Ping-FAST"}; }
+  std::vector<std::pair<std::string, std::string>> InitialQuantityOverrides() override { return {{"IBM", "200"}}; }
+  void SetInitialQuantityOverrides(const std::vector<std::pair<std::string, std::string>> &) override {}
+  void SetOtcDefaultRoute(const std::string &) override {}
+  void SetOtcImprovementRoute(const std::string &) override {}
+  void ReloadColorScheme() override {}
+  void ReloadStockPointNClicks(bool) override {}
+  void ShowUserOrderColours(plat::WindowId) override {}
+};
+
+SettingsPagesStandInStockPnc &SettingsPagesStockPnc() {
+  static SettingsPagesStandInStockPnc station;
   return station;
 }
 
@@ -286,6 +306,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"input-page", CPageInput::kIdd, "CPageInput",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageInput(WindowContext(s).Offer<InputPageView>(&SettingsPagesInput()));
+       }},
+      {"stock-pnc-page", CPagePointNClick::kIdd, "CPagePointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPagePointNClick(WindowContext(s).Offer<StockPncPageView>(&SettingsPagesStockPnc()));
        }},
       {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

@@ -115,6 +115,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
+#include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
@@ -1368,6 +1369,20 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdInputSettings, [this] { m_ports->OpenByKind("CPageInput", ""); },
       [this] { return m_ports->HasKind("CPageInput"); });
+  // The Stock PNC page hands the document its routes and overrides and has
+  // the open stock point-and-click windows read their settings again.
+  m_stockPncPage = std::make_unique<FrameStockPncPage>(
+      services, roles,
+      FrameStockPncPageParts{
+          .windows = [this]() -> CStockPointNClickVector * {
+            return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+          },
+          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
+          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
+  m_ports->Offer<StockPncPageView>(m_stockPncPage.get());
+  m_frame->SetCommandHandler(
+      kCmdStockPncSettings, [this] { m_ports->OpenByKind("CPagePointNClick", ""); },
+      [this] { return m_ports->HasKind("CPagePointNClick"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1685,6 +1700,7 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<DisplayPageFrame>(nullptr);
     m_ports->Offer<DisplayPageTools>(nullptr);
     m_ports->Offer<InputPageView>(nullptr);
+    m_ports->Offer<StockPncPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
@@ -1694,6 +1710,7 @@ void CBarApp::DropSettingsPages() {
   m_hotKeyButtonsPage.reset();
   m_displayPage.reset();
   m_inputPage.reset();
+  m_stockPncPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -1,5 +1,6 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
@@ -21,6 +22,7 @@
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsSheet.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 #include <gtest/gtest.h>
@@ -305,7 +307,7 @@ TEST_F(BarAppTest, TheSettingsCommandOpensTheSheetOfTheStationsPagesInItsOrder) 
   for (int i = 0; i < sheet->GetCount(CSettingsSheet::kPages); ++i)
     pages.push_back(sheet->GetItemText(CSettingsSheet::kPages, i));
   EXPECT_EQ(pages, (std::vector<std::string>{"Display", "Input", "Notifications", "Router/Quotes", "Symbols",
-                                             "Customer", "Misc", "Manual Order", "Routes", "HotKeys"}));
+                                             "Customer", "Misc", "Manual Order", "Stock PNC", "Routes", "HotKeys"}));
   // The first page shows; Cancel closes it with the sheet.
   EXPECT_NE(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
   sheet->Click(plat::kIdCancel);
@@ -336,6 +338,23 @@ TEST_F(BarAppTest, TheInputPageReachesTheAccountChecksTheSendPathAndTheOrderBar)
   EXPECT_TRUE(bar.IsChecked(COrderBar::kCompetingMarketMaker));
   EXPECT_FALSE(bar.TabByDefault());
   EXPECT_EQ(dov::GetIniString("Input", "SingleOrderLimit", ""), "2500");
+}
+
+TEST_F(BarAppTest, TheStockPncPageHandsTheDocumentItsOverridesAndRoutes) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdStockPncSettings, 0), 0);
+  plat::FakeSurface *pnc = fakes.dialogs.OpenSurface(CPagePointNClick::kIdd);
+  ASSERT_NE(pnc, nullptr);
+  pnc->Type(CPagePointNClick::kOverrideSymbol, "IBM");
+  pnc->Type(CPagePointNClick::kOverrideQuantity, "300");
+  pnc->Click(CPagePointNClick::kOverrideAdd);
+  pnc->Click(plat::kIdOk);
+  EXPECT_TRUE(pnc->destroyed());
+  EXPECT_EQ(app->Document()->Tables().initQtyOverrides.at("IBM"), "300");
+  EXPECT_EQ(dov::GetIniString("Input", "DefaultInitQtyOverrides", ""), "IBM,300|");
+  EXPECT_EQ(dov::GetIniString("News", "Provider", ""), "Yahoo");
 }
 
 TEST_F(BarAppTest, TheDisplayPageReachesTheDocumentTheBlotterAndTheBars) {
@@ -381,7 +400,8 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
         std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
         std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"},
         std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"},
-        std::pair{kCmdDisplaySettings, "CPageDisplay"}, std::pair{kCmdInputSettings, "CPageInput"}}) {
+        std::pair{kCmdDisplaySettings, "CPageDisplay"}, std::pair{kCmdInputSettings, "CPageInput"},
+        std::pair{kCmdStockPncSettings, "CPagePointNClick"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;

@@ -92,6 +92,7 @@ enum : int {
   kCmdHotKeyButtonsSettings = 21408,
   kCmdDisplaySettings = 21409,
   kCmdInputSettings = 21410,
+  kCmdStockPncSettings = 21411,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

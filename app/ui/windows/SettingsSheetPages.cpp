@@ -11,6 +11,7 @@
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsPageOpen.h"
 #include "app/ui/windows/SettingsSheet.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 namespace qel {
@@ -39,6 +40,7 @@ const std::vector<SettingsSheetPage> &SettingsSheetPageTable() {
       SettingsSheetPageOf<CPageHotKeyButtonSettings, HotKeyButtonsPageView>("CPageHotKeyButtonSettings"),
       SettingsSheetPageOf<CPageDisplay, DisplayPageStation, DisplayPageFrame, DisplayPageTools>("CPageDisplay"),
       SettingsSheetPageOf<CPageInput, InputPageView>("CPageInput"),
+      SettingsSheetPageOf<CPagePointNClick, StockPncPageView>("CPagePointNClick"),
   };
   return table;
 }

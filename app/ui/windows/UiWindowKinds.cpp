@@ -19,6 +19,7 @@
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 #include "libdov/session/RouterLinkView.h"
 
@@ -111,6 +112,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenInputPage(context)}; },
              .needs = NeedsViews<InputPageView>()});
+  kinds.Add({.kind = "CPagePointNClick",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenStockPncPage(context)}; },
+             .needs = NeedsViews<StockPncPageView>()});
   // The settings sheet holds the pages whose views the context has.
   kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
                const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
