@@ -96,6 +96,7 @@ std::vector<plat::FrameMenu> StationMenus() {
         {kCmdDisplaySettings, "&Display Settings..."},
         {kCmdInputSettings, "&Input Settings..."},
         {kCmdStockPncSettings, "Stock &PNC Settings..."},
+        {kCmdOptionPncSettings, "&Option PNC Settings..."},
         {0, ""},
         {20096, "Settin&gs..."},
         {20033, "Switch to Alternate Servers: A&ll"},

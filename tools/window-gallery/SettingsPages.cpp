@@ -8,6 +8,7 @@
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NewsProviderDialog.h"
 #include "app/ui/windows/NotificationsPage.h"
+#include "app/ui/windows/OptionPncPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsSheet.h"
@@ -116,6 +117,25 @@ public:
 
 SettingsPagesStandInStockPnc &SettingsPagesStockPnc() {
   static SettingsPagesStandInStockPnc station;
+  return station;
+}
+
+// Two linkage entries and four high-frequency routes; the apply changes
+// nothing.
+class SettingsPagesStandInOptionPnc final : public OptionPncPageView {
+public:
+  std::map<std::string, std::string> LinkageEntries() override { return {{"IBM", "CI"}}; }
+  void SetLinkageEntries(const std::map<std::string, std::string> &) override {}
+  void SetAbbreviateSeriesName(int) override {}
+  void SetHighFrequencySweep(bool) override {}
+  std::vector<std::string> HighFrequencyRoutes() override { return {"HF-ISE", "HF-CBOE", "HF-PHLX", "HF-MIAX"}; }
+  void ReloadColorScheme() override {}
+  void ReloadOptionPointNClicks(bool) override {}
+  std::string AskInitials(const std::string &, plat::WindowId) override { return {}; }
+};
+
+SettingsPagesStandInOptionPnc &SettingsPagesOptionPnc() {
+  static SettingsPagesStandInOptionPnc station;
   return station;
 }
 
@@ -310,6 +330,10 @@ std::vector<Entry> SettingsPageEntries() {
       {"stock-pnc-page", CPagePointNClick::kIdd, "CPagePointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPagePointNClick(WindowContext(s).Offer<StockPncPageView>(&SettingsPagesStockPnc()));
+       }},
+      {"option-pnc-page", CPageOptionPointNClick::kIdd, "CPageOptionPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageOptionPointNClick(WindowContext(s).Offer<OptionPncPageView>(&SettingsPagesOptionPnc()));
        }},
       {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
        [](plat::WindowServices &s) -> plat::CDialogModel * {

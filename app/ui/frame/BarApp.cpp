@@ -97,6 +97,7 @@
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOptionOrder.h"
+#include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
@@ -1383,6 +1384,24 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdStockPncSettings, [this] { m_ports->OpenByKind("CPagePointNClick", ""); },
       [this] { return m_ports->HasKind("CPagePointNClick"); });
+  // The Option PNC page hands the document its linkage entries, series-name
+  // style and sweep switch and has the open option windows rebuild.
+  m_optionPncPage = std::make_unique<FrameOptionPncPage>(
+      services, roles,
+      FrameOptionPncPageParts{
+          .windows = [this]() -> COptionPointNClickVector * {
+            return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+          },
+          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
+          .setHighFrequencySweep =
+              [this](bool on) {
+                if (m_doc)
+                  m_doc->SetHighFrequencySweep(on);
+              }});
+  m_ports->Offer<OptionPncPageView>(m_optionPncPage.get());
+  m_frame->SetCommandHandler(
+      kCmdOptionPncSettings, [this] { m_ports->OpenByKind("CPageOptionPointNClick", ""); },
+      [this] { return m_ports->HasKind("CPageOptionPointNClick"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1701,6 +1720,7 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<DisplayPageTools>(nullptr);
     m_ports->Offer<InputPageView>(nullptr);
     m_ports->Offer<StockPncPageView>(nullptr);
+    m_ports->Offer<OptionPncPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
@@ -1711,6 +1731,7 @@ void CBarApp::DropSettingsPages() {
   m_displayPage.reset();
   m_inputPage.reset();
   m_stockPncPage.reset();
+  m_optionPncPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -40,6 +40,7 @@ class FrameMiscPage;
 class FrameDisplayPage;
 class FrameInputPage;
 class FrameStockPncPage;
+class FrameOptionPncPage;
 class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
@@ -340,6 +341,7 @@ private:
   std::unique_ptr<FrameDisplayPage> m_displayPage;
   std::unique_ptr<FrameInputPage> m_inputPage;
   std::unique_ptr<FrameStockPncPage> m_stockPncPage;
+  std::unique_ptr<FrameOptionPncPage> m_optionPncPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

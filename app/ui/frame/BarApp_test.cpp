@@ -401,7 +401,8 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
         std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"},
         std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"},
         std::pair{kCmdDisplaySettings, "CPageDisplay"}, std::pair{kCmdInputSettings, "CPageInput"},
-        std::pair{kCmdStockPncSettings, "CPagePointNClick"}}) {
+        std::pair{kCmdStockPncSettings, "CPagePointNClick"},
+        std::pair{kCmdOptionPncSettings, "CPageOptionPointNClick"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;

@@ -93,6 +93,7 @@ enum : int {
   kCmdDisplaySettings = 21409,
   kCmdInputSettings = 21410,
   kCmdStockPncSettings = 21411,
+  kCmdOptionPncSettings = 21412,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {

@@ -7,6 +7,7 @@
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
+#include "app/ui/windows/OptionPncPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsPageOpen.h"
@@ -41,6 +42,7 @@ const std::vector<SettingsSheetPage> &SettingsSheetPageTable() {
       SettingsSheetPageOf<CPageDisplay, DisplayPageStation, DisplayPageFrame, DisplayPageTools>("CPageDisplay"),
       SettingsSheetPageOf<CPageInput, InputPageView>("CPageInput"),
       SettingsSheetPageOf<CPagePointNClick, StockPncPageView>("CPagePointNClick"),
+      SettingsSheetPageOf<CPageOptionPointNClick, OptionPncPageView>("CPageOptionPointNClick"),
   };
   return table;
 }

@@ -13,6 +13,7 @@
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
+#include "app/ui/windows/OptionPncPage.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -116,6 +117,10 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenStockPncPage(context)}; },
              .needs = NeedsViews<StockPncPageView>()});
+  kinds.Add({.kind = "CPageOptionPointNClick",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenOptionPncPage(context)}; },
+             .needs = NeedsViews<OptionPncPageView>()});
   // The settings sheet holds the pages whose views the context has.
   kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
                const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
