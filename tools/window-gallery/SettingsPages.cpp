@@ -1,14 +1,18 @@
 #include "tools/window-gallery/SettingsPages.h"
 
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NewsProviderDialog.h"
 #include "app/ui/windows/NotificationsPage.h"
+#include "app/ui/windows/OptionPncPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsSheet.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 namespace qel::gallery {
@@ -26,6 +30,112 @@ public:
 
 SettingsPagesStandInHotKeys &SettingsPagesHotKeys() {
   static SettingsPagesStandInHotKeys station;
+  return station;
+}
+
+// A main window with two skins, euro as base currency and a blotter; the
+// buttons and the apply change nothing.
+class SettingsPagesStandInDisplay final : public DisplayPageStation, public DisplayPageFrame, public DisplayPageTools {
+public:
+  std::string BaseCurrency() override { return "EUR"; }
+  bool SetBaseCurrency(const std::string &) override { return false; }
+  std::string PLDisplayType() override { return "Intraday Pos"; }
+  void SetPLDisplayType(const std::string &) override {}
+  bool HeaderClickDisabled() override { return false; }
+  void SetHeaderClickDisabled(bool) override {}
+  void SetBlotterFlags(const DisplayBlotterFlags &) override {}
+  bool TabsOnTop() override { return true; }
+  void SetAlwaysOnTop(bool) override {}
+  void SetGridlines(bool) override {}
+  void ShowToolBars(bool) override {}
+  void ShowStatusBar(bool) override {}
+  void LockToolBars(bool) override {}
+  void SaveToolBars() override {}
+  void LoadToolBars() override {}
+  void OrderToolBars(const std::vector<int> &) override {}
+  void ResetToolBars() override {}
+  std::vector<DisplaySkin> Skins() override {
+    return {{"Windows Vista Style", {{"Black2", "Normal Size"}, {"Blue", "Normal Size"}}},
+            {"Office 2007 Style", {{"Black", "Normal Size"}, {"Silver", "Large Size"}}}};
+  }
+  void ApplySkin(const std::string &, const std::string &, const std::string &) override {}
+  void RemoveSkin() override {}
+  void RescanSkins() override {}
+  bool SelectColumns(plat::WindowId) override { return false; }
+  void ResetColumns() override {}
+  void SaveColumnSelection() override {}
+  std::optional<DisplayPageFont> BlotterFont() override { return DisplayPageFont{"Arial", 100, false, false}; }
+  void SetBlotterFont(const DisplayPageFont &) override {}
+  std::optional<DisplayPageFont> QuoteLineFont() override { return DisplayPageFont{"Arial", 100, false, false}; }
+  void SetQuoteLineFont(const DisplayPageFont &) override {}
+  std::optional<std::vector<std::string>> PickToolBars(const std::vector<std::string> &,
+                                                       const std::vector<std::string> &, plat::WindowId) override {
+    return std::nullopt;
+  }
+  void ShowOrderColours(plat::WindowId) override {}
+};
+
+SettingsPagesStandInDisplay &SettingsPagesDisplay() {
+  static SettingsPagesStandInDisplay station;
+  return station;
+}
+
+// A station with FX trading, a self-locating and an in-house customer; the
+// apply changes nothing.
+class SettingsPagesStandInInput final : public InputPageView {
+public:
+  bool FxTradingEnabled() override { return true; }
+  std::string BaseCurrency() override { return "USD"; }
+  InputLocateCustomers LocateCustomers() override { return {.selfLocate = true, .inHouse = true}; }
+  void EditPrimaryExchange(plat::WindowId) override {}
+  InputDocumentValues DocumentValues() override { return {}; }
+  void SetDocumentValues(const InputDocumentValues &) override {}
+  void SetTabByDefault(bool) override {}
+  void SetExtraCustomerField(bool) override {}
+  void SetCompetingMarketMaker(bool) override {}
+  void ReloadOptionPointNClicks() override {}
+};
+
+SettingsPagesStandInInput &SettingsPagesInput() {
+  static SettingsPagesStandInInput station;
+  return station;
+}
+
+// A route table of four routes and one initial-quantity override; the
+// apply changes nothing.
+class SettingsPagesStandInStockPnc final : public StockPncPageView {
+public:
+  std::vector<std::string> RouteNames() override { return {"ARCA", "BATS", "INET", "NSDQ", "Ping-FAST"}; }
+  std::vector<std::pair<std::string, std::string>> InitialQuantityOverrides() override { return {{"IBM", "200"}}; }
+  void SetInitialQuantityOverrides(const std::vector<std::pair<std::string, std::string>> &) override {}
+  void SetOtcDefaultRoute(const std::string &) override {}
+  void SetOtcImprovementRoute(const std::string &) override {}
+  void ReloadColorScheme() override {}
+  void ReloadStockPointNClicks(bool) override {}
+  void ShowUserOrderColours(plat::WindowId) override {}
+};
+
+SettingsPagesStandInStockPnc &SettingsPagesStockPnc() {
+  static SettingsPagesStandInStockPnc station;
+  return station;
+}
+
+// Two linkage entries and four high-frequency routes; the apply changes
+// nothing.
+class SettingsPagesStandInOptionPnc final : public OptionPncPageView {
+public:
+  std::map<std::string, std::string> LinkageEntries() override { return {{"IBM", "CI"}}; }
+  void SetLinkageEntries(const std::map<std::string, std::string> &) override {}
+  void SetAbbreviateSeriesName(int) override {}
+  void SetHighFrequencySweep(bool) override {}
+  std::vector<std::string> HighFrequencyRoutes() override { return {"HF-ISE", "HF-CBOE", "HF-PHLX", "HF-MIAX"}; }
+  void ReloadColorScheme() override {}
+  void ReloadOptionPointNClicks(bool) override {}
+  std::string AskInitials(const std::string &, plat::WindowId) override { return {}; }
+};
+
+SettingsPagesStandInOptionPnc &SettingsPagesOptionPnc() {
+  static SettingsPagesStandInOptionPnc station;
   return station;
 }
 
@@ -206,6 +316,25 @@ SettingsPagesStandInRoutes &SettingsPagesRoutes() {
 
 std::vector<Entry> SettingsPageEntries() {
   return {
+      {"display-page", CPageDisplay::kIdd, "CPageDisplay",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageDisplay(WindowContext(s)
+                                     .Offer<DisplayPageStation>(&SettingsPagesDisplay())
+                                     .Offer<DisplayPageFrame>(&SettingsPagesDisplay())
+                                     .Offer<DisplayPageTools>(&SettingsPagesDisplay()));
+       }},
+      {"input-page", CPageInput::kIdd, "CPageInput",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageInput(WindowContext(s).Offer<InputPageView>(&SettingsPagesInput()));
+       }},
+      {"stock-pnc-page", CPagePointNClick::kIdd, "CPagePointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPagePointNClick(WindowContext(s).Offer<StockPncPageView>(&SettingsPagesStockPnc()));
+       }},
+      {"option-pnc-page", CPageOptionPointNClick::kIdd, "CPageOptionPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPageOptionPointNClick(WindowContext(s).Offer<OptionPncPageView>(&SettingsPagesOptionPnc()));
+       }},
       {"routes-page", CPageRoutes::kIdd, "CPageRoutes",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CPageRoutes(WindowContext(s).Offer<RoutesPageView>(&SettingsPagesRoutes()));

@@ -342,6 +342,16 @@ void COrderListView::SetListFont(const ListFont &font) {
   InvalidateAll();
 }
 
+void COrderListView::SetGridlines(bool on) {
+  m_list.m_bGridlines = on;
+  InvalidateAll();
+}
+
+void COrderListView::SetHeaderButtons(bool on) {
+  m_list.m_bHeaderButtons = on;
+  InvalidateAll();
+}
+
 void COrderListView::SetBackgroundColor(plat::ColorRef color) {
   m_list.m_back = color;
   m_list.m_userBack = color;

@@ -240,6 +240,10 @@ public:
   plat::ColorRef GetBackgroundColor() const { return m_list.m_back; }
   int GetLinkState() const { return m_list.m_nLinkState; }
   bool ShowsGridlines() const { return m_list.m_bGridlines; }
+  // The display settings' grid lines and header buttons (a header without
+  // buttons does not sort on clicks), taken at once.
+  void SetGridlines(bool on);
+  void SetHeaderButtons(bool on);
 
   // ---- Display answers.
   // What the list asks of one cell.

@@ -39,6 +39,8 @@ public:
   AccountChecks &operator=(const AccountChecks &) = delete;
 
   const LimitSettings &Settings() const { return m_settings; }
+  // The limits as the settings page applied them.
+  void Configure(const LimitSettings &settings) { m_settings = settings; }
   // The send path's steps that ask these checks, for its table.
   const CheckSteps &SendSteps() const { return m_sendSteps; }
 

@@ -80,11 +80,13 @@
 #include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
+#include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameIndexPosition.h"
+#include "app/ui/frame/FrameInputPage.h"
 #include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
@@ -95,6 +97,7 @@
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOptionOrder.h"
+#include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
@@ -113,6 +116,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
+#include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
@@ -1334,6 +1338,73 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdCustomerSettings, [this] { m_ports->OpenByKind("CPageCustomer", ""); },
       [this] { return m_ports->HasKind("CPageCustomer"); });
+  // The Display page changes the main window, the blotter and the document's
+  // base currency and display flags.
+  m_displayPage = std::make_unique<FrameDisplayPage>(
+      services, roles,
+      FrameDisplayPageParts{
+          .frame = [this] { return m_frame.get(); },
+          .baseCurrency = [this] { return m_doc ? &m_doc->BaseCurrency() : nullptr; },
+          .customerPL = [this] { return m_doc ? m_doc->Modules().Find<CustomerPLOpening>() : nullptr; }});
+  m_ports->Offer<DisplayPageStation>(m_displayPage.get());
+  m_ports->Offer<DisplayPageFrame>(m_displayPage.get());
+  m_ports->Offer<DisplayPageTools>(m_displayPage.get());
+  m_frame->SetCommandHandler(
+      kCmdDisplaySettings, [this] { m_ports->OpenByKind("CPageDisplay", ""); },
+      [this] { return m_ports->HasKind("CPageDisplay"); });
+  // The Input page hands the document, the send path and the account checks
+  // their copies, and changes the order bar and the point-and-click windows.
+  m_inputPage = std::make_unique<FrameInputPage>(
+      roles, FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
+                                 .orderEntryChanged =
+                                     [this] {
+                                       if (m_orderEntry)
+                                         m_orderEntry->SettingsChanged();
+                                     },
+                                 .stockPointNClicks = [this]() -> CStockPointNClickVector * {
+                                   return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                                 },
+                                 .optionPointNClicks = [this]() -> COptionPointNClickVector * {
+                                   return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+                                 },
+                                 .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
+                                 .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
+  m_ports->Offer<InputPageView>(m_inputPage.get());
+  m_frame->SetCommandHandler(
+      kCmdInputSettings, [this] { m_ports->OpenByKind("CPageInput", ""); },
+      [this] { return m_ports->HasKind("CPageInput"); });
+  // The Stock PNC page hands the document its routes and overrides and has
+  // the open stock point-and-click windows read their settings again.
+  m_stockPncPage = std::make_unique<FrameStockPncPage>(
+      services, roles,
+      FrameStockPncPageParts{
+          .windows = [this]() -> CStockPointNClickVector * {
+            return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+          },
+          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
+          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
+  m_ports->Offer<StockPncPageView>(m_stockPncPage.get());
+  m_frame->SetCommandHandler(
+      kCmdStockPncSettings, [this] { m_ports->OpenByKind("CPagePointNClick", ""); },
+      [this] { return m_ports->HasKind("CPagePointNClick"); });
+  // The Option PNC page hands the document its linkage entries, series-name
+  // style and sweep switch and has the open option windows rebuild.
+  m_optionPncPage = std::make_unique<FrameOptionPncPage>(
+      services, roles,
+      FrameOptionPncPageParts{
+          .windows = [this]() -> COptionPointNClickVector * {
+            return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+          },
+          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
+          .setHighFrequencySweep =
+              [this](bool on) {
+                if (m_doc)
+                  m_doc->SetHighFrequencySweep(on);
+              }});
+  m_ports->Offer<OptionPncPageView>(m_optionPncPage.get());
+  m_frame->SetCommandHandler(
+      kCmdOptionPncSettings, [this] { m_ports->OpenByKind("CPageOptionPointNClick", ""); },
+      [this] { return m_ports->HasKind("CPageOptionPointNClick"); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1647,6 +1718,12 @@ void CBarApp::DropSettingsPages() {
     m_ports->Offer<SymbolsPageView>(nullptr);
     m_ports->Offer<CustomerPageView>(nullptr);
     m_ports->Offer<HotKeyButtonsPageView>(nullptr);
+    m_ports->Offer<DisplayPageStation>(nullptr);
+    m_ports->Offer<DisplayPageFrame>(nullptr);
+    m_ports->Offer<DisplayPageTools>(nullptr);
+    m_ports->Offer<InputPageView>(nullptr);
+    m_ports->Offer<StockPncPageView>(nullptr);
+    m_ports->Offer<OptionPncPageView>(nullptr);
   }
   m_settingsPages.reset();
   m_notificationsPage.reset();
@@ -1654,6 +1731,10 @@ void CBarApp::DropSettingsPages() {
   m_symbolsPage.reset();
   m_customerPage.reset();
   m_hotKeyButtonsPage.reset();
+  m_displayPage.reset();
+  m_inputPage.reset();
+  m_stockPncPage.reset();
+  m_optionPncPage.reset();
 }
 
 void CBarApp::DropQuickBasket() {

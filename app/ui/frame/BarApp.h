@@ -37,6 +37,10 @@ class FrameQuoteWatchMenu;
 class FrameSettingsPages;
 class FrameNotificationsPage;
 class FrameMiscPage;
+class FrameDisplayPage;
+class FrameInputPage;
+class FrameStockPncPage;
+class FrameOptionPncPage;
 class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
@@ -334,6 +338,10 @@ private:
   std::unique_ptr<FrameSymbolsPage> m_symbolsPage;
   std::unique_ptr<FrameCustomerPage> m_customerPage;
   std::unique_ptr<FrameHotKeyButtonsPage> m_hotKeyButtonsPage;
+  std::unique_ptr<FrameDisplayPage> m_displayPage;
+  std::unique_ptr<FrameInputPage> m_inputPage;
+  std::unique_ptr<FrameStockPncPage> m_stockPncPage;
+  std::unique_ptr<FrameOptionPncPage> m_optionPncPage;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

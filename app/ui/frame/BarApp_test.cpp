@@ -1,10 +1,12 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
@@ -12,12 +14,15 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/CustomerPage.h"
+#include "app/ui/windows/DisplayPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsSheet.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 
 #include <gtest/gtest.h>
@@ -301,13 +306,82 @@ TEST_F(BarAppTest, TheSettingsCommandOpensTheSheetOfTheStationsPagesInItsOrder) 
   std::vector<std::string> pages;
   for (int i = 0; i < sheet->GetCount(CSettingsSheet::kPages); ++i)
     pages.push_back(sheet->GetItemText(CSettingsSheet::kPages, i));
-  EXPECT_EQ(pages, (std::vector<std::string>{"Notifications", "Router/Quotes", "Symbols", "Customer", "Misc",
-                                             "Manual Order", "Routes", "HotKeys"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Display", "Input", "Notifications", "Router/Quotes", "Symbols",
+                                             "Customer", "Misc", "Manual Order", "Stock PNC", "Routes", "HotKeys"}));
   // The first page shows; Cancel closes it with the sheet.
-  EXPECT_NE(fakes.dialogs.OpenSurface(CPageNotifications::kIdd), nullptr);
+  EXPECT_NE(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
   sheet->Click(plat::kIdCancel);
   EXPECT_TRUE(sheet->destroyed());
-  EXPECT_EQ(fakes.dialogs.OpenSurface(CPageNotifications::kIdd), nullptr);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(CPageDisplay::kIdd), nullptr);
+}
+
+TEST_F(BarAppTest, TheInputPageReachesTheAccountChecksTheSendPathAndTheOrderBar) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
+  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  ASSERT_NE(input, nullptr);
+  input->Type(CPageInput::kShareLimit, "2,500");
+  input->Type(CPageInput::kPercent, "3");
+  input->Type(CPageInput::kFirm, "abc");
+  input->Click(CPageInput::kCompetingMarketMaker);
+  input->Click(CPageInput::kTabByDefault);
+  input->Click(plat::kIdOk);
+  EXPECT_TRUE(input->destroyed());
+  EXPECT_EQ(app->Document()->Checks().Settings().singleOrderLimit, 2500);
+  EXPECT_EQ(app->Document()->Transmission().Settings().priceFilterRangePercent, 3);
+  EXPECT_EQ(app->Document()->Settings().priceFilterRangePercent, 3);
+  EXPECT_EQ(app->Document()->Settings().firm, "ABC");
+  COrderBar &bar = app->Frame()->OrderBar();
+  EXPECT_TRUE(bar.IsShown(COrderBar::kCompetingMarketMaker));
+  EXPECT_TRUE(bar.IsChecked(COrderBar::kCompetingMarketMaker));
+  EXPECT_FALSE(bar.TabByDefault());
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderLimit", ""), "2500");
+}
+
+TEST_F(BarAppTest, TheStockPncPageHandsTheDocumentItsOverridesAndRoutes) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdStockPncSettings, 0), 0);
+  plat::FakeSurface *pnc = fakes.dialogs.OpenSurface(CPagePointNClick::kIdd);
+  ASSERT_NE(pnc, nullptr);
+  pnc->Type(CPagePointNClick::kOverrideSymbol, "IBM");
+  pnc->Type(CPagePointNClick::kOverrideQuantity, "300");
+  pnc->Click(CPagePointNClick::kOverrideAdd);
+  pnc->Click(plat::kIdOk);
+  EXPECT_TRUE(pnc->destroyed());
+  EXPECT_EQ(app->Document()->Tables().initQtyOverrides.at("IBM"), "300");
+  EXPECT_EQ(dov::GetIniString("Input", "DefaultInitQtyOverrides", ""), "IBM,300|");
+  EXPECT_EQ(dov::GetIniString("News", "Provider", ""), "Yahoo");
+}
+
+TEST_F(BarAppTest, TheDisplayPageReachesTheDocumentTheBlotterAndTheBars) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdDisplaySettings, 0), 0);
+  plat::FakeSurface *display = fakes.dialogs.OpenSurface(CPageDisplay::kIdd);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->GetText(CPageDisplay::kBaseCurrency), "USD");
+  int gbp = -1;
+  for (int i = 0; i < display->GetCount(CPageDisplay::kBaseCurrency); ++i)
+    if (display->GetItemText(CPageDisplay::kBaseCurrency, i) == "GBP")
+      gbp = i;
+  display->Choose(CPageDisplay::kBaseCurrency, gbp);
+  display->Click(CPageDisplay::kDisableHeaderClick);
+  display->Click(CPageDisplay::kShowGridlines);
+  display->Click(CPageDisplay::kOpenShares);
+  display->Click(plat::kIdOk);
+  EXPECT_TRUE(display->destroyed());
+  EXPECT_EQ(app->Document()->Settings().baseCurrency, "GBP");
+  EXPECT_EQ(dov::GetIniString("Currency", "BaseCurrency", ""), "GBP");
+  EXPECT_TRUE(app->Document()->Settings().disableViewHeaderLClick);
+  EXPECT_EQ(app->Document()->Settings().showOpenShares, 1);
+  EXPECT_FALSE(app->Frame()->Blotter().ShowsGridlines());
+  EXPECT_EQ(dov::GetIniString("Toolbar", "SaveSelectedToolbars", ""), DisplayPageModel::kDefaultToolBars);
+  EXPECT_EQ(dov::GetIniString("ToolBarQuoteWatch", "Show", ""), "1");
 }
 
 TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
@@ -325,7 +399,10 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
         std::pair{kCmdManualOrderSettings, "CPageManualOrder"},
         std::pair{kCmdNotificationsSettings, "CPageNotifications"}, std::pair{kCmdMiscSettings, "CPageMisc"},
         std::pair{kCmdSymbolsSettings, "CPageSymbol"}, std::pair{kCmdCustomerSettings, "CPageCustomer"},
-        std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"}}) {
+        std::pair{kCmdHotKeyButtonsSettings, "CPageHotKeyButtonSettings"},
+        std::pair{kCmdDisplaySettings, "CPageDisplay"}, std::pair{kCmdInputSettings, "CPageInput"},
+        std::pair{kCmdStockPncSettings, "CPagePointNClick"},
+        std::pair{kCmdOptionPncSettings, "CPageOptionPointNClick"}}) {
     EXPECT_TRUE(app->Frame()->IsCommandEnabled(command)) << kind;
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
     EXPECT_NE(fakes.services.windows().FindByKind(kind), 0u) << kind;

@@ -729,6 +729,36 @@ void CMainFrame::LockToolBars(bool lock) {
   m_chrome.RebarChanged();
 }
 
+void CMainFrame::ResetToolBars() {
+  DefaultToolBarArrangement(m_rebar);
+  m_chrome.RebarChanged();
+}
+
+void CMainFrame::OrderToolBars(const std::vector<int> &band_ids) {
+  int position = 0;
+  for (int id : band_ids) {
+    const int index = m_rebar.IdToIndex(id);
+    if (index < 0)
+      continue;
+    m_rebar.MoveBand(index, position++);
+  }
+  m_chrome.RebarChanged();
+  m_chrome.RepaintAll();
+}
+
+void CMainFrame::ShowStatusBar(bool show) {
+  if (!HasSurface())
+    return;
+  for (int id : StatusPaneBarOrder())
+    Surface().Show(id, show);
+}
+
+void CMainFrame::RemoveSkin() {
+  if (m_skin)
+    m_skin->LoadSkin("", "");
+  ApplyBackgroundColor();
+}
+
 void CMainFrame::ShowToolBars(bool on_top) {
   if (m_tabs)
     m_tabs->SetOnTop(on_top);

@@ -90,6 +90,10 @@ enum : int {
   kCmdSymbolsSettings = 21406,
   kCmdCustomerSettings = 21407,
   kCmdHotKeyButtonsSettings = 21408,
+  kCmdDisplaySettings = 21409,
+  kCmdInputSettings = 21410,
+  kCmdStockPncSettings = 21411,
+  kCmdOptionPncSettings = 21412,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {
@@ -181,6 +185,13 @@ public:
   void LoadToolBars();
   void ShowToolBars(bool on_top);
   void LockToolBars(bool lock);
+  // The default arrangement at once: every band shown, in band order.
+  void ResetToolBars();
+  // The bands of the ids, in order, to positions 0, 1, 2 ...
+  void OrderToolBars(const std::vector<int> &band_ids);
+  void ShowStatusBar(bool show);
+  // The plain look, with the background colour applied again.
+  void RemoveSkin();
   void LoadTheme();
   bool ApplyTheme(const std::string &name, const std::string &color, const std::string &size);
   void ApplyBackgroundColor();

@@ -6,17 +6,21 @@
 #include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/Diagnostics.h"
+#include "app/ui/windows/DisplayPage.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/HotKeyButtonsPage.h"
+#include "app/ui/windows/InputPage.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
+#include "app/ui/windows/OptionPncPage.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/StockPncPage.h"
 #include "app/ui/windows/SymbolsPage.h"
 #include "libdov/session/RouterLinkView.h"
 
@@ -101,6 +105,22 @@ void RegisterUiWindows(WindowKinds &kinds) {
              .open = [](WindowContext &context,
                         const WindowRequest &) { return WindowResult{.opened = OpenHotKeyButtonsPage(context)}; },
              .needs = NeedsViews<HotKeyButtonsPageView>()});
+  kinds.Add({.kind = "CPageDisplay",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenDisplayPage(context)}; },
+             .needs = NeedsViews<DisplayPageStation, DisplayPageFrame, DisplayPageTools>()});
+  kinds.Add({.kind = "CPageInput",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenInputPage(context)}; },
+             .needs = NeedsViews<InputPageView>()});
+  kinds.Add({.kind = "CPagePointNClick",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenStockPncPage(context)}; },
+             .needs = NeedsViews<StockPncPageView>()});
+  kinds.Add({.kind = "CPageOptionPointNClick",
+             .open = [](WindowContext &context,
+                        const WindowRequest &) { return WindowResult{.opened = OpenOptionPncPage(context)}; },
+             .needs = NeedsViews<OptionPncPageView>()});
   // The settings sheet holds the pages whose views the context has.
   kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
                const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
