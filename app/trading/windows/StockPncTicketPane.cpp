@@ -158,6 +158,8 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kLocateLabel, ControlKind::kStatic, "Locate Code", 46, y3 + 2, 44, 10, plat::kCsHidden),
       Ctl(kLocateCode, ControlKind::kCombo, "", 92, y3, 60, 80,
           plat::kCsHidden | plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll),
+      Ctl(kLink, ControlKind::kButton, "Link", 160, y3, 24, 12),
+      Ctl(kMasterList, ControlKind::kDropList, "", 186, y3, 70, 80, plat::kCsDisabled | plat::kCsVScroll),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
 }
@@ -193,6 +195,10 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kAccount, [this] { OnAccountChanged(false); }, plat::kCbnEditChange);
   hook(
       kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
+  hook(
+      kLink, [this] { OnLink(); }, plat::kBnClicked);
+  hook(
+      kMasterList, [this] { OnMasterChosen(); }, plat::kCbnSelChange);
 }
 
 void StockPncTicketPane::OnInitDialog() {
@@ -575,6 +581,8 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.noRouteAway = Checked(kNoRouteAway);
   form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
   form.nyseImbalanceOnly = Checked(kNyseImbalanceOnly);
+  if (IsLinked())
+    form.masterRoom = m_master.Unworked();
   return form;
 }
 
@@ -605,6 +613,9 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   // A send that is still asking its questions takes no second one.
   if (!m_view || m_sending)
     return result;
+  // A linked window sends the master's manual child.
+  if (IsLinked() && m_sideText.find("CROSS") == std::string::npos)
+    return SendOrder(false);
   m_sending = true;
   struct Guard {
     bool &flag;

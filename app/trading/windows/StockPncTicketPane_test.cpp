@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -89,16 +90,52 @@ public:
   }
 };
 
+// The master orders: facts by key, the children sent and the notices.
+class StockPncTicketPaneMasters final : public StockPncMasterView {
+public:
+  std::map<std::string, StockPncMasterFacts> masters;
+  StockPncMasterSettings settings;
+  bool outside = false;
+  std::vector<std::pair<std::string, SlaveOrderParams>> children;
+  std::vector<std::string> notices;
+
+  std::vector<StockPncMasterFacts> EligibleMasters(const std::string &symbol) override {
+    std::vector<StockPncMasterFacts> out;
+    for (const auto &[key, facts] : masters)
+      if (facts.symbol == symbol)
+        out.push_back(facts);
+    return out;
+  }
+  std::optional<StockPncMasterFacts> FindMaster(const std::string &key) override {
+    const auto found = masters.find(key);
+    return found == masters.end() ? std::nullopt : std::optional<StockPncMasterFacts>(found->second);
+  }
+  bool IsPriceOutside(const std::string &, const std::string &, const std::string &) override { return outside; }
+  bool SendChild(const std::string &key, SlaveOrderParams &params) override {
+    children.emplace_back(key, params);
+    return masters.count(key) != 0;
+  }
+  std::string ResolveChildDestination(const std::string &route, const std::string &) override {
+    return route == "TAL" ? "TALMASTER" : route;
+  }
+  void SendNotice(const std::string &text) override { notices.push_back(text); }
+  StockPncMasterSettings MasterSettings() override { return settings; }
+};
+
 class StockPncTicketPaneStation final : public StockPncTicketView {
 public:
   StockPncTicketPaneEntry entry;
+  StockPncTicketPaneMasters masters;
+  std::vector<std::string> extraRoutes;
   StockPncTicketSettings settings;
   std::vector<std::string> saved;
   std::string locates = "LC1||LC2";
 
   OrderEntryView &OrderEntry() override { return entry; }
   std::vector<std::string> RouteNames() override {
-    return {"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+    std::vector<std::string> names{"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+    names.insert(names.end(), extraRoutes.begin(), extraRoutes.end());
+    return names;
   }
   std::string OutQueueName(const std::string &routeClass) override { return routeClass == "OTC" ? "NQ" : "DEFAULT"; }
   std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override {
@@ -115,6 +152,7 @@ public:
   std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return "KEY1"; }
   std::string UserLocates() override { return locates; }
   void SaveUserLocates(const std::string &codes) override { saved.push_back(codes); }
+  StockPncMasterView *Masters() override { return &masters; }
 };
 
 class StockPncTicketPaneBook final : public StockPointNClickView {
@@ -429,4 +467,143 @@ TEST_F(StockPncTicketPaneTest, EnterSendsAndALetterStartsANewSymbol) {
 }
 
 } // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+StockPncMasterFacts StockPncTicketPaneMaster(const std::string &key, const std::string &side, int32_t sequence) {
+  return StockPncMasterFacts{.key = key,
+                             .name = "Master " + key,
+                             .symbol = "IBM",
+                             .side = side,
+                             .sideDescription = side,
+                             .priceText = "10.25",
+                             .account = "MACC",
+                             .branch = "XYZ",
+                             .sequence = sequence,
+                             .available = 1000,
+                             .openOnOpen = 0,
+                             .openOnClose = 0};
+}
+
+std::vector<std::string> StockPncTicketPaneItems(plat::FakeSurface &s, int id) {
+  std::vector<std::string> items;
+  for (int i = 0; i < s.GetCount(id); ++i)
+    items.push_back(s.GetItemText(id, i));
+  return items;
+}
+
+} // namespace
+
+TEST_F(StockPncTicketPaneTest, LinkListsTheSymbolsMastersAndHoldsTheTicketToTheChosenOne) {
+  ASSERT_NE(window, nullptr);
+  // No master: the list stays off and the trader is told.
+  S().Click(StockPncTicketPane::kLink);
+  EXPECT_EQ(fakes.prompt.last().text, "No Master Orders eligible for linking.");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kMasterList));
+
+  station.extraRoutes = {"XMASTER"};
+  Ticket().RebuildRouteList();
+  station.masters.masters = {{"K2", StockPncTicketPaneMaster("K2", "BUY", 12)},
+                             {"K1", StockPncTicketPaneMaster("K1", "BUY", 3)}};
+  station.masters.masters["K3"] = StockPncTicketPaneMaster("K3", "SL", 5);
+  station.masters.masters["K3"].symbol = "MSFT";
+  S().Click(StockPncTicketPane::kLink);
+  EXPECT_EQ(StockPncTicketPaneItems(S(), StockPncTicketPane::kMasterList),
+            (std::vector<std::string>{"XYZ-12", "XYZ-3"}));
+  ASSERT_TRUE(S().IsEnabled(StockPncTicketPane::kMasterList));
+
+  S().Choose(StockPncTicketPane::kMasterList, 1);
+  EXPECT_EQ(Ticket().LinkedMaster(), "K1");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kMasterList));
+  EXPECT_EQ(Ticket().SideText(), "BUY");
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kBuy));
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kSell));
+  for (int held : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kExtra,
+                   StockPncTicketPane::kShort, StockPncTicketPane::kCover})
+    EXPECT_FALSE(S().IsEnabled(held)) << held;
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kAccount), "MACC");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "XYZ");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "10.25");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "500");
+  // Routes that make masters of their own are gone while linked.
+  const std::vector<std::string> linked = StockPncTicketPaneItems(S(), StockPncTicketPane::kRoute);
+  EXPECT_EQ(std::count(linked.begin(), linked.end(), "XMASTER"), 0);
+  EXPECT_EQ(std::count(linked.begin(), linked.end(), "TAL"), 0);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT");
+
+  // A new symbol ends the link, with the alert when asked for.
+  station.masters.settings.alertOnClearLink = true;
+  fakes.prompt.Clear();
+  window->EnterSymbol("MSFT");
+  EXPECT_FALSE(Ticket().IsLinked());
+  EXPECT_EQ(fakes.prompt.last().text, "Link to master order 'Master K1' cleared!");
+  EXPECT_EQ(station.masters.notices, (std::vector<std::string>{"Link to master order 'Master K1' cleared!"}));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kSell));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kAccount));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "ABC");
+  const std::vector<std::string> cleared = StockPncTicketPaneItems(S(), StockPncTicketPane::kRoute);
+  EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "XMASTER"), 1);
+  EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "TAL"), 1);
+}
+
+TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int32_t initial;
+    bool balance;
+    int32_t available;
+    int32_t openOnOpen;
+    const char *quantity;
+  };
+  const Case cases[] = {
+      {500, false, 300, 0, "300"}, {200, false, 300, 0, "200"}, {500, true, 300, 0, "300"},
+      {200, true, 300, 0, "300"},  {500, false, 300, 400, "0"}, {500, true, 300, 400, "0"},
+  };
+  for (const Case &c : cases) {
+    StockPncMasterFacts master = StockPncTicketPaneMaster("K1", "SL", 1);
+    master.available = c.available;
+    master.openOnOpen = c.openOnOpen;
+    station.masters.masters = {{"K1", master}};
+    station.masters.settings.initialQuantity = c.initial;
+    station.masters.settings.balanceForMaster = c.balance;
+    Ticket().SetLinkToMasterOrder("K1");
+    Ticket().RefreshFromMasterOrder();
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.quantity)
+        << c.initial << " " << c.balance << " " << c.available << " " << c.openOnOpen;
+    EXPECT_EQ(Ticket().SideText(), "SL");
+    EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kBuy));
+  }
+}
+
+TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  Ticket().RefreshFromMasterOrder();
+  S().Type(StockPncTicketPane::kQuantity, "200");
+  fakes.prompt.Clear();
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.masters.children.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_EQ(fakes.prompt.last().text, "Send Manual Child Order?");
+  const auto &[key, child] = station.masters.children[0];
+  EXPECT_EQ(key, "K1");
+  EXPECT_EQ(child.quantity, 200);
+  EXPECT_EQ(child.priceText, "10.25");
+  EXPECT_EQ(child.route, "DEFAULT");
+  EXPECT_TRUE(child.markC);
+  EXPECT_TRUE(station.entry.sent.empty());
+
+  // Cancelled: no child. Above the master's room: refused by the check.
+  fakes.prompt.QueueAnswer(plat::kIdCancel);
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  S().Type(StockPncTicketPane::kQuantity, "1001");
+  fakes.prompt.Clear();
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  EXPECT_NE(fakes.prompt.last().text, "Send Manual Child Order?");
+}
+
 } // namespace qel

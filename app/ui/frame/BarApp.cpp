@@ -114,6 +114,7 @@
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -956,6 +957,10 @@ bool CBarApp::CreateFrame() {
   m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
+  // The tickets link to master orders found through the parent-order manager.
+  m_stockPncMaster = std::make_unique<FrameStockPncMaster>(*m_doc, roles,
+                                                           m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
@@ -1619,6 +1624,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_stockPncTicket.reset();
+  m_stockPncMaster.reset();
 }
 
 // The stock quote watches write their records and close while the
