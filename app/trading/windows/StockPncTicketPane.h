@@ -180,9 +180,18 @@ public:
     kClear = 1924,
     kMasterList = 3263,
     kLink = 3266,
+    kNasdaqCrossLabel = 3018,
+    kNasdaqCross = 2948,
+    kNasdaqRouteLabel = 3017,
+    kNasdaqRoute = 3019,
+    kNasdaqImbalanceOnly = 3020,
+    kSystemHours = 3023,
+    kPrincipalTrade = 3024,
+    kAnonymous = 3153,
+    kDriver = 3592,
   };
   // The ticket's height in dialog units under its top.
-  static constexpr int kHeight = 62;
+  static constexpr int kHeight = 90;
   static constexpr const char *kDefaultRoute = "DEFAULT";
 
   // The window's side of the ticket: its symbol box and what runs when the
@@ -224,7 +233,11 @@ public:
   void OnMarketPrice();
   void OnClosePrice();
   void OnHidden();
-  void OnNoRouteAway() {}
+  // The NASDAQ route list follows "NoRouteAway" on SOES and DATK.
+  void OnNoRouteAway();
+  // The NASDAQ cross list sets the time in force and the NASDAQ
+  // "Imbalance Only" box.
+  void OnNasdaqCrossChange();
   void OnRouteChanged();
   void OnAccountChanged(bool fromSelection);
   void OnAccountKillFocus();

@@ -606,4 +606,69 @@ TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
   EXPECT_NE(fakes.prompt.last().text, "Send Manual Child Order?");
 }
 
+TEST_F(StockPncTicketPaneTest, NasdaqPanelFollowsTheRouteTheCrossListAndNoRouteAway) {
+  ASSERT_NE(window, nullptr);
+  station.extraRoutes = {"SOES", "GSMASTER"};
+  Ticket().RebuildRouteList();
+  const int panel[] = {StockPncTicketPane::kNasdaqCross, StockPncTicketPane::kNasdaqRoute,
+                       StockPncTicketPane::kSystemHours, StockPncTicketPane::kPrincipalTrade,
+                       StockPncTicketPane::kAnonymous};
+  for (int id : panel)
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+  ChooseRoute("SOES");
+  for (int id : panel)
+    EXPECT_TRUE(S().IsVisible(id)) << id;
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kDriver));
+
+  // The cross session decides the time in force and the imbalance box.
+  struct Case {
+    int item;
+    const char *tif;
+    bool tifEnabled;
+    bool imbalance;
+  };
+  const Case cases[] = {{1, "IOC", false, true},  // Opening
+                        {2, "DAY", false, false}, // Intraday-Next Cross Only
+                        {5, "IOC", false, true},  // Closing
+                        {0, "DAY", true, false}}; // the blank item
+  for (const Case &c : cases) {
+    S().Choose(StockPncTicketPane::kNasdaqCross, c.item);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), c.tif) << c.item;
+    EXPECT_EQ(S().IsEnabled(StockPncTicketPane::kTimeInForce), c.tifEnabled) << c.item;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kNasdaqImbalanceOnly), c.imbalance) << c.item;
+  }
+
+  // "NoRouteAway" takes the routing strategy away and gives it back.
+  if (S().IsVisible(StockPncTicketPane::kNoRouteAway)) {
+    S().Click(StockPncTicketPane::kNoRouteAway);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kNasdaqRoute), S().GetCheck(StockPncTicketPane::kNoRouteAway) == 0);
+  }
+  S().SetCheck(StockPncTicketPane::kNoRouteAway, 1);
+  Ticket().OnNoRouteAway();
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kNasdaqRoute));
+  S().SetCheck(StockPncTicketPane::kNoRouteAway, 0);
+  Ticket().OnNoRouteAway();
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kNasdaqRoute));
+
+  // The panel's choices reach the request.
+  S().Choose(StockPncTicketPane::kNasdaqCross, 1);
+  S().Click(StockPncTicketPane::kSystemHours);
+  S().Click(StockPncTicketPane::kAnonymous);
+  const StockTicketOptions options = Ticket().Options();
+  EXPECT_EQ(options.nasdaqCross, "Opening");
+  EXPECT_TRUE(options.systemHours);
+  EXPECT_TRUE(options.anonymous);
+  EXPECT_FALSE(options.principalTrade);
+
+  // Another destination hides and clears it all; a MASTER one shows "Driver".
+  ChooseRoute("GSMASTER");
+  for (int id : panel)
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+  EXPECT_FALSE(S().GetCheck(StockPncTicketPane::kSystemHours));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kTimeInForce));
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kDriver));
+  ChooseRoute("NQ");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kDriver));
+}
+
 } // namespace qel
