@@ -184,6 +184,7 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kMasterList, ControlKind::kDropList, "", 186, y3, 70, 80, plat::kCsDisabled | plat::kCsVScroll),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
+  AddAlgoControls(controls, y4, y5);
 }
 
 void StockPncTicketPane::Bind(const CommandHook &hook) {
@@ -223,6 +224,10 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kMasterList, [this] { OnMasterChosen(); }, plat::kCbnSelChange);
   hook(
       kNasdaqCross, [this] { OnNasdaqCrossChange(); }, plat::kCbnSelChange);
+  hook(
+      kStartTime, [this] { OnStartTime(); }, plat::kBnClicked);
+  hook(
+      kEndTime, [this] { OnEndTime(); }, plat::kBnClicked);
 }
 
 void StockPncTicketPane::OnInitDialog() {
@@ -574,6 +579,7 @@ void StockPncTicketPane::OnRouteChanged() {
   if (!postOnly)
     s.SetCheck(kPostOnly, 0);
   s.Show(kPostOnly, postOnly);
+  UpdateAlgoPanel();
 }
 
 void StockPncTicketPane::OnNoRouteAway() {
@@ -673,6 +679,10 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.noRouteAway = Checked(kNoRouteAway);
   form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
   form.nyseImbalanceOnly = Checked(kNyseImbalanceOnly);
+  if (s.IsVisible(kAlgorithm)) {
+    form.minVolumeText = TrimmedCopy(s.GetText(kMinVolume));
+    form.maxVolumeText = TrimmedCopy(s.GetText(kMaxVolume));
+  }
   if (IsLinked())
     form.masterRoom = m_master.Unworked();
   return form;
@@ -696,6 +706,14 @@ StockTicketOptions StockPncTicketPane::Options() const {
   options.principalTrade = Checked(kPrincipalTrade);
   options.anonymous = Checked(kAnonymous);
   options.driver = Checked(kDriver);
+  if (S().IsVisible(kAlgorithm)) {
+    options.algorithm = std::max(0, S().GetCurSel(kAlgorithm));
+    options.aggressiveness = std::max(0, S().GetCurSel(kAggressiveness));
+    options.startTime = PickerTime(kStartTime, kStartPicker);
+    options.endTime = PickerTime(kEndTime, kEndPicker);
+    options.nextDay = Checked(kNextDay);
+    options.triggerText = TrimmedCopy(S().GetText(kTrigger));
+  }
   return options;
 }
 

@@ -189,6 +189,22 @@ public:
     kPrincipalTrade = 3024,
     kAnonymous = 3153,
     kDriver = 3592,
+    // The broker algorithm panel (in the NASDAQ rows' place).
+    kAlgorithmLabel = 3343,
+    kAlgorithm = 3159,
+    kStartTime = 3168,
+    kStartPicker = 3160,
+    kEndTime = 3169,
+    kEndPicker = 3161,
+    kNextDay = 3174,
+    kMinVolumeLabel = 3345,
+    kMinVolume = 3167,
+    kMaxVolumeLabel = 3346,
+    kMaxVolume = 3162,
+    kAggressivenessLabel = 3347,
+    kAggressiveness = 3163,
+    kTriggerLabel = 3344,
+    kTrigger = 3164,
   };
   // The ticket's height in dialog units under its top.
   static constexpr int kHeight = 90;
@@ -238,6 +254,11 @@ public:
   // The NASDAQ cross list sets the time in force and the NASDAQ
   // "Imbalance Only" box.
   void OnNasdaqCrossChange();
+  // The broker algorithm panel: shown for the broker destinations and the
+  // foreign exchanges, its two lists filled for the destination.
+  void UpdateAlgoPanel();
+  void OnStartTime();
+  void OnEndTime();
   void OnRouteChanged();
   void OnAccountChanged(bool fromSelection);
   void OnAccountKillFocus();
@@ -287,6 +308,8 @@ public:
 private:
   StockPncMasterView *Masters() const { return m_view ? m_view->Masters() : nullptr; }
   void SetHeldControls(bool enabled);
+  static void AddAlgoControls(std::vector<plat::ControlTemplate> &controls, int row, int nextRow);
+  std::optional<int32_t> PickerTime(int check, int picker) const;
   void AddMissingRoutes();
   plat::ControlSurface &S() const { return m_window.Surface(); }
   bool Checked(int id) const { return S().GetCheck(id) == 1; }
@@ -306,6 +329,7 @@ private:
   StockPncMasterFacts m_master;
   std::vector<std::string> m_masterChoices;
   int32_t m_lastQuantity = 0;
+  bool m_algoGuard = false;
 };
 
 } // namespace qel

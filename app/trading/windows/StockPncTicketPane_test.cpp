@@ -671,4 +671,54 @@ TEST_F(StockPncTicketPaneTest, NasdaqPanelFollowsTheRouteTheCrossListAndNoRouteA
   EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kDriver));
 }
 
+TEST_F(StockPncTicketPaneTest, AlgorithmPanelFollowsTheDestination) {
+  ASSERT_NE(window, nullptr);
+  station.extraRoutes = {"LIQUID", "LIQUID2", "DARK1", "CSCROSS", "MLMEX"};
+  station.entry.destinations["LIQUID2"] = "LIQUID";
+  Ticket().RebuildRouteList();
+  const auto items = [this](int id) { return StockPncTicketPaneItems(S(), id); };
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kAlgorithm));
+
+  ChooseRoute("LIQUID");
+  ASSERT_TRUE(S().IsVisible(StockPncTicketPane::kAlgorithm));
+  EXPECT_EQ(items(StockPncTicketPane::kAggressiveness), (std::vector<std::string>{"", "Low", "Medium", "High"}));
+  EXPECT_EQ(items(StockPncTicketPane::kAlgorithm).size(), 7u);
+  // Another LIQUID route keeps the choice; DARK1 refills; CSCROSS shares its lists.
+  S().Choose(StockPncTicketPane::kAlgorithm, 3);
+  ChooseRoute("LIQUID2");
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kAlgorithm), 3);
+  ChooseRoute("DARK1");
+  EXPECT_EQ(items(StockPncTicketPane::kAlgorithm)[4], "Guerilla");
+  S().Choose(StockPncTicketPane::kAlgorithm, 2);
+  ChooseRoute("CSCROSS");
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kAlgorithm), 2);
+  ChooseRoute("MLMEX");
+  EXPECT_EQ(items(StockPncTicketPane::kAggressiveness), (std::vector<std::string>{""}));
+
+  // The panel's values reach the options; End Time off takes Next Day with it.
+  S().Choose(StockPncTicketPane::kAlgorithm, 3);
+  S().Click(StockPncTicketPane::kEndTime);
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kNextDay));
+  S().Click(StockPncTicketPane::kNextDay);
+  S().Type(StockPncTicketPane::kTrigger, "2.5");
+  StockTicketOptions options = Ticket().Options();
+  EXPECT_EQ(options.algorithm, 3);
+  EXPECT_TRUE(options.nextDay);
+  EXPECT_EQ(options.triggerText, "2.5");
+  S().Click(StockPncTicketPane::kEndTime);
+  EXPECT_FALSE(S().GetCheck(StockPncTicketPane::kNextDay));
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kNextDay));
+
+  // A domestic destination hides the panel and resets it.
+  S().Click(StockPncTicketPane::kStartTime);
+  ChooseRoute("NQ");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kAlgorithm));
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kAlgorithm), 0);
+  EXPECT_FALSE(S().GetCheck(StockPncTicketPane::kStartTime));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTrigger), "0");
+  options = Ticket().Options();
+  EXPECT_EQ(options.algorithm, 0);
+  EXPECT_EQ(options.triggerText, "");
+}
+
 } // namespace qel
