@@ -428,6 +428,7 @@ void StockPncTicketPane::OnShortOrExempt() {
 
 void StockPncTicketPane::OnClear() {
   plat::ControlSurface &s = S();
+  m_source.reset();
   SetSide(0, false);
   s.SetText(kQuantity, "0");
   s.SetText(kPrice, "");
@@ -658,6 +659,26 @@ void StockPncTicketPane::OnAccountKillFocus() {
     m_view->OrderEntry().AddCustomerToLists(m_account);
 }
 
+void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
+  plat::ControlSurface &s = S();
+  SetSide(GetFixSideCode(order.sideText.c_str()), false);
+  if (!order.routeName.empty())
+    s.SelectString(kRoute, order.routeName);
+  s.SetText(kQuantity, std::to_string(order.quantity));
+  s.SetText(kPrice, order.priceText);
+  if (!order.timeInForce.empty())
+    s.SelectString(kTimeInForce, order.timeInForce);
+  s.SetText(kBranch, order.branch);
+  s.SetText(kAccount, order.account);
+  m_account = order.account;
+  m_accountChosen = true;
+  if (m_host.accountChanged)
+    m_host.accountChanged();
+  m_source = order.source;
+  OnRouteChanged();
+  UpdateLocateControls(false);
+}
+
 // ---- Send.
 
 StockTicketForm StockPncTicketPane::Form() const {
@@ -706,6 +727,7 @@ StockTicketOptions StockPncTicketPane::Options() const {
   options.principalTrade = Checked(kPrincipalTrade);
   options.anonymous = Checked(kAnonymous);
   options.driver = Checked(kDriver);
+  options.source = m_source;
   if (S().IsVisible(kAlgorithm)) {
     options.algorithm = std::max(0, S().GetCurSel(kAlgorithm));
     options.aggressiveness = std::max(0, S().GetCurSel(kAggressiveness));

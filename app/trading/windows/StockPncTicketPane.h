@@ -29,6 +29,19 @@ struct StockPncTicketSettings {
   bool blockWithNoLocateCode = false; // "Input" "BlockWithNoLocateCode"
 };
 
+// An order the ticket is filled from; it stays with the ticket as its
+// source order until Clear or the next fill.
+struct StockTicketPrefill {
+  std::string sideText{};
+  std::string routeName{}; // the route table's name of the order's destination; empty: none
+  int32_t quantity = 0;
+  std::string priceText{};
+  std::string timeInForce{};
+  std::string branch{};
+  std::string account{};
+  StockTicketSourceOrder source{};
+};
+
 // A master (parent) order the window can link to, by its key.
 struct StockPncMasterFacts {
   std::string key{};
@@ -285,6 +298,10 @@ public:
   // on a list or on a button starts a new symbol.
   bool PreTranslateMessage(const plat::KeyMessage &message);
 
+  // Fills the ticket from an order, which becomes its source order.
+  void PrefillFromOrder(const StockTicketPrefill &order);
+  const std::optional<StockTicketSourceOrder> &SourceOrder() const { return m_source; }
+
   // The plain send: the linked master's manual child, else the order text
   // through the document (oneClick: no confirmation).
   StockTicketSendResult SendOrder(bool oneClick);
@@ -330,6 +347,7 @@ private:
   std::vector<std::string> m_masterChoices;
   int32_t m_lastQuantity = 0;
   bool m_algoGuard = false;
+  std::optional<StockTicketSourceOrder> m_source;
 };
 
 } // namespace qel

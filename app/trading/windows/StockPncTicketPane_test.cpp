@@ -15,6 +15,7 @@
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockTicketPlain.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -719,6 +720,45 @@ TEST_F(StockPncTicketPaneTest, AlgorithmPanelFollowsTheDestination) {
   options = Ticket().Options();
   EXPECT_EQ(options.algorithm, 0);
   EXPECT_EQ(options.triggerText, "");
+}
+
+TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
+  ASSERT_NE(window, nullptr);
+  StockTicketPrefill order{.sideText = "SL",
+                           .routeName = "TAL",
+                           .quantity = 700,
+                           .priceText = "20.05",
+                           .timeInForce = "GTC",
+                           .branch = "QRS",
+                           .account = "ACC9",
+                           .source = {}};
+  order.source.notHeld = true;
+  order.source.primaryExchange = 'N';
+  order.source.routingCode = "XYZ";
+  Ticket().PrefillFromOrder(order);
+  EXPECT_EQ(Ticket().SideText(), "SL");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "TAL");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "20.05");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "GTC");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "QRS");
+  EXPECT_EQ(Ticket().Account(), "ACC9");
+  EXPECT_TRUE(Ticket().AccountChosen());
+  ASSERT_TRUE(Ticket().Options().source.has_value());
+  EXPECT_TRUE(Ticket().Options().source->notHeld);
+  // The source order's words and routing go with the plain order text.
+  StockTicketPlainPrep prep;
+  prep.account = "ACC9";
+  prep.branch = "QRS";
+  const StockTicketForm form = Ticket().Form();
+  StockTicketChecked checked;
+  checked.priceText = form.priceText;
+  checked.timeInForce = form.timeInForce;
+  checked.quantity = 700;
+  EXPECT_EQ(BuildStockTicketOrderText(form, Ticket().Options(), checked, prep).text,
+            "\nNY XYZ\n\nSL\n700 IBM 20.05\nNH GTC DNI ");
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_FALSE(Ticket().Options().source.has_value());
 }
 
 } // namespace qel

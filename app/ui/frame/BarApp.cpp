@@ -966,6 +966,7 @@ bool CBarApp::CreateFrame() {
   // The document's openers choose among the open windows through it.
   m_stockPointNClickWindows =
       std::make_unique<FrameStockPointNClickWindows>(services, *m_stockPointNClick, m_stockPointNClick->OpenWindows());
+  m_stockPointNClickWindows->SetRoutes(&roles.appliers.Destinations());
   m_ports->Offer<StockPointNClickWindows>(m_stockPointNClickWindows.get());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
   m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
