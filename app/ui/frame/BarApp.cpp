@@ -113,8 +113,8 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
-#include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -958,8 +958,8 @@ bool CBarApp::CreateFrame() {
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
   // The tickets link to master orders found through the parent-order manager.
-  m_stockPncMaster = std::make_unique<FrameStockPncMaster>(*m_doc, roles,
-                                                           m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncMaster =
+      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetMasters(m_stockPncMaster.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
