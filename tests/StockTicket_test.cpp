@@ -265,6 +265,23 @@ TEST_F(StockTicketWindowTest, ARefusedTicketSendsNothing) {
     EXPECT_EQ(m_router->Received()[i].body.find("IBM"), std::string::npos) << m_router->Received()[i].body;
 }
 
+TEST_F(StockTicketWindowTest, APlainNoRouteAwayOrderGoesAsOrderTextWithItsItems) {
+  ChooseRoute("NYSE");
+  S().Click(qel::StockPncTicketPane::kSell);
+  S().Type(qel::StockPncTicketPane::kQuantity, "400");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().SetCheck(qel::StockPncTicketPane::kNoRouteAway, 1);
+  // One click: no transmit confirmation.
+  const qel::StockTicketSendResult result = m_window->Ticket().SendOrder(true);
+  EXPECT_EQ(result.end, qel::StockTicketSendEnd::kSent) << m_prompt.last().text;
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_prompt.last().text;
+  const std::string body = Orders()[0].body;
+  EXPECT_NE(body.find("IBM"), std::string::npos) << body;
+  EXPECT_NE(body.find("Z-G"), std::string::npos) << body;
+  EXPECT_NE(body.find("SOC"), std::string::npos) << body; // the no-route-away header
+}
+
 namespace {
 
 // The window linked to a parent order the station works by hand: the
