@@ -1,7 +1,9 @@
 // RSP quotes on the document logged on to the local test router: the quote
 // request goes to "RSPQ", the router's typed "S" answer reaches the window
 // that asked, and the order on the quote goes to the quote's name. While the
-// credit-limit server is down nothing reaches the router.
+// credit-limit server is down nothing reaches the router. The window's
+// ticket sends a limit order, and a window linked to a parent order sends
+// the parent's child.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,12 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
@@ -20,6 +27,7 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
@@ -255,4 +263,111 @@ TEST_F(StockTicketWindowTest, ARefusedTicketSendsNothing) {
   EXPECT_TRUE(Orders().empty());
   for (size_t i = before; i < m_router->Received().size(); ++i)
     EXPECT_EQ(m_router->Received()[i].body.find("IBM"), std::string::npos) << m_router->Received()[i].body;
+}
+
+TEST_F(StockTicketWindowTest, APlainNoRouteAwayOrderGoesAsOrderTextWithItsItems) {
+  ChooseRoute("NYSE");
+  S().Click(qel::StockPncTicketPane::kSell);
+  S().Type(qel::StockPncTicketPane::kQuantity, "400");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().SetCheck(qel::StockPncTicketPane::kNoRouteAway, 1);
+  // One click: no transmit confirmation.
+  const qel::StockTicketSendResult result = m_window->Ticket().SendOrder(true);
+  EXPECT_EQ(result.end, qel::StockTicketSendEnd::kSent) << m_prompt.last().text;
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_prompt.last().text;
+  const std::string body = Orders()[0].body;
+  EXPECT_NE(body.find("IBM"), std::string::npos) << body;
+  EXPECT_NE(body.find("Z-G"), std::string::npos) << body;
+  EXPECT_NE(body.find("SOC"), std::string::npos) << body; // the no-route-away header
+}
+
+namespace {
+
+// The window linked to a parent order the station works by hand: the
+// frame's view of the document lists the parent, and Send makes its child.
+class StockTicketMasterTest : public StockTicketWindowTest {
+protected:
+  void SetUp() override {
+    StockTicketWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().InstallAppliers();
+    // The trader may trade the parent's account.
+    dov::RouterMessageHeader header;
+    header.queue_name = "QUE1";
+    header.number = 1;
+    header.type = 'L';
+    m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    m_masters = std::make_unique<qel::FrameStockPncMaster>(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
+                                                           m_doc->Modules().Find<qel::ParentOrderManagerSource>());
+    m_ticket->SetMasters(m_masters.get());
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetMasters(nullptr);
+    m_masters.reset();
+    StockTicketWindowTest::TearDown();
+  }
+  // A parent buying 1,000 IBM at 26 for ACC1.
+  qel::MasterOrder *Parent() {
+    qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+    if (!manager)
+      return nullptr;
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 20, 260105, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(1000);
+    order->SetSymbol("IBM");
+    order->SetPriceText("26");
+    order->SetRoute("DESKMASTER");
+    order->SetAccount("ACC1");
+    // Bound as the document's order updates bind a parent-queue order.
+    qel::MasterOrder *parent = manager->GetMasterOrder(*order);
+    order->SetMasterOrder(parent);
+    return parent;
+  }
+
+  std::unique_ptr<qel::FrameStockPncMaster> m_masters;
+};
+
+} // namespace
+
+TEST_F(StockTicketMasterTest, ALinkedWindowSendsTheMastersChildAndANewSymbolDropsTheLink) {
+  qel::MasterOrder *parent = Parent();
+  ASSERT_NE(parent, nullptr);
+  S().Click(qel::StockPncTicketPane::kLink);
+  ASSERT_EQ(S().GetCount(qel::StockPncTicketPane::kMasterList), 1) << m_fakes.prompt.last().text;
+  EXPECT_EQ(S().GetItemText(qel::StockPncTicketPane::kMasterList, 0), "ABC-20");
+  S().Choose(qel::StockPncTicketPane::kMasterList, 0);
+  ASSERT_TRUE(m_window->Ticket().IsLinked());
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kAccount), "ACC1");
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kPrice), "26");
+
+  ChooseRoute("NYSE");
+  S().Type(qel::StockPncTicketPane::kQuantity, "200");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_fakes.prompt.last().text;
+  const auto orders = Orders();
+  EXPECT_EQ(orders[0].destination, "NYSE");
+  auto order = Parse(orders[0].body);
+  EXPECT_EQ(Field(*order, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(*order, dov::tag::kOrderQty), "200");
+  EXPECT_EQ(Field(*order, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(parent->GetSlaves().size(), 1u);
+
+  // A new symbol drops the link and tells the router.
+  dov::WriteIniString("PointNClick", "AlertOnClearLink", "1");
+  const size_t before = m_router->Received().size();
+  m_window->EnterSymbol("MSFT");
+  EXPECT_FALSE(m_window->Ticket().IsLinked());
+  EXPECT_EQ(m_fakes.prompt.last().text, "Link to master order '" + parent->GetName() + "' cleared!");
+  ASSERT_TRUE(RunUntil([&] {
+    for (size_t i = before; i < m_router->Received().size(); ++i)
+      if (m_router->Received()[i].body.find("cleared!") != std::string::npos)
+        return true;
+    return false;
+  }));
+  dov::WriteIniString("PointNClick", "AlertOnClearLink", "0");
 }

@@ -42,6 +42,16 @@ constexpr int kStockPncTicketEnterSends[] = {
 
 constexpr const char *kStockPncTicketTifs[] = {"DAY", "IOC", "GTC", "OPG", "FOK", "GTX"};
 
+constexpr const char *kStockPncTicketNasdaqCrosses[] = {" ",
+                                                        "Opening",
+                                                        "Intraday-Next Cross Only",
+                                                        "Intraday-All Crosses EXCEPT Post-Close",
+                                                        "Intraday-All Crosses Including Post-Close",
+                                                        "Closing"};
+constexpr const char *kStockPncTicketNasdaqRoutes[] = {
+    " ",    "DOTA", "STGY", "SCAN", "DOTM", "DOTI", "DOTD", "MOPP", "TFTY", "ISAM", "ISPA", "ISBX", "ISCB",
+    "ISCX", "ISCN", "ISDA", "ISGA", "ISGX", "ISIS", "ISLF", "ISNY", "ISTR", "SKIP", "SKNY", "SCNF", "SGNF"};
+
 } // namespace
 
 // ---- The station's answers.
@@ -128,6 +138,8 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
   const int y1 = top + 16;
   const int y2 = top + 32;
   const int y3 = top + 46;
+  const int y4 = top + 60;
+  const int y5 = top + 74;
   const std::vector<plat::ControlTemplate> ticket = {
       Ctl(kBuy, ControlKind::kRadio, "Buy", 4, y0 + 2, 26, 10, plat::kCsGroup),
       Ctl(kSell, ControlKind::kRadio, "Sell", 32, y0 + 2, 26, 10),
@@ -158,8 +170,21 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kLocateLabel, ControlKind::kStatic, "Locate Code", 46, y3 + 2, 44, 10, plat::kCsHidden),
       Ctl(kLocateCode, ControlKind::kCombo, "", 92, y3, 60, 80,
           plat::kCsHidden | plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll),
+      Ctl(kLink, ControlKind::kButton, "Link", 160, y3, 24, 12),
+      Ctl(kDriver, ControlKind::kCheck, "Driver", 260, y3 + 1, 34, 10, plat::kCsHidden),
+      Ctl(kNasdaqCrossLabel, ControlKind::kStatic, "NASDAQ Cross", 4, y4 + 2, 48, 10, plat::kCsHidden),
+      Ctl(kNasdaqCross, ControlKind::kDropList, "", 54, y4, 90, 80, plat::kCsHidden | plat::kCsVScroll),
+      Ctl(kNasdaqRouteLabel, ControlKind::kStatic, "NASDAQ Route", 148, y4 + 2, 48, 10, plat::kCsHidden),
+      Ctl(kNasdaqRoute, ControlKind::kDropList, "", 198, y4, 44, 80,
+          plat::kCsHidden | plat::kCsSorted | plat::kCsUpper | plat::kCsVScroll),
+      Ctl(kNasdaqImbalanceOnly, ControlKind::kCheck, "Imbalance Only", 246, y4 + 1, 60, 10, plat::kCsHidden),
+      Ctl(kSystemHours, ControlKind::kCheck, "System Hours", 4, y5 + 1, 56, 10, plat::kCsHidden),
+      Ctl(kPrincipalTrade, ControlKind::kCheck, "Principal Trade", 62, y5 + 1, 62, 10, plat::kCsHidden),
+      Ctl(kAnonymous, ControlKind::kCheck, "Anonymous", 126, y5 + 1, 48, 10, plat::kCsHidden),
+      Ctl(kMasterList, ControlKind::kDropList, "", 186, y3, 70, 80, plat::kCsDisabled | plat::kCsVScroll),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
+  AddAlgoControls(controls, y4, y5);
 }
 
 void StockPncTicketPane::Bind(const CommandHook &hook) {
@@ -193,6 +218,16 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kAccount, [this] { OnAccountChanged(false); }, plat::kCbnEditChange);
   hook(
       kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
+  hook(
+      kLink, [this] { OnLink(); }, plat::kBnClicked);
+  hook(
+      kMasterList, [this] { OnMasterChosen(); }, plat::kCbnSelChange);
+  hook(
+      kNasdaqCross, [this] { OnNasdaqCrossChange(); }, plat::kCbnSelChange);
+  hook(
+      kStartTime, [this] { OnStartTime(); }, plat::kBnClicked);
+  hook(
+      kEndTime, [this] { OnEndTime(); }, plat::kBnClicked);
 }
 
 void StockPncTicketPane::OnInitDialog() {
@@ -201,6 +236,16 @@ void StockPncTicketPane::OnInitDialog() {
   for (const char *tif : kStockPncTicketTifs)
     s.AddString(kTimeInForce, tif);
   s.SetCurSel(kTimeInForce, 0);
+  // The NASDAQ lists: a blank item first, the cross sessions in their
+  // order, the routing strategies sorted.
+  s.ResetContent(kNasdaqCross);
+  for (const char *session : kStockPncTicketNasdaqCrosses)
+    s.AddString(kNasdaqCross, session);
+  s.SetCurSel(kNasdaqCross, 0);
+  s.ResetContent(kNasdaqRoute);
+  for (const char *strategy : kStockPncTicketNasdaqRoutes)
+    s.AddString(kNasdaqRoute, strategy);
+  s.SetCurSel(kNasdaqRoute, 0);
   if (m_view)
     s.SetText(kBranch, m_view->OrderEntry().GetBranch());
   s.ResetContent(kRoute);
@@ -234,7 +279,7 @@ void StockPncTicketPane::AddRoute(const std::string &route) {
   }
 }
 
-int StockPncTicketPane::Bottom() const { return S().GetControlRect(kNyseImbalanceOnly).bottom; }
+int StockPncTicketPane::Bottom() const { return S().GetControlRect(kAnonymous).bottom; }
 
 void StockPncTicketPane::SetDefaultAccount(const std::string &account) {
   if (m_accountChosen)
@@ -383,10 +428,11 @@ void StockPncTicketPane::OnShortOrExempt() {
 
 void StockPncTicketPane::OnClear() {
   plat::ControlSurface &s = S();
+  m_source.reset();
   SetSide(0, false);
   s.SetText(kQuantity, "0");
   s.SetText(kPrice, "");
-  for (int id : {kBooth, kNoRouteAway, kMarket})
+  for (int id : {kBooth, kNoRouteAway, kMarket, kDriver})
     s.SetCheck(id, 0);
   s.SetCurSel(kTimeInForce, 0);
   s.Enable(kTimeInForce, true);
@@ -412,7 +458,7 @@ void StockPncTicketPane::OnClosePrice() {
 
 std::string StockPncTicketPane::RouteText() const {
   std::string route = S().GetText(kRoute);
-  if (route != kDefaultRoute || !m_view)
+  if (route != kDefaultRoute || !m_view || IsLinked())
     return route;
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
   if (symbol.empty())
@@ -430,7 +476,9 @@ std::string StockPncTicketPane::Destination() const {
   if (!m_view)
     return route;
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
-  const std::string destination = m_view->OrderEntry().ResolveDestination(route, symbol);
+  StockPncMasterView *masters = IsLinked() ? Masters() : nullptr;
+  const std::string destination = masters ? masters->ResolveChildDestination(route, symbol)
+                                          : m_view->OrderEntry().ResolveDestination(route, symbol);
   return destination.empty() ? route : destination;
 }
 
@@ -455,6 +503,10 @@ void StockPncTicketPane::OnRouteChanged() {
   const std::string route = RouteText();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   const bool master = StockPncTicketEndsWith(destination, "MASTER");
+  // "Driver": MASTER destinations.
+  if (!master)
+    s.SetCheck(kDriver, 0);
+  s.Show(kDriver, master);
   // "NoRouteAway": exchange destinations, checked by default when the
   // trader asks for it; "CHX" always stays on its exchange.
   if (IsExchangeRoute(destination)) {
@@ -490,6 +542,24 @@ void StockPncTicketPane::OnRouteChanged() {
   if (!booth)
     s.SetCheck(kBooth, 0);
   s.Show(kBooth, booth);
+  // The NASDAQ options: SOES and DATK destinations of an unlinked window.
+  const bool nasdaq =
+      !IsLinked() && (StockPncTicketEndsWith(destination, "SOES") || StockPncTicketEndsWith(destination, "DATK"));
+  if (nasdaq) {
+    for (int id : {kNasdaqCross, kNasdaqCrossLabel, kSystemHours, kPrincipalTrade, kAnonymous})
+      s.Show(id, true);
+    OnNoRouteAway();
+  } else {
+    s.SetCurSel(kNasdaqCross, 0);
+    s.SetCurSel(kNasdaqRoute, 0);
+    OnNasdaqCrossChange();
+    for (int id : {kNasdaqCross, kNasdaqCrossLabel, kNasdaqRoute, kNasdaqRouteLabel})
+      s.Show(id, false);
+    for (int id : {kSystemHours, kPrincipalTrade, kAnonymous}) {
+      s.SetCheck(id, 0);
+      s.Show(id, false);
+    }
+  }
   // Time in force: ping routes go immediate-or-cancel.
   if (route.rfind("Ping-", 0) == 0 || S().GetText(kRoute).rfind("Ping-", 0) == 0) {
     s.SelectString(kTimeInForce, "IOC");
@@ -510,6 +580,41 @@ void StockPncTicketPane::OnRouteChanged() {
   if (!postOnly)
     s.SetCheck(kPostOnly, 0);
   s.Show(kPostOnly, postOnly);
+  UpdateAlgoPanel();
+}
+
+void StockPncTicketPane::OnNoRouteAway() {
+  plat::ControlSurface &s = S();
+  if (IsLinked() || RouteText().empty())
+    return;
+  const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
+  if (!StockPncTicketEndsWith(destination, "SOES") && !StockPncTicketEndsWith(destination, "DATK"))
+    return;
+  const bool shown = !Checked(kNoRouteAway);
+  if (!shown)
+    s.SetCurSel(kNasdaqRoute, 0);
+  s.Show(kNasdaqRoute, shown);
+  s.Show(kNasdaqRouteLabel, shown);
+}
+
+void StockPncTicketPane::OnNasdaqCrossChange() {
+  plat::ControlSurface &s = S();
+  const int selected = s.GetCurSel(kNasdaqCross);
+  if (selected < 0)
+    return;
+  const std::string session = TrimmedCopy(s.GetItemText(kNasdaqCross, selected));
+  const bool intraday = session.find("Intraday") != std::string::npos;
+  const bool imbalance = !session.empty() && !intraday;
+  if (!imbalance)
+    s.SetCheck(kNasdaqImbalanceOnly, 0);
+  s.Show(kNasdaqImbalanceOnly, imbalance);
+  if (!session.empty()) {
+    s.SelectString(kTimeInForce, intraday ? "DAY" : "IOC");
+    s.Enable(kTimeInForce, false);
+  } else if (!s.IsEnabled(kTimeInForce)) {
+    s.Enable(kTimeInForce, true);
+    s.SetCurSel(kTimeInForce, 0);
+  }
 }
 
 void StockPncTicketPane::OnHidden() {
@@ -554,6 +659,26 @@ void StockPncTicketPane::OnAccountKillFocus() {
     m_view->OrderEntry().AddCustomerToLists(m_account);
 }
 
+void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
+  plat::ControlSurface &s = S();
+  SetSide(GetFixSideCode(order.sideText.c_str()), false);
+  if (!order.routeName.empty())
+    s.SelectString(kRoute, order.routeName);
+  s.SetText(kQuantity, std::to_string(order.quantity));
+  s.SetText(kPrice, order.priceText);
+  if (!order.timeInForce.empty())
+    s.SelectString(kTimeInForce, order.timeInForce);
+  s.SetText(kBranch, order.branch);
+  s.SetText(kAccount, order.account);
+  m_account = order.account;
+  m_accountChosen = true;
+  if (m_host.accountChanged)
+    m_host.accountChanged();
+  m_source = order.source;
+  OnRouteChanged();
+  UpdateLocateControls(false);
+}
+
 // ---- Send.
 
 StockTicketForm StockPncTicketPane::Form() const {
@@ -575,6 +700,12 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.noRouteAway = Checked(kNoRouteAway);
   form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
   form.nyseImbalanceOnly = Checked(kNyseImbalanceOnly);
+  if (s.IsVisible(kAlgorithm)) {
+    form.minVolumeText = TrimmedCopy(s.GetText(kMinVolume));
+    form.maxVolumeText = TrimmedCopy(s.GetText(kMaxVolume));
+  }
+  if (IsLinked())
+    form.masterRoom = m_master.Unworked();
   return form;
 }
 
@@ -585,6 +716,26 @@ StockTicketOptions StockPncTicketPane::Options() const {
   options.mpl = Checked(kMpl);
   if (S().IsVisible(kLocateCode))
     options.locateCode = TrimmedCopy(S().GetText(kLocateCode));
+  const auto listText = [this](int id) {
+    const int selected = S().GetCurSel(id);
+    return selected < 0 ? std::string() : TrimmedCopy(S().GetItemText(id, selected));
+  };
+  options.nasdaqCross = listText(kNasdaqCross);
+  options.nasdaqRoute = listText(kNasdaqRoute);
+  options.nasdaqImbalanceOnly = Checked(kNasdaqImbalanceOnly);
+  options.systemHours = Checked(kSystemHours);
+  options.principalTrade = Checked(kPrincipalTrade);
+  options.anonymous = Checked(kAnonymous);
+  options.driver = Checked(kDriver);
+  options.source = m_source;
+  if (S().IsVisible(kAlgorithm)) {
+    options.algorithm = std::max(0, S().GetCurSel(kAlgorithm));
+    options.aggressiveness = std::max(0, S().GetCurSel(kAggressiveness));
+    options.startTime = PickerTime(kStartTime, kStartPicker);
+    options.endTime = PickerTime(kEndTime, kEndPicker);
+    options.nextDay = Checked(kNextDay);
+    options.triggerText = TrimmedCopy(S().GetText(kTrigger));
+  }
   return options;
 }
 
@@ -605,6 +756,9 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   // A send that is still asking its questions takes no second one.
   if (!m_view || m_sending)
     return result;
+  // A linked window sends the master's manual child.
+  if (IsLinked() && m_sideText.find("CROSS") == std::string::npos)
+    return SendOrder(false);
   m_sending = true;
   struct Guard {
     bool &flag;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/SlaveOrderParams.h"
 #include "app/trading/windows/StockTicketRequest.h"
 #include "app/trading/windows/StockTicketRoutes.h"
 #include "app/trading/windows/StockTicketSend.h"
@@ -26,6 +27,65 @@ namespace qel {
 struct StockPncTicketSettings {
   std::string otcMaxShowQuantity{};   // "PointNClick" "OtcMaxShowQuantity"; empty: none
   bool blockWithNoLocateCode = false; // "Input" "BlockWithNoLocateCode"
+};
+
+// An order the ticket is filled from; it stays with the ticket as its
+// source order until Clear or the next fill.
+struct StockTicketPrefill {
+  std::string sideText{};
+  std::string routeName{}; // the route table's name of the order's destination; empty: none
+  int32_t quantity = 0;
+  std::string priceText{};
+  std::string timeInForce{};
+  std::string branch{};
+  std::string account{};
+  StockTicketSourceOrder source{};
+};
+
+// A master (parent) order the window can link to, by its key.
+struct StockPncMasterFacts {
+  std::string key{};
+  std::string name{}; // the order's display name
+  std::string symbol{};
+  std::string side{};            // the side text ("BUY", "SL")
+  std::string sideDescription{}; // "COVER" may stand in it
+  std::string priceText{};
+  std::string account{};
+  std::string branch{};
+  int32_t sequence = 0;
+  int32_t available = 0;
+  int32_t openOnOpen = 0;
+  int32_t openOnClose = 0;
+  // What the master still has room for: available less its open children
+  // at the open and at the close, 0 when that is negative.
+  int32_t Unworked() const;
+};
+
+struct StockPncMasterSettings {
+  bool alertOnClearLink = false; // "PointNClick" "AlertOnClearLink"
+  bool balanceForMaster = false; // "PointNClick" "BalanceForMaster"
+  int32_t initialQuantity = 500; // "PointNClick" "InitialQuantity"
+};
+
+// The master orders as the window's link sees them, answered by the frame
+// from the order collection and the parent-order manager. A master that
+// is gone answers none and sends nothing.
+class StockPncMasterView {
+public:
+  virtual ~StockPncMasterView() = default;
+  // The symbol's masters with shares left, of the trader's customers and
+  // (unless any account may be traded) branches.
+  virtual std::vector<StockPncMasterFacts> EligibleMasters(const std::string &symbol) = 0;
+  virtual std::optional<StockPncMasterFacts> FindMaster(const std::string &key) = 0;
+  virtual bool IsPriceOutside(const std::string &key, const std::string &priceText,
+                              const std::string &discretionItem) = 0;
+  // True when the child order was made and sent.
+  virtual bool SendChild(const std::string &key, SlaveOrderParams &params) = 0;
+  // A route's destination for a master's child.
+  virtual std::string ResolveChildDestination(const std::string &route, const std::string &symbol) = 0;
+  // A notice to the router (level 4, the logon branch and station).
+  virtual void SendNotice(const std::string &text) = 0;
+  virtual StockPncMasterSettings MasterSettings() = 0;
 };
 
 // What the ticket reads of the station beyond the send path. The frame
@@ -54,6 +114,8 @@ public:
   // "PointNClick" "UserLocates".
   virtual std::string UserLocates() = 0;
   virtual void SaveUserLocates(const std::string &codes) = 0;
+  // The master orders the window links to; null: no link offered.
+  virtual StockPncMasterView *Masters() { return nullptr; }
 };
 
 // The checks' and the request builder's questions answered from the ticket
@@ -129,9 +191,36 @@ public:
     kLocateCode = 3580,
     kSend = 1926,
     kClear = 1924,
+    kMasterList = 3263,
+    kLink = 3266,
+    kNasdaqCrossLabel = 3018,
+    kNasdaqCross = 2948,
+    kNasdaqRouteLabel = 3017,
+    kNasdaqRoute = 3019,
+    kNasdaqImbalanceOnly = 3020,
+    kSystemHours = 3023,
+    kPrincipalTrade = 3024,
+    kAnonymous = 3153,
+    kDriver = 3592,
+    // The broker algorithm panel (in the NASDAQ rows' place).
+    kAlgorithmLabel = 3343,
+    kAlgorithm = 3159,
+    kStartTime = 3168,
+    kStartPicker = 3160,
+    kEndTime = 3169,
+    kEndPicker = 3161,
+    kNextDay = 3174,
+    kMinVolumeLabel = 3345,
+    kMinVolume = 3167,
+    kMaxVolumeLabel = 3346,
+    kMaxVolume = 3162,
+    kAggressivenessLabel = 3347,
+    kAggressiveness = 3163,
+    kTriggerLabel = 3344,
+    kTrigger = 3164,
   };
   // The ticket's height in dialog units under its top.
-  static constexpr int kHeight = 62;
+  static constexpr int kHeight = 90;
   static constexpr const char *kDefaultRoute = "DEFAULT";
 
   // The window's side of the ticket: its symbol box and what runs when the
@@ -173,7 +262,16 @@ public:
   void OnMarketPrice();
   void OnClosePrice();
   void OnHidden();
-  void OnNoRouteAway() {}
+  // The NASDAQ route list follows "NoRouteAway" on SOES and DATK.
+  void OnNoRouteAway();
+  // The NASDAQ cross list sets the time in force and the NASDAQ
+  // "Imbalance Only" box.
+  void OnNasdaqCrossChange();
+  // The broker algorithm panel: shown for the broker destinations and the
+  // foreign exchanges, its two lists filled for the destination.
+  void UpdateAlgoPanel();
+  void OnStartTime();
+  void OnEndTime();
   void OnRouteChanged();
   void OnAccountChanged(bool fromSelection);
   void OnAccountKillFocus();
@@ -200,7 +298,36 @@ public:
   // on a list or on a button starts a new symbol.
   bool PreTranslateMessage(const plat::KeyMessage &message);
 
+  // Fills the ticket from an order, which becomes its source order.
+  void PrefillFromOrder(const StockTicketPrefill &order);
+  const std::optional<StockTicketSourceOrder> &SourceOrder() const { return m_source; }
+
+  // The plain send: the linked master's manual child, else the order text
+  // through the document (oneClick: no confirmation).
+  StockTicketSendResult SendOrder(bool oneClick);
+
+  // --- the master-order link
+  // "Link": the masters of the window's symbol into the master list.
+  void OnLink();
+  // A choice in the master list links the window to it.
+  void OnMasterChosen();
+  void SetLinkToMasterOrder(const std::string &key);
+  void ClearLinkToMasterOrder();
+  // Side, price and quantity from the linked master.
+  void RefreshFromMasterOrder();
+  // The route table's names, without MASTER routes while linked.
+  void RebuildRouteList();
+  const std::string &LinkedMaster() const { return m_masterKey; }
+  bool IsLinked() const { return !m_masterKey.empty(); }
+  // The quantity the last refill put into the ticket.
+  int32_t LastQuantity() const { return m_lastQuantity; }
+
 private:
+  StockPncMasterView *Masters() const { return m_view ? m_view->Masters() : nullptr; }
+  void SetHeldControls(bool enabled);
+  static void AddAlgoControls(std::vector<plat::ControlTemplate> &controls, int row, int nextRow);
+  std::optional<int32_t> PickerTime(int check, int picker) const;
+  void AddMissingRoutes();
   plat::ControlSurface &S() const { return m_window.Surface(); }
   bool Checked(int id) const { return S().GetCheck(id) == 1; }
   void ShowRefusal(const StockTicketRefusal &refusal);
@@ -215,6 +342,12 @@ private:
   bool m_accountChosen = false;
   bool m_sending = false;
   bool m_locateGuard = false;
+  std::string m_masterKey;
+  StockPncMasterFacts m_master;
+  std::vector<std::string> m_masterChoices;
+  int32_t m_lastQuantity = 0;
+  bool m_algoGuard = false;
+  std::optional<StockTicketSourceOrder> m_source;
 };
 
 } // namespace qel

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockTicketPlain.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -89,16 +91,52 @@ public:
   }
 };
 
+// The master orders: facts by key, the children sent and the notices.
+class StockPncTicketPaneMasters final : public StockPncMasterView {
+public:
+  std::map<std::string, StockPncMasterFacts> masters;
+  StockPncMasterSettings settings;
+  bool outside = false;
+  std::vector<std::pair<std::string, SlaveOrderParams>> children;
+  std::vector<std::string> notices;
+
+  std::vector<StockPncMasterFacts> EligibleMasters(const std::string &symbol) override {
+    std::vector<StockPncMasterFacts> out;
+    for (const auto &[key, facts] : masters)
+      if (facts.symbol == symbol)
+        out.push_back(facts);
+    return out;
+  }
+  std::optional<StockPncMasterFacts> FindMaster(const std::string &key) override {
+    const auto found = masters.find(key);
+    return found == masters.end() ? std::nullopt : std::optional<StockPncMasterFacts>(found->second);
+  }
+  bool IsPriceOutside(const std::string &, const std::string &, const std::string &) override { return outside; }
+  bool SendChild(const std::string &key, SlaveOrderParams &params) override {
+    children.emplace_back(key, params);
+    return masters.count(key) != 0;
+  }
+  std::string ResolveChildDestination(const std::string &route, const std::string &) override {
+    return route == "TAL" ? "TALMASTER" : route;
+  }
+  void SendNotice(const std::string &text) override { notices.push_back(text); }
+  StockPncMasterSettings MasterSettings() override { return settings; }
+};
+
 class StockPncTicketPaneStation final : public StockPncTicketView {
 public:
   StockPncTicketPaneEntry entry;
+  StockPncTicketPaneMasters masters;
+  std::vector<std::string> extraRoutes;
   StockPncTicketSettings settings;
   std::vector<std::string> saved;
   std::string locates = "LC1||LC2";
 
   OrderEntryView &OrderEntry() override { return entry; }
   std::vector<std::string> RouteNames() override {
-    return {"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+    std::vector<std::string> names{"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+    names.insert(names.end(), extraRoutes.begin(), extraRoutes.end());
+    return names;
   }
   std::string OutQueueName(const std::string &routeClass) override { return routeClass == "OTC" ? "NQ" : "DEFAULT"; }
   std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override {
@@ -115,6 +153,7 @@ public:
   std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return "KEY1"; }
   std::string UserLocates() override { return locates; }
   void SaveUserLocates(const std::string &codes) override { saved.push_back(codes); }
+  StockPncMasterView *Masters() override { return &masters; }
 };
 
 class StockPncTicketPaneBook final : public StockPointNClickView {
@@ -429,4 +468,297 @@ TEST_F(StockPncTicketPaneTest, EnterSendsAndALetterStartsANewSymbol) {
 }
 
 } // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+StockPncMasterFacts StockPncTicketPaneMaster(const std::string &key, const std::string &side, int32_t sequence) {
+  return StockPncMasterFacts{.key = key,
+                             .name = "Master " + key,
+                             .symbol = "IBM",
+                             .side = side,
+                             .sideDescription = side,
+                             .priceText = "10.25",
+                             .account = "MACC",
+                             .branch = "XYZ",
+                             .sequence = sequence,
+                             .available = 1000,
+                             .openOnOpen = 0,
+                             .openOnClose = 0};
+}
+
+std::vector<std::string> StockPncTicketPaneItems(plat::FakeSurface &s, int id) {
+  std::vector<std::string> items;
+  for (int i = 0; i < s.GetCount(id); ++i)
+    items.push_back(s.GetItemText(id, i));
+  return items;
+}
+
+} // namespace
+
+TEST_F(StockPncTicketPaneTest, LinkListsTheSymbolsMastersAndHoldsTheTicketToTheChosenOne) {
+  ASSERT_NE(window, nullptr);
+  // No master: the list stays off and the trader is told.
+  S().Click(StockPncTicketPane::kLink);
+  EXPECT_EQ(fakes.prompt.last().text, "No Master Orders eligible for linking.");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kMasterList));
+
+  station.extraRoutes = {"XMASTER"};
+  Ticket().RebuildRouteList();
+  station.masters.masters = {{"K2", StockPncTicketPaneMaster("K2", "BUY", 12)},
+                             {"K1", StockPncTicketPaneMaster("K1", "BUY", 3)}};
+  station.masters.masters["K3"] = StockPncTicketPaneMaster("K3", "SL", 5);
+  station.masters.masters["K3"].symbol = "MSFT";
+  S().Click(StockPncTicketPane::kLink);
+  EXPECT_EQ(StockPncTicketPaneItems(S(), StockPncTicketPane::kMasterList),
+            (std::vector<std::string>{"XYZ-12", "XYZ-3"}));
+  ASSERT_TRUE(S().IsEnabled(StockPncTicketPane::kMasterList));
+
+  S().Choose(StockPncTicketPane::kMasterList, 1);
+  EXPECT_EQ(Ticket().LinkedMaster(), "K1");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kMasterList));
+  EXPECT_EQ(Ticket().SideText(), "BUY");
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kBuy));
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kSell));
+  for (int held : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kExtra,
+                   StockPncTicketPane::kShort, StockPncTicketPane::kCover})
+    EXPECT_FALSE(S().IsEnabled(held)) << held;
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kAccount), "MACC");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "XYZ");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "10.25");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "500");
+  // Routes that make masters of their own are gone while linked.
+  const std::vector<std::string> linked = StockPncTicketPaneItems(S(), StockPncTicketPane::kRoute);
+  EXPECT_EQ(std::count(linked.begin(), linked.end(), "XMASTER"), 0);
+  EXPECT_EQ(std::count(linked.begin(), linked.end(), "TAL"), 0);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT");
+
+  // A new symbol ends the link, with the alert when asked for.
+  station.masters.settings.alertOnClearLink = true;
+  fakes.prompt.Clear();
+  window->EnterSymbol("MSFT");
+  EXPECT_FALSE(Ticket().IsLinked());
+  EXPECT_EQ(fakes.prompt.last().text, "Link to master order 'Master K1' cleared!");
+  EXPECT_EQ(station.masters.notices, (std::vector<std::string>{"Link to master order 'Master K1' cleared!"}));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kSell));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kAccount));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "ABC");
+  const std::vector<std::string> cleared = StockPncTicketPaneItems(S(), StockPncTicketPane::kRoute);
+  EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "XMASTER"), 1);
+  EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "TAL"), 1);
+}
+
+TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int32_t initial;
+    bool balance;
+    int32_t available;
+    int32_t openOnOpen;
+    const char *quantity;
+  };
+  const Case cases[] = {
+      {500, false, 300, 0, "300"}, {200, false, 300, 0, "200"}, {500, true, 300, 0, "300"},
+      {200, true, 300, 0, "300"},  {500, false, 300, 400, "0"}, {500, true, 300, 400, "0"},
+  };
+  for (const Case &c : cases) {
+    StockPncMasterFacts master = StockPncTicketPaneMaster("K1", "SL", 1);
+    master.available = c.available;
+    master.openOnOpen = c.openOnOpen;
+    station.masters.masters = {{"K1", master}};
+    station.masters.settings.initialQuantity = c.initial;
+    station.masters.settings.balanceForMaster = c.balance;
+    Ticket().SetLinkToMasterOrder("K1");
+    Ticket().RefreshFromMasterOrder();
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.quantity)
+        << c.initial << " " << c.balance << " " << c.available << " " << c.openOnOpen;
+    EXPECT_EQ(Ticket().SideText(), "SL");
+    EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kBuy));
+  }
+}
+
+TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  Ticket().RefreshFromMasterOrder();
+  S().Type(StockPncTicketPane::kQuantity, "200");
+  fakes.prompt.Clear();
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.masters.children.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_EQ(fakes.prompt.last().text, "Send Manual Child Order?");
+  const auto &[key, child] = station.masters.children[0];
+  EXPECT_EQ(key, "K1");
+  EXPECT_EQ(child.quantity, 200);
+  EXPECT_EQ(child.priceText, "10.25");
+  EXPECT_EQ(child.route, "DEFAULT");
+  EXPECT_TRUE(child.markC);
+  EXPECT_TRUE(station.entry.sent.empty());
+
+  // Cancelled: no child. Above the master's room: refused by the check.
+  fakes.prompt.QueueAnswer(plat::kIdCancel);
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  S().Type(StockPncTicketPane::kQuantity, "1001");
+  fakes.prompt.Clear();
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  EXPECT_NE(fakes.prompt.last().text, "Send Manual Child Order?");
+}
+
+TEST_F(StockPncTicketPaneTest, NasdaqPanelFollowsTheRouteTheCrossListAndNoRouteAway) {
+  ASSERT_NE(window, nullptr);
+  station.extraRoutes = {"SOES", "GSMASTER"};
+  Ticket().RebuildRouteList();
+  const int panel[] = {StockPncTicketPane::kNasdaqCross, StockPncTicketPane::kNasdaqRoute,
+                       StockPncTicketPane::kSystemHours, StockPncTicketPane::kPrincipalTrade,
+                       StockPncTicketPane::kAnonymous};
+  for (int id : panel)
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+  ChooseRoute("SOES");
+  for (int id : panel)
+    EXPECT_TRUE(S().IsVisible(id)) << id;
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kDriver));
+
+  // The cross session decides the time in force and the imbalance box.
+  struct Case {
+    int item;
+    const char *tif;
+    bool tifEnabled;
+    bool imbalance;
+  };
+  const Case cases[] = {{1, "IOC", false, true},  // Opening
+                        {2, "DAY", false, false}, // Intraday-Next Cross Only
+                        {5, "IOC", false, true},  // Closing
+                        {0, "DAY", true, false}}; // the blank item
+  for (const Case &c : cases) {
+    S().Choose(StockPncTicketPane::kNasdaqCross, c.item);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), c.tif) << c.item;
+    EXPECT_EQ(S().IsEnabled(StockPncTicketPane::kTimeInForce), c.tifEnabled) << c.item;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kNasdaqImbalanceOnly), c.imbalance) << c.item;
+  }
+
+  // "NoRouteAway" takes the routing strategy away and gives it back.
+  if (S().IsVisible(StockPncTicketPane::kNoRouteAway)) {
+    S().Click(StockPncTicketPane::kNoRouteAway);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kNasdaqRoute), S().GetCheck(StockPncTicketPane::kNoRouteAway) == 0);
+  }
+  S().SetCheck(StockPncTicketPane::kNoRouteAway, 1);
+  Ticket().OnNoRouteAway();
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kNasdaqRoute));
+  S().SetCheck(StockPncTicketPane::kNoRouteAway, 0);
+  Ticket().OnNoRouteAway();
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kNasdaqRoute));
+
+  // The panel's choices reach the request.
+  S().Choose(StockPncTicketPane::kNasdaqCross, 1);
+  S().Click(StockPncTicketPane::kSystemHours);
+  S().Click(StockPncTicketPane::kAnonymous);
+  const StockTicketOptions options = Ticket().Options();
+  EXPECT_EQ(options.nasdaqCross, "Opening");
+  EXPECT_TRUE(options.systemHours);
+  EXPECT_TRUE(options.anonymous);
+  EXPECT_FALSE(options.principalTrade);
+
+  // Another destination hides and clears it all; a MASTER one shows "Driver".
+  ChooseRoute("GSMASTER");
+  for (int id : panel)
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+  EXPECT_FALSE(S().GetCheck(StockPncTicketPane::kSystemHours));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kTimeInForce));
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kDriver));
+  ChooseRoute("NQ");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kDriver));
+}
+
+TEST_F(StockPncTicketPaneTest, AlgorithmPanelFollowsTheDestination) {
+  ASSERT_NE(window, nullptr);
+  station.extraRoutes = {"LIQUID", "LIQUID2", "DARK1", "CSCROSS", "MLMEX"};
+  station.entry.destinations["LIQUID2"] = "LIQUID";
+  Ticket().RebuildRouteList();
+  const auto items = [this](int id) { return StockPncTicketPaneItems(S(), id); };
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kAlgorithm));
+
+  ChooseRoute("LIQUID");
+  ASSERT_TRUE(S().IsVisible(StockPncTicketPane::kAlgorithm));
+  EXPECT_EQ(items(StockPncTicketPane::kAggressiveness), (std::vector<std::string>{"", "Low", "Medium", "High"}));
+  EXPECT_EQ(items(StockPncTicketPane::kAlgorithm).size(), 7u);
+  // Another LIQUID route keeps the choice; DARK1 refills; CSCROSS shares its lists.
+  S().Choose(StockPncTicketPane::kAlgorithm, 3);
+  ChooseRoute("LIQUID2");
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kAlgorithm), 3);
+  ChooseRoute("DARK1");
+  EXPECT_EQ(items(StockPncTicketPane::kAlgorithm)[4], "Guerilla");
+  S().Choose(StockPncTicketPane::kAlgorithm, 2);
+  ChooseRoute("CSCROSS");
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kAlgorithm), 2);
+  ChooseRoute("MLMEX");
+  EXPECT_EQ(items(StockPncTicketPane::kAggressiveness), (std::vector<std::string>{""}));
+
+  // The panel's values reach the options; End Time off takes Next Day with it.
+  S().Choose(StockPncTicketPane::kAlgorithm, 3);
+  S().Click(StockPncTicketPane::kEndTime);
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kNextDay));
+  S().Click(StockPncTicketPane::kNextDay);
+  S().Type(StockPncTicketPane::kTrigger, "2.5");
+  StockTicketOptions options = Ticket().Options();
+  EXPECT_EQ(options.algorithm, 3);
+  EXPECT_TRUE(options.nextDay);
+  EXPECT_EQ(options.triggerText, "2.5");
+  S().Click(StockPncTicketPane::kEndTime);
+  EXPECT_FALSE(S().GetCheck(StockPncTicketPane::kNextDay));
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kNextDay));
+
+  // A domestic destination hides the panel and resets it.
+  S().Click(StockPncTicketPane::kStartTime);
+  ChooseRoute("NQ");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kAlgorithm));
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kAlgorithm), 0);
+  EXPECT_FALSE(S().GetCheck(StockPncTicketPane::kStartTime));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTrigger), "0");
+  options = Ticket().Options();
+  EXPECT_EQ(options.algorithm, 0);
+  EXPECT_EQ(options.triggerText, "");
+}
+
+TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
+  ASSERT_NE(window, nullptr);
+  StockTicketPrefill order{.sideText = "SL",
+                           .routeName = "TAL",
+                           .quantity = 700,
+                           .priceText = "20.05",
+                           .timeInForce = "GTC",
+                           .branch = "QRS",
+                           .account = "ACC9",
+                           .source = {}};
+  order.source.notHeld = true;
+  order.source.primaryExchange = 'N';
+  order.source.routingCode = "XYZ";
+  Ticket().PrefillFromOrder(order);
+  EXPECT_EQ(Ticket().SideText(), "SL");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), "TAL");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "20.05");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "GTC");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "QRS");
+  EXPECT_EQ(Ticket().Account(), "ACC9");
+  EXPECT_TRUE(Ticket().AccountChosen());
+  ASSERT_TRUE(Ticket().Options().source.has_value());
+  EXPECT_TRUE(Ticket().Options().source->notHeld);
+  // The source order's words and routing go with the plain order text.
+  StockTicketPlainPrep prep;
+  prep.account = "ACC9";
+  prep.branch = "QRS";
+  const StockTicketForm form = Ticket().Form();
+  StockTicketChecked checked;
+  checked.priceText = form.priceText;
+  checked.timeInForce = form.timeInForce;
+  checked.quantity = 700;
+  EXPECT_EQ(BuildStockTicketOrderText(form, Ticket().Options(), checked, prep).text,
+            "\nNY XYZ\n\nSL\n700 IBM 20.05\nNH GTC DNI ");
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_FALSE(Ticket().Options().source.has_value());
+}
+
 } // namespace qel

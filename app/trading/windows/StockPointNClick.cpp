@@ -299,6 +299,9 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   if (symbol == m_subscribed && !resubscribe)
     return;
   BugOutLog(4, kStockPointNClickSource, __LINE__, "CStockPointNClick::DoSubscribe('%s')", symbol.c_str());
+  // A new symbol ends the link to a master order.
+  if (symbol != m_subscribed && m_ticket->IsLinked())
+    m_ticket->ClearLinkToMasterOrder();
   UnsubscribeUnadvise();
   m_sides.bids.clear();
   m_sides.asks.clear();

@@ -21,6 +21,14 @@ struct StockTicketSourceOrder {
   bool nextDay = false;
   int32_t sellerDays = 0;
   std::string basketId{};
+  // What the plain order text carries on from it.
+  bool allOrNone = false;
+  bool notHeld = false;
+  bool tts = false;
+  char primaryExchange = 0; // 'N', 'A' or another exchange letter
+  std::string routingCode{};
+  std::string subAccount{};
+  std::string station{};
 };
 
 // The ticket's options beyond what the check reads.

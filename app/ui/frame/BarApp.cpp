@@ -116,6 +116,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
+#include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
@@ -960,11 +961,16 @@ bool CBarApp::CreateFrame() {
   m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
+  // The tickets link to master orders found through the parent-order manager.
+  m_stockPncMaster =
+      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
   m_stockPointNClickWindows =
       std::make_unique<FrameStockPointNClickWindows>(services, *m_stockPointNClick, m_stockPointNClick->OpenWindows());
+  m_stockPointNClickWindows->SetRoutes(&roles.appliers.Destinations());
   m_ports->Offer<StockPointNClickWindows>(m_stockPointNClickWindows.get());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
   m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
@@ -1693,6 +1699,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_stockPncTicket.reset();
+  m_stockPncMaster.reset();
 }
 
 // The stock quote watches write their records and close while the

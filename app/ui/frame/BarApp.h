@@ -48,6 +48,7 @@ class FrameStockPointNClick;
 class FrameOptionPointNClick;
 class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
+class FrameStockPncMaster;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -310,6 +311,7 @@ private:
   std::unique_ptr<FrameChart> m_charts;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
+  std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;

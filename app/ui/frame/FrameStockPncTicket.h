@@ -36,12 +36,16 @@ public:
   std::string MakeTodayOrderKey(const std::string &symbol, const std::string &branch) override;
   std::string UserLocates() override;
   void SaveUserLocates(const std::string &codes) override;
+  StockPncMasterView *Masters() override { return m_masters; }
+  // The master orders the windows link to (not owned).
+  void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
 
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   OrderEntryView &m_entry;
   CustomerPositionCollection *m_positions;
+  StockPncMasterView *m_masters = nullptr;
 };
 
 } // namespace qel

@@ -7,6 +7,8 @@
 #include "app/marketdata/securities/StockSecurity.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/pnc/StockPncRecordBook.h"
 #include "app/ui/windows/ColorDialogs.h"
@@ -196,14 +198,15 @@ bool FrameStockPointNClickWindows::IsVisible(PointNClickWindowId window) const {
 PointNClickWindowId FrameStockPointNClickWindows::OpenWindow(const std::string &key, DotOrder *master) {
   if (key.empty() || m_open.FindByKey(key))
     return 0;
-  if (master)
-    BugOutLog(2, kFrameStockPointNClickSource, __LINE__, "CStockPointNClick %s opened without its master order's link",
-              key.c_str());
   StockPointNClickSetup setup;
   setup.key = key;
   CStockPointNClick *open =
       m_open.OpenWindow(std::make_unique<CStockPointNClick>(m_services, m_view, m_open, std::move(setup)));
-  return open ? open->GetSafeHwnd() : 0;
+  if (!open)
+    return 0;
+  if (master && master->GetMasterOrder())
+    m_pendingLinks[open->GetSafeHwnd()] = master->GetMasterOrder()->GetKey();
+  return open->GetSafeHwnd();
 }
 
 void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockPointNClickShow &show) {
@@ -212,14 +215,62 @@ void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockP
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
-  if (show.link != StockPointNClickShow::Link::kKeep || show.sendToNews || show.openChart || show.order)
+  if (show.sendToNews || show.openChart || (show.order && !show.prefill))
     BugOutLog(3, kFrameStockPointNClickSource, __LINE__,
-              "CStockPointNClick %s: master link, news, chart and order prefill are not in this window yet",
-              open->Key().c_str());
+              "CStockPointNClick %s: news, chart and embedded orders are not in this window yet", open->Key().c_str());
   if (!show.subscribe.empty())
     open->EnterSymbol(show.subscribe);
+  StockPncTicketPane &ticket = open->Ticket();
+  const auto pending = m_pendingLinks.find(window);
+  if (pending != m_pendingLinks.end()) {
+    const std::string key = pending->second;
+    m_pendingLinks.erase(pending);
+    if (show.link == StockPointNClickShow::Link::kKeep) {
+      ticket.SetLinkToMasterOrder(key);
+      ticket.RefreshFromMasterOrder();
+    }
+  }
+  if (show.link == StockPointNClickShow::Link::kClear) {
+    ticket.ClearLinkToMasterOrder();
+  } else if (show.link == StockPointNClickShow::Link::kSet && show.master && show.master->GetMasterOrder()) {
+    ticket.SetLinkToMasterOrder(show.master->GetMasterOrder()->GetKey());
+    ticket.RefreshFromMasterOrder();
+  }
   if (!show.account.empty())
     open->SelectAccount(show.account);
+  if (show.order && show.prefill)
+    ticket.PrefillFromOrder(StockTicketPrefillOf(*show.order));
+}
+
+StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &order) {
+  StockTicketPrefill prefill{.sideText = order.GetSide(),
+                             .routeName = {},
+                             .quantity = order.GetQuantity(),
+                             .priceText = order.GetPriceText(),
+                             .timeInForce = order.GetTimeInForce(),
+                             .branch = order.GetBranch(),
+                             .account = order.GetAccount(),
+                             .source = {}};
+  // The first route name whose destination is the order's.
+  if (m_routes)
+    for (const auto &[name, destination] : m_routes->StockRoutes())
+      if (destination == order.GetRoute()) {
+        prefill.routeName = name;
+        break;
+      }
+  StockTicketSourceOrder &source = prefill.source;
+  source.doNotReduce = order.IsDoNotReduce();
+  source.doNotIncrease = order.IsDoNotIncrease();
+  source.cash = order.IsCashSettlement();
+  source.nextDay = order.IsNextDaySettlement();
+  source.sellerDays = order.GetSellerDays();
+  source.allOrNone = order.IsAllOrNone();
+  source.notHeld = order.IsNotHeld();
+  const std::string &exchange = order.GetSecurityExchange();
+  source.primaryExchange = exchange.size() == 1 && exchange != "-" ? exchange[0] : 0;
+  source.routingCode = order.GetRoutingId();
+  source.station = order.GetStationID();
+  return prefill;
 }
 
 } // namespace qel

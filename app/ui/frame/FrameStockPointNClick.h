@@ -4,6 +4,7 @@
 // subscription under the window key, the time-and-sales service and the
 // book's colours. The frame keeps the document's window set, which the
 // layout restores and saves by kind.
+#include <map>
 #include <string>
 
 #include "app/marketdata/QuoteFeedHooks.h"
@@ -15,6 +16,8 @@ namespace qel {
 
 class CBarDoc;
 class CTimeAndSalesProcessor;
+class DestinationTable;
+class DotOrder;
 class CustomerPositionCollection;
 class FramePorts;
 class LinkedCompanions;
@@ -91,13 +94,20 @@ public:
   std::string GetFreeWindowKey() override { return m_open.GetFreeWindowKey(); }
   PointNClickWindowId OpenWindow(const std::string &key, DotOrder *master) override;
   void Show(PointNClickWindowId window, const StockPointNClickShow &show) override;
+  // The route table an order's destination is named from when a window is
+  // filled from it (null: no route name).
+  void SetRoutes(const DestinationTable *routes) { m_routes = routes; }
 
 private:
   CStockPointNClick *Find(PointNClickWindowId window) const;
+  StockTicketPrefill StockTicketPrefillOf(DotOrder &order);
 
   plat::WindowServices &m_services;
   StockPointNClickView &m_view;
   CStockPointNClickVector &m_open;
+  const DestinationTable *m_routes = nullptr;
+  // Windows opened for a master order: linked once their symbol is shown.
+  std::map<PointNClickWindowId, std::string> m_pendingLinks;
 };
 
 } // namespace qel

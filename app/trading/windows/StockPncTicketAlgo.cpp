@@ -1,0 +1,160 @@
+// The stock point-and-click ticket's broker algorithm panel: shown for the
+// broker destinations ("LIQUID", "DARK1", "CSCROSS", "MLMEX") and the
+// foreign exchanges, with the algorithm and aggressiveness lists of the
+// destination, start and end times, volume percentages and a trigger.
+#include <vector>
+
+#include "app/foundation/TextUtil.h"
+#include "app/trading/windows/StockPncTicketPane.h"
+
+namespace qel {
+
+namespace {
+
+// A destination's lists: the marker entry says they are already there.
+struct StockPncAlgoLists {
+  const char *marker;
+  std::vector<const char *> algorithms;
+  std::vector<const char *> aggressiveness;
+};
+
+const StockPncAlgoLists *StockPncAlgoListsFor(const std::string &destination, bool foreignExchange) {
+  static const StockPncAlgoLists kLiquid{
+      "Adaptive IS", {"Adaptive", "Aggressive", "H2O", "Adaptive IS", "VWAP", "Illiquid"}, {"Low", "Medium", "High"}};
+  static const StockPncAlgoLists kDark{"Guerilla",
+                                       {"Pathfinder", "Crossfinder", "Strike", "Guerilla", "WorkIt IW", "WorkIt",
+                                        "VWAP", "TWAP", "Float", "Reserve", "Top Of Book", "10b-18", "Pre-PO"},
+                                       {"Patient", "Normal", "Aggressive"}};
+  static const StockPncAlgoLists kMlmex{
+      "Despues del Cierre", {"Despues del Cierre", "Market with Protection", "Market to Limited", "VWAP"}, {}};
+  static const StockPncAlgoLists kForeign{"Iceberg",
+                                          {"VWAP", "% Volume", "Iceberg", "HUNT", "STOP", "TWAP",
+                                           "Sliding Volume Participation", "Summit Runner", "Time Trigger", "Shadow",
+                                           "Implementation Short Fall", "In Line", "Strict Volume Percent", "Help",
+                                           "Target Close", "Market On Close"},
+                                          {"Patient", "Normal", "Aggressive", "Highly Aggressive"}};
+  if (destination == "LIQUID")
+    return &kLiquid;
+  if (destination == "DARK1" || destination == "CSCROSS")
+    return &kDark;
+  if (destination == "MLMEX")
+    return &kMlmex;
+  return foreignExchange ? &kForeign : nullptr;
+}
+
+constexpr int kStockPncAlgoPanel[] = {
+    StockPncTicketPane::kAlgorithmLabel, StockPncTicketPane::kAlgorithm,      StockPncTicketPane::kStartTime,
+    StockPncTicketPane::kStartPicker,    StockPncTicketPane::kEndTime,        StockPncTicketPane::kEndPicker,
+    StockPncTicketPane::kNextDay,        StockPncTicketPane::kMinVolumeLabel, StockPncTicketPane::kMinVolume,
+    StockPncTicketPane::kMaxVolumeLabel, StockPncTicketPane::kMaxVolume,      StockPncTicketPane::kAggressivenessLabel,
+    StockPncTicketPane::kAggressiveness, StockPncTicketPane::kTriggerLabel,   StockPncTicketPane::kTrigger,
+};
+
+bool StockPncAlgoHolds(const plat::ControlSurface &s, int id, const char *marker) {
+  for (int i = 0; i < s.GetCount(id); ++i)
+    if (s.GetItemText(id, i) == marker)
+      return true;
+  return false;
+}
+
+void StockPncAlgoFill(plat::ControlSurface &s, int id, const std::vector<const char *> &entries) {
+  s.ResetContent(id);
+  s.AddString(id, "");
+  for (const char *entry : entries)
+    s.AddString(id, entry);
+  s.SetCurSel(id, 0);
+}
+
+} // namespace
+
+void StockPncTicketPane::AddAlgoControls(std::vector<plat::ControlTemplate> &controls, int row, int nextRow) {
+  using plat::ControlKind;
+  using plat::Ctl;
+  const uint32_t hidden = plat::kCsHidden | plat::kCsDisabled;
+  const std::vector<plat::ControlTemplate> panel = {
+      Ctl(kAlgorithmLabel, ControlKind::kStatic, "Algorithm", 4, row + 2, 34, 10, plat::kCsHidden),
+      Ctl(kAlgorithm, ControlKind::kDropList, "", 40, row, 80, 120, hidden | plat::kCsVScroll),
+      Ctl(kStartTime, ControlKind::kCheck, "Start Time", 124, row + 1, 44, 10, hidden),
+      Ctl(kStartPicker, ControlKind::kDateTime, "", 170, row, 44, 12, hidden | plat::kCsDtTime),
+      Ctl(kEndTime, ControlKind::kCheck, "End Time", 218, row + 1, 40, 10, hidden),
+      Ctl(kEndPicker, ControlKind::kDateTime, "", 260, row, 44, 12, hidden | plat::kCsDtTime),
+      Ctl(kNextDay, ControlKind::kCheck, "Next Day", 4, nextRow + 1, 40, 10, hidden),
+      Ctl(kMinVolumeLabel, ControlKind::kStatic, "Min % Volume", 46, nextRow + 2, 46, 10, plat::kCsHidden),
+      Ctl(kMinVolume, ControlKind::kEdit, "0", 94, nextRow, 22, 12, hidden | plat::kCsRight),
+      Ctl(kMaxVolumeLabel, ControlKind::kStatic, "Max % Volume", 120, nextRow + 2, 46, 10, plat::kCsHidden),
+      Ctl(kMaxVolume, ControlKind::kEdit, "0", 168, nextRow, 22, 12, hidden | plat::kCsRight),
+      Ctl(kAggressivenessLabel, ControlKind::kStatic, "Aggressiveness", 194, nextRow + 2, 50, 10, plat::kCsHidden),
+      Ctl(kAggressiveness, ControlKind::kDropList, "", 246, nextRow, 40, 80, hidden | plat::kCsVScroll),
+      Ctl(kTriggerLabel, ControlKind::kStatic, "Trigger/Would", 290, nextRow + 2, 50, 10, plat::kCsHidden),
+      Ctl(kTrigger, ControlKind::kEdit, "0", 342, nextRow, 30, 12, hidden | plat::kCsRight),
+  };
+  controls.insert(controls.end(), panel.begin(), panel.end());
+}
+
+void StockPncTicketPane::UpdateAlgoPanel() {
+  // The refresh below comes back here through the lists' notices.
+  if (m_algoGuard)
+    return;
+  m_algoGuard = true;
+  struct Guard {
+    bool &flag;
+    ~Guard() { flag = false; }
+  } guard{m_algoGuard};
+  plat::ControlSurface &s = S();
+  const int selected = s.GetCurSel(kRoute);
+  const std::string route = selected < 0 ? std::string() : s.GetItemText(kRoute, selected);
+  const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  std::string destination;
+  if (m_view && !route.empty()) {
+    StockPncMasterView *masters = IsLinked() ? Masters() : nullptr;
+    destination = masters ? masters->ResolveChildDestination(route, symbol)
+                          : m_view->OrderEntry().ResolveDestination(route, symbol);
+  }
+  const bool foreign = m_view && !destination.empty() && m_view->OrderEntry().IsForeignExchange(destination);
+  const StockPncAlgoLists *lists = destination.empty() ? nullptr : StockPncAlgoListsFor(destination, foreign);
+  const bool show = lists != nullptr;
+  if (show != s.IsVisible(kAlgorithm)) {
+    for (int id : kStockPncAlgoPanel)
+      s.Show(id, show);
+    for (int id : {kAlgorithm, kStartTime, kEndTime, kMinVolume, kMaxVolume, kAggressiveness, kTrigger})
+      s.Enable(id, show);
+    if (!show) {
+      s.SetCurSel(kAlgorithm, 0);
+      s.SetCurSel(kAggressiveness, 0);
+      s.SetCheck(kStartTime, 0);
+      s.SetCheck(kEndTime, 0);
+      for (int id : {kMinVolume, kMaxVolume, kTrigger})
+        s.SetText(id, "0");
+    }
+    OnStartTime();
+    OnEndTime();
+  }
+  if (!lists)
+    return;
+  if (!StockPncAlgoHolds(s, kAlgorithm, lists->marker)) {
+    StockPncAlgoFill(s, kAlgorithm, lists->algorithms);
+    StockPncAlgoFill(s, kAggressiveness, lists->aggressiveness);
+  }
+}
+
+void StockPncTicketPane::OnStartTime() { S().Enable(kStartPicker, Checked(kStartTime)); }
+
+void StockPncTicketPane::OnEndTime() {
+  plat::ControlSurface &s = S();
+  const bool on = Checked(kEndTime);
+  s.Enable(kEndPicker, on);
+  s.Enable(kNextDay, on);
+  if (!on)
+    s.SetCheck(kNextDay, 0);
+}
+
+std::optional<int32_t> StockPncTicketPane::PickerTime(int check, int picker) const {
+  if (!Checked(check))
+    return std::nullopt;
+  plat::SystemTime time{};
+  if (!S().GetDateTime(picker, time))
+    return std::nullopt;
+  return static_cast<int32_t>(time.wHour) * 10000 + time.wMinute * 100 + time.wSecond;
+}
+
+} // namespace qel

@@ -1,0 +1,303 @@
+// The stock point-and-click ticket's link to a master order and its plain
+// send: while linked, the ticket is held to the master's side, account and
+// branch, its route list offers no MASTER routes, and Send makes a manual
+// child of the master.
+#include <algorithm>
+#include <cctype>
+
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/TextUtil.h"
+#include "app/trading/windows/StockPncTicketPane.h"
+#include "app/trading/windows/StockTicketPlain.h"
+#include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kStockPncMasterSource = "StockPncTicketMaster";
+
+std::string StockPncMasterUpper(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The linked master as the child send reads it, by key: a master that is
+// gone sends nothing.
+class StockPncMasterChildLink final : public StockTicketMasterLink {
+public:
+  StockPncMasterChildLink(StockPncMasterView &masters, const std::string &key, const StockPncMasterFacts &facts,
+                          const std::string &linked)
+      : m_masters(masters), m_key(key), m_facts(facts), m_linked(linked) {}
+  const void *LinkedMaster() override { return m_linked.empty() ? nullptr : &m_linked; }
+  std::string MasterSide() override { return m_facts.side; }
+  std::string MasterSymbol() override { return m_facts.symbol; }
+  bool IsPriceOutside(const std::string &priceText, const std::string &discretionItem) override {
+    return m_masters.IsPriceOutside(m_key, priceText, discretionItem);
+  }
+  bool SendChild(SlaveOrderParams &params) override { return m_masters.SendChild(m_key, params); }
+
+private:
+  StockPncMasterView &m_masters;
+  const std::string m_key;
+  const StockPncMasterFacts m_facts;
+  const std::string &m_linked;
+};
+
+class StockPncMasterPlainStation final : public StockTicketPlainStation {
+public:
+  StockPncMasterPlainStation(plat::CWndModel &window, StockPncTicketView &view, StockPncMasterView *masters)
+      : m_window(window), m_view(view), m_masters(masters) {}
+  int Ask(const std::string &text, const std::string &caption, uint32_t flags) override {
+    return m_window.MessageBox(text, caption, flags);
+  }
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool linked) override {
+    if (linked && m_masters)
+      return m_masters->ResolveChildDestination(route, symbol);
+    return m_view.OrderEntry().ResolveDestination(route, symbol);
+  }
+  std::string UserLocates() override { return m_view.UserLocates(); }
+  void SaveUserLocates(const std::string &codes) override { m_view.SaveUserLocates(codes); }
+
+private:
+  plat::CWndModel &m_window;
+  StockPncTicketView &m_view;
+  StockPncMasterView *m_masters;
+};
+
+} // namespace
+
+int32_t StockPncMasterFacts::Unworked() const {
+  const int64_t room = static_cast<int64_t>(available) - openOnClose - openOnOpen;
+  return room > 0 ? static_cast<int32_t>(room) : 0;
+}
+
+StockTicketSendResult StockPncTicketPane::SendOrder(bool oneClick) {
+  StockTicketSendResult result;
+  result.end = StockTicketSendEnd::kCancelled;
+  if (!m_view || m_sending)
+    return result;
+  m_sending = true;
+  struct Guard {
+    bool &flag;
+    ~Guard() { flag = false; }
+  } guard{m_sending};
+
+  const StockTicketForm form = Form();
+  const StockTicketOptions options = Options();
+  StockPncTicketStation station(*m_view);
+  const StockTicketVerdict verdict = ValidateStockTicket(form, station);
+  if (!verdict.ok()) {
+    ShowRefusal(*verdict.refusal);
+    result.end = StockTicketSendEnd::kRefused;
+    result.refusal = verdict.refusal;
+    return result;
+  }
+  // The window must still show the symbol and the link the send began with.
+  StockTicketPlainInput input;
+  input.oneClick = oneClick;
+  input.located = S().IsVisible(kLocated) && Checked(kLocated);
+  input.stillCurrent = [this, symbol = form.symbol, key = m_masterKey] {
+    return (m_host.symbol ? m_host.symbol() : std::string()) == symbol && m_masterKey == key;
+  };
+  StockPncMasterView *masters = Masters();
+  StockPncMasterPlainStation plain(m_window, *m_view, masters);
+  std::optional<StockPncMasterChildLink> link;
+  if (masters && IsLinked())
+    link.emplace(*masters, m_masterKey, m_master, m_masterKey);
+  result =
+      SendStockTicketPlain(form, options, verdict.checked, input, link ? &*link : nullptr, plain, m_view->OrderEntry());
+  if (result.refusal && !result.refusal->text.empty())
+    ShowRefusal(*result.refusal);
+  return result;
+}
+
+void StockPncTicketPane::SetHeldControls(bool enabled) {
+  plat::ControlSurface &s = S();
+  for (int id : {kCover, kShort, kExempt, kExtra, kAccount, kBranch, kBuy, kSell})
+    s.Enable(id, enabled);
+}
+
+void StockPncTicketPane::AddMissingRoutes() {
+  plat::ControlSurface &s = S();
+  if (!m_view)
+    return;
+  for (const std::string &name : m_view->RouteNames()) {
+    if (name.empty())
+      continue;
+    bool present = false;
+    for (int i = 0; i < s.GetCount(kRoute) && !present; ++i)
+      present = s.GetItemText(kRoute, i) == name;
+    if (!present)
+      s.AddString(kRoute, name);
+  }
+}
+
+void StockPncTicketPane::OnLink() {
+  plat::ControlSurface &s = S();
+  s.ResetContent(kMasterList);
+  m_masterChoices.clear();
+  StockPncMasterView *masters = Masters();
+  std::vector<StockPncMasterFacts> eligible;
+  if (masters)
+    eligible = masters->EligibleMasters(m_host.symbol ? m_host.symbol() : std::string());
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const StockPncMasterFacts &master : eligible)
+    items.emplace_back(master.branch + "-" + std::to_string(master.sequence), master.key);
+  std::sort(items.begin(), items.end());
+  for (const auto &[label, key] : items) {
+    s.AddString(kMasterList, label);
+    m_masterChoices.push_back(key);
+  }
+  s.Enable(kMasterList, !items.empty());
+  if (items.empty())
+    m_window.MessageBox("No Master Orders eligible for linking.", "", plat::kMbIconError | plat::kMbSystemModal);
+}
+
+void StockPncTicketPane::OnMasterChosen() {
+  plat::ControlSurface &s = S();
+  const int selected = s.GetCurSel(kMasterList);
+  ClearLinkToMasterOrder();
+  s.Enable(kMasterList, false);
+  if (selected < 0 || static_cast<size_t>(selected) >= m_masterChoices.size())
+    return;
+  SetLinkToMasterOrder(m_masterChoices[static_cast<size_t>(selected)]);
+  if (IsLinked())
+    RefreshFromMasterOrder();
+}
+
+void StockPncTicketPane::SetLinkToMasterOrder(const std::string &key) {
+  StockPncMasterView *masters = Masters();
+  if (key.empty() || !masters)
+    return;
+  const std::optional<StockPncMasterFacts> master = masters->FindMaster(key);
+  if (!master) {
+    BugOutLog(1, kStockPncMasterSource, __LINE__, "master order '%s' is gone: no link", key.c_str());
+    return;
+  }
+  if (IsLinked() && m_masterKey != key)
+    ClearLinkToMasterOrder();
+  m_masterKey = key;
+  m_master = *master;
+  BugOutLog(3, kStockPncMasterSource, __LINE__, "linked to master order '%s'", master->name.c_str());
+
+  plat::ControlSurface &s = S();
+  SetHeldControls(false);
+  s.Enable(kCross, false);
+  s.Enable(kBuy, master->side.rfind('S', 0) != 0);
+  s.Enable(kSell, master->side.rfind('B', 0) != 0);
+
+  // The master's account, chosen, and its branch.
+  int found = -1;
+  for (int i = 0; i < s.GetCount(kAccount) && found < 0; ++i)
+    if (StockPncMasterUpper(s.GetItemText(kAccount, i)) == StockPncMasterUpper(master->account))
+      found = i;
+  if (found < 0)
+    found = s.AddString(kAccount, master->account);
+  if (found >= 0) {
+    s.SetCurSel(kAccount, found);
+    s.SetText(kAccount, s.GetItemText(kAccount, found));
+  } else {
+    s.SetText(kAccount, "");
+  }
+  m_account = s.GetText(kAccount);
+  m_accountChosen = true;
+  s.SetText(kBranch, master->branch);
+  if (m_host.accountChanged)
+    m_host.accountChanged();
+
+  // No route that makes a master of its own.
+  std::vector<std::string> kept;
+  for (int i = 0; i < s.GetCount(kRoute); ++i) {
+    const std::string name = s.GetItemText(kRoute, i);
+    if (!StockTicketEndsWithMaster(name) &&
+        !StockTicketEndsWithMaster(masters->ResolveChildDestination(name, master->symbol)))
+      kept.push_back(name);
+  }
+  s.ResetContent(kRoute);
+  for (const std::string &name : kept)
+    s.AddString(kRoute, name);
+  if (s.SelectString(kRoute, kDefaultRoute) < 0)
+    s.SetCurSel(kRoute, -1);
+  OnRouteChanged();
+  UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::ClearLinkToMasterOrder() {
+  plat::ControlSurface &s = S();
+  StockPncMasterView *masters = Masters();
+  const bool linked = IsLinked();
+  if (linked && masters && masters->MasterSettings().alertOnClearLink) {
+    const std::string text = "Link to master order '" + m_master.name + "' cleared!";
+    m_window.MessageBox(text, "", plat::kMbIconWarning);
+    masters->SendNotice(text);
+  }
+  if (linked && m_view) {
+    OrderEntryView &entry = m_view->OrderEntry();
+    s.SetText(kBranch, entry.GetBranch());
+    m_account = entry.Settings().defaultCustomer;
+    s.SetText(kAccount, m_account);
+    m_accountChosen = false;
+    if (m_host.accountChanged)
+      m_host.accountChanged();
+  }
+  m_masterKey.clear();
+  m_master = {};
+  AddMissingRoutes();
+  SetHeldControls(true);
+  OnRouteChanged();
+  s.SetCheck(kLocated, 0);
+  s.Show(kLocated, false);
+  UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::RefreshFromMasterOrder() {
+  StockPncMasterView *masters = Masters();
+  if (!IsLinked() || !masters)
+    return;
+  const std::optional<StockPncMasterFacts> master = masters->FindMaster(m_masterKey);
+  if (!master)
+    return;
+  m_master = *master;
+  plat::ControlSurface &s = S();
+  SetSide(GetFixSideCode(master->side.c_str()), false);
+  if (master->sideDescription.find("COVER") != std::string::npos)
+    s.SetCheck(kCover, 1);
+  s.SetText(kPrice, master->priceText);
+  const StockPncMasterSettings settings = masters->MasterSettings();
+  const int32_t unworked = master->Unworked();
+  const int32_t quantity = settings.balanceForMaster ? unworked : std::min(settings.initialQuantity, unworked);
+  m_lastQuantity = quantity;
+  s.SetText(kQuantity, std::to_string(quantity));
+  s.SetSel(kQuantity, 0, -1);
+  s.SetFocus(kQuantity);
+}
+
+void StockPncTicketPane::RebuildRouteList() {
+  plat::ControlSurface &s = S();
+  s.ResetContent(kRoute);
+  StockPncMasterView *masters = Masters();
+  if (m_view) {
+    std::vector<std::string> names = m_view->RouteNames();
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string &name : names) {
+      if (name.empty())
+        continue;
+      if (IsLinked()) {
+        if (StockTicketEndsWithMaster(name))
+          continue;
+        if (name == kDefaultRoute && masters &&
+            StockTicketEndsWithMaster(masters->ResolveChildDestination(name, m_master.symbol)))
+          continue;
+      }
+      s.AddString(kRoute, name);
+    }
+  }
+  s.SelectString(kRoute, kDefaultRoute);
+  OnRouteChanged();
+}
+
+} // namespace qel

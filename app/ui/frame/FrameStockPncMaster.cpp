@@ -1,0 +1,99 @@
+#include "app/ui/frame/FrameStockPncMaster.h"
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/ui/frame/FrameSettings.h"
+
+namespace qel {
+
+namespace {
+
+constexpr NumberSettingRow kStockPncAlertOnClearLinkRow = FlagRow("PointNClick", "AlertOnClearLink", "0");
+constexpr NumberSettingRow kStockPncBalanceForMasterRow = FlagRow("PointNClick", "BalanceForMaster", "0");
+constexpr NumberSettingRow kStockPncInitialQuantityRow =
+    NumberRow("PointNClick", "InitialQuantity", "500", 0, frame_settings::kMax);
+
+StockPncMasterFacts StockPncMasterFactsOf(MasterOrder &parent) {
+  DotOrder *order = parent.GetOrder();
+  return StockPncMasterFacts{.key = parent.GetKey(),
+                             .name = parent.GetName(),
+                             .symbol = parent.GetSymbol(),
+                             .side = parent.GetSide(),
+                             .sideDescription = order ? order->GetSideTextWithCover() : std::string(),
+                             .priceText = parent.GetPriceText(),
+                             .account = order ? order->GetAccount() : std::string(),
+                             .branch = order ? order->GetBranch() : std::string(),
+                             .sequence = order ? order->GetSequence() : 0,
+                             .available = parent.GetAvailableQuantity(),
+                             .openOnOpen = parent.GetOpenQuantityOnOpen(),
+                             .openOnClose = parent.GetOpenQuantityOnClose()};
+}
+
+} // namespace
+
+MasterOrder *FrameStockPncMaster::Parent(const std::string &key) {
+  MasterSlaveManager *manager = m_parents ? m_parents->Manager() : nullptr;
+  return manager && !key.empty() ? manager->FindMasterOrderByKey(key) : nullptr;
+}
+
+std::vector<StockPncMasterFacts> FrameStockPncMaster::EligibleMasters(const std::string &symbol) {
+  std::vector<StockPncMasterFacts> masters;
+  if (symbol.empty())
+    return masters;
+  const bool anyAccount = m_doc.CanTradeAccount("");
+  DotOrderCollection &orders = m_roles.mainOrders;
+  for (int32_t i = 0, n = orders.GetOrderCount(); i < n; ++i) {
+    DotOrder *order = orders.GetOrderAt(i);
+    if (!order || order->GetSymbol() != symbol || order->GetLeavesQuantity() < 1)
+      continue;
+    MasterOrder *parent = order->GetMasterOrder();
+    if (!parent || !m_doc.IsMyCustomer(order->GetAccount()))
+      continue;
+    if (!anyAccount && !m_doc.IsMyBranch(order->GetBranch()))
+      continue;
+    masters.push_back(StockPncMasterFactsOf(*parent));
+  }
+  return masters;
+}
+
+std::optional<StockPncMasterFacts> FrameStockPncMaster::FindMaster(const std::string &key) {
+  MasterOrder *parent = Parent(key);
+  if (!parent)
+    return std::nullopt;
+  return StockPncMasterFactsOf(*parent);
+}
+
+bool FrameStockPncMaster::IsPriceOutside(const std::string &key, const std::string &priceText,
+                                         const std::string &discretionItem) {
+  MasterOrder *parent = Parent(key);
+  return parent && parent->IsPriceOutsideLimit(priceText, discretionItem);
+}
+
+bool FrameStockPncMaster::SendChild(const std::string &key, SlaveOrderParams &params) {
+  MasterOrder *parent = Parent(key);
+  return parent && parent->GetManager() && parent->SendNewSlaveOrder(params) != nullptr;
+}
+
+std::string FrameStockPncMaster::ResolveChildDestination(const std::string &route, const std::string &symbol) {
+  return m_doc.ResolveDestination(route, symbol, false, false, true, false, false);
+}
+
+void FrameStockPncMaster::SendNotice(const std::string &text) {
+  m_doc.SendNotice(NoticeArgs{
+      .text = text, .errorLevel = 4, .branch = m_doc.GetBranch(), .station = m_roles.foundation.GetStationId()});
+}
+
+StockPncMasterSettings FrameStockPncMaster::MasterSettings() {
+  return {.alertOnClearLink = ReadSetting(kStockPncAlertOnClearLinkRow) != 0,
+          .balanceForMaster = ReadSetting(kStockPncBalanceForMasterRow) != 0,
+          .initialQuantity = ReadSetting(kStockPncInitialQuantityRow)};
+}
+
+} // namespace qel
