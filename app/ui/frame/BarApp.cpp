@@ -974,6 +974,7 @@ bool CBarApp::CreateFrame() {
       [doc = m_doc.get()](const std::string &symbol) { return doc->GetDefaultCustomerForSymbol(symbol, true); });
   m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
   m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
+  m_optionPointNClick->OpenWindows().SetOrders(m_optionOrder.get());
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
                                                                                m_optionPointNClick->OpenWindows());
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
