@@ -13,6 +13,7 @@
 
 #include "app/foundation/OptionUtil.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -70,6 +71,7 @@ protected:
       }
     dov::WriteIniString("OptionPointNClick", "DefaultRange", "2");
     context.Offer<OptionPointNClickView>(&view).Offer<COptionPointNClickVector>(&set);
+    context.Offer<OptionOrderTicketView>(&orders);
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickTest() override { set.CloseAll(); }
@@ -81,6 +83,12 @@ protected:
   }
   plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
   static std::string Line(const std::string &key) { return dov::GetIniString("OptionPointNClick", key, "?"); }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const plat::ShownPrompt &shown : fakes.prompt.shown())
+      texts.push_back(shown.text);
+    return texts;
+  }
   static std::vector<std::string> Series(const COptionPointNClick &w) {
     std::vector<std::string> out;
     for (size_t i = 0; i < w.Model().Rows().size(); ++i)
@@ -92,6 +100,7 @@ protected:
   plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
   OptionPointNClickFakeView view;
+  FakeOptionOrderTicketView orders;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -253,6 +262,135 @@ TEST_F(OptionPointNClickTest, TheWindowLimit) {
   COptionPointNClick *again = Open("");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Key(), "Window1");
+}
+
+// A sell of 10 IBM March 100 calls at the bid, picked from the chain.
+TEST_F(OptionPointNClickTest, ACellPickSendsTheOrderWithItsItemsAndFlags) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  // Cleared at the start: the initial quantity, the route DEFAULT, open by
+  // "OptionOpenClose".
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "10");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kOpen), 1);
+  auto &list = const_cast<OptionChainListSource &>(w->ChainList());
+  list.OnRowDoubleClick(1, 3, false);
+  s.Click(COptionPointNClick::kUncovered);
+  s.Type(COptionPointNClick::kDescr, "note");
+  s.Click(COptionPointNClick::kSend);
+  ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+  NewOrderRequest &order = orders.sent[0];
+  EXPECT_EQ(orders.routes[0], "XCBO");
+  EXPECT_EQ(order.GetSideText(), "SL");
+  EXPECT_EQ(order.GetQuantity(), 10);
+  EXPECT_EQ(order.GetSymbol(), "IBM");
+  EXPECT_EQ(order.GetStrike(), 100);
+  EXPECT_EQ(order.GetLimitPrice(), 2.5);
+  EXPECT_EQ(order.GetOpenClose(), 'O');
+  EXPECT_EQ(order.GetCustomer(), "OPTACC");
+  EXPECT_TRUE(order.HasFlag(kReqCall));
+  EXPECT_TRUE(order.HasFlag(kReqUncovered));
+  EXPECT_FALSE(order.HasFlag(kReqCovered));
+  const std::string items = " " + order.GetOtherItems() + " ";
+  EXPECT_NE(items.find(" NOTE "), std::string::npos) << items;
+  EXPECT_NE(items.find(" OD-20 "), std::string::npos) << items;
+  // The ticket keeps its fields after a send.
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.50");
+
+  // A confirmation the trader declines sends nothing.
+  orders.confirm = false;
+  s.Click(COptionPointNClick::kSend);
+  EXPECT_EQ(orders.sent.size(), 1u);
+}
+
+TEST_F(OptionPointNClickTest, SendRefusesABadTicketAndSendsNothing) {
+  const struct {
+    const char *name;
+    void (*change)(COptionPointNClick &, plat::FakeSurface &);
+    const char *box;
+    int focus; // 0: not checked
+  } cases[] = {
+      {"no side", [](COptionPointNClick &w, plat::FakeSurface &) { w.SetTicketSide(0); }, "Missing Instruction.", 0},
+      {"cleared",
+       [](COptionPointNClick &w, plat::FakeSurface &s) {
+         w.OnClear();
+         s.Click(COptionPointNClick::kBuy);
+       },
+       "Missing Call/Put Indicator.", 0},
+      {"the series left the chain",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Click(COptionPointNClick::kMonthly); },
+       "Missing Series in List.", 0},
+      {"quantity 0", [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kQuantity, "0"); },
+       "Bad Quantity.", COptionPointNClick::kQuantity},
+      {"no price", [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kPrice, " "); },
+       "Missing Price.", COptionPointNClick::kPrice},
+      {"three decimals",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kPrice, "1.255"); },
+       "Please limit price to 2 decimal places.", 0},
+      {"CAB and a price",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kPrice, "CAB 1.00"); },
+       "Nothing else is allowed with CAB", COptionPointNClick::kPrice},
+      {"neither open nor close",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.SetCheck(COptionPointNClick::kOpen, 0); },
+       "Missing Open/Close.", 0},
+      {"a bad branch", [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kBranch, "AB-1"); },
+       "Invalid Branch is entered.  Branch may only contain letters and numbers.", COptionPointNClick::kBranch},
+      {"a bad account",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kAccount, "ACC 1"); },
+       "Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
+       COptionPointNClick::kAccount},
+      {"good for no time",
+       [](COptionPointNClick &, plat::FakeSurface &s) {
+         s.Choose(COptionPointNClick::kTif, s.SelectString(COptionPointNClick::kTif, "GFT"));
+         s.Type(COptionPointNClick::kMinutes, "");
+         s.Type(COptionPointNClick::kSeconds, "");
+       },
+       "Specify a 'Good For Time'.", COptionPointNClick::kMinutes},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.name;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 4, false);
+    c.change(*w, s);
+    fakes.prompt.Clear();
+    orders.sent.clear();
+    s.Click(COptionPointNClick::kSend);
+    EXPECT_TRUE(orders.sent.empty()) << c.name;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box}) << c.name;
+    if (c.focus != 0)
+      EXPECT_EQ(s.GetFocus(), c.focus) << c.name;
+    w->Close();
+  }
+}
+
+TEST_F(OptionPointNClickTest, TheRouteAndTimeInForceShowTheirFields) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kAllOrNone));
+  s.Choose(COptionPointNClick::kRoute, s.SelectString(COptionPointNClick::kRoute, "XISEN"));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kAllOrNone));
+  s.Click(COptionPointNClick::kAllOrNone);
+  s.Choose(COptionPointNClick::kRoute, s.SelectString(COptionPointNClick::kRoute, "XCBO"));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kAllOrNone));
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kAllOrNone), 0);
+
+  s.Choose(COptionPointNClick::kTif, s.SelectString(COptionPointNClick::kTif, "GFT"));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kMinutes));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kGoodTill));
+  s.Choose(COptionPointNClick::kTif, s.SelectString(COptionPointNClick::kTif, "GTT"));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kMinutes));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kGoodTill));
+
+  // Covered and Uncovered: at most one, and a second click unchecks.
+  s.Click(COptionPointNClick::kCovered);
+  s.Click(COptionPointNClick::kUncovered);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kCovered), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 1);
+  s.Click(COptionPointNClick::kUncovered);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 0);
 }
 
 } // namespace
