@@ -332,6 +332,7 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   m_refreshPending = false;
   if (m_subscribed.empty())
     return;
+  const size_t rowsBefore = m_model->Rows().size();
   const bool built = m_model->Rebuild(forced);
   if (!HasSurface())
     return;
@@ -351,7 +352,9 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   if (!m_series.empty())
     m_selectedRow = m_model->Rows().IndexOf(m_series);
   ShowSelection();
-  if (forced)
+  // The rows near the page are asked for when the chain was remade or its
+  // rows came or went (the first quotes of an underlying fill it).
+  if (forced || m_model->Rows().size() != rowsBefore)
     SubscribeVisibleRows();
 }
 
