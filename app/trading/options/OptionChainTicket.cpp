@@ -191,8 +191,8 @@ std::string BuildOptionChainCustomerExtra(const OptionChainExtraItems &items) {
   const ce::Limits &limits = ce::kRecordWrite;
   std::string text = TrimOptionOrderText(items.description);
   const auto set = [&](const char *key, const std::string &value) { text = ce::Replace(text, key, value, limits); };
-  if (items.ignoreAwayMarket)
-    set("Z", "GE");
+  if (!items.z.empty())
+    set("Z", items.z);
   if (!items.dir.empty())
     set("D", items.dir);
   if (items.expiry)
@@ -203,6 +203,8 @@ std::string BuildOptionChainCustomerExtra(const OptionChainExtraItems &items) {
     set("MQ", std::to_string(*items.minQuantity));
   if (ce::FindValue(text, "OD", ce::kRecordRead).empty())
     set("OD", fmt::sprintf("%i", items.expiryDay));
+  if (!items.groupId.empty())
+    set("G", items.groupId);
   if (!items.station.empty())
     set("S", items.station);
   return TrimOptionOrderText(text);

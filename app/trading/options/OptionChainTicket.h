@@ -119,18 +119,19 @@ struct OptionChainSeriesParts {
 OptionChainSeriesParts ParseOptionChainSeries(const std::string &series);
 
 // The customer-extra text of a chain order: the description, then the
-// items in the order "Z", "D", "E", "M", "MQ", "OD", "S", each replacing
-// an item of the same key; an "OD" item the description already holds is
-// kept.
+// items in the order "Z", "D", "E", "M", "MQ", "OD", "G", "S", each
+// replacing an item of the same key; an "OD" item the description already
+// holds is kept.
 struct OptionChainExtraItems {
   std::string description{};
-  bool ignoreAwayMarket = false;
+  std::string z{};   // "GE" ignores away markets; a sweep's "I" or "IGE"
   std::string dir{}; // the route's D- value; empty: none
   std::optional<int32_t> expiry{};
   std::optional<int32_t> maxShow{}; // sent only below the quantity
   std::optional<int32_t> minQuantity{};
   int32_t quantity = 0;
   int expiryDay = 0;
+  std::string groupId{}; // a sweep's id
   std::string station{};
 };
 std::string BuildOptionChainCustomerExtra(const OptionChainExtraItems &items);

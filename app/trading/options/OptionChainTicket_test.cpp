@@ -266,20 +266,19 @@ TEST(OptionChainTicketTest, CustomerExtraItems) {
   } cases[] = {
       {"every item in its order",
        {.description = "NOTE",
-        .ignoreAwayMarket = true,
+        .z = "GE",
         .dir = "AB",
         .expiry = 101630,
         .maxShow = 5,
         .minQuantity = 2,
         .quantity = 10,
         .expiryDay = 17,
+        .groupId = "DAAB",
         .station = "STA1"},
-       "NOTE Z-GE D-AB E-101630 M-5 MQ-2 OD-17 S-STA1"},
+       "NOTE Z-GE D-AB E-101630 M-5 MQ-2 OD-17 G-DAAB S-STA1"},
       {"a max show of the whole order is none", {.maxShow = 10, .quantity = 10, .expiryDay = 17}, "OD-17"},
       {"a typed OD item stays", {.description = "OD-5 NOTE", .quantity = 10, .expiryDay = 17}, "OD-5 NOTE"},
-      {"a typed item of the same key is replaced",
-       {.description = "Z-X NOTE", .ignoreAwayMarket = true},
-       "NOTE Z-GE OD-0"},
+      {"a typed item of the same key is replaced", {.description = "Z-X NOTE", .z = "GE"}, "NOTE Z-GE OD-0"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(BuildOptionChainCustomerExtra(c.items), c.text) << c.name;

@@ -122,7 +122,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
                                        COptionPointNClickVector &set, OptionPointNClickSetup setup,
                                        OptionOrderTicketView *orders)
     : CMagDialog(services, Template()), m_view(view), m_set(&set), m_orders(orders ? orders : set.Orders()),
-      m_setup(std::move(setup)) {
+      m_sweeps(set.Sweeps()), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -154,6 +154,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   OnCommand(kBuy, [this] { SetTicketSide('1'); });
   OnCommand(kSell, [this] { SetTicketSide('2'); });
   OnCommand(kSend, [this] { OnButtonSendOrder(); });
+  OnCommand(kHitBid, [this] { OnHitBidTakeOffer(SweepSide::kHitBid); });
+  OnCommand(kTakeOffer, [this] { OnHitBidTakeOffer(SweepSide::kTakeOffer); });
   OnCommand(kClear, [this] { OnClear(); });
   // Covered and Uncovered: a click checks one and unchecks the other, a
   // click on the checked one unchecks it; both may be unchecked.

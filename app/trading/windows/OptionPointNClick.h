@@ -24,6 +24,7 @@
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/options/OptionChainTicket.h"
 #include "app/trading/options/OptionSeriesIndex.h"
+#include "app/trading/options/OptionSweep.h"
 #include "app/trading/windows/OptionChainListSource.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/TIFComboBox.h"
@@ -58,6 +59,22 @@ public:
   // The twelve row colours of the colour scheme.
   virtual std::array<plat::ColorRef, 12> RowColours() = 0;
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
+};
+
+// What a hit-bid or take-offer sweep asks of the station beyond the send
+// path: the day's sweep id, the notices to the order router and the route of
+// an exchange letter.
+class OptionPointNClickSweeps {
+public:
+  virtual ~OptionPointNClickSweeps() = default;
+  // The next sweep id of the day ("DAAA".."DZZY"); empty when used up.
+  virtual std::string MakeSweepId() = 0;
+  // A notice of error level 1 naming the option symbol and the branch.
+  virtual void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &branch) = 0;
+  // The destination of the window's route for an exchange letter (both
+  // switches off), resolved for the underlying as an option order; empty
+  // when none.
+  virtual std::string RouteForExchange(const std::string &letter, const std::string &underlying) = 0;
 };
 
 // The selected option's quotes by exchange.
@@ -232,6 +249,10 @@ public:
   bool SendOrder();
   // Clear: the ticket's fields back to the settings' values.
   void OnClear();
+  // Hit Bid or Take Offer: one child order to every exchange at the worst
+  // price or better, capped by Max Contracts, with a balance order when
+  // asked.
+  void OnHitBidTakeOffer(SweepSide side);
   // The ticket's side: '1' buy, '2' sell, anything else none.
   void SetTicketSide(char side);
   // The controls that follow the route and the time in force.
@@ -264,10 +285,13 @@ private:
   std::string Destination();
   void UpdateRouteControls();
   void UpdateMinQtyControls();
+  // Clears the worst price.
+  void ClearSweepSelection();
 
   OptionPointNClickView &m_view;
   COptionPointNClickVector *m_set;
   OptionOrderTicketView *m_orders;
+  OptionPointNClickSweeps *m_sweeps;
   CTIFComboBox m_tif{kTifList};
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
@@ -295,6 +319,9 @@ private:
   OptionChainTicketReads m_reads{};
   OptionChainShowReads m_showReads{};
   std::optional<int32_t> m_expiry{};
+  // The current sweep's id; empty between sweeps.
+  std::string m_sweepId{};
+  int m_sweepOrdersSent = 0;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
 };
@@ -332,12 +359,15 @@ public:
   // none: they send nothing).
   void SetOrders(OptionOrderTicketView *orders) { m_orders = orders; }
   OptionOrderTicketView *Orders() const { return m_orders; }
+  void SetSweeps(OptionPointNClickSweeps *sweeps) { m_sweeps = sweeps; }
+  OptionPointNClickSweeps *Sweeps() const { return m_sweeps; }
 
 private:
   std::vector<COptionPointNClick *> m_windows{};
   COptionPointNClick *m_reuse = nullptr;
   OptionChainThrottle m_throttle;
   OptionOrderTicketView *m_orders = nullptr;
+  OptionPointNClickSweeps *m_sweeps = nullptr;
 };
 
 // The window limit: 2 while "OptionPointNClick" "Halt" is set (default 0),

@@ -315,7 +315,7 @@ bool COptionPointNClick::SendOrder() {
   const RequestSender sender = m_orders->Sender();
   const std::string route = m_route;
   const OptionChainExtraItems items{.description = m_descr,
-                                    .ignoreAwayMarket = Checked(kIgnoreAwayMkt) && s.IsVisible(kIgnoreAwayMkt),
+                                    .z = Checked(kIgnoreAwayMkt) && s.IsVisible(kIgnoreAwayMkt) ? "GE" : "",
                                     .dir = IsInGlobalRouteTable(route) ? TrimOptionOrderText(s.GetText(kDir))
                                                                        : std::string(),
                                     .expiry = m_expiry,

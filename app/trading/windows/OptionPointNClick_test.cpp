@@ -52,6 +52,27 @@ public:
   std::array<plat::ColorRef, 12> colours{};
 };
 
+// The sweep's station: ids from a list, notices kept, an exchange letter's
+// route "R" + letter ("RX" has none).
+class OptionPointNClickFakeSweeps final : public OptionPointNClickSweeps {
+public:
+  std::string MakeSweepId() override {
+    if (ids.empty())
+      return {};
+    std::string id = ids.front();
+    ids.erase(ids.begin());
+    return id;
+  }
+  void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &) override {
+    notices.push_back(symbol + ": " + text);
+  }
+  std::string RouteForExchange(const std::string &letter, const std::string &) override {
+    return letter == "X" ? "" : "R" + letter;
+  }
+  std::vector<std::string> ids{"DAAA", "DAAB"};
+  std::vector<std::string> notices;
+};
+
 class OptionPointNClickTest : public ::testing::Test {
 protected:
   OptionPointNClickTest() {
@@ -72,6 +93,7 @@ protected:
     dov::WriteIniString("OptionPointNClick", "DefaultRange", "2");
     context.Offer<OptionPointNClickView>(&view).Offer<COptionPointNClickVector>(&set);
     context.Offer<OptionOrderTicketView>(&orders);
+    set.SetSweeps(&sweeps);
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickTest() override { set.CloseAll(); }
@@ -101,6 +123,7 @@ protected:
   plat::FakeWindowServices fakes;
   OptionPointNClickFakeView view;
   FakeOptionOrderTicketView orders;
+  OptionPointNClickFakeSweeps sweeps;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -391,6 +414,87 @@ TEST_F(OptionPointNClickTest, TheRouteAndTimeInForceShowTheirFields) {
   EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 1);
   s.Click(COptionPointNClick::kUncovered);
   EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 0);
+}
+
+// IBM March 100 calls: CBOE bids 2.50 for 5, ISE 2.45 for 7.
+TEST_F(OptionPointNClickTest, AHitBidSweepsTheBidsDownToTheWorstPrice) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  s.Type(COptionPointNClick::kMaxContracts, "10");
+  s.Type(COptionPointNClick::kWorstPrice, "2.45");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  ASSERT_EQ(orders.sent.size(), 2u) << ::testing::PrintToString(Boxes());
+  // Worse than best: the trader was warned.
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "You have selected a price *WORSE* than the best price of 2.50.  ARE YOU SURE that you want "
+                        "to: \r\n\r\nHIT the BID for 10 IBM_CALL_20MAR26_100 at 2.45 or better?");
+  // The best price first, at the chosen time in force; the next one below
+  // the best goes immediate-or-cancel.
+  const struct {
+    const char *route;
+    int32_t quantity;
+    double price;
+    const char *tif;
+    bool immediate;
+  } expected[] = {{"RC", 5, 2.50, "DAY", false}, {"RI", 5, 2.45, "OC", true}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    NewOrderRequest &child = orders.sent[i];
+    EXPECT_EQ(orders.routes[i], expected[i].route) << i;
+    EXPECT_EQ(child.GetSideText(), "SL") << i;
+    EXPECT_EQ(child.GetQuantity(), expected[i].quantity) << i;
+    EXPECT_DOUBLE_EQ(child.GetLimitPrice(), expected[i].price) << i;
+    EXPECT_EQ(child.GetTimeInForce(), std::string(expected[i].tif)) << i;
+    EXPECT_EQ(std::string(child.Fields().itemG), "DAAA") << i;
+    const std::string items = " " + child.GetOtherItems() + " ";
+    EXPECT_EQ(items.find(" Z-I ") != std::string::npos, expected[i].immediate) << items;
+  }
+  EXPECT_EQ(sweeps.notices.size(), 2u);
+  EXPECT_EQ(sweeps.notices[1], "IBM_CALL_20MAR26_100: HB/TO State-Bal:N,Upd:N,Px:2.45,Qty:10");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+}
+
+TEST_F(OptionPointNClickTest, ASweepRefusedOrDeclinedSendsNothing) {
+  const struct {
+    const char *name;
+    const char *maxContracts;
+    const char *worstPrice;
+    bool clear;
+    bool decline;
+    bool idsUsedUp;
+    const char *box; // the last box shown
+  } cases[] = {
+      {"no contracts", "0", "", false, false, false, "Invalid Max Qty."},
+      {"too many contracts", "10000", "", false, false, false, "Invalid Max Qty."},
+      {"no series", "10", "", true, false, false, "No series selected."},
+      {"no bid at the price", "10", "3.00", false, false, false, "No matching orders found."},
+      {"declined", "10", "", false, true, false, "HIT the BID for 5 IBM_CALL_20MAR26_100 at 2.50 or better?"},
+      {"ids used up", "10", "", false, false, true,
+       "You have exceeded the number of Hit Bid/Take Offer orders allowed for the day."},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.name;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+    if (c.clear)
+      w->OnClear();
+    s.Type(COptionPointNClick::kMaxContracts, c.maxContracts);
+    s.Type(COptionPointNClick::kWorstPrice, c.worstPrice);
+    sweeps.ids = c.idsUsedUp ? std::vector<std::string>{} : std::vector<std::string>{"DAAA"};
+    fakes.prompt.Clear();
+    fakes.prompt.QueueAnswer(c.decline ? plat::kIdNo : plat::kIdYes);
+    orders.sent.clear();
+    sweeps.notices.clear();
+    s.Click(COptionPointNClick::kHitBid);
+    EXPECT_TRUE(orders.sent.empty()) << c.name;
+    EXPECT_TRUE(sweeps.notices.empty()) << c.name;
+    ASSERT_FALSE(Boxes().empty()) << c.name;
+    EXPECT_EQ(Boxes().back(), c.box) << c.name;
+    w->Close();
+  }
 }
 
 } // namespace
