@@ -15,12 +15,15 @@
 #include <fmt/format.h>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
@@ -69,7 +72,9 @@ protected:
     SetUtc(2026, 3, 13, 19);
     m_doc->Side().InstallAppliers();
     m_doc->Appliers().Destinations().SetBranch("ABC");
-    for (const char *line : {"OUTQ_LCL_MSG ABC OPTION XCBO O", "OUTQ_LCL_MSG ABC XISEN XISE O"})
+    for (const char *line :
+         {"OUTQ_LCL_MSG ABC OPTION XCBO O", "OUTQ_LCL_MSG ABC XISEN XISE O", "OUTQ_LCL_MSG ABC CBOE ORS O",
+          "OUTQ_LCL_MSG ABC ISE ISP O", "OUTQ_LCL_MSG ABC AMEX AMXOPT O"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
     m_doc->SendState().routeList.push_back("XCBO");
     dov::RouterMessageHeader header;
@@ -84,6 +89,9 @@ protected:
     m_chain = std::make_unique<qel::FrameOptionPointNClick>(m_doc->Quotes(), nullptr,
                                                             [](const std::string &) { return std::string("ACC1"); });
     m_chain->OpenWindows().SetOrders(m_orders.get());
+    m_sweeps =
+        std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Modules().Find<qel::HitBidIdSource>());
+    m_chain->OpenWindows().SetSweeps(m_sweeps.get());
     m_context.Offer<qel::OptionPointNClickView>(m_chain.get());
     m_context.Offer<qel::COptionPointNClickVector>(&m_chain->OpenWindows());
     qel::RegisterOptionPointNClickWindow(m_kinds);
@@ -97,6 +105,19 @@ protected:
   }
 
   // The window on IBM once its rows have their quotes.
+  // The 100 call picked from its bid cell, with the send path's price facts.
+  qel::COptionPointNClick *PickTheHundredCall() {
+    qel::COptionPointNClick *w = OpenOnIbm();
+    if (!w)
+      return nullptr;
+    const_cast<qel::OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(2, 3, false);
+    qel::SecurityFacts &facts = m_facts.Add("IBM_CALL_20MAR26_100");
+    facts.bid = 3.00;
+    facts.ask = 3.10;
+    facts.last = 3.05;
+    facts.mark = 3.05;
+    return w->OptionSymbol() == "IBM_CALL_20MAR26_100" ? w : nullptr;
+  }
   qel::COptionPointNClick *OpenOnIbm() {
     m_kinds.Open(qel::COptionPointNClick::kKind, m_context, {.argument = "IBM", .input = std::string()});
     if (m_chain->OpenWindows().size() != 1)
@@ -147,6 +168,7 @@ protected:
 
   testkit::DocumentOptionFeed m_feed;
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
+  std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
   std::unique_ptr<qel::FrameOptionPointNClick> m_chain;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
@@ -177,18 +199,9 @@ TEST_F(OptionChainOnRouter, TheServedChainFillsTheWindowAndFollowsTheUnderlying)
 }
 
 TEST_F(OptionChainOnRouter, ABidCellsOrderReachesTheRouterWithItsItemsAndFlags) {
-  qel::COptionPointNClick *w = OpenOnIbm();
-  ASSERT_NE(w, nullptr);
-  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
   // The 100 call's bid: a sell of the initial 10 at 3.00.
-  const_cast<qel::OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(2, 3, false);
-  ASSERT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
-  // The send path's price checks read the fixture's security facts.
-  qel::SecurityFacts &facts = m_facts.Add("IBM_CALL_20MAR26_100");
-  facts.bid = 3.00;
-  facts.ask = 3.10;
-  facts.last = 3.05;
-  facts.mark = 3.05;
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
   s.Click(qel::COptionPointNClick::kCovered);
   s.Type(qel::COptionPointNClick::kDescr, "NOTE");
   s.Click(qel::COptionPointNClick::kSend);
@@ -207,6 +220,58 @@ TEST_F(OptionChainOnRouter, ABidCellsOrderReachesTheRouterWithItsItemsAndFlags) 
   const std::string extra = " " + Tag(order, dov::tag::kCustomerExtra) + " ";
   EXPECT_NE(extra.find(" NOTE "), std::string::npos) << extra;
   EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+}
+
+// The 100 call is offered at 3.10 (CBOE, 20), 3.11 (ISE, 21), 3.12 (AMEX,
+// 22) and 3.13 (PHLX). Taking up to 70 at 3.12 or better with the balance:
+// CBOE at the best price for the chosen time in force, the worse ones
+// immediate-or-cancel, then the 7 left at 3.12 on CBOE's route.
+TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTheBalance) {
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Type(qel::COptionPointNClick::kMaxContracts, "70");
+  s.Type(qel::COptionPointNClick::kWorstPrice, "3.12");
+  s.Click(qel::COptionPointNClick::kBidOfferForBalance);
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(qel::COptionPointNClick::kTakeOffer);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 4; }))
+      << Orders().size() << " " << ::testing::PrintToString(Boxes());
+  const struct {
+    const char *queue;
+    const char *quantity;
+    const char *price;
+    const char *tif; // tag 59: 0 day, 3 immediate or cancel
+  } expected[] = {{"ORS", "20", "3.100000", "0"},
+                  {"ISP", "21", "3.110000", "3"},
+                  {"AMXOPT", "22", "3.120000", "3"},
+                  {"ORS", "7", "3.120000", "3"}};
+  ASSERT_EQ(Orders().size(), std::size(expected));
+  std::string group;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(Orders()[i].destination, expected[i].queue) << i;
+    dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+    ASSERT_GT(order.Parse(Orders()[i].body, false), 0) << Orders()[i].body;
+    EXPECT_EQ(Tag(order, dov::tag::kSide), "1") << i;
+    EXPECT_EQ(Tag(order, dov::tag::kOrderQty), expected[i].quantity) << i;
+    EXPECT_EQ(Tag(order, dov::tag::kPrice), expected[i].price) << i;
+    EXPECT_EQ(Tag(order, dov::tag::kTimeInForce), expected[i].tif) << i;
+    const std::string extra = " " + Tag(order, dov::tag::kCustomerExtra) + " ";
+    const size_t at = extra.find(" G-");
+    ASSERT_NE(at, std::string::npos) << extra;
+    const std::string id = extra.substr(at + 3, extra.find(' ', at + 1) - at - 3);
+    EXPECT_EQ(id.size(), 4u) << extra;
+    if (i == 0)
+      group = id;
+    EXPECT_EQ(id, group) << i;
+  }
+  // The two notices went before the children.
+  std::vector<std::string> notices;
+  for (const auto &m : m_router->Received())
+    if (m.destination == "NOTICE" && m.body.find("HB/TO") != std::string::npos)
+      notices.push_back(m.body);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_NE(notices[0].find("HB/TO SENT - You have selected a price *WORSE*"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[1].find("HB/TO State-Bal:Y,Upd:N,Px:3.12,Qty:70"), std::string::npos) << notices[1];
 }
 
 } // namespace
