@@ -89,8 +89,8 @@ protected:
     m_chain = std::make_unique<qel::FrameOptionPointNClick>(m_doc->Quotes(), nullptr,
                                                             [](const std::string &) { return std::string("ACC1"); });
     m_chain->OpenWindows().SetOrders(m_orders.get());
-    m_sweeps =
-        std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Modules().Find<qel::HitBidIdSource>());
+    m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
+                                                                   m_doc->Modules().Find<qel::HitBidIdSource>());
     m_chain->OpenWindows().SetSweeps(m_sweeps.get());
     m_context.Offer<qel::OptionPointNClickView>(m_chain.get());
     m_context.Offer<qel::COptionPointNClickVector>(&m_chain->OpenWindows());

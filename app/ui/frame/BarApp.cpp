@@ -977,8 +977,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
   m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
   m_optionPointNClick->OpenWindows().SetOrders(m_optionOrder.get());
-  m_optionPointNClickSweeps =
-      std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
+  m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
+                                                                             m_doc->Modules().Find<HitBidIdSource>());
   m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
                                                                                m_optionPointNClick->OpenWindows());

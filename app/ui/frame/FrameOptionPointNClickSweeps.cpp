@@ -2,7 +2,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/orders/appliers/DestinationTable.h"
-#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
@@ -24,7 +23,7 @@ void FrameOptionPointNClickSweeps::SendSweepNotice(const std::string &text, cons
 }
 
 std::string FrameOptionPointNClickSweeps::RouteForExchange(const std::string &letter, const std::string &underlying) {
-  const DestinationTable &table = m_doc.Appliers().Destinations();
+  const DestinationTable &table = m_destinations;
   OptionRouteChoice choice;
   choice.defaultOptionDestination = table.OptionDefault();
   // A destination the router names "XX" and the exchange's name.

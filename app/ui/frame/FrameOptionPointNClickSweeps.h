@@ -10,12 +10,15 @@
 namespace qel {
 
 class CBarDoc;
+class DestinationTable;
 class HitBidIdSource;
 
 class FrameOptionPointNClickSweeps final : public OptionPointNClickSweeps {
 public:
-  // ids: the document's sweep-id source (none: no sweep starts).
-  FrameOptionPointNClickSweeps(CBarDoc &doc, HitBidIdSource *ids) : m_doc(doc), m_ids(ids) {}
+  // destinations: the routes the router announced; ids: the document's
+  // sweep-id source (none: no sweep starts).
+  FrameOptionPointNClickSweeps(CBarDoc &doc, const DestinationTable &destinations, HitBidIdSource *ids)
+      : m_doc(doc), m_destinations(destinations), m_ids(ids) {}
 
   std::string MakeSweepId() override;
   void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &branch) override;
@@ -23,6 +26,7 @@ public:
 
 private:
   CBarDoc &m_doc;
+  const DestinationTable &m_destinations;
   HitBidIdSource *m_ids;
 };
 
