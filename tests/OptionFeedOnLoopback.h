@@ -4,10 +4,8 @@
 // replays the given updates, and the station's option quote processor
 // connected to it over the test's securities.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentOptionFeed.h"
 #include "tools/peers/quote4/QuoteServer4.h"
 
 namespace testkit {
@@ -28,21 +27,8 @@ struct OptionFeedOnLoopback {
   // to connect; the host learns the server's machine and port.
   ::testing::AssertionResult Start(const StationEnv &env, plat::ManualLoop &loop, qel::FakeOptionQuoteHost &host,
                                    qel::Securities &securities, const std::string &updates) {
-    qel::tools::QuoteServer4Options options;
-    options.address = plat::kInaddrLoopback;
-    server = std::make_unique<qel::tools::QuoteServer4>(options);
-    const std::string users = env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    const std::string path = env.File("updates.txt");
-    std::ofstream(path) << updates;
-    std::string error;
-    if (server->LoadUsersFile(users, error) != 1)
-      return ::testing::AssertionFailure() << "users: " << error;
-    if (server->LoadUpdatesFile(path, error) <= 0)
-      return ::testing::AssertionFailure() << "updates: " << error;
-    if (server->Start(0) != 0)
-      return ::testing::AssertionFailure() << "the server did not start";
+    if (auto started = StartQuoteServer4(env, updates, server); !started)
+      return started;
     host.machines = {"127.0.0.1"};
     host.port = server->GetPort();
     std::filesystem::create_directories(env.File("station"));

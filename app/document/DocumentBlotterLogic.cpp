@@ -776,6 +776,18 @@ void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std:
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s", symbol.c_str());
 }
 
+void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol,
+                                                 DotOrder *parent, bool, const std::string &) {
+  static constexpr const char *kBlotterOptionChainKind = "OptionPointNClick";
+  if (parent)
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: %s opens the option chain without its link",
+              parent->GetOrderKey().c_str());
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kBlotterOptionChainKind, {.argument = underlying, .input = optionSymbol}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option chain window for %s %s",
+              underlying.c_str(), optionSymbol.c_str());
+}
+
 void DocumentBlotterLogic::OpenBookFxTrade() {
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
   if (!windows || !windows->Open("BookFxTrade", {}).opened)

@@ -157,6 +157,10 @@ public:
                          const std::string &account) override;
   // The currency booking window (kind "BookFxTrade").
   void OpenBookFxTrade() override;
+  // The option chain window by kind, on the underlying with the series
+  // selected; a parent order is not linked to it yet (logged).
+  void OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol, DotOrder *parent,
+                             bool reuse, const std::string &account) override;
 
   // --- BlotterLogicHost: strategies of parent orders.
   std::optional<ParentStrategyFacts> ParentStrategyOf(DotOrder &order) override;

@@ -280,6 +280,26 @@ TEST_F(DocumentBlotterLogicTest, BookFxTradeOpensTheBookingWindow) {
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 
+// The blotter's option actions open the option chain by kind, on the
+// underlying with the series to select.
+TEST_F(DocumentBlotterLogicTest, OptionActionsOpenTheOptionChain) {
+  class DocumentBlotterLogicChainKinds : public FakeDocumentWindows {
+  public:
+    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+      const auto *series = std::any_cast<std::string>(&request.input);
+      opened.push_back(kind + " " + request.argument + " " + (series ? *series : "?"));
+      return FakeDocumentWindows::Open(kind, request);
+    }
+    std::vector<std::string> opened;
+  } windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  host->OpenOptionPointNClick("IBM", "IBM_CALL_20MAR26_100", nullptr, true, "ACC1");
+  host->OpenOptionPointNClick("IBM", "", nullptr, false, "");
+  EXPECT_EQ(windows.opened,
+            (std::vector<std::string>{"OptionPointNClick IBM IBM_CALL_20MAR26_100", "OptionPointNClick IBM "}));
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
 // The blotter's basket row opens the P&L window of its basket by kind: the
 // basket of the row's key, else the one basket of the day with its branch,
 // station and id; two such baskets or none open nothing.

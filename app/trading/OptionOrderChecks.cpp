@@ -81,14 +81,35 @@ std::optional<OptionOrderRefusal> OptionOrderCheckAccount(const std::string &acc
   return OptionOrderRefuse(kInvalidCustomer, OptionOrderFocus::kAccount);
 }
 
+std::optional<OptionOrderRefusal> OptionOrderCheckGoodFor(const OptionOrderEntry &entry, OptionOrderReads &reads) {
+  return CheckOptionGoodFor(entry.gftMinutes, entry.gftSeconds, entry.newYorkNow, reads.expiry);
+}
+
+std::optional<OptionOrderRefusal> OptionOrderCheckGoodTill(const OptionOrderEntry &entry, OptionOrderReads &reads) {
+  return CheckOptionGoodTill(entry.gttTime, entry.newYorkNow, reads.expiry);
+}
+
+} // namespace
+
+std::string TrimOptionOrderText(std::string_view text) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  return std::string(text);
+}
+
 // A good-for time: minutes and seconds after now, whole numbers, one of
 // them may be empty. A time that would run past the day's last second is
 // refused: a wrapped time would expire the order at once the next morning.
-std::optional<OptionOrderRefusal> OptionOrderCheckGoodFor(const OptionOrderEntry &entry, OptionOrderReads &reads) {
+std::optional<OptionOrderRefusal> CheckOptionGoodFor(const std::string &gftMinutes, const std::string &gftSeconds,
+                                                     const plat::SystemTime &newYorkNow,
+                                                     std::optional<int32_t> &expiry) {
   const OptionOrderRefusal refusal =
       OptionOrderRefuse(option_order_text::kSpecifyGft, OptionOrderFocus::kMinutes, OptionOrderBox::kTicket);
-  const std::string minutesText = TrimOptionOrderText(entry.gftMinutes);
-  const std::string secondsText = TrimOptionOrderText(entry.gftSeconds);
+  const std::string minutesText = TrimOptionOrderText(gftMinutes);
+  const std::string secondsText = TrimOptionOrderText(gftSeconds);
   if (minutesText.empty() && secondsText.empty())
     return refusal;
   int32_t seconds = 0;
@@ -110,22 +131,24 @@ std::optional<OptionOrderRefusal> OptionOrderCheckGoodFor(const OptionOrderEntry
     }
     seconds += *more;
   }
-  const plat::SystemTime &now = entry.newYorkNow;
+  const plat::SystemTime &now = newYorkNow;
   const int32_t end = now.wHour * 3600 + now.wMinute * 60 + now.wSecond + seconds;
   if (end > kOptionOrderLastSecond) {
     BugOutLog(2, kOptionOrderChecksSource, __LINE__, "COptionOrder GFT of %d s passes the end of the day", seconds);
     return refusal;
   }
-  reads.expiry = (end / 3600) * 10000 + (end / 60 % 60) * 100 + end % 60;
+  expiry = (end / 3600) * 10000 + (end / 60 % 60) * 100 + end % 60;
   return std::nullopt;
 }
 
-std::optional<OptionOrderRefusal> OptionOrderCheckGoodTill(const OptionOrderEntry &entry, OptionOrderReads &reads) {
+std::optional<OptionOrderRefusal> CheckOptionGoodTill(const std::optional<plat::SystemTime> &gttTime,
+                                                      const plat::SystemTime &newYorkNow,
+                                                      std::optional<int32_t> &expiry) {
   using namespace option_order_text;
-  if (!entry.gttTime)
+  if (!gttTime)
     return OptionOrderRefuse(kSpecifyGtt, OptionOrderFocus::kTime, OptionOrderBox::kTicket);
-  const plat::SystemTime &t = *entry.gttTime;
-  const plat::SystemTime &now = entry.newYorkNow;
+  const plat::SystemTime &t = *gttTime;
+  const plat::SystemTime &now = newYorkNow;
   const auto key = [](const plat::SystemTime &s) {
     return std::make_tuple(s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond);
   };
@@ -133,19 +156,8 @@ std::optional<OptionOrderRefusal> OptionOrderCheckGoodTill(const OptionOrderEntr
     return OptionOrderRefuse(kGttPassed, OptionOrderFocus::kTime, OptionOrderBox::kTicket);
   if (t.wHour >= 18)
     return OptionOrderRefuse(kGttAfterSix, OptionOrderFocus::kTime, OptionOrderBox::kTicket);
-  reads.expiry = t.wHour * 10000 + t.wMinute * 100 + t.wSecond;
+  expiry = t.wHour * 10000 + t.wMinute * 100 + t.wSecond;
   return std::nullopt;
-}
-
-} // namespace
-
-std::string TrimOptionOrderText(std::string_view text) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && blank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && blank(text.back()))
-    text.remove_suffix(1);
-  return std::string(text);
 }
 
 OptionTextFault OptionAccountFault(std::string_view account) {

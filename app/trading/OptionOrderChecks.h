@@ -67,7 +67,10 @@ enum class OptionOrderFocus {
   kTif,
   kMinutes,
   kTime,
-  kPrice
+  kPrice,
+  kMaxShow,
+  kMinQuantity,
+  kDescription
 };
 
 // Where a refusal is shown: the application's error box, a box owned by the
@@ -91,6 +94,18 @@ void PrintTo(const OptionOrderRefusal &refusal, std::ostream *os);
 enum class OptionTextFault { kNone, kEmpty, kTooLong, kInvalid };
 OptionTextFault OptionAccountFault(std::string_view account);
 OptionTextFault OptionBranchFault(std::string_view branch);
+
+// The timed orders' checks every option ticket shares. A good-for time is
+// minutes and seconds after now (one may be empty), read through the
+// range-checked readers; a time that would pass 23:59:59 New York is
+// refused, never wrapped. A good-till time must be set, not before now and
+// before 18:00. Either gives the E- item's time, hhmmss in New York.
+std::optional<OptionOrderRefusal> CheckOptionGoodFor(const std::string &gftMinutes, const std::string &gftSeconds,
+                                                     const plat::SystemTime &newYorkNow,
+                                                     std::optional<int32_t> &expiry);
+std::optional<OptionOrderRefusal> CheckOptionGoodTill(const std::optional<plat::SystemTime> &gttTime,
+                                                      const plat::SystemTime &newYorkNow,
+                                                      std::optional<int32_t> &expiry);
 
 // What the ticket shows when the trader presses Send, as typed.
 struct OptionOrderEntry {

@@ -462,6 +462,10 @@ int COptionOrder::FocusId(OptionOrderFocus focus) const {
     return kGoodTill;
   case OptionOrderFocus::kPrice:
     return kPrice;
+  case OptionOrderFocus::kMaxShow:
+  case OptionOrderFocus::kMinQuantity:
+  case OptionOrderFocus::kDescription:
+    return 0;
   }
   return 0;
 }

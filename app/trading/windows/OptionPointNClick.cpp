@@ -7,6 +7,7 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -118,8 +119,10 @@ OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, c
 // ---- The window.
 
 COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view,
-                                       COptionPointNClickVector &set, OptionPointNClickSetup setup)
-    : CMagDialog(services, Template()), m_view(view), m_set(&set), m_setup(std::move(setup)) {
+                                       COptionPointNClickVector &set, OptionPointNClickSetup setup,
+                                       OptionOrderTicketView *orders)
+    : CMagDialog(services, Template()), m_view(view), m_set(&set), m_orders(orders ? orders : set.Orders()),
+      m_sweeps(set.Sweeps()), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -148,14 +151,27 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       RebuildOptionList(true);
     });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
-  OnCommand(kBuy, [this] {
-    Surface().SetCheck(kBuy, 1);
-    Surface().SetCheck(kSell, 0);
-  });
-  OnCommand(kSell, [this] {
-    Surface().SetCheck(kSell, 1);
-    Surface().SetCheck(kBuy, 0);
-  });
+  OnCommand(kBuy, [this] { SetTicketSide('1'); });
+  OnCommand(kSell, [this] { SetTicketSide('2'); });
+  OnCommand(kSend, [this] { OnButtonSendOrder(); });
+  OnCommand(kHitBid, [this] { OnHitBidTakeOffer(SweepSide::kHitBid); });
+  OnCommand(kTakeOffer, [this] { OnHitBidTakeOffer(SweepSide::kTakeOffer); });
+  OnCommand(kClear, [this] { OnClear(); });
+  // Covered and Uncovered: a click checks one and unchecks the other, a
+  // click on the checked one unchecks it; both may be unchecked.
+  for (const int id : {kCovered, kUncovered})
+    OnCommand(id, [this, id] {
+      if (Checked(id))
+        Surface().SetCheck(id == kCovered ? kUncovered : kCovered, 0);
+    });
+  OnCommand(
+      kRoute, [this] { OnSelChangeRoute(); }, plat::kCbnSelChange);
+  OnCommand(
+      kTif, [this] { OnSelChangeTif(); }, plat::kCbnSelChange);
+  OnCommand(
+      kAccount, [this] { m_accountChosen = true; }, plat::kCbnSelChange);
+  OnCommand(
+      kAccount, [this] { m_accountChosen = true; }, plat::kCbnEditChange);
 }
 
 COptionPointNClick::~COptionPointNClick() {
@@ -169,6 +185,7 @@ COptionPointNClick::~COptionPointNClick() {
 }
 
 bool COptionPointNClick::OnInitDialog() {
+  m_tif.Attach(*this, kTif);
   CMagDialog::OnInitDialog();
   plat::ControlSurface &s = Surface();
   s.AttachList(kChainList, m_chainSource.get());
@@ -187,6 +204,24 @@ bool COptionPointNClick::OnInitDialog() {
   const plat::Size client = s.GetClientSize();
   LayoutPanes(client.cx, client.cy);
   ApplyFilters();
+  if (m_orders) {
+    for (const std::string &route : m_orders->OptionRouteNames())
+      if (!route.empty())
+        s.AddString(kRoute, route);
+    for (const std::string &account : m_orders->AccountChoices())
+      s.AddString(kAccount, account);
+    const bool branch = m_orders->CanTradeAccounts();
+    s.SetText(kBranch, m_orders->Branch());
+    s.Show(kBranch, branch);
+    if (m_orders->OptionTradingBlocked())
+      for (const int id : {kSend, kHitBid, kTakeOffer})
+        s.Enable(id, false);
+  }
+  if (s.SelectString(kRoute, "DEFAULT") < 0 || s.GetText(kRoute) != "DEFAULT")
+    s.AddString(kRoute, "DEFAULT");
+  // The delta-neutral trade is not offered from this window yet.
+  s.Enable(kTradeDeltaNeutral, false);
+  OnClear();
   SetTimer(kTimer, kTimerPeriodMs);
   if (!m_setup.symbol.empty()) {
     s.SetText(kSymbol, m_setup.symbol);
@@ -299,6 +334,7 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   m_refreshPending = false;
   if (m_subscribed.empty())
     return;
+  const size_t rowsBefore = m_model->Rows().size();
   const bool built = m_model->Rebuild(forced);
   if (!HasSurface())
     return;
@@ -313,8 +349,14 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
     s.SetTitle(caption);
   m_chainSource->Changed();
   m_exchangeSource->Changed();
+  // The ticket's row follows its series through the rebuild; a series the
+  // chain no longer shows has no row.
+  if (!m_series.empty())
+    m_selectedRow = m_model->Rows().IndexOf(m_series);
   ShowSelection();
-  if (forced)
+  // The rows near the page are asked for when the chain was remade or its
+  // rows came or went (the first quotes of an underlying fill it).
+  if (forced || m_model->Rows().size() != rowsBefore)
     SubscribeVisibleRows();
 }
 
@@ -413,10 +455,10 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
     m_series.clear();
     m_optionSymbol.clear();
     m_model->SelectOption("");
+    m_selectedRow = -1;
     m_model->ClearExchangeRows();
     m_exchangeSource->Changed();
-    s.SetCheck(kBuy, 0);
-    s.SetCheck(kSell, 0);
+    SetTicketSide(0);
     ShowSelection();
     return;
   }
@@ -429,8 +471,8 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   m_callPut = pick.callPut;
   m_series = chainRow->series;
   m_optionSymbol = OptionPointNClickSymbolOf(chainRow->series, m_callPut);
-  s.SetCheck(kBuy, pick.side == '1' ? 1 : 0);
-  s.SetCheck(kSell, pick.side == '2' ? 1 : 0);
+  m_selectedRow = row;
+  SetTicketSide(pick.side);
   if (pick.side != 0)
     s.SetText(kPrice, dov::FormatPriceText(pick.price));
   m_model->SelectOption(m_optionSymbol);
@@ -734,6 +776,7 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
   COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
   if (!view || !set)
     return {};
+  OptionOrderTicketView *orders = context.Find<OptionOrderTicketView>();
   if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
     switch (*ask) {
     case LayoutAsk::kSlotCount:
@@ -752,8 +795,8 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
   if (const OptionPointNClickEntry *entry = std::any_cast<OptionPointNClickEntry>(&request.input)) {
     if (!entry->valid || request.argument.empty() || set->FindByKey(request.argument))
       return {};
-    auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set,
-                                                       OptionPointNClickSetupFromEntry(request.argument, *entry));
+    auto window = std::make_unique<COptionPointNClick>(
+        context.services, *view, *set, OptionPointNClickSetupFromEntry(request.argument, *entry), orders);
     return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
   }
   const std::string &symbol = request.argument;
@@ -778,7 +821,7 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
   setup.symbol = symbol;
   if (series)
     setup.optionSymbol = *series;
-  auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set, std::move(setup));
+  auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set, std::move(setup), orders);
   return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
 }
 

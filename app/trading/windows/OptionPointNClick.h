@@ -8,28 +8,33 @@
 // The window reads the station through OptionPointNClickView, which the
 // frame answers from the document; the document's windows are kept in one
 // window set, COptionPointNClickVector, which the frame owns. Only the rows
-// near the page in view keep their options subscribed. The ticket's send,
-// the sweeps' send and the delta-neutral trade go through the send path and
-// come later; their controls are laid out and their plans are made by the
-// option cores (app/trading/options).
+// near the page in view keep their options subscribed. The ticket sends
+// through the option tickets' view of the send path (OptionOrderTicketView),
+// checked by the chain ticket's rules (app/trading/options/OptionChainTicket.h).
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/foundation/KtwCustomer.h"
 #include "app/foundation/windows/MagDialog.h"
 #include "app/trading/options/OptionChainModel.h"
+#include "app/trading/options/OptionChainTicket.h"
 #include "app/trading/options/OptionSeriesIndex.h"
+#include "app/trading/options/OptionSweep.h"
 #include "app/trading/windows/OptionChainListSource.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 
 namespace qel {
 
 class ExpiryClassification;
+class OptionOrderTicketView;
 class WindowKinds;
 class COptionPointNClickVector;
 
@@ -54,6 +59,22 @@ public:
   // The twelve row colours of the colour scheme.
   virtual std::array<plat::ColorRef, 12> RowColours() = 0;
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
+};
+
+// What a hit-bid or take-offer sweep asks of the station beyond the send
+// path: the day's sweep id, the notices to the order router and the route of
+// an exchange letter.
+class OptionPointNClickSweeps {
+public:
+  virtual ~OptionPointNClickSweeps() = default;
+  // The next sweep id of the day ("DAAA".."DZZY"); empty when used up.
+  virtual std::string MakeSweepId() = 0;
+  // A notice of error level 1 naming the option symbol and the branch.
+  virtual void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &branch) = 0;
+  // The destination of the window's route for an exchange letter (both
+  // switches off), resolved for the underlying as an option order; empty
+  // when none.
+  virtual std::string RouteForExchange(const std::string &letter, const std::string &underlying) = 0;
 };
 
 // The selected option's quotes by exchange.
@@ -133,13 +154,43 @@ public:
     kAccount = 1249,
     kDisclaimer = 2212,
     kStatusBar = 3189,
+    kOpen = 1945,
+    kClose = 1946,
+    kCovered = 1947,
+    kUncovered = 1948,
+    kBranch = 1133,
+    kTif = 1431,
+    kGoodTill = 2619,
+    kNycTime = 2625,
+    kMinutes = 2621,
+    kSeconds = 2620,
+    kMinutesLabel = 2622,
+    kSecondsLabel = 2623,
+    kDescrLabel = 1923,
+    kDescr = 1922,
+    kDirLabel = 2952,
+    kDir = 2953,
+    kMaxShowLabel = 2456,
+    kMaxShow = 2338,
+    kMinQtyLabel = 3154,
+    kMinQty = 3152,
+    kAllOrNone = 1034,
+    kIgnoreAwayMkt = 2613,
+    kSend = 1926,
+    kClear = 1924,
+    kTradeDeltaNeutral = 2628,
+    kSellStockShort = 2630,
   };
+  // The time-in-force words of the option tickets.
+  static constexpr int kTifList = 4;
   static constexpr const char *kKind = "OptionPointNClick";
   static constexpr const char *kSection = "OptionPointNClick";
   static constexpr const char *kTitle = "Option Point-n-Click";
 
+  // orders: the send path's view; none: the set's (and with none there the
+  // ticket sends nothing).
   COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view, COptionPointNClickVector &set,
-                     OptionPointNClickSetup setup);
+                     OptionPointNClickSetup setup, OptionOrderTicketView *orders = nullptr);
   ~COptionPointNClick() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -156,6 +207,8 @@ public:
   const std::string &CallPut() const { return m_callPut; }
   const std::string &Series() const { return m_series; }
   bool Reuse() const { return m_reuse; }
+  // The chain row the ticket's series was picked from; -1: none.
+  int64_t SelectedRow() const { return m_selectedRow; }
 
   // The underlying typed into the box and entered (blanks around it do not
   // count; the same underlying again changes nothing).
@@ -188,6 +241,24 @@ public:
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);
   bool StepExpiry(int direction);
+  // The ticket. Send: the checks, then the order to the send path; a
+  // refusal shows its text and leaves the ticket as it is.
+  void OnButtonSendOrder();
+  bool ValidateOrder();
+  bool ValidateAccountAndBranch();
+  bool SendOrder();
+  // Clear: the ticket's fields back to the settings' values.
+  void OnClear();
+  // Hit Bid or Take Offer: one child order to every exchange at the worst
+  // price or better, capped by Max Contracts, with a balance order when
+  // asked.
+  void OnHitBidTakeOffer(SweepSide side);
+  // The ticket's side: '1' buy, '2' sell, anything else none.
+  void SetTicketSide(char side);
+  // The controls that follow the route and the time in force.
+  void OnSelChangeRoute();
+  void OnSelChangeTif();
+
   // The line as it stands now, written when it changed.
   OptionPointNClickEntry LayoutEntry() const;
   void SaveWindowSettings();
@@ -208,9 +279,20 @@ private:
   void BuildSeriesIndex();
   void ReleaseOptions();
   void CloseByUser();
+  bool Refuse(const OptionOrderRefusal &refusal);
+  int FocusId(OptionOrderFocus focus) const;
+  bool Checked(int id) const;
+  std::string Destination();
+  void UpdateRouteControls();
+  void UpdateMinQtyControls();
+  // Clears the worst price.
+  void ClearSweepSelection();
 
   OptionPointNClickView &m_view;
   COptionPointNClickVector *m_set;
+  OptionOrderTicketView *m_orders;
+  OptionPointNClickSweeps *m_sweeps;
+  CTIFComboBox m_tif{kTifList};
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
   std::unique_ptr<OptionChainListSource> m_chainSource;
@@ -226,6 +308,20 @@ private:
   std::string m_callPut{};
   std::string m_series{};
   std::set<std::string> m_subscribedOptions;
+  int64_t m_selectedRow = -1;
+  // The ticket as the checks read it.
+  std::string m_side{};
+  std::string m_price{};
+  std::string m_route{};
+  std::string m_branch{};
+  std::string m_descr{};
+  KtwCustomer m_customer{};
+  OptionChainTicketReads m_reads{};
+  OptionChainShowReads m_showReads{};
+  std::optional<int32_t> m_expiry{};
+  // The current sweep's id; empty between sweeps.
+  std::string m_sweepId{};
+  int m_sweepOrdersSent = 0;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
 };
@@ -259,11 +355,19 @@ public:
   void CloseAll();
   // The half-second rule of quote notices, one for all windows.
   OptionChainThrottle &Throttle() { return m_throttle; }
+  // The send path's view the windows' tickets send through (not owned;
+  // none: they send nothing).
+  void SetOrders(OptionOrderTicketView *orders) { m_orders = orders; }
+  OptionOrderTicketView *Orders() const { return m_orders; }
+  void SetSweeps(OptionPointNClickSweeps *sweeps) { m_sweeps = sweeps; }
+  OptionPointNClickSweeps *Sweeps() const { return m_sweeps; }
 
 private:
   std::vector<COptionPointNClick *> m_windows{};
   COptionPointNClick *m_reuse = nullptr;
   OptionChainThrottle m_throttle;
+  OptionOrderTicketView *m_orders = nullptr;
+  OptionPointNClickSweeps *m_sweeps = nullptr;
 };
 
 // The window limit: 2 while "OptionPointNClick" "Halt" is set (default 0),

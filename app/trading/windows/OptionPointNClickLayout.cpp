@@ -1,8 +1,9 @@
 // The layout of an option chain window: the symbol box with the filter
 // buttons on the top row, the quote line under them, the chain list, and
-// under it the series panel, the sweep panel and the order ticket beside
-// the exchange list; the status line along the bottom. The list follows the
-// window's size (COptionPointNClick::LayoutPanes).
+// under it the series panel, the sweep panel and the order ticket (side,
+// quantity, price, route; account, open/close, coverage; time in force and
+// description; the route's own fields), the exchange list under them; the status line along the bottom. The list
+// follows the window's size (COptionPointNClick::LayoutPanes).
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel {
@@ -16,7 +17,7 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
     t.id = kIdd;
     t.caption = "";
     t.cx = 556;
-    t.cy = 271;
+    t.cy = 301;
     t.style = plat::kDsResizable;
     t.controls = {
         Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
@@ -52,12 +53,38 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kPrice, ControlKind::kEdit, "", 424, 160, 40, 12, 0, 16),
         Ctl(kRoute, ControlKind::kCombo, "", 468, 160, 60, 80, plat::kCsVScroll, 16),
         Ctl(kAccount, ControlKind::kCombo, "", 326, 174, 70, 80, plat::kCsVScroll, 21),
-        Ctl(kExchangeList, ControlKind::kListView, "", 4, 212, 548, 40),
+        Ctl(kBranch, ControlKind::kEdit, "", 398, 174, 28, 12, plat::kCsUpper | plat::kCsHidden, 7),
+        Ctl(kOpen, ControlKind::kRadio, "Open", 430, 175, 28, 10, plat::kCsGroup),
+        Ctl(kClose, ControlKind::kRadio, "Close", 460, 175, 30, 10),
+        Ctl(kAllOrNone, ControlKind::kCheck, "All or None", 492, 175, 56, 10, plat::kCsHidden),
+        Ctl(kCovered, ControlKind::kCheck, "Covered", 326, 189, 40, 10, plat::kCsGroup),
+        Ctl(kUncovered, ControlKind::kCheck, "Uncovered", 368, 189, 46, 10),
+        Ctl(kIgnoreAwayMkt, ControlKind::kCheck, "&Ignore Away Mkt", 416, 189, 66, 10, plat::kCsHidden),
+        Ctl(kSend, ControlKind::kButton, "&Send", 484, 188, 32, 12),
+        Ctl(kClear, ControlKind::kButton, "&Clear", 520, 188, 32, 12),
+        Ctl(kTif, ControlKind::kDropList, "", 326, 202, 40, 80, plat::kCsVScroll),
+        Ctl(kGoodTill, ControlKind::kDateTime, "", 368, 202, 50, 12, plat::kCsDtTime | plat::kCsHidden),
+        Ctl(kNycTime, ControlKind::kStatic, "NYC Time", 420, 204, 30, 8, plat::kCsHidden),
+        Ctl(kMinutesLabel, ControlKind::kStatic, "M", 368, 204, 6, 8, plat::kCsHidden),
+        Ctl(kMinutes, ControlKind::kEdit, "", 375, 202, 16, 12, plat::kCsRight | plat::kCsHidden, 3),
+        Ctl(kSecondsLabel, ControlKind::kStatic, "S", 393, 204, 6, 8, plat::kCsHidden),
+        Ctl(kSeconds, ControlKind::kEdit, "", 400, 202, 16, 12, plat::kCsRight | plat::kCsHidden, 3),
+        Ctl(kDescrLabel, ControlKind::kStatic, "Descr", 452, 204, 18, 8),
+        Ctl(kDescr, ControlKind::kEdit, "", 472, 202, 80, 12, plat::kCsUpper, 95),
+        Ctl(kDirLabel, ControlKind::kStatic, "Dir", 326, 218, 14, 8, plat::kCsHidden),
+        Ctl(kDir, ControlKind::kEdit, "", 342, 216, 30, 12, plat::kCsHidden, 16),
+        Ctl(kMaxShowLabel, ControlKind::kStatic, "Max Show", 376, 218, 30, 8, plat::kCsHidden),
+        Ctl(kMaxShow, ControlKind::kEdit, "", 408, 216, 24, 12, plat::kCsRight | plat::kCsHidden, 6),
+        Ctl(kMinQtyLabel, ControlKind::kStatic, "Min Qty", 436, 218, 26, 8, plat::kCsHidden),
+        Ctl(kMinQty, ControlKind::kEdit, "", 464, 216, 24, 12, plat::kCsRight | plat::kCsHidden, 6),
+        Ctl(kTradeDeltaNeutral, ControlKind::kCheck, "Trade Delta Neutral", 492, 217, 60, 10),
+        Ctl(kSellStockShort, ControlKind::kCheck, "Sell Stock Short", 492, 229, 60, 10, plat::kCsHidden),
+        Ctl(kExchangeList, ControlKind::kListView, "", 4, 242, 548, 40),
         Ctl(kDisclaimer, ControlKind::kStatic,
             "We have taken reasonable efforts to calculate the shown theoretical values, however they are not to be "
             "relied upon and we make no warranty as to their accuracy.",
-            4, 254, 548, 8),
-        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 262, 548, 8),
+            4, 284, 548, 8),
+        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 292, 548, 8),
     };
     return t;
   }();

@@ -13,6 +13,7 @@
 
 #include "app/foundation/OptionUtil.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -51,6 +52,27 @@ public:
   std::array<plat::ColorRef, 12> colours{};
 };
 
+// The sweep's station: ids from a list, notices kept, an exchange letter's
+// route "R" + letter ("RX" has none).
+class OptionPointNClickFakeSweeps final : public OptionPointNClickSweeps {
+public:
+  std::string MakeSweepId() override {
+    if (ids.empty())
+      return {};
+    std::string id = ids.front();
+    ids.erase(ids.begin());
+    return id;
+  }
+  void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &) override {
+    notices.push_back(symbol + ": " + text);
+  }
+  std::string RouteForExchange(const std::string &letter, const std::string &) override {
+    return letter == "X" ? "" : "R" + letter;
+  }
+  std::vector<std::string> ids{"DAAA", "DAAB"};
+  std::vector<std::string> notices;
+};
+
 class OptionPointNClickTest : public ::testing::Test {
 protected:
   OptionPointNClickTest() {
@@ -70,6 +92,8 @@ protected:
       }
     dov::WriteIniString("OptionPointNClick", "DefaultRange", "2");
     context.Offer<OptionPointNClickView>(&view).Offer<COptionPointNClickVector>(&set);
+    context.Offer<OptionOrderTicketView>(&orders);
+    set.SetSweeps(&sweeps);
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickTest() override { set.CloseAll(); }
@@ -81,6 +105,12 @@ protected:
   }
   plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
   static std::string Line(const std::string &key) { return dov::GetIniString("OptionPointNClick", key, "?"); }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const plat::ShownPrompt &shown : fakes.prompt.shown())
+      texts.push_back(shown.text);
+    return texts;
+  }
   static std::vector<std::string> Series(const COptionPointNClick &w) {
     std::vector<std::string> out;
     for (size_t i = 0; i < w.Model().Rows().size(); ++i)
@@ -92,6 +122,8 @@ protected:
   plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
   OptionPointNClickFakeView view;
+  FakeOptionOrderTicketView orders;
+  OptionPointNClickFakeSweeps sweeps;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -253,6 +285,216 @@ TEST_F(OptionPointNClickTest, TheWindowLimit) {
   COptionPointNClick *again = Open("");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Key(), "Window1");
+}
+
+// A sell of 10 IBM March 100 calls at the bid, picked from the chain.
+TEST_F(OptionPointNClickTest, ACellPickSendsTheOrderWithItsItemsAndFlags) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  // Cleared at the start: the initial quantity, the route DEFAULT, open by
+  // "OptionOpenClose".
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "10");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kOpen), 1);
+  auto &list = const_cast<OptionChainListSource &>(w->ChainList());
+  list.OnRowDoubleClick(1, 3, false);
+  s.Click(COptionPointNClick::kUncovered);
+  s.Type(COptionPointNClick::kDescr, "note");
+  s.Click(COptionPointNClick::kSend);
+  ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+  NewOrderRequest &order = orders.sent[0];
+  EXPECT_EQ(orders.routes[0], "XCBO");
+  EXPECT_EQ(order.GetSideText(), "SL");
+  EXPECT_EQ(order.GetQuantity(), 10);
+  EXPECT_EQ(order.GetSymbol(), "IBM");
+  EXPECT_EQ(order.GetStrike(), 100);
+  EXPECT_EQ(order.GetLimitPrice(), 2.5);
+  EXPECT_EQ(order.GetOpenClose(), 'O');
+  EXPECT_EQ(order.GetCustomer(), "OPTACC");
+  EXPECT_TRUE(order.HasFlag(kReqCall));
+  EXPECT_TRUE(order.HasFlag(kReqUncovered));
+  EXPECT_FALSE(order.HasFlag(kReqCovered));
+  const std::string items = " " + order.GetOtherItems() + " ";
+  EXPECT_NE(items.find(" NOTE "), std::string::npos) << items;
+  EXPECT_NE(items.find(" OD-20 "), std::string::npos) << items;
+  // The ticket keeps its fields after a send.
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.50");
+
+  // A confirmation the trader declines sends nothing.
+  orders.confirm = false;
+  s.Click(COptionPointNClick::kSend);
+  EXPECT_EQ(orders.sent.size(), 1u);
+}
+
+TEST_F(OptionPointNClickTest, SendRefusesABadTicketAndSendsNothing) {
+  const struct {
+    const char *name;
+    void (*change)(COptionPointNClick &, plat::FakeSurface &);
+    const char *box;
+    int focus; // 0: not checked
+  } cases[] = {
+      {"no side", [](COptionPointNClick &w, plat::FakeSurface &) { w.SetTicketSide(0); }, "Missing Instruction.", 0},
+      {"cleared",
+       [](COptionPointNClick &w, plat::FakeSurface &s) {
+         w.OnClear();
+         s.Click(COptionPointNClick::kBuy);
+       },
+       "Missing Call/Put Indicator.", 0},
+      {"the series left the chain",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Click(COptionPointNClick::kMonthly); },
+       "Missing Series in List.", 0},
+      {"quantity 0", [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kQuantity, "0"); },
+       "Bad Quantity.", COptionPointNClick::kQuantity},
+      {"no price", [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kPrice, " "); },
+       "Missing Price.", COptionPointNClick::kPrice},
+      {"three decimals",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kPrice, "1.255"); },
+       "Please limit price to 2 decimal places.", 0},
+      {"CAB and a price",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kPrice, "CAB 1.00"); },
+       "Nothing else is allowed with CAB", COptionPointNClick::kPrice},
+      {"neither open nor close",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.SetCheck(COptionPointNClick::kOpen, 0); },
+       "Missing Open/Close.", 0},
+      {"a bad branch", [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kBranch, "AB-1"); },
+       "Invalid Branch is entered.  Branch may only contain letters and numbers.", COptionPointNClick::kBranch},
+      {"a bad account",
+       [](COptionPointNClick &, plat::FakeSurface &s) { s.Type(COptionPointNClick::kAccount, "ACC 1"); },
+       "Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
+       COptionPointNClick::kAccount},
+      {"good for no time",
+       [](COptionPointNClick &, plat::FakeSurface &s) {
+         s.Choose(COptionPointNClick::kTif, s.SelectString(COptionPointNClick::kTif, "GFT"));
+         s.Type(COptionPointNClick::kMinutes, "");
+         s.Type(COptionPointNClick::kSeconds, "");
+       },
+       "Specify a 'Good For Time'.", COptionPointNClick::kMinutes},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.name;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 4, false);
+    c.change(*w, s);
+    fakes.prompt.Clear();
+    orders.sent.clear();
+    s.Click(COptionPointNClick::kSend);
+    EXPECT_TRUE(orders.sent.empty()) << c.name;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box}) << c.name;
+    if (c.focus != 0)
+      EXPECT_EQ(s.GetFocus(), c.focus) << c.name;
+    w->Close();
+  }
+}
+
+TEST_F(OptionPointNClickTest, TheRouteAndTimeInForceShowTheirFields) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kAllOrNone));
+  s.Choose(COptionPointNClick::kRoute, s.SelectString(COptionPointNClick::kRoute, "XISEN"));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kAllOrNone));
+  s.Click(COptionPointNClick::kAllOrNone);
+  s.Choose(COptionPointNClick::kRoute, s.SelectString(COptionPointNClick::kRoute, "XCBO"));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kAllOrNone));
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kAllOrNone), 0);
+
+  s.Choose(COptionPointNClick::kTif, s.SelectString(COptionPointNClick::kTif, "GFT"));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kMinutes));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kGoodTill));
+  s.Choose(COptionPointNClick::kTif, s.SelectString(COptionPointNClick::kTif, "GTT"));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kMinutes));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kGoodTill));
+
+  // Covered and Uncovered: at most one, and a second click unchecks.
+  s.Click(COptionPointNClick::kCovered);
+  s.Click(COptionPointNClick::kUncovered);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kCovered), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 1);
+  s.Click(COptionPointNClick::kUncovered);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 0);
+}
+
+// IBM March 100 calls: CBOE bids 2.50 for 5, ISE 2.45 for 7.
+TEST_F(OptionPointNClickTest, AHitBidSweepsTheBidsDownToTheWorstPrice) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  s.Type(COptionPointNClick::kMaxContracts, "10");
+  s.Type(COptionPointNClick::kWorstPrice, "2.45");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  ASSERT_EQ(orders.sent.size(), 2u) << ::testing::PrintToString(Boxes());
+  // Worse than best: the trader was warned.
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "You have selected a price *WORSE* than the best price of 2.50.  ARE YOU SURE that you want "
+                        "to: \r\n\r\nHIT the BID for 10 IBM_CALL_20MAR26_100 at 2.45 or better?");
+  // The best price first, at the chosen time in force; the next one below
+  // the best goes immediate-or-cancel.
+  const struct {
+    const char *route;
+    int32_t quantity;
+    double price;
+    const char *tif;
+    bool immediate;
+  } expected[] = {{"RC", 5, 2.50, "DAY", false}, {"RI", 5, 2.45, "OC", true}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    NewOrderRequest &child = orders.sent[i];
+    EXPECT_EQ(orders.routes[i], expected[i].route) << i;
+    EXPECT_EQ(child.GetSideText(), "SL") << i;
+    EXPECT_EQ(child.GetQuantity(), expected[i].quantity) << i;
+    EXPECT_DOUBLE_EQ(child.GetLimitPrice(), expected[i].price) << i;
+    EXPECT_EQ(child.GetTimeInForce(), std::string(expected[i].tif)) << i;
+    EXPECT_EQ(std::string(child.Fields().itemG), "DAAA") << i;
+    const std::string items = " " + child.GetOtherItems() + " ";
+    EXPECT_EQ(items.find(" Z-I ") != std::string::npos, expected[i].immediate) << items;
+  }
+  EXPECT_EQ(sweeps.notices.size(), 2u);
+  EXPECT_EQ(sweeps.notices[1], "IBM_CALL_20MAR26_100: HB/TO State-Bal:N,Upd:N,Px:2.45,Qty:10");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+}
+
+TEST_F(OptionPointNClickTest, ASweepRefusedOrDeclinedSendsNothing) {
+  const struct {
+    const char *name;
+    const char *maxContracts;
+    const char *worstPrice;
+    bool clear;
+    bool decline;
+    bool idsUsedUp;
+    const char *box; // the last box shown
+  } cases[] = {
+      {"no contracts", "0", "", false, false, false, "Invalid Max Qty."},
+      {"too many contracts", "10000", "", false, false, false, "Invalid Max Qty."},
+      {"no series", "10", "", true, false, false, "No series selected."},
+      {"no bid at the price", "10", "3.00", false, false, false, "No matching orders found."},
+      {"declined", "10", "", false, true, false, "HIT the BID for 5 IBM_CALL_20MAR26_100 at 2.50 or better?"},
+      {"ids used up", "10", "", false, false, true,
+       "You have exceeded the number of Hit Bid/Take Offer orders allowed for the day."},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.name;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+    if (c.clear)
+      w->OnClear();
+    s.Type(COptionPointNClick::kMaxContracts, c.maxContracts);
+    s.Type(COptionPointNClick::kWorstPrice, c.worstPrice);
+    sweeps.ids = c.idsUsedUp ? std::vector<std::string>{} : std::vector<std::string>{"DAAA"};
+    fakes.prompt.Clear();
+    fakes.prompt.QueueAnswer(c.decline ? plat::kIdNo : plat::kIdYes);
+    orders.sent.clear();
+    sweeps.notices.clear();
+    s.Click(COptionPointNClick::kHitBid);
+    EXPECT_TRUE(orders.sent.empty()) << c.name;
+    EXPECT_TRUE(sweeps.notices.empty()) << c.name;
+    ASSERT_FALSE(Boxes().empty()) << c.name;
+    EXPECT_EQ(Boxes().back(), c.box) << c.name;
+    w->Close();
+  }
 }
 
 } // namespace

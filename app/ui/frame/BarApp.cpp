@@ -3,6 +3,7 @@
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,6 +100,7 @@
 #include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
@@ -984,6 +986,10 @@ bool CBarApp::CreateFrame() {
       [doc = m_doc.get()](const std::string &symbol) { return doc->GetDefaultCustomerForSymbol(symbol, true); });
   m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
   m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
+  m_optionPointNClick->OpenWindows().SetOrders(m_optionOrder.get());
+  m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
+                                                                             m_doc->Modules().Find<HitBidIdSource>());
+  m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
                                                                                m_optionPointNClick->OpenWindows());
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
@@ -1698,6 +1704,7 @@ void CBarApp::DropStockPointNClick() {
   }
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
+  m_optionPointNClickSweeps.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
 }

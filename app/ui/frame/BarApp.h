@@ -62,6 +62,7 @@ class FrameBookOrders;
 class FrameBookNotify;
 class FrameStreetBookings;
 class FrameOptionOrder;
+class FrameOptionPointNClickSweeps;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
@@ -314,6 +315,7 @@ private:
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
+  std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;

@@ -1,0 +1,260 @@
+// The option chain window's hit-bid and take-offer sweeps: the checks of the
+// click, the legs planned from the selected series' exchange quotes, the
+// trader's confirmation, the two notices and the children through the
+// option tickets' send path, then the balance order.
+#include <limits>
+
+#include <fmt/printf.h>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/RouteTables.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOptionPointNClickSweepSource = "app\\trading\\windows\\OptionPointNClickSweep";
+constexpr uint32_t kOptionPointNClickSweepErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
+constexpr NumberSettingRow kOptionPointNClickConfirmSweepRow =
+    FlagRow("OptionPointNClick", "ConfirmHitBidTakeOffer", "1");
+constexpr NumberSettingRow kOptionPointNClickSuppressWarningsRow =
+    FlagRow("OptionPointNClick", "HBTOSuppressAllWarning", "0");
+constexpr TextSettingRow kOptionPointNClickSweepTifRow = TextRow("OptionPointNClick", "HitBidTakeOfferTif", "DAY");
+constexpr NumberSettingRow kOptionPointNClickSweepCxlMinRow =
+    NumberRow("OptionPointNClick", "HitBidTakeOfferTifCxlMin", "0", 0, 24 * 60);
+constexpr NumberSettingRow kOptionPointNClickSweepCxlSecRow =
+    NumberRow("OptionPointNClick", "HitBidTakeOfferTifCxlSec", "0", 0, 24 * 3600);
+constexpr TextSettingRow kOptionPointNClickSweepDestRow = TextRow("OptionPointNClick", "HitBidTakeOfferDest1", "");
+constexpr const char *kOptionPointNClickSweepDestinations[] = {"ISE",  "CBOE", "AMEX",   "PSE", "PHLX", "BOX",
+                                                               "NSDQ", "BATS", "NSDQBX", "C2",  "MIAMI"};
+
+// The ranked exchanges, "HitBidTakeOfferDest1" to "HitBidTakeOfferDest11".
+std::vector<std::string> OptionPointNClickSweepDestinations() {
+  std::vector<std::string> out;
+  int n = 1;
+  for (const char *fallback : kOptionPointNClickSweepDestinations)
+    out.push_back(ReadSetting(kOptionPointNClickSweepDestRow, fmt::sprintf("HitBidTakeOfferDest%i", n++), fallback));
+  return out;
+}
+
+} // namespace
+
+void COptionPointNClick::ClearSweepSelection() {
+  if (HasSurface())
+    Surface().SetText(kWorstPrice, "");
+}
+
+void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
+  if (side == SweepSide::kNone || !HasSurface() || !m_orders || !m_sweeps)
+    return;
+  plat::ControlSurface &s = Surface();
+  const auto refuse = [this](const std::string &text, int focus = 0, uint32_t kind = plat::kMbOk) {
+    MessageBox(text, kTitle, kind);
+    if (focus != 0)
+      Surface().SetFocus(focus);
+    BugOutLog(3, kOptionPointNClickSweepSource, __LINE__, "COptionPointNClick::OnButtonHitbidTakeOffer: %s",
+              text.c_str());
+  };
+  if (m_orders->OptionTradingBlocked())
+    return refuse(option_order_text::kNotPermissioned);
+  const OptionChainRow *row =
+      m_selectedRow >= 0 && m_selectedRow < m_chainSource->RowCount() ? m_model->Rows().At(m_selectedRow) : nullptr;
+  if (!row)
+    return refuse("No series selected.");
+  const std::optional<int32_t> maxContracts = ReadSweepMaxContracts(s.GetText(kMaxContracts));
+  if (!maxContracts)
+    return refuse("Invalid Max Qty.", kMaxContracts);
+  if (row->series != m_series)
+    return refuse(option_chain_text::kSeriesMismatch);
+  if (m_callPut != "CALL" && m_callPut != "PUT")
+    return refuse("Invalid Put/Call Indicator.");
+  OptionChainQuote quote;
+  if (!m_view.ChainFeed().ReadChainQuote(m_optionSymbol, quote))
+    return;
+
+  // The limit: the worst price typed, else the best price.
+  const bool hit = side == SweepSide::kHitBid;
+  const std::string sideWord = hit ? "SL" : "BUY";
+  const double best = hit ? quote.bid : quote.ask;
+  const std::string worstText = TrimOptionOrderText(s.GetText(kWorstPrice));
+  double worst = 0;
+  if (!worstText.empty()) {
+    const dov::NumberOr<double> read = dov::ReadNonNegativePrice(worstText, "worst price");
+    if (!read) {
+      BugOutLog(2, kOptionPointNClickSweepSource, __LINE__, "%s", read.error().Describe().c_str());
+      return refuse("Invalid Price.", kWorstPrice);
+    }
+    worst = *read;
+  }
+  const bool selection = worst > 0;
+  const double limit = selection ? worst : best;
+  const bool worseThanBest = selection && (hit ? worst < quote.bid : worst > quote.ask);
+  const std::string limitText = m_orders->NormalizePriceText(dov::FormatPriceText(limit));
+  const std::string bestText = m_orders->NormalizePriceText(dov::FormatPriceText(best));
+  if (limitText.empty() || !(limit > 0))
+    return refuse("Invalid Price.");
+
+  // The legs.
+  std::vector<SweepQuote> quotes;
+  for (const OptionChainExchangeQuote &e : quote.exchanges)
+    quotes.push_back({.exchange = e.exchange, .bid = e.bid, .bidSize = e.bidSize, .ask = e.ask, .askSize = e.askSize});
+  SweepPlanInput plan{
+      .side = side,
+      .limit = limit,
+      .destinations = OptionPointNClickSweepDestinations(),
+      .highFrequency = false,
+      .highFrequencyRoutes = {},
+      .routeForLetter = [this](const std::string &letter) { return m_sweeps->RouteForExchange(letter, m_subscribed); },
+      .letterForExchange = {}};
+  std::vector<SweepLeg> legs = PlanSweepLegs(quotes, plan);
+  if (legs.empty())
+    return refuse("No matching orders found.");
+  if (!ValidateAccountAndBranch())
+    return;
+  OrderSweepLegs(legs, side);
+
+  // The trader's answer.
+  const bool balance = Checked(kBidOfferForBalance);
+  const int32_t total = SweepConfirmTotal(legs, *maxContracts, balance);
+  const std::string question = SweepQuestionText(side, worseThanBest, bestText, total, m_optionSymbol, limitText);
+  const bool ask = (ReadSetting(kOptionPointNClickConfirmSweepRow) != 0 || selection) &&
+                   ReadSetting(kOptionPointNClickSuppressWarningsRow) == 0;
+  if (ask) {
+    const uint32_t kind =
+        plat::kMbYesNo | (worseThanBest ? plat::kMbIconWarning | plat::kMbDefButton2 : plat::kMbIconQuestion);
+    if (MessageBox(question, kTitle, kind) != plat::kIdYes) {
+      ClearSweepSelection();
+      return;
+    }
+  }
+
+  // The time in force, the id and the notices.
+  std::string tif = ReadSetting(kOptionPointNClickSweepTifRow);
+  if (tif.empty())
+    tif = s.GetText(kTif);
+  std::optional<int32_t> expiry;
+  if (tif == "GFT") {
+    const plat::SystemTime now = [] {
+      plat::SystemTime t{};
+      dov::GetNewYorkSystemTime(t);
+      return t;
+    }();
+    const auto e = SweepGoodForTimeText(now.wHour * 3600 + now.wMinute * 60 + now.wSecond,
+                                        ReadSetting(kOptionPointNClickSweepCxlMinRow),
+                                        ReadSetting(kOptionPointNClickSweepCxlSecRow));
+    // A time past the day's end is refused, never wrapped.
+    if (!e)
+      return refuse(option_order_text::kSpecifyGft);
+    expiry = static_cast<int32_t>(std::stol(*e));
+    tif = "DAY";
+  }
+  m_sweepId = m_sweeps->MakeSweepId();
+  if (m_sweepId.empty()) {
+    ClearSweepSelection();
+    return refuse("You have exceeded the number of Hit Bid/Take Offer orders allowed for the day.", 0,
+                  kOptionPointNClickSweepErrorBox);
+  }
+  m_sweeps->SendSweepNotice("HB/TO SENT - " + question, m_optionSymbol, m_branch);
+  m_sweeps->SendSweepNotice(SweepStateNoticeText(balance, Checked(kUpdateMaxContracts), worstText, *maxContracts),
+                            m_optionSymbol, m_branch);
+
+  // The children, best first, while Max Contracts has room.
+  const RequestSender sender = m_orders->Sender();
+  const OptionChainSeriesParts parts = ParseOptionChainSeries(m_series);
+  std::string z; // once a child goes below the best price the rest follow
+  std::string childTif = tif;
+  const auto send = [&](const std::string &route, int32_t quantity, const std::string &priceText) {
+    const OptionChainExtraItems items{.description = m_descr,
+                                      .z = z,
+                                      .dir = {},
+                                      .expiry = expiry,
+                                      .maxShow = std::nullopt,
+                                      .minQuantity = std::nullopt,
+                                      .quantity = quantity,
+                                      .expiryDay = parts.day,
+                                      .groupId = m_sweepId,
+                                      .station = sender.station};
+    NewOrderRequest request;
+    const OptionOrderFill fill{.buy = !hit,
+                               .call = m_callPut == "CALL",
+                               .open = Checked(kOpen),
+                               .positionOpenClose =
+                                   m_orders->OpenCloseFor(m_account, sideWord, quantity, m_optionSymbol),
+                               .optionKey = m_optionSymbol,
+                               .account = m_account,
+                               .quantity = quantity,
+                               .customer = m_customer,
+                               .trader = sender.traderId,
+                               .branch = m_branch,
+                               .tif = childTif,
+                               .destination = route,
+                               .customerExtra = BuildOptionChainCustomerExtra(items),
+                               .station = sender.station,
+                               .covered = Checked(kCovered),
+                               .uncovered = Checked(kUncovered),
+                               .allOrNone = false,
+                               .ob = false};
+    FillOptionOrderRequest(request, fill);
+    request.SetPriceText(priceText.c_str());
+    const bool sent = m_orders->SendNewOrder(request, {.route = route, .rateLimitFlag = 1});
+    if (sent)
+      ++m_sweepOrdersSent;
+    return sent;
+  };
+  // Once a child goes at a price other than the best of a worse-than-best
+  // sweep, it and every later child are immediate-or-cancel.
+  bool immediate = false;
+  const auto markPrice = [&](double price, const std::string &route) {
+    if (worseThanBest && price != best)
+      immediate = true;
+    if (immediate) {
+      z = IsExchangeRoute(route) ? "IGE" : "I";
+      childTif = "IOC";
+    }
+  };
+  m_sweepOrdersSent = 0;
+  int32_t contracts = 0;
+  const std::vector<int32_t> quantities = SweepChildQuantities(legs, *maxContracts);
+  for (size_t i = 0; i < quantities.size(); ++i) {
+    const SweepLeg &leg = legs[i];
+    const std::string priceText = m_orders->NormalizePriceText(dov::FormatPriceText(leg.price));
+    if (priceText.empty()) {
+      refuse("Invalid Price; cancelling order.");
+      ClearSweepSelection();
+      return;
+    }
+    if (leg.route.empty()) {
+      refuse(fmt::sprintf("Route not found for '%s'; skipping order.", leg.letter));
+      continue;
+    }
+    markPrice(leg.price, leg.route);
+    if (send(leg.route, quantities[i], priceText))
+      contracts += quantities[i];
+  }
+  // The balance rests at the limit on the first leg's exchange.
+  if (balance && contracts < *maxContracts) {
+    const std::string route = m_sweeps->RouteForExchange(legs.front().letter, m_subscribed);
+    if (route.empty()) {
+      refuse(fmt::sprintf("Route not found for '%s'; sweep for balance NOT SENT.", legs.front().letter));
+    } else {
+      markPrice(limit, route);
+      send(route, *maxContracts - contracts, limitText);
+    }
+  }
+  BugOutLog(2, kOptionPointNClickSweepSource, __LINE__,
+            "COptionPointNClick::OnButtonHitbidTakeOffer() sweep %s: %i orders, %i contracts", m_sweepId.c_str(),
+            m_sweepOrdersSent, contracts);
+  ClearSweepSelection();
+  s.SetCheck(kBidOfferForBalance, 0);
+  s.SetFocus(kMaxContracts);
+}
+
+} // namespace qel

@@ -1,0 +1,372 @@
+// The option chain window's order ticket: Clear, the controls that follow
+// the route and the time in force, and Send (the checks in their order,
+// then the order through the option tickets' send path).
+#include <algorithm>
+#include <limits>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/RouteTables.h"
+#include "app/foundation/SettingsTable.h"
+#include "app/foundation/Validators.h"
+#include "app/orders/MinimumQuantityRoutes.h"
+#include "app/trading/options/OptionSweep.h"
+#include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOptionPointNClickTicketSource = "app\\trading\\windows\\OptionPointNClickTicket";
+constexpr uint32_t kOptionPointNClickErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
+constexpr NumberSettingRow kOptionPointNClickInitialQuantityRow =
+    NumberRow("OptionPointNClick", "InitialQuantity", "10", 0, std::numeric_limits<int32_t>::max());
+
+plat::SystemTime OptionPointNClickNewYorkNow() {
+  plat::SystemTime now{};
+  dov::GetNewYorkSystemTime(now);
+  return now;
+}
+
+} // namespace
+
+bool COptionPointNClick::Checked(int id) const { return Surface().GetCheck(id) == plat::kBstChecked; }
+
+int COptionPointNClick::FocusId(OptionOrderFocus focus) const {
+  switch (focus) {
+  case OptionOrderFocus::kBranch:
+    return kBranch;
+  case OptionOrderFocus::kQuantity:
+    return kQuantity;
+  case OptionOrderFocus::kAccount:
+    return kAccount;
+  case OptionOrderFocus::kExtra:
+  case OptionOrderFocus::kDescription:
+    return kDescr;
+  case OptionOrderFocus::kTif:
+    return kTif;
+  case OptionOrderFocus::kMinutes:
+    return kMinutes;
+  case OptionOrderFocus::kTime:
+    return kGoodTill;
+  case OptionOrderFocus::kPrice:
+    return kPrice;
+  case OptionOrderFocus::kMaxShow:
+    return kMaxShow;
+  case OptionOrderFocus::kMinQuantity:
+    return kMinQty;
+  case OptionOrderFocus::kNone:
+  case OptionOrderFocus::kSymbol:
+  case OptionOrderFocus::kStrike:
+    break;
+  }
+  return 0;
+}
+
+bool COptionPointNClick::Refuse(const OptionOrderRefusal &refusal) {
+  if (refusal.box == OptionOrderBox::kError)
+    MessageBox(refusal.text, "QEL", kOptionPointNClickErrorBox);
+  else if (refusal.box == OptionOrderBox::kTicket)
+    MessageBox(refusal.text, "", plat::kMbOk);
+  if (const int focus = FocusId(refusal.focus); focus != 0)
+    Surface().SetFocus(focus);
+  BugOutLog(3, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::ValidateOrder refused: %s",
+            refusal.text.c_str());
+  return false;
+}
+
+std::string COptionPointNClick::Destination() {
+  if (!m_orders)
+    return {};
+  return m_orders->ResolveOptionDestination(Surface().GetText(kRoute), m_subscribed);
+}
+
+void COptionPointNClick::SetTicketSide(char side) {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const bool buy = side == '1';
+  const bool sell = side == '2';
+  s.SetCheck(kBuy, buy ? 1 : 0);
+  s.SetCheck(kSell, sell ? 1 : 0);
+  m_side = buy ? "BUY" : sell ? "SL" : "";
+}
+
+void COptionPointNClick::OnClear() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  SetTicketSide(0);
+  for (const int id : {kOpenInterest, kMultiplier, kLast})
+    s.SetText(id, "");
+  m_callPut.clear();
+  m_series.clear();
+  m_optionSymbol.clear();
+  m_selectedRow = -1;
+  m_model->SelectOption("");
+  m_model->ClearExchangeRows();
+  m_exchangeSource->Changed();
+  s.SetText(kCallPut, "C/P");
+  s.SetText(kSeriesShown, "SERIES");
+  s.SetText(kQuantity, std::to_string(ReadSetting(kOptionPointNClickInitialQuantityRow)));
+  s.SetText(kPrice, "");
+  s.SelectString(kRoute, "DEFAULT");
+  s.SetText(kDescr, "");
+  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  const std::string &openClose = settings.openClose;
+  s.SetCheck(kOpen, openClose.starts_with('O') ? 1 : 0);
+  s.SetCheck(kClose, openClose.starts_with('C') ? 1 : 0);
+  for (const int id : {kCovered, kUncovered, kIgnoreAwayMkt, kTradeDeltaNeutral, kSellStockShort})
+    s.SetCheck(id, 0);
+  s.Show(kIgnoreAwayMkt, false);
+  s.Show(kSellStockShort, false);
+  s.SelectString(kTif, settings.tif);
+  OnSelChangeTif();
+  OnSelChangeRoute();
+}
+
+void COptionPointNClick::UpdateRouteControls() {
+  plat::ControlSurface &s = Surface();
+  const std::string destination = Destination();
+  const bool exchange = IsExchangeRoute(destination);
+  if (!exchange)
+    s.SetCheck(kIgnoreAwayMkt, 0);
+  s.Show(kIgnoreAwayMkt, exchange);
+  const bool global = IsInGlobalRouteTable(destination);
+  s.Show(kDir, global);
+  s.Show(kDirLabel, global);
+  if (global && m_orders)
+    s.SetText(kDir, m_orders->RouteValue(destination));
+  const bool allOrNone = IsAllOrNoneRoute(destination);
+  if (!allOrNone)
+    s.SetCheck(kAllOrNone, 0);
+  s.Show(kAllOrNone, allOrNone);
+  const bool electronic = IsElectronicRoute(destination);
+  for (const int id : {kMaxShow, kMaxShowLabel})
+    s.Show(id, electronic);
+  s.SetText(kMaxShow, "");
+}
+
+void COptionPointNClick::UpdateMinQtyControls() {
+  plat::ControlSurface &s = Surface();
+  const bool shown = RouteSupportsMinQuantity(Destination()) && GetTifEntryName(s.GetText(kTif).c_str()) == "OC";
+  for (const int id : {kMinQty, kMinQtyLabel})
+    s.Show(id, shown);
+  if (!shown)
+    s.SetText(kMinQty, "");
+}
+
+void COptionPointNClick::OnSelChangeRoute() {
+  if (!HasSurface())
+    return;
+  UpdateRouteControls();
+  UpdateMinQtyControls();
+}
+
+void COptionPointNClick::OnSelChangeTif() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const std::string tif = s.GetText(kTif);
+  const bool gtt = tif == "GTT";
+  const bool gft = tif == "GFT";
+  s.Show(kGoodTill, gtt);
+  s.Show(kNycTime, gtt);
+  if (gtt) {
+    s.SetDateTimeFormat(kGoodTill, "h:mm:ss tt");
+    const plat::SystemTime now = OptionPointNClickNewYorkNow();
+    s.SetDateTime(kGoodTill, &now);
+  }
+  for (const int id : {kMinutes, kSeconds, kMinutesLabel, kSecondsLabel})
+    s.Show(id, gft);
+  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  s.SetText(kMinutes, gft ? settings.gftMinutes : "");
+  s.SetText(kSeconds, gft ? settings.gftSeconds : "");
+  UpdateMinQtyControls();
+}
+
+void COptionPointNClick::OnButtonSendOrder() {
+  BugOutLog(2, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::OnButtonSendOrder() called");
+  if (!ValidateOrder())
+    return;
+  BugOutLog(2, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::OnButtonSendOrder() validated data");
+  if (!SendOrder())
+    BugOutLog(4, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::OnOK() Did not send order");
+}
+
+bool COptionPointNClick::ValidateOrder() {
+  if (!HasSurface())
+    return false;
+  if (!m_orders) {
+    BugOutLog(2, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::ValidateOrder() no send path");
+    return false;
+  }
+  plat::ControlSurface &s = Surface();
+  m_side = Checked(kBuy) ? "BUY" : Checked(kSell) ? "SL" : "";
+  const int64_t rowCount = m_chainSource->RowCount();
+  const OptionChainRow *row =
+      m_selectedRow >= 0 && m_selectedRow < rowCount ? m_model->Rows().At(m_selectedRow) : nullptr;
+  std::string quantity = s.GetText(kQuantity);
+  quantity.erase(std::remove(quantity.begin(), quantity.end(), ','), quantity.end());
+  const OptionChainTicketEntry entry{.optionTradingBlocked = m_orders->OptionTradingBlocked(),
+                                     .side = m_side,
+                                     .callPut = m_callPut,
+                                     .selectedRow = m_selectedRow,
+                                     .rowCount = rowCount,
+                                     .rowSeries = row ? std::optional<std::string>(row->series) : std::nullopt,
+                                     .series = m_series,
+                                     .quantity = quantity,
+                                     .masterFree = std::nullopt,
+                                     .price = s.GetText(kPrice)};
+  if (auto refusal = CheckOptionChainEntry(entry, m_reads))
+    return Refuse(*refusal);
+  // The live price may ask the trader; an empty answer is refused below.
+  m_orders->FindOrAddOption(m_optionSymbol, m_setup.key);
+  const std::string live = m_orders->CheckRealtimePrice(m_reads.price, m_side, m_optionSymbol);
+  const std::string normalized = live.empty() ? std::string() : m_orders->NormalizePriceText(live);
+  if (auto refusal = CheckOptionChainPrice(live, normalized, m_price))
+    return Refuse(*refusal);
+  s.SetText(kPrice, m_price);
+  if (!ValidateAccountAndBranch())
+    return false;
+  OptionChainTimeEntry timed{.tif = s.GetText(kTif),
+                             .branch = TrimOptionOrderText(s.GetText(kBranch)),
+                             .documentBranch = m_orders->Branch(),
+                             .gftMinutes = s.GetText(kMinutes),
+                             .gftSeconds = s.GetText(kSeconds),
+                             .gttTime = std::nullopt,
+                             .newYorkNow = OptionPointNClickNewYorkNow()};
+  plat::SystemTime till{};
+  if (timed.tif == "GTT" && s.GetDateTime(kGoodTill, till)) {
+    till.wYear = timed.newYorkNow.wYear;
+    till.wMonth = timed.newYorkNow.wMonth;
+    till.wDay = timed.newYorkNow.wDay;
+    timed.gttTime = till;
+  }
+  if (auto refusal = CheckOptionChainTimeInForce(timed, m_expiry))
+    return Refuse(*refusal);
+  m_route = Destination();
+  if (m_route.empty())
+    return Refuse({.text = option_order_text::kNoRoute,
+                   .focus = OptionOrderFocus::kNone,
+                   .box = OptionOrderBox::kTicket,
+                   .title = {}});
+  const OptionChainShowEntry show{.maxShow = s.GetText(kMaxShow),
+                                  .minQuantity = s.GetText(kMinQty),
+                                  .tif = timed.tif,
+                                  .price = m_price,
+                                  .route = m_route,
+                                  .routeTakesMinQuantity = RouteSupportsMinQuantity(m_route),
+                                  .quantity = m_reads.quantity};
+  if (auto refusal = CheckOptionChainShow(show, m_showReads))
+    return Refuse(*refusal);
+  return true;
+}
+
+bool COptionPointNClick::ValidateAccountAndBranch() {
+  if (!m_orders || !HasSurface())
+    return false;
+  plat::ControlSurface &s = Surface();
+  m_branch = m_orders->Branch();
+  if (m_orders->CanTradeAccounts()) {
+    const std::string branch = TrimOptionOrderText(s.GetText(kBranch));
+    if (auto refusal = CheckOptionChainBranch(branch))
+      return Refuse(*refusal);
+    m_branch = branch;
+    s.SetText(kBranch, branch);
+  }
+  if (!Checked(kOpen) && !Checked(kClose))
+    return Refuse({.text = option_chain_text::kMissingOpenClose,
+                   .focus = OptionOrderFocus::kNone,
+                   .box = OptionOrderBox::kTicket,
+                   .title = {}});
+  if (!m_accountChosen)
+    s.SetText(kAccount, m_orders->DefaultCustomerForSymbol(m_subscribed));
+  const std::string account = TrimOptionOrderText(s.GetText(kAccount));
+  if (auto refusal = CheckOptionChainAccount(account))
+    return Refuse(*refusal);
+  m_account = account;
+  const std::optional<KtwCustomer> customer = m_orders->FindOrAddCustomer(account);
+  if (!customer)
+    return Refuse({.text = option_order_text::kCustomerNotAdded,
+                   .focus = OptionOrderFocus::kNone,
+                   .box = OptionOrderBox::kTicket,
+                   .title = {}});
+  m_customer = *customer;
+  m_descr = TrimOptionOrderText(s.GetText(kDescr));
+  // The description's validator shows its own message.
+  if (!m_descr.empty() && !ValidateCustomerExtra(m_descr, true, GetSafeHwnd()))
+    return Refuse({.text = {}, .focus = OptionOrderFocus::kDescription, .box = OptionOrderBox::kOwn, .title = {}});
+  s.SetText(kDescr, m_descr);
+  return true;
+}
+
+bool COptionPointNClick::SendOrder() {
+  BugOutLog(3, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::SendOrder() called");
+  if (!m_orders || !HasSurface())
+    return false;
+  plat::ControlSurface &s = Surface();
+  const std::string tif = s.GetText(kTif);
+  const bool timed = tif == "GFT" || tif == "GTT";
+  const OptionChainSeriesParts parts = ParseOptionChainSeries(m_series);
+  const RequestSender sender = m_orders->Sender();
+  const std::string route = m_route;
+  const OptionChainExtraItems items{.description = m_descr,
+                                    .z = Checked(kIgnoreAwayMkt) && s.IsVisible(kIgnoreAwayMkt) ? "GE" : "",
+                                    .dir = IsInGlobalRouteTable(route) ? TrimOptionOrderText(s.GetText(kDir))
+                                                                       : std::string(),
+                                    .expiry = m_expiry,
+                                    .maxShow = IsElectronicRoute(route) ? m_showReads.maxShow : std::nullopt,
+                                    .minQuantity = m_showReads.minQuantity,
+                                    .quantity = m_reads.quantity,
+                                    .expiryDay = parts.day,
+                                    .station = sender.station};
+  NewOrderRequest request;
+  const OptionOrderFill fill{.buy = m_side == "BUY",
+                             .call = m_callPut == "CALL",
+                             .open = Checked(kOpen),
+                             .positionOpenClose =
+                                 m_orders->OpenCloseFor(m_account, m_side, m_reads.quantity, m_optionSymbol),
+                             .optionKey = m_optionSymbol,
+                             .account = m_account,
+                             .quantity = m_reads.quantity,
+                             .customer = m_customer,
+                             .trader = sender.traderId,
+                             .branch = m_branch,
+                             .tif = timed ? std::string("DAY") : tif,
+                             .destination = route,
+                             .customerExtra = BuildOptionChainCustomerExtra(items),
+                             .station = sender.station,
+                             .covered = Checked(kCovered),
+                             .uncovered = Checked(kUncovered),
+                             .allOrNone = Checked(kAllOrNone) && s.IsVisible(kAllOrNone),
+                             .ob = false};
+  FillOptionOrderRequest(request, fill);
+  if (m_price == "CAB")
+    request.SetFlag(kReqCAB, 1);
+  else
+    request.SetPriceText(m_price.c_str());
+  // A confirmation the trader declines sends nothing and is no failure.
+  if (m_orders->TicketSettings().confirmTransmit && !m_orders->ConfirmTransmit(request))
+    return true;
+  bool listed = false;
+  for (int i = 0; i < s.GetCount(kSymbol) && !listed; ++i)
+    listed = s.GetItemText(kSymbol, i) == m_subscribed;
+  if (!listed) {
+    m_orders->AddToSymbolHistory(m_subscribed);
+    s.AddString(kSymbol, m_subscribed);
+  }
+  BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
+            "COptionPointNClick::SendOrder() sending new order: %s %i %s @ %s", m_side.c_str(), m_reads.quantity,
+            m_optionSymbol.c_str(), m_price.c_str());
+  const bool sent = m_orders->SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1});
+  BugOutLog(3, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::SendOrder() order sent, retcode %i",
+            sent ? 1 : 0);
+  m_orders->AddCustomerChoice(m_account);
+  return sent;
+}
+
+} // namespace qel

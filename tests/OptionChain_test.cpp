@@ -1,0 +1,277 @@
+// The option chain window over a real document logged on to the local test
+// router, its option processor on a generation-4 quote server on loopback:
+// an underlying of 200 series (25 strikes, four expiries, calls and puts)
+// each quoted on four exchanges. The window opens on the symbol and fills
+// from what the server serves, follows a move of the underlying, keeps the
+// rows near the page subscribed at the server, and an order picked from a
+// bid cell reaches the router through the document's send path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/DocumentOptionTicketView.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+#include "tests/testkit/document/DocumentOptionFeed.h"
+
+namespace {
+
+constexpr const char *kOptionChainExpiries[] = {"20MAR26", "17APR26", "15MAY26", "19JUN26"};
+constexpr const char *kOptionChainExchanges[] = {"CBOE", "ISE", "AMEX", "PHLX"};
+
+// IBM at 101 with its 200 series: strikes 80 to 128 by 2; a call's bid
+// falls with the strike, each exchange a cent apart.
+std::string OptionChainUpdates() {
+  std::vector<std::string> names;
+  std::string lines;
+  for (const char *expiry : kOptionChainExpiries)
+    for (int strike = 80; strike <= 128; strike += 2)
+      for (const char *kind : {"CALL", "PUT"}) {
+        const std::string name = fmt::format("IBM_{}_{}_{}", kind, expiry, strike);
+        names.push_back(name);
+        const bool call = kind[0] == 'C';
+        const double bid = std::max(0.05, (call ? 101.0 - strike : strike - 101.0) + 2.0);
+        lines += fmt::format("{}|106={:.2f}|104={:.2f}|114=500", name, bid, bid + 0.10);
+        for (size_t i = 0; i < std::size(kOptionChainExchanges); ++i)
+          lines += fmt::format("|series={};4={:.2f};3={:.2f};8={};7={}", kOptionChainExchanges[i], bid - 0.01 * i,
+                               bid + 0.10 + 0.01 * i, 10 + i, 20 + i);
+        lines += "\n";
+      }
+  std::string list;
+  for (const std::string &name : names)
+    list += (list.empty() ? "" : ",") + name;
+  return "IBM|111=101|106=100.95|104=101.05|200=" + list + "\n" + lines;
+}
+
+class OptionChainOnRouter : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    // Friday 13 March 2026, 15:00 in New York.
+    SetUtc(2026, 3, 13, 19);
+    m_doc->Side().InstallAppliers();
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *line :
+         {"OUTQ_LCL_MSG ABC OPTION XCBO O", "OUTQ_LCL_MSG ABC XISEN XISE O", "OUTQ_LCL_MSG ABC CBOE ORS O",
+          "OUTQ_LCL_MSG ABC ISE ISP O", "OUTQ_LCL_MSG ABC AMEX AMXOPT O"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+    m_doc->SendState().routeList.push_back("XCBO");
+    dov::RouterMessageHeader header;
+    header.queue_name = "QUE1";
+    header.number = 1;
+    header.type = 'L';
+    m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    ASSERT_TRUE(m_feed.Start(m_env, m_loop, *m_doc, OptionChainUpdates()));
+    dov::WriteIniString("OptionPointNClick", "DefaultRange", "3");
+    m_fakes.services.SetLoop(&m_loop);
+    m_orders = std::make_unique<testkit::DocumentOptionTicketView>(*m_doc);
+    m_chain = std::make_unique<qel::FrameOptionPointNClick>(m_doc->Quotes(), nullptr,
+                                                            [](const std::string &) { return std::string("ACC1"); });
+    m_chain->OpenWindows().SetOrders(m_orders.get());
+    m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
+                                                                   m_doc->Modules().Find<qel::HitBidIdSource>());
+    m_chain->OpenWindows().SetSweeps(m_sweeps.get());
+    m_context.Offer<qel::OptionPointNClickView>(m_chain.get());
+    m_context.Offer<qel::COptionPointNClickVector>(&m_chain->OpenWindows());
+    qel::RegisterOptionPointNClickWindow(m_kinds);
+  }
+  void TearDown() override {
+    if (m_chain)
+      m_chain->OpenWindows().CloseAll();
+    m_chain.reset();
+    DocumentOnRouter::TearDown();
+    m_feed.Stop();
+  }
+
+  // The window on IBM once its rows have their quotes.
+  // The 100 call picked from its bid cell, with the send path's price facts.
+  qel::COptionPointNClick *PickTheHundredCall() {
+    qel::COptionPointNClick *w = OpenOnIbm();
+    if (!w)
+      return nullptr;
+    const_cast<qel::OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(2, 3, false);
+    qel::SecurityFacts &facts = m_facts.Add("IBM_CALL_20MAR26_100");
+    facts.bid = 3.00;
+    facts.ask = 3.10;
+    facts.last = 3.05;
+    facts.mark = 3.05;
+    return w->OptionSymbol() == "IBM_CALL_20MAR26_100" ? w : nullptr;
+  }
+  qel::COptionPointNClick *OpenOnIbm() {
+    m_kinds.Open(qel::COptionPointNClick::kKind, m_context, {.argument = "IBM", .input = std::string()});
+    if (m_chain->OpenWindows().size() != 1)
+      return nullptr;
+    qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
+    const bool filled = RunUntil([&] {
+      const qel::OptionChainRows &rows = w->Model().Rows();
+      return rows.size() > 0 && rows.At(0)->callBid > 0;
+    });
+    if (!filled)
+      ADD_FAILURE() << "rows " << w->Model().Rows().size() << ", feed up " << w->Model().Settings().rangeUp << " topic "
+                    << (m_chain->FindChainTopic("IBM") ? m_chain->FindChainTopic("IBM")->options.size() : 999)
+                    << " served " << ::testing::PrintToString(m_feed.Server().SessionSubscriptions()) << " records "
+                    << m_doc->Quotes().Option()->Quotes().Count();
+    return filled ? w : nullptr;
+  }
+  static std::vector<std::string> StrikesOf(const qel::COptionPointNClick &w) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < w.Model().Rows().size(); ++i) {
+      const std::string &series = w.Model().Rows().At(static_cast<int64_t>(i))->series;
+      if (series.starts_with("IBM 20MAR26 "))
+        out.push_back(series.substr(12));
+    }
+    return out;
+  }
+  // The options the server has the station subscribed to.
+  std::vector<std::string> ServedOptions() {
+    std::vector<std::string> out;
+    for (const std::string &line : m_feed.Server().SessionSubscriptions()) {
+      const size_t colon = line.find(": ");
+      const std::string topic = line.substr(colon + 2, line.find(',', colon) - colon - 2);
+      if (topic.starts_with("IBM_"))
+        out.push_back(topic);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const plat::ShownPrompt &shown : m_fakes.prompt.shown())
+      texts.push_back(shown.text);
+    return texts;
+  }
+  static std::string Tag(dov::CZovevFIX &message, int32_t tag) {
+    const char *text = message.GetFieldText(tag);
+    return text ? text : "";
+  }
+
+  testkit::DocumentOptionFeed m_feed;
+  std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
+  std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
+  std::unique_ptr<qel::FrameOptionPointNClick> m_chain;
+  plat::FakeWindowServices m_fakes;
+  plat::ScopedPromptService m_prompts{m_fakes.prompt};
+  qel::WindowContext m_context{m_fakes.services};
+  qel::WindowKinds m_kinds;
+};
+
+TEST_F(OptionChainOnRouter, TheServedChainFillsTheWindowAndFollowsTheUnderlying) {
+  qel::COptionPointNClick *w = OpenOnIbm();
+  ASSERT_NE(w, nullptr);
+  // Three strikes each side of 101, the nearest ones, in every expiry.
+  EXPECT_EQ(StrikesOf(*w), (std::vector<std::string>{"96", "98", "100", "102", "104", "106"}));
+  EXPECT_EQ(w->Model().Rows().size(), 24u);
+  EXPECT_EQ(w->ChainList().CellText(2, 3), "3.00"); // the 100 call's bid
+
+  // Only the rows near the page are subscribed at the server.
+  const std::vector<std::string> served = ServedOptions();
+  EXPECT_TRUE(std::binary_search(served.begin(), served.end(), "IBM_CALL_20MAR26_100"));
+  EXPECT_FALSE(std::binary_search(served.begin(), served.end(), "IBM_CALL_20MAR26_80"));
+
+  // A move under 2 % keeps the strikes; one of 2 % or more moves them.
+  ASSERT_TRUE(m_feed.Server().Publish("IBM|111=102|106=101.95|104=102.05"));
+  m_loop.AdvanceMs(1000);
+  EXPECT_EQ(StrikesOf(*w).front(), "96");
+  ASSERT_TRUE(m_feed.Server().Publish("IBM|111=109|106=108.95|104=109.05"));
+  EXPECT_TRUE(RunUntil([&] { return !StrikesOf(*w).empty() && StrikesOf(*w).front() == "104"; }))
+      << ::testing::PrintToString(StrikesOf(*w));
+}
+
+TEST_F(OptionChainOnRouter, ABidCellsOrderReachesTheRouterWithItsItemsAndFlags) {
+  // The 100 call's bid: a sell of the initial 10 at 3.00.
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Click(qel::COptionPointNClick::kCovered);
+  s.Type(qel::COptionPointNClick::kDescr, "NOTE");
+  s.Click(qel::COptionPointNClick::kSend);
+  ASSERT_TRUE(RunUntil([&] { return !Orders().empty(); })) << ::testing::PrintToString(Boxes());
+  ASSERT_EQ(Orders().size(), 1u);
+  EXPECT_EQ(Orders()[0].destination, "XCBO");
+  dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+  ASSERT_GT(order.Parse(Orders()[0].body, false), 0) << Orders()[0].body;
+  EXPECT_EQ(Tag(order, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Tag(order, dov::tag::kSide), "2");
+  EXPECT_EQ(Tag(order, dov::tag::kOrderQty), "10");
+  EXPECT_EQ(Tag(order, dov::tag::kPrice), "3.000000");
+  EXPECT_EQ(Tag(order, dov::tag::kOpenClose), "O");
+  EXPECT_EQ(Tag(order, dov::tag::kMaturityDay), "20");
+  EXPECT_EQ(Tag(order, dov::tag::kCoveredOrUncovered), "0");
+  const std::string extra = " " + Tag(order, dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" NOTE "), std::string::npos) << extra;
+  EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+}
+
+// The 100 call is offered at 3.10 (CBOE, 20), 3.11 (ISE, 21), 3.12 (AMEX,
+// 22) and 3.13 (PHLX). Taking up to 70 at 3.12 or better with the balance:
+// CBOE at the best price for the chosen time in force, the worse ones
+// immediate-or-cancel, then the 7 left at 3.12 on CBOE's route.
+TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTheBalance) {
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Type(qel::COptionPointNClick::kMaxContracts, "70");
+  s.Type(qel::COptionPointNClick::kWorstPrice, "3.12");
+  s.Click(qel::COptionPointNClick::kBidOfferForBalance);
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(qel::COptionPointNClick::kTakeOffer);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 4; }))
+      << Orders().size() << " " << ::testing::PrintToString(Boxes());
+  const struct {
+    const char *queue;
+    const char *quantity;
+    const char *price;
+    const char *tif; // tag 59: 0 day, 3 immediate or cancel
+  } expected[] = {{"ORS", "20", "3.100000", "0"},
+                  {"ISP", "21", "3.110000", "3"},
+                  {"AMXOPT", "22", "3.120000", "3"},
+                  {"ORS", "7", "3.120000", "3"}};
+  ASSERT_EQ(Orders().size(), std::size(expected));
+  std::string group;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(Orders()[i].destination, expected[i].queue) << i;
+    dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+    ASSERT_GT(order.Parse(Orders()[i].body, false), 0) << Orders()[i].body;
+    EXPECT_EQ(Tag(order, dov::tag::kSide), "1") << i;
+    EXPECT_EQ(Tag(order, dov::tag::kOrderQty), expected[i].quantity) << i;
+    EXPECT_EQ(Tag(order, dov::tag::kPrice), expected[i].price) << i;
+    EXPECT_EQ(Tag(order, dov::tag::kTimeInForce), expected[i].tif) << i;
+    const std::string extra = " " + Tag(order, dov::tag::kCustomerExtra) + " ";
+    const size_t at = extra.find(" G-");
+    ASSERT_NE(at, std::string::npos) << extra;
+    const std::string id = extra.substr(at + 3, extra.find(' ', at + 1) - at - 3);
+    EXPECT_EQ(id.size(), 4u) << extra;
+    if (i == 0)
+      group = id;
+    EXPECT_EQ(id, group) << i;
+  }
+  // The two notices went before the children.
+  std::vector<std::string> notices;
+  for (const auto &m : m_router->Received())
+    if (m.destination == "NOTICE" && m.body.find("HB/TO") != std::string::npos)
+      notices.push_back(m.body);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_NE(notices[0].find("HB/TO SENT - You have selected a price *WORSE*"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[1].find("HB/TO State-Bal:Y,Upd:N,Px:3.12,Qty:70"), std::string::npos) << notices[1];
+}
+
+} // namespace
