@@ -114,6 +114,7 @@
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -956,6 +957,10 @@ bool CBarApp::CreateFrame() {
   m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
+  // Their trade reports file put-outs with the appliers until the fill.
+  m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
+  m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
+  m_ports->Offer<StockPncTradeReportDesk>(m_stockPncTradeReport.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
@@ -1619,6 +1624,11 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_stockPncTicket.reset();
+  if (m_ports) {
+    m_ports->Offer<PrintToActView>(nullptr);
+    m_ports->Offer<StockPncTradeReportDesk>(nullptr);
+  }
+  m_stockPncTradeReport.reset();
 }
 
 // The stock quote watches write their records and close while the

@@ -44,6 +44,7 @@ class FrameStockPointNClick;
 class FrameOptionPointNClick;
 class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
+class FrameStockPncTradeReport;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -306,6 +307,8 @@ private:
   std::unique_ptr<FrameChart> m_charts;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
+  // Their trade reports' dialog station and put-out table; after the windows.
+  std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
