@@ -185,6 +185,11 @@ std::string SetCrossSnapshotAttributes(dov::XmlElement &snapshot, const StockPnc
   return {};
 }
 
+int AskRisklessOrPerConfig(plat::WindowId owner, const std::string &text) {
+  return plat::ShowMessageBox(owner, text, "QEL", plat::kMbYesNoCancel | plat::kMbIconQuestion,
+                              {{plat::kIdYes, "Riskless"}, {plat::kIdNo, "Per Config"}});
+}
+
 std::string UpdateUserLocates(const std::string &list, const std::string &code) {
   std::vector<std::string> codes;
   size_t start = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/trading/pnc/StockPncCrossInfo.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace dov {
 class XmlElement;
@@ -105,6 +106,10 @@ StockPncCrossText BuildCrossMessage(const StockPncCrossParties &parties);
 // The snapshot's attributes after "Ask" and "Bid"; refusedField as above.
 std::string SetCrossSnapshotAttributes(dov::XmlElement &snapshot, const StockPncCrossParties &parties,
                                        const std::string &destination);
+
+// The sweep-and-print confirmation, titled "QEL" with the question icon:
+// 6 for "Riskless", 7 for "Per Config", anything else cancels.
+int AskRisklessOrPerConfig(plat::WindowId owner, const std::string &text);
 
 // "UserLocates": the code moved (or added) to the end, at most ten kept,
 // the oldest dropped first; empty entries are skipped.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libdov/text/XmlElement.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace qel {
 namespace {
@@ -162,6 +163,21 @@ TEST(StockPncCrossPlanTest, CrossMessageAndSnapshotRefuseUnsafeValues) {
     EXPECT_EQ(SetCrossSnapshotAttributes(refused, p, "XXTAL"), field);
     EXPECT_TRUE(refused.GetAttributes().empty());
   }
+}
+
+TEST(StockPncCrossPlanTest, RisklessOrPerConfigAnswersByItsButtons) {
+  plat::ScriptedPromptService prompt;
+  plat::ScopedPromptService scope(prompt);
+  prompt.QueueButton("Riskless");
+  prompt.QueueButton("Per Config");
+  prompt.QueueButton("Cancel");
+  EXPECT_EQ(AskRisklessOrPerConfig(3, "Print 100 of IBM"), plat::kIdYes);
+  EXPECT_EQ(AskRisklessOrPerConfig(3, "Print 100 of IBM"), plat::kIdNo);
+  EXPECT_EQ(AskRisklessOrPerConfig(3, "Print 100 of IBM"), plat::kIdCancel);
+  EXPECT_TRUE(prompt.unmatched().empty());
+  EXPECT_EQ(prompt.last().caption, "QEL");
+  EXPECT_EQ(prompt.last().kind, plat::kMbYesNoCancel | plat::kMbIconQuestion);
+  EXPECT_EQ(prompt.last().owner, 3u);
 }
 
 TEST(StockPncCrossPlanTest, RecentLocateCodes) {
