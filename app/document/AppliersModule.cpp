@@ -270,9 +270,10 @@ AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &route
       m_facts(session, router), m_ownHooks(positions, classification), m_groups(pingRoutes, crosses),
       m_appliers(orders, m_chain, &router.TraceStore(), m_facts,
                  ConstructionApplierSettings(settings, session, tables)),
-      m_station(m_appliers, StationAppliers::Callbacks{.send = std::move(send)}) {
+      m_station(m_appliers, StationAppliers::Callbacks{.send = send}) {
   m_appliers.SetPorts(&m_ports);
   m_ownHooks.SetReportPorts(&m_ports.m_ports);
+  m_ownHooks.SetRouterSend(std::move(send));
   SetOrderGroupHooks({});
 }
 

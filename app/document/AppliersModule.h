@@ -104,8 +104,18 @@ public:
       m_orderListMessages(text);
   }
 
+  // Texts the appliers send on their own (the completed trade-report
+  // put-out) go through the document's order-router client.
+  void SetRouterSend(std::function<bool(const std::string &, char, const std::string &)> send) {
+    m_routerSend = std::move(send);
+  }
+  bool SendToRouter(const RouterTextMessage &message) override {
+    return m_routerSend && m_routerSend(message.destination, message.kind, message.text);
+  }
+
 private:
   std::function<void(std::string_view text)> m_orderListMessages;
+  std::function<bool(const std::string &, char, const std::string &)> m_routerSend;
   PositionUpdates &m_positions;
   const OrderClassification &m_classification;
   OrderUpdateFanOut *m_fanOut = nullptr;

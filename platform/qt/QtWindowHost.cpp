@@ -125,7 +125,12 @@ class QtPrompt : public PromptService {
 public:
   QtPrompt(WindowRegistry &windows, MessageLoop *loop) : m_windows(windows), m_loop(loop) {}
 
-  int MessageBox(WindowId, const std::string &text, const std::string &caption, uint32_t kind) override {
+  int MessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind) override {
+    return MessageBoxWithCaptions(owner, text, caption, kind, {});
+  }
+
+  int MessageBoxWithCaptions(WindowId, const std::string &text, const std::string &caption, uint32_t kind,
+                             const ButtonCaptions &captions) override {
     QMessageBox box;
     box.setTextFormat(Qt::PlainText); // router texts reach boxes
     box.setText(QString::fromStdString(text));
@@ -155,6 +160,8 @@ public:
         b->setText(QStringLiteral("&Try Again"));
       if (id == kIdContinue)
         b->setText(QStringLiteral("&Continue"));
+      if (const auto renamed = captions.find(id); renamed != captions.end())
+        b->setText(QString::fromStdString(renamed->second));
       answers[b] = id;
       buttons[id] = b;
     }

@@ -86,6 +86,7 @@
 #include "tools/window-gallery/RiskChartPages.h"
 #include "tools/window-gallery/ScaleOrderPages.h"
 #include "tools/window-gallery/SettingsPages.h"
+#include "tools/window-gallery/StockOneClickPages.h"
 #include "tools/window-gallery/StockPointNClickPages.h"
 #include "tools/window-gallery/StockTicketPages.h"
 #include "tools/window-gallery/StopOrderPages.h"
@@ -739,6 +740,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : LiztAnalysisEntries())
       list.push_back(std::move(page));
     for (Entry &page : PairsManagerEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : StockOneClickEntries())
       list.push_back(std::move(page));
     return list;
   }();

@@ -121,6 +121,7 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -967,6 +968,10 @@ bool CBarApp::CreateFrame() {
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetMasters(m_stockPncMaster.get());
+  // Their trade reports file put-outs with the appliers until the fill.
+  m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
+  m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
+  m_ports->Offer<StockPncTradeReportDesk>(m_stockPncTradeReport.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
@@ -1707,6 +1712,11 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
+  if (m_ports) {
+    m_ports->Offer<PrintToActView>(nullptr);
+    m_ports->Offer<StockPncTradeReportDesk>(nullptr);
+  }
+  m_stockPncTradeReport.reset();
 }
 
 // The stock quote watches write their records and close while the

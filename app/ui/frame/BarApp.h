@@ -49,6 +49,7 @@ class FrameOptionPointNClick;
 class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
 class FrameStockPncMaster;
+class FrameStockPncTradeReport;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -313,6 +314,8 @@ private:
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
+  // Their trade reports' dialog station and put-out table; after the windows.
+  std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;

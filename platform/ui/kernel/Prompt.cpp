@@ -58,4 +58,34 @@ int ShowMessageBox(WindowId owner, const std::string &text, const std::string &c
   return GetPromptService().MessageBox(owner, text, caption, kind);
 }
 
+int ShowMessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind,
+                   const ButtonCaptions &captions) {
+  return GetPromptService().MessageBoxWithCaptions(owner, text, caption, kind, captions);
+}
+
+std::string StandardButtonText(int button) {
+  switch (button) {
+  case kIdOk:
+    return "OK";
+  case kIdCancel:
+    return "Cancel";
+  case kIdAbort:
+    return "Abort";
+  case kIdRetry:
+    return "Retry";
+  case kIdIgnore:
+    return "Ignore";
+  case kIdYes:
+    return "Yes";
+  case kIdNo:
+    return "No";
+  case kIdTryAgain:
+    return "Try Again";
+  case kIdContinue:
+    return "Continue";
+  default:
+    return {};
+  }
+}
+
 } // namespace plat

@@ -4,6 +4,7 @@
 // answers. Kinds and answers keep the Windows message-box values, so code
 // written from a dialog's description passes them unchanged.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,25 @@ std::vector<int> ButtonsOfKind(uint32_t kind);
 // the one its default-button bits name, or the first when they name none.
 int DefaultAnswer(uint32_t kind);
 
+// Captions that replace a box's standard button texts, by button id.
+using ButtonCaptions = std::map<int, std::string>;
+// The standard text of a button ("OK", "Cancel", "Yes"...); empty for an
+// unknown id.
+std::string StandardButtonText(int button);
+
 class PromptService {
 public:
   virtual ~PromptService() = default;
   // Shows a modal box owned by the window (0: no owner) and returns the
   // button chosen.
   virtual int MessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind) = 0;
+  // The same box with some of its buttons showing the caller's captions
+  // (button id to caption); the answer is still the button's id. A service
+  // that cannot rename buttons shows the standard ones.
+  virtual int MessageBoxWithCaptions(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind,
+                                     const ButtonCaptions & /*captions*/) {
+    return MessageBox(owner, text, caption, kind);
+  }
 };
 
 // The service in force; never null. Until one is installed every box answers
@@ -79,5 +93,7 @@ PromptService *SetPromptService(PromptService *service);
 
 // Convenience: the same as GetPromptService().MessageBox(...).
 int ShowMessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind);
+int ShowMessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind,
+                   const ButtonCaptions &captions);
 
 } // namespace plat

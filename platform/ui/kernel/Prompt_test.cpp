@@ -70,3 +70,28 @@ TEST(PromptTest, ScopedServiceRestoresThePreviousOne) {
 }
 
 } // namespace
+
+TEST(PromptTest, RenamedButtonsAreShownAndPressedByCaption) {
+  // Without a service the captions change nothing: the default answers.
+  EXPECT_EQ(plat::ShowMessageBox(0, "Go?", "QEL", plat::kMbYesNoCancel, {{plat::kIdYes, "Now"}}), plat::kIdYes);
+
+  plat::ScriptedPromptService prompt;
+  plat::ScopedPromptService scope(prompt);
+  const plat::ButtonCaptions renamed = {{plat::kIdYes, "Riskless"}, {plat::kIdNo, "Per Config"}};
+  prompt.QueueButton("Per Config");
+  prompt.QueueButton("Cancel"); // a standard caption still names its button
+  prompt.QueueButton("Yes");    // renamed away: no such button
+  prompt.QueueAnswer(plat::kIdYes);
+  EXPECT_EQ(plat::ShowMessageBox(0, "one", "QEL", plat::kMbYesNoCancel, renamed), plat::kIdNo);
+  EXPECT_EQ(plat::ShowMessageBox(0, "two", "QEL", plat::kMbYesNoCancel, renamed), plat::kIdCancel);
+  EXPECT_EQ(plat::ShowMessageBox(0, "three", "QEL", plat::kMbYesNoCancel | plat::kMbDefButton3, renamed),
+            plat::kIdCancel);
+  EXPECT_EQ(prompt.unmatched(), std::vector<std::string>{"Yes"});
+  // A plain box records no captions; an answer by id ignores them.
+  EXPECT_EQ(plat::ShowMessageBox(0, "four", "QEL", plat::kMbYesNo), plat::kIdYes);
+  ASSERT_EQ(prompt.shown().size(), 4u);
+  EXPECT_EQ(prompt.shown()[0].buttons, renamed);
+  EXPECT_TRUE(prompt.last().buttons.empty());
+  EXPECT_EQ(plat::StandardButtonText(plat::kIdTryAgain), "Try Again");
+  EXPECT_EQ(plat::StandardButtonText(99), "");
+}
