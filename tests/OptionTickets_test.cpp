@@ -6,6 +6,7 @@
 // answers them from the document.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -232,6 +233,9 @@ TEST_F(OptionTicketsOptionOrder, AKeptTicketsSecondOrderCarriesExactlyTheBoxesSh
 // price test and the announced routes.
 class OptionTicketsChildOrders : public testkit::DocumentOnRouter {
 protected:
+  // The router books what the station sends under the branch and answers
+  // with its acknowledgement.
+  OptionTicketsChildOrders() { m_routerOptions.answer_branch = "ABC"; }
   void SetUp() override {
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
@@ -239,8 +243,17 @@ protected:
     m_doc->Side().InstallAppliers();
     // The stock routes the router announces: the default and the child's.
     m_doc->Appliers().Destinations().SetBranch("ABC");
-    for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S"})
+    for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S",
+                             "OUTQ_LCL_MSG ABC TELVORA TELVORA S"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+    // A quote near the parent's limit, so the send path's price filter lets
+    // children by.
+    SecurityFacts &facts = m_facts.Add("IBM");
+    facts.bid = 19.90;
+    facts.ask = 20.00;
+    facts.last = 19.95;
+    facts.mark = 19.95;
+    facts.roundLot = 100;
     // The trader may trade the parent's account.
     dov::RouterMessageHeader header;
     header.queue_name = "QUE1";
@@ -271,10 +284,19 @@ protected:
     order->SetAccount("ACC1");
     return manager->GetMasterOrder(*order);
   }
+  // Hands what the router sent back to the document until done holds.
+  bool ApplyUntil(const std::function<bool()> &done) {
+    return RunUntil([&] {
+      for (; m_applied < m_station->got.size(); ++m_applied)
+        m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+      return done();
+    });
+  }
 
   std::unique_ptr<FrameChildOrderTickets> m_view;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
+  size_t m_applied = 0;
 };
 
 TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent) {
@@ -304,7 +326,7 @@ TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   std::vector<std::string> routes;
   for (int i = 0, n = s.GetCount(CSlaveSendSingleOrder::kRoute); i < n; ++i)
     routes.push_back(s.GetItemText(CSlaveSendSingleOrder::kRoute, i));
-  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "INET"}));
+  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "INET", "TELVORA"}));
   // A quantity above the parent's balance is refused before anything goes.
   s.Type(CSlaveSendSingleOrder::kQuantity, "1001");
   s.Type(CSlaveSendSingleOrder::kPrice, "19.95");
@@ -312,5 +334,50 @@ TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   EXPECT_EQ(m_fakes.prompt.last().text, "Quantity exceeds remaining open quantity.");
   EXPECT_TRUE(parent->GetSlaves().empty());
   s.Click(plat::kIdCancel);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
+}
+
+TEST_F(OptionTicketsChildOrders, AChildWithItsInstructionReachesTheRouterAndCountsAgainstTheParentOnceBooked) {
+  MasterOrder *parent = Parent();
+  ASSERT_NE(parent, nullptr);
+  auto *ticket = new CSlaveSendSingleOrder(m_fakes.services, *m_view, parent->GetKey(), false);
+  ticket->SetAutoDelete(true);
+  ASSERT_TRUE(ticket->Create(0));
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
+  s.Choose(CSlaveSendSingleOrder::kRoute, s.SelectString(CSlaveSendSingleOrder::kRoute, "TELVORA"));
+  s.Type(CSlaveSendSingleOrder::kQuantity, "300");
+  s.Type(CSlaveSendSingleOrder::kPrice, "19.95");
+  s.Choose(CSlaveSendSingleOrder::kInstruction, s.SelectString(CSlaveSendSingleOrder::kInstruction, "Inmediato"));
+  s.Type(CSlaveSendSingleOrder::kInstructionText, "by noon");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(CSlaveSendSingleOrder::kSend);
+  ASSERT_FALSE(m_fakes.prompt.shown().empty());
+  EXPECT_EQ(m_fakes.prompt.last().text, "BUY 300 IBM @ 19.95\n\nContinue?");
+  ASSERT_EQ(parent->GetSlaves().size(), 1u);
+  const SlaveOrder &child = *parent->GetSlaves().front();
+
+  ASSERT_TRUE(Received(1));
+  const auto orders = Orders();
+  ASSERT_EQ(orders.size(), 1u) << m_router->Received().front().body;
+  EXPECT_EQ(orders[0].destination, "TELVORA");
+  dov::CZovevFIX sent(dov::CZovevFIX::kOrder);
+  ASSERT_GT(sent.Parse(orders[0].body, false), 0) << orders[0].body;
+  const auto tag = [&](int32_t id) {
+    const char *text = sent.GetFieldText(id);
+    return std::string(text ? text : "");
+  };
+  EXPECT_EQ(tag(dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(tag(dov::tag::kSide), "1");
+  EXPECT_EQ(tag(dov::tag::kOrderQty), "300");
+  const std::string extra = " " + tag(dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" NT-Inmediato/by_noon "), std::string::npos) << extra;
+  EXPECT_NE(extra.find(" Y-" + child.GetName() + " "), std::string::npos) << extra;
+
+  // The router's acknowledgement binds the booked order to the child, and
+  // the parent has what is left.
+  ASSERT_TRUE(ApplyUntil([&] { return child.GetOrder() != nullptr; }));
+  EXPECT_EQ(child.GetOrder()->GetQuantity(), 300);
+  EXPECT_EQ(parent->GetAvailableQuantity(), 700);
+  // Sent: the modeless ticket closed.
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
 }
