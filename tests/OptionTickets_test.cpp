@@ -6,6 +6,7 @@
 // answers them from the document.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/foundation/OptionUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -26,8 +28,13 @@
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/windows/SlaveSendSingleOrder.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
+#include "app/ui/frame/FrameOptionLadder.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -226,6 +233,97 @@ TEST_F(OptionTicketsOptionOrder, AKeptTicketsSecondOrderCarriesExactlyTheBoxesSh
     EXPECT_NE(Tag(*order, dov::tag::kExecInst).find('G'), std::string::npos) << Tag(*order, dov::tag::kExecInst);
 }
 
+// The option chains' view in memory: one IBM series quoted on two
+// exchanges; the subscriptions answer nothing.
+class OptionTicketsChains final : public OptionPointNClickView {
+public:
+  OptionTicketsChains() {
+    OptionChainQuote &quote = feed.AddSeries("IBM", "IBM", true, 20, 3, 26, 150, "150");
+    quote.exchanges = {{.exchange = "CBOE", .bid = 2.45, .bidSize = 10, .ask = 2.55, .askSize = 20},
+                       {.exchange = "ISE", .bid = 2.40, .bidSize = 30, .ask = 2.60, .askSize = 5}};
+  }
+  const OptionChainFeedView &ChainFeed() override { return feed; }
+  ExpiryClassification &ExpiryClasses() override { return classes; }
+  std::string QuoteLine(const std::string &symbol) override { return symbol; }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  void SubscribeOptions(const std::vector<std::string> &, const std::string &, plat::WindowId, bool) override {}
+  std::array<plat::ColorRef, 12> RowColours() override { return {}; }
+  std::string DefaultAccount(const std::string &) override { return "ACC1"; }
+
+  FakeOptionChainFeed feed;
+  ExpiryClassification classes;
+};
+
+// The ladder on the document: the router books what it is sent, the
+// booked order joins the account's position and so the ladder.
+class OptionTicketsLadder : public OptionTicketsOptionOrder {
+protected:
+  OptionTicketsLadder() { m_routerOptions.answer_branch = "ABC"; }
+  void SetUp() override {
+    OptionTicketsOptionOrder::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_ladderView = std::make_unique<FrameOptionLadder>(
+        *m_doc, FrameOptionLadder::Links{.chains = m_chains,
+                                         .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                                         .colours = nullptr});
+  }
+  void TearDown() override {
+    m_ladderView.reset();
+    OptionTicketsOptionOrder::TearDown();
+  }
+  // Hands what the router sent back to the document until done holds.
+  bool ApplyUntil(const std::function<bool()> &done) {
+    return RunUntil([&] {
+      for (; m_applied < m_station->got.size(); ++m_applied)
+        m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+      return done();
+    });
+  }
+
+  OptionTicketsChains m_chains;
+  std::unique_ptr<FrameOptionLadder> m_ladderView;
+  size_t m_applied = 0;
+};
+
+TEST_F(OptionTicketsLadder, ABuyFromTheLadderReachesTheRouterShowsAsOwnBidAndCxlBBCancelsIt) {
+  COptionPointNClickLiteSet &set = m_ladderView->OpenWindows();
+  COptionPointNClickLite *ladder = set.Open(m_fakes.services, *m_ladderView, *m_view, {});
+  ASSERT_NE(ladder, nullptr);
+  ladder->SetSeries("IBM", "IBM", kSeries);
+  ladder->SetAccount("ACC1");
+  ASSERT_EQ(ladder->BidRows().size(), 2u);
+  auto &s = dynamic_cast<plat::FakeSurface &>(ladder->Surface());
+  // A click on the best bid takes its price and the initial quantity.
+  ladder->BidSource().OnCellPress(0, 2, true, 0);
+  EXPECT_EQ(s.GetText(COptionPointNClickLite::kPrice), "2.45");
+  s.Choose(COptionPointNClickLite::kOpenClose, s.SelectString(COptionPointNClickLite::kOpenClose, "OPEN"));
+  s.Click(COptionPointNClickLite::kBuy);
+  const auto sent = SentOrders(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Orders()[0].destination, "XCBO");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kSide), "1");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kOrderQty), "10");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kOpenClose), "O");
+  const std::string extra = " " + Tag(*sent[0], dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+
+  // Booked: the order joins the account's position and leads the bids.
+  ASSERT_TRUE(ApplyUntil([&] {
+    ladder->BuildLadder();
+    return !ladder->BidRows().empty() && ladder->BidRows()[0].IsOwnOrder();
+  }));
+  EXPECT_EQ(ladder->BidRows()[0].m_nSize, 10);
+  EXPECT_EQ(ladder->BidSource().CellText(0, 1), "OPTION");
+  // Cxl BB: the router records the cancel of that order.
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClickLite::kCancelBestBid);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 2; })) << m_fakes.prompt.last().text;
+  EXPECT_NE(Orders()[1].body.find("CXL BUY"), std::string::npos) << Orders()[1].body;
+}
+
 } // namespace
 
 // A parent order the station works by hand: the frame's own view of the
@@ -243,8 +341,8 @@ protected:
     m_doc->Side().InstallAppliers();
     // The stock routes the router announces: the default and the child's.
     m_doc->Appliers().Destinations().SetBranch("ABC");
-    for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S",
-                             "OUTQ_LCL_MSG ABC TELVORA TELVORA S"})
+    for (const char *line :
+         {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S", "OUTQ_LCL_MSG ABC TELVORA TELVORA S"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
     // A quote near the parent's limit, so the send path's price filter lets
     // children by.

@@ -1,6 +1,8 @@
 #include "tools/window-gallery/OptionOrderPages.h"
 
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/testing/FakeOptionLadderView.h"
 
 namespace qel::gallery {
 
@@ -54,12 +56,33 @@ OptionOrderPagesStation &OptionOrderStation() {
   return station;
 }
 
+// The ladder's station: DEMO1 long 5 of the IBM March 150 calls, with a
+// working bid among the exchanges'.
+FakeOptionLadderView &OptionLadderStation() {
+  static FakeOptionLadderView station = [] {
+    FakeOptionLadderView made;
+    made.orders[{"DEMO1", FakeOptionLadderView::kSeries}] = {
+        {.name = "260320-NYC-7", .instrument = 'C', .buy = true, .priceText = "2.50", .leaves = 3}};
+    made.positions[{"DEMO1", FakeOptionLadderView::kSeries}] = 5;
+    made.routeNames["260320-NYC-7"] = "CBOE";
+    return made;
+  }();
+  return station;
+}
+
 } // namespace
 
 std::vector<Entry> OptionOrderEntries() {
   return {
       {"option-order", COptionOrder::kIdd, "COptionOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new COptionOrder(s, OptionOrderStation()); }},
+      {"option-ladder", COptionPointNClickLite::kIdd, "COptionPointNClickLite",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *ladder = new COptionPointNClickLite(s, OptionLadderStation(), OptionOrderStation(), nullptr, "Window0");
+         ladder->ShowOnOpen(
+             {.underlying = "IBM", .optionBase = "IBM", .series = FakeOptionLadderView::kSeries, .account = "DEMO1"});
+         return ladder;
+       }},
   };
 }
 

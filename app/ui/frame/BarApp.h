@@ -42,6 +42,7 @@ class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
 class FrameStockPointNClick;
 class FrameOptionPointNClick;
+class FrameOptionLadder;
 class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
 class FrameStockPointNClickWindows;
@@ -309,6 +310,7 @@ private:
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
+  std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
