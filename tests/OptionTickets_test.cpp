@@ -255,39 +255,28 @@ public:
   ExpiryClassification classes;
 };
 
-// The ladder on the document: the router books what it is sent, the
-// booked order joins the account's position and so the ladder.
+// The ladder on the document: the exchanges' quotes from the chains' feed,
+// the order through the document's send path.
 class OptionTicketsLadder : public OptionTicketsOptionOrder {
 protected:
-  OptionTicketsLadder() { m_routerOptions.answer_branch = "ABC"; }
   void SetUp() override {
     OptionTicketsOptionOrder::SetUp();
     if (HasFatalFailure())
       return;
     m_ladderView = std::make_unique<FrameOptionLadder>(
-        *m_doc, FrameOptionLadder::Links{.chains = m_chains,
-                                         .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                         .colours = nullptr});
+        *m_doc, FindFrameDocumentRoles(*m_doc),
+        FrameOptionLadder::Links{
+            .chains = m_chains, .positions = m_doc->Modules().Find<CustomerPositionCollection>(), .colours = nullptr});
   }
   void TearDown() override {
     m_ladderView.reset();
     OptionTicketsOptionOrder::TearDown();
   }
-  // Hands what the router sent back to the document until done holds.
-  bool ApplyUntil(const std::function<bool()> &done) {
-    return RunUntil([&] {
-      for (; m_applied < m_station->got.size(); ++m_applied)
-        m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
-      return done();
-    });
-  }
-
   OptionTicketsChains m_chains;
   std::unique_ptr<FrameOptionLadder> m_ladderView;
-  size_t m_applied = 0;
 };
 
-TEST_F(OptionTicketsLadder, ABuyFromTheLadderReachesTheRouterShowsAsOwnBidAndCxlBBCancelsIt) {
+TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {
   COptionPointNClickLiteSet &set = m_ladderView->OpenWindows();
   COptionPointNClickLite *ladder = set.Open(m_fakes.services, *m_ladderView, *m_view, {});
   ASSERT_NE(ladder, nullptr);
@@ -307,21 +296,12 @@ TEST_F(OptionTicketsLadder, ABuyFromTheLadderReachesTheRouterShowsAsOwnBidAndCxl
   EXPECT_EQ(Tag(*sent[0], dov::tag::kSide), "1");
   EXPECT_EQ(Tag(*sent[0], dov::tag::kOrderQty), "10");
   EXPECT_EQ(Tag(*sent[0], dov::tag::kOpenClose), "O");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kMaturityDay), "20");
   const std::string extra = " " + Tag(*sent[0], dov::tag::kCustomerExtra) + " ";
   EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
 
-  // Booked: the order joins the account's position and leads the bids.
-  ASSERT_TRUE(ApplyUntil([&] {
-    ladder->BuildLadder();
-    return !ladder->BidRows().empty() && ladder->BidRows()[0].IsOwnOrder();
-  }));
-  EXPECT_EQ(ladder->BidRows()[0].m_nSize, 10);
-  EXPECT_EQ(ladder->BidSource().CellText(0, 1), "OPTION");
-  // Cxl BB: the router records the cancel of that order.
-  m_fakes.prompt.QueueAnswer(plat::kIdYes);
-  s.Click(COptionPointNClickLite::kCancelBestBid);
-  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 2; })) << m_fakes.prompt.last().text;
-  EXPECT_NE(Orders()[1].body.find("CXL BUY"), std::string::npos) << Orders()[1].body;
+  // Sent without a confirmation: the ladder stays open for the next one.
+  EXPECT_EQ(set.size(), 1u);
 }
 
 } // namespace

@@ -56,8 +56,6 @@ public:
   int missingChoice = 1;
   std::string limitAnswer = "12.5";
   std::vector<std::string> alerts;
-  std::vector<std::string> followed;
-  std::string quoteLine = "IBM 10.00 10.05";
   std::vector<std::string> prompts;
 };
 
@@ -130,6 +128,8 @@ public:
   std::optional<std::pair<std::string, std::string>> peg;
   ChildOrderTicketsTestDialogs dialogs;
   std::vector<ChildOrderTicketsTestSend> sent;
+  std::vector<std::string> followed;
+  std::string quoteLine = "IBM 10.00 10.05";
 };
 
 ChildParentFacts ChildOrderTicketsParent(const std::string &name, const std::string &symbol, const std::string &side,

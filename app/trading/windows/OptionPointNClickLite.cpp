@@ -220,10 +220,7 @@ void COptionPointNClickLite::OnCancel() {
   DestroyWindow();
 }
 
-void COptionPointNClickLite::CloseForDocument() {
-  m_bClosingForDocument = true;
-  DestroyWindow();
-}
+void COptionPointNClickLite::CloseForDocument() { DestroyWindow(); }
 
 void COptionPointNClickLite::PostNcDestroy() {
   COptionPointNClickLiteSet *set = std::exchange(m_set, nullptr);
@@ -233,8 +230,13 @@ void COptionPointNClickLite::PostNcDestroy() {
     if (m_bClosedByUser)
       set->Save();
   }
-  UnsubscribeUnadvise();
   CSizingDialog::PostNcDestroy();
+}
+
+void COptionPointNClickLite::OnDestroy() {
+  // While the window still has its id: the securities stop telling it.
+  UnsubscribeUnadvise();
+  CSizingDialog::OnDestroy();
 }
 
 void COptionPointNClickLite::UpdateTitle() {

@@ -181,6 +181,7 @@ protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void PostNcDestroy() override;
+  void OnDestroy() override;
 
 private:
   // LadderOrderStation, answered through the option ticket's view.
@@ -227,7 +228,6 @@ private:
   bool m_bAccountChosen = false;
   bool m_bClosedByUser = false;
   bool m_bRestoring = true;
-  bool m_bClosingForDocument = false;
   OptionLadderOpen m_initial{};
 };
 

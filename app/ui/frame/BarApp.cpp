@@ -982,9 +982,10 @@ bool CBarApp::CreateFrame() {
   // customer positions and the option ticket's answers; the frame keeps
   // their set, which the layout restores and saves by kind.
   m_optionLadder = std::make_unique<FrameOptionLadder>(
-      *m_doc, FrameOptionLadder::Links{.chains = *m_optionPointNClick,
-                                       .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                       .colours = m_doc->Modules().Find<PointNClickColorSchemes>()});
+      *m_doc, roles,
+      FrameOptionLadder::Links{.chains = *m_optionPointNClick,
+                               .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                               .colours = m_doc->Modules().Find<PointNClickColorSchemes>()});
   m_ports->Offer<OptionLadderView>(m_optionLadder.get());
   m_ports->Offer<COptionPointNClickLiteSet>(&m_optionLadder->OpenWindows());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(

@@ -6,7 +6,6 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
-#include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
@@ -24,14 +23,15 @@ constexpr TextSettingRow kOptionLadderMaxShowRow = TextRow("OptionPointNClick", 
 
 } // namespace
 
-FrameOptionLadder::FrameOptionLadder(CBarDoc &doc, Links links)
-    : m_doc(&doc), m_chains(&links.chains), m_positions(links.positions), m_colours(links.colours) {}
+FrameOptionLadder::FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
+    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_positions(links.positions), m_colours(links.colours) {}
 
 FrameOptionLadder::~FrameOptionLadder() { m_open.CloseAll(); }
 
 void FrameOptionLadder::Drop() {
   m_open.CloseAll();
   m_doc = nullptr;
+  m_roles.reset();
   m_chains = nullptr;
   m_positions = nullptr;
   m_colours = nullptr;
@@ -41,8 +41,8 @@ OptionLadderSettings FrameOptionLadder::LadderSettings() {
   OptionLadderSettings settings;
   settings.initialQuantity = static_cast<int32_t>(ReadSetting(kOptionLadderInitialQuantityRow));
   settings.maxShowQuantity = ReadSetting(kOptionLadderMaxShowRow);
-  if (m_doc) {
-    const DocumentSettings &document = m_doc->Settings();
+  if (m_roles) {
+    const DocumentSettings &document = m_roles->settings;
     settings.routeAwayByDefault = document.routeAwayByDefault == 1;
     settings.confirmCancel = document.confirmCancel == 1;
   }
@@ -95,20 +95,20 @@ int64_t FrameOptionLadder::Position(const std::string &account, const std::strin
 }
 
 std::string FrameOptionLadder::OrderRouteName(const std::string &orderName) {
-  DotOrder *order = m_doc ? m_doc->Desk().MainOrders().FindOrderByKey(orderName.c_str()) : nullptr;
+  DotOrder *order = m_roles ? m_roles->mainOrders.FindOrderByKey(orderName.c_str()) : nullptr;
   if (!order)
     return {};
   const std::string route = order->GetRoute();
   if (route.empty())
     return {};
-  for (const auto &[name, queue] : m_doc->Appliers().Destinations().OptionRoutes())
+  for (const auto &[name, queue] : m_roles->appliers.Destinations().OptionRoutes())
     if (queue == route)
       return name;
   return route;
 }
 
 bool FrameOptionLadder::CancelOrderByName(const std::string &orderName, bool confirm, plat::WindowId) {
-  DotOrder *order = m_doc ? m_doc->Desk().MainOrders().FindOrderByKey(orderName.c_str()) : nullptr;
+  DotOrder *order = m_roles && m_doc ? m_roles->mainOrders.FindOrderByKey(orderName.c_str()) : nullptr;
   if (!order)
     return false;
   m_doc->CancelOrder(order, confirm);

@@ -5,10 +5,12 @@
 // positions, cancels through the document, the level colours of the option
 // colour scheme and the ladder's own settings. Once dropped (the document
 // going), every answer is "none" and nothing is cancelled.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
@@ -26,7 +28,7 @@ public:
     CustomerPositionCollection *positions = nullptr;
     const PointNClickColorTables *colours = nullptr;
   };
-  FrameOptionLadder(CBarDoc &doc, Links links);
+  FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
   ~FrameOptionLadder() override;
   void Drop();
   COptionPointNClickLiteSet &OpenWindows() { return m_open; }
@@ -45,6 +47,7 @@ public:
 
 private:
   CBarDoc *m_doc;
+  std::optional<FrameDocumentRoles> m_roles;
   OptionPointNClickView *m_chains;
   CustomerPositionCollection *m_positions;
   const PointNClickColorTables *m_colours;
