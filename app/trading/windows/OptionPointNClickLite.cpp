@@ -178,6 +178,7 @@ bool COptionPointNClickLite::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   SizingHeader().AddControl(kBidList, 0, 0, 0, 100);
   SizingHeader().AddControl(kOfferList, 0, 0, 0, 100);
+  SizingHeader().AddControl(kStatus, 0, 100, 100, 100);
   s.AttachList(kBidList, &m_bidSource);
   s.AttachList(kOfferList, &m_offerSource);
 
@@ -251,7 +252,11 @@ void COptionPointNClickLite::UpdateTitle() {
 
 void COptionPointNClickLite::ShowStatus(const LadderStatus &status) {
   m_status = status;
-  Surface().SetText(kStatus, status.text);
+  plat::ControlSurface &s = Surface();
+  s.SetText(kStatus, status.text);
+  // Colours are kept as BGR, as the settings file has them.
+  s.SetTextColor(kStatus, status.textColour);
+  s.SetControlBackColor(kStatus, status.buttonFace ? plat::kDefaultColor : status.backColour);
 }
 
 // ---- Series selection.
