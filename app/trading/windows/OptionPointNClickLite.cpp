@@ -679,7 +679,9 @@ COptionPointNClickLite *COptionPointNClickLiteSet::Open(plat::WindowServices &se
                                                         const std::string &path) {
   const std::string limitText = dov::GetIniString(COptionPointNClickLite::kSection, "MaxWindows", "");
   const int limit = ReadLadderMaxWindows(limitText);
-  dov::WriteIniInt(COptionPointNClickLite::kSection, "MaxWindows", limit);
+  // The limit shows in the file; a refused value stays there as written.
+  if (limitText.empty())
+    dov::WriteIniInt(COptionPointNClickLite::kSection, "MaxWindows", limit);
   std::vector<std::string> open;
   for (const COptionPointNClickLite *w : m_windows)
     open.push_back(w->WindowKey());
@@ -690,13 +692,15 @@ COptionPointNClickLite *COptionPointNClickLiteSet::Open(plat::WindowServices &se
                                    plat::kMbOk);
     return nullptr;
   }
+  // Owned by its window once made; the runner deletes one whose window
+  // cannot be made, so the list takes it only then.
   auto *window = new COptionPointNClickLite(services, view, ticket, this, *chosen);
-  m_windows.push_back(window);
   window->SetAutoDelete(true);
   if (!window->Create(0)) {
     BugOutLog(1, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite: window %s not made", chosen->c_str());
     return nullptr;
   }
+  m_windows.push_back(window);
   if (!key.empty())
     window->LoadSettings(path);
   window->SetRestoring(false);

@@ -244,6 +244,12 @@ TEST_F(OptionPointNClickLiteTest, WindowKeysTheRestoreListAndTheLimit) {
   ASSERT_EQ(set.size(), 1u);
   EXPECT_EQ(set.Windows()[0]->WindowKey(), "Window1");
   EXPECT_EQ(set.Windows()[0]->Series(), FakeOptionLadderView::kSeries);
+  // A limit out of range is refused: the default holds and the file keeps
+  // what it had.
+  dov::WriteIniString(Lite::kSection, "MaxWindows", "500");
+  ASSERT_NE(set.Open(fakes.services, view, ticket, {}), nullptr);
+  EXPECT_EQ(set.Windows().back()->WindowKey(), "Window0");
+  EXPECT_EQ(dov::GetIniString(Lite::kSection, "MaxWindows", ""), "500");
 }
 
 TEST_F(OptionPointNClickLiteTest, TheKindOpensShowsSavesAndRefreshesAfterTheQuotesReturn) {
