@@ -6,6 +6,8 @@
 // answers them from the document.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/foundation/OptionUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -25,8 +28,13 @@
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/windows/SlaveSendSingleOrder.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
+#include "app/ui/frame/FrameOptionLadder.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -154,6 +162,77 @@ TEST_F(OptionTicketsOptionOrder, AKeptTicketsSecondOrderCarriesExactlyTheBoxesSh
     EXPECT_NE(Tag(*order, dov::tag::kExecInst).find('G'), std::string::npos) << Tag(*order, dov::tag::kExecInst);
 }
 
+// The option chains' view in memory: one IBM series quoted on two
+// exchanges; the subscriptions answer nothing.
+class OptionTicketsChains final : public OptionPointNClickView {
+public:
+  OptionTicketsChains() {
+    OptionChainQuote &quote = feed.AddSeries("IBM", "IBM", true, 20, 3, 26, 150, "150");
+    quote.exchanges = {{.exchange = "CBOE", .bid = 2.45, .bidSize = 10, .ask = 2.55, .askSize = 20},
+                       {.exchange = "ISE", .bid = 2.40, .bidSize = 30, .ask = 2.60, .askSize = 5}};
+  }
+  const OptionChainFeedView &ChainFeed() override { return feed; }
+  ExpiryClassification &ExpiryClasses() override { return classes; }
+  std::string QuoteLine(const std::string &symbol) override { return symbol; }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  void SubscribeOptions(const std::vector<std::string> &, const std::string &, plat::WindowId, bool) override {}
+  std::array<plat::ColorRef, 12> RowColours() override { return {}; }
+  std::string DefaultAccount(const std::string &) override { return "ACC1"; }
+
+  FakeOptionChainFeed feed;
+  ExpiryClassification classes;
+};
+
+// The ladder on the document: the exchanges' quotes from the chains' feed,
+// the order through the document's send path.
+class OptionTicketsLadder : public OptionTicketsOptionOrder {
+protected:
+  void SetUp() override {
+    OptionTicketsOptionOrder::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_ladderView = std::make_unique<FrameOptionLadder>(
+        *m_doc, FindFrameDocumentRoles(*m_doc),
+        FrameOptionLadder::Links{
+            .chains = m_chains, .positions = m_doc->Modules().Find<CustomerPositionCollection>(), .colours = nullptr});
+  }
+  void TearDown() override {
+    m_ladderView.reset();
+    OptionTicketsOptionOrder::TearDown();
+  }
+  OptionTicketsChains m_chains;
+  std::unique_ptr<FrameOptionLadder> m_ladderView;
+};
+
+TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {
+  COptionPointNClickLiteSet &set = m_ladderView->OpenWindows();
+  COptionPointNClickLite *ladder = set.Open(m_fakes.services, *m_ladderView, *m_view, {});
+  ASSERT_NE(ladder, nullptr);
+  ladder->SetSeries("IBM", "IBM", kSeries);
+  ladder->SetAccount("ACC1");
+  ASSERT_EQ(ladder->BidRows().size(), 2u);
+  auto &s = dynamic_cast<plat::FakeSurface &>(ladder->Surface());
+  // A click on the best bid takes its price and the initial quantity.
+  ladder->BidSource().OnCellPress(0, 2, true, 0);
+  EXPECT_EQ(s.GetText(COptionPointNClickLite::kPrice), "2.45");
+  s.Choose(COptionPointNClickLite::kOpenClose, s.SelectString(COptionPointNClickLite::kOpenClose, "OPEN"));
+  s.Click(COptionPointNClickLite::kBuy);
+  const auto sent = SentOrders(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Orders()[0].destination, "XCBO");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kSide), "1");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kOrderQty), "10");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kOpenClose), "O");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kMaturityDay), "20");
+  const std::string extra = " " + Tag(*sent[0], dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+
+  // Sent without a confirmation: the ladder stays open for the next one.
+  EXPECT_EQ(set.size(), 1u);
+}
+
 } // namespace
 
 // A parent order the station works by hand: the frame's own view of the
@@ -161,6 +240,9 @@ TEST_F(OptionTicketsOptionOrder, AKeptTicketsSecondOrderCarriesExactlyTheBoxesSh
 // price test and the announced routes.
 class OptionTicketsChildOrders : public testkit::DocumentOnRouter {
 protected:
+  // The router books what the station sends under the branch and answers
+  // with its acknowledgement.
+  OptionTicketsChildOrders() { m_routerOptions.answer_branch = "ABC"; }
   void SetUp() override {
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
@@ -168,8 +250,17 @@ protected:
     m_doc->Side().InstallAppliers();
     // The stock routes the router announces: the default and the child's.
     m_doc->Appliers().Destinations().SetBranch("ABC");
-    for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S"})
+    for (const char *line :
+         {"OUTQ_LCL_MSG ABC DEFAULT INET S", "OUTQ_LCL_MSG ABC INET INET S", "OUTQ_LCL_MSG ABC TELVORA TELVORA S"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+    // A quote near the parent's limit, so the send path's price filter lets
+    // children by.
+    SecurityFacts &facts = m_facts.Add("IBM");
+    facts.bid = 19.90;
+    facts.ask = 20.00;
+    facts.last = 19.95;
+    facts.mark = 19.95;
+    facts.roundLot = 100;
     // The trader may trade the parent's account.
     dov::RouterMessageHeader header;
     header.queue_name = "QUE1";
@@ -200,10 +291,19 @@ protected:
     order->SetAccount("ACC1");
     return manager->GetMasterOrder(*order);
   }
+  // Hands what the router sent back to the document until done holds.
+  bool ApplyUntil(const std::function<bool()> &done) {
+    return RunUntil([&] {
+      for (; m_applied < m_station->got.size(); ++m_applied)
+        m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+      return done();
+    });
+  }
 
   std::unique_ptr<FrameChildOrderTickets> m_view;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
+  size_t m_applied = 0;
 };
 
 TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent) {
@@ -233,7 +333,7 @@ TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   std::vector<std::string> routes;
   for (int i = 0, n = s.GetCount(CSlaveSendSingleOrder::kRoute); i < n; ++i)
     routes.push_back(s.GetItemText(CSlaveSendSingleOrder::kRoute, i));
-  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "INET"}));
+  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "INET", "TELVORA"}));
   // A quantity above the parent's balance is refused before anything goes.
   s.Type(CSlaveSendSingleOrder::kQuantity, "1001");
   s.Type(CSlaveSendSingleOrder::kPrice, "19.95");
@@ -241,5 +341,50 @@ TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   EXPECT_EQ(m_fakes.prompt.last().text, "Quantity exceeds remaining open quantity.");
   EXPECT_TRUE(parent->GetSlaves().empty());
   s.Click(plat::kIdCancel);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
+}
+
+TEST_F(OptionTicketsChildOrders, AChildWithItsInstructionReachesTheRouterAndCountsAgainstTheParentOnceBooked) {
+  MasterOrder *parent = Parent();
+  ASSERT_NE(parent, nullptr);
+  auto *ticket = new CSlaveSendSingleOrder(m_fakes.services, *m_view, parent->GetKey(), false);
+  ticket->SetAutoDelete(true);
+  ASSERT_TRUE(ticket->Create(0));
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
+  s.Choose(CSlaveSendSingleOrder::kRoute, s.SelectString(CSlaveSendSingleOrder::kRoute, "TELVORA"));
+  s.Type(CSlaveSendSingleOrder::kQuantity, "300");
+  s.Type(CSlaveSendSingleOrder::kPrice, "19.95");
+  s.Choose(CSlaveSendSingleOrder::kInstruction, s.SelectString(CSlaveSendSingleOrder::kInstruction, "Inmediato"));
+  s.Type(CSlaveSendSingleOrder::kInstructionText, "by noon");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(CSlaveSendSingleOrder::kSend);
+  ASSERT_FALSE(m_fakes.prompt.shown().empty());
+  EXPECT_EQ(m_fakes.prompt.last().text, "BUY 300 IBM @ 19.95\n\nContinue?");
+  ASSERT_EQ(parent->GetSlaves().size(), 1u);
+  const SlaveOrder &child = *parent->GetSlaves().front();
+
+  ASSERT_TRUE(Received(1));
+  const auto orders = Orders();
+  ASSERT_EQ(orders.size(), 1u) << m_router->Received().front().body;
+  EXPECT_EQ(orders[0].destination, "TELVORA");
+  dov::CZovevFIX sent(dov::CZovevFIX::kOrder);
+  ASSERT_GT(sent.Parse(orders[0].body, false), 0) << orders[0].body;
+  const auto tag = [&](int32_t id) {
+    const char *text = sent.GetFieldText(id);
+    return std::string(text ? text : "");
+  };
+  EXPECT_EQ(tag(dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(tag(dov::tag::kSide), "1");
+  EXPECT_EQ(tag(dov::tag::kOrderQty), "300");
+  const std::string extra = " " + tag(dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" NT-Inmediato/by_noon "), std::string::npos) << extra;
+  EXPECT_NE(extra.find(" Y-" + child.GetName() + " "), std::string::npos) << extra;
+
+  // The router's acknowledgement binds the booked order to the child, and
+  // the parent has what is left.
+  ASSERT_TRUE(ApplyUntil([&] { return child.GetOrder() != nullptr; }));
+  EXPECT_EQ(child.GetOrder()->GetQuantity(), 300);
+  EXPECT_EQ(parent->GetAvailableQuantity(), 700);
+  // Sent: the modeless ticket closed.
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
 }

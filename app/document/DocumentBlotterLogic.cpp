@@ -1,6 +1,9 @@
 #include "app/document/DocumentBlotterLogic.h"
 
+#include "app/trading/OptionLadder.h"
 #include "app/trading/RouteGroupOrders.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/OptionLadderRequest.h"
 
 #include <algorithm>
 #include <cctype>
@@ -803,6 +806,19 @@ void DocumentBlotterLogic::OpenSingleChildOrder(DotOrder &parent, bool street) {
            .opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no child ticket for %s",
               parent.GetOrderKey().c_str());
+}
+
+void DocumentBlotterLogic::ShowInOptionPointNClickLite(const std::string &symbol, const std::string &account,
+                                                       DotOrder *order) {
+  const LadderWindowSeries series = LadderSeriesOfSymbol(symbol);
+  OptionLadderOpen show{
+      .underlying = series.underlying, .optionBase = series.optionBase, .series = series.series, .account = account};
+  if (order && order->GetMasterOrder())
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: the ladder of %s is not linked to its parent",
+              symbol.c_str());
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows || !windows->Open(kOptionPointNClickLiteKind, {.input = std::move(show)}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option ladder for %s", symbol.c_str());
 }
 
 void DocumentBlotterLogic::OpenMultiChildOrder(const std::vector<olvItem *> &rows, bool street, int32_t value) {

@@ -150,6 +150,7 @@ public:
   void OpenCrossOrder(DotOrder &first, DotOrder &second) override;
   // The child tickets, opened by kind with the parents' keys.
   void OpenSingleChildOrder(DotOrder &parent, bool street) override;
+  void ShowInOptionPointNClickLite(const std::string &symbol, const std::string &account, DotOrder *order) override;
   void OpenMultiChildOrder(const std::vector<olvItem *> &rows, bool street, int32_t value) override;
   // A stock order bar on an order of the day, or prefilled to close a row.
   void OpenStockOrderBarForOrder(DotOrder &order) override;

@@ -349,4 +349,10 @@ LadderWindowSeries ReadLadderWindowSeries(const std::string &underlying, const s
   return out;
 }
 
+LadderWindowSeries LadderSeriesOfSymbol(const std::string &symbol) {
+  if (const std::optional<LadderSeriesParts> parts = SplitLadderSeries(symbol))
+    return {.underlying = parts->root, .optionBase = parts->root, .series = symbol};
+  return {.underlying = symbol, .optionBase = {}, .series = {}};
+}
+
 } // namespace qel

@@ -152,5 +152,8 @@ struct LadderWindowSeries {
 void PrintTo(const LadderWindowSeries &series, std::ostream *os);
 LadderWindowSeries ReadLadderWindowSeries(const std::string &underlying, const std::string &optionBase,
                                           const std::string &series);
+// What a ladder opened for a symbol shows: a series under its root, any
+// other symbol as the underlying.
+LadderWindowSeries LadderSeriesOfSymbol(const std::string &symbol);
 
 } // namespace qel

@@ -453,7 +453,7 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
       keys |= kMkShift;
     if (modifiers & Qt::ControlModifier)
       keys |= kMkControl;
-    source->OnRowPress(index.row(), !(QApplication::mouseButtons() & Qt::RightButton), keys);
+    source->OnCellPress(index.row(), index.column(), !(QApplication::mouseButtons() & Qt::RightButton), keys);
   });
   QObject::connect(&view, &QAbstractItemView::doubleClicked, attached, [source](const QModelIndex &index) {
     source->OnRowDoubleClick(index.row(), index.column(), false);

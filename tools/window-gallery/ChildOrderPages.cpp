@@ -44,6 +44,7 @@ public:
     return ChildQuote{.bid = 19.95, .ask = 20.05, .last = 20, .mid = 20};
   }
   bool QuotesConnected() override { return true; }
+  void FollowQuotes(const std::string &, bool, plat::WindowId, bool) override {}
   std::optional<ChildQuoteLine> QuoteLine(const std::string &symbol, bool) override {
     return ChildQuoteLine{.text = symbol + "  19.95 x 20.05  Last 20.00  +0.25", .netChange = 0.25, .tickDirection = 0};
   }

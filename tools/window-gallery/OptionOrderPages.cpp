@@ -1,6 +1,8 @@
 #include "tools/window-gallery/OptionOrderPages.h"
 
+#include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 
 namespace qel::gallery {
 
@@ -54,12 +56,74 @@ OptionOrderPagesStation &OptionOrderStation() {
   return station;
 }
 
+// The ladder's station: the IBM March 150 calls quoted on three
+// exchanges, DEMO1 long 5 with a working bid; nothing is cancelled.
+class OptionLadderPagesStation final : public OptionLadderView, public OptionChainFeedView {
+public:
+  static constexpr const char *kSeries = "IBM_CALL_20MAR26_150";
+
+  OptionLadderPagesStation() {
+    m_topic = {.symbol = "IBM", .roots = {"IBM"}, .options = {kSeries, "IBM_PUT_20MAR26_150"}};
+    m_quote.kind = 1;
+    m_quote.day = 20;
+    m_quote.exchanges = {{.exchange = "AMEX", .bid = 2.40, .bidSize = 25, .ask = 2.60, .askSize = 15},
+                         {.exchange = "BOX", .bid = 2.45, .bidSize = 12, .ask = 2.55, .askSize = 40},
+                         {.exchange = "MIAX", .bid = 2.35, .bidSize = 60, .ask = 2.55, .askSize = 8}};
+  }
+  bool IsOptionFeedUp() const override { return true; }
+  const OptionChainTopic *FindChainTopic(const std::string &symbol) const override {
+    return symbol == "IBM" ? &m_topic : nullptr;
+  }
+  bool ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const override {
+    if (optionSymbol != kSeries)
+      return false;
+    quote = m_quote;
+    return true;
+  }
+  OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &) const override {
+    return {.last = 150.10, .bid = 150.05, .ask = 150.15};
+  }
+
+  OptionLadderSettings LadderSettings() override { return {}; }
+  const OptionChainFeedView *LadderFeed() override { return this; }
+  void SubscribeLadder(const std::string &, const std::string &, plat::WindowId) override {}
+  void UnsubscribeLadder(const std::string &, const std::string &, plat::WindowId) override {}
+  void SubscribeSeries(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  std::vector<LadderOwnOrder> OwnOrders(const std::string &account, const std::string &) override {
+    if (account != "DEMO1")
+      return {};
+    return {{.name = "260320-NYC-7", .instrument = 'C', .buy = true, .priceText = "2.50", .leaves = 3}};
+  }
+  int64_t Position(const std::string &account, const std::string &) override { return account == "DEMO1" ? 5 : 0; }
+  std::string OrderRouteName(const std::string &) override { return "CBOE"; }
+  bool CancelOrderByName(const std::string &, bool, plat::WindowId) override { return false; }
+  LadderLevelColours LevelColours() override { return {0xC0FFC0, 0xC0FFFF, 0xFFE0C0, 0xE0C0FF, 0xC0E0FF, 0xFFC0C0}; }
+
+private:
+  OptionChainTopic m_topic;
+  OptionChainQuote m_quote;
+};
+
+OptionLadderPagesStation &OptionLadderStation() {
+  static OptionLadderPagesStation station;
+  return station;
+}
+
 } // namespace
 
 std::vector<Entry> OptionOrderEntries() {
   return {
       {"option-order", COptionOrder::kIdd, "COptionOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new COptionOrder(s, OptionOrderStation()); }},
+      {"option-ladder", COptionPointNClickLite::kIdd, "COptionPointNClickLite",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *ladder = new COptionPointNClickLite(s, OptionLadderStation(), OptionOrderStation(), nullptr, "Window0");
+         ladder->ShowOnOpen({.underlying = "IBM",
+                             .optionBase = "IBM",
+                             .series = OptionLadderPagesStation::kSeries,
+                             .account = "DEMO1"});
+         return ladder;
+       }},
   };
 }
 

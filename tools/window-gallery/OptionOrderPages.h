@@ -1,5 +1,6 @@
 #pragma once
-// Gallery page of the option order ticket, over a stand-in station.
+// Gallery pages of the option order ticket and the one-series ladder, over
+// stand-in stations.
 #include <vector>
 
 #include "tools/window-gallery/Gallery.h"

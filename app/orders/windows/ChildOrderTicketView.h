@@ -83,6 +83,9 @@ public:
   // The stock quote processor is connected (the quote-based price kinds).
   virtual bool QuotesConnected() = 0;
   virtual std::optional<ChildQuoteLine> QuoteLine(const std::string &symbol, bool option) = 0;
+  // The window hears each quote change of the symbol (message 0x802A) while
+  // it follows it.
+  virtual void FollowQuotes(const std::string &symbol, bool option, plat::WindowId window, bool follow) = 0;
   // One step of the price spin at the price: an option's tick there, else
   // 0.01.
   virtual double PriceStep(const std::string &symbol, bool option, double price) = 0;

@@ -84,8 +84,11 @@ public:
     return found->second;
   }
   bool QuotesConnected() override { return true; }
+  void FollowQuotes(const std::string &symbol, bool, plat::WindowId, bool follow) override {
+    followed.push_back((follow ? "+" : "-") + symbol);
+  }
   std::optional<ChildQuoteLine> QuoteLine(const std::string &, bool) override {
-    return ChildQuoteLine{.text = "IBM 10.00 10.05", .netChange = 0.5, .tickDirection = 1};
+    return ChildQuoteLine{.text = quoteLine, .netChange = 0.5, .tickDirection = 1};
   }
   double PriceStep(const std::string &, bool, double) override { return 0.05; }
   ChildTicketSettings TicketSettings() override { return settings; }
@@ -125,6 +128,8 @@ public:
   std::optional<std::pair<std::string, std::string>> peg;
   ChildOrderTicketsTestDialogs dialogs;
   std::vector<ChildOrderTicketsTestSend> sent;
+  std::vector<std::string> followed;
+  std::string quoteLine = "IBM 10.00 10.05";
 };
 
 ChildParentFacts ChildOrderTicketsParent(const std::string &name, const std::string &symbol, const std::string &side,
@@ -262,6 +267,20 @@ TEST_F(ChildOrderTicketsTest, SingleTicketSendsTheChildAndCloses) {
   EXPECT_FALSE(p.notHeld);
   EXPECT_TRUE(p.freeText.empty());
   EXPECT_FALSE(SingleOpen());
+  // It heard the parent's ticks while open, and no longer once closed.
+  EXPECT_EQ(view.followed, (std::vector<std::string>{"+IBM", "-IBM"}));
+}
+
+TEST_F(ChildOrderTicketsTest, SingleTicketQuoteLineFollowsEachTickOfTheParent) {
+  plat::FakeSurface &s = OpenSingle(ChildOrderTicketsParent("P1", "IBM", "BUY", 700));
+  loop.RunPending();
+  EXPECT_EQ(s.GetText(S::kQuoteText), "IBM 10.00 10.05");
+  view.quoteLine = "IBM 10.05 10.10";
+  // A tick of the security, long before the ticket's own refresh.
+  single->Dispatch(S::kQuoteMessage, 0, 0);
+  EXPECT_EQ(s.GetText(S::kQuoteText), "IBM 10.05 10.10");
+  s.Click(plat::kIdCancel);
+  EXPECT_EQ(view.followed, (std::vector<std::string>{"+IBM", "-IBM"}));
 }
 
 TEST_F(ChildOrderTicketsTest, SingleTicketAsksBeforeAChildOutsideTheParentAndStopsOnNo) {

@@ -151,6 +151,10 @@ bool CSlaveSendSingleOrder::OnInitDialog() {
 
   if (!SetTimer(kQuoteTimer, kQuoteTimerMs))
     BugOutLog(2, kSlaveSendSingleSource, __LINE__, "CSlaveSendSingleOrder no quote timer");
+  // Each tick of the parent's security redraws the quote line.
+  m_view.FollowQuotes(parent->symbol, parent->option, GetSafeHwnd(), true);
+  m_followed = parent->symbol;
+  m_followedOption = parent->option;
   PostMessage(kQuoteMessage);
   s.SetTitle(parent->name + (m_street ? " - Order on the Street" : " - Child Order"));
 
@@ -507,5 +511,12 @@ void CSlaveSendSingleOrder::Close() {
 }
 
 void CSlaveSendSingleOrder::OnCancel() { Close(); }
+
+void CSlaveSendSingleOrder::OnDestroy() {
+  if (!m_followed.empty())
+    m_view.FollowQuotes(m_followed, m_followedOption, GetSafeHwnd(), false);
+  m_followed.clear();
+  CDialogModel::OnDestroy();
+}
 
 } // namespace qel

@@ -97,6 +97,7 @@ public:
 protected:
   bool OnInitDialog() override;
   void OnCancel() override;
+  void OnDestroy() override;
   void OnOK() override { OnButtonSend(); }
 
 private:
@@ -122,6 +123,9 @@ private:
   std::string m_discretion{};
   std::string m_boothMessage{};
   bool m_closed = false;
+  // The symbol whose ticks the window hears.
+  std::string m_followed{};
+  bool m_followedOption = false;
 };
 
 // The "SingleChildOrder" kind (modeless, one window per open) and the

@@ -97,6 +97,7 @@
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
+#include "app/ui/frame/FrameOptionLadder.h"
 #include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
@@ -998,6 +999,16 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
                                                                                m_optionPointNClick->OpenWindows());
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
+  // The one-series ladders read the chains' feed and subscriptions, the
+  // customer positions and the option ticket's answers; the frame keeps
+  // their set, which the layout restores and saves by kind.
+  m_optionLadder = std::make_unique<FrameOptionLadder>(
+      *m_doc, roles,
+      FrameOptionLadder::Links{.chains = *m_optionPointNClick,
+                               .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                               .colours = m_doc->Modules().Find<PointNClickColorSchemes>()});
+  m_ports->Offer<OptionLadderView>(m_optionLadder.get());
+  m_ports->Offer<COptionPointNClickLiteSet>(&m_optionLadder->OpenWindows());
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1540,6 +1551,9 @@ void CBarApp::DropStreetTickets() {
   // stays until the program's windows are gone.
   if (m_streetBookings)
     m_streetBookings->Drop();
+  // The ladders send through the option ticket's answers: they close first.
+  if (m_optionLadder)
+    m_optionLadder->Drop();
   if (m_ports)
     m_ports->CloseByKind(COptionOrder::kKind);
   if (m_optionOrder)
@@ -1707,6 +1721,11 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<COptionPointNClickVector>(nullptr);
     m_ports->Offer<OptionPointNClickWindows>(nullptr);
   }
+  if (m_ports) {
+    m_ports->Offer<OptionLadderView>(nullptr);
+    m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
+  }
+  m_optionLadder.reset();
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_optionPointNClickSweeps.reset();

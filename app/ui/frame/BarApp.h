@@ -46,6 +46,7 @@ class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
 class FrameStockPointNClick;
 class FrameOptionPointNClick;
+class FrameOptionLadder;
 class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
 class FrameStockPncMaster;
@@ -320,6 +321,7 @@ private:
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
+  std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the

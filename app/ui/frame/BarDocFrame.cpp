@@ -43,6 +43,7 @@
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
@@ -222,6 +223,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockPointNClickWindow(m_kinds);
   RegisterStockLocateWindow(m_kinds);
   RegisterOptionPointNClickWindow(m_kinds);
+  RegisterOptionPointNClickLiteWindow(m_kinds);
   RegisterStockOrderBarWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);

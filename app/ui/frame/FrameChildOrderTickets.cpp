@@ -112,6 +112,16 @@ std::optional<ChildQuoteLine> FrameChildOrderTickets::QuoteLine(const std::strin
                         .tickDirection = security->GetTickDirection()};
 }
 
+void FrameChildOrderTickets::FollowQuotes(const std::string &symbol, bool, plat::WindowId window, bool follow) {
+  Security *security = window ? Find(symbol) : nullptr;
+  if (!security)
+    return;
+  if (follow)
+    security->Advise(window, 0);
+  else
+    security->Unadvise(window, 0);
+}
+
 double FrameChildOrderTickets::PriceStep(const std::string &symbol, bool option, double price) {
   const Security *security = option ? Find(symbol) : nullptr;
   return security ? security->GetPriceStep(price, 1) : 0.01;

@@ -44,6 +44,7 @@ public:
   std::optional<ChildQuote> QuoteOf(const std::string &symbol, bool option, bool buy) override;
   bool QuotesConnected() override;
   std::optional<ChildQuoteLine> QuoteLine(const std::string &symbol, bool option) override;
+  void FollowQuotes(const std::string &symbol, bool option, plat::WindowId window, bool follow) override;
   double PriceStep(const std::string &symbol, bool option, double price) override;
   ChildTicketSettings TicketSettings() override;
   std::vector<std::string> RouteNames(bool option) override;

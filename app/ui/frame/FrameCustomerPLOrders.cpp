@@ -1,5 +1,9 @@
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 
+#include "app/trading/OptionLadder.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/OptionLadderRequest.h"
+
 #include <utility>
 
 #include "app/document/BarDoc.h"
@@ -148,10 +152,14 @@ void FrameCustomerPLOrders::OpenOptionPointNClick(const std::string &underlying,
             underlying.c_str(), series.c_str());
 }
 
-void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbol, const std::string &) {
-  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
-            "CBarDoc::ShowInOptionPointNClickLite('%s') no option point-and-click lite window in this station",
-            symbol.c_str());
+void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbol, const std::string &account) {
+  const LadderWindowSeries series = LadderSeriesOfSymbol(symbol);
+  const OptionLadderOpen show{
+      .underlying = series.underlying, .optionBase = series.optionBase, .series = series.series, .account = account};
+  if (!m_windows.Open(kOptionPointNClickLiteKind, {.input = show}).opened)
+    BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
+              "CBarDoc::ShowInOptionPointNClickLite('%s') no option point-and-click lite window opened",
+              symbol.c_str());
 }
 
 void FrameCustomerPLOrders::OpenFxTrade(const std::string &pair, const std::string &) {

@@ -180,6 +180,9 @@ public:
   // A press on a row, then how it ended: a release (dragged false) or a move
   // past the drag distance (dragged true, with the press point).
   virtual void OnRowPress(int /*row*/, bool /*left*/, unsigned /*keys*/) {}
+  // The same press with the column it hit; a source that needs no column
+  // hears it as the row's press.
+  virtual void OnCellPress(int row, int /*column*/, bool left, unsigned keys) { OnRowPress(row, left, keys); }
   virtual void OnRowRelease(int /*row*/, bool /*left*/, unsigned /*keys*/, bool /*dragged*/, int /*x*/, int /*y*/) {}
   virtual void OnRowDoubleClick(int /*row*/, int /*column*/, bool /*on_expander*/) {}
   // A key pressed in the list (the arrows move the caret and the selection).

@@ -1,0 +1,818 @@
+#include "app/trading/windows/OptionPointNClickLite.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/trading/options/OptionChainModel.h"
+#include "app/trading/windows/OptionOrder.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberText.h"
+#include "platform/core/Profile.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kOptionPointNClickLiteSource = "OptionPointNClickLite.cpp";
+constexpr uint32_t kOptionPointNClickLiteErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
+constexpr size_t kOptionPointNClickLiteValueRoom = 256;
+
+std::string OptionPointNClickLiteSection(const std::string &key) { return std::string("OPNCLite_") + key; }
+
+// A value of the window's own section, from the settings file or from the
+// layout file a restore names.
+std::string OptionPointNClickLiteRead(const std::string &path, const std::string &section, const char *key) {
+  if (path.empty())
+    return dov::GetIniString(section, key, "");
+  std::string out;
+  plat::GetPrivateProfileString(section.c_str(), key, "", out, kOptionPointNClickLiteValueRoom, path);
+  return out;
+}
+
+// Fills a combo with an empty first item and the texts, and selects the
+// first item that begins with the remembered text.
+void OptionPointNClickLiteRefill(plat::ControlSurface &s, int id, const std::vector<std::string> &items,
+                                 const std::string &remembered) {
+  s.ResetContent(id);
+  s.AddString(id, "");
+  for (const std::string &item : items)
+    s.AddString(id, item);
+  int chosen = -1;
+  if (!remembered.empty())
+    for (int i = 0, n = s.GetCount(id); i < n && chosen < 0; ++i)
+      if (s.GetItemText(id, i).starts_with(remembered))
+        chosen = i;
+  s.SetCurSel(id, chosen);
+}
+
+int OptionPointNClickLiteFind(const plat::ControlSurface &s, int id, const std::string &text) {
+  for (int i = 0, n = s.GetCount(id); i < n; ++i)
+    if (s.GetItemText(id, i) == text)
+      return i;
+  return -1;
+}
+
+std::string OptionPointNClickLiteSelected(const plat::ControlSurface &s, int id) {
+  const int index = s.GetCurSel(id);
+  return index < 0 ? std::string() : s.GetItemText(id, index);
+}
+
+} // namespace
+
+// ---- The ladders' lists.
+
+OptionLadderListSource::OptionLadderListSource(const std::vector<OptionLadderRow> &rows, OptionLadderView &view,
+                                               std::function<void(int, int)> pressed)
+    : m_rows(rows), m_view(view),
+      m_pressed(std::move(pressed)), m_columns{{.title = "", .width = 16},
+                                               {.title = "MktCntr", .width = 56},
+                                               {.title = "Price", .width = 39},
+                                               {.title = "Size", .width = 39, .align = plat::ColumnAlign::kCenter}} {}
+
+std::string OptionLadderListSource::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  const OptionLadderRow &r = m_rows[static_cast<size_t>(row)];
+  switch (column) {
+  case 1:
+    if (r.IsOwnOrder()) {
+      const std::string route = m_view.OrderRouteName(r.m_strName);
+      return route.empty() ? r.m_strName : route;
+    }
+    return r.m_strName;
+  case 2:
+    return dov::FormatMoney2(r.m_dPrice, true);
+  case 3:
+    return std::to_string(r.m_nSize);
+  default:
+    return {};
+  }
+}
+
+plat::CellLook OptionLadderListSource::CellLookOf(int row, int column) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  const OptionLadderRow &r = m_rows[static_cast<size_t>(row)];
+  plat::CellLook look;
+  // The account's own orders stand out (white on black); the other rows
+  // carry their price level's colour.
+  look.back = r.IsOwnOrder() ? 0x000000 : r.m_crLevel;
+  look.text = r.IsOwnOrder() ? 0xFFFFFF : 0x000000;
+  look.bold = column == 1;
+  look.image = column == 0 && r.IsOwnOrder() ? 0 : -1;
+  return look;
+}
+
+void OptionLadderListSource::OnCellPress(int row, int column, bool left, unsigned) {
+  if (left && m_pressed)
+    m_pressed(row, column);
+}
+
+// ---- The window.
+
+COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, OptionLadderView &view,
+                                               OptionOrderTicketView &ticket, COptionPointNClickLiteSet *set,
+                                               std::string key)
+    : CSizingDialog(services, Template()), m_view(view), m_ticket(ticket), m_set(set), m_strWindowKey(std::move(key)),
+      m_bidSource(m_vecBidRows, view, [this](int row, int column) { OnLadderClick(true, row, column); }),
+      m_offerSource(m_vecOfferRows, view, [this](int row, int column) { OnLadderClick(false, row, column); }) {
+  OnCommand(
+      kUnderlying, [this] { OnUnderlyingChanged(Surface().GetText(kUnderlying)); }, plat::kCbnKillFocus);
+  OnCommand(
+      kUnderlying, [this] { OnUnderlyingChanged(OptionPointNClickLiteSelected(Surface(), kUnderlying)); },
+      plat::kCbnSelChange);
+  OnCommand(
+      kOptionBase, [this] { OnOptionBaseChanged(); }, plat::kCbnSelChange);
+  OnCommand(
+      kExpiration, [this] { OnExpirationChanged(); }, plat::kCbnSelChange);
+  OnCommand(
+      kStrike, [this] { SelectSeries(false); }, plat::kCbnSelChange);
+  OnCommand(
+      kPutCall, [this] { SelectSeries(false); }, plat::kCbnSelChange);
+  OnCommand(
+      kAccount, [this] { OnAccountChange(); }, plat::kCbnSelChange);
+  OnCommand(
+      kAccount, [this] { OnAccountChange(); }, plat::kCbnEditChange);
+  OnCommand(kBuy, [this] { SendOrder('1'); });
+  OnCommand(kSell, [this] { SendOrder('2'); });
+  OnCommand(kClear, [this] { OnClear(); });
+  OnCommand(kCancelAll, [this] { OnCancelAll(); });
+  OnCommand(kCancelBestBid, [this] { CancelBestBid(); });
+  OnCommand(kCancelBestAsk, [this] { CancelBestAsk(); });
+  OnCommand(kAlwaysOnTop, [this] { OnAlwaysOnTop(); });
+  // A point-and-click security changed: the series' ladder, the chain's
+  // series and roots.
+  OnMessage(kMsgSecurityChangePnc, [this](plat::WParam, plat::LParam) -> plat::LResult {
+    if (!m_strUnderlying.empty())
+      if (const OptionChainFeedView *feed = m_view.LadderFeed())
+        if (const OptionChainTopic *topic = feed->FindChainTopic(m_strUnderlying))
+          for (const std::string &root : topic->roots)
+            if (const OptionChainTopic *rootTopic = feed->FindChainTopic(root))
+              AddSeriesToIndex(rootTopic->options);
+    if (!m_strSeries.empty())
+      BuildLadder();
+    return 0;
+  });
+  OnMessage(kMsgSecurityChange, [](plat::WParam, plat::LParam) -> plat::LResult { return 0; });
+}
+
+COptionPointNClickLite::~COptionPointNClickLite() = default;
+
+std::string COptionPointNClickLite::OpenCloseSetting() const {
+  const std::string text = m_ticket.TicketSettings().openClose;
+  if (text == "O" || text == "OPEN")
+    return "OPEN";
+  if (text == "C" || text == "CLOSE")
+    return "CLOSE";
+  return {};
+}
+
+bool COptionPointNClickLite::OnInitDialog() {
+  CSizingDialog::OnInitDialog();
+  plat::ControlSurface &s = Surface();
+  SizingHeader().AddControl(kBidList, 0, 0, 0, 100);
+  SizingHeader().AddControl(kOfferList, 0, 0, 0, 100);
+  SizingHeader().AddControl(kStatus, 0, 100, 100, 100);
+  s.AttachList(kBidList, &m_bidSource);
+  s.AttachList(kOfferList, &m_offerSource);
+
+  const bool onTop = dov::GetIniInt(kSection, "AlwaysOnTop", 0) > 0;
+  s.SetCheck(kAlwaysOnTop, onTop ? plat::kBstChecked : plat::kBstUnchecked);
+  s.SetTopMost(onTop);
+
+  const OptionOrderTicketSettings settings = m_ticket.TicketSettings();
+  for (const char *tif : {"DAY", "IOC", "FOK", "GTC", "OPG"})
+    s.AddString(kTif, tif);
+  if (s.SelectString(kTif, settings.tif) < 0)
+    s.SelectString(kTif, "DAY");
+  for (const char *openClose : {"CLOSE", "OPEN"})
+    s.AddString(kOpenClose, openClose);
+  for (const char *putCall : {"CALL", "PUT"})
+    s.AddString(kPutCall, putCall);
+  OnClear();
+
+  for (const std::string &route : m_ticket.OptionRouteNames())
+    if (!route.empty())
+      s.AddString(kDestination, route);
+  if (s.SelectString(kDestination, "DEFAULT") < 0) {
+    s.AddString(kDestination, "DEFAULT");
+    s.SelectString(kDestination, "DEFAULT");
+  }
+  for (const std::string &account : m_ticket.AccountChoices())
+    s.AddString(kAccount, account);
+  s.SetText(kAccount, settings.defaultOptionCustomer);
+  UpdateTitle();
+  ShowStatus({});
+  if (!m_initial.underlying.empty())
+    SetSeries(m_initial.underlying, m_initial.optionBase, m_initial.series);
+  SetAccount(m_initial.account);
+  return true;
+}
+
+void COptionPointNClickLite::OnCancel() {
+  BugOutLog(3, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite::OnClose() called");
+  m_bClosedByUser = true;
+  DestroyWindow();
+}
+
+void COptionPointNClickLite::CloseForDocument() { DestroyWindow(); }
+
+void COptionPointNClickLite::PostNcDestroy() {
+  COptionPointNClickLiteSet *set = std::exchange(m_set, nullptr);
+  if (set) {
+    set->Remove(this);
+    // The trader closed it: it leaves the saved list, its section stays.
+    if (m_bClosedByUser)
+      set->Save();
+  }
+  CSizingDialog::PostNcDestroy();
+}
+
+void COptionPointNClickLite::OnDestroy() {
+  // While the window still has its id: the securities stop telling it.
+  UnsubscribeUnadvise();
+  CSizingDialog::OnDestroy();
+}
+
+void COptionPointNClickLite::UpdateTitle() {
+  std::string title = m_strUnderlying.empty() ? std::string(kCaption) : m_strUnderlying;
+  if (!m_strSeries.empty()) {
+    std::string shown = m_strSeries;
+    std::replace(shown.begin(), shown.end(), '_', ' ');
+    title += " - " + shown;
+  }
+  Surface().SetTitle(title);
+}
+
+void COptionPointNClickLite::ShowStatus(const LadderStatus &status) {
+  m_status = status;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kStatus, status.text);
+  // Colours are kept as BGR, as the settings file has them.
+  s.SetTextColor(kStatus, status.textColour);
+  s.SetControlBackColor(kStatus, status.buttonFace ? plat::kDefaultColor : status.backColour);
+}
+
+// ---- Series selection.
+
+void COptionPointNClickLite::OnUnderlyingChanged(const std::string &text) {
+  if (text == m_strUnderlying)
+    return;
+  UnsubscribeUnadvise();
+  plat::ControlSurface &s = Surface();
+  for (int id : {kOptionBase, kExpiration, kStrike, kPutCall})
+    s.SetCurSel(id, -1);
+  m_strUnderlying = text;
+  SelectSeries(false);
+  SubscribeUnderlying();
+}
+
+void COptionPointNClickLite::SubscribeUnderlying() {
+  const OptionChainFeedView *feed = m_view.LadderFeed();
+  if (!feed || m_strUnderlying.empty())
+    return;
+  m_view.SubscribeLadder(m_strUnderlying, m_strWindowKey, GetSafeHwnd());
+  UpdateTitle();
+  if (const OptionChainTopic *topic = feed->FindChainTopic(m_strUnderlying)) {
+    m_setSubscribedBases = topic->roots;
+    for (const std::string &root : topic->roots)
+      if (const OptionChainTopic *rootTopic = feed->FindChainTopic(root))
+        AddSeriesToIndex(rootTopic->options);
+    AddSeriesToIndex(topic->options);
+  }
+}
+
+void COptionPointNClickLite::AddSeriesToIndex(const std::vector<std::string> &series) {
+  plat::ControlSurface &s = Surface();
+  bool grown = false;
+  for (const std::string &symbol : series) {
+    if (!m_seenSeries.insert(symbol).second || !m_index.Add(symbol))
+      continue;
+    grown = true;
+    const std::string root = SplitLadderSeries(symbol)->root;
+    if (OptionPointNClickLiteFind(s, kOptionBase, root) >= 0)
+      continue;
+    s.AddString(kOptionBase, root);
+    if (root == m_strUnderlying && s.GetCurSel(kOptionBase) < 0) {
+      s.SelectString(kOptionBase, root);
+      OnOptionBaseChanged();
+    }
+  }
+  // The boxes offer what the index holds now.
+  if (grown && !m_strOptionBase.empty()) {
+    OnDropDownExpiration();
+    OnDropDownStrike();
+  }
+}
+
+void COptionPointNClickLite::OnOptionBaseChanged() {
+  const std::string base = OptionPointNClickLiteSelected(Surface(), kOptionBase);
+  if (base == m_strOptionBase)
+    return;
+  m_strOptionBase = base;
+  OnDropDownExpiration();
+  OnDropDownStrike();
+  SelectSeries(false);
+}
+
+void COptionPointNClickLite::OnExpirationChanged() {
+  plat::ControlSurface &s = Surface();
+  const std::string display = OptionPointNClickLiteSelected(s, kExpiration);
+  if (!display.empty()) {
+    const std::string strike = s.GetText(kStrike);
+    s.ResetContent(kStrike);
+    s.AddString(kStrike, "");
+    for (const std::string &item : m_index.StrikesOf(m_strOptionBase, ExpirationDisplayToSymbolDate(display)))
+      s.AddString(kStrike, item);
+    s.SetCurSel(kStrike, strike.empty() ? -1 : OptionPointNClickLiteFind(s, kStrike, strike));
+  }
+  SelectSeries(false);
+}
+
+void COptionPointNClickLite::OnDropDownStrike() {
+  plat::ControlSurface &s = Surface();
+  const std::string date = ExpirationDisplayToSymbolDate(OptionPointNClickLiteSelected(s, kExpiration));
+  OptionPointNClickLiteRefill(
+      s, kStrike, date.empty() ? m_index.AllStrikes(m_strOptionBase) : m_index.StrikesOf(m_strOptionBase, date),
+      s.GetText(kStrike));
+}
+
+void COptionPointNClickLite::OnDropDownExpiration() {
+  plat::ControlSurface &s = Surface();
+  const std::string strike = OptionPointNClickLiteSelected(s, kStrike);
+  std::vector<std::string> shown;
+  for (const std::string &date :
+       strike.empty() ? m_index.AllExpirations(m_strOptionBase) : m_index.ExpirationsOf(m_strOptionBase, strike))
+    shown.push_back(SymbolDateToExpirationDisplay(date));
+  OptionPointNClickLiteRefill(s, kExpiration, shown, s.GetText(kExpiration));
+}
+
+void COptionPointNClickLite::ClearRows() {
+  m_vecBidRows.clear();
+  m_vecOfferRows.clear();
+  m_bidSource.Changed();
+  m_offerSource.Changed();
+}
+
+void COptionPointNClickLite::SelectSeries(bool force) {
+  plat::ControlSurface &s = Surface();
+  LadderSeriesParts parts{.root = m_strOptionBase,
+                          .putCall = OptionPointNClickLiteSelected(s, kPutCall),
+                          .date = ExpirationDisplayToSymbolDate(OptionPointNClickLiteSelected(s, kExpiration)),
+                          .strike = OptionPointNClickLiteSelected(s, kStrike)};
+  const bool complete = !parts.root.empty() && !parts.putCall.empty() && !parts.date.empty() && !parts.strike.empty();
+  const std::string candidate = complete ? JoinLadderSeries(parts) : std::string();
+  if (force || candidate != m_strSeries) {
+    if (!m_strSubscribedSeries.empty()) {
+      m_view.SubscribeSeries(m_strSubscribedSeries, m_strWindowKey, GetSafeHwnd(), false);
+      m_strSubscribedSeries.clear();
+    }
+    ClearRows();
+    m_strSeries = candidate;
+    if (!m_strSeries.empty()) {
+      m_view.SubscribeSeries(m_strSeries, m_strWindowKey, GetSafeHwnd(), true);
+      m_strSubscribedSeries = m_strSeries;
+      BuildLadder();
+    }
+  }
+  UpdateTitle();
+}
+
+void COptionPointNClickLite::SetSeries(const std::string &underlying, const std::string &optionBase,
+                                       const std::string &series) {
+  plat::ControlSurface &s = Surface();
+  s.SetText(kUnderlying, underlying);
+  OnUnderlyingChanged(underlying);
+  if (optionBase.empty())
+    return;
+  s.ResetContent(kOptionBase);
+  s.AddString(kOptionBase, optionBase);
+  s.SelectString(kOptionBase, optionBase);
+  OnOptionBaseChanged();
+  const std::optional<LadderSeriesParts> parts = SplitLadderSeries(series);
+  if (!parts || parts->root != optionBase)
+    return;
+  s.SelectString(kPutCall, parts->putCall);
+  const std::string display = SymbolDateToExpirationDisplay(parts->date);
+  if (OptionPointNClickLiteFind(s, kExpiration, display) < 0)
+    s.AddString(kExpiration, display);
+  s.SetCurSel(kExpiration, OptionPointNClickLiteFind(s, kExpiration, display));
+  if (OptionPointNClickLiteFind(s, kStrike, parts->strike) < 0)
+    s.AddString(kStrike, parts->strike);
+  s.SetCurSel(kStrike, OptionPointNClickLiteFind(s, kStrike, parts->strike));
+  SelectSeries(false);
+}
+
+void COptionPointNClickLite::SetAccount(const std::string &account) {
+  if (account.empty())
+    return;
+  Surface().SetText(kAccount, account);
+  OnAccountChange();
+}
+
+void COptionPointNClickLite::UnsubscribeUnadvise() {
+  BugOutLog(4, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite::UnsubscribeUnadvise() called");
+  if (!m_strSubscribedSeries.empty())
+    m_view.SubscribeSeries(m_strSubscribedSeries, m_strWindowKey, GetSafeHwnd(), false);
+  if (!m_strUnderlying.empty())
+    m_view.UnsubscribeLadder(m_strUnderlying, m_strWindowKey, GetSafeHwnd());
+  m_strSubscribedSeries.clear();
+  m_setSubscribedBases.clear();
+  if (HasSurface())
+    for (int id : {kOptionBase, kStrike, kExpiration})
+      Surface().ResetContent(id);
+  m_strUnderlying.clear();
+  m_strOptionBase.clear();
+  m_strSeries.clear();
+  m_vecBidRows.clear();
+  m_vecOfferRows.clear();
+  if (HasSurface()) {
+    m_bidSource.Changed();
+    m_offerSource.Changed();
+  }
+}
+
+void COptionPointNClickLite::Refresh() {
+  const std::string underlying = m_strUnderlying;
+  if (underlying.empty())
+    return;
+  SubscribeUnderlying();
+  SelectSeries(true);
+}
+
+// ---- The ladder.
+
+void COptionPointNClickLite::BuildLadder() {
+  const OptionChainFeedView *feed = m_view.LadderFeed();
+  OptionChainQuote quote;
+  if (!feed || m_strSeries.empty() || !feed->ReadChainQuote(m_strSeries, quote)) {
+    ShowStatus({.text = "", .textColour = 0, .backColour = 0, .buttonFace = true});
+    return;
+  }
+  std::vector<LadderQuote> centres;
+  centres.reserve(quote.exchanges.size());
+  for (const OptionChainExchangeQuote &e : quote.exchanges)
+    centres.push_back({.name = e.exchange, .bid = e.bid, .bidSize = e.bidSize, .offer = e.ask, .offerSize = e.askSize});
+  const std::string account = TrimOptionOrderText(Surface().GetText(kAccount));
+  std::vector<LadderOwnOrder> orders;
+  int64_t position = 0;
+  if (!account.empty()) {
+    orders = m_view.OwnOrders(account, m_strSeries);
+    position = m_view.Position(account, m_strSeries);
+  }
+  ShowStatus(LadderPositionStatus(position));
+  if (const std::optional<std::string> line = m_ticket.FindOrAddOption(m_strSeries, m_strWindowKey))
+    Surface().SetText(kQuotePanel, *line);
+  BuildLadderRows(m_vecBidRows, m_vecOfferRows, centres, orders, m_view.LevelColours());
+  m_bidSource.Changed();
+  m_offerSource.Changed();
+}
+
+void COptionPointNClickLite::OnAccountChange() {
+  m_bAccountChosen = true;
+  BuildLadder();
+}
+
+void COptionPointNClickLite::OnAlwaysOnTop() {
+  const bool on = Surface().GetCheck(kAlwaysOnTop) == plat::kBstChecked;
+  Surface().SetTopMost(on);
+  dov::WriteIniInt(kSection, "AlwaysOnTop", on ? 1 : 0);
+}
+
+// ---- The ticket.
+
+void COptionPointNClickLite::OnClear() {
+  plat::ControlSurface &s = Surface();
+  const OptionOrderTicketSettings settings = m_ticket.TicketSettings();
+  s.SetText(kAccount, settings.defaultOptionCustomer);
+  m_bAccountChosen = false;
+  s.SetText(kBranch, m_ticket.Branch());
+  s.SetText(kPrice, "");
+  s.SetText(kQuantity, "0");
+  s.SelectString(kTif, "DAY");
+  const std::string openClose = OpenCloseSetting();
+  s.SetCurSel(kOpenClose, openClose.empty() ? -1 : OptionPointNClickLiteFind(s, kOpenClose, openClose));
+  s.SelectString(kDestination, "DEFAULT");
+}
+
+void COptionPointNClickLite::OnLadderClick(bool bid, int row, int column) {
+  BugOutLog(4, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite::%s() called",
+            bid ? "OnNMClickListBid" : "OnNMClickListOffer");
+  const std::vector<OptionLadderRow> &rows = bid ? m_vecBidRows : m_vecOfferRows;
+  if (row < 0 || row >= static_cast<int>(rows.size()))
+    return;
+  // Copied: a cancel may rebuild the rows.
+  const OptionLadderRow clicked = rows[static_cast<size_t>(row)];
+  plat::ControlSurface &s = Surface();
+  if (column >= 1 && column <= 3) {
+    s.SetText(kPrice, (bid ? m_bidSource : m_offerSource).CellText(row, 2));
+    const std::string quantity = TrimOptionOrderText(s.GetText(kQuantity));
+    if (quantity.empty() || quantity == "0")
+      s.SetText(kQuantity, std::to_string(m_view.LadderSettings().initialQuantity));
+    return;
+  }
+  if (column == 0 && clicked.IsOwnOrder())
+    m_view.CancelOrderByName(clicked.m_strName, m_view.LadderSettings().confirmCancel, GetSafeHwnd());
+}
+
+std::string COptionPointNClickLite::DefaultOptionAccountFor(const std::string &underlying) {
+  return m_ticket.DefaultCustomerForSymbol(underlying);
+}
+std::optional<KtwCustomer> COptionPointNClickLite::FindOrAddCustomer(const std::string &account) {
+  return m_ticket.FindOrAddCustomer(account);
+}
+std::string COptionPointNClickLite::CheckRealtimePrice(const std::string &text, const std::string &side,
+                                                       const std::string &series) {
+  return m_ticket.CheckRealtimePrice(text, side, series);
+}
+std::string COptionPointNClickLite::NormalizePriceText(const std::string &text) {
+  return m_ticket.NormalizePriceText(text);
+}
+char COptionPointNClickLite::AutoOpenClose(const std::string &account, const std::string &side, int32_t quantity,
+                                           const std::string &series) {
+  return m_ticket.OpenCloseFor(account, side, quantity, series);
+}
+std::string COptionPointNClickLite::ResolveOptionDestination(const std::string &route, const std::string &underlying) {
+  return m_ticket.ResolveOptionDestination(route, underlying);
+}
+
+void COptionPointNClickLite::SendOrder(char side) {
+  BugOutLog(3, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite::SendOrder() called");
+  plat::ControlSurface &s = Surface();
+  if (m_strSeries.empty()) {
+    MessageBox(ladder_order_text::kNoSeries, "QEL", plat::kMbOk);
+    return;
+  }
+  LadderOrderInput input{.optionsForbidden = m_ticket.OptionTradingBlocked(),
+                         .side = side == '1'   ? "BUY"
+                                 : side == '2' ? "SL"
+                                               : "",
+                         .accountChosen = m_bAccountChosen,
+                         .account = s.GetText(kAccount),
+                         .branch = s.GetText(kBranch),
+                         .quantity = s.GetText(kQuantity),
+                         .price = s.GetText(kPrice),
+                         .tif = OptionPointNClickLiteSelected(s, kTif),
+                         .openClose = OptionPointNClickLiteSelected(s, kOpenClose),
+                         .series = m_strSeries,
+                         .underlying = m_strUnderlying,
+                         .destination = s.GetText(kDestination),
+                         .expirationDay = 0,
+                         .trader = m_ticket.Sender().traderId,
+                         .masterAvailable = std::nullopt};
+  OptionChainQuote quote;
+  if (const OptionChainFeedView *feed = m_view.LadderFeed(); feed && feed->ReadChainQuote(m_strSeries, quote))
+    input.expirationDay = quote.day;
+  NewOrderRequest request;
+  LadderOrderShown shown;
+  const std::optional<OptionOrderRefusal> refusal = BuildLadderOrderRequest(request, input, *this, shown);
+  s.SetText(kAccount, shown.account);
+  s.SetText(kPrice, shown.price);
+  if (refusal) {
+    if (refusal->box == OptionOrderBox::kError)
+      MessageBox(refusal->text, refusal->title.empty() ? "QEL" : refusal->title, kOptionPointNClickLiteErrorBox);
+    else if (refusal->box == OptionOrderBox::kTicket)
+      MessageBox(refusal->text, "QEL", plat::kMbOk);
+    switch (refusal->focus) {
+    case OptionOrderFocus::kAccount:
+      s.SetFocus(kAccount);
+      break;
+    case OptionOrderFocus::kBranch:
+      s.SetFocus(kBranch);
+      break;
+    case OptionOrderFocus::kQuantity:
+      s.SetFocus(kQuantity);
+      break;
+    case OptionOrderFocus::kPrice:
+      s.SetFocus(kPrice);
+      break;
+    default:
+      break;
+    }
+    BugOutLog(3, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite::SendOrder refused: %s",
+              refusal->text.c_str());
+    return;
+  }
+  const OptionLadderSettings settings = m_view.LadderSettings();
+  std::string items = request.GetOtherItems();
+  if (const std::string maxShow = LadderMaxShowText(settings.maxShowQuantity, request.GetQuantity()); !maxShow.empty())
+    items += " M-" + maxShow.substr(0, 7);
+  request.SetOtherItems(AppendLadderRouteItem(items, m_ticket.RouteValue(request.GetRoute())));
+  if (m_ticket.TicketSettings().confirmTransmit && !m_ticket.ConfirmTransmit(request))
+    return;
+  if (OptionPointNClickLiteFind(s, kUnderlying, m_strUnderlying) < 0) {
+    m_ticket.AddToSymbolHistory(m_strUnderlying);
+    s.AddString(kUnderlying, m_strUnderlying);
+  }
+  if (m_ticket.SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1}))
+    m_ticket.AddCustomerChoice(request.GetCustomer());
+}
+
+void COptionPointNClickLite::CancelFirstOwn(const std::vector<OptionLadderRow> &rows, const char *nothing) {
+  const std::optional<std::string> name = FirstOwnOrderRow(rows);
+  if (!name) {
+    BugOutLog(1, kOptionPointNClickLiteSource, __LINE__, "%s", nothing);
+    return;
+  }
+  m_view.CancelOrderByName(*name, m_view.LadderSettings().confirmCancel, GetSafeHwnd());
+}
+
+void COptionPointNClickLite::CancelBestBid() {
+  CancelFirstOwn(m_vecBidRows, "COptionPointNClickLite::CancelBestBid: Nothing to cancel");
+}
+
+void COptionPointNClickLite::CancelBestAsk() {
+  CancelFirstOwn(m_vecOfferRows, "COptionPointNClickLite::CancelBestAsk: Nothing to cancel");
+}
+
+void COptionPointNClickLite::OnCancelAll() {
+  if (m_view.LadderSettings().confirmCancel &&
+      MessageBox(ladder_order_text::kConfirmCancelAll, "Confirm",
+                 plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbSystemModal) != plat::kIdYes)
+    return;
+  // The names first: a cancel may rebuild the rows.
+  const std::vector<std::string> names = AllOwnOrderRows(m_vecBidRows, m_vecOfferRows);
+  for (const std::string &name : names)
+    m_view.CancelOrderByName(name, false, GetSafeHwnd());
+  MessageBox(LadderCancelReport(static_cast<int>(names.size())), "QEL", plat::kMbOk);
+}
+
+// ---- Settings.
+
+void COptionPointNClickLite::SaveSettings() {
+  const std::string section = OptionPointNClickLiteSection(m_strWindowKey);
+  SaveWindowPlacement(section);
+  dov::WriteIniString(section, "Underlying", m_strUnderlying);
+  dov::WriteIniString(section, "OptionBase", m_strOptionBase);
+  dov::WriteIniString(section, "SelectedSeries", m_strSeries);
+}
+
+void COptionPointNClickLite::LoadSettings(const std::string &path) {
+  const std::string section = OptionPointNClickLiteSection(m_strWindowKey);
+  LoadWindowPlacement(section);
+  const LadderWindowSeries saved = ReadLadderWindowSeries(OptionPointNClickLiteRead(path, section, "Underlying"),
+                                                          OptionPointNClickLiteRead(path, section, "OptionBase"),
+                                                          OptionPointNClickLiteRead(path, section, "SelectedSeries"));
+  SetSeries(saved.underlying, saved.optionBase, saved.series);
+  ShowWindow(plat::kSwShowNormal);
+}
+
+// ---- The set.
+
+COptionPointNClickLiteSet::~COptionPointNClickLiteSet() { CloseAll(); }
+
+COptionPointNClickLite *COptionPointNClickLiteSet::FindByKey(const std::string &key) const {
+  for (COptionPointNClickLite *w : m_windows)
+    if (w->WindowKey() == key)
+      return w;
+  return nullptr;
+}
+
+COptionPointNClickLite *COptionPointNClickLiteSet::Open(plat::WindowServices &services, OptionLadderView &view,
+                                                        OptionOrderTicketView &ticket, const std::string &key,
+                                                        const std::string &path) {
+  const std::string limitText = dov::GetIniString(COptionPointNClickLite::kSection, "MaxWindows", "");
+  const int limit = ReadLadderMaxWindows(limitText);
+  // The limit shows in the file; a refused value stays there as written.
+  if (limitText.empty())
+    dov::WriteIniInt(COptionPointNClickLite::kSection, "MaxWindows", limit);
+  std::vector<std::string> open;
+  for (const COptionPointNClickLite *w : m_windows)
+    open.push_back(w->WindowKey());
+  const std::optional<std::string> chosen = NextLadderWindowKey(key, open, limit);
+  if (!chosen) {
+    if (key.empty())
+      services.prompt().MessageBox(0, "Maximum number of Option PointNClick Lite windows already open", "QEL",
+                                   plat::kMbOk);
+    return nullptr;
+  }
+  // Owned by its window once made; the runner deletes one whose window
+  // cannot be made, so the list takes it only then.
+  auto *window = new COptionPointNClickLite(services, view, ticket, this, *chosen);
+  window->SetAutoDelete(true);
+  if (!window->Create(0)) {
+    BugOutLog(1, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite: window %s not made", chosen->c_str());
+    return nullptr;
+  }
+  m_windows.push_back(window);
+  if (!key.empty())
+    window->LoadSettings(path);
+  window->SetRestoring(false);
+  Save();
+  return window;
+}
+
+void COptionPointNClickLiteSet::Restore(plat::WindowServices &services, OptionLadderView &view,
+                                        OptionOrderTicketView &ticket, const std::string &path) {
+  std::vector<std::string> open;
+  for (const COptionPointNClickLite *w : m_windows)
+    open.push_back(w->WindowKey());
+  const std::string saved = OptionPointNClickLiteRead(path, COptionPointNClickLite::kSection, "WindowsToRestore");
+  for (const std::string &key : ParseLadderRestoreList(saved, open))
+    Open(services, view, ticket, key, path);
+}
+
+void COptionPointNClickLiteSet::Save() {
+  std::vector<std::string> keys;
+  for (COptionPointNClickLite *w : m_windows) {
+    w->SaveSettings();
+    keys.push_back(w->WindowKey());
+  }
+  dov::WriteIniString(COptionPointNClickLite::kSection, "WindowsToRestore", JoinLadderRestoreList(keys));
+}
+
+int COptionPointNClickLiteSet::CountWindowsForSymbol(const std::string &symbol) const {
+  if (symbol.empty())
+    return 0;
+  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(), [&](const COptionPointNClickLite *w) {
+    return w->Underlying() == symbol || w->OptionBase() == symbol || w->Series() == symbol;
+  }));
+}
+
+void COptionPointNClickLiteSet::RefreshAll() {
+  for (COptionPointNClickLite *w : std::vector<COptionPointNClickLite *>(m_windows))
+    w->Refresh();
+}
+
+void COptionPointNClickLiteSet::RebuildForAccount(const std::string &account) {
+  for (COptionPointNClickLite *w : std::vector<COptionPointNClickLite *>(m_windows))
+    if (TrimOptionOrderText(w->AccountText()) == account)
+      w->BuildLadder();
+}
+
+void COptionPointNClickLiteSet::Remove(COptionPointNClickLite *window) { std::erase(m_windows, window); }
+
+void COptionPointNClickLiteSet::CloseAll() {
+  while (!m_windows.empty()) {
+    COptionPointNClickLite *w = m_windows.front();
+    w->CloseForDocument();
+    Remove(w);
+  }
+}
+
+// ---- Opening by kind.
+
+namespace {
+
+WindowResult OpenOptionPointNClickLiteKind(WindowContext &context, const WindowRequest &request) {
+  OptionLadderView *view = context.Find<OptionLadderView>();
+  OptionOrderTicketView *ticket = context.Find<OptionOrderTicketView>();
+  COptionPointNClickLiteSet *set = context.Find<COptionPointNClickLiteSet>();
+  if (!view || !ticket || !set)
+    return {};
+  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
+    switch (*ask) {
+    case LayoutAsk::kOpenWindows:
+      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
+    case LayoutAsk::kSave:
+      set->Save();
+      return {.opened = !set->Windows().empty(), .code = static_cast<int>(set->size()), .output = {}};
+    default:
+      return {};
+    }
+  }
+  if (const OptionLadderOpen *show = std::any_cast<OptionLadderOpen>(&request.input)) {
+    COptionPointNClickLite *window = set->Open(context.services, *view, *ticket, {});
+    if (!window)
+      return {};
+    window->SetSeries(show->underlying, show->optionBase, show->series);
+    window->SetAccount(show->account);
+    window->ShowWindow(plat::kSwShowNormal);
+    return {.opened = true, .code = 0, .output = {}};
+  }
+  // The layout's restore names its file; a bare open makes an empty ladder.
+  if (!request.argument.empty() && !request.input.has_value()) {
+    const size_t before = set->size();
+    set->Restore(context.services, *view, *ticket, request.argument);
+    return {.opened = set->size() > before, .code = static_cast<int>(set->size()), .output = {}};
+  }
+  COptionPointNClickLite *window = set->Open(context.services, *view, *ticket, {});
+  if (!window)
+    return {};
+  window->ShowWindow(plat::kSwShowNormal);
+  return {.opened = true, .code = 0, .output = {}};
+}
+
+} // namespace
+
+void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds) {
+  kinds.Add({.kind = COptionPointNClickLite::kKind,
+             .open = &OpenOptionPointNClickLiteKind,
+             .needs = NeedsViews<OptionLadderView, OptionOrderTicketView, COptionPointNClickLiteSet>(),
+             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
+               // The option feed subscribed again: every ladder asks for its
+               // underlying and series again.
+               if (note != WindowNote::kOptionQuotesRenewed)
+                 return;
+               if (COptionPointNClickLiteSet *set = context.Find<COptionPointNClickLiteSet>())
+                 set->RefreshAll();
+             }});
+}
+
+} // namespace qel

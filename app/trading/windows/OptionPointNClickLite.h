@@ -1,0 +1,274 @@
+#pragma once
+// "Option PointNClick Lite": the small trading window of one option series.
+// The trader picks an underlying, an option root, an expiration, a strike
+// and call or put; the window then shows every market centre's bid (left)
+// and offer (right) for the series together with the account's own working
+// orders in it, best price first and coloured by price level, the account's
+// position in the series, and an order ticket with Buy and Sell and the
+// cancel buttons. The rows are built by the headless ladder
+// (OptionLadder.h), the order by its checks (OptionLadderOrders.h).
+//
+// Each window is named by a window key (Window0, Window1...) under which it
+// subscribes and keeps its own section "OPNCLite_<key>"; the open windows are
+// held by COptionPointNClickLiteSet, which the frame owns and which keeps
+// "OPNCLite" "WindowsToRestore".
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/windows/SizingDialog.h"
+#include "app/trading/OptionLadder.h"
+#include "app/trading/OptionLadderOrders.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/OptionLadderRequest.h"
+#include "platform/ui/controls/ListSource.h"
+
+namespace qel {
+
+class COptionPointNClickLiteSet;
+class NewOrderRequest;
+class OptionChainFeedView;
+class OptionOrderTicketView;
+class WindowKinds;
+
+// The ticket's settings the ladder reads beyond the option ticket's.
+struct OptionLadderSettings {
+  int32_t initialQuantity = 10;    // "OptionPointNClick" "InitialQuantity"
+  std::string maxShowQuantity{};   // "OptionPointNClick" "MaxShowQuantity"
+  bool routeAwayByDefault = false; // "Input" "RouteAwayByDefault" is 1
+  bool confirmCancel = true;       // "Input" "ConfirmCancel" is 1
+};
+
+// What the ladder reads of the station beyond the option ticket's view: the
+// option quote records, the subscriptions of its window key, the account's
+// orders and position in the series, the cancels and the level colours.
+class OptionLadderView {
+public:
+  virtual ~OptionLadderView() = default;
+  virtual OptionLadderSettings LadderSettings() = 0;
+  // The option quote processor's records (roots, series, quotes by
+  // exchange); none while the station has no option quotes.
+  virtual const OptionChainFeedView *LadderFeed() = 0;
+  // The underlying and its roots, or one series, asked for under the window
+  // key and let go; while subscribed the window is told of each change
+  // (message 0x8030 posted to it).
+  virtual void SubscribeLadder(const std::string &symbol, const std::string &key, plat::WindowId window) = 0;
+  virtual void UnsubscribeLadder(const std::string &symbol, const std::string &key, plat::WindowId window) = 0;
+  virtual void SubscribeSeries(const std::string &series, const std::string &key, plat::WindowId window,
+                               bool subscribe) = 0;
+  // The account's orders linked to its position in the series, and the
+  // position (today's net plus the start of day); none without one.
+  virtual std::vector<LadderOwnOrder> OwnOrders(const std::string &account, const std::string &series) = 0;
+  virtual int64_t Position(const std::string &account, const std::string &series) = 0;
+  // The route name the trader knows an order's route by; empty when the
+  // order is gone.
+  virtual std::string OrderRouteName(const std::string &orderName) = 0;
+  // Cancels the order of that name; false when the collection has none.
+  virtual bool CancelOrderByName(const std::string &orderName, bool confirm, plat::WindowId parent) = 0;
+  virtual LadderLevelColours LevelColours() = 0;
+};
+
+// One of the two ladders as a virtual list: its cells and looks come from
+// the window's rows; a press reports the row and the column.
+class OptionLadderListSource final : public plat::ListSource {
+public:
+  OptionLadderListSource(const std::vector<OptionLadderRow> &rows, OptionLadderView &view,
+                         std::function<void(int row, int column)> pressed);
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
+  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
+  std::string CellText(int row, int column) const override;
+  plat::CellLook CellLookOf(int row, int column) const override;
+  plat::ColorRef BackColor() const override { return 0xC0C0C0; }
+  int ImageStrip() const override { return 411; }
+  int ImageSize() const override { return 16; }
+  void OnCellPress(int row, int column, bool left, unsigned keys) override;
+  void Changed() { NotifyReset(); }
+
+private:
+  const std::vector<OptionLadderRow> &m_rows;
+  OptionLadderView &m_view;
+  std::function<void(int, int)> m_pressed;
+  std::vector<plat::ListColumn> m_columns;
+};
+
+class COptionPointNClickLite final : public CSizingDialog, private LadderOrderStation {
+public:
+  enum : int {
+    kIdd = 410,
+    kUnderlying = 1839,
+    kOptionBase = 3545,
+    kExpiration = 3546,
+    kStrike = 3540,
+    kPutCall = 3541,
+    kBidList = 1732,
+    kOfferList = 3544,
+    kQuotePanel = 1733,
+    kQuantity = 1000,
+    kQuantitySpin = 1818,
+    kPrice = 1003,
+    kPriceSpin = 1708,
+    kTif = 1431,
+    kOpenClose = 3543,
+    kAccount = 1249,
+    kBranch = 1133,
+    kDestination = 1778,
+    kBuy = 1187,
+    kSell = 1246,
+    kClear = 1924,
+    kCancelAll = 3659,
+    kCancelBestBid = 3660,
+    kCancelBestAsk = 3661,
+    kAlwaysOnTop = 1768,
+    kStatus = 3189,
+  };
+  static constexpr const char *kKind = kOptionPointNClickLiteKind;
+  static constexpr const char *kCaption = "Option PointNClick Lite";
+  static constexpr const char *kSection = "OPNCLite";
+  // The notices a subscribed security posts: a point-and-click security
+  // changed, the underlying's quote changed.
+  static constexpr uint32_t kMsgSecurityChangePnc = 0x8030;
+  static constexpr uint32_t kMsgSecurityChange = 0x802A;
+
+  COptionPointNClickLite(plat::WindowServices &services, OptionLadderView &view, OptionOrderTicketView &ticket,
+                         COptionPointNClickLiteSet *set, std::string key);
+  ~COptionPointNClickLite() override;
+  static const plat::DialogTemplate &Template();
+  std::string Kind() const override { return kKind; }
+
+  const std::string &WindowKey() const { return m_strWindowKey; }
+  const std::string &Underlying() const { return m_strUnderlying; }
+  const std::string &OptionBase() const { return m_strOptionBase; }
+  const std::string &Series() const { return m_strSeries; }
+  const std::vector<OptionLadderRow> &BidRows() const { return m_vecBidRows; }
+  const std::vector<OptionLadderRow> &OfferRows() const { return m_vecOfferRows; }
+  const LadderStatus &Status() const { return m_status; }
+  OptionLadderListSource &BidSource() { return m_bidSource; }
+  OptionLadderListSource &OfferSource() { return m_offerSource; }
+
+  // Shows the series: the underlying, then the root and the series' parts.
+  void SetSeries(const std::string &underlying, const std::string &optionBase, const std::string &series);
+  void SetAccount(const std::string &account);
+  // What the window shows once made (before Create).
+  void ShowOnOpen(OptionLadderOpen show) { m_initial = std::move(show); }
+  void SelectSeries(bool force);
+  void BuildLadder();
+  // The option quotes came back: the underlying and the series again.
+  void Refresh();
+  void SaveSettings();
+  // The series of the window's section, from the settings file or the
+  // layout file the path names.
+  void LoadSettings(const std::string &path);
+  std::string AccountText() const { return Surface().GetText(kAccount); }
+  void SetRestoring(bool on) { m_bRestoring = on; }
+  // Closed by the program, not the trader: the window keeps its place in
+  // the saved list.
+  void CloseForDocument();
+
+  void SendOrder(char side);
+  void OnClear();
+  void CancelBestBid();
+  void CancelBestAsk();
+  void OnCancelAll();
+  // A click in a ladder: columns 1 to 3 copy the price, column 0 of an
+  // own-order row cancels that order.
+  void OnLadderClick(bool bid, int row, int column);
+
+protected:
+  bool OnInitDialog() override;
+  void OnCancel() override;
+  void PostNcDestroy() override;
+  void OnDestroy() override;
+
+private:
+  // LadderOrderStation, answered through the option ticket's view.
+  std::string DefaultOptionAccountFor(const std::string &underlying) override;
+  std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override;
+  std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &series) override;
+  std::string NormalizePriceText(const std::string &text) override;
+  char AutoOpenClose(const std::string &account, const std::string &side, int32_t quantity,
+                     const std::string &series) override;
+  std::string ResolveOptionDestination(const std::string &route, const std::string &underlying) override;
+
+  void OnUnderlyingChanged(const std::string &text);
+  void OnOptionBaseChanged();
+  void OnExpirationChanged();
+  void OnDropDownStrike();
+  void OnDropDownExpiration();
+  void OnAccountChange();
+  void OnAlwaysOnTop();
+  void SubscribeUnderlying();
+  void AddSeriesToIndex(const std::vector<std::string> &series);
+  void UnsubscribeUnadvise();
+  void ClearRows();
+  void ShowStatus(const LadderStatus &status);
+  void UpdateTitle();
+  void CancelFirstOwn(const std::vector<OptionLadderRow> &rows, const char *nothing);
+  std::string OpenCloseSetting() const;
+
+  OptionLadderView &m_view;
+  OptionOrderTicketView &m_ticket;
+  COptionPointNClickLiteSet *m_set;
+  std::string m_strWindowKey;
+  std::string m_strUnderlying{};
+  std::string m_strOptionBase{};
+  std::string m_strSeries{};
+  std::string m_strSubscribedSeries{};
+  std::vector<std::string> m_setSubscribedBases{};
+  LadderSeriesIndex m_index{};
+  std::set<std::string> m_seenSeries{};
+  std::vector<OptionLadderRow> m_vecBidRows{};
+  std::vector<OptionLadderRow> m_vecOfferRows{};
+  OptionLadderListSource m_bidSource;
+  OptionLadderListSource m_offerSource;
+  LadderStatus m_status{};
+  bool m_bAccountChosen = false;
+  bool m_bClosedByUser = false;
+  bool m_bRestoring = true;
+  OptionLadderOpen m_initial{};
+};
+
+// The open ladders, in opening order, and the saved list of them.
+class COptionPointNClickLiteSet {
+public:
+  COptionPointNClickLiteSet() = default;
+  COptionPointNClickLiteSet(const COptionPointNClickLiteSet &) = delete;
+  COptionPointNClickLiteSet &operator=(const COptionPointNClickLiteSet &) = delete;
+  ~COptionPointNClickLiteSet();
+
+  // Opens a ladder under the given key (once) or the lowest free
+  // "Window%ld"; none when the key is taken or the limit is reached (the
+  // trader told). A given key loads its saved section.
+  COptionPointNClickLite *Open(plat::WindowServices &services, OptionLadderView &view, OptionOrderTicketView &ticket,
+                               const std::string &key, const std::string &path = {});
+  // Opens every window the saved list names that no open window has; path:
+  // the layout file to read it from (empty: the settings file).
+  void Restore(plat::WindowServices &services, OptionLadderView &view, OptionOrderTicketView &ticket,
+               const std::string &path);
+  // Each window's section, then "WindowsToRestore".
+  void Save();
+  COptionPointNClickLite *FindByKey(const std::string &key) const;
+  const std::vector<COptionPointNClickLite *> &Windows() const { return m_windows; }
+  size_t size() const { return m_windows.size(); }
+  // Windows whose underlying, root or series is the symbol.
+  int CountWindowsForSymbol(const std::string &symbol) const;
+  void RefreshAll();
+  void RebuildForAccount(const std::string &account);
+  void Remove(COptionPointNClickLite *window);
+  void CloseAll();
+
+private:
+  std::vector<COptionPointNClickLite *> m_windows{};
+};
+
+// Adds the row of "OptionPointNClickLite" (over the ladder's view, the
+// option ticket's view and the set its context offers): an OptionLadderOpen
+// input opens a new ladder showing it, no input an empty ladder; the
+// layout's save and restore (the argument naming the file) are answered; the
+// option quotes' return refreshes every ladder.
+void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds);
+
+} // namespace qel

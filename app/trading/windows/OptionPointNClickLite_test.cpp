@@ -1,0 +1,287 @@
+#include "app/trading/windows/OptionPointNClickLite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/trading/windows/testing/FakeOptionLadderView.h"
+#include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+using Lite = COptionPointNClickLite;
+
+class OptionPointNClickLiteTest : public ::testing::Test {
+protected:
+  OptionPointNClickLiteTest() {
+    fakes.services.SetLoop(&loop);
+    ticket.settings.confirmTransmit = false;
+    // ACC1 is long 5 of the series, with a bid at 2.50, an offer at the
+    // market and a child order of a parent (never shown).
+    view.orders[{"ACC1", FakeOptionLadderView::kSeries}] = {
+        {.name = "260320-AB-7", .instrument = 'C', .buy = true, .priceText = "2.50", .leaves = 3},
+        {.name = "260320-AB-8", .instrument = 'C', .buy = false, .priceText = "MKT", .leaves = 2},
+        {.name = "260320-AB-9", .instrument = 'C', .buy = true, .priceText = "2.45", .leaves = 1, .hasMaster = true}};
+    view.positions[{"ACC1", FakeOptionLadderView::kSeries}] = 5;
+    view.routeNames["260320-AB-7"] = "CBOE";
+  }
+  ~OptionPointNClickLiteTest() override { set.CloseAll(); }
+
+  Lite &Open(const std::string &key = {}) {
+    Lite *window = set.Open(fakes.services, view, ticket, key);
+    EXPECT_NE(window, nullptr);
+    return *window;
+  }
+  // A ladder of the IBM March 150 calls for ACC1.
+  Lite &Showing() {
+    Lite &w = Open();
+    w.SetSeries("IBM", "IBM", FakeOptionLadderView::kSeries);
+    w.SetAccount("ACC1");
+    return w;
+  }
+  plat::FakeSurface &SurfaceOf(Lite &w) { return dynamic_cast<plat::FakeSurface &>(w.Surface()); }
+  static std::vector<std::string> Names(const std::vector<OptionLadderRow> &rows) {
+    std::vector<std::string> names;
+    for (const OptionLadderRow &row : rows)
+      names.push_back(row.m_strName);
+    return names;
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  FakeOptionLadderView view;
+  FakeOptionOrderTicketView ticket;
+  plat::FakeWindowServices fakes;
+  plat::ScopedPromptService prompts{fakes.prompt};
+  COptionPointNClickLiteSet set;
+};
+
+TEST_F(OptionPointNClickLiteTest, ASeriesShowsTheExchangesAndTheAccountsOwnWorkingOrders) {
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  EXPECT_EQ(w.Series(), FakeOptionLadderView::kSeries);
+  EXPECT_EQ(s.GetTitle(), "IBM - IBM CALL 20MAR26 150");
+  // The own buy at 2.50 leads the bids; the sell at the market leads the
+  // offers; the parent's child is not shown.
+  EXPECT_EQ(Names(w.BidRows()), (std::vector<std::string>{"260320-AB-7", "PHLX", "CBOE", "ISE"}));
+  EXPECT_EQ(Names(w.OfferRows()), (std::vector<std::string>{"260320-AB-8", "CBOE", "ISE", "PHLX"}));
+  EXPECT_EQ(w.Status().text, "Long 5");
+  EXPECT_EQ(s.GetText(Lite::kStatus), "Long 5");
+  // An own row shows its route's name and its marker; prices in money form.
+  EXPECT_EQ(w.BidSource().CellText(0, 1), "CBOE");
+  EXPECT_EQ(w.BidSource().CellLookOf(0, 0).image, 0);
+  EXPECT_EQ(w.BidSource().CellLookOf(1, 0).image, -1);
+  EXPECT_EQ(w.OfferSource().CellText(0, 2), "(999,999,999.00)");
+  EXPECT_EQ(w.BidSource().CellText(3, 2), "2.40");
+  // The series is asked for under the window's key.
+  EXPECT_NE(std::find(view.subscriptions.begin(), view.subscriptions.end(),
+                      std::string("+") + FakeOptionLadderView::kSeries + " Window0"),
+            view.subscriptions.end());
+
+  // Another account shows only the exchanges, flat.
+  s.SetText(Lite::kAccount, "ACC2");
+  w.SetAccount("ACC2");
+  EXPECT_EQ(Names(w.BidRows()), (std::vector<std::string>{"PHLX", "CBOE", "ISE"}));
+  EXPECT_EQ(w.Status().text, "Flat");
+}
+
+TEST_F(OptionPointNClickLiteTest, TheSeriesBoxesComposeTheSeriesFromTheIndex) {
+  Lite &w = Open();
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.Type(Lite::kUnderlying, "IBM");
+  s.LeaveFocus(Lite::kUnderlying);
+  // The underlying's own root is chosen; its strikes and expirations fill
+  // the boxes, after an empty first item.
+  EXPECT_EQ(w.OptionBase(), "IBM");
+  std::vector<std::string> strikes;
+  for (int i = 0, n = s.GetCount(Lite::kStrike); i < n; ++i)
+    strikes.push_back(s.GetItemText(Lite::kStrike, i));
+  EXPECT_EQ(strikes, (std::vector<std::string>{"", "150", "155"}));
+  EXPECT_TRUE(w.Series().empty());
+  s.Choose(Lite::kPutCall, s.SelectString(Lite::kPutCall, "PUT"));
+  s.Choose(Lite::kExpiration, s.SelectString(Lite::kExpiration, "MAR 20, 2026"));
+  s.Choose(Lite::kStrike, s.SelectString(Lite::kStrike, "150"));
+  EXPECT_EQ(w.Series(), "IBM_PUT_20MAR26_150");
+  // A new underlying lets everything go.
+  s.Type(Lite::kUnderlying, "MSFT");
+  s.LeaveFocus(Lite::kUnderlying);
+  EXPECT_TRUE(w.Series().empty());
+  EXPECT_TRUE(w.BidRows().empty());
+  EXPECT_NE(std::find(view.subscriptions.begin(), view.subscriptions.end(), "-IBM Window0"), view.subscriptions.end());
+}
+
+TEST_F(OptionPointNClickLiteTest, ClicksCopyThePriceOrCancelTheOwnOrderOfTheMarkerColumn) {
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  // A market centre's price, with the initial quantity when none is typed.
+  w.BidSource().OnCellPress(1, 2, true, 0);
+  EXPECT_EQ(s.GetText(Lite::kPrice), "2.45");
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "10");
+  s.SetText(Lite::kQuantity, "4");
+  w.OfferSource().OnCellPress(1, 3, true, 0);
+  EXPECT_EQ(s.GetText(Lite::kPrice), "2.55");
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "4");
+  // The marker column of a market centre does nothing; of an own order it
+  // cancels that order with the cancel confirmation setting.
+  w.BidSource().OnCellPress(1, 0, true, 0);
+  EXPECT_TRUE(view.cancels.empty());
+  w.BidSource().OnCellPress(0, 0, true, 0);
+  ASSERT_EQ(view.cancels.size(), 1u);
+  EXPECT_EQ(view.cancels[0], (std::pair<std::string, bool>{"260320-AB-7", true}));
+  // Below the last row: nothing.
+  w.BidSource().OnCellPress(9, 2, true, 0);
+  EXPECT_EQ(view.cancels.size(), 1u);
+}
+
+TEST_F(OptionPointNClickLiteTest, BuySendsTheSeriesWithItsDayMaxShowAndRouteItems) {
+  view.settings.maxShowQuantity = "50";
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.SetText(Lite::kQuantity, "51");
+  s.SetText(Lite::kPrice, "2.45");
+  s.Choose(Lite::kOpenClose, s.SelectString(Lite::kOpenClose, "OPEN"));
+  s.Choose(Lite::kDestination, s.SelectString(Lite::kDestination, "XISEN"));
+  s.Click(Lite::kBuy);
+  ASSERT_EQ(ticket.sent.size(), 1u) << fakes.prompt.last().text;
+  const NewOrderRequest &sent = ticket.sent[0];
+  EXPECT_EQ(sent.GetSideText(), "BUY");
+  EXPECT_EQ(sent.GetQuantity(), 51);
+  EXPECT_EQ(sent.GetCustomer(), "ACC1");
+  EXPECT_EQ(sent.GetRoute(), "XISEN");
+  EXPECT_EQ(sent.GetOtherItems(), "OD-20 M-50 D-ISE");
+  EXPECT_EQ(ticket.routes, std::vector<std::string>{"XISEN"});
+}
+
+TEST_F(OptionPointNClickLiteTest, ARefusedOrderSendsNothingAndKeepsTheTicket) {
+  struct Case {
+    const char *quantity;
+    const char *price;
+    const char *openClose;
+    const char *text;
+  } const cases[] = {
+      {"0", "2.45", "OPEN", "Bad Quantity."},
+      {"5", "", "OPEN", "Missing Price."},
+      {"5", "2.45", "", "Please specify OPEN or CLOSE."},
+  };
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    s.SetText(Lite::kQuantity, c.quantity);
+    s.SetText(Lite::kPrice, c.price);
+    s.SetCurSel(Lite::kOpenClose, *c.openClose ? s.SelectString(Lite::kOpenClose, c.openClose) : -1);
+    s.Click(Lite::kSell);
+    EXPECT_EQ(fakes.prompt.last().text, c.text);
+    EXPECT_EQ(s.GetText(Lite::kQuantity), c.quantity);
+  }
+  EXPECT_TRUE(ticket.sent.empty());
+  // Without a series nothing is checked.
+  Lite &empty = Open();
+  SurfaceOf(empty).Click(Lite::kBuy);
+  EXPECT_EQ(fakes.prompt.last().text, "No series selected");
+  EXPECT_TRUE(ticket.sent.empty());
+}
+
+TEST_F(OptionPointNClickLiteTest, CancelButtonsCancelTheBestOwnOrderOrAllWithTheirReport) {
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.Click(Lite::kCancelBestAsk);
+  ASSERT_EQ(view.cancels.size(), 1u);
+  EXPECT_EQ(view.cancels[0].first, "260320-AB-8");
+  // Cxl All asks first; No cancels nothing.
+  view.cancels.clear();
+  fakes.prompt.QueueAnswer(plat::kIdNo);
+  s.Click(Lite::kCancelAll);
+  EXPECT_EQ(fakes.prompt.last().text, "Cancel all orders in this series for this customer?");
+  EXPECT_TRUE(view.cancels.empty());
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(Lite::kCancelAll);
+  EXPECT_EQ(view.cancels, (std::vector<std::pair<std::string, bool>>{{"260320-AB-7", false}, {"260320-AB-8", false}}));
+  EXPECT_EQ(fakes.prompt.last().text, "2 orders canceled");
+  // Without own bids Cxl BB cancels nothing and shows nothing.
+  s.SetText(Lite::kAccount, "ACC2");
+  w.SetAccount("ACC2");
+  view.cancels.clear();
+  const size_t boxes = fakes.prompt.shown().size();
+  s.Click(Lite::kCancelBestBid);
+  EXPECT_TRUE(view.cancels.empty());
+  EXPECT_EQ(fakes.prompt.shown().size(), boxes);
+}
+
+TEST_F(OptionPointNClickLiteTest, WindowKeysTheRestoreListAndTheLimit) {
+  dov::WriteIniString(Lite::kSection, "MaxWindows", "2");
+  Lite &first = Open();
+  Lite &second = Open();
+  EXPECT_EQ(first.WindowKey(), "Window0");
+  EXPECT_EQ(second.WindowKey(), "Window1");
+  second.SetSeries("IBM", "IBM", FakeOptionLadderView::kSeries);
+  // The limit reached: the trader is told and nothing opens.
+  EXPECT_EQ(set.Open(fakes.services, view, ticket, {}), nullptr);
+  EXPECT_EQ(fakes.prompt.last().text, "Maximum number of Option PointNClick Lite windows already open");
+  // Closed by the trader: the list no longer names it, its section stays.
+  set.Save();
+  EXPECT_EQ(dov::GetIniString(Lite::kSection, "WindowsToRestore", ""), "Window0|Window1");
+  SurfaceOf(first).CloseBox();
+  EXPECT_EQ(set.size(), 1u);
+  EXPECT_EQ(dov::GetIniString(Lite::kSection, "WindowsToRestore", ""), "Window1");
+  EXPECT_EQ(dov::GetIniString("OPNCLite_Window1", "SelectedSeries", ""), FakeOptionLadderView::kSeries);
+  // Closed by the program: Window1 keeps its place; a restore reopens it on
+  // its series.
+  set.CloseAll();
+  EXPECT_EQ(dov::GetIniString(Lite::kSection, "WindowsToRestore", ""), "Window1");
+  dov::WriteIniString(Lite::kSection, "WindowsToRestore", "Window1|bad key|Window1");
+  set.Restore(fakes.services, view, ticket, {});
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set.Windows()[0]->WindowKey(), "Window1");
+  EXPECT_EQ(set.Windows()[0]->Series(), FakeOptionLadderView::kSeries);
+  // A limit out of range is refused: the default holds and the file keeps
+  // what it had.
+  dov::WriteIniString(Lite::kSection, "MaxWindows", "500");
+  ASSERT_NE(set.Open(fakes.services, view, ticket, {}), nullptr);
+  EXPECT_EQ(set.Windows().back()->WindowKey(), "Window0");
+  EXPECT_EQ(dov::GetIniString(Lite::kSection, "MaxWindows", ""), "500");
+}
+
+TEST_F(OptionPointNClickLiteTest, TheKindOpensShowsSavesAndRefreshesAfterTheQuotesReturn) {
+  WindowKinds kinds;
+  RegisterOptionPointNClickLiteWindow(kinds);
+  WindowContext context{fakes.services};
+  context.Offer<OptionLadderView>(&view).Offer<OptionOrderTicketView>(&ticket).Offer<COptionPointNClickLiteSet>(&set);
+  ASSERT_TRUE(kinds
+                  .Open(Lite::kKind, context,
+                        {.input = OptionLadderOpen{.underlying = "IBM",
+                                                   .optionBase = "IBM",
+                                                   .series = FakeOptionLadderView::kSeries,
+                                                   .account = "ACC1"}})
+                  .opened);
+  ASSERT_EQ(set.size(), 1u);
+  Lite &w = *set.Windows()[0];
+  EXPECT_EQ(w.Status().text, "Long 5");
+  EXPECT_EQ(kinds.Open(Lite::kKind, context, {.input = LayoutAsk::kOpenWindows}).code, 1);
+  EXPECT_TRUE(kinds.Open(Lite::kKind, context, {.input = LayoutAsk::kSave}).opened);
+  EXPECT_EQ(dov::GetIniString(Lite::kSection, "WindowsToRestore", ""), "Window0");
+  // The option quotes came back: the underlying and the series are asked
+  // for again.
+  view.subscriptions.clear();
+  kinds.Notify(Lite::kKind, context, WindowNote::kOptionQuotesRenewed);
+  EXPECT_EQ(view.subscriptions,
+            (std::vector<std::string>{"+IBM Window0", std::string("-") + FakeOptionLadderView::kSeries + " Window0",
+                                      std::string("+") + FakeOptionLadderView::kSeries + " Window0"}));
+  // A bare open makes an empty ladder.
+  ASSERT_TRUE(kinds.Open(Lite::kKind, context, {}).opened);
+  EXPECT_EQ(set.size(), 2u);
+  EXPECT_TRUE(set.Windows()[1]->Series().empty());
+}
+
+} // namespace
+} // namespace qel

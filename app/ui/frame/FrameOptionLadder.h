@@ -1,0 +1,57 @@
+#pragma once
+// The one-series option ladders' view of the station: the option quote
+// records through the option chain windows' feed and subscriptions, the
+// account's working orders and position in the series from the customer
+// positions, cancels through the document, the level colours of the option
+// colour scheme and the ladder's own settings. Once dropped (the document
+// going), every answer is "none" and nothing is cancelled.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+class CustomerPositionCollection;
+class OptionPointNClickView;
+class PointNClickColorTables;
+
+class FrameOptionLadder final : public OptionLadderView {
+public:
+  struct Links {
+    // The option chain windows' view: their feed of the option quote
+    // records and their subscriptions by window key.
+    OptionPointNClickView &chains;
+    CustomerPositionCollection *positions = nullptr;
+    const PointNClickColorTables *colours = nullptr;
+  };
+  FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+  ~FrameOptionLadder() override;
+  void Drop();
+  COptionPointNClickLiteSet &OpenWindows() { return m_open; }
+
+  OptionLadderSettings LadderSettings() override;
+  const OptionChainFeedView *LadderFeed() override;
+  void SubscribeLadder(const std::string &symbol, const std::string &key, plat::WindowId window) override;
+  void UnsubscribeLadder(const std::string &symbol, const std::string &key, plat::WindowId window) override;
+  void SubscribeSeries(const std::string &series, const std::string &key, plat::WindowId window,
+                       bool subscribe) override;
+  std::vector<LadderOwnOrder> OwnOrders(const std::string &account, const std::string &series) override;
+  int64_t Position(const std::string &account, const std::string &series) override;
+  std::string OrderRouteName(const std::string &orderName) override;
+  bool CancelOrderByName(const std::string &orderName, bool confirm, plat::WindowId parent) override;
+  LadderLevelColours LevelColours() override;
+
+private:
+  CBarDoc *m_doc;
+  std::optional<FrameDocumentRoles> m_roles;
+  OptionPointNClickView *m_chains;
+  CustomerPositionCollection *m_positions;
+  const PointNClickColorTables *m_colours;
+  COptionPointNClickLiteSet m_open;
+};
+
+} // namespace qel
