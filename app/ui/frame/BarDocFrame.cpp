@@ -46,6 +46,7 @@
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
+#include "app/trading/windows/StockOrderExtended.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -223,6 +224,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockLocateWindow(m_kinds);
   RegisterOptionPointNClickWindow(m_kinds);
   RegisterStockOrderBarWindow(m_kinds);
+  RegisterStockOrderExtendedWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);
