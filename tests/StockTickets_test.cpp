@@ -467,11 +467,14 @@ TEST_F(StockTicketsExtended, AnAlgorithmOrderReachesTheRouterWithItsItemsAndTime
   S().Type(T::kMaxVolume, "25");
   S().Click(T::kStartTime);
   plat::SystemTime start{};
+  start.wYear = 2026;
+  start.wMonth = 1;
+  start.wDay = 5;
   start.wHour = 9;
   start.wMinute = 30;
   ASSERT_TRUE(S().SetDateTime(T::kStartPicker, &start));
   S().Click(T::kEndTime);
-  plat::SystemTime end{};
+  plat::SystemTime end = start;
   end.wHour = 15;
   end.wMinute = 45;
   ASSERT_TRUE(S().SetDateTime(T::kEndPicker, &end));
@@ -494,14 +497,15 @@ TEST_F(StockTicketsExtended, AnAlgorithmOrderReachesTheRouterWithItsItemsAndTime
 TEST_F(StockTicketsExtended, ARefusedOrderSendsNothingAndKeepsTheTicket) {
   using T = qel::CStockOrderExtended;
   Type("ARCA");
-  S().Type(T::kMinQuantity, "500");
-  EXPECT_EQ(m_ticket->OnSend(), qel::StockOrderExtendedEnd::kRefused);
-  EXPECT_EQ(m_fakes.prompt.last().text, "Quantity of 300 is less than Min Quantity of 500.");
-  EXPECT_EQ(m_fakes.prompt.last().caption, "Inavlid Input");
+  S().Click(T::kDiscretion);
+  S().Type(T::kDiscretionCents, "5");
+  S().Type(T::kDiscretionQuantity, "301");
+  ASSERT_EQ(m_ticket->OnSend(), qel::StockOrderExtendedEnd::kRefused);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Discretion quantity cannot be greater than total quantity");
+  EXPECT_EQ(S().GetFocus(), T::kDiscretionQuantity);
   EXPECT_FALSE(m_orderBarOn) << "the ticket stays open";
-  m_loop.RunFor(std::chrono::seconds(2));
-  EXPECT_TRUE(Orders().empty());
-  EXPECT_EQ(S().GetText(T::kMinQuantity), "500");
+  EXPECT_FALSE(RunUntil([&] { return !Orders().empty(); }, 2000));
+  EXPECT_EQ(S().GetText(T::kDiscretionQuantity), "301") << "the entries stay";
 }
 
 } // namespace
