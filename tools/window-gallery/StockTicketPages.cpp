@@ -132,9 +132,12 @@ public:
   std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "NYSE", "LIQUID"}; }
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
   std::optional<StockOrderExtendedQuote> FindQuote(const std::string &) override {
-    return StockOrderExtendedQuote{
-        .line = "IBM 125.40 x 125.45  Last 125.42", .tick = 0, .netChange = 0.42, .last = 125.42, .bid = 125.40,
-        .ask = 125.45};
+    return StockOrderExtendedQuote{.line = "IBM 125.40 x 125.45  Last 125.42",
+                                   .tick = 0,
+                                   .netChange = 0.42,
+                                   .last = 125.42,
+                                   .bid = 125.40,
+                                   .ask = 125.45};
   }
   bool RouteSupportsMinQuantity(const std::string &) override { return true; }
   bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }

@@ -30,10 +30,10 @@ const char *const kStockOrderExtendedSettlement[] = {"", "CASH", "NEXT DAY", "SE
 // The not-held destinations: Not Held is a choice only on these.
 bool StockOrderExtendedNotHeldRoute(const std::string &destination) {
   static const char *const kRoutes[] = {
-      "ABATS",  "ABXOPT", "AFIXNY", "AMCRY",  "AMEXOHF", "AMXOPT", "AUTOM", "BACTFIX", "BATS",   "BATSOP",
-      "BBTAL",  "BCHX",   "BDATK",  "BEDGA",  "BISP",    "BNSDQBX", "BORS", "BYX",     "C2",     "CBOEOHF",
-      "CEDGA",  "DATK",   "DFIXNY", "DTAL",   "EDGA",    "EDGX",   "EDGXOP", "EFIXNY",  "FEDGX",  "GEDGA",
-      "IFIXNY", "ISEHF",  "ORS",    "PCXOPT", "PHLX",    "TAL"};
+      "ABATS",  "ABXOPT",  "AFIXNY", "AMCRY",  "AMEXOHF", "AMXOPT", "AUTOM",   "BACTFIX", "BATS",
+      "BATSOP", "BBTAL",   "BCHX",   "BDATK",  "BEDGA",   "BISP",   "BNSDQBX", "BORS",    "BYX",
+      "C2",     "CBOEOHF", "CEDGA",  "DATK",   "DFIXNY",  "DTAL",   "EDGA",    "EDGX",    "EDGXOP",
+      "EFIXNY", "FEDGX",   "GEDGA",  "IFIXNY", "ISEHF",   "ORS",    "PCXOPT",  "PHLX",    "TAL"};
   return std::any_of(std::begin(kRoutes), std::end(kRoutes), [&](const char *route) { return destination == route; });
 }
 
@@ -360,8 +360,7 @@ void CStockOrderExtended::OnSymbolChanged() {
 
 void CStockOrderExtended::ShowQuote() {
   plat::ControlSurface &s = Surface();
-  const std::optional<StockOrderExtendedQuote> quote =
-      m_symbol.empty() ? std::nullopt : m_view.FindQuote(m_symbol);
+  const std::optional<StockOrderExtendedQuote> quote = m_symbol.empty() ? std::nullopt : m_view.FindQuote(m_symbol);
   if (!quote) {
     s.SetText(kQuote, "");
     s.Show(kTick, false);
@@ -592,8 +591,8 @@ void CStockOrderExtended::OnRouteChanged() {
 void CStockOrderExtended::UpdateBoothControl() {
   plat::ControlSurface &s = Surface();
   const OrderEntrySettings &settings = m_view.Orders().Settings();
-  const bool usable = settings.boothRouting && IsNyseOrAmexRoute(GetResolvedRoute()) &&
-                      !UpperCopy(s.GetText(kTif)).starts_with("GT");
+  const bool usable =
+      settings.boothRouting && IsNyseOrAmexRoute(GetResolvedRoute()) && !UpperCopy(s.GetText(kTif)).starts_with("GT");
   if (usable) {
     s.Enable(kBooth, true);
     if (settings.defaultToBooth && m_bBoothAuto && !Checked(kBooth)) {

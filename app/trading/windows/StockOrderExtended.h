@@ -27,13 +27,13 @@ class WindowKinds;
 
 // The settings the ticket reads when it opens and at every Reset.
 struct StockOrderExtendedSettings {
-  std::string defaultStockSymbol{};  // "Rir" "DefaultStockSymbol"
-  bool tabByDefault = true;          // "Rir" "TabByDefault"
-  int competingMarketMaker = 0;      // "Rir" "CompetingMarketMaker": 1 shows CMM checked
-  bool showExtraField = true;        // "Input" "ShowExtraCustomerField"
-  std::string extraLabel = "Extra";  // "Input" "5LetterExtraCustDescription"
-  bool showExtraTags = false;        // "Input" "ShowDovFixField" and the logon branch allows it
-  bool upDownMode = true;            // "Display" "UseUpDownTemp"
+  std::string defaultStockSymbol{}; // "Rir" "DefaultStockSymbol"
+  bool tabByDefault = true;         // "Rir" "TabByDefault"
+  int competingMarketMaker = 0;     // "Rir" "CompetingMarketMaker": 1 shows CMM checked
+  bool showExtraField = true;       // "Input" "ShowExtraCustomerField"
+  std::string extraLabel = "Extra"; // "Input" "5LetterExtraCustDescription"
+  bool showExtraTags = false;       // "Input" "ShowDovFixField" and the logon branch allows it
+  bool upDownMode = true;           // "Display" "UseUpDownTemp"
 };
 
 // A symbol's quote as the ticket shows and prices from it.

@@ -213,7 +213,8 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
       return ExtendedBox("No Branch.", kBranch);
     if (branch.size() >= 5)
       return ExtendedError("Maximum Branch length exceeded.", kBranch);
-    if (!std::all_of(branch.begin(), branch.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+    if (!std::all_of(branch.begin(), branch.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
       return ExtendedError("Invalid Branch is entered.  Branch may only contain letters and numbers.", kBranch);
     c.branch = branch;
   }
@@ -471,8 +472,8 @@ std::optional<std::string> BuildExtendedTagsMessage(NewOrderRequest &request, co
     return std::nullopt;
   fix.SetField(dov::tag::kMsgType, "D");
   fix.SetField(dov::tag::kClOrdID, dov::CDovFix::TodayDateCode() + "-" + request.GetBranch() + "-!SEQ!");
-  fix.RemoveField(10033);
-  fix.RemoveField(10034);
+  fix.RemoveField(dov::tag::kBranch);
+  fix.RemoveField(dov::tag::kSequence);
   std::string text;
   if (fix.Format(text, false) <= 0 || text.empty())
     return std::nullopt;
@@ -532,8 +533,8 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
       params.peg = c.peg;
     params.noRouteAway = form.noRouteAway;
     params.locateCode = c.locate;
-    params.freeText = ExtendedChildCustomerExtra(request.GetOtherItems(), c.crossing, c.startTime, c.endTime,
-                                                 c.nasdaqRoute);
+    params.freeText =
+        ExtendedChildCustomerExtra(request.GetOtherItems(), c.crossing, c.startTime, c.endTime, c.nasdaqRoute);
     if (auto refused = ExtendedTooLong("Customer Extra", params.freeText, kTicketFreeTextMax)) {
       result.end = StockOrderExtendedEnd::kRefused;
       result.refusal = std::move(refused);
@@ -557,7 +558,8 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
       BugOutLog(1, kStockOrderExtendedSource, __LINE__, "CStockOrderExtended::OnBnClickedButtonSend: Could not get %s",
                 ping ? "Ping ID" : "Spray ID");
       result.end = StockOrderExtendedEnd::kRefused;
-      result.refusal = ExtendedError(ping ? "Could not get Ping ID. Order not sent." : "Could not get Spray ID. Order not sent.");
+      result.refusal =
+          ExtendedError(ping ? "Could not get Ping ID. Order not sent." : "Could not get Spray ID. Order not sent.");
       return result;
     }
     if (auto refused = ExtendedTooLong("Group id", groupId, 7)) {
@@ -600,8 +602,8 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
                 "CStockOrderExtended::OnBnClickedButtonSend: Could not find ping route %s", name.c_str());
       return result;
     }
-    result.end = view.NewPingOrder(name, request, groupId) ? StockOrderExtendedEnd::kSent
-                                                             : StockOrderExtendedEnd::kNotSent;
+    result.end =
+        view.NewPingOrder(name, request, groupId) ? StockOrderExtendedEnd::kSent : StockOrderExtendedEnd::kNotSent;
     return result;
   }
 
@@ -611,8 +613,8 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
       BugOutLog(1, kStockOrderExtendedSource, __LINE__, "CStockOrderExtended extra-tags order could not be built");
       return result;
     }
-    result.end = station.SendRouterMessage(*text, request) ? StockOrderExtendedEnd::kSent
-                                                           : StockOrderExtendedEnd::kNotSent;
+    result.end =
+        station.SendRouterMessage(*text, request) ? StockOrderExtendedEnd::kSent : StockOrderExtendedEnd::kNotSent;
     return result;
   }
 

@@ -122,7 +122,9 @@ TEST(StockOrderExtendedOrder, ChecksRefuseInOrderWithTextBoxAndFocus) {
          f.locateCode = "L<1>";
        },
        {"Locate code holds characters an order cannot carry.", Box::kError, kLocateCode}},
-      {"no side", [](StockOrderExtendedForm &f, Rig &) { f.sideText.clear(); }, {"Missing Instruction.", Box::kWindow, kBuy}},
+      {"no side",
+       [](StockOrderExtendedForm &f, Rig &) { f.sideText.clear(); },
+       {"Missing Instruction.", Box::kWindow, kBuy}},
       {"no branch", [](StockOrderExtendedForm &f, Rig &) { f.branch = " "; }, {"No Branch.", Box::kWindow, kBranch}},
       {"branch of five letters",
        [](StockOrderExtendedForm &f, Rig &) { f.branch = "ABCDE"; },
@@ -130,21 +132,33 @@ TEST(StockOrderExtendedOrder, ChecksRefuseInOrderWithTextBoxAndFocus) {
       {"branch with a dash",
        [](StockOrderExtendedForm &f, Rig &) { f.branch = "A-B"; },
        {"Invalid Branch is entered.  Branch may only contain letters and numbers.", Box::kError, kBranch}},
-      {"zero quantity", [](StockOrderExtendedForm &f, Rig &) { f.quantityText = "0"; }, {"Invalid Quantity.", Box::kWindow, kQuantity}},
+      {"zero quantity",
+       [](StockOrderExtendedForm &f, Rig &) { f.quantityText = "0"; },
+       {"Invalid Quantity.", Box::kWindow, kQuantity}},
       {"quantity beyond an order's width",
        [](StockOrderExtendedForm &f, Rig &) { f.quantityText = "99999999999"; },
        {"Invalid Quantity.", Box::kWindow, kQuantity}},
       {"above the parent's room",
        [](StockOrderExtendedForm &f, Rig &) { f.parentRoom = 499; },
        {"Order quantity exceeds outstanding master order quantity.", Box::kWindow, kQuantity}},
-      {"basket with a digit", [](StockOrderExtendedForm &f, Rig &) { f.basketId = "AB1"; }, {"Invalid BasketID", Box::kWindow, kBasket}},
-      {"basket of three letters", [](StockOrderExtendedForm &f, Rig &) { f.basketId = "ABC"; }, {"Invalid BasketID", Box::kWindow, kBasket}},
-      {"basket of one letter", [](StockOrderExtendedForm &f, Rig &) { f.basketId = "A"; }, {"Invalid BasketID", Box::kWindow, kBasket}},
-      {"route resolving to none", [](StockOrderExtendedForm &f, Rig &) { f.routeText = "GONE"; }, {"No route selected", Box::kWindow, kRoute}},
+      {"basket with a digit",
+       [](StockOrderExtendedForm &f, Rig &) { f.basketId = "AB1"; },
+       {"Invalid BasketID", Box::kWindow, kBasket}},
+      {"basket of three letters",
+       [](StockOrderExtendedForm &f, Rig &) { f.basketId = "ABC"; },
+       {"Invalid BasketID", Box::kWindow, kBasket}},
+      {"basket of one letter",
+       [](StockOrderExtendedForm &f, Rig &) { f.basketId = "A"; },
+       {"Invalid BasketID", Box::kWindow, kBasket}},
+      {"route resolving to none",
+       [](StockOrderExtendedForm &f, Rig &) { f.routeText = "GONE"; },
+       {"No route selected", Box::kWindow, kRoute}},
       {"unknown ping route",
        [](StockOrderExtendedForm &f, Rig &) { f.routeText = "Ping-P9"; },
        {"The selected ping route is not valid.  Please select another destination.", Box::kWindow, kRoute}},
-      {"no symbol", [](StockOrderExtendedForm &f, Rig &) { f.symbol = "  "; }, {"Missing Symbol.", Box::kWindow, kSymbol}},
+      {"no symbol",
+       [](StockOrderExtendedForm &f, Rig &) { f.symbol = "  "; },
+       {"Missing Symbol.", Box::kWindow, kSymbol}},
       {"symbol of 20",
        [](StockOrderExtendedForm &f, Rig &) { f.symbol = std::string(20, 'A'); },
        {"Maximum Symbol length exceeded.", Box::kError, kSymbol}},
@@ -157,7 +171,9 @@ TEST(StockOrderExtendedOrder, ChecksRefuseInOrderWithTextBoxAndFocus) {
       {"no price type",
        [](StockOrderExtendedForm &f, Rig &) { f.priceType = ExtendedPriceType::kNone; },
        {"Missing Price Type.", Box::kWindow, 0}},
-      {"no price", [](StockOrderExtendedForm &f, Rig &) { f.priceText = " "; }, {"Missing Price.", Box::kWindow, kPrice}},
+      {"no price",
+       [](StockOrderExtendedForm &f, Rig &) { f.priceText = " "; },
+       {"Missing Price.", Box::kWindow, kPrice}},
       {"price the send path cannot read",
        [](StockOrderExtendedForm &f, Rig &) { f.priceText = "ERR"; },
        {"Error in Price Field.", Box::kWindow, kPrice}},
@@ -200,7 +216,9 @@ TEST(StockOrderExtendedOrder, ChecksRefuseInOrderWithTextBoxAndFocus) {
          f.priceText = "MKT";
        },
        {"Error calculating real-time price", Box::kWindow, 0}},
-      {"no account", [](StockOrderExtendedForm &f, Rig &) { f.account = " "; }, {"Missing Customer", Box::kWindow, kAccount}},
+      {"no account",
+       [](StockOrderExtendedForm &f, Rig &) { f.account = " "; },
+       {"Missing Customer", Box::kWindow, kAccount}},
       {"account with a dot",
        [](StockOrderExtendedForm &f, Rig &) { f.account = "AC.1"; },
        {"Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
@@ -422,12 +440,9 @@ TEST(StockOrderExtendedOrder, OffsetPriceFromTheQuote) {
     const char *cents;
     double expected;
   } const cases[] = {
-      {false, 1, "SL", "1", "", 19.8},  // MORE on a sale lowers it
-      {false, 1, "SL", "0", "5", 19.95},
-      {false, 1, "BUY", "1", "", 20.2},
-      {false, 2, "BUY", "", "5", 19.95},
-      {true, 1, "SL", "", "5", 20.05},
-      {true, 2, "SL", "1", "5", 19.8}, // the percent wins over cents
+      {false, 1, "SL", "1", "", 19.8}, // MORE on a sale lowers it
+      {false, 1, "SL", "0", "5", 19.95}, {false, 1, "BUY", "1", "", 20.2}, {false, 2, "BUY", "", "5", 19.95},
+      {true, 1, "SL", "", "5", 20.05},   {true, 2, "SL", "1", "5", 19.8}, // the percent wins over cents
       {true, 0, "SL", "1", "", 20.0},
   };
   for (const Case &c : cases) {
@@ -449,7 +464,9 @@ TEST(StockOrderExtendedOrder, AlgorithmItemsPerDestination) {
     const char *expected;
   };
   const Case cases[] = {
-      {"LIQUID", {.algorithm = 3, .aggressiveness = 3, .minVolumeText = "10", .maxVolumeText = "25"}, "",
+      {"LIQUID",
+       {.algorithm = 3, .aggressiveness = 3, .minVolumeText = "10", .maxVolumeText = "25"},
+       "",
        "FC-H2 PM-10 PN-25 ES-10"},
       {"CSCROSS", {.algorithm = 4, .aggressiveness = 3}, "", "FC-B ES-8"},
       {"DARK1", {.algorithm = 4, .aggressiveness = 3}, "", "FC-B ES-10"},

@@ -44,8 +44,12 @@ protected:
         return i;
     return -1;
   }
-  void Route(const std::string &route) { S().Choose(StockOrderExtendedWin::kRoute, IndexOf(StockOrderExtendedWin::kRoute, route)); }
-  void Tif(const std::string &tif) { S().Choose(StockOrderExtendedWin::kTif, IndexOf(StockOrderExtendedWin::kTif, tif)); }
+  void Route(const std::string &route) {
+    S().Choose(StockOrderExtendedWin::kRoute, IndexOf(StockOrderExtendedWin::kRoute, route));
+  }
+  void Tif(const std::string &tif) {
+    S().Choose(StockOrderExtendedWin::kTif, IndexOf(StockOrderExtendedWin::kTif, tif));
+  }
   // A complete order: buy 500 IBM at 10.5 for ACC1.
   void Fill() {
     S().Click(StockOrderExtendedWin::kBuy);
@@ -134,7 +138,8 @@ TEST_F(StockOrderExtendedTest, SidePriceTypeAndPegRules) {
 
 TEST_F(StockOrderExtendedTest, ReferencesFillThePriceFromTheQuote) {
   using W = StockOrderExtendedWin;
-  view.quotes["IBM"] = {.line = "IBM 20.00 x 20.10", .tick = 0, .netChange = -1, .last = 20.05, .bid = 20.0, .ask = 20.1};
+  view.quotes["IBM"] = {
+      .line = "IBM 20.00 x 20.10", .tick = 0, .netChange = -1, .last = 20.05, .bid = 20.0, .ask = 20.1};
   Open();
   S().Type(W::kSymbol, "IBM  ");
   S().LeaveFocus(W::kSymbol);

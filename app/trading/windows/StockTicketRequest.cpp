@@ -162,16 +162,17 @@ std::string TicketAlgorithmCode(const std::string &destination, int index) {
 }
 
 const TicketAlgorithmLists &TicketAlgorithmListsFor(const std::string &destination) {
-  static const TicketAlgorithmLists kInstuk{
-      .marker = "Auction", .algorithms = {"Auction", "Smart", "VWAP", "Desk"}, .aggressiveness = {"Low", "Medium", "High"}};
+  static const TicketAlgorithmLists kInstuk{.marker = "Auction",
+                                            .algorithms = {"Auction", "Smart", "VWAP", "Desk"},
+                                            .aggressiveness = {"Low", "Medium", "High"}};
   static const TicketAlgorithmLists kLiquid{
       .marker = "Adaptive IS",
       .algorithms = {"Adaptive", "Aggressive", "H2O", "Adaptive IS", "VWAP", "Illiquid"},
       .aggressiveness = {"Low", "Medium", "High"}};
   static const TicketAlgorithmLists kDark{.marker = "Guerilla",
-                                          .algorithms = {"Pathfinder", "Crossfinder", "Strike", "Guerilla",
-                                                         "WorkIt IW", "WorkIt", "VWAP", "TWAP", "Float", "Reserve",
-                                                         "Top Of Book", "10b-18", "Pre-PO"},
+                                          .algorithms = {"Pathfinder", "Crossfinder", "Strike", "Guerilla", "WorkIt IW",
+                                                         "WorkIt", "VWAP", "TWAP", "Float", "Reserve", "Top Of Book",
+                                                         "10b-18", "Pre-PO"},
                                           .aggressiveness = {"Patient", "Normal", "Aggressive"}};
   static const TicketAlgorithmLists kMlmex{
       .marker = "Despues del Cierre",

@@ -879,8 +879,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
   // The stock order ticket checks and sends through the order bar's view;
   // the order bar is off while it is open.
-  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(
-      *m_doc, roles, *m_orderEntry, services, [&bar](bool enable) { bar.Enable(enable); });
+  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_orderEntry, services,
+                                                                   [&bar](bool enable) { bar.Enable(enable); });
   m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.

@@ -40,8 +40,7 @@ constexpr TextSettingRow kStockOrderExtendedTagBranchesRow = TextRow("Input", "D
 FrameStockOrderExtended::FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
                                                  plat::WindowServices &services,
                                                  std::function<void(bool)> enableOrderBar)
-    : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services),
-      m_enableOrderBar(std::move(enableOrderBar)) {}
+    : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services), m_enableOrderBar(std::move(enableOrderBar)) {}
 
 std::string FrameStockOrderExtended::CustomerExtraEntryCode(const std::string &label) {
   return m_doc.GetCustomerExtraEntryCode(label);
@@ -94,15 +93,14 @@ bool FrameStockOrderExtended::SendRouterMessage(const std::string &text, const N
 }
 
 StockOrderExtendedSettings FrameStockOrderExtended::TicketSettings() {
-  const OrderEntrySettings &orders = m_orders.Settings();
   // The extra-tags edit is for the branches the setting names.
   const int tags = ReadSetting(kStockOrderExtendedTagsRow);
   WriteSetting(kStockOrderExtendedTagsRow, tags);
   const std::vector<std::string> branches = SplitText(ReadSetting(kStockOrderExtendedTagBranchesRow), "|", true);
   const std::string logon = m_orders.GetBranch();
-  return {.defaultStockSymbol = orders.defaultStockSymbol,
+  return {.defaultStockSymbol = m_roles.settings.defaultStockSymbol,
           .tabByDefault = ReadSetting(kStockOrderExtendedTabRow) != 0,
-          .competingMarketMaker = orders.competingMarketMaker,
+          .competingMarketMaker = ReadSetting(kCompetingMarketMakerRow),
           .showExtraField = ReadSetting(kShowExtraCustomerFieldRow) != 0,
           .extraLabel = ReadSetting(kExtraCustDescriptionRow),
           .showExtraTags = tags != 0 && std::find(branches.begin(), branches.end(), logon) != branches.end(),

@@ -26,11 +26,8 @@ public:
   std::vector<std::string> minQuantityRoutes{"ARCA"};
 
   FakeStockOrderExtended() {
-    orders.destinations.insert({{"Ping-P1", "Ping-P1"},
-                                {"LIQUID", "LIQUID"},
-                                {"LSEINSTUK", "LSEINSTUK"},
-                                {"CHI", "CHX"},
-                                {"BATS", "BATS"}});
+    orders.destinations.insert(
+        {{"Ping-P1", "Ping-P1"}, {"LIQUID", "LIQUID"}, {"LSEINSTUK", "LSEINSTUK"}, {"CHI", "CHX"}, {"BATS", "BATS"}});
   }
 
   std::string CustomerExtraEntryCode(const std::string &) override { return ""; }
