@@ -2,7 +2,9 @@
 // Tests: the stock order bar's station in memory. Routes resolve through a
 // table, customers are found unless listed as unknown, and every send,
 // question and list change is recorded.
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -139,6 +141,11 @@ public:
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override {
     hotKeySends.push_back(key + " " + symbol);
     return true;
+  }
+  // The parent a linked bar is given (none when unset).
+  std::function<std::unique_ptr<StockOrderBarParent>(const std::string &, StockOrderBarParentFacts &)> linkParent{};
+  std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &key, StockOrderBarParentFacts &facts) override {
+    return linkParent ? linkParent(key, facts) : nullptr;
   }
   int Ask(const std::string &text, const std::string &, uint32_t) override {
     asked.push_back(text);
