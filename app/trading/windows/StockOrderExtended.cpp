@@ -6,6 +6,7 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/TextUtil.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -95,6 +96,9 @@ CStockOrderExtended::CStockOrderExtended(plat::WindowServices &services, StockOr
       kAccount, [this] { OnAccountSelected(); }, plat::kCbnSelChange);
   OnCommand(kStartTime, [this] { OnStartTimeClicked(); });
   OnCommand(kEndTime, [this] { OnEndTimeClicked(); });
+  // The shared hot-key commands load or send the key's stored order.
+  for (const HotKeyCommand &command : HotKeyAccelerators())
+    OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
 }
 
 CStockOrderExtended::~CStockOrderExtended() = default;
