@@ -191,6 +191,8 @@ public:
   // Checks and sends; the end of the send.
   StockOrderExtendedEnd OnSend();
   void OnCancel() override;
+  // The window's close keeps the placement as Cancel does.
+  void OnClose() override { OnCancel(); }
   void OnTimer(uintptr_t timer) override;
 
   // The destination of the route box's entry for the ticket's symbol.
