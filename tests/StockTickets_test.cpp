@@ -24,11 +24,13 @@
 #include "app/trading/StockLocateMgr.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
+#include "app/trading/windows/StockOrderExtended.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
+#include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -361,6 +363,149 @@ TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
   const std::string body = Orders()[0].body;
   EXPECT_NE(body.find("Z-G"), std::string::npos) << body;
   EXPECT_EQ(Field(*Parse(body), dov::tag::kOrderQty), "200");
+}
+
+} // namespace
+
+// ---- the stock order ticket on the router
+
+namespace {
+
+class StockTicketsExtended : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    qel::SecurityFacts &ibm = m_facts.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
+    m_fakes.services.SetLoop(&m_loop);
+    m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
+    m_entry = std::make_unique<qel::FrameOrderEntry>(
+        *m_doc, *m_roles, m_orderBar,
+        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *route : {"NYSE", "ARCA", "LIQUID"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
+                                                                   route + " S"));
+    m_view = std::make_unique<qel::FrameStockOrderExtended>(*m_doc, *m_roles, *m_entry, m_fakes.services,
+                                                            [this](bool enable) { m_orderBarOn = enable; });
+    m_ticket = new qel::CStockOrderExtended(m_fakes.services, *m_view);
+    m_ticket->SetAutoDelete(true);
+    ASSERT_TRUE(m_ticket->Create(0));
+  }
+  void TearDown() override {
+    if (!m_closed())
+      m_ticket->OnCancel();
+    m_view.reset();
+    m_entry.reset();
+    DocumentOnRouter::TearDown();
+  }
+  plat::FakeSurface &S() { return static_cast<plat::FakeSurface &>(m_ticket->Surface()); }
+  void Choose(int id, const std::string &text) {
+    for (int i = 0; i < S().GetCount(id); ++i)
+      if (S().GetItemText(id, i) == text)
+        return S().Choose(id, i);
+    ADD_FAILURE() << text << " is no entry of " << id;
+  }
+  // Sell 300 IBM at 25.5 for ACC1, as the trader types it.
+  void Type(const std::string &route) {
+    using T = qel::CStockOrderExtended;
+    S().Click(T::kSell);
+    S().Type(T::kQuantity, "300");
+    S().Type(T::kSymbol, "IBM");
+    S().LeaveFocus(T::kSymbol);
+    S().Type(T::kPrice, "25.5");
+    S().Type(T::kAccount, "ACC1");
+    Choose(T::kRoute, route);
+  }
+  std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
+    auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
+    EXPECT_GT(message->Parse(body, false), 0) << body;
+    return message;
+  }
+  static std::string Field(const dov::CZovevFIX &order, int tag) {
+    const char *text = order.GetFieldText(tag);
+    return text ? text : "";
+  }
+  std::string Shown() const {
+    std::string text;
+    for (const auto &box : m_fakes.prompt.shown())
+      text += box.text + "|";
+    for (const auto &box : m_prompt.shown())
+      text += box.text + "|";
+    return text;
+  }
+  std::function<bool()> m_closed = [this] { return m_orderBarOn; };
+
+  qel::PassingCheckSteps m_checkSteps;
+  qel::ScriptedOrderCommandDialogs m_dialogs;
+  qel::ScriptedOrderEntryDialogs m_entryDialogs;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  plat::FakeWindowServices m_fakes;
+  std::unique_ptr<qel::FrameDocumentRoles> m_roles;
+  qel::COrderBar m_orderBar;
+  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  std::unique_ptr<qel::FrameStockOrderExtended> m_view;
+  qel::CStockOrderExtended *m_ticket = nullptr;
+  bool m_orderBarOn = true;
+};
+
+TEST_F(StockTicketsExtended, AnAlgorithmOrderReachesTheRouterWithItsItemsAndTimes) {
+  using T = qel::CStockOrderExtended;
+  EXPECT_FALSE(m_orderBarOn) << "the order bar is off while the ticket is open";
+  Type("LIQUID");
+  ASSERT_TRUE(S().IsEnabled(T::kAlgorithm));
+  S().Choose(T::kAlgorithm, 3);      // H2O
+  S().Choose(T::kAggressiveness, 3); // High
+  S().Type(T::kMinVolume, "10");
+  S().Type(T::kMaxVolume, "25");
+  S().Click(T::kStartTime);
+  plat::SystemTime start{};
+  start.wYear = 2026;
+  start.wMonth = 1;
+  start.wDay = 5;
+  start.wHour = 9;
+  start.wMinute = 30;
+  ASSERT_TRUE(S().SetDateTime(T::kStartPicker, &start));
+  S().Click(T::kEndTime);
+  plat::SystemTime end = start;
+  end.wHour = 15;
+  end.wMinute = 45;
+  ASSERT_TRUE(S().SetDateTime(T::kEndPicker, &end));
+  S().Click(T::kDiscretion);
+  S().Type(T::kDiscretionCents, "5");
+  S().Type(T::kDiscretionQuantity, "100");
+  ASSERT_EQ(m_ticket->OnSend(), qel::StockOrderExtendedEnd::kSent) << Shown();
+  EXPECT_TRUE(m_orderBarOn) << "the ticket closed after its order";
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; }));
+  const std::string body = Orders()[0].body;
+  auto order = Parse(body);
+  EXPECT_EQ(Field(*order, dov::tag::kSide), "2");
+  EXPECT_EQ(Field(*order, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(*order, dov::tag::kSymbol), "IBM");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*order, dov::tag::kPrice)), 25.5);
+  for (const char *item : {"FC-H2", "PM-10", "PN-25", "ES-10", "E-154500", "F-093000", "I-5Q100"})
+    EXPECT_NE(body.find(item), std::string::npos) << item << " in " << body;
+}
+
+TEST_F(StockTicketsExtended, ARefusedOrderSendsNothingAndKeepsTheTicket) {
+  using T = qel::CStockOrderExtended;
+  Type("ARCA");
+  S().Click(T::kDiscretion);
+  S().Type(T::kDiscretionCents, "5");
+  S().Type(T::kDiscretionQuantity, "301");
+  ASSERT_EQ(m_ticket->OnSend(), qel::StockOrderExtendedEnd::kRefused);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Discretion quantity cannot be greater than total quantity");
+  EXPECT_EQ(S().GetFocus(), T::kDiscretionQuantity);
+  EXPECT_FALSE(m_orderBarOn) << "the ticket stays open";
+  EXPECT_FALSE(RunUntil([&] { return !Orders().empty(); }, 2000));
+  EXPECT_EQ(S().GetText(T::kDiscretionQuantity), "301") << "the entries stay";
 }
 
 } // namespace

@@ -752,15 +752,18 @@ void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
 }
 
 void DocumentBlotterLogic::OpenStockOrderBarForOrder(DotOrder &order) {
-  const StockOrderBarFill fill{.side = order.GetSide(),
-                               .symbol = order.GetSymbol(),
-                               .quantity = order.GetQuantity(),
-                               .account = order.GetAccount(),
-                               .reference = {},
-                               .fromOrder = true,
-                               .priceText = order.GetPriceText(),
-                               .branch = order.GetBranch(),
-                               .cover = order.GetSideTextWithCover().find("COVER") != std::string::npos};
+  StockOrderBarFill fill{.side = order.GetSide(),
+                         .symbol = order.GetSymbol(),
+                         .quantity = order.GetQuantity(),
+                         .account = order.GetAccount(),
+                         .reference = {},
+                         .fromOrder = true,
+                         .priceText = order.GetPriceText(),
+                         .branch = order.GetBranch(),
+                         .cover = order.GetSideTextWithCover().find("COVER") != std::string::npos};
+  // A parent order's bar is linked to it by the parent's key.
+  if (MasterOrder *parent = order.GetMasterOrder(); parent && parent->GetOrder() == &order)
+    fill.parentKey = parent->GetKey();
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
   if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s",

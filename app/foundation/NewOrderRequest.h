@@ -272,9 +272,10 @@ public:
   bool SetTItem(const std::string &text);
   bool SetWItem(const std::string &text);
   bool SetDItem(const std::string &text);
-  // E- and F- items, hhmmss.
-  void SetStartTime(int32_t hhmmss) { m_f.itemE = hhmmss; }
-  void SetEndTime(int32_t hhmmss) { m_f.itemF = hhmmss; }
+  // hhmmss: the end time is the E- item (the time the order is cancelled
+  // at, as for GFT and GTT orders), the start time the F- item.
+  void SetStartTime(int32_t hhmmss) { m_f.itemF = hhmmss; }
+  void SetEndTime(int32_t hhmmss) { m_f.itemE = hhmmss; }
   // The N- item: 'O' opening, 'C' closing, 'I' intraday; 0 none.
   void SetCrossingSession(char letter);
   // The A and C letters of the Z- item.

@@ -282,7 +282,7 @@ TEST(NewOrderRequestSettersTest, FlagSettersAndNarrowFields) {
   request.SetEndTime(160000);
   request.SetBoothMessage("CALL ME");
   EXPECT_EQ(request.GetBoothMessage(), "CALL ME");
-  EXPECT_EQ(request.FormatCustomerExtra(""), " E-093000 F-160000 MQ-1234567 N-O");
+  EXPECT_EQ(request.FormatCustomerExtra(""), " E-160000 F-093000 MQ-1234567 N-O");
 }
 
 // Free text that ends up in a router message is refused before it is

@@ -5,6 +5,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
+#include "app/trading/windows/StockOrderExtended.h"
 
 namespace qel::gallery {
 
@@ -113,6 +114,41 @@ StockTicketPagesBarDesk &StockTicketPagesBar() {
   return desk;
 }
 
+// The stock order ticket on the same desk, with IBM's quote; nothing is
+// sent.
+class StockTicketPagesExtendedDesk final : public StockOrderExtendedView {
+public:
+  std::string CustomerExtraEntryCode(const std::string &) override { return {}; }
+  int Ask(const std::string &, const std::string &, uint32_t) override { return 0; }
+  std::string ResolveRoute(const std::string &route, const std::string &, bool, bool) override { return route; }
+  std::string UserLocates() override { return "LOC1|LOC2"; }
+  void SaveUserLocates(const std::string &) override {}
+  bool BlockWithNoLocateCode() override { return false; }
+  std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return {}; }
+  void Notify(const std::string &) override {}
+  bool SendRouterMessage(const std::string &, const NewOrderRequest &) override { return false; }
+  OrderEntryView &Orders() override { return StockTicketPagesBar(); }
+  StockOrderExtendedSettings TicketSettings() override { return {.defaultStockSymbol = "IBM"}; }
+  std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "NYSE", "LIQUID"}; }
+  std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
+  std::optional<StockOrderExtendedQuote> FindQuote(const std::string &) override {
+    return StockOrderExtendedQuote{.line = "IBM 125.40 x 125.45  Last 125.42",
+                                   .tick = 0,
+                                   .netChange = 0.42,
+                                   .last = 125.42,
+                                   .bid = 125.40,
+                                   .ask = 125.45};
+  }
+  bool RouteSupportsMinQuantity(const std::string &) override { return true; }
+  bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
+  void TicketShown(bool) override {}
+};
+
+StockTicketPagesExtendedDesk &StockTicketPagesExtended() {
+  static StockTicketPagesExtendedDesk desk;
+  return desk;
+}
+
 } // namespace
 
 std::vector<Entry> StockTicketEntries() {
@@ -124,6 +160,10 @@ std::vector<Entry> StockTicketEntries() {
       {"stock-order-bar", CStockOrderBar::kIdd, "CStockOrderBar",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CStockOrderBar(s, StockTicketPagesBar(), "Window0", "IBM", {}, nullptr);
+       }},
+      {"stock-order-extended", CStockOrderExtended::kIdd, "CStockOrderExtended",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CStockOrderExtended(s, StockTicketPagesExtended());
        }},
   };
 }

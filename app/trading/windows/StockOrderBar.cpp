@@ -270,6 +270,45 @@ void CStockOrderBar::LoadOrder(const std::string &side, bool cover, const std::s
   s.SetSel(kQuantity, 0, -1);
 }
 
+void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, const StockOrderBarParentFacts &facts) {
+  plat::ControlSurface &s = Surface();
+  if (!parent)
+    return;
+  m_parent = std::move(parent);
+  m_parentFacts = facts;
+  OrderEntryView &orders = m_view.Orders();
+  s.SetText(kSide, facts.side);
+  OnSideChanged();
+  s.SetText(kSymbol, facts.symbol);
+  OnSymbolChanged();
+  if (!facts.account.empty())
+    SelectAccount(facts.account);
+  s.SetText(kBranch, orders.GetBranch());
+  s.SetText(kPrice, facts.priceText);
+  for (int id : {kSide, kExtra, kBranch, kCover, kAccount, kSymbol})
+    s.Enable(id, false);
+  // A child never goes to a parent-order destination.
+  std::vector<std::string> kept;
+  for (int i = 0; i < s.GetCount(kRoute); ++i) {
+    const std::string route = s.GetItemText(kRoute, i);
+    if (route.ends_with("MASTER"))
+      continue;
+    if (route == "DEFAULT" && orders.ResolveDestination(route, facts.symbol).ends_with("MASTER"))
+      continue;
+    kept.push_back(route);
+  }
+  s.ResetContent(kRoute);
+  for (const std::string &route : kept)
+    s.AddString(kRoute, route);
+  s.SelectString(kRoute, "DEFAULT");
+  OnRouteChanged();
+  const int64_t room = std::max<int64_t>(0, m_parent->AvailableQuantity());
+  s.SetText(kQuantity, std::to_string(std::min<int64_t>(room, m_view.BarSettings().initialQuantity)));
+  s.SetFocus(kQuantity);
+  s.SetSel(kQuantity, 0, -1);
+  UpdateCaption();
+}
+
 void CStockOrderBar::SelectAccount(const std::string &account) {
   plat::ControlSurface &s = Surface();
   if (s.SelectString(kAccount, account) < 0 || TrimmedCopy(s.GetText(kAccount)) != account) {
@@ -318,7 +357,7 @@ void CStockOrderBar::UpdateCaption() {
     return;
   static const char *const kTicks[] = {"+  ", "-  ", "   "};
   const char *tick = quote->tick >= 0 && quote->tick <= 2 ? kTicks[quote->tick] : "";
-  s.SetTitle(tick + quote->line);
+  s.SetTitle(tick + quote->line + (m_parent ? " - Linked to Master " + m_parentFacts.key : std::string()));
 }
 
 void CStockOrderBar::WriteEntry(const std::string &symbol) {
@@ -472,7 +511,7 @@ bool CStockOrderBar::OnSend() {
     return false;
   m_bSending = true;
   const StockOrderBarForm form = ReadForm();
-  const StockOrderBarSendResult result = SendStockOrderBar(form, m_view.Orders(), m_view, nullptr);
+  const StockOrderBarSendResult result = SendStockOrderBar(form, m_view.Orders(), m_view, m_parent.get());
   m_bSending = false;
   plat::ControlSurface &s = Surface();
   const StockOrderBarChecked &c = result.checked;
@@ -627,7 +666,12 @@ WindowResult OpenStockOrderBar(WindowContext &context, const WindowRequest &requ
   if (!bar)
     return {};
   const auto *fill = std::any_cast<StockOrderBarFill>(&request.input);
-  if (fill && fill->fromOrder)
+  StockOrderBarParentFacts facts;
+  std::unique_ptr<StockOrderBarParent> parent =
+      fill && !fill->parentKey.empty() ? view->LinkParent(fill->parentKey, facts) : nullptr;
+  if (parent)
+    bar->LinkParent(std::move(parent), facts);
+  else if (fill && fill->fromOrder)
     bar->LoadOrder(fill->side, fill->cover, fill->account, fill->branch, fill->symbol, fill->priceText, fill->quantity);
   else if (fill && (!fill->side.empty() || !fill->symbol.empty() || fill->quantity > 0 || !fill->account.empty()))
     bar->Prefill(fill->side, fill->symbol, fill->quantity, fill->account, fill->reference);

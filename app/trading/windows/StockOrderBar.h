@@ -12,6 +12,7 @@
 // forgets its entry. A bar opened with an order to close or neutralize
 // (Prefill) closes itself once the send path took the order.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ public:
   virtual std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) = 0;
   // The document's hot-key send of the key for the symbol.
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
+  // The parent order of the parent-order manager's key, read by key at
+  // every use, and what the bar shows of it; none when there is no such
+  // parent.
+  virtual std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &, StockOrderBarParentFacts &) {
+    return nullptr;
+  }
 };
 
 // One bar's entry: "%ld,%ld,%ld,%ld,%s," (left, top, right, bottom and the
@@ -154,6 +161,11 @@ public:
   void LoadOrder(const std::string &side, bool cover, const std::string &account, const std::string &branch,
                  const std::string &symbol, const std::string &priceText, int32_t quantity);
   void AddRoute(const std::string &route);
+  // Links the bar to a parent order: side, symbol, account and branch
+  // follow the parent, the quantity is bounded by what the parent has left
+  // and Send sends the parent's manual child.
+  void LinkParent(std::unique_ptr<StockOrderBarParent> parent, const StockOrderBarParentFacts &facts);
+  bool IsLinked() const { return m_parent != nullptr; }
   // A side code of the tag=value dialect ('1' buy, '2' sell...); 0 empties
   // the side.
   void SetSideCode(int code);
@@ -225,6 +237,8 @@ private:
   CQuantityEdit m_quantity;
   CQuantitySpin m_quantitySpin;
   CTIFComboBox m_tif{kTifList};
+  std::unique_ptr<StockOrderBarParent> m_parent;
+  StockOrderBarParentFacts m_parentFacts;
 };
 
 // The kind "StockOrderBar". A StockOrderBarFill (or no input) opens a new

@@ -117,6 +117,15 @@ public:
   virtual bool SendChild(SlaveOrderParams &params) = 0;
 };
 
+// What a linked bar shows of its parent order.
+struct StockOrderBarParentFacts {
+  std::string key{};
+  std::string side{};
+  std::string symbol{};
+  std::string account{};
+  std::string priceText{};
+};
+
 struct StockOrderBarVerdict {
   std::optional<StockOrderBarRefusal> refusal{};
   StockOrderBarChecked checked{};

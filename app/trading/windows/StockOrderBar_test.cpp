@@ -326,3 +326,58 @@ TEST_F(StockOrderBarTest, CaptionShowsTheTickMarkAndQuoteLine) {
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+// A parent order with room left that records the children it is sent.
+class StockOrderBarTestParent final : public StockOrderBarParent {
+public:
+  explicit StockOrderBarTestParent(std::vector<SlaveOrderParams> &children) : m_children(children) {}
+  int64_t AvailableQuantity() override { return 300; }
+  bool IsPriceOutside(const std::string &) override { return false; }
+  bool SendChild(SlaveOrderParams &params) override {
+    m_children.push_back(params);
+    return true;
+  }
+
+private:
+  std::vector<SlaveOrderParams> &m_children;
+};
+
+TEST_F(StockOrderBarTest, ABarOpenedForAParentOrderSendsItsManualChildren) {
+  std::vector<SlaveOrderParams> children;
+  view.settings.confirmOrderTransmit = false;
+  view.linkParent = [&children](const std::string &key, StockOrderBarParentFacts &facts) {
+    facts = {.key = key, .side = "BUY", .symbol = "IBM", .account = "ACC1", .priceText = "10.5"};
+    return std::make_unique<StockOrderBarTestParent>(children);
+  };
+  view.routes.push_back("ALGOMASTER");
+  CStockOrderBar *bar = Open({.input = StockOrderBarFill{.fromOrder = true, .parentKey = "P7"}});
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsLinked());
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "300") << "the smaller of the parent's room and 500";
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "BUY");
+  EXPECT_FALSE(s.IsEnabled(StockOrderBarWin::kSymbol));
+  EXPECT_FALSE(s.IsEnabled(StockOrderBarWin::kAccount));
+  EXPECT_EQ(IndexOf(s, StockOrderBarWin::kRoute, "ALGOMASTER"), -1) << "no parent-order route for a child";
+  EXPECT_NE(IndexOf(s, StockOrderBarWin::kRoute, "DEFAULT"), -1) << "DEFAULT resolves to NYSE here";
+
+  s.SetText(StockOrderBarWin::kQuantity, "301");
+  EXPECT_FALSE(bar->OnSend());
+  EXPECT_TRUE(children.empty());
+  s.SetText(StockOrderBarWin::kQuantity, "200");
+  EXPECT_TRUE(bar->OnSend());
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0].quantity, 200);
+  EXPECT_TRUE(view.sent.empty()) << "a child goes through its parent, not the send path";
+
+  view.linkParent = nullptr;
+  CStockOrderBar *free = Open({.input = StockOrderBarFill{.symbol = "IBM", .fromOrder = true, .parentKey = "GONE"}});
+  ASSERT_NE(free, nullptr);
+  EXPECT_FALSE(free->IsLinked()) << "a parent that is gone opens a free bar";
+}
+
+} // namespace
+} // namespace qel

@@ -161,6 +161,40 @@ std::string TicketAlgorithmCode(const std::string &destination, int index) {
   return static_cast<size_t>(index) <= table->size() ? (*table)[static_cast<size_t>(index) - 1] : std::string();
 }
 
+const TicketAlgorithmLists &TicketAlgorithmListsFor(const std::string &destination) {
+  static const TicketAlgorithmLists kInstuk{.marker = "Auction",
+                                            .algorithms = {"Auction", "Smart", "VWAP", "Desk"},
+                                            .aggressiveness = {"Low", "Medium", "High"}};
+  static const TicketAlgorithmLists kLiquid{
+      .marker = "Adaptive IS",
+      .algorithms = {"Adaptive", "Aggressive", "H2O", "Adaptive IS", "VWAP", "Illiquid"},
+      .aggressiveness = {"Low", "Medium", "High"}};
+  static const TicketAlgorithmLists kDark{.marker = "Guerilla",
+                                          .algorithms = {"Pathfinder", "Crossfinder", "Strike", "Guerilla", "WorkIt IW",
+                                                         "WorkIt", "VWAP", "TWAP", "Float", "Reserve", "Top Of Book",
+                                                         "10b-18", "Pre-PO"},
+                                          .aggressiveness = {"Patient", "Normal", "Aggressive"}};
+  static const TicketAlgorithmLists kMlmex{
+      .marker = "Despues del Cierre",
+      .algorithms = {"Despues del Cierre", "Market with Protection", "Market to Limited", "VWAP"},
+      .aggressiveness = {}};
+  static const TicketAlgorithmLists kForeign{
+      .marker = "Iceberg",
+      .algorithms = {"VWAP", "% Volume", "Iceberg", "HUNT", "STOP", "TWAP", "Sliding Volume Participation",
+                     "Summit Runner", "Time Trigger", "Shadow", "Implementation Short Fall", "In Line",
+                     "Strict Volume Percent", "Help", "Target Close", "Market On Close"},
+      .aggressiveness = {"Patient", "Normal", "Aggressive", "Highly Aggressive"}};
+  if (RequestEndsWith(destination, "INSTUK"))
+    return kInstuk;
+  if (destination == "LIQUID")
+    return kLiquid;
+  if (destination == "DARK1" || destination == "CSCROSS")
+    return kDark;
+  if (destination == "MLMEX")
+    return kMlmex;
+  return kForeign;
+}
+
 std::string TicketAggressivenessCode(const std::string &destination, int index) {
   if (index <= 0)
     return {};
@@ -172,6 +206,49 @@ std::string TicketAggressivenessCode(const std::string &destination, int index) 
     return destination == "LIQUID" ? kLiquid[index - 1] : kCross[index - 1];
   }
   return std::to_string((index - 1) * 5);
+}
+
+std::optional<StockTicketRefusal> AppendTicketAlgorithmItems(const std::string &destination,
+                                                             const TicketAlgorithmPanel &panel, std::string &free,
+                                                             NewOrderRequest &request) {
+  const std::string algorithm = TicketAlgorithmCode(destination, panel.algorithm);
+  const auto minVolume = RequestPositiveText(panel.minVolumeText, "min % volume");
+  const auto maxVolume = RequestPositiveText(panel.maxVolumeText, "max % volume");
+  const auto trigger = RequestPositiveText(panel.triggerText, "trigger");
+  if (!minVolume || !maxVolume)
+    return RequestBox("Min % Volume must be less than Max % Volume", StockTicketBox::kWindow, stockticket::kMinVolume);
+  if (!trigger)
+    return RequestBox("Invalid Trigger/Would value.", StockTicketBox::kWindow, kTicketTrigger);
+  const std::string aggressiveness = TicketAggressivenessCode(destination, panel.aggressiveness);
+  std::string text = " " + free;
+  if (!algorithm.empty())
+    text += (RequestEndsWith(destination, "MLMEX") ? " MO-" : " FC-") + algorithm;
+  if (panel.startTime)
+    request.SetStartTime(*panel.startTime);
+  if (panel.endTime) {
+    request.SetEndTime(*panel.endTime);
+    if (panel.nextDay) {
+      if (RequestContains(text, " Z-")) {
+        std::string out;
+        size_t from = 0;
+        for (size_t at = text.find(" Z-"); at != std::string::npos; at = text.find(" Z-", from)) {
+          out += text.substr(from, at - from) + " Z-O";
+          from = at + 3;
+        }
+        text = out + text.substr(from);
+      } else {
+        text += " Z-O";
+      }
+    }
+  }
+  for (const auto &[item, value] : {std::pair<const char *, const std::string &>{" PM-", *minVolume},
+                                    {" PN-", *maxVolume},
+                                    {" ES-", aggressiveness},
+                                    {" TR-", *trigger}})
+    if (!value.empty())
+      text += item + value;
+  free = TrimmedCopy(text);
+  return std::nullopt;
 }
 
 std::optional<StockTicketRefusal> BuildStockTicketRequest(const StockTicketForm &form,
@@ -367,44 +444,16 @@ std::optional<StockTicketRefusal> BuildStockTicketRequest(const StockTicketForm 
   }
 
   if (window) {
-    const std::string algorithm = TicketAlgorithmCode(destination, options.algorithm);
-    const auto minVolume = RequestPositiveText(form.minVolumeText, "min % volume");
-    const auto maxVolume = RequestPositiveText(form.maxVolumeText, "max % volume");
-    const auto trigger = RequestPositiveText(options.triggerText, "trigger");
-    if (!minVolume || !maxVolume)
-      return RequestBox("Min % Volume must be less than Max % Volume", StockTicketBox::kWindow,
-                        stockticket::kMinVolume);
-    if (!trigger)
-      return RequestBox("Invalid Trigger/Would value.", StockTicketBox::kWindow, kTicketTrigger);
-    const std::string aggressiveness = TicketAggressivenessCode(destination, options.aggressiveness);
-    std::string text = " " + free;
-    if (!algorithm.empty())
-      text += (RequestEndsWith(destination, "MLMEX") ? " MO-" : " FC-") + algorithm;
-    if (options.startTime)
-      request.SetStartTime(*options.startTime);
-    if (options.endTime) {
-      request.SetEndTime(*options.endTime);
-      if (options.nextDay) {
-        if (RequestContains(text, " Z-")) {
-          std::string out;
-          size_t from = 0;
-          for (size_t at = text.find(" Z-"); at != std::string::npos; at = text.find(" Z-", from)) {
-            out += text.substr(from, at - from) + " Z-O";
-            from = at + 3;
-          }
-          text = out + text.substr(from);
-        } else {
-          text += " Z-O";
-        }
-      }
-    }
-    for (const auto &[item, value] : {std::pair<const char *, const std::string &>{" PM-", *minVolume},
-                                      {" PN-", *maxVolume},
-                                      {" ES-", aggressiveness},
-                                      {" TR-", *trigger}})
-      if (!value.empty())
-        text += item + value;
-    free = TrimmedCopy(text);
+    const TicketAlgorithmPanel panel{.algorithm = options.algorithm,
+                                     .aggressiveness = options.aggressiveness,
+                                     .minVolumeText = form.minVolumeText,
+                                     .maxVolumeText = form.maxVolumeText,
+                                     .triggerText = options.triggerText,
+                                     .startTime = options.startTime,
+                                     .endTime = options.endTime,
+                                     .nextDay = options.nextDay};
+    if (auto refused = AppendTicketAlgorithmItems(destination, panel, free, request))
+      return refused;
   }
 
   // The free text goes to the router as it stands: whole and router-safe.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/trading/windows/StockTicketValidation.h"
 
@@ -94,6 +95,40 @@ std::string MergeTicketNLetters(const std::string &text, const std::string &lett
 // (empty: none).
 std::string TicketAlgorithmCode(const std::string &destination, int index);
 std::string TicketAggressivenessCode(const std::string &destination, int index);
+
+// The broker algorithm and aggressiveness lists of a destination (index 0
+// of each, the empty entry, is not in them) and the marker entry a filled
+// algorithm list holds: a destination ending in "INSTUK", "LIQUID",
+// "DARK1" or "CSCROSS", "MLMEX", and any other (the foreign exchanges').
+// Which destinations take algorithms at all is the ticket's own rule.
+struct TicketAlgorithmLists {
+  std::string marker{};
+  std::vector<std::string> algorithms{};
+  std::vector<std::string> aggressiveness{};
+};
+const TicketAlgorithmLists &TicketAlgorithmListsFor(const std::string &destination);
+
+// The broker algorithm panel: list indexes (0: none), the percent and
+// trigger texts as typed, times as hhmmss when their box is checked.
+struct TicketAlgorithmPanel {
+  int algorithm = 0;
+  int aggressiveness = 0;
+  std::string minVolumeText{};
+  std::string maxVolumeText{};
+  std::string triggerText{};
+  std::optional<int32_t> startTime{};
+  std::optional<int32_t> endTime{};
+  bool nextDay = false;
+};
+
+// The panel's items appended to the free text (the algorithm code as
+// " FC-", or " MO-" for a destination ending in "MLMEX"; " Z-O" for an end
+// time on the next day; " PM-", " PN-", " ES-", " TR-" for values above 0),
+// trimmed; the start and end times set. A refusal when a value cannot be
+// read.
+std::optional<StockTicketRefusal> AppendTicketAlgorithmItems(const std::string &destination,
+                                                             const TicketAlgorithmPanel &panel, std::string &free,
+                                                             NewOrderRequest &request);
 
 // Fills the request from a checked ticket (BuildOrderRequestEx after the
 // check). A refusal leaves the request unusable; nothing is sent.

@@ -23,6 +23,9 @@ struct StockOrderBarFill {
   std::string priceText{};
   std::string branch{};
   bool cover = false;
+  // The parent-order manager's key when the order is a parent order: the
+  // bar is then linked to it and sends its manual children.
+  std::string parentKey{};
   bool operator==(const StockOrderBarFill &) const = default;
 };
 

@@ -119,6 +119,7 @@
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
+#include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
@@ -302,7 +303,11 @@ CBarApp::~CBarApp() {
   if (m_ports) {
     m_ports->Offer<StockOrderBarView>(nullptr);
     m_ports->Offer<CStockOrderBarVector>(nullptr);
+    // The ticket reads its view to its end.
+    m_ports->CloseByKind(CStockOrderExtended::kKind);
+    m_ports->Offer<StockOrderExtendedView>(nullptr);
   }
+  m_stockOrderExtended.reset();
   // The open bars close before the station they read; bars with a symbol
   // keep their entries for the next start.
   m_stockOrderBars.reset();
@@ -878,9 +883,15 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<StockLocateView>(m_stockLocate.get());
   // The stock order bars check and send through the order bar's view.
   m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
+  m_stockOrderBar->SetParents(m_childTickets.get());
   m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
   m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
   m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
+  // The stock order ticket checks and sends through the order bar's view;
+  // the order bar is off while it is open.
+  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_orderEntry, services,
+                                                                   [&bar](bool enable) { bar.Enable(enable); });
+  m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());

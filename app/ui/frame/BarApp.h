@@ -70,6 +70,7 @@ class FrameOptionExercise;
 class FrameStockLocate;
 class FrameChildOrderTickets;
 class FrameStockOrderBar;
+class FrameStockOrderExtended;
 class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FramePLDialogs;
@@ -299,6 +300,7 @@ private:
   // The stock order bars' station and their list (the bars close first).
   std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
   std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
+  std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;

@@ -286,7 +286,8 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdServerConnectionDetail));
   app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdServerConnectionDetail, 0), 0);
   EXPECT_NE(fakes.services.windows().FindByKind("ServerConnectionDetail"), 0u);
-  EXPECT_FALSE(app->Frame()->IsCommandEnabled(20014));
+  // The stock order ticket's command is served once the station has its kind.
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(20014));
   // The settings password was neither used nor logged.
   for (const std::string &line : env.debug_lines)
     EXPECT_EQ(line.find("in-the-clear"), std::string::npos) << line;

@@ -47,6 +47,7 @@
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
+#include "app/trading/windows/StockOrderExtended.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -225,6 +226,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterOptionPointNClickWindow(m_kinds);
   RegisterOptionPointNClickLiteWindow(m_kinds);
   RegisterStockOrderBarWindow(m_kinds);
+  RegisterStockOrderExtendedWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
   RegisterOptionInputWindows(m_kinds);
   RegisterAccountDetailWindow(m_kinds);

@@ -7,6 +7,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/windows/ChildOrderTicketView.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -22,7 +23,39 @@ inline constexpr NumberSettingRow kStockOrderBarAlwaysOnTopRow =
 inline constexpr NumberSettingRow kStockOrderBarTabByDefaultRow =
     NumberRow("Rir", "TabByDefault", "1", frame_settings::kMin, frame_settings::kMax);
 
+// A linked bar's parent, found again by its key at every use: a parent
+// that is gone has no room and takes no child.
+class FrameStockOrderBarParent final : public StockOrderBarParent {
+public:
+  FrameStockOrderBarParent(ChildTicketParents &parents, std::string key) : m_parents(parents), m_key(std::move(key)) {}
+  int64_t AvailableQuantity() override {
+    const std::optional<ChildParentFacts> facts = m_parents.FindParent(m_key);
+    return facts ? facts->balance : 0;
+  }
+  bool IsPriceOutside(const std::string &priceText) override {
+    return m_parents.IsPriceOutsideParent(m_key, priceText, "");
+  }
+  bool SendChild(SlaveOrderParams &params) override { return m_parents.SendChild(m_key, params) > 0; }
+
+private:
+  ChildTicketParents &m_parents;
+  std::string m_key;
+};
+
 } // namespace
+
+std::unique_ptr<StockOrderBarParent> FrameStockOrderBar::LinkParent(const std::string &key,
+                                                                    StockOrderBarParentFacts &facts) {
+  const std::optional<ChildParentFacts> parent = m_parents ? m_parents->FindParent(key) : std::nullopt;
+  if (!parent || parent->option)
+    return nullptr;
+  facts = {.key = parent->key,
+           .side = parent->side,
+           .symbol = parent->symbol,
+           .account = parent->account,
+           .priceText = parent->priceText};
+  return std::make_unique<FrameStockOrderBarParent>(*m_parents, key);
+}
 
 FrameStockOrderBar::FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
                                        plat::WindowServices &services)

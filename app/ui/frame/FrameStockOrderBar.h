@@ -2,6 +2,7 @@
 // The stock order bars' station, answered from the document: the order
 // bar's order-entry view for checks and sends, the settings rows the bars
 // read, the routes, the customer choices and the customer-extra entries.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class WindowServices;
 namespace qel {
 
 class CBarDoc;
+class ChildTicketParents;
 
 class FrameStockOrderBar final : public StockOrderBarView {
 public:
@@ -29,12 +31,17 @@ public:
   int Ask(const std::string &text, const std::string &caption, uint32_t flags) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
   std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override;
+  std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &key, StockOrderBarParentFacts &facts) override;
+  // The parents a linked bar sends its children for (the child tickets'
+  // answers, by the parent-order manager's key); null: none.
+  void SetParents(ChildTicketParents *parents) { m_parents = parents; }
 
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   OrderEntryView &m_orders;
   plat::WindowServices &m_services;
+  ChildTicketParents *m_parents = nullptr;
 };
 
 } // namespace qel

@@ -2,7 +2,9 @@
 // Tests: the stock order bar's station in memory. Routes resolve through a
 // table, customers are found unless listed as unknown, and every send,
 // question and list change is recorded.
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,18 +48,28 @@ public:
   bool CanTradeAccount(const std::string &) override { return anyAccount; }
   void AddCustomerToLists(const std::string &account) override { calls.push_back("customer " + account); }
   void AddToSymbolHistory(const std::string &symbol) override { calls.push_back("history " + symbol); }
-  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
+  std::optional<int64_t> shortSaleRoom{};
+  std::optional<int64_t> ShortSaleRoom(const std::string &) override { return shortSaleRoom; }
   std::string ResolveDestination(const std::string &route, const std::string &) override {
     const auto found = destinations.find(route);
     return found != destinations.end() ? found->second : "";
   }
-  bool IsForeignExchange(const std::string &) override { return false; }
-  std::string GetForeignExchangeSuffix(const std::string &) override { return ""; }
+  // Foreign destinations and their symbol suffixes.
+  std::map<std::string, std::string> foreignSuffixes{};
+  bool IsForeignExchange(const std::string &destination) override { return foreignSuffixes.count(destination) != 0; }
+  std::string GetForeignExchangeSuffix(const std::string &destination) override {
+    const auto found = foreignSuffixes.find(destination);
+    return found != foreignSuffixes.end() ? found->second : "";
+  }
   std::string GetPrimaryExchange(const std::string &, const std::string &) override { return "NY"; }
   std::string RouteForKey(const std::string &) override { return ""; }
-  std::string PingRouteOrderId(const std::string &) override { return ""; }
-  std::string SprayRouteOrderId(const std::string &) override { return ""; }
-  bool HasPingRoute(const std::string &) override { return false; }
+  // The next ping and spray ids (empty: none left) and the ping routes.
+  std::string pingId{};
+  std::string sprayId{};
+  std::set<std::string> pingRoutes{};
+  std::string PingRouteOrderId(const std::string &) override { return pingId; }
+  std::string SprayRouteOrderId(const std::string &) override { return sprayId; }
+  bool HasPingRoute(const std::string &name) override { return pingRoutes.count(name) != 0; }
   std::optional<StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
   std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
   bool IsAfterMarketClose() override { return false; }
@@ -86,7 +98,13 @@ public:
     args.push_back(a);
     return accept;
   }
-  bool NewPingOrder(const std::string &, NewOrderRequest &, const std::string &) override { return false; }
+  std::vector<std::string> pingSends{};
+  bool NewPingOrder(const std::string &route, NewOrderRequest &request, const std::string &id) override {
+    calls.push_back("ping");
+    pingSends.push_back(route + " " + id);
+    sent.push_back(request);
+    return accept;
+  }
   void PostClear() override {}
   int SendOrderMessage(const TextOrderArgs &) override { return 0; }
   bool CheckAccountStopped(const std::string &) override { return false; }
@@ -123,6 +141,11 @@ public:
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override {
     hotKeySends.push_back(key + " " + symbol);
     return true;
+  }
+  // The parent a linked bar is given (none when unset).
+  std::function<std::unique_ptr<StockOrderBarParent>(const std::string &, StockOrderBarParentFacts &)> linkParent{};
+  std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &key, StockOrderBarParentFacts &facts) override {
+    return linkParent ? linkParent(key, facts) : nullptr;
   }
   int Ask(const std::string &text, const std::string &, uint32_t) override {
     asked.push_back(text);
