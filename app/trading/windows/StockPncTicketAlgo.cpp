@@ -6,40 +6,20 @@
 
 #include "app/foundation/TextUtil.h"
 #include "app/trading/windows/StockPncTicketPane.h"
+#include "app/trading/windows/StockTicketRequest.h"
 
 namespace qel {
 
 namespace {
 
-// A destination's lists: the marker entry says they are already there.
-struct StockPncAlgoLists {
-  const char *marker;
-  std::vector<const char *> algorithms;
-  std::vector<const char *> aggressiveness;
-};
-
-const StockPncAlgoLists *StockPncAlgoListsFor(const std::string &destination, bool foreignExchange) {
-  static const StockPncAlgoLists kLiquid{
-      "Adaptive IS", {"Adaptive", "Aggressive", "H2O", "Adaptive IS", "VWAP", "Illiquid"}, {"Low", "Medium", "High"}};
-  static const StockPncAlgoLists kDark{"Guerilla",
-                                       {"Pathfinder", "Crossfinder", "Strike", "Guerilla", "WorkIt IW", "WorkIt",
-                                        "VWAP", "TWAP", "Float", "Reserve", "Top Of Book", "10b-18", "Pre-PO"},
-                                       {"Patient", "Normal", "Aggressive"}};
-  static const StockPncAlgoLists kMlmex{
-      "Despues del Cierre", {"Despues del Cierre", "Market with Protection", "Market to Limited", "VWAP"}, {}};
-  static const StockPncAlgoLists kForeign{"Iceberg",
-                                          {"VWAP", "% Volume", "Iceberg", "HUNT", "STOP", "TWAP",
-                                           "Sliding Volume Participation", "Summit Runner", "Time Trigger", "Shadow",
-                                           "Implementation Short Fall", "In Line", "Strict Volume Percent", "Help",
-                                           "Target Close", "Market On Close"},
-                                          {"Patient", "Normal", "Aggressive", "Highly Aggressive"}};
-  if (destination == "LIQUID")
-    return &kLiquid;
-  if (destination == "DARK1" || destination == "CSCROSS")
-    return &kDark;
-  if (destination == "MLMEX")
-    return &kMlmex;
-  return foreignExchange ? &kForeign : nullptr;
+// The lists of the destinations whose algorithms this ticket offers (the
+// named brokers' and any foreign exchange's), from the tickets' one table;
+// none for others.
+const TicketAlgorithmLists *StockPncAlgoListsFor(const std::string &destination, bool foreignExchange) {
+  if (destination == "LIQUID" || destination == "DARK1" || destination == "CSCROSS" || destination == "MLMEX")
+    return &TicketAlgorithmListsFor(destination);
+  // Any other destination reads as a foreign exchange's lists.
+  return foreignExchange ? &TicketAlgorithmListsFor(std::string()) : nullptr;
 }
 
 constexpr int kStockPncAlgoPanel[] = {
@@ -50,17 +30,17 @@ constexpr int kStockPncAlgoPanel[] = {
     StockPncTicketPane::kAggressiveness, StockPncTicketPane::kTriggerLabel,   StockPncTicketPane::kTrigger,
 };
 
-bool StockPncAlgoHolds(const plat::ControlSurface &s, int id, const char *marker) {
+bool StockPncAlgoHolds(const plat::ControlSurface &s, int id, const std::string &marker) {
   for (int i = 0; i < s.GetCount(id); ++i)
     if (s.GetItemText(id, i) == marker)
       return true;
   return false;
 }
 
-void StockPncAlgoFill(plat::ControlSurface &s, int id, const std::vector<const char *> &entries) {
+void StockPncAlgoFill(plat::ControlSurface &s, int id, const std::vector<std::string> &entries) {
   s.ResetContent(id);
   s.AddString(id, "");
-  for (const char *entry : entries)
+  for (const std::string &entry : entries)
     s.AddString(id, entry);
   s.SetCurSel(id, 0);
 }
@@ -111,7 +91,7 @@ void StockPncTicketPane::UpdateAlgoPanel() {
                           : m_view->OrderEntry().ResolveDestination(route, symbol);
   }
   const bool foreign = m_view && !destination.empty() && m_view->OrderEntry().IsForeignExchange(destination);
-  const StockPncAlgoLists *lists = destination.empty() ? nullptr : StockPncAlgoListsFor(destination, foreign);
+  const TicketAlgorithmLists *lists = destination.empty() ? nullptr : StockPncAlgoListsFor(destination, foreign);
   const bool show = lists != nullptr;
   if (show != s.IsVisible(kAlgorithm)) {
     for (int id : kStockPncAlgoPanel)
