@@ -5,6 +5,7 @@
 
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/BookFxTrade.h"
+#include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/ScaleOrder.h"
@@ -59,6 +60,7 @@ void RegisterTradingWindows(WindowKinds &kinds) {
   RegisterImportOrderWindow(kinds);
   RegisterScaleOrderWindow(kinds);
   RegisterBookFxTradeWindow(kinds);
+  RegisterFxTradeWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,
