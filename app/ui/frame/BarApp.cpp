@@ -62,6 +62,7 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/trading/windows/FxTrade.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
@@ -81,6 +82,7 @@
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
+#include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
@@ -263,6 +265,13 @@ CBarApp::~CBarApp() {
   m_importOrder.reset();
   m_scaleOrder.reset();
   m_bookFxTrade.reset();
+  if (m_ports) {
+    m_ports->SetKindCloser(kFxTradeWindowKind, nullptr);
+    m_ports->Offer<FxTradeView>(nullptr);
+    m_ports->Offer<CFxTradeVector>(nullptr);
+  }
+  m_fxTradeWindows.reset();
+  m_fxTrade.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -827,6 +836,26 @@ bool CBarApp::CreateFrame() {
         return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
       });
   m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
+  // The currency order windows (command 21025, the quote watch's pairs, the
+  // blotter's currency orders); the open ones close before their station,
+  // keeping the entries of those with a pair.
+  m_fxTrade = std::make_unique<FrameFxTrade>(
+      *m_doc, roles,
+      FrameFxTrade::Links{.spreads = *m_spreadViews,
+                          .confirm =
+                              [this](const NewOrderRequest &request) {
+                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+                              },
+                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
+  m_ports->Offer<FxTradeView>(m_fxTrade.get());
+  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
+  m_ports->SetKindCloser(kFxTradeWindowKind, [this] {
+    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
+    if (m_fxTradeWindows)
+      m_fxTradeWindows->CloseAll();
+    return open;
+  });
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
   m_allocationWindows = std::make_unique<FrameAllocationWindows>(

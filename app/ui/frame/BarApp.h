@@ -94,6 +94,8 @@ class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
 class FrameBookFxTrade;
+class FrameFxTrade;
+class CFxTradeVector;
 class FrameImportOrder;
 class FrameScaleOrder;
 class OptionSpreadTicketKeeper;
@@ -281,6 +283,8 @@ private:
   std::unique_ptr<FrameImportOrder> m_importOrder;
   std::unique_ptr<FrameScaleOrder> m_scaleOrder;
   std::unique_ptr<FrameBookFxTrade> m_bookFxTrade;
+  std::unique_ptr<FrameFxTrade> m_fxTrade;
+  std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.
