@@ -43,7 +43,7 @@ FrameFxTrade::FrameFxTrade(CBarDoc &doc, const FrameDocumentRoles &roles, Links 
     : m_doc(doc), m_roles(roles), m_links(std::move(links)) {}
 
 double FrameFxTrade::PairMid(const std::string &pair, const std::string &requester) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+  Securities *securities = Quotes().GetSecurities();
   const Security *security = securities && !pair.empty()
                                  ? securities->FindOrAdd(pair, requester.c_str(), kFrameFxTradeCurrencyKind, false)
                                  : nullptr;
@@ -51,7 +51,7 @@ double FrameFxTrade::PairMid(const std::string &pair, const std::string &request
 }
 
 bool FrameFxTrade::Listen(const std::string &symbol, const std::string &requester, plat::WindowId window) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+  Securities *securities = Quotes().GetSecurities();
   Security *security = securities && !symbol.empty()
                            ? securities->FindOrAdd(symbol, requester.c_str(), kFrameFxTradeCurrencyKind, false)
                            : nullptr;
@@ -63,14 +63,14 @@ bool FrameFxTrade::Listen(const std::string &symbol, const std::string &requeste
 }
 
 void FrameFxTrade::StopListening(const std::string &symbol, plat::WindowId window) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+  Securities *securities = Quotes().GetSecurities();
   Security *security = securities ? securities->Find(symbol, kFrameFxTradeCurrencyKind) : nullptr;
   if (security && window)
     security->Unadvise(window, 0);
 }
 
 std::vector<DealerQuote> FrameFxTrade::DealerQuotes(const std::string &symbol) {
-  COptionFutureQuoteProcessor *processor = m_roles.quotes.Option();
+  COptionFutureQuoteProcessor *processor = Quotes().Option();
   const CTarv4Option *record = processor ? processor->Quotes().Find(symbol) : nullptr;
   std::vector<DealerQuote> quotes;
   if (!record)
@@ -90,7 +90,7 @@ std::vector<DealerQuote> FrameFxTrade::DealerQuotes(const std::string &symbol) {
 }
 
 std::optional<CurrencySecurityQuote> FrameFxTrade::SecurityQuote(const std::string &symbol) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+  Securities *securities = Quotes().GetSecurities();
   const Security *security = securities ? securities->Find(symbol, kFrameFxTradeCurrencyKind) : nullptr;
   if (!security)
     return std::nullopt;

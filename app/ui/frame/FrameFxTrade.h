@@ -23,6 +23,8 @@ public:
     DocSpreadViews &spreads;
     std::function<bool(const NewOrderRequest &request)> confirm;
     std::function<void(bool enable)> enableOrderBar;
+    // The quotes read; the document's when none.
+    QuoteSources *quotes = nullptr;
   };
   FrameFxTrade(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
 
@@ -50,6 +52,8 @@ public:
   int SendMessageToRouter(SendRequest request) override;
 
 private:
+  QuoteSources &Quotes() { return m_links.quotes ? *m_links.quotes : m_roles.quotes; }
+
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   Links m_links;
