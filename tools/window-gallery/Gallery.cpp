@@ -48,6 +48,7 @@
 #include "tools/window-gallery/BondBookingPages.h"
 #include "tools/window-gallery/BookDeskDialogPages.h"
 #include "tools/window-gallery/BookFxTradePages.h"
+#include "tools/window-gallery/FxTradePages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
 #include "tools/window-gallery/ChildOrderPages.h"
@@ -663,6 +664,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ScaleOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : BookFxTradeEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : FxTradeEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));

@@ -34,9 +34,11 @@ constexpr uint32_t kFxTradeQuoteChanged = 0x802A;
 constexpr int kFxTradeEnterKey = 13;
 constexpr plat::ColorRef kFxTradeFlippedColor = plat::Rgb(255, 255, 128);
 constexpr plat::ColorRef kFxTradeFaceColor = plat::Rgb(240, 240, 240);
-// The flags' pictures, one resource per currency in the order of the text.
+// The currencies that have a flag: the flag shows the currency's code.
 constexpr const char *kFxTradeFlagCurrencies = "AUDCADCHFDKKEURGBPHKDJPYMXNNOKNZDPLNSEKSGDTRYUSDZAR";
-constexpr int kFxTradeFirstFlag = 39900;
+constexpr plat::ColorRef kFxTradeUpColor = plat::Rgb(0, 128, 0);
+constexpr plat::ColorRef kFxTradeDownColor = plat::Rgb(192, 0, 0);
+constexpr plat::ColorRef kFxTradeSameColor = plat::Rgb(0, 0, 0);
 
 // The labels a click on a side also takes as the side's button.
 constexpr int kFxTradeSellClicks[] = {CFxTrade::kSell,      CFxTrade::kSellPart1, CFxTrade::kSellPart2,
@@ -149,10 +151,13 @@ const plat::DialogTemplate &CFxTrade::Template() {
     t.cx = 227;
     t.cy = 152;
     t.controls = {
+        // The side buttons lie under their labels.
+        Ctl(kSell, ControlKind::kButton, "", 6, 38, 101, 45),
+        Ctl(kBuy, ControlKind::kButton, "", 116, 38, 104, 45),
         Ctl(2201, ControlKind::kStatic, "Currency Pair :", 6, 8, 50, 8),
         Ctl(kPair, ControlKind::kDropList, "", 58, 6, 60, 200, plat::kCsSorted | plat::kCsUpper),
-        Ctl(kBaseFlag, ControlKind::kPicture, "", 124, 4, 24, 16, plat::kCsHidden),
-        Ctl(kQuoteFlag, ControlKind::kPicture, "", 150, 4, 24, 16, plat::kCsHidden),
+        Ctl(kBaseFlag, ControlKind::kStatic, "", 124, 6, 22, 10, plat::kCsHidden | plat::kCsBorder | plat::kCsCenter),
+        Ctl(kQuoteFlag, ControlKind::kStatic, "", 150, 6, 22, 10, plat::kCsHidden | plat::kCsBorder | plat::kCsCenter),
         Ctl(2202, ControlKind::kStatic, "Quantity", 6, 24, 30, 8),
         Ctl(kQuantity, ControlKind::kEdit, "", 40, 22, 70, 12, plat::kCsRight),
         Ctl(kQuantityCurrency, ControlKind::kStatic, "CUR", 114, 24, 20, 8),
@@ -160,20 +165,18 @@ const plat::DialogTemplate &CFxTrade::Template() {
         Ctl(kTPlus3, ControlKind::kCheck, "T+3", 172, 22, 30, 12),
         Ctl(kSellWord, ControlKind::kStatic, "Sell", 10, 42, 20, 8),
         Ctl(kSellCurrency, ControlKind::kStatic, "CUR", 32, 42, 20, 8),
-        Ctl(kSellTick, ControlKind::kPicture, "TK", 90, 42, 12, 10, plat::kCsCenter),
+        Ctl(kSellTick, ControlKind::kStatic, "", 90, 42, 12, 10, plat::kCsCenter),
         Ctl(kSellPart1, ControlKind::kStatic, "SP1", 10, 56, 26, 12),
         Ctl(kSellPart2, ControlKind::kStatic, "SP2", 38, 52, 30, 18),
         Ctl(kSellPart3, ControlKind::kStatic, "SP3", 70, 54, 14, 14),
         Ctl(kSellDealer, ControlKind::kStatic, " ", 10, 72, 90, 8),
-        Ctl(kSell, ControlKind::kButton, "", 6, 38, 101, 45),
         Ctl(kBuyWord, ControlKind::kStatic, "Buy", 120, 42, 20, 8),
         Ctl(kBuyCurrency, ControlKind::kStatic, "CUR", 142, 42, 20, 8),
-        Ctl(kBuyTick, ControlKind::kPicture, "TK", 200, 42, 12, 10, plat::kCsCenter),
+        Ctl(kBuyTick, ControlKind::kStatic, "", 200, 42, 12, 10, plat::kCsCenter),
         Ctl(kBuyPart1, ControlKind::kStatic, "BP1", 120, 56, 26, 12),
         Ctl(kBuyPart2, ControlKind::kStatic, "BP2", 148, 52, 30, 18),
         Ctl(kBuyPart3, ControlKind::kStatic, "BP3", 180, 54, 14, 14),
         Ctl(kBuyDealer, ControlKind::kStatic, " ", 120, 72, 90, 8),
-        Ctl(kBuy, ControlKind::kButton, "", 116, 38, 104, 45),
         Ctl(2203, ControlKind::kStatic, "Account", 6, 92, 30, 8),
         Ctl(kAccount, ControlKind::kCombo, "", 40, 90, 70, 80, plat::kCsSorted | plat::kCsUpper),
         Ctl(2204, ControlKind::kStatic, "Routing", 116, 92, 30, 8),
@@ -199,10 +202,22 @@ CFxTrade::CFxTrade(plat::WindowServices &services, FxTradeView &view, CFxTradeVe
       kPair, [this] { OnPairChanged(); }, plat::kCbnSelChange);
   OnCommand(
       kQuantity, [this] { SubscribeQuote(); }, plat::kEnKillFocus);
-  for (const int id : kFxTradeSellClicks)
-    OnCommand(id, [this] { OnSell(); });
-  for (const int id : kFxTradeBuyClicks)
-    OnCommand(id, [this] { OnBuy(); });
+  OnCommand(kSell, [this] { OnSell(); });
+  OnCommand(kBuy, [this] { OnBuy(); });
+  for (const int id : kFxTradeSellClicks) {
+    m_sideLabels.push_back(std::make_unique<SideLabel>([this] {
+      if (Surface().IsEnabled(kSell))
+        OnSell();
+    }));
+    m_sideLabels.back()->Attach(*this, id);
+  }
+  for (const int id : kFxTradeBuyClicks) {
+    m_sideLabels.push_back(std::make_unique<SideLabel>([this] {
+      if (Surface().IsEnabled(kBuy))
+        OnBuy();
+    }));
+    m_sideLabels.back()->Attach(*this, id);
+  }
   OnCommand(kFlip, [this] { OnFlip(); });
   OnCommand(kTPlus3, [this] { OnTPlus3(); });
   OnCommand(kReset, [this] { ResetWindow(true, true, true); });
@@ -277,6 +292,11 @@ bool CFxTrade::OnInitDialog() {
   s.AddString(kRouting, "RUZA");
   s.AddString(kRouting, "DEFAULT");
   s.SelectString(kRouting, "DEFAULT");
+  // The pair's quotes show at once, not a timer tick later.
+  if (m_refreshPending && !m_view.IsStartingUp()) {
+    RefreshQuoteDisplay();
+    m_refreshPending = false;
+  }
   return true;
 }
 
@@ -304,7 +324,7 @@ void CFxTrade::ApplyCurrencyPair() {
   for (const auto &[currency, id] : {std::pair{base, int(kBaseFlag)}, std::pair{quote, int(kQuoteFlag)}}) {
     const size_t at = flags.find(currency);
     if (currency.size() == 3 && at != std::string::npos && at % 3 == 0) {
-      s.SetImage(id, kFxTradeFirstFlag + static_cast<int>(at / 3));
+      s.SetText(id, currency);
       s.Show(id, true);
     }
   }
@@ -360,14 +380,21 @@ void CFxTrade::ShowSide(CurrencySide side) {
   s.SetText(sell ? kSellDealer : kBuyDealer, dealer);
 }
 
+void CFxTrade::SetTick(int id, const char *mark) {
+  plat::ControlSurface &s = Surface();
+  const std::string text = mark;
+  s.SetText(id, text);
+  s.SetTextColor(id, text == kTickUp ? kFxTradeUpColor : text == kTickDown ? kFxTradeDownColor : kFxTradeSameColor);
+}
+
 void CFxTrade::ShowTick(int id, double price, double previous) {
   if (!std::isfinite(price))
     return;
   if (!(previous > 0)) {
-    Surface().SetImage(id, 0);
+    SetTick(id, "");
     return;
   }
-  Surface().SetImage(id, price > previous ? kTickUp : price < previous ? kTickDown : kTickSame);
+  SetTick(id, price > previous ? kTickUp : price < previous ? kTickDown : kTickSame);
 }
 
 void CFxTrade::RefreshQuoteDisplay() {
@@ -418,8 +445,8 @@ void CFxTrade::ResetWindow(bool clearPair, bool uncheckTPlus3, bool resetInputs)
        {int(kSellPart1), int(kSellPart2), int(kSellPart3), int(kBuyPart1), int(kBuyPart2), int(kBuyPart3),
         int(kSellCurrency), int(kBuyCurrency), int(kSettle), int(kSellDealer), int(kBuyDealer)})
     s.SetText(id, "");
-  s.SetImage(kSellTick, kTickSame);
-  s.SetImage(kBuyTick, kTickSame);
+  SetTick(kSellTick, kTickSame);
+  SetTick(kBuyTick, kTickSame);
   ForgetQuotes();
   if (uncheckTPlus3)
     s.SetCheck(kTPlus3, plat::kBstUnchecked);
@@ -468,8 +495,8 @@ void CFxTrade::OnFlip() {
 
 void CFxTrade::OnTPlus3() {
   StopListening();
-  Surface().SetImage(kSellTick, 0);
-  Surface().SetImage(kBuyTick, 0);
+  SetTick(kSellTick, "");
+  SetTick(kBuyTick, "");
   m_previousSell = m_previousBuy = 0;
   ForgetQuotes();
   for (const int id : {int(kSettle), int(kSellDealer), int(kBuyDealer)})

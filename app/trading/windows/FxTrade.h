@@ -11,12 +11,15 @@
 // place and its pair so that it opens again at the next start; a window the
 // trader closes forgets its entry.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/trading/fx/CurrencyOrderRules.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/WindowKinds.h"
+#include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -107,10 +110,10 @@ public:
     kTimerMs = 250,
   };
   static constexpr int kMaxAccount = 20;
-  // The tick pictures.
-  static constexpr int kTickUp = 179;
-  static constexpr int kTickDown = 20002;
-  static constexpr int kTickSame = 20005;
+  // The tick marks of a side: its price rose, fell, or stayed.
+  static constexpr const char *kTickUp = "\u25B2";
+  static constexpr const char *kTickDown = "\u25BC";
+  static constexpr const char *kTickSame = "=";
 
   CFxTrade(plat::WindowServices &services, FxTradeView &view, CFxTradeVector *windows, std::string key,
            std::string pair, plat::Rect position);
@@ -160,6 +163,7 @@ private:
   void SendFxOrder(CurrencySide side);
   void ShowSide(CurrencySide side);
   void ShowTick(int id, double price, double previous);
+  void SetTick(int id, const char *mark);
   void ForgetQuotes();
   void StopListening();
   void WriteEntry(const std::string &value);
@@ -181,6 +185,19 @@ private:
   CurrencySideQuote m_buy;
   double m_previousSell = 0;
   double m_previousBuy = 0;
+  // The labels over a side's button take its clicks too.
+  class SideLabel final : public plat::CControlModel {
+  public:
+    explicit SideLabel(std::function<void()> click) : m_click(std::move(click)) {}
+    bool OnLButtonDown(int, int) override {
+      m_click();
+      return true;
+    }
+
+  private:
+    std::function<void()> m_click;
+  };
+  std::vector<std::unique_ptr<SideLabel>> m_sideLabels;
 };
 
 void RegisterFxTradeWindow(WindowKinds &kinds);

@@ -148,7 +148,8 @@ TEST_F(FxTradeTest, SidesShowTheBetterDealerAndSendItsFillOrKillOrder) {
   EXPECT_NE(extra.find("FQ-1000000"), std::string::npos) << extra;
   EXPECT_NE(extra.find("O-EUR"), std::string::npos) << extra;
   // Dealer B's quote carries no id: none is sent.
-  s.Click(CFxTrade::kBuyPart2);
+  // A click on the price over the button is a click on the button.
+  ASSERT_TRUE(window->ControlMouseAt(CFxTrade::kBuyPart2, plat::kWmLButtonDown, 2, 2));
   ASSERT_EQ(view.sent.size(), 2u);
   EXPECT_EQ(view.sent[1].side, "BUY");
   EXPECT_EQ(view.sent[1].route, "ABMOFX");
@@ -293,14 +294,15 @@ TEST_F(FxTradeTest, TicksFollowTheSidesPrices) {
   CFxTrade *window = Open("EUR/USD");
   ASSERT_NE(window, nullptr);
   plat::FakeSurface &s = SurfaceOf(*window);
-  window->RefreshQuoteDisplay();
-  EXPECT_EQ(s.control(CFxTrade::kSellTick).image, 0); // a first quote shows none
+  // The window shows its first quote as it opens, without a tick picture.
+  EXPECT_EQ(s.GetText(CFxTrade::kSellPart2), "45");
+  EXPECT_EQ(s.GetText(CFxTrade::kSellTick), "");
   Quote("EUR/USD_Q5", 1.2346, 1.2350, 1.2344, 1.2349);
   window->RefreshQuoteDisplay();
-  EXPECT_EQ(s.control(CFxTrade::kSellTick).image, CFxTrade::kTickUp);
-  EXPECT_EQ(s.control(CFxTrade::kBuyTick).image, CFxTrade::kTickDown);
+  EXPECT_EQ(s.GetText(CFxTrade::kSellTick), CFxTrade::kTickUp);
+  EXPECT_EQ(s.GetText(CFxTrade::kBuyTick), CFxTrade::kTickDown);
   window->RefreshQuoteDisplay();
-  EXPECT_EQ(s.control(CFxTrade::kSellTick).image, CFxTrade::kTickSame);
+  EXPECT_EQ(s.GetText(CFxTrade::kSellTick), CFxTrade::kTickSame);
 }
 
 TEST_F(FxTradeTest, TheSetKeysRaisesAndKeepsItsEntries) {
