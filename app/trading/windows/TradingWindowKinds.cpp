@@ -6,6 +6,7 @@
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/ScaleOrder.h"
@@ -61,6 +62,7 @@ void RegisterTradingWindows(WindowKinds &kinds) {
   RegisterScaleOrderWindow(kinds);
   RegisterBookFxTradeWindow(kinds);
   RegisterFxTradeWindow(kinds);
+  RegisterTradeInForeignCurrencyWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,

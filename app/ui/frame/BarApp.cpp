@@ -63,6 +63,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
@@ -122,6 +123,7 @@
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTimeAndSales.h"
+#include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -272,6 +274,12 @@ CBarApp::~CBarApp() {
   }
   m_fxTradeWindows.reset();
   m_fxTrade.reset();
+  if (m_ports) {
+    // The ticket reads its view to its end.
+    m_ports->CloseByKind(CTradeInForeignCurrencyDisplay::kKind);
+    m_ports->Offer<ForeignCurrencyTicketView>(nullptr);
+  }
+  m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -848,6 +856,13 @@ bool CBarApp::CreateFrame() {
                               },
                           .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
   m_fxTradeWindows = std::make_unique<CFxTradeVector>();
+  // The foreign-currency stock ticket of command 21027 hands its floating
+  // orders to the conditional-order manager; the order bar is off meanwhile.
+  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
+      *m_doc, roles,
+      FrameTradeInForeignCurrency::Links{.spreads = *m_spreadViews,
+                                         .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
   m_ports->Offer<FxTradeView>(m_fxTrade.get());
   m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
   m_ports->SetKindCloser(kFxTradeWindowKind, [this] {
