@@ -216,13 +216,21 @@ void CTradeInForeignCurrencyDisplay::UpdateStockAndFxSymbol() {
       m_tradeCurrency = stock->tradeCurrency;
   }
   s.SetText(kTradeFlag, ForeignTicketFlagText(m_tradeCurrency));
+  SubscribePair();
+  m_refreshPending = true;
+  m_prefillPending = true;
+}
+
+void CTradeInForeignCurrencyDisplay::SubscribePair() {
+  if (!m_pairListened.empty())
+    m_view.StopListening(m_pairListened, GetSafeHwnd());
+  m_pairListened.clear();
+  m_pairSymbol.clear();
   const std::string pair = Conversion().PairSymbol(Checked(kTPlus3));
   if (!pair.empty() && m_view.Listen(pair, kCaption, GetSafeHwnd())) {
     m_pairListened = pair;
     m_pairSymbol = pair;
   }
-  m_refreshPending = true;
-  m_prefillPending = true;
 }
 
 void CTradeInForeignCurrencyDisplay::UpdateQuotes() {
@@ -243,8 +251,11 @@ void CTradeInForeignCurrencyDisplay::UpdateQuotes() {
   s.SetTextColor(kStockLine, color);
   s.SetTextColor(kConvertedLine, color);
   if (stock->tradeCurrency != m_tradeCurrency) {
+    // The stock's first quote tells its currency: the pair follows it.
     m_tradeCurrency = stock->tradeCurrency;
     s.SetText(kTradeFlag, ForeignTicketFlagText(m_tradeCurrency));
+    SubscribePair();
+    m_prefillPending = true;
   }
   if (m_pairListened.empty())
     return;

@@ -73,6 +73,7 @@ protected:
 private:
   bool Checked(int id) const;
   void DropSecurities();
+  void SubscribePair();
   void PrefillPrice();
   void ShowDetails();
   std::string Describe(bool withHedge) const;

@@ -21,6 +21,10 @@ namespace qel {
 namespace {
 
 constexpr int kFrameFxTradeCurrencyKind = 5;
+// The tier record's ask, bid and value date (yyyymmdd).
+constexpr int kFrameFxTradeAskTag = 104;
+constexpr int kFrameFxTradeBidTag = 106;
+constexpr int kFrameFxTradeSettlementTag = 127;
 constexpr TextSettingRow kFrameFxTradeDefaultCustomerRow = TextRow("Input", "DefaultFXCustomer");
 // The two dealers of the currency quotes: their names in the quote data and
 // the routes their orders go to.
@@ -90,15 +94,19 @@ std::vector<DealerQuote> FrameFxTrade::DealerQuotes(const std::string &symbol) {
 }
 
 std::optional<CurrencySecurityQuote> FrameFxTrade::SecurityQuote(const std::string &symbol) {
+  // The tier symbol's own quote: the securities' stand-in daily ratio of a
+  // symbol nobody quotes is no price to send at.
   Securities *securities = Quotes().GetSecurities();
   const Security *security = securities ? securities->Find(symbol, kFrameFxTradeCurrencyKind) : nullptr;
-  if (!security)
+  COptionFutureQuoteProcessor *processor = Quotes().Option();
+  const CTarv4Option *record = processor && security ? processor->Quotes().Find(symbol) : nullptr;
+  if (!record)
     return std::nullopt;
-  const double settlement = security->GetSettlementNumber();
+  const uint32_t settlement = record->GetUnsigned(kFrameFxTradeSettlementTag);
   const std::string time = TrimmedCopy(security->GetTimeText());
-  return CurrencySecurityQuote{.bid = security->GetBid(),
-                               .offer = security->GetAsk(),
-                               .valueDate = settlement > 0 && settlement < 1e8 ? static_cast<int32_t>(settlement) : 0,
+  return CurrencySecurityQuote{.bid = record->GetNumber(kFrameFxTradeBidTag),
+                               .offer = record->GetNumber(kFrameFxTradeAskTag),
+                               .valueDate = settlement < 100000000u ? static_cast<int32_t>(settlement) : 0,
                                .quoteTimeText = time.substr(0, time.find(' '))};
 }
 

@@ -9,6 +9,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -23,6 +24,10 @@ constexpr int kForeignFrameStockKind = 0;
 constexpr int kForeignFrameCurrencyKind = 5;
 constexpr TextSettingRow kForeignFrameCurrencyListRow =
     TextRow("ForeignExchangeTrade", "CurrencyList", "EUR|CAD|JPY|MXN|GBP|AUD|CHF|RUB|CNY|ZAR|USD|NZD");
+// The pair record's ask, bid and value date (yyyymmdd).
+constexpr int kForeignFrameAskTag = 104;
+constexpr int kForeignFrameBidTag = 106;
+constexpr int kForeignFrameSettlementTag = 127;
 constexpr TextSettingRow kForeignFrameDefaultCustomerRow = TextRow("Input", "DefaultCustomer");
 
 bool ForeignFrameIsPair(const std::string &symbol) { return symbol.size() > 7 && symbol.find("_Q") == 7; }
@@ -98,15 +103,17 @@ std::optional<ForeignStockQuote> FrameTradeInForeignCurrency::StockQuote(const s
 }
 
 std::optional<ForeignPairQuoteState> FrameTradeInForeignCurrency::PairQuote(const std::string &symbol) {
-  const Security *security = Find(symbol);
-  if (!security)
+  // The pair's own quote: the securities' stand-in daily ratio of a pair
+  // nobody quotes is no rate to price an order at.
+  COptionFutureQuoteProcessor *processor = Quotes().Option();
+  const CTarv4Option *record = processor && Find(symbol) ? processor->Quotes().Find(symbol) : nullptr;
+  if (!record)
     return std::nullopt;
-  const double settlement = security->GetSettlementNumber();
+  const uint32_t settlement = record->GetUnsigned(kForeignFrameSettlementTag);
   return ForeignPairQuoteState{.symbol = symbol,
-                               .bid = security->GetBid(),
-                               .ask = security->GetAsk(),
-                               .settlementDate =
-                                   settlement > 0 && settlement < 1e8 ? static_cast<int32_t>(settlement) : 0};
+                               .bid = record->GetNumber(kForeignFrameBidTag),
+                               .ask = record->GetNumber(kForeignFrameAskTag),
+                               .settlementDate = settlement < 100000000u ? static_cast<int32_t>(settlement) : 0};
 }
 
 void FrameTradeInForeignCurrency::StopListening(const std::string &symbol, plat::WindowId window) {
