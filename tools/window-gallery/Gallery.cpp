@@ -49,6 +49,7 @@
 #include "tools/window-gallery/BookDeskDialogPages.h"
 #include "tools/window-gallery/BookFxTradePages.h"
 #include "tools/window-gallery/FxTradePages.h"
+#include "tools/window-gallery/TradeInForeignCurrencyPages.h"
 #include "tools/window-gallery/BookNotifyPages.h"
 #include "tools/window-gallery/BookOrdersPages.h"
 #include "tools/window-gallery/ChildOrderPages.h"
@@ -666,6 +667,8 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : BookFxTradeEntries())
       list.push_back(std::move(page));
     for (Entry &page : FxTradeEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : TradeInForeignCurrencyEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));

@@ -843,6 +843,7 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, [this](const NewOrderRequest &request) {
         return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
       });
+  m_bookFxTrade->SetOrderBarSwitch([&bar](bool enable) { bar.Enable(enable); });
   m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
   // The currency order windows (command 21025, the quote watch's pairs, the
   // blotter's currency orders); the open ones close before their station,
