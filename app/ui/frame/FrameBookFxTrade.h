@@ -3,9 +3,9 @@
 // currency and dealer lists, the pair's quote, the accounts' checks, the
 // credit-limit server's state and the send path.
 #include <functional>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/trading/windows/BookFxTradeViews.h"

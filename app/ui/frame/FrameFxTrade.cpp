@@ -75,7 +75,7 @@ void FrameFxTrade::StopListening(const std::string &symbol, plat::WindowId windo
 
 std::vector<DealerQuote> FrameFxTrade::DealerQuotes(const std::string &symbol) {
   COptionFutureQuoteProcessor *processor = Quotes().Option();
-  const CTarv4Option *record = processor ? processor->Quotes().Find(symbol) : nullptr;
+  const CTarv4Option *record = processor ? processor->FindRecord(symbol) : nullptr;
   std::vector<DealerQuote> quotes;
   if (!record)
     return quotes;
@@ -99,7 +99,7 @@ std::optional<CurrencySecurityQuote> FrameFxTrade::SecurityQuote(const std::stri
   Securities *securities = Quotes().GetSecurities();
   const Security *security = securities ? securities->Find(symbol, kFrameFxTradeCurrencyKind) : nullptr;
   COptionFutureQuoteProcessor *processor = Quotes().Option();
-  const CTarv4Option *record = processor && security ? processor->Quotes().Find(symbol) : nullptr;
+  const CTarv4Option *record = processor && security ? processor->FindRecord(symbol) : nullptr;
   if (!record)
     return std::nullopt;
   const uint32_t settlement = record->GetUnsigned(kFrameFxTradeSettlementTag);

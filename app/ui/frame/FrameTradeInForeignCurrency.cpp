@@ -106,7 +106,7 @@ std::optional<ForeignPairQuoteState> FrameTradeInForeignCurrency::PairQuote(cons
   // The pair's own quote: the securities' stand-in daily ratio of a pair
   // nobody quotes is no rate to price an order at.
   COptionFutureQuoteProcessor *processor = Quotes().Option();
-  const CTarv4Option *record = processor && Find(symbol) ? processor->Quotes().Find(symbol) : nullptr;
+  const CTarv4Option *record = processor && Find(symbol) ? processor->FindRecord(symbol) : nullptr;
   if (!record)
     return std::nullopt;
   const uint32_t settlement = record->GetUnsigned(kForeignFrameSettlementTag);
