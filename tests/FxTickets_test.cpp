@@ -1,8 +1,10 @@
-// The order import and the currency booking windows over a real document
-// and the local test router, through the frame's own stations: pasted rows
-// checked, credit-checked through the document's credit-limit session and
-// sent through the document's send path; a booking sent to FXECHO. What the
-// router received is read back with the station's own dialect reader.
+// The order import and the currency windows over a real document and the
+// local test router, through the frame's own stations: pasted rows checked,
+// credit-checked through the document's credit-limit session and sent
+// through the document's send path; a booking sent to FXECHO; a currency
+// order at two dealers' quotes from the local generation-4 quote server.
+// What the router received is read back with the station's own dialect
+// reader.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,22 +12,34 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/OptionSecurity.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/windows/BookFxTrade.h"
+#include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/ScaleOrder.h"
+#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/testing/QuietTicketChecks.h"
 #include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/OptionFeedOnLoopback.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -244,6 +258,252 @@ TEST_F(FxTicketsTest, AScaleSeriesOfFiveOrdersStepsItsPriceAtTheRouter) {
     EXPECT_EQ(Field(orders[i], dov::tag::kOrderQty), "100");
     EXPECT_DOUBLE_EQ(std::stod(Field(orders[i], dov::tag::kPrice)), prices[i]) << i;
   }
+}
+
+// The currency feed of the test: its own securities and the option quote
+// processor on the local generation-4 server.
+class FxTicketsCurrencySources final : public QuoteSources {
+public:
+  explicit FxTicketsCurrencySources(testkit::OptionFeedOnLoopback &feed, Securities &securities)
+      : m_feed(feed), m_securities(securities) {}
+  Securities *GetSecurities() override { return &m_securities; }
+  CStockQuoteProcessor *Stock() override { return nullptr; }
+  COptionFutureQuoteProcessor *Option() override { return m_feed.processor.get(); }
+  CTimeAndSalesProcessor *TimeAndSales() override { return nullptr; }
+
+private:
+  testkit::OptionFeedOnLoopback &m_feed;
+  Securities &m_securities;
+};
+
+class FxTicketsCurrencyTest : public FxTicketsTest {
+protected:
+  void SetUp() override {
+    FxTicketsTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    dov::WriteIniInt("FxTrade", "ConfirmOrder", 0);
+    // The windows draw no quotes while the station starts.
+    m_doc->EndStartupMode();
+    m_entitlements.Set(QuoteService::Currencies);
+    m_securities.SetEntitlements(&m_entitlements);
+    InstallOptionFeedKinds(m_securities);
+    ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, m_securities, "EUR/USD|104=1.236|106=1.234\n"));
+    m_frame = std::make_unique<FrameFxTrade>(*m_doc, *m_roles,
+                                             FrameFxTrade::Links{.spreads = *m_spreads, .quotes = &m_sources});
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    m_frame.reset();
+    m_feed.Stop();
+    FxTicketsTest::TearDown();
+  }
+  // Publishes the line once the feed asked for the tier symbol, and waits
+  // until the window's station reads the dealers' quotes of it.
+  void Publish(const std::string &symbol, const std::string &line, size_t dealers) {
+    ASSERT_TRUE(RunUntil([&] {
+      for (const std::string &line : m_feed.server->SessionSubscriptions())
+        if (line.find(": " + symbol + ",") != std::string::npos)
+          return true;
+      return false;
+    })) << ::testing::PrintToString(m_feed.server->SessionSubscriptions());
+    ASSERT_TRUE(m_feed.server->Publish(line));
+    ASSERT_TRUE(RunUntil([&] { return m_frame->DealerQuotes(symbol).size() == dealers; }))
+        << m_frame->DealerQuotes(symbol).size();
+  }
+
+  plat::ScopedCryptContainers m_containers;
+  FakeQuoteEntitlements m_entitlements;
+  Securities m_securities;
+  FakeOptionQuoteHost m_host;
+  testkit::OptionFeedOnLoopback m_feed;
+  FxTicketsCurrencySources m_sources{m_feed, m_securities};
+  std::unique_ptr<FrameFxTrade> m_frame;
+  CFxTradeVector m_windows;
+};
+
+TEST_F(FxTicketsCurrencyTest, CurrencyOrdersReachTheRouterAsTheFillOrKillOfTheQuotingDealer) {
+  CFxTrade *window = m_windows.OpenWindow(m_fakes.services, *m_frame, "EUR/USD");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->SubscribedSymbol(), "EUR/USD_Q5");
+  ASSERT_NO_FATAL_FAILURE(Publish("EUR/USD_Q5",
+                                  "EUR/USD_Q5|dealer=NATIXIS;bid=1.2345;offer=1.235;date=20260107;bidtime=93015;"
+                                  "offertime=93015123;id=NQ1|dealer=BMO;bid=1.2344;offer=1.2349;date=20260107;"
+                                  "bidtime=93016;offertime=93016;id=BQ7",
+                                  2));
+  window->RefreshQuoteDisplay();
+  plat::FakeSurface &s = static_cast<plat::FakeSurface &>(window->Surface());
+  EXPECT_EQ(s.GetText(CFxTrade::kSellDealer), "A9:30:15:0");
+  EXPECT_EQ(s.GetText(CFxTrade::kBuyDealer), "B9:30:16:0");
+  s.SetText(CFxTrade::kAccount, "ACC1");
+  s.SetText(CFxTrade::kQuantity, "1000000");
+  // Buy at dealer B's lower offer, with its quote id.
+  s.Click(CFxTrade::kBuy);
+  ASSERT_TRUE(RunUntil([&] { return To("ABMOFX").size() >= 1; }))
+      << m_router->Received().size() << " " << ::testing::PrintToString(Boxes());
+  const auto buy = To("ABMOFX")[0];
+  const struct {
+    int tag;
+    const char *value;
+  } tags[] = {{dov::tag::kOrderQty, "1000000"},
+              {dov::tag::kOrdType, "F"},
+              {dov::tag::kSecurityType, "FOR"},
+              {dov::tag::kHandlInst, "1"},
+              {dov::tag::kTimeInForce, "4"},
+              {dov::tag::kQuoteID, "BQ7"},
+              {dov::tag::kSide, "1"}};
+  for (const auto &t : tags)
+    EXPECT_EQ(Field(buy, t.tag), t.value) << t.tag << " in " << buy.body;
+  EXPECT_DOUBLE_EQ(std::stod(Field(buy, dov::tag::kPrice)), 1.2349);
+  const std::string items = Field(buy, dov::tag::kCustomerExtra);
+  for (const char *item : {"SD-20260107", "FQ-1000000", "CN-ACC1", "O-EUR"})
+    EXPECT_NE(items.find(item), std::string::npos) << item << " in " << items;
+
+  // The bids cross: the sell side now shows dealer B, and a million dollars
+  // typed (flipped) sell the euros they are worth at its bid.
+  ASSERT_NO_FATAL_FAILURE(Publish("EUR/USD_Q5", "EUR/USD_Q5|dealer=BMO;bid=1.25;bidtime=93100;id=BQ8", 2));
+  ASSERT_TRUE(RunUntil([&] {
+    for (const DealerQuote &quote : m_frame->DealerQuotes("EUR/USD_Q5"))
+      if (quote.name == "BMO" && quote.bid == 1.25)
+        return true;
+    return false;
+  }));
+  s.SetCheck(CFxTrade::kFlip, plat::kBstChecked);
+  window->OnFlip();
+  ASSERT_EQ(window->SubscribedSymbol(), "EUR/USD_Q5");
+  window->RefreshQuoteDisplay();
+  EXPECT_EQ(s.GetText(CFxTrade::kSellDealer), "B9:31:0:0");
+  s.Click(CFxTrade::kSell);
+  ASSERT_TRUE(RunUntil([&] { return To("ABMOFX").size() >= 2; }))
+      << m_router->Received().size() << " " << ::testing::PrintToString(Boxes());
+  const auto sell = To("ABMOFX")[1];
+  EXPECT_EQ(Field(sell, dov::tag::kSide), "2");
+  EXPECT_EQ(Field(sell, dov::tag::kOrderQty), "800000");
+  EXPECT_EQ(Field(sell, dov::tag::kQuoteID), "BQ8");
+  EXPECT_DOUBLE_EQ(std::stod(Field(sell, dov::tag::kPrice)), 1.25);
+  EXPECT_NE(Field(sell, dov::tag::kCustomerExtra).find("O-USD"), std::string::npos)
+      << Field(sell, dov::tag::kCustomerExtra);
+  EXPECT_TRUE(To("ANATFX").empty());
+}
+
+// The document's own securities fed by a stock feed and the currency feed on
+// loopback, so that the conditional-order manager prices its floating
+// orders from what the ticket showed.
+class FxTicketsForeignTest : public FxTicketsTest {
+protected:
+  void SetUp() override {
+    FxTicketsTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->EndStartupMode();
+    m_securities = m_roles->quotes.GetSecurities();
+    ASSERT_NE(m_securities, nullptr);
+    m_stockHost.entitlements.Set(QuoteService::ForeignLevel1);
+    m_stockHost.entitlements.Set(QuoteService::Currencies);
+    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
+        m_env, m_stockHost, *m_securities, [this](const std::function<bool()> &done) { return RunUntil(done); },
+        m_stocks, m_stockFeed));
+    ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, *m_securities, "EUR/USD|104=1.25|106=1.2\n"));
+    m_sources = std::make_unique<FxTicketsCurrencySources>(m_feed, *m_securities);
+    m_ticket = std::make_unique<FrameTradeInForeignCurrency>(
+        *m_doc, *m_roles, FrameTradeInForeignCurrency::Links{.spreads = *m_spreads, .quotes = m_sources.get()});
+  }
+  void TearDown() override {
+    m_ticket.reset();
+    m_feed.Stop();
+    m_stockFeed.reset();
+    m_stocks.reset();
+    FxTicketsTest::TearDown();
+  }
+  bool Subscribed(const std::vector<std::string> &subscriptions, const std::string &symbol) {
+    for (const std::string &line : subscriptions)
+      if (line.find(": " + symbol + ",") != std::string::npos)
+        return true;
+    return false;
+  }
+  // The ticket's entries for the stock bought at a dollar limit.
+  CTradeInForeignCurrencyDisplay &Ticket(const std::string &symbol) {
+    auto *ticket = new CTradeInForeignCurrencyDisplay(m_fakes.services, *m_ticket);
+    ticket->SetAutoDelete(true);
+    EXPECT_TRUE(ticket->Create());
+    plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);
+    s.SelectString(CTradeInForeignCurrencyDisplay::kInstruction, "Buy");
+    s.SetText(CTradeInForeignCurrencyDisplay::kQuantity, "100");
+    s.SetText(CTradeInForeignCurrencyDisplay::kSymbol, symbol);
+    ticket->OnSymbolChanged();
+    s.SelectString(CTradeInForeignCurrencyDisplay::kCurrency, "USD");
+    ticket->OnCurrencyChanged();
+    s.SetText(CTradeInForeignCurrencyDisplay::kPrice, "100");
+    s.Type(CTradeInForeignCurrencyDisplay::kCustomer, "ACC1");
+    s.SelectString(CTradeInForeignCurrencyDisplay::kRoute, "ARCA");
+    s.SetCheck(CTradeInForeignCurrencyDisplay::kAutoFx, plat::kBstChecked);
+    s.SetCheck(CTradeInForeignCurrencyDisplay::kKeep, plat::kBstChecked);
+    return *ticket;
+  }
+
+  // The stock's first quote: the ticket learns it trades in euros.
+  void QuoteTheStock(CTradeInForeignCurrencyDisplay &ticket, const std::string &symbol, const std::string &currency) {
+    ASSERT_TRUE(RunUntil([&] { return Subscribed(m_stocks->SessionSubscriptions(), symbol); }))
+        << ::testing::PrintToString(m_stocks->SessionSubscriptions());
+    ASSERT_TRUE(m_stocks->Publish(symbol + "={vBp=79.9|vAp=80.1|vLp=80|vCC=" + currency + "|}"));
+    ASSERT_TRUE(RunUntil([&] {
+      const std::optional<ForeignStockQuote> stock = m_ticket->StockQuote(symbol);
+      return stock && stock->tradeCurrency == currency;
+    }));
+    ticket.UpdateQuotes();
+  }
+
+  Securities *m_securities = nullptr;
+  plat::ScopedCryptContainers m_containers;
+  FakeStockQuoteHost m_stockHost;
+  std::unique_ptr<tools::QuoteServer> m_stocks;
+  std::unique_ptr<CStockQuoteProcessor> m_stockFeed;
+  FakeOptionQuoteHost m_host;
+  testkit::OptionFeedOnLoopback m_feed;
+  std::unique_ptr<FxTicketsCurrencySources> m_sources;
+  std::unique_ptr<FrameTradeInForeignCurrency> m_ticket;
+};
+
+TEST_F(FxTicketsForeignTest, AEuroStockAtADollarLimitIsHeldAsAFloatingOrderConvertedThroughThePair) {
+  CTradeInForeignCurrencyDisplay &ticket = Ticket("BMW-D");
+  ASSERT_NO_FATAL_FAILURE(QuoteTheStock(ticket, "BMW-D", "EUR"));
+  ASSERT_EQ(ticket.PairSymbol(), "EUR/USD_Q5");
+  ASSERT_TRUE(RunUntil([&] { return Subscribed(m_feed.server->SessionSubscriptions(), "EUR/USD_Q5"); }));
+  ASSERT_TRUE(m_feed.server->Publish("EUR/USD_Q5|104=1.25|106=1.2|127=20260107"));
+  ASSERT_TRUE(RunUntil([&] {
+    const std::optional<ForeignPairQuoteState> pair = m_ticket->PairQuote("EUR/USD_Q5");
+    return pair && pair->ask == 1.25 && pair->settlementDate == 20260107;
+  }));
+  ticket.UpdateQuotes();
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);
+  // The dollar limit buys euros at the pair's ask: 100 / 1.25.
+  EXPECT_EQ(s.GetText(CTradeInForeignCurrencyDisplay::kLimitLabel), "80 EUR");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(CTradeInForeignCurrencyDisplay::kSend);
+  // The conditional-order manager holds the floating order, priced in the
+  // dollar limit and converted through the pair, and echoes it.
+  const auto held = [&] {
+    for (const auto &m : To("ECHO"))
+      if (m.body.find("<Conditional") != std::string::npos && m.body.find("Sym=\"BMW-D\"") != std::string::npos)
+        return m.body;
+    return std::string();
+  };
+  ASSERT_TRUE(RunUntil([&] { return !held().empty(); })) << m_router->Received().size();
+  for (const char *part :
+       {"Desc=\"LimitPrice(80 EUR,100 USD)\"", "FxSym=\"EUR/USD\"", "Route=\"ARCA\"", "Sd=\"BUY\"", "Quant=\"100\""})
+    EXPECT_NE(held().find(part), std::string::npos) << part << " in " << held();
+}
+
+TEST_F(FxTicketsForeignTest, AnUnknownRateRefusesTheOrder) {
+  // No quote of the pair, and no rate of the yen the station knows.
+  CTradeInForeignCurrencyDisplay &ticket = Ticket("SNE-D");
+  ASSERT_NO_FATAL_FAILURE(QuoteTheStock(ticket, "SNE-D", "JPY"));
+  ASSERT_EQ(ticket.PairSymbol(), "USD/JPY_Q5");
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);
+  s.Click(CTradeInForeignCurrencyDisplay::kSend);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Cannot convert limit price to currency of stock."});
+  m_loop.RunPending();
+  EXPECT_TRUE(m_router->Orders().empty());
 }
 
 } // namespace

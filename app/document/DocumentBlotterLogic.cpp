@@ -66,6 +66,8 @@
 #include "app/trading/spreads/SpreadIdSource.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/ui/context/ChildOrderRequest.h"
+#include "app/ui/context/FxTradeFill.h"
+#include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -1113,6 +1115,38 @@ bool DocumentBlotterLogic::ReusesOptionPointNClick() { return true; }
 
 bool DocumentBlotterLogic::ShowsOptionQuotes() { return false; }
 
-bool DocumentBlotterLogic::OpenFxTradeWindow(const std::string &, DotOrder *) { return false; }
+bool DocumentBlotterLogic::OpenFxTradeWindow(const std::string &symbol, DotOrder *order) {
+  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  if (!windows)
+    return false;
+  FxTradeFill fill;
+  if (order) {
+    namespace extra = dov::customer_extra;
+    const std::string &items = order->GetCustomerExtra();
+    // The amount typed into the window is the leading whole number of "FQ-".
+    const std::string typed(extra::FindValue(items, "FQ", extra::kMessageRead));
+    const std::string whole = typed.substr(0, typed.find_first_not_of("0123456789"));
+    double entered = 0;
+    if (!whole.empty()) {
+      const dov::NumberOr<double> read = dov::ReadNonNegativePrice(whole, "currency order amount");
+      if (read)
+        entered = *read;
+      else
+        BugOutLog(2, kBlotterLogicSource, __LINE__, "%s", read.error().Describe().c_str());
+    }
+    fill = {.account = order->GetAccount(),
+            .fromOrder = true,
+            .enteredQuantity = entered,
+            .tPlus3 = extra::FindValue(items, "Z", extra::kMessageRead).find('W') != std::string_view::npos,
+            .symbol = order->GetSymbol(),
+            .quantity = order->GetQuantity(),
+            .route = order->GetRoute(),
+            .branch = order->GetBranch()};
+  }
+  if (windows->Open(kFxTradeWindowKind, {.argument = symbol, .input = fill}).opened)
+    return true;
+  BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency order window for %s", symbol.c_str());
+  return false;
+}
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #include "app/document/DocumentBlotterLogic.h"
 #include "app/tools/crosses/CrossTicketOpening.h"
+#include "app/ui/context/FxTradeFill.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,39 @@ TEST_F(DocumentBlotterLogicTest, OptionActionsOpenTheOptionChain) {
   host->OpenOptionPointNClick("IBM", "", nullptr, false, "");
   EXPECT_EQ(windows.opened,
             (std::vector<std::string>{"OptionPointNClick IBM IBM_CALL_20MAR26_100", "OptionPointNClick IBM "}));
+  m_doc->Side().SetPorts(DocumentPorts{});
+}
+
+// The blotter's ticket action on a currency order opens the window of its
+// pair filled from the order: the typed amount, value in three days, route.
+TEST_F(DocumentBlotterLogicTest, CurrencyOrderOpensItsPairsWindowFilledFromIt) {
+  class FxTradeKinds : public FakeDocumentWindows {
+  public:
+    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+      if (const auto *fill = std::any_cast<FxTradeFill>(&request.input))
+        fills.emplace_back(request.argument, *fill);
+      return FakeDocumentWindows::Open(kind, request);
+    }
+    std::vector<std::pair<std::string, FxTradeFill>> fills;
+  } windows;
+  m_doc->Side().SetPorts(DocumentPorts{.windows = &windows});
+  DotOrderImpl &order = orders.Make({.branch = "XY99",
+                                     .quantity = 999595,
+                                     .symbol = "EUR/USD",
+                                     .account = "FX1",
+                                     .extra = "SD-20261222 FQ-1234500.5 CN-FX1 O-USD Z-W"});
+  order.SetRoute("ANATFX");
+  EXPECT_TRUE(host->OpenFxTradeWindow("EUR/USD", &order));
+  ASSERT_EQ(windows.fills.size(), 1u);
+  EXPECT_EQ(windows.fills[0].first, "EUR/USD");
+  const FxTradeFill &fill = windows.fills[0].second;
+  EXPECT_TRUE(fill.fromOrder);
+  EXPECT_EQ(fill.enteredQuantity, 1234500);
+  EXPECT_TRUE(fill.tPlus3);
+  EXPECT_EQ(fill.quantity, 999595);
+  EXPECT_EQ(fill.route, "ANATFX");
+  EXPECT_EQ(fill.branch, "XY99");
+  EXPECT_EQ(fill.account, "FX1");
   m_doc->Side().SetPorts(DocumentPorts{});
 }
 

@@ -24,6 +24,7 @@ public:
   std::optional<FxBookingQuote> FindQuote(const std::string &) override {
     return FxBookingQuote{"EUR/USD      1.1720-1.1722", "USD/EUR      0.8531-0.8532", 20260107};
   }
+  void EnableOrderBar(bool) override {}
   bool IsAccountStopped(const std::string &) override { return false; }
   bool IsOffFloorOptionsOnly(const std::string &) override { return false; }
   bool MayBook() override { return false; }

@@ -58,6 +58,7 @@
 #include "tools/window-gallery/CrossTicketPages.h"
 #include "tools/window-gallery/CustomerPLPages.h"
 #include "tools/window-gallery/FlexPLPages.h"
+#include "tools/window-gallery/FxTradePages.h"
 #include "tools/window-gallery/ImportCrossPages.h"
 #include "tools/window-gallery/ImportOrderPages.h"
 #include "tools/window-gallery/IntegratedQuoteWatchPages.h"
@@ -95,6 +96,7 @@
 #include "tools/window-gallery/StreetBookingPages.h"
 #include "tools/window-gallery/StreetFillPages.h"
 #include "tools/window-gallery/TimeAndSalesPages.h"
+#include "tools/window-gallery/TradeInForeignCurrencyPages.h"
 #include "tools/window-gallery/TreePage.h"
 #include "tools/window-gallery/VwapAdjustPages.h"
 #include "tools/window-gallery/VwapEditorPages.h"
@@ -664,6 +666,10 @@ const std::vector<Entry> &Entries() {
     for (Entry &page : ScaleOrderEntries())
       list.push_back(std::move(page));
     for (Entry &page : BookFxTradeEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : FxTradeEntries())
+      list.push_back(std::move(page));
+    for (Entry &page : TradeInForeignCurrencyEntries())
       list.push_back(std::move(page));
     for (Entry &page : BasketEditorEntries())
       list.push_back(std::move(page));

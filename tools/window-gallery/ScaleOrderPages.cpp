@@ -62,6 +62,7 @@ public:
   std::optional<ScaleOrderQuote> FindQuote(const std::string &symbol) override {
     return ScaleOrderQuote{.line = symbol + "  145.20  +1.05  145.18-145.22", .tickState = 0, .netChange = 1.05};
   }
+  void ListenToQuote(const std::string &, plat::WindowId, bool) override {}
   bool CheckShareLimit(int32_t, bool &, const std::string &, const std::string &, const std::string &,
                        const std::string &, const std::string &) override {
     return false;

@@ -102,6 +102,8 @@ public:
 
   dov::ps4Manager &Manager() { return m_manager; }
   CTarv4Quotes &Quotes() { return m_quotes; }
+  // The record of a topic; null for one never asked for.
+  const CTarv4Option *FindRecord(const std::string &name) const { return m_quotes.Find(name); }
   const std::string &GetQuoteMachine() const { return m_feed.GetMachine(); }
   ISecurities *GetSecuritiesSink() const { return m_securities; }
 

@@ -128,6 +128,7 @@ bool CBookFxTrade::OnInitDialog() {
   s.Show(kBranch, branchInUse);
   OnReset();
   SetTimer(kTimerId, 3000);
+  m_view.EnableOrderBar(false);
   return true;
 }
 
@@ -141,6 +142,7 @@ void CBookFxTrade::OnTimer(uintptr_t timerId) {
 
 void CBookFxTrade::OnCancel() {
   KillTimer(kTimerId);
+  m_view.EnableOrderBar(true);
   CDialogModel::OnCancel();
 }
 

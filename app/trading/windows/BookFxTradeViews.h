@@ -36,6 +36,8 @@ public:
   virtual int64_t NewYorkStamp() = 0;
   // Finds or adds the quote symbol's security; none without one.
   virtual std::optional<FxBookingQuote> FindQuote(const std::string &symbol) = 0;
+  // The main window's order bar, off while a booking is typed.
+  virtual void EnableOrderBar(bool enable) = 0;
 };
 
 class FxBookingOutlet : public virtual FxBookingAccounts {

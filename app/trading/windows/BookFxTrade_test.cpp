@@ -30,6 +30,7 @@ public:
     asked.push_back(symbol);
     return FxBookingQuote{symbol + " plain", symbol + " inverted", 20260107};
   }
+  void EnableOrderBar(bool enable) override { orderBar.push_back(enable); }
   bool IsAccountStopped(const std::string &account) override { return stopped.count(account) != 0; }
   bool IsOffFloorOptionsOnly(const std::string &) override { return false; }
   bool MayBook() override { return mayBook; }
@@ -45,6 +46,7 @@ public:
     return true;
   }
 
+  std::vector<bool> orderBar;
   int64_t stamp = 0;
   bool mayBook = true;
   int downReports = 0;
@@ -174,6 +176,14 @@ TEST_F(BookFxTradeTest, RefusalsBookNothing) {
     }
     window->DestroyWindow();
   }
+}
+
+// The main order bar is off while the booking window is open.
+TEST_F(BookFxTradeTest, TheOrderBarIsOffWhileTheWindowIsOpen) {
+  plat::FakeSurface &s = Open();
+  EXPECT_EQ(view.orderBar, std::vector<bool>{false});
+  s.Click(plat::kIdCancel);
+  EXPECT_EQ(view.orderBar, (std::vector<bool>{false, true}));
 }
 
 TEST_F(BookFxTradeTest, ResetAfterFlipShowsTheLabelsAgain) {

@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char *kScaleOrderSource = "ScaleOrder";
 constexpr const char *kScaleOrderCaption = "QEL";
+constexpr uint32_t kScaleOrderQuoteChanged = 0x802A;
 constexpr plat::ColorRef kScaleOrderBlue = 0xFF0000;
 constexpr plat::ColorRef kScaleOrderRed = 0x0000FF;
 
@@ -109,6 +110,11 @@ CScaleOrder::CScaleOrder(plat::WindowServices &services, OrderEntryView &entry, 
   OnCommand(
       kRoute, [this] { OnRouteSelected(); }, plat::kCbnSelChange);
   OnCommand(kSend, [this] { OnButtonSend(); });
+  // The quote line follows the symbol's ticks.
+  OnMessage(kScaleOrderQuoteChanged, [this](plat::WParam, plat::LParam) {
+    ShowQuote();
+    return plat::LResult{0};
+  });
   OnNotify(kIncrementSpin, plat::kUdnDeltaPos,
            [this](const plat::NotifyHeader &, plat::LParam lparam) -> plat::LResult {
              if (const auto *updown = reinterpret_cast<const plat::NmUpDown *>(lparam))
@@ -156,7 +162,19 @@ bool CScaleOrder::OnInitDialog() {
   return true;
 }
 
-void CScaleOrder::OnCancel() { CDialogModel::OnCancel(); }
+CScaleOrder::~CScaleOrder() { StopListeningToQuote(); }
+
+void CScaleOrder::OnCancel() {
+  StopListeningToQuote();
+  CDialogModel::OnCancel();
+}
+
+void CScaleOrder::StopListeningToQuote() {
+  if (!m_listened.empty())
+    m_view.ListenToQuote(m_listened, m_listener, false);
+  m_listened.clear();
+  m_listener = 0;
+}
 
 void CScaleOrder::OnSide(char side) {
   m_side = side;
@@ -231,6 +249,7 @@ void CScaleOrder::ShowQuote() {
   plat::ControlSurface &s = Surface();
   const std::string symbol = TrimmedCopy(s.GetText(kSymbol));
   if (symbol.empty()) {
+    StopListeningToQuote();
     s.SetText(kQuoteLine, "");
     return;
   }
@@ -238,6 +257,12 @@ void CScaleOrder::ShowQuote() {
   if (!quote) {
     s.SetText(kQuoteLine, "");
     return;
+  }
+  if (symbol != m_listened) {
+    StopListeningToQuote();
+    m_listened = symbol;
+    m_listener = GetSafeHwnd();
+    m_view.ListenToQuote(m_listened, m_listener, true);
   }
   s.SetTextColor(kQuoteLine, quote->netChange > 0 ? kScaleOrderBlue : quote->netChange < 0 ? kScaleOrderRed : 0);
   s.SetText(kQuoteLine, quote->line);

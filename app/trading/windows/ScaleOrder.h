@@ -57,6 +57,8 @@ public:
   // Orders of the series sent by the last Send.
   int OrdersSent() const { return m_sent; }
 
+  ~CScaleOrder() override;
+
 protected:
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -70,6 +72,7 @@ private:
   void OnIncrementSpin(int delta);
   void UpdateLocatedControl(const std::string &account);
   void ShowQuote();
+  void StopListeningToQuote();
   void Refuse(const ScaleOrderRefusal &refusal);
 
   OrderEntryView &m_entry;
@@ -80,6 +83,9 @@ private:
   std::string m_maxShow{};
   int m_sent = 0;
   int m_seriesSize = 0;
+  // The symbol whose quote changes the ticket hears, and where they go.
+  std::string m_listened{};
+  plat::WindowId m_listener = 0;
 };
 
 void RegisterScaleOrderWindow(WindowKinds &kinds);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/orders/transmission/OrderCommands.h"
+#include "platform/core/Types.h"
 
 namespace qel {
 
@@ -42,6 +43,9 @@ public:
   virtual std::vector<std::string> RouteNames() = 0;
   // Finds or adds the symbol's security; none without one.
   virtual std::optional<ScaleOrderQuote> FindQuote(const std::string &symbol) = 0;
+  // The symbol's security posts the window its change message (listen), or
+  // stops doing so.
+  virtual void ListenToQuote(const std::string &symbol, plat::WindowId window, bool listen) = 0;
   // The limits of the whole series; a refusal has shown its own box.
   virtual bool CheckShareLimit(int32_t total, bool &overridden, const std::string &side, const std::string &symbol,
                                const std::string &priceText, const std::string &route, const std::string &text) = 0;

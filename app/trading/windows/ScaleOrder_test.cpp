@@ -67,7 +67,10 @@ public:
   std::optional<ScaleOrderQuote> FindQuote(const std::string &symbol) override {
     if (symbol == "NOQUOTE")
       return std::nullopt;
-    return ScaleOrderQuote{.line = symbol + " 10.00 +0.10", .netChange = 0.1, .last = 10};
+    return ScaleOrderQuote{.line = symbol + " " + lastText + " +0.10", .netChange = 0.1, .last = 10};
+  }
+  void ListenToQuote(const std::string &symbol, plat::WindowId, bool listen) override {
+    listens.push_back((listen ? "+" : "-") + symbol);
   }
   bool CheckShareLimit(int32_t total, bool &, const std::string &, const std::string &, const std::string &,
                        const std::string &, const std::string &) override {
@@ -100,6 +103,8 @@ public:
   std::vector<double> monies;
   std::vector<std::string> sent;
   std::vector<std::string> history;
+  std::string lastText = "10.00";
+  std::vector<std::string> listens;
 };
 
 class ScaleOrderTest : public ::testing::Test {
@@ -155,6 +160,21 @@ TEST_F(ScaleOrderTest, ABuySeriesStepsDownAndCloses) {
   EXPECT_EQ(station.totals, std::vector<int32_t>{500});
   ASSERT_EQ(station.monies.size(), 1u);
   EXPECT_DOUBLE_EQ(station.monies[0], 100 * (10 + 9.75 + 9.5 + 9.25 + 9));
+}
+
+// The quote line follows the symbol's ticks while the ticket is open.
+TEST_F(ScaleOrderTest, TheQuoteLineFollowsTheSymbolsTicks) {
+  Run([&](plat::FakeSurface &s, ScaleTicket &ticket) {
+    s.Type(ScaleTicket::kSymbol, "IBM");
+    s.LeaveFocus(ScaleTicket::kSymbol);
+    EXPECT_EQ(s.GetText(ScaleTicket::kQuoteLine), "IBM 10.00 +0.10");
+    station.lastText = "10.05";
+    ticket.Dispatch(0x802A, 0, 0);
+    EXPECT_EQ(s.GetText(ScaleTicket::kQuoteLine), "IBM 10.05 +0.10");
+    s.Type(ScaleTicket::kSymbol, "MSFT");
+    s.LeaveFocus(ScaleTicket::kSymbol);
+  });
+  EXPECT_EQ(station.listens, (std::vector<std::string>{"+IBM", "-IBM", "+MSFT", "-MSFT"}));
 }
 
 TEST_F(ScaleOrderTest, SeriesStopsWithTheirTexts) {

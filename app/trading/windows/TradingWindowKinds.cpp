@@ -5,10 +5,12 @@
 
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/BookFxTrade.h"
+#include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/TipOfTheDay.h"
+#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/WindowManager.h"
 #include "app/ui/context/OrderDialogRequests.h"
@@ -59,6 +61,8 @@ void RegisterTradingWindows(WindowKinds &kinds) {
   RegisterImportOrderWindow(kinds);
   RegisterScaleOrderWindow(kinds);
   RegisterBookFxTradeWindow(kinds);
+  RegisterFxTradeWindow(kinds);
+  RegisterTradeInForeignCurrencyWindow(kinds);
   kinds.Add(
       {.kind = "HotKeyOrder",
        .open = [](WindowContext &context,

@@ -63,6 +63,8 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
@@ -83,6 +85,7 @@
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFlexPL.h"
+#include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
@@ -130,6 +133,7 @@
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTimeAndSales.h"
+#include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWiring.h"
@@ -273,6 +277,19 @@ CBarApp::~CBarApp() {
   m_importOrder.reset();
   m_scaleOrder.reset();
   m_bookFxTrade.reset();
+  if (m_ports) {
+    m_ports->SetKindCloser(kFxTradeWindowKind, nullptr);
+    m_ports->Offer<FxTradeView>(nullptr);
+    m_ports->Offer<CFxTradeVector>(nullptr);
+  }
+  m_fxTradeWindows.reset();
+  m_fxTrade.reset();
+  if (m_ports) {
+    // The ticket reads its view to its end.
+    m_ports->CloseByKind(CTradeInForeignCurrencyDisplay::kKind);
+    m_ports->Offer<ForeignCurrencyTicketView>(nullptr);
+  }
+  m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
   m_basketEditor.reset();
   if (m_ports) {
@@ -840,7 +857,35 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, [this](const NewOrderRequest &request) {
         return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
       });
+  m_bookFxTrade->SetOrderBarSwitch([&bar](bool enable) { bar.Enable(enable); });
   m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
+  // The currency order windows (command 21025, the quote watch's pairs, the
+  // blotter's currency orders); the open ones close before their station,
+  // keeping the entries of those with a pair.
+  m_fxTrade = std::make_unique<FrameFxTrade>(
+      *m_doc, roles,
+      FrameFxTrade::Links{.spreads = *m_spreadViews,
+                          .confirm =
+                              [this](const NewOrderRequest &request) {
+                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+                              },
+                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
+  // The foreign-currency stock ticket of command 21027 hands its floating
+  // orders to the conditional-order manager; the order bar is off meanwhile.
+  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
+      *m_doc, roles,
+      FrameTradeInForeignCurrency::Links{.spreads = *m_spreadViews,
+                                         .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
+  m_ports->Offer<FxTradeView>(m_fxTrade.get());
+  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
+  m_ports->SetKindCloser(kFxTradeWindowKind, [this] {
+    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
+    if (m_fxTradeWindows)
+      m_fxTradeWindows->CloseAll();
+    return open;
+  });
   // The allocation manager (20141) and the batch allocation import (21062)
   // read the allocation store, the orders and the blotter's logic.
   m_allocationWindows = std::make_unique<FrameAllocationWindows>(

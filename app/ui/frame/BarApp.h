@@ -103,6 +103,9 @@ class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
 class FrameBookFxTrade;
+class FrameFxTrade;
+class FrameTradeInForeignCurrency;
+class CFxTradeVector;
 class FrameImportOrder;
 class FrameScaleOrder;
 class OptionSpreadTicketKeeper;
@@ -290,6 +293,9 @@ private:
   std::unique_ptr<FrameImportOrder> m_importOrder;
   std::unique_ptr<FrameScaleOrder> m_scaleOrder;
   std::unique_ptr<FrameBookFxTrade> m_bookFxTrade;
+  std::unique_ptr<FrameFxTrade> m_fxTrade;
+  std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
+  std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.

@@ -71,6 +71,11 @@ std::optional<FxBookingQuote> FrameBookFxTrade::FindQuote(const std::string &sym
                         .valueDate = settlement > 0 && settlement < 1e8 ? static_cast<int32_t>(settlement) : 0};
 }
 
+void FrameBookFxTrade::EnableOrderBar(bool enable) {
+  if (m_enableOrderBar)
+    m_enableOrderBar(enable);
+}
+
 bool FrameBookFxTrade::IsAccountStopped(const std::string &account) { return m_doc.CheckAccountStopped(account); }
 
 bool FrameBookFxTrade::IsOffFloorOptionsOnly(const std::string &contra) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/trading/windows/BookFxTradeViews.h"
@@ -31,6 +32,9 @@ public:
   int32_t NewYorkToday() override;
   int64_t NewYorkStamp() override;
   std::optional<FxBookingQuote> FindQuote(const std::string &symbol) override;
+  void EnableOrderBar(bool enable) override;
+  // The main window's order bar switch (none: nothing to switch).
+  void SetOrderBarSwitch(std::function<void(bool enable)> enable) { m_enableOrderBar = std::move(enable); }
   // FxBookingAccounts
   bool IsAccountStopped(const std::string &account) override;
   bool IsOffFloorOptionsOnly(const std::string &contra) override;
@@ -49,6 +53,7 @@ private:
   const FrameDocumentRoles m_roles;
   DocSpreadViews &m_spreads;
   Confirmation m_confirm;
+  std::function<void(bool enable)> m_enableOrderBar;
 };
 
 } // namespace qel

@@ -20,6 +20,8 @@ constexpr const char *kFrameQuoteWatchKindsSource = "FrameQuoteWatchKinds";
 // The option point-and-click window's kind: the underlying is the argument,
 // the series to show the input.
 constexpr const char *kFrameQuoteWatchKindsOptionWindow = "OptionPointNClick";
+// The currency order windows take their pairs' quotes again.
+constexpr const char *kFrameQuoteWatchKindsFxWindow = "FxTrade";
 
 } // namespace
 
@@ -82,7 +84,7 @@ std::optional<QuoteWatchColors> FrameQuoteWatchKinds::ChooseWatchColors(const Qu
 
 void FrameQuoteWatchKinds::RefreshOptionWindows() {
   for (const char *kind : {COptionQuoteWatch::kKind, CIndexQuoteWatch::kKind, CCurrencyQuoteWatchEx::kKind,
-                           kFrameQuoteWatchKindsOptionWindow})
+                           kFrameQuoteWatchKindsOptionWindow, kFrameQuoteWatchKindsFxWindow})
     m_windows.NotifyKind(kind, WindowNote::kOptionQuotesRenewed);
 }
 

@@ -42,6 +42,17 @@ std::vector<std::string> FrameScaleOrder::RouteNames() {
   return names;
 }
 
+void FrameScaleOrder::ListenToQuote(const std::string &symbol, plat::WindowId window, bool listen) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  Security *security = securities && !symbol.empty() && window ? securities->Find(symbol, 0) : nullptr;
+  if (!security)
+    return;
+  if (listen)
+    security->Advise(window, 0);
+  else
+    security->Unadvise(window, 0);
+}
+
 std::optional<ScaleOrderQuote> FrameScaleOrder::FindQuote(const std::string &symbol) {
   Securities *securities = m_roles.quotes.GetSecurities();
   const Security *security =

@@ -27,6 +27,7 @@ public:
   std::vector<std::string> AccountChoices() override;
   std::vector<std::string> RouteNames() override;
   std::optional<ScaleOrderQuote> FindQuote(const std::string &symbol) override;
+  void ListenToQuote(const std::string &symbol, plat::WindowId window, bool listen) override;
   bool CheckShareLimit(int32_t total, bool &overridden, const std::string &side, const std::string &symbol,
                        const std::string &priceText, const std::string &route, const std::string &text) override;
   bool CheckDollarLimits(double money, const std::string &side, int32_t total, const std::string &symbol,

@@ -132,6 +132,9 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
       {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},
       {"DocumentWindows kind BookFxTrade", "FramePorts: FrameBookFxTrade over the document", kNeeded},
+      {"DocumentWindows kind FxTrade", "FramePorts: FrameFxTrade over the document", kNeeded},
+      {"DocumentWindows kind TradeInForeignCurrency", "FramePorts: FrameTradeInForeignCurrency over the document",
+       kNeeded},
       {"DocumentWindows kind BasketCreateModify", "FramePorts: FrameBasketEditor over the baskets module", kNeeded},
       {"DocumentWindows kind StreamingQuote", "FramePorts: FrameStreamingQuotes over the baskets module's desks",
        kNeeded},
@@ -223,6 +226,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind("ImportOrder")});
   handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind("ScaleOrder")});
   handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind("BookFxTrade")});
+  handed.push_back({"DocumentWindows kind FxTrade", m_ports && m_ports->HasKind("FxTrade")});
+  handed.push_back(
+      {"DocumentWindows kind TradeInForeignCurrency", m_ports && m_ports->HasKind("TradeInForeignCurrency")});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
   handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
   handed.push_back(

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/marketdata/securities/Tarv4DealerQuote.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps4/Ps4Subscriber.h"
@@ -115,6 +116,34 @@ bool AppendField(std::string &out, const std::string &item, bool series, std::st
   return true;
 }
 
+// A dealer's quote of a currency pair, "dealer=NAME;bid=...;offer=...;
+// date=YYYYMMDD;bidtime=...;offertime=...;id=...", as the series of the
+// dealer's name with the fields the currency windows read; false for an
+// unknown word or a bad value.
+bool DealerAsSeries(const std::string &item, std::string &out, std::string &error) {
+  static const std::pair<const char *, int> kWords[] = {
+      {"bid", tarv4dealer::kBid},         {"offer", tarv4dealer::kOffer},         {"date", tarv4dealer::kValueDate},
+      {"bidtime", tarv4dealer::kBidTime}, {"offertime", tarv4dealer::kOfferTime}, {"id", tarv4dealer::kQuoteId}};
+  const std::vector<std::string> parts = Split(item.substr(7), ';');
+  out = "series=" + parts[0];
+  for (size_t p = 1; p < parts.size(); ++p) {
+    if (parts[p].empty())
+      continue;
+    const size_t eq = parts[p].find('=');
+    const std::string word = parts[p].substr(0, eq);
+    int tag = 0;
+    for (const auto &[name, number] : kWords)
+      if (word == name)
+        tag = number;
+    if (eq == std::string::npos || tag == 0) {
+      error = "not a dealer's WORD=VALUE: " + parts[p];
+      return false;
+    }
+    out += ";" + std::to_string(tag) + parts[p].substr(eq);
+  }
+  return true;
+}
+
 void AppendBlock(std::string &out, uint8_t tag, const std::string &content) {
   if (content.empty())
     return;
@@ -178,9 +207,11 @@ bool ParseQuoteServer4Line(const std::string &line, QuoteServer4Line &out, std::
   }
   std::string fields, series, lists[5];
   for (size_t i = 1; i < items.size(); ++i) {
-    const std::string &item = items[i];
+    std::string item = items[i];
     if (item.empty())
       continue;
+    if (item.compare(0, 7, "dealer=") == 0 && !DealerAsSeries(item, item, error))
+      return false;
     if (item.compare(0, 7, "series=") == 0) {
       const std::vector<std::string> parts = Split(item.substr(7), ';');
       if (parts[0].empty() || parts[0].size() > kMaxTopic) {

@@ -15,7 +15,9 @@
 // whole numbers; bytes as 0-255 or a quote and one character), 200=...204=
 // for the five name lists (names separated by ','), series=NAME;TAG=VALUE...
 // for a named series with its tags 2-16 (tag 6 four raw bytes as a whole
-// number). Other lines: "pause MS", "range INDEX FIRST LAST" (option symbol
+// number), dealer=NAME;bid=..;offer=..;date=YYYYMMDD;bidtime=..;offertime=..;
+// id=QUOTEID for a currency dealer's quote (the series of the dealer's name;
+// times HHMMSS or HHMMSSmmm). Other lines: "pause MS", "range INDEX FIRST LAST" (option symbol
 // range), "override SYMBOL..." and "range-update".
 #include <cstdint>
 #include <functional>

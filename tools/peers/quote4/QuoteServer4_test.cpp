@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/marketdata/securities/Tarv4DealerQuote.h"
+
 namespace {
 
 TEST(QuoteServer4LinesTest, RecordLinesBecomeWholePayloads) {
@@ -29,6 +31,33 @@ TEST(QuoteServer4LinesTest, RecordLinesBecomeWholePayloads) {
   EXPECT_EQ(2.25, series->GetNumber(3));
   EXPECT_EQ(7u, series->GetUnsigned(6));
   EXPECT_EQ("ISE", series->GetText(16));
+}
+
+TEST(QuoteServer4LinesTest, DealerQuotesLandWhereTheCurrencyWindowsReadThem) {
+  qel::tools::QuoteServer4Line line;
+  std::string error;
+  ASSERT_TRUE(qel::tools::ParseQuoteServer4Line("EUR/USD_Q5|dealer=NATIXIS;bid=1.2345;offer=1.235;date=20261222;"
+                                                "bidtime=93015;offertime=93015123;id=NQ1|dealer=BMO;bid=1.2344",
+                                                line, error))
+      << error;
+  qel::Tarv4UpdateCounter counter;
+  qel::CTarv4Option record(line.topic, counter, [] { return 0.0; });
+  ASSERT_TRUE(record.Decode(line.payload.data(), static_cast<int32_t>(line.payload.size()), counter.Next()));
+  const qel::CTarv4OptionData *natixis = record.Options().Find("NATIXIS");
+  ASSERT_NE(nullptr, natixis);
+  EXPECT_EQ(1.2345, natixis->GetNumber(qel::tarv4dealer::kBid));
+  EXPECT_EQ(1.235, natixis->GetNumber(qel::tarv4dealer::kOffer));
+  EXPECT_EQ(20261222u, natixis->GetUnsigned(qel::tarv4dealer::kValueDate));
+  EXPECT_EQ(93015u, natixis->GetUnsigned(qel::tarv4dealer::kBidTime));
+  EXPECT_EQ(93015123u, natixis->GetUnsigned(qel::tarv4dealer::kOfferTime));
+  EXPECT_EQ("NQ1", natixis->GetText(qel::tarv4dealer::kQuoteId));
+  ASSERT_NE(nullptr, record.Options().Find("BMO"));
+  for (const char *bad : {"EUR/USD_Q5|dealer=BMO;ask=1.2", "EUR/USD_Q5|dealer=BMO;bid", "EUR/USD_Q5|dealer=;bid=1",
+                          "EUR/USD_Q5|dealer=BMO;date=2026-12-22"}) {
+    error.clear();
+    EXPECT_FALSE(qel::tools::ParseQuoteServer4Line(bad, line, error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
 }
 
 TEST(QuoteServer4LinesTest, OtherFormsAndRefusedLines) {
