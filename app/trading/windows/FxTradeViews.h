@@ -11,6 +11,7 @@
 #include "app/trading/fx/CurrencyOrderRules.h"
 #include "app/trading/fx/CurrencyOrderSend.h"
 #include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
