@@ -7,6 +7,7 @@
 
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketTemplate.h"
@@ -70,14 +71,7 @@ CBasketOrderBar *CBasketOrderBarVector::Find(const std::string &key) const {
 }
 
 bool CBasketOrderBarVector::AddBasketOrderBar(CBasketOrderBar *bar) {
-  if (!bar)
-    return false;
-  m_bars.push_back(bar);
-  bar->SetAutoDelete(true);
-  if (!bar->Create(0))
-    return false; // deleted by the failed creation, which took it off the list
-  bar->ShowWindow(plat::kSwShowNormal);
-  return true;
+  return CreateListedWindow(m_bars, bar) != nullptr;
 }
 
 void CBasketOrderBarVector::CloseAll() {

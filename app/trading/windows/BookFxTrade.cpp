@@ -5,6 +5,7 @@
 
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/trading/windows/BookFxTradeViews.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
@@ -408,12 +409,7 @@ void CBookFxTrade::OnBookTrade() {
 namespace {
 
 WindowResult OpenBookFxTrade(WindowContext &context, const WindowRequest &) {
-  auto *window = new CBookFxTrade(context.services, *context.Find<FxBookingView>());
-  window->SetAutoDelete(true);
-  if (!window->Create(0))
-    return {};
-  window->ShowWindow(plat::kSwShowNormal);
-  return {.opened = true};
+  return {.opened = CreateModelessWindow(new CBookFxTrade(context.services, *context.Find<FxBookingView>()))};
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/trading/fx/CurrencyOrderSend.h"
 #include "app/trading/fx/FxTradeWindowSet.h"
 #include "app/trading/windows/FxTradeViews.h"
@@ -106,28 +107,9 @@ CFxTrade *CFxTradeVector::OpenWindow(plat::WindowServices &services, FxTradeView
   return AddWindow(new CFxTrade(services, view, this, key, pair, {}));
 }
 
-CFxTrade *CFxTradeVector::AddWindow(CFxTrade *window) {
-  if (!window)
-    return nullptr;
-  m_windows.push_back(window);
-  window->SetAutoDelete(true);
-  if (!window->Create(0))
-    return nullptr; // deleted by the failed creation, which took it off the list
-  window->ShowWindow(plat::kSwShowNormal);
-  return window;
-}
+CFxTrade *CFxTradeVector::AddWindow(CFxTrade *window) { return CreateListedWindow(m_windows, window); }
 
-void CFxTradeVector::CloseAll() {
-  while (!m_windows.empty()) {
-    CFxTrade *window = m_windows.front();
-    window->CloseForEnd();
-    // A window whose surface never came leaves the list here.
-    if (!m_windows.empty() && m_windows.front() == window) {
-      window->Forget();
-      m_windows.erase(m_windows.begin());
-    }
-  }
-}
+void CFxTradeVector::CloseAll() { CloseListedWindows(m_windows); }
 
 void CFxTradeVector::ApplyCurrencyPairs() {
   for (CFxTrade *window : std::vector<CFxTrade *>(m_windows))

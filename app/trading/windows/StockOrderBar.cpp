@@ -9,6 +9,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/StockOrderBarFill.h"
@@ -67,28 +68,9 @@ CStockOrderBar *CStockOrderBarVector::Find(const std::string &key) const {
   return found == m_bars.end() ? nullptr : *found;
 }
 
-CStockOrderBar *CStockOrderBarVector::OpenWindow(CStockOrderBar *bar) {
-  if (!bar)
-    return nullptr;
-  m_bars.push_back(bar);
-  bar->SetAutoDelete(true);
-  if (!bar->Create(0))
-    return nullptr; // deleted by the failed creation, which took it off the list
-  bar->ShowWindow(plat::kSwShowNormal);
-  return bar;
-}
+CStockOrderBar *CStockOrderBarVector::OpenWindow(CStockOrderBar *bar) { return CreateListedWindow(m_bars, bar); }
 
-void CStockOrderBarVector::CloseAll() {
-  while (!m_bars.empty()) {
-    CStockOrderBar *bar = m_bars.front();
-    bar->CloseForEnd();
-    // A bar whose window never came leaves the list here.
-    if (!m_bars.empty() && m_bars.front() == bar) {
-      bar->Forget();
-      m_bars.erase(m_bars.begin());
-    }
-  }
-}
+void CStockOrderBarVector::CloseAll() { CloseListedWindows(m_bars); }
 
 void CStockOrderBarVector::AddRoute(const std::string &route) {
   for (CStockOrderBar *bar : m_bars)

@@ -5,6 +5,7 @@
 
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -471,12 +472,8 @@ void CTradeInForeignCurrencyDisplay::OnCancel() {
 namespace {
 
 WindowResult OpenTradeInForeignCurrency(WindowContext &context, const WindowRequest &) {
-  auto *window = new CTradeInForeignCurrencyDisplay(context.services, *context.Find<ForeignCurrencyTicketView>());
-  window->SetAutoDelete(true);
-  if (!window->Create(0))
-    return {};
-  window->ShowWindow(plat::kSwShowNormal);
-  return {.opened = true};
+  return {.opened = CreateModelessWindow(
+              new CTradeInForeignCurrencyDisplay(context.services, *context.Find<ForeignCurrencyTicketView>()))};
 }
 
 } // namespace

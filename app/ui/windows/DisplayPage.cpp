@@ -481,28 +481,29 @@ void CPageDisplay::OnSelectToolBars() {
   m_toolBars = JoinTrimmedStrings(*picked, "|", false);
 }
 
+// The font dialog, starting from `font`; the choice goes into it, false when
+// cancelled.
+bool CPageDisplay::ChooseFont(DisplayPageFont &font) {
+  plat::FontChoice choice{.face = font.face, .points = (font.pointSizeTenths + 5) / 10};
+  if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()))
+    return false;
+  font.face = choice.face.substr(0, kDisplayFaceLimit);
+  font.pointSizeTenths = choice.points * 10;
+  return true;
+}
+
 void CPageDisplay::OnBlotterFont() {
   std::optional<DisplayPageFont> font = m_tools.BlotterFont();
-  if (!font)
+  if (!font || !ChooseFont(*font))
     return;
-  plat::FontChoice choice{.face = font->face, .points = (font->pointSizeTenths + 5) / 10};
-  if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()))
-    return;
-  font->face = choice.face.substr(0, kDisplayFaceLimit);
-  font->pointSizeTenths = choice.points * 10;
   DisplayPageModel::StoreBlotterFont(*font);
   m_tools.SetBlotterFont(*font);
 }
 
 void CPageDisplay::OnQuoteFont() {
   std::optional<DisplayPageFont> font = m_tools.QuoteLineFont();
-  if (!font)
+  if (!font || !ChooseFont(*font))
     return;
-  plat::FontChoice choice{.face = font->face, .points = (font->pointSizeTenths + 5) / 10};
-  if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()))
-    return;
-  font->face = choice.face.substr(0, kDisplayFaceLimit);
-  font->pointSizeTenths = choice.points * 10;
   DisplayPageModel::StoreQuoteLineFont(*font);
   m_tools.SetQuoteLineFont(*font);
 }

@@ -234,6 +234,7 @@ private:
   void OnRemoveSkin();
   void OnRefreshSkins();
   void OnSelectToolBars();
+  bool ChooseFont(DisplayPageFont &font);
   void OnBlotterFont();
   void OnQuoteFont();
   void Modified();
