@@ -240,6 +240,13 @@ public:
   void MessageBeep(uint32_t) override { QApplication::beep(); }
 };
 
+// The wait cursor over every window of the program.
+class QtCursor : public CursorService {
+public:
+  void BeginWait() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  void EndWait() override { QApplication::restoreOverrideCursor(); }
+};
+
 // The platform's font dialog, opened on the font; a cancelled dialog changes
 // nothing.
 class QtFonts : public FontService {
@@ -421,6 +428,7 @@ struct QtWindowHost::Impl {
   window_host::QtDesktop desktop;
   window_host::QtFonts fonts;
   window_host::QtColors colors;
+  window_host::QtCursor cursor;
   window_host::QtPopupMenus menus;
 };
 
@@ -438,6 +446,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetDesktop(&m_impl->desktop);
   m_services.SetFonts(&m_impl->fonts);
   m_services.SetColors(&m_impl->colors);
+  m_services.SetCursor(&m_impl->cursor);
   // Flashes stay with the alert service's default: each window's surface asks
   // the desktop for attention on its own widget.
   m_services.SetMenus(&m_impl->menus);

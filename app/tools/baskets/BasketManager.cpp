@@ -201,11 +201,18 @@ void BasketManagerCore::OnAnalyze() {
     m_prompts.ShowError(kBasketAnalysisFailed);
 }
 
+std::shared_ptr<BasketTemplate> BasketManagerCore::FindUnderWaitCursor(const std::string &name) {
+  m_prompts.ShowWaitCursor(true);
+  std::shared_ptr<BasketTemplate> found = m_store.Find(name);
+  m_prompts.ShowWaitCursor(false);
+  return found;
+}
+
 void BasketManagerCore::OnCopy() {
   const std::optional<std::string> name = SelectedName("Copy");
   if (!name)
     return;
-  const std::shared_ptr<BasketTemplate> found = m_store.Find(*name);
+  const std::shared_ptr<BasketTemplate> found = FindUnderWaitCursor(*name);
   if (found && !m_prompts.PutClipboardText(found->FormatText()))
     BugOutLog(1, kBasketManagerSource, __LINE__, "CBasketManager::OnCopy() '%s' could not be put on the clipboard",
               name->c_str());
@@ -228,7 +235,7 @@ void BasketManagerCore::OnStreamQuotes() {
   const std::optional<std::string> name = SelectedName("Streaming Quotes");
   if (!name)
     return;
-  const std::shared_ptr<BasketTemplate> found = m_store.Find(*name);
+  const std::shared_ptr<BasketTemplate> found = FindUnderWaitCursor(*name);
   if (!found)
     return;
   if (!m_windows.RaiseStreamingQuotes(found->m_underlying, ""))

@@ -137,6 +137,8 @@ public:
   // text that could not be copied out.
   virtual std::optional<std::string> GetClipboardText() = 0;
   virtual bool PutClipboardText(const std::string &text) = 0;
+  // The wait cursor on or off, while a template is looked for.
+  virtual void ShowWaitCursor(bool /*on*/) {}
 };
 
 // The windows the manager opens.
@@ -231,6 +233,8 @@ private:
   // The name of the selected row; nullopt, after the refusal box naming
   // the action, when there is none.
   std::optional<std::string> SelectedName(const char *action);
+  // The stored template of that name, looked for under the wait cursor.
+  std::shared_ptr<BasketTemplate> FindUnderWaitCursor(const std::string &name);
   // The editor's saved template filed in the store, then the list again.
   void StoreEdited(std::shared_ptr<BasketTemplate> saved);
   bool CanStreamQuotes(const BasketTemplate &basketTemplate) const;

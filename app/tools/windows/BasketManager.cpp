@@ -128,6 +128,16 @@ std::optional<std::string> CBasketManager::GetClipboardText() {
   return text;
 }
 
+void CBasketManager::ShowWaitCursor(bool on) {
+  plat::CursorService *cursor = Services().cursor();
+  if (!cursor)
+    return;
+  if (on)
+    cursor->BeginWait();
+  else
+    cursor->EndWait();
+}
+
 bool CBasketManager::PutClipboardText(const std::string &text) {
   if (Services().clipboard().SetText(text))
     return true;

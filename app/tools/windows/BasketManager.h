@@ -89,6 +89,7 @@ private:
   bool AskExcelRange(std::string &startCell, std::string &endCell) override;
   std::optional<std::string> GetClipboardText() override;
   bool PutClipboardText(const std::string &text) override;
+  void ShowWaitCursor(bool on) override;
 
   // Runs a button's rule, shows the core's state and ends the run when the
   // rule closed the window.

@@ -179,6 +179,9 @@ TEST_F(BasketManagerWindowTest, CopyAndPasteGoThroughTheClipboardAndTheEditor) {
     std::string copied;
     ASSERT_TRUE(fakes.clipboard.GetText(copied));
     EXPECT_NE(copied.find("IBM"), std::string::npos);
+    // The template was looked for under the wait cursor, which is gone again.
+    EXPECT_EQ(fakes.cursor.shown, 1);
+    EXPECT_EQ(fakes.cursor.depth, 0);
 
     // The copied text pasted back makes a new template through the editor.
     s.Click(BM::kPaste);

@@ -322,6 +322,15 @@ public:
   virtual DesktopArea Desktop() const = 0;
 };
 
+// The wait cursor over the whole program while a long step runs; a begin
+// and its end come in pairs and may nest.
+class CursorService {
+public:
+  virtual ~CursorService() = default;
+  virtual void BeginWait() = 0;
+  virtual void EndWait() = 0;
+};
+
 class WindowServices {
 public:
   WindowServices() = default;
@@ -350,6 +359,8 @@ public:
   MessageLoop *loop() const { return m_loop ? m_loop : GetLoop(); }
   // The primary screen; a 1024 by 768 screen without a taskbar unless set.
   DesktopArea desktop() const { return m_desktop ? m_desktop->Desktop() : DesktopArea{}; }
+  // The wait cursor; none unless set.
+  CursorService *cursor() const { return m_cursor; }
 
   void SetPrompt(PromptService *s) { m_prompt = s; }
   void SetClipboard(ClipboardService *s) { m_clipboard = s; }
@@ -366,6 +377,7 @@ public:
   void SetLocale(LocaleService *s) { m_locale = s; }
   void SetLoop(MessageLoop *l) { m_loop = l; }
   void SetDesktop(DesktopService *s) { m_desktop = s; }
+  void SetCursor(CursorService *s) { m_cursor = s; }
 
   // Where a handler's exception is reported (the program logs it); the
   // window goes on either way.
@@ -391,6 +403,7 @@ private:
   LocaleService *m_locale = nullptr;
   MessageLoop *m_loop = nullptr;
   DesktopService *m_desktop = nullptr;
+  CursorService *m_cursor = nullptr;
   std::function<void(const std::string &)> m_reporter;
   mutable WindowRegistry m_ownWindows;
 };

@@ -76,6 +76,7 @@ FakeWindowServices::FakeWindowServices() {
   services.SetKeyboard(&keyboard);
   services.SetLocale(&locale);
   services.SetDesktop(&desktop);
+  services.SetCursor(&cursor);
   services.SetErrorReporter([this](const std::string &text) { errors.push_back(text); });
 }
 

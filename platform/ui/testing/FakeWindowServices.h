@@ -236,6 +236,18 @@ public:
   DesktopArea area;
 };
 
+// The wait cursor as a count: how deep it is now and how often it came.
+class RecordingCursor : public CursorService {
+public:
+  void BeginWait() override {
+    ++depth;
+    ++shown;
+  }
+  void EndWait() override { --depth; }
+  int depth = 0;
+  int shown = 0;
+};
+
 // Everything a window needs, faked. The loop is the installed one (the test's
 // ManualLoop). Handler errors are kept in errors.
 struct FakeWindowServices {
@@ -255,6 +267,7 @@ struct FakeWindowServices {
   FakeKeyboard keyboard;
   FakeLocale locale;
   FakeDesktop desktop;
+  RecordingCursor cursor;
   ScriptedDialogRunner dialogs;
 };
 
