@@ -1,0 +1,32 @@
+#pragma once
+// One-click trading on the stock point-and-click windows, answered from the
+// document: the route table and default destinations, the queue names, the
+// per-symbol quantities, the own orders' sides and their change-price
+// dialog.
+#include <optional>
+#include <string>
+
+#include "app/trading/windows/StockPncOneClickView.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
+
+namespace qel {
+
+class CBarDoc;
+
+class FrameStockPncOneClick final : public StockPncOneClickView {
+public:
+  FrameStockPncOneClick(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {}
+
+  StockPncClickRouting ClickRouting(const std::string &symbol) override;
+  std::optional<std::string> PerSymbolQuantity(const std::string &symbol) override;
+  bool IsOtcSymbol(const std::string &symbol) override;
+  char OrderSide(const std::string &key) override;
+  void OpenChangePrice(const std::string &key) override;
+  StockPncOneClickSettings OneClickSettings() override;
+
+private:
+  CBarDoc &m_doc;
+  const FrameDocumentRoles m_roles;
+};
+
+} // namespace qel
