@@ -25,7 +25,7 @@ StockPncClickRouting FrameStockPncOneClick::ClickRouting(const std::string &symb
   routing.defaultStockDestination = m_doc.ResolveDestination("DEFAULT", "", false, false, false, false, false);
   routing.defaultNasdaqDestination = m_doc.ResolveDestination("OTC", "", false, false, false, false, false);
   routing.defaultOtcQueName = m_roles.settings.defaultOTCQueName;
-  routing.queNameForOtcImprovement = m_doc.Transmission().Settings().otcImprovementQueue;
+  routing.queNameForOtcImprovement = m_sending.otcImprovementQueue;
   return routing;
 }
 

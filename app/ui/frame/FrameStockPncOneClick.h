@@ -12,10 +12,14 @@
 namespace qel {
 
 class CBarDoc;
+struct TransmissionSettings;
 
 class FrameStockPncOneClick final : public StockPncOneClickView {
 public:
-  FrameStockPncOneClick(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {}
+  // sending: the send path's settings, kept in place as they are
+  // configured (the OTC improvement queue name).
+  FrameStockPncOneClick(CBarDoc &doc, const FrameDocumentRoles &roles, const TransmissionSettings &sending)
+      : m_doc(doc), m_roles(roles), m_sending(sending) {}
 
   StockPncClickRouting ClickRouting(const std::string &symbol) override;
   std::optional<std::string> PerSymbolQuantity(const std::string &symbol) override;
@@ -27,6 +31,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
+  const TransmissionSettings &m_sending;
 };
 
 } // namespace qel
