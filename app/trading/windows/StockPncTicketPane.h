@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/orders/SlaveOrderParams.h"
+#include "app/trading/pnc/StockPncOneClick.h"
 #include "app/trading/windows/StockTicketRequest.h"
 #include "app/trading/windows/StockTicketRoutes.h"
 #include "app/trading/windows/StockTicketSend.h"
@@ -298,6 +299,9 @@ public:
   // on a list or on a button starts a new symbol.
   bool PreTranslateMessage(const plat::KeyMessage &message);
 
+  // A click on the book or a quote: cleared, then side, quantity (0: the
+  // initial quantity), price, time in force and route from the request.
+  void FillFromClick(const StockPncFillRequest &request, int32_t initialQuantity);
   // Fills the ticket from an order, which becomes its source order.
   void PrefillFromOrder(const StockTicketPrefill &order);
   const std::optional<StockTicketSourceOrder> &SourceOrder() const { return m_source; }

@@ -235,6 +235,12 @@ bool CStockPointNClick::OnInitDialog() {
   s.AttachList(kBidList, &m_bidSource);
   s.AttachList(kAskList, &m_askSource);
   s.AttachList(kLadderList, &m_ladderSource);
+  const auto clicks = [this](StockPncClickList list) {
+    return [this, list](StockPncClickKind kind, int row, int column) { OnBookClick(list, kind, row, column); };
+  };
+  m_bidSource.SetClickHandler(clicks(StockPncClickList::kBid));
+  m_askSource.SetClickHandler(clicks(StockPncClickList::kAsk));
+  m_ladderSource.SetClickHandler(clicks(StockPncClickList::kLadder));
   s.AttachList(kTnsList, m_tnsSource.get());
   m_colours = m_view.BookColours();
   // A new window takes the available books; a restored one keeps its line's

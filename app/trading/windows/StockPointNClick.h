@@ -23,6 +23,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/StockPncOneClickView.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -63,6 +64,8 @@ public:
   virtual bool HasFirstRouterMessage() = 0;
   // The order ticket's view; null: the ticket sends nothing.
   virtual StockPncTicketView *TicketView() { return nullptr; }
+  // One-click trading from the book; null: clicks on the book do nothing.
+  virtual StockPncOneClickView *OneClick() { return nullptr; }
 };
 
 // A book side, the ladder or the time and sales as its list shows it.
@@ -78,8 +81,14 @@ public:
   plat::ColorRef BackColor() const override { return 0xC0C0C0; }
   void Changed() { NotifyReset(); }
   void SetWidths(const std::vector<int> &widths);
+  // Single, right and double clicks on a row, with the column they hit.
+  using ClickHandler = std::function<void(StockPncClickKind kind, int row, int column)>;
+  void SetClickHandler(ClickHandler handler) { m_click = std::move(handler); }
+  void OnCellPress(int row, int column, bool left, unsigned keys) override;
+  void OnRowDoubleClick(int row, int column, bool onExpander) override;
 
 private:
+  ClickHandler m_click;
   Kind m_kind;
   const StockPncSides &m_sides;
   const std::vector<LadderRow> &m_ladder;
@@ -258,6 +267,18 @@ public:
   // "Alerts > Delete": the symbol's alerts, after the trader agrees.
   void OnDeleteAlert();
   void CopyToOrderOnTheStreet();
+  // A click on the bid list, the ask list or the ladder: fills the ticket,
+  // or acts on the own working order of the row.
+  void OnBookClick(StockPncClickList list, StockPncClickKind kind, int row, int column);
+  // What the last clicks selected, for the sweeps and the order commands.
+  struct OneClickSelection {
+    double bidPrice = 0.0;
+    double askPrice = 0.0;
+    std::string bidOrder, askOrder, menuOrder;
+    int menu = 0; // the order menu last opened
+    std::string trackedMarketMaker;
+  };
+  const OneClickSelection &Selection() const { return m_oneClick; }
 
   // The symbol typed into the box and entered: refused when it is not a
   // stock symbol the window can keep in its line.
@@ -356,6 +377,7 @@ private:
   StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
+  OneClickSelection m_oneClick;
 };
 
 // The document's stock point-and-click windows, in the order they opened.

@@ -124,6 +124,7 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
@@ -1021,6 +1022,8 @@ bool CBarApp::CreateFrame() {
   m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
+  m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
+  m_stockPointNClick->SetOneClick(m_stockPncOneClick.get());
   // The tickets link to master orders found through the parent-order manager.
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());

@@ -49,6 +49,7 @@ class FrameOptionPointNClick;
 class FrameOptionLadder;
 class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
+class FrameStockPncOneClick;
 class FrameStockPncMaster;
 class FrameStockPncTradeReport;
 class FrameStockPointNClickWindows;
@@ -322,6 +323,7 @@ private:
   std::unique_ptr<FrameChart> m_charts;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
+  std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
   // Their trade reports' dialog station and put-out table; after the windows.
   std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;

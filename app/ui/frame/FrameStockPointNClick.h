@@ -40,6 +40,9 @@ public:
   // The windows' order tickets read the station through it (null: none).
   void SetTicketView(StockPncTicketView *ticket) { m_ticket = ticket; }
   StockPncTicketView *TicketView() override { return m_ticket; }
+  // One-click trading from the books (null: clicks do nothing).
+  void SetOneClick(StockPncOneClickView *oneClick) { m_oneClick = oneClick; }
+  StockPncOneClickView *OneClick() override { return m_oneClick; }
   void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
 
   // StockPointNClickView
@@ -74,6 +77,7 @@ private:
   FrameStockPointNClickDisplay m_display;
   CStockPointNClickVector m_open;
   StockPncTicketView *m_ticket = nullptr;
+  StockPncOneClickView *m_oneClick = nullptr;
 };
 
 // The open stock point-and-click windows as the document's openers reach

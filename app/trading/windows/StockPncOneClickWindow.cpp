@@ -1,0 +1,116 @@
+// One-click trading on the point-and-click window: the book lists' clicks
+// planned by PlanBookClick, and the ticket filled from a click.
+#include "app/trading/windows/StockPncTicketPane.h"
+#include "app/trading/windows/StockPointNClick.h"
+
+namespace qel {
+
+namespace {
+
+// The time-in-force entry of a fill's code; null leaves the choice as it is.
+const char *StockPncOneClickTifName(char code) {
+  switch (code) {
+  case 0:
+  case '0':
+  case '6':
+  case 'A':
+  case 'B':
+    return "DAY";
+  case '1':
+    return "GTC";
+  case '2':
+    return "OPG";
+  case '3':
+    return "IOC";
+  case '4':
+    return "FOK";
+  default:
+    return nullptr;
+  }
+}
+
+} // namespace
+
+void StockPncBookSource::OnCellPress(int row, int column, bool left, unsigned /*keys*/) {
+  if (m_click)
+    m_click(left ? StockPncClickKind::kSingle : StockPncClickKind::kRight, row, column);
+}
+
+void StockPncBookSource::OnRowDoubleClick(int row, int column, bool /*onExpander*/) {
+  if (m_click)
+    m_click(StockPncClickKind::kDouble, row, column);
+}
+
+void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32_t initialQuantity) {
+  plat::ControlSurface &s = S();
+  OnClear();
+  const int32_t quantity = request.quantity > 0 ? request.quantity : initialQuantity;
+  SetSide(request.side, true);
+  s.SetText(kQuantity, std::to_string(quantity));
+  s.SetText(kPrice, StockPncFillPriceText(request.price));
+  if (const char *tif = StockPncOneClickTifName(request.tif))
+    s.SelectString(kTimeInForce, tif);
+  if (request.route.empty() || s.SelectString(kRoute, request.route) < 0)
+    s.SetCurSel(kRoute, 0);
+  OnRouteChanged();
+  if (request.quantity > 0) {
+    s.SetFocus(kQuantity);
+    s.SetSel(kQuantity, 0, -1);
+  } else {
+    s.SetFocus(request.side == '1' ? kBuy : kSell);
+  }
+}
+
+void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind kind, int row, int column) {
+  StockPncOneClickView *view = m_view.OneClick();
+  if (!view || m_subscribed.empty())
+    return;
+  const StockPncOneClickSettings settings = view->OneClickSettings();
+  StockPncClickInput input;
+  input.list = list;
+  input.kind = kind;
+  input.index = row;
+  input.column = column;
+  input.useDisplayedQty = settings.useDisplayedQty;
+  input.otcSymbol = view->IsOtcSymbol(m_subscribed);
+  input.perSymbolQuantity = view->PerSymbolQuantity(m_subscribed);
+  input.orderSide = [view](const std::string &key) { return view->OrderSide(key); };
+  StockPncClickRouting routing = view->ClickRouting(m_subscribed);
+  routing.depthBookNames = m_nasdaqNames;
+  const StockPncClickAction action = PlanBookClick(input, {m_sides.bids, m_sides.asks, m_ladder}, routing);
+  using Kind = StockPncClickAction::Kind;
+  switch (action.kind) {
+  case Kind::kNone:
+    return;
+  case Kind::kChangePrice:
+    view->OpenChangePrice(action.orderKey);
+    return;
+  case Kind::kOrderMenu:
+    m_oneClick.menuOrder = action.orderKey;
+    (action.bidSide ? m_oneClick.bidOrder : m_oneClick.askOrder) = action.orderKey;
+    (action.bidSide ? m_oneClick.askOrder : m_oneClick.bidOrder).clear();
+    m_oneClick.menu = action.menu;
+    return;
+  case Kind::kSelectOrder:
+    (action.bidSide ? m_oneClick.bidPrice : m_oneClick.askPrice) = 0.0;
+    (action.bidSide ? m_oneClick.bidOrder : m_oneClick.askOrder) = action.orderKey;
+    if (action.clearOtherList || list == StockPncClickList::kLadder)
+      (action.bidSide ? m_oneClick.askOrder : m_oneClick.bidOrder).clear();
+    return;
+  case Kind::kSelectPrice:
+    if (list != StockPncClickList::kLadder) {
+      (action.bidSide ? m_oneClick.bidPrice : m_oneClick.askPrice) = action.price;
+      (action.bidSide ? m_oneClick.askPrice : m_oneClick.bidPrice) = 0.0;
+      if (m_trackMM && m_oneClick.trackedMarketMaker.empty())
+        m_oneClick.trackedMarketMaker = action.trackedMarketMaker;
+    }
+    m_oneClick.bidOrder.clear();
+    m_oneClick.askOrder.clear();
+    return;
+  case Kind::kFill:
+    m_ticket->FillFromClick(action.fill, settings.initialQuantity);
+    return;
+  }
+}
+
+} // namespace qel
