@@ -767,6 +767,14 @@ void COptionPointNClickVector::RefreshAll() {
     w->RebuildOptionList(false);
 }
 
+void COptionPointNClickVector::RefreshWindowsForAccount(const std::string &account) {
+  if (account.empty())
+    return;
+  for (COptionPointNClick *w : m_windows)
+    if (w->Account() == account)
+      w->OnQuoteChange();
+}
+
 void COptionPointNClickVector::CloseAll() {
   while (!m_windows.empty()) {
     COptionPointNClick *w = m_windows.front();

@@ -386,6 +386,9 @@ public:
   void LoadColorSchemes();
   // Every window rebuilds (positions or analytics inputs changed).
   void RefreshAll();
+  // The account's positions changed: the windows showing it rebuild under
+  // the half-second rule.
+  void RefreshWindowsForAccount(const std::string &account);
   // A sweep child changed: the windows whose sweep and underlying it names
   // follow it.
   void UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order);

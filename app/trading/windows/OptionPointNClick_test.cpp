@@ -596,5 +596,24 @@ TEST_F(OptionPointNClickTest, ASweepWithMoreChildrenThanSentIsReportedOnce) {
   EXPECT_TRUE(s.IsEnabled(COptionPointNClick::kHitBid));
 }
 
+// A fill on an account refreshes the windows showing that account only.
+TEST_F(OptionPointNClickTest, AnAccountsPositionsRefreshItsWindowsOnly) {
+  COptionPointNClick *a = Open("IBM");
+  COptionPointNClick *b = Open("IBM");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  b->SelectAccount("ACC2");
+  const auto bidOf = [](const COptionPointNClick &w) { return w.Model().Rows().At(1)->callBid; };
+  const double before = bidOf(*a);
+  view.feed.quotes[FakeOptionChainFeed::Symbol("IBM", true, 20, 3, 26, "100")].bid = 2.75;
+  loop.AdvanceMs(1000);
+  set.RefreshWindowsForAccount("ACCT1");
+  EXPECT_DOUBLE_EQ(bidOf(*a), 2.75);
+  EXPECT_DOUBLE_EQ(bidOf(*b), before);
+  EXPECT_FALSE(b->RefreshPending());
+  set.RefreshWindowsForAccount("ACC2");
+  EXPECT_TRUE(b->RefreshPending()); // within half a second of a's rebuild
+}
+
 } // namespace
 } // namespace qel

@@ -1052,6 +1052,11 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
                                                                              m_doc->Modules().Find<HitBidIdSource>());
   m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
+  // A fill moves the account's positions: its chain windows refresh.
+  m_customerPL->SetOptionPointNClickRefresh(
+      [windows = &m_optionPointNClick->OpenWindows()](const std::string &account) {
+        windows->RefreshWindowsForAccount(account);
+      });
   // The option hit-bid slot hands this station's sweep orders to the windows.
   m_optionPointNClickSweepFollower = std::make_unique<FrameOptionPointNClickSweepFollower>(
       m_optionPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
@@ -1789,6 +1794,8 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
   }
   m_optionLadder.reset();
+  if (m_customerPL)
+    m_customerPL->SetOptionPointNClickRefresh(nullptr);
   if (m_doc)
     if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
       slot->SetOptionHitBidFollower(nullptr);
