@@ -18,6 +18,10 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
@@ -92,11 +96,18 @@ protected:
     m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
                                                                    m_doc->Modules().Find<qel::HitBidIdSource>());
     m_chain->OpenWindows().SetSweeps(m_sweeps.get());
+    m_follower = std::make_unique<qel::FrameOptionPointNClickSweepFollower>(m_chain->OpenWindows(),
+                                                                            [] { return std::string("STA1"); });
+    if (auto *slot = m_doc->Modules().Find<qel::OptionHitBidFollowerSlot>())
+      slot->SetOptionHitBidFollower(m_follower.get());
     m_context.Offer<qel::OptionPointNClickView>(m_chain.get());
     m_context.Offer<qel::COptionPointNClickVector>(&m_chain->OpenWindows());
     qel::RegisterOptionPointNClickWindow(m_kinds);
   }
   void TearDown() override {
+    if (m_doc)
+      if (auto *slot = m_doc->Modules().Find<qel::OptionHitBidFollowerSlot>())
+        slot->SetOptionHitBidFollower(nullptr);
     if (m_chain)
       m_chain->OpenWindows().CloseAll();
     m_chain.reset();
@@ -170,6 +181,7 @@ protected:
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
   std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
   std::unique_ptr<qel::FrameOptionPointNClick> m_chain;
+  std::unique_ptr<qel::FrameOptionPointNClickSweepFollower> m_follower;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   qel::WindowContext m_context{m_fakes.services};
@@ -229,9 +241,11 @@ TEST_F(OptionChainOnRouter, ABidCellsOrderReachesTheRouterWithItsItemsAndFlags) 
 TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTheBalance) {
   ASSERT_NE(PickTheHundredCall(), nullptr);
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  // The check box re-arms the panel first: Max Contracts and the worst price
+  // are typed after it.
+  s.Click(qel::COptionPointNClick::kBidOfferForBalance);
   s.Type(qel::COptionPointNClick::kMaxContracts, "70");
   s.Type(qel::COptionPointNClick::kWorstPrice, "3.12");
-  s.Click(qel::COptionPointNClick::kBidOfferForBalance);
   m_fakes.prompt.QueueAnswer(plat::kIdYes);
   s.Click(qel::COptionPointNClick::kTakeOffer);
   ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 4; }))
@@ -272,6 +286,44 @@ TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTh
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(notices[0].find("HB/TO SENT - You have selected a price *WORSE*"), std::string::npos) << notices[0];
   EXPECT_NE(notices[1].find("HB/TO State-Bal:Y,Upd:N,Px:3.12,Qty:70"), std::string::npos) << notices[1];
+}
+
+// A tracked take-offer: the router's reports of both children reach the
+// window through the document's hit-bid slot, and once both are done the
+// sweep is complete.
+TEST_F(OptionChainOnRouter, ATrackedSweepIsCompleteWhenTheDocumentReportsItsChildrenDone) {
+  qel::COptionPointNClick *w = PickTheHundredCall();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Click(qel::COptionPointNClick::kUpdateMaxContracts);
+  s.Type(qel::COptionPointNClick::kMaxContracts, "41");
+  s.Type(qel::COptionPointNClick::kWorstPrice, "3.11");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(qel::COptionPointNClick::kTakeOffer);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 2; })) << ::testing::PrintToString(Boxes());
+  ASSERT_FALSE(w->SweepId().empty());
+  EXPECT_FALSE(s.IsEnabled(qel::COptionPointNClick::kTakeOffer));
+  int32_t sequence = 500;
+  for (const int32_t quantity : {20, 21}) {
+    auto record = std::make_unique<qel::OrderData>();
+    record->branch = "ABC";
+    record->sequence = sequence++;
+    record->orderYear = 26;
+    record->orderMonth = 3;
+    record->orderDay = 13;
+    record->sideWord = "BUY";
+    record->symbol = "IBM";
+    record->instrument = 'C';
+    record->quantity = quantity;
+    record->executed = quantity;
+    record->account = "ACC1";
+    record->itemG = w->SweepId();
+    record->itemS = "STA1";
+    m_doc->NotifyOrderUpdate(m_doc->Desk().MainOrders().AddOrder(std::move(record)), nullptr, nullptr);
+  }
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kSweepStatus), "Targ:41  Comm:41  Exec:41  Open:0");
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kMaxContracts), "0");
+  EXPECT_TRUE(s.IsEnabled(qel::COptionPointNClick::kTakeOffer));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ StockTradingModule::~StockTradingModule() { TearDown(); }
 ModuleDeclaration StockTradingModule::Declare() const {
   return {.needs = Interfaces<StationRole, OrderUpdateSlots>(),
           .optional = {},
-          .offers = Interfaces<HitBidIdSource, StockLocateMgr, RouteGroupBook>(),
+          .offers = Interfaces<HitBidIdSource, OptionHitBidFollowerSlot, StockLocateMgr, RouteGroupBook>(),
           .late = Interfaces<SprayManagerSource, FoundationHost>()};
 }
 
@@ -32,12 +32,15 @@ void StockTradingModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_slots = context.Find<OrderUpdateSlots>();
   context.Provide<HitBidIdSource>(*this);
+  context.Provide<OptionHitBidFollowerSlot>(*this);
   context.Provide<StockLocateMgr>(m_locates);
   context.Provide<RouteGroupBook>(*this);
   HandOver(context);
-  // The stock windows' slot; the option windows' is their own.
-  if (m_slots)
+  // Both slots: the ids are one set for the stock and the option windows.
+  if (m_slots) {
     m_slots->SetStockHitBidWindows(this);
+    m_slots->SetOptionHitBidWindows(this);
+  }
   // The locate desk's answers and the echoes of this station's requests,
   // stamped with the router's time of the message.
   context.AddRouterElement({.prefix = "<StockLocate", .name = "StockLocate", .handler = [this](const RouterMessage &m) {
@@ -63,11 +66,18 @@ SprayOrder *StockTradingModule::FindSprayOrder(const std::string &key) {
 void StockTradingModule::TearDown() {
   if (m_slots && m_slots->StockHitBidWindows() == this)
     m_slots->SetStockHitBidWindows(nullptr);
+  if (m_slots && m_slots->OptionHitBidWindows() == this)
+    m_slots->SetOptionHitBidWindows(nullptr);
+  m_optionFollower = nullptr;
   m_slots = nullptr;
   m_sprays = nullptr;
   m_foundation = nullptr;
 }
 
-void StockTradingModule::OnHitBidTakeOfferOrder(DotOrder &order) { m_ids.RecordOrder(order); }
+void StockTradingModule::OnHitBidTakeOfferOrder(DotOrder &order) {
+  m_ids.RecordOrder(order);
+  if (m_optionFollower && order.IsOption())
+    m_optionFollower->OnHitBidTakeOfferOrder(order);
+}
 
 } // namespace qel

@@ -20,6 +20,7 @@ class StationRole;
 class StockTradingModule final : public DocumentModule,
                                  public HitBidWindowList,
                                  public HitBidIdSource,
+                                 public OptionHitBidFollowerSlot,
                                  public RouteGroupBook {
 public:
   StockTradingModule();
@@ -32,8 +33,12 @@ public:
   void HandOver(const ModuleContext &context) override;
   void TearDown() override;
 
-  // HitBidWindowList: the order's sweep id is passed over from now on.
+  // HitBidWindowList (the stock and the option slot): the order's sweep id
+  // is passed over from now on; an option order then goes on to the option
+  // windows' follower.
   void OnHitBidTakeOfferOrder(DotOrder &order) override;
+  // OptionHitBidFollowerSlot
+  void SetOptionHitBidFollower(HitBidWindowList *windows) override { m_optionFollower = windows; }
   // HitBidIdSource
   std::string MakeHitBidTakeOfferID() override { return m_ids.MakeHitBidTakeOfferID(); }
   const StockPncHitBidIds &Ids() const { return m_ids; }
@@ -51,6 +56,7 @@ private:
   SprayManagerSource *m_sprays = nullptr;
   FoundationHost *m_foundation = nullptr;
   PingManager m_pings;
+  HitBidWindowList *m_optionFollower = nullptr;
 };
 
 } // namespace qel

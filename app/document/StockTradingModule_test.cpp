@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -54,6 +55,28 @@ TEST_F(StockTradingModuleTest, ThisStationsSweepOrdersArePassedOver) {
   EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAC");
   EXPECT_EQ(dov::GetIniString("OptionPointNClick", "GroupID", ""), "DAAD");
   EXPECT_EQ(ids->MakeHitBidTakeOfferID(), "DAAD");
+}
+
+// Option sweep orders go the same way: their ids are passed over, and each
+// option order then reaches the option windows' follower once set.
+TEST_F(StockTradingModuleTest, OptionSweepOrdersAreRecordedThenHandedToTheOptionWindows) {
+  struct Follower final : HitBidWindowList {
+    void OnHitBidTakeOfferOrder(DotOrder &order) override { groups.push_back(order.GetExtraItemG()); }
+    std::vector<std::string> groups;
+  } follower;
+  OptionHitBidFollowerSlot *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>();
+  ASSERT_NE(slot, nullptr);
+  DotOrder *call = AddSweepOrder(31, "STA1", "DAAA");
+  call->SetInstrumentLetter('C');
+  m_doc->NotifyOrderUpdate(call, nullptr, nullptr); // nobody follows yet
+  slot->SetOptionHitBidFollower(&follower);
+  DotOrder *put = AddSweepOrder(32, "STA1", "DAAB");
+  put->SetInstrumentLetter('P');
+  m_doc->NotifyOrderUpdate(put, nullptr, nullptr);
+  m_doc->NotifyOrderUpdate(AddSweepOrder(33, "STA1", "DAAC"), nullptr, nullptr); // a stock order
+  slot->SetOptionHitBidFollower(nullptr);
+  EXPECT_EQ(follower.groups, (std::vector<std::string>{"DAAB"}));
+  EXPECT_EQ(m_doc->Modules().Find<HitBidIdSource>()->MakeHitBidTakeOfferID(), "DAAD");
 }
 
 // The router's locate answers reach the locate book, and no placeholder row

@@ -50,6 +50,15 @@ public:
   virtual void OnHitBidTakeOfferOrder(DotOrder &order) = 0;
 };
 
+// Where the option chain windows follow their sweeps: the holder of the
+// day's sweep ids takes the option hit-bid slot, records each order's id and
+// hands the order on to the follower set here (none: nobody follows).
+class OptionHitBidFollowerSlot {
+public:
+  virtual ~OptionHitBidFollowerSlot() = default;
+  virtual void SetOptionHitBidFollower(HitBidWindowList *windows) = 0;
+};
+
 // The program's record of option exercise ids (group letter 'E').
 class ExerciseIdRecord {
 public:

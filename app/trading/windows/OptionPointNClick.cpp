@@ -156,7 +156,13 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   OnCommand(kSend, [this] { OnButtonSendOrder(); });
   OnCommand(kHitBid, [this] { OnHitBidTakeOffer(SweepSide::kHitBid); });
   OnCommand(kTakeOffer, [this] { OnHitBidTakeOffer(SweepSide::kTakeOffer); });
-  OnCommand(kClear, [this] { OnClear(); });
+  OnCommand(kClear, [this] {
+    OnClear();
+    ResetHitBidTakeOffer();
+  });
+  OnCommand(kResetSweep, [this] { ResetHitBidTakeOffer(); });
+  OnCommand(kBidOfferForBalance, [this] { OnSweepCheck(kBidOfferForBalance); });
+  OnCommand(kUpdateMaxContracts, [this] { OnSweepCheck(kUpdateMaxContracts); });
   // Covered and Uncovered: a click checks one and unchecks the other, a
   // click on the checked one unchecks it; both may be unchecked.
   for (const int id : {kCovered, kUncovered})
@@ -193,7 +199,6 @@ bool COptionPointNClick::OnInitDialog() {
   m_chainSource->SetRowColours(m_view.RowColours());
   for (const int id : {kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations})
     s.SetCheck(id, 1);
-  s.SetText(kMaxContracts, "100");
   const plat::Rect &p = m_setup.placement;
   if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
     plat::WindowPlacement placement;
@@ -222,6 +227,8 @@ bool COptionPointNClick::OnInitDialog() {
   // The delta-neutral trade is not offered from this window yet.
   s.Enable(kTradeDeltaNeutral, false);
   OnClear();
+  s.Show(kResetSweep, false);
+  ResetHitBidTakeOffer();
   SetTimer(kTimer, kTimerPeriodMs);
   if (!m_setup.symbol.empty()) {
     s.SetText(kSymbol, m_setup.symbol);
@@ -269,6 +276,7 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
     return;
   BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe('%s')", symbol.c_str());
   UnsubscribeUnadvise();
+  ResetHitBidTakeOffer();
   m_model->SetUnderlying(symbol);
   m_seriesIndex.Clear();
   m_optionSymbol.clear();
@@ -419,6 +427,7 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   const OptionChainRow *chainRow = m_model->Rows().At(row);
   if (!chainRow || !HasSurface())
     return;
+  ResetHitBidTakeOffer();
   plat::ControlSurface &s = Surface();
   struct Pick {
     const char *callPut;
@@ -756,6 +765,14 @@ void COptionPointNClickVector::LoadColorSchemes() {
 void COptionPointNClickVector::RefreshAll() {
   for (COptionPointNClick *w : m_windows)
     w->RebuildOptionList(false);
+}
+
+void COptionPointNClickVector::RefreshWindowsForAccount(const std::string &account) {
+  if (account.empty())
+    return;
+  for (COptionPointNClick *w : m_windows)
+    if (w->Account() == account)
+      w->OnQuoteChange();
 }
 
 void COptionPointNClickVector::CloseAll() {

@@ -13,6 +13,7 @@
 // checked by the chain ticket's rules (app/trading/options/OptionChainTicket.h).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -75,6 +76,16 @@ public:
   // switches off), resolved for the underlying as an option order; empty
   // when none.
   virtual std::string RouteForExchange(const std::string &letter, const std::string &underlying) = 0;
+};
+
+// A child order of a sweep as the router last reported it (the station's
+// own orders only).
+struct OptionSweepOrderReport {
+  std::string key{};     // the order's key
+  std::string groupId{}; // the sweep id
+  std::string symbol{};  // the underlying
+  int64_t leaves = 0;
+  int64_t executed = 0;
 };
 
 // The selected option's quotes by exchange.
@@ -253,6 +264,17 @@ public:
   // price or better, capped by Max Contracts, with a balance order when
   // asked.
   void OnHitBidTakeOffer(SweepSide side);
+  // A child of the current sweep changed. A tracked sweep ("Update Max
+  // Contracts when Sweep Complete") is complete once every child sent has
+  // reported and none is open: Max Contracts then shows what is left of its
+  // target and both buttons take clicks again.
+  void UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order);
+  // The sweep state cleared and the panel armed again (a tracked sweep not
+  // complete is reported to the desk first).
+  void ResetHitBidTakeOffer();
+  const std::string &SweepId() const { return m_sweepId; }
+  int32_t SweepTarget() const { return m_sweepTarget; }
+  int32_t SweepExecuted() const { return m_sweepExecuted; }
   // The ticket's side: '1' buy, '2' sell, anything else none.
   void SetTicketSide(char side);
   // The controls that follow the route and the time in force.
@@ -287,6 +309,11 @@ private:
   void UpdateMinQtyControls();
   // Clears the worst price.
   void ClearSweepSelection();
+  // The panel's check boxes: one excludes the other; Reset shows while
+  // sweeps are tracked.
+  void OnSweepCheck(int id);
+  // Step 4 of the follow-up: the totals shown and a complete sweep closed.
+  void CheckSweepComplete();
 
   OptionPointNClickView &m_view;
   COptionPointNClickVector *m_set;
@@ -322,6 +349,13 @@ private:
   // The current sweep's id; empty between sweeps.
   std::string m_sweepId{};
   int m_sweepOrdersSent = 0;
+  // The current sweep's children by order key, and the keys of children of
+  // finished sweeps (their reports are ignored).
+  std::map<std::string, OptionSweepOrderReport> m_sweepOrders{};
+  std::set<std::string> m_previousSweepOrders{};
+  int32_t m_sweepTarget = 0;   // tracked: Max Contracts when the id was taken
+  int32_t m_sweepExecuted = 0; // executed by the finished sweeps of the target
+  bool m_sweepActive = false;  // children are being sent
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
 };
@@ -352,6 +386,14 @@ public:
   void LoadColorSchemes();
   // Every window rebuilds (positions or analytics inputs changed).
   void RefreshAll();
+  // The account's positions changed: the windows showing it rebuild under
+  // the half-second rule.
+  void RefreshWindowsForAccount(const std::string &account);
+  // A sweep child changed: the windows whose sweep and underlying it names
+  // follow it.
+  void UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order);
+  // True the first time a sweep id is reported inconsistent in this run.
+  bool FirstCountWarning(const std::string &sweepId) { return m_countWarned.insert(sweepId).second; }
   void CloseAll();
   // The half-second rule of quote notices, one for all windows.
   OptionChainThrottle &Throttle() { return m_throttle; }
@@ -368,6 +410,7 @@ private:
   OptionChainThrottle m_throttle;
   OptionOrderTicketView *m_orders = nullptr;
   OptionPointNClickSweeps *m_sweeps = nullptr;
+  std::set<std::string> m_countWarned{};
 };
 
 // The window limit: 2 while "OptionPointNClick" "Halt" is set (default 0),

@@ -2,6 +2,7 @@
 // click, the legs planned from the selected series' exchange quotes, the
 // trader's confirmation, the two notices and the children through the
 // option tickets' send path, then the balance order.
+#include <algorithm>
 #include <limits>
 
 #include <fmt/printf.h>
@@ -33,6 +34,11 @@ constexpr NumberSettingRow kOptionPointNClickSweepCxlMinRow =
 constexpr NumberSettingRow kOptionPointNClickSweepCxlSecRow =
     NumberRow("OptionPointNClick", "HitBidTakeOfferTifCxlSec", "0", 0, 24 * 3600);
 constexpr TextSettingRow kOptionPointNClickSweepDestRow = TextRow("OptionPointNClick", "HitBidTakeOfferDest1", "");
+constexpr NumberSettingRow kOptionPointNClickSweepMaxQtyRow =
+    NumberRow("OptionPointNClick", "HidBidTakeOfferMaxQty", "100", 1, 9999);
+constexpr NumberSettingRow kOptionPointNClickWarnOnResetRow =
+    FlagRow("OptionPointNClick", "HBTOWarnOnResetBeforeCompleted", "0");
+constexpr NumberSettingRow kOptionPointNClickCountWarningRow = FlagRow("OptionPointNClick", "HBTOCountWarning", "0");
 constexpr const char *kOptionPointNClickSweepDestinations[] = {"ISE",  "CBOE", "AMEX",   "PSE", "PHLX", "BOX",
                                                                "NSDQ", "BATS", "NSDQBX", "C2",  "MIAMI"};
 
@@ -50,6 +56,110 @@ std::vector<std::string> OptionPointNClickSweepDestinations() {
 void COptionPointNClick::ClearSweepSelection() {
   if (HasSurface())
     Surface().SetText(kWorstPrice, "");
+}
+
+void COptionPointNClickVector::UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order) {
+  if (order.groupId.empty())
+    return;
+  const std::vector<COptionPointNClick *> windows = m_windows;
+  for (COptionPointNClick *w : windows)
+    if (w->SweepId() == order.groupId && w->SubscribedSymbol() == order.symbol)
+      w->UpdateHitBidTakeOfferData(order);
+}
+
+void COptionPointNClick::UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order) {
+  if (!HasSurface() || m_previousSweepOrders.count(order.key) != 0)
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kSweepStatus, "");
+  if (!Checked(kUpdateMaxContracts))
+    return;
+  m_sweepOrders[order.key] = order;
+  CheckSweepComplete();
+}
+
+void COptionPointNClick::CheckSweepComplete() {
+  if (m_sweepActive || m_sweepId.empty())
+    return;
+  plat::ControlSurface &s = Surface();
+  const size_t sent = static_cast<size_t>(m_sweepOrdersSent);
+  if (m_sweepOrders.size() == sent && sent > 0) {
+    int64_t open = 0;
+    int64_t executed = 0;
+    for (const auto &[key, child] : m_sweepOrders) {
+      open += child.leaves;
+      executed += child.executed;
+    }
+    const int64_t exec = m_sweepExecuted + executed;
+    const auto number = [](int64_t n) { return n == 0 ? std::string("0") : dov::FormatWholeNumber(n, false); };
+    s.SetText(kSweepStatus, fmt::sprintf("Targ:%s  Comm:%s  Exec:%s  Open:%s", number(m_sweepTarget),
+                                         number(exec + open), number(exec), number(open)));
+    if (open > 0)
+      return;
+    m_sweepExecuted = static_cast<int32_t>(std::min<int64_t>(exec, std::numeric_limits<int32_t>::max()));
+    for (const auto &[key, child] : m_sweepOrders)
+      m_previousSweepOrders.insert(key);
+    m_sweepOrders.clear();
+    m_sweepOrdersSent = 0;
+    s.SetText(kMaxContracts, std::to_string(std::max(0, m_sweepTarget - m_sweepExecuted)));
+    const bool blocked = m_orders && m_orders->OptionTradingBlocked();
+    s.Enable(kHitBid, !blocked);
+    s.Enable(kTakeOffer, !blocked);
+    BugOutLog(2, kOptionPointNClickSweepSource, __LINE__, "COptionPointNClick sweep %s complete: %i of %i executed",
+              m_sweepId.c_str(), m_sweepExecuted, m_sweepTarget);
+  } else if (m_sweepOrders.size() > sent) {
+    if (!m_set || m_set->FirstCountWarning(m_sweepId)) {
+      if (m_sweeps)
+        m_sweeps->SendSweepNotice(
+            fmt::sprintf("Error: HB/TO '%s' order map contains more orders than expected", m_sweepId), m_optionSymbol,
+            m_branch);
+      if (ReadSetting(kOptionPointNClickCountWarningRow) == 1)
+        MessageBox("The Hit Bid/Take Offer sweep has entered an inconsistent state.  Please call the support desk.",
+                   "QEL", kOptionPointNClickSweepErrorBox);
+    }
+  }
+}
+
+void COptionPointNClick::ResetHitBidTakeOffer() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  if (m_sweepTarget > 0 && m_sweepTarget != m_sweepExecuted) {
+    if (m_sweeps)
+      m_sweeps->SendSweepNotice("HB/TO has been reset before completion", m_optionSymbol, m_branch);
+    if (ReadSetting(kOptionPointNClickWarnOnResetRow) == 1)
+      MessageBox("Sweep was reset before it was completed", "QEL", kOptionPointNClickSweepErrorBox);
+  }
+  ClearSweepSelection();
+  s.SetText(kMaxContracts, std::to_string(ReadSetting(kOptionPointNClickSweepMaxQtyRow)));
+  m_sweepId.clear();
+  m_sweepOrders.clear();
+  m_previousSweepOrders.clear();
+  m_sweepOrdersSent = 0;
+  m_sweepTarget = 0;
+  m_sweepExecuted = 0;
+  m_sweepActive = false;
+  s.SetText(kSweepStatus, "");
+  const bool blocked = m_orders && m_orders->OptionTradingBlocked();
+  for (const int id : {kHitBid, kTakeOffer}) {
+    s.Enable(id, !blocked);
+    s.Show(id, true);
+  }
+  s.Enable(kMaxContracts, true);
+}
+
+void COptionPointNClick::OnSweepCheck(int id) {
+  plat::ControlSurface &s = Surface();
+  if (id == kBidOfferForBalance && Checked(kBidOfferForBalance)) {
+    s.SetCheck(kUpdateMaxContracts, 0);
+    s.Show(kResetSweep, false);
+  } else if (id == kUpdateMaxContracts) {
+    const bool tracked = Checked(kUpdateMaxContracts);
+    if (tracked)
+      s.SetCheck(kBidOfferForBalance, 0);
+    s.Show(kResetSweep, tracked);
+  }
+  ResetHitBidTakeOffer();
 }
 
 void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
@@ -156,8 +266,16 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
     expiry = static_cast<int32_t>(std::stol(*e));
     tif = "DAY";
   }
-  m_sweepId = m_sweeps->MakeSweepId();
+  // A tracked sweep goes on under its id until its target is done.
+  const bool tracked = Checked(kUpdateMaxContracts);
+  if (!tracked || m_sweepTarget == 0) {
+    m_sweepId = m_sweeps->MakeSweepId();
+    m_sweepOrders.clear();
+    m_sweepTarget = tracked ? *maxContracts : 0;
+    m_sweepExecuted = 0;
+  }
   if (m_sweepId.empty()) {
+    m_sweepTarget = 0;
     ClearSweepSelection();
     return refuse("You have exceeded the number of Hit Bid/Take Offer orders allowed for the day.", 0,
                   kOptionPointNClickSweepErrorBox);
@@ -221,12 +339,14 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
     }
   };
   m_sweepOrdersSent = 0;
+  m_sweepActive = true;
   int32_t contracts = 0;
   const std::vector<int32_t> quantities = SweepChildQuantities(legs, *maxContracts);
   for (size_t i = 0; i < quantities.size(); ++i) {
     const SweepLeg &leg = legs[i];
     const std::string priceText = m_orders->NormalizePriceText(dov::FormatPriceText(leg.price));
     if (priceText.empty()) {
+      m_sweepActive = false;
       refuse("Invalid Price; cancelling order.");
       ClearSweepSelection();
       return;
@@ -252,9 +372,19 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   BugOutLog(2, kOptionPointNClickSweepSource, __LINE__,
             "COptionPointNClick::OnButtonHitbidTakeOffer() sweep %s: %i orders, %i contracts", m_sweepId.c_str(),
             m_sweepOrdersSent, contracts);
+  // A tracked sweep holds the panel until its children have finished.
+  if (tracked && m_sweepOrdersSent > 0) {
+    s.Show(hit ? kTakeOffer : kHitBid, false);
+    for (const int id : {kHitBid, kTakeOffer, kMaxContracts})
+      s.Enable(id, false);
+  }
   ClearSweepSelection();
-  s.SetCheck(kBidOfferForBalance, 0);
   s.SetFocus(kMaxContracts);
+  s.SetCheck(kBidOfferForBalance, 0);
+  m_sweepActive = false;
+  // Children the router answered while they were being sent are counted now.
+  if (tracked)
+    CheckSweepComplete();
 }
 
 } // namespace qel

@@ -497,5 +497,123 @@ TEST_F(OptionPointNClickTest, ASweepRefusedOrDeclinedSendsNothing) {
   }
 }
 
+// A tracked sweep of 10 hits CBOE (5) and ISE (5) under one id; the panel
+// waits for both children, then offers what is left of the target under the
+// same id; Reset before the target is done tells the desk.
+TEST_F(OptionPointNClickTest, ATrackedSweepFollowsItsChildrenUntilTheTargetIsDone) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kResetSweep));
+  s.Click(COptionPointNClick::kUpdateMaxContracts);
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kResetSweep));
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  s.Type(COptionPointNClick::kMaxContracts, "10");
+  s.Type(COptionPointNClick::kWorstPrice, "2.45");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  ASSERT_EQ(orders.sent.size(), 2u) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(w->SweepId(), "DAAA");
+  EXPECT_EQ(w->SweepTarget(), 10);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kTakeOffer));
+  for (const int id : {COptionPointNClick::kHitBid, COptionPointNClick::kTakeOffer, COptionPointNClick::kMaxContracts})
+    EXPECT_FALSE(s.IsEnabled(id)) << id;
+
+  const struct {
+    const char *what;
+    OptionSweepOrderReport report;
+    const char *status;
+    bool complete;
+  } steps[] = {
+      {"the first child rests", {"K1", "DAAA", "IBM", 5, 0}, "", false},
+      {"another sweep's order", {"K9", "DAAB", "IBM", 0, 9}, "", false},
+      {"another underlying's order", {"K8", "DAAA", "MSFT", 0, 9}, "", false},
+      {"the second child fills 3", {"K2", "DAAA", "IBM", 0, 3}, "Targ:10  Comm:8  Exec:3  Open:5", false},
+      {"the first fills 2, the rest cancelled", {"K1", "DAAA", "IBM", 0, 2}, "Targ:10  Comm:5  Exec:5  Open:0", true},
+  };
+  for (const auto &step : steps) {
+    set.UpdateHitBidTakeOfferData(step.report);
+    EXPECT_EQ(s.GetText(COptionPointNClick::kSweepStatus), step.status) << step.what;
+    EXPECT_EQ(s.IsEnabled(COptionPointNClick::kHitBid), step.complete) << step.what;
+  }
+  EXPECT_EQ(w->SweepExecuted(), 5);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "5");
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kTakeOffer));
+  EXPECT_FALSE(s.IsEnabled(COptionPointNClick::kMaxContracts));
+  // A finished child's later report changes nothing.
+  set.UpdateHitBidTakeOfferData({"K2", "DAAA", "IBM", 0, 4});
+  EXPECT_EQ(s.GetText(COptionPointNClick::kSweepStatus), "Targ:10  Comm:5  Exec:5  Open:0");
+
+  // The rest goes under the same id.
+  orders.sent.clear();
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(std::string(orders.sent[0].Fields().itemG), "DAAA");
+  EXPECT_EQ(orders.sent[0].GetQuantity(), 5);
+  EXPECT_EQ(sweeps.ids, (std::vector<std::string>{"DAAB"}));
+
+  sweeps.notices.clear();
+  s.Click(COptionPointNClick::kResetSweep);
+  EXPECT_EQ(sweeps.notices, (std::vector<std::string>{"IBM_CALL_20MAR26_100: HB/TO has been reset before completion"}));
+  EXPECT_EQ(w->SweepId(), "");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "100");
+  for (const int id : {COptionPointNClick::kHitBid, COptionPointNClick::kTakeOffer, COptionPointNClick::kMaxContracts})
+    EXPECT_TRUE(s.IsEnabled(id)) << id;
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kTakeOffer));
+}
+
+// More children reported than were sent: the desk hears of it once per id;
+// untracked sweeps take a new id each click and are not counted.
+TEST_F(OptionPointNClickTest, ASweepWithMoreChildrenThanSentIsReportedOnce) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Click(COptionPointNClick::kUpdateMaxContracts);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  s.Type(COptionPointNClick::kMaxContracts, "5");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+  sweeps.notices.clear();
+  for (const char *key : {"K1", "K2", "K3"})
+    set.UpdateHitBidTakeOfferData({key, "DAAA", "IBM", 5, 0});
+  EXPECT_EQ(sweeps.notices,
+            (std::vector<std::string>{
+                "IBM_CALL_20MAR26_100: Error: HB/TO 'DAAA' order map contains more orders than expected"}));
+
+  // Untracked: the check box off, each click its own id, no status kept.
+  s.Click(COptionPointNClick::kUpdateMaxContracts);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kResetSweep));
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  s.Type(COptionPointNClick::kMaxContracts, "5");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  EXPECT_EQ(w->SweepId(), "DAAB");
+  EXPECT_EQ(w->SweepTarget(), 0);
+  set.UpdateHitBidTakeOfferData({"K4", "DAAB", "IBM", 0, 5});
+  EXPECT_EQ(s.GetText(COptionPointNClick::kSweepStatus), "");
+  EXPECT_TRUE(s.IsEnabled(COptionPointNClick::kHitBid));
+}
+
+// A fill on an account refreshes the windows showing that account only.
+TEST_F(OptionPointNClickTest, AnAccountsPositionsRefreshItsWindowsOnly) {
+  COptionPointNClick *a = Open("IBM");
+  COptionPointNClick *b = Open("IBM");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  b->SelectAccount("ACC2");
+  const auto bidOf = [](const COptionPointNClick &w) { return w.Model().Rows().At(1)->callBid; };
+  const double before = bidOf(*a);
+  view.feed.quotes[FakeOptionChainFeed::Symbol("IBM", true, 20, 3, 26, "100")].bid = 2.75;
+  loop.AdvanceMs(1000);
+  set.RefreshWindowsForAccount("ACCT1");
+  EXPECT_DOUBLE_EQ(bidOf(*a), 2.75);
+  EXPECT_DOUBLE_EQ(bidOf(*b), before);
+  EXPECT_FALSE(b->RefreshPending());
+  set.RefreshWindowsForAccount("ACC2");
+  EXPECT_TRUE(b->RefreshPending()); // within half a second of a's rebuild
+}
+
 } // namespace
 } // namespace qel

@@ -1055,6 +1055,18 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
                                                                              m_doc->Modules().Find<HitBidIdSource>());
   m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
+  // A fill moves the account's positions: its chain windows refresh.
+  m_customerPL->SetOptionPointNClickRefresh(
+      [windows = &m_optionPointNClick->OpenWindows()](const std::string &account) {
+        windows->RefreshWindowsForAccount(account);
+      });
+  // The option hit-bid slot hands this station's sweep orders to the windows.
+  m_optionPointNClickSweepFollower = std::make_unique<FrameOptionPointNClickSweepFollower>(
+      m_optionPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
+        return station ? station->Identity().stationId : std::string();
+      });
+  if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
+    slot->SetOptionHitBidFollower(m_optionPointNClickSweepFollower.get());
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
                                                                                m_optionPointNClick->OpenWindows());
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
@@ -1785,6 +1797,12 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
   }
   m_optionLadder.reset();
+  if (m_customerPL)
+    m_customerPL->SetOptionPointNClickRefresh(nullptr);
+  if (m_doc)
+    if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
+      slot->SetOptionHitBidFollower(nullptr);
+  m_optionPointNClickSweepFollower.reset();
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_optionPointNClickSweeps.reset();

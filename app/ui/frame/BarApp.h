@@ -66,6 +66,7 @@ class FrameBookNotify;
 class FrameStreetBookings;
 class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
+class FrameOptionPointNClickSweepFollower;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
@@ -330,6 +331,7 @@ private:
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
+  std::unique_ptr<FrameOptionPointNClickSweepFollower> m_optionPointNClickSweepFollower;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;

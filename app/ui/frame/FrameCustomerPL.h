@@ -77,9 +77,8 @@ public:
   // CustomerPLOpener
   void OpenCustomerPLWindow(const PlWindowEntry &saved) override;
   // PositionWindows: the P/L windows, the flexible P/L window (once the
-  // frame hands it over), the stock point-and-click windows (once the frame
-  // hands them over) and the account-symbol index; the option
-  // point-and-click windows are not in the station.
+  // frame hands it over), the stock and the option point-and-click windows
+  // (once the frame hands them over) and the account-symbol index.
   void RefreshCustomerProfitLoss(const std::string &account, int flag) override;
   void RefreshStockPointNClick(const std::string &account) override {
     if (m_stockPointNClick)
@@ -90,7 +89,13 @@ public:
   }
   // The flexible P/L window hears of the fill through its frame.
   void UpdateFlexibleProfitLoss(DotOrder &order, const std::string &secondAccount) override;
-  void RefreshOptionPointNClick(const std::string &) override {}
+  void RefreshOptionPointNClick(const std::string &account) override {
+    if (m_optionPointNClick)
+      m_optionPointNClick(account);
+  }
+  void SetOptionPointNClickRefresh(std::function<void(const std::string &)> refresh) {
+    m_optionPointNClick = std::move(refresh);
+  }
   void AddAccountSymbol(const std::string &account, const std::string &symbol) override;
   // CustomerPLMenu
   void SetPLMenuEntries(const std::vector<PLMenuEntry> &entries) override;
@@ -100,6 +105,7 @@ public:
 
 private:
   std::function<void(const std::string &)> m_stockPointNClick;
+  std::function<void(const std::string &)> m_optionPointNClick;
   // The appliers' refresh requests (an execution report, an admin).
   class PLHooks final : public NullApplierHooks {
   public:

@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 
 #include "app/document/BarDoc.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/trading/options/OptionSweep.h"
@@ -36,6 +37,16 @@ std::string FrameOptionPointNClickSweeps::RouteForExchange(const std::string &le
     choice.routes.emplace_back(route, queue);
   const std::string route = GetRouteForExchange(choice, letter, false, false);
   return m_doc.ResolveDestination(route, underlying, true, false, false, false, false);
+}
+
+void FrameOptionPointNClickSweepFollower::OnHitBidTakeOfferOrder(DotOrder &order) {
+  if (!m_stationId || order.GetStationID() != m_stationId())
+    return;
+  m_open.UpdateHitBidTakeOfferData({.key = order.GetOrderKey(),
+                                    .groupId = order.GetExtraItemG(),
+                                    .symbol = order.GetSymbol(),
+                                    .leaves = order.GetLeavesQuantity(),
+                                    .executed = order.GetExecutedQuantity()});
 }
 
 } // namespace qel

@@ -3,8 +3,10 @@
 // sweep id from the document's one id source (shared with the stock
 // windows), the notices through the document's notice sender, and the route
 // of an exchange letter from the option routes the router announced.
+#include <functional>
 #include <string>
 
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel {
@@ -28,6 +30,21 @@ private:
   CBarDoc &m_doc;
   const DestinationTable &m_destinations;
   HitBidIdSource *m_ids;
+};
+
+// Behind the document's option hit-bid slot: an order of this station's
+// option sweeps reaches the windows of its sweep and underlying, which follow
+// it by its key.
+class FrameOptionPointNClickSweepFollower final : public HitBidWindowList {
+public:
+  // stationId: this station's id, asked at each order.
+  FrameOptionPointNClickSweepFollower(COptionPointNClickVector &open, std::function<std::string()> stationId)
+      : m_open(open), m_stationId(std::move(stationId)) {}
+  void OnHitBidTakeOfferOrder(DotOrder &order) override;
+
+private:
+  COptionPointNClickVector &m_open;
+  std::function<std::string()> m_stationId;
 };
 
 } // namespace qel
