@@ -5,6 +5,7 @@
 // time in force and the route's options of its own. A fill shows it; Send,
 // Esc or the close box hide it ("Scale" keeps it open after a send). It
 // runs the same checks, request and send steps as the window's ticket.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +19,8 @@ namespace qel {
 // The last place of a pop-up ticket, shared by every window: left and top
 // of its normal rectangle in screen pixels, -1 until known.
 struct PopUpOrderPlace {
-  long left = -1;
-  long top = -1;
+  int32_t left = -1;
+  int32_t top = -1;
   bool Known() const { return left != -1 || top != -1; }
 };
 PopUpOrderPlace &LastPopUpOrderPlace();

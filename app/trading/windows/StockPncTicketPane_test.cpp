@@ -762,6 +762,36 @@ TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
   EXPECT_FALSE(Ticket().Options().source.has_value());
 }
 
+TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedded) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.quantity = 700;
+  order.priceText = "10.5";
+  // Embedded (the default): the window's ticket takes it.
+  window->PrefillTicket(order);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
+  EXPECT_FALSE(popUp.IsWindowVisible());
+  // Not embedded: the pop-up opens under the window's lower left corner...
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  order.quantity = 800;
+  window->PrefillTicket(order);
+  EXPECT_TRUE(popUp.IsWindowVisible());
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kQuantity), "800");
+  EXPECT_EQ(popUp.GetWindowRect().left, S().GetWindowRect().left);
+  EXPECT_EQ(popUp.GetWindowRect().top, S().GetWindowRect().bottom);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
+  // ...or at the last pop-up's place when the trader asks for that.
+  dov::WriteIniString("PointNClick", "AlwaysPutNewOrderDialogInLastPosition", "1");
+  LastPopUpOrderPlace() = PopUpOrderPlace{.left = 300, .top = 200};
+  window->PrefillTicket(order);
+  EXPECT_EQ(popUp.GetWindowRect().left, 300);
+  EXPECT_EQ(popUp.GetWindowRect().top, 200);
+  LastPopUpOrderPlace() = PopUpOrderPlace{};
+}
+
 // ---- The pop-up ticket: it works for its owner's symbol, account and
 // branch, shows on a fill and hides on Esc and after a send (not with
 // "Scale"), and remembers its place for the next run.
@@ -862,11 +892,11 @@ TEST_F(StockPncPopUpTest, ShortAndExemptChangeOnlyTheSideText) {
 TEST_F(StockPncPopUpTest, StoredPlaceIsReadWholeOrNotAtAll) {
   struct Case {
     const char *text;
-    std::optional<std::pair<long, long>> place;
+    std::optional<std::pair<int32_t, int32_t>> place;
   };
   const Case cases[] = {
-      {"300,200,", std::pair<long, long>{300, 200}},
-      {"-40,15,", std::pair<long, long>{-40, 15}},
+      {"300,200,", std::pair<int32_t, int32_t>{300, 200}},
+      {"-40,15,", std::pair<int32_t, int32_t>{-40, 15}},
       {"300", std::nullopt},
       {"300,abc,", std::nullopt},
       {"300,2e2,", std::nullopt},

@@ -23,6 +23,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -217,6 +218,16 @@ public:
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
   StockPncTicketPane &Ticket() { return *m_ticket; }
+  // The pop-up ticket (" New Order"); null before the window exists.
+  CPopUpOrder *PopUpTicket() { return m_popUp.get(); }
+  // "PointNClick" "EmbedNewOrder" 0: orders are filled into the pop-up.
+  static bool UsesPopUpTicket();
+  // Fills the pop-up from an order, places it (at the last pop-up's place
+  // with "AlwaysPutNewOrderDialogInLastPosition", else under the window's
+  // lower left corner) and shows it.
+  void ShowPopUpTicket(const StockTicketPrefill &order);
+  // An order for the ticket: the pop-up's or the embedded one's.
+  void PrefillTicket(const StockTicketPrefill &order);
   const StockPncBooks &Books() const { return m_setup.books; }
   const std::string &PanelMask() const { return m_setup.mask; }
   bool ShowsOrders() const { return m_setup.showOrders; }
@@ -356,6 +367,7 @@ private:
   StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
+  std::unique_ptr<CPopUpOrder> m_popUp;
 };
 
 // The document's stock point-and-click windows, in the order they opened.
