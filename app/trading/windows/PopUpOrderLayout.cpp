@@ -27,6 +27,9 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
       case Pane::kClear:
       case Pane::kLink:
       case Pane::kMasterList:
+      case Pane::kDefaultToLabel:
+      case Pane::kDefaultShort:
+      case Pane::kDefaultCover:
         control.style |= plat::kCsHidden;
         break;
       default:

@@ -202,6 +202,10 @@ public:
     kPrincipalTrade = 3024,
     kAnonymous = 3153,
     kDriver = 3592,
+    // The default side boxes: a sell goes short, a buy covers.
+    kDefaultToLabel = 2349,
+    kDefaultShort = 1907,
+    kDefaultCover = 3134,
     // The broker algorithm panel (in the NASDAQ rows' place).
     kAlgorithmLabel = 3343,
     kAlgorithm = 3159,

@@ -762,6 +762,64 @@ TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
   EXPECT_FALSE(Ticket().Options().source.has_value());
 }
 
+TEST_F(StockPncTicketPaneTest, DefaultSideBoxesApplyToTheSideButtonsOnly) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    bool defaultShort;
+    bool defaultCover;
+    int button;
+    const char *side;
+    int cover;
+  };
+  const Case cases[] = {
+      {true, false, StockPncTicketPane::kSell, "SSHRT", 0},
+      {false, false, StockPncTicketPane::kSell, "SL", 0},
+      {false, true, StockPncTicketPane::kBuy, "BUY", 1},
+      {false, false, StockPncTicketPane::kBuy, "BUY", 0},
+  };
+  for (const Case &c : cases) {
+    S().Click(StockPncTicketPane::kClear);
+    S().SetCheck(StockPncTicketPane::kCover, 0);
+    S().SetCheck(StockPncTicketPane::kDefaultShort, c.defaultShort ? 1 : 0);
+    S().SetCheck(StockPncTicketPane::kDefaultCover, c.defaultCover ? 1 : 0);
+    S().Click(c.button);
+    EXPECT_EQ(Ticket().SideText(), c.side) << c.button << c.defaultShort << c.defaultCover;
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), c.cover) << c.button << c.defaultCover;
+  }
+  // An order's own side stands: a prefilled plain sell stays a plain sell.
+  S().SetCheck(StockPncTicketPane::kDefaultShort, 1);
+  StockTicketPrefill order;
+  order.sideText = "SL";
+  order.quantity = 100;
+  Ticket().PrefillFromOrder(order);
+  EXPECT_EQ(Ticket().SideText(), "SL");
+}
+
+TEST(StockPncTicketPaneDefaults, ANewWindowTakesTheTradersDefaultSides) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&loop);
+  StockPncTicketPaneStation station;
+  StockPncTicketPaneBook book{station};
+  CStockPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+  dov::WriteIniString("Rir", "ShowPointNClick", "1");
+  dov::WriteIniString("PointNClick", "DefaultSellsToShort", "1");
+  dov::WriteIniString("PointNClick", "DefaultBuysToCover", "0");
+  context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
+  RegisterStockPointNClickWindow(kinds);
+  kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = {}});
+  ASSERT_FALSE(set.Windows().empty());
+  plat::FakeSurface &s = static_cast<plat::FakeSurface &>(set.Windows().back()->Surface());
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kDefaultShort), 1);
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kDefaultCover), 0);
+  s.Click(StockPncTicketPane::kSell);
+  EXPECT_EQ(set.Windows().back()->Ticket().SideText(), "SSHRT");
+  set.CloseAll();
+}
+
 TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedded) {
   ASSERT_NE(window, nullptr);
   ASSERT_NE(window->PopUpTicket(), nullptr);
