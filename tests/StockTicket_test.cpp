@@ -282,6 +282,45 @@ TEST_F(StockTicketWindowTest, APlainNoRouteAwayOrderGoesAsOrderTextWithItsItems)
   EXPECT_NE(body.find("SOC"), std::string::npos) << body; // the no-route-away header
 }
 
+// The pop-up ticket (" New Order") of a window whose ticket is not embedded:
+// it takes the window's symbol and account and sends through the same steps.
+TEST_F(StockTicketWindowTest, APopUpLimitOrderReachesTheRouterAndARefusedOneSendsNothing) {
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  plat::FakeSurface &popUp = *m_fakes.dialogs.OpenSurface(qel::CPopUpOrder::kIdd);
+  qel::StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.routeName = "NYSE";
+  order.quantity = 0;
+  order.priceText = "25.5";
+  // Refused: no quantity. The notice box only; the ticket stays up.
+  m_window->PrefillTicket(order);
+  ASSERT_TRUE(popUp.IsWindowVisible());
+  const size_t before = m_router->Received().size();
+  popUp.Click(qel::StockPncTicketPane::kSend);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Invalid Quantity.");
+  (void)RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(Orders().empty());
+  for (size_t i = before; i < m_router->Received().size(); ++i)
+    EXPECT_EQ(m_router->Received()[i].body.find("IBM"), std::string::npos) << m_router->Received()[i].body;
+  EXPECT_TRUE(popUp.IsWindowVisible());
+
+  order.quantity = 300;
+  m_window->PrefillTicket(order);
+  popUp.Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_fakes.prompt.last().text;
+  const auto orders = Orders();
+  EXPECT_EQ(orders[0].destination, "NYSE");
+  auto sent = Parse(orders[0].body);
+  EXPECT_EQ(Field(*sent, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(*sent, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(*sent, dov::tag::kSymbol), "IBM");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*sent, dov::tag::kPrice)), 25.5);
+  EXPECT_NE(orders[0].body.find("ACC1"), std::string::npos) << orders[0].body;
+  EXPECT_FALSE(popUp.IsWindowVisible());
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+}
+
 namespace {
 
 // The window linked to a parent order the station works by hand: the

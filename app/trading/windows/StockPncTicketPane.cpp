@@ -134,7 +134,9 @@ std::string StockPncTicketStation::AskBoothRouting(const std::string &symbol, st
 // ---- The pane.
 
 StockPncTicketPane::StockPncTicketPane(plat::CWndModel &window, StockPncTicketView *view, Host host)
-    : m_window(window), m_view(view), m_host(std::move(host)) {}
+    : m_window(window), m_view(view), m_host(std::move(host)) {
+  m_sendButton.Attach(window, kSend);
+}
 
 void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &controls, int top) {
   using plat::ControlKind;
@@ -345,6 +347,7 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
   }
   m_sideCode = code;
   m_window.Surface().SetBackColor(TicketColour());
+  m_sendButton.SetSide(code);
   s.Invalidate();
   m_sideText = GetOrderSideWord(code);
   UpdateLocateControls(false);

@@ -243,12 +243,17 @@ TEST_F(StockPncTicketPaneTest, SideButtonsSetTheSideAndTheTicketColour) {
     EXPECT_EQ(Ticket().SideCode(), c.code) << c.text;
     EXPECT_EQ(Ticket().SideText(), c.text);
     EXPECT_EQ(S().back_color(), c.colour) << c.text;
+    // Send shows the side's picture.
+    EXPECT_EQ(Ticket().SendButton().Bitmap(), CSendOrderButton::BitmapFor(c.code, false)) << c.text;
   }
   // Buy to cover leaves "Buy" checked and the sell boxes clear.
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBuy), 1);
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), 1);
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kSell), 0);
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 0);
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SendButton().Bitmap(), CSendOrderButton::BitmapFor(0, false));
+  EXPECT_NE(CSendOrderButton::BitmapFor('1', false), CSendOrderButton::BitmapFor('2', false));
 }
 
 TEST_F(StockPncTicketPaneTest, PriceButtonsAndClear) {
