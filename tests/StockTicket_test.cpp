@@ -323,6 +323,53 @@ TEST_F(StockTicketWindowTest, APopUpLimitOrderReachesTheRouterAndARefusedOneSend
 
 namespace {
 
+// Booth routing on: the floor's booth id is asked for and goes in the order
+// text's header.
+class StockTicketBoothTest : public StockTicketWindowTest {
+protected:
+  void SetUp() override {
+    dov::WriteIniString("Route", "BoothRouting", "1");
+    dov::WriteIniString("Route", "MessageToBooth", "0");
+    StockTicketWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().SetOrderEntryDialogs(&m_entryDialogs);
+    m_entryDialogs.routingCode.result = 1;
+    m_entryDialogs.routingCode.code = "B12";
+    m_entryDialogs.routingCode.exchange = "NYSE";
+    m_entry->SettingsChanged();
+  }
+  void TearDown() override {
+    if (m_doc)
+      m_doc->Side().SetOrderEntryDialogs(nullptr);
+    StockTicketWindowTest::TearDown();
+  }
+};
+
+} // namespace
+
+TEST_F(StockTicketBoothTest, ABoothOrderGoesAsOrderTextWithTheBoothHeader) {
+  ChooseRoute("NYSE");
+  ASSERT_TRUE(S().IsVisible(qel::StockPncTicketPane::kBooth));
+  S().Click(qel::StockPncTicketPane::kSell);
+  S().Type(qel::StockPncTicketPane::kQuantity, "400");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().SetCheck(qel::StockPncTicketPane::kBooth, 1);
+  const qel::StockTicketSendResult result = m_window->Ticket().SendOrder(true);
+  EXPECT_EQ(result.end, qel::StockTicketSendEnd::kSent) << m_prompt.last().text;
+  EXPECT_EQ(m_entryDialogs.routingCodeRuns, 1);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_prompt.last().text;
+  auto sent = Parse(Orders()[0].body);
+  EXPECT_EQ(Field(*sent, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Field(*sent, dov::tag::kSide), "2");
+  EXPECT_EQ(Field(*sent, dov::tag::kSecurityExchange), "NY");
+  EXPECT_EQ(Field(*sent, dov::tag::kRoutingID), "OVR");
+  EXPECT_EQ(Field(*sent, dov::tag::kBoothCode), "B-B12");
+}
+
+namespace {
+
 // The window linked to a parent order the station works by hand: the
 // frame's view of the document lists the parent, and Send makes its child.
 class StockTicketMasterTest : public StockTicketWindowTest {

@@ -183,7 +183,8 @@ std::vector<Entry> StockPointNClickEntries() {
          return new CPopUpOrder(s, nullptr,
                                 CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
                                                    .account = [] { return std::string("ACCT1"); },
-                                                   .branch = [] { return std::string("ABC"); }});
+                                                   .branch = [] { return std::string("ABC"); }},
+                                StockPointNClickPageWindows().PopUpPlace());
        }},
   };
 }

@@ -27,11 +27,6 @@ constexpr int kPopUpOrderEnterSends[] = {
 
 } // namespace
 
-PopUpOrderPlace &LastPopUpOrderPlace() {
-  static PopUpOrderPlace place;
-  return place;
-}
-
 std::optional<PopUpOrderPlace> ReadPopUpOrderPlace(const std::string &text) {
   // "left,top," : two whole numbers, each followed by a comma.
   const std::vector<std::string> parts = SplitText(text, ",", true);
@@ -55,8 +50,8 @@ void WritePopUpOrderPlace(const PopUpOrderPlace &place) {
     WriteSetting(kPopUpOrderPlaceRow, text);
 }
 
-CPopUpOrder::CPopUpOrder(plat::WindowServices &services, StockPncTicketView *view, Owner owner)
-    : plat::CDialogModel(services, Template()), m_view(view), m_owner(std::move(owner)) {
+CPopUpOrder::CPopUpOrder(plat::WindowServices &services, StockPncTicketView *view, Owner owner, PopUpOrderPlace &last)
+    : plat::CDialogModel(services, Template()), m_view(view), m_owner(std::move(owner)), m_last(last) {
   m_ticket = std::make_unique<StockPncTicketPane>(
       *this, m_view,
       StockPncTicketPane::Host{.symbolControl = 0,
@@ -78,7 +73,7 @@ bool CPopUpOrder::OnInitDialog() {
   s.SetBackColor(plat::Rgb(192, 192, 192));
   // The first pop-up of the run takes the stored place; a stored text that
   // is no place makes the pop-up's own place the last one.
-  PopUpOrderPlace &last = LastPopUpOrderPlace();
+  PopUpOrderPlace &last = m_last;
   if (!last.Known()) {
     const std::string stored = TrimmedCopy(ReadSetting(kPopUpOrderPlaceRow));
     if (!stored.empty()) {
@@ -120,7 +115,7 @@ void CPopUpOrder::RememberPlace() {
   if (!Surface().IsWindowVisible())
     return;
   const plat::Rect rect = Surface().GetWindowRect();
-  PopUpOrderPlace &last = LastPopUpOrderPlace();
+  PopUpOrderPlace &last = m_last;
   last = PopUpOrderPlace{.left = rect.left, .top = rect.top};
   WritePopUpOrderPlace(last);
 }

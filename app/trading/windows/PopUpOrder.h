@@ -16,14 +16,13 @@
 
 namespace qel {
 
-// The last place of a pop-up ticket, shared by every window: left and top
-// of its normal rectangle in screen pixels, -1 until known.
+// The last place of a pop-up ticket, shared by the windows of a set: left
+// and top of its normal rectangle in screen pixels, -1 until known.
 struct PopUpOrderPlace {
   int32_t left = -1;
   int32_t top = -1;
   bool Known() const { return left != -1 || top != -1; }
 };
-PopUpOrderPlace &LastPopUpOrderPlace();
 // "PointNClick" "NewOrder" in its "left,top," form; none when the text is
 // not two whole numbers followed by commas (logged).
 std::optional<PopUpOrderPlace> ReadPopUpOrderPlace(const std::string &text);
@@ -54,11 +53,13 @@ public:
   };
 
   // view: null leaves the ticket without a station (nothing is sent).
-  CPopUpOrder(plat::WindowServices &services, StockPncTicketView *view, Owner owner);
+  // last: the place every pop-up of the windows' set shares.
+  CPopUpOrder(plat::WindowServices &services, StockPncTicketView *view, Owner owner, PopUpOrderPlace &last);
   ~CPopUpOrder() override;
   static const plat::DialogTemplate &Template();
 
   StockPncTicketPane &Ticket() { return *m_ticket; }
+  const PopUpOrderPlace &LastPlace() const { return m_last; }
   // Fills the ticket from an order and shows it.
   void FillTicket(const StockTicketPrefill &order);
   // Send (1926): the owner's account and branch, then the ticket's send;
@@ -80,6 +81,7 @@ private:
 
   StockPncTicketView *m_view;
   Owner m_owner;
+  PopUpOrderPlace &m_last;
   std::unique_ptr<StockPncTicketPane> m_ticket;
 };
 

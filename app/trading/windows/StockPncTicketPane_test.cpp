@@ -848,11 +848,10 @@ TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedd
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
   // ...or at the last pop-up's place when the trader asks for that.
   dov::WriteIniString("PointNClick", "AlwaysPutNewOrderDialogInLastPosition", "1");
-  LastPopUpOrderPlace() = PopUpOrderPlace{.left = 300, .top = 200};
+  set.PopUpPlace() = PopUpOrderPlace{.left = 300, .top = 200};
   window->PrefillTicket(order);
   EXPECT_EQ(popUp.GetWindowRect().left, 300);
   EXPECT_EQ(popUp.GetWindowRect().top, 200);
-  LastPopUpOrderPlace() = PopUpOrderPlace{};
 }
 
 // ---- The pop-up ticket: it works for its owner's symbol, account and
@@ -860,10 +859,7 @@ TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedd
 // "Scale"), and remembers its place for the next run.
 class StockPncPopUpTest : public ::testing::Test {
 protected:
-  StockPncPopUpTest() {
-    fakes.services.SetLoop(&loop);
-    LastPopUpOrderPlace() = PopUpOrderPlace{};
-  }
+  StockPncPopUpTest() { fakes.services.SetLoop(&loop); }
   ~StockPncPopUpTest() override {
     if (popup)
       popup->DestroyWindow();
@@ -872,7 +868,8 @@ protected:
     popup = std::make_unique<CPopUpOrder>(fakes.services, &station,
                                           CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
                                                              .account = [] { return std::string("OWN1"); },
-                                                             .branch = [] { return std::string("XYZ"); }});
+                                                             .branch = [] { return std::string("XYZ"); }},
+                                          place);
     ASSERT_TRUE(popup->Create(0));
   }
   plat::FakeSurface &S() { return *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd); }
@@ -890,6 +887,7 @@ protected:
   plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
   StockPncTicketPaneStation station;
+  PopUpOrderPlace place;
   std::unique_ptr<CPopUpOrder> popup;
 };
 
@@ -979,8 +977,8 @@ TEST_F(StockPncPopUpTest, StoredPlaceIsReadWholeOrNotAtAll) {
 TEST_F(StockPncPopUpTest, FirstPopUpTakesTheStoredPlaceAndAMoveIsStored) {
   dov::WriteIniString("PointNClick", "NewOrder", "300,200,");
   Open();
-  EXPECT_EQ(LastPopUpOrderPlace().left, 300);
-  EXPECT_EQ(LastPopUpOrderPlace().top, 200);
+  EXPECT_EQ(place.left, 300);
+  EXPECT_EQ(place.top, 200);
   // Hidden: nothing is stored.
   S().MoveWindow({.left = 50, .top = 60, .right = 250, .bottom = 160});
   popup->RememberPlace();
@@ -989,15 +987,15 @@ TEST_F(StockPncPopUpTest, FirstPopUpTakesTheStoredPlaceAndAMoveIsStored) {
   S().MoveWindow({.left = 50, .top = 60, .right = 250, .bottom = 160});
   popup->RememberPlace();
   EXPECT_EQ(dov::GetIniString("PointNClick", "NewOrder", "?"), "50,60,");
-  EXPECT_EQ(LastPopUpOrderPlace().left, 50);
+  EXPECT_EQ(place.left, 50);
 }
 
 TEST_F(StockPncPopUpTest, UnreadableStoredPlaceTakesThePopUpsOwn) {
   dov::WriteIniString("PointNClick", "NewOrder", "left,top,");
   Open();
   const plat::Rect own = S().GetWindowRect();
-  EXPECT_EQ(LastPopUpOrderPlace().left, own.left);
-  EXPECT_EQ(LastPopUpOrderPlace().top, own.top);
+  EXPECT_EQ(place.left, own.left);
+  EXPECT_EQ(place.top, own.top);
 }
 
 TEST_F(StockPncPopUpTest, ExtraFieldSettingAndTips) {

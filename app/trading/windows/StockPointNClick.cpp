@@ -268,7 +268,8 @@ bool CStockPointNClick::OnInitDialog() {
   m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
                                           CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
                                                              .account = [this] { return m_ticket->Form().account; },
-                                                             .branch = [this] { return m_ticket->Form().branch; }});
+                                                             .branch = [this] { return m_ticket->Form().branch; }},
+                                          m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
   if (!m_popUp->Create(GetSafeHwnd()))
     m_popUp.reset();
   if (m_setup.ticketSide != 0)
@@ -864,7 +865,7 @@ void CStockPointNClick::ShowPopUpTicket(const StockTicketPrefill &order) {
     return;
   plat::ControlSurface &popUp = m_popUp->Surface();
   const plat::Rect own = popUp.GetWindowRect();
-  const PopUpOrderPlace &last = LastPopUpOrderPlace();
+  const PopUpOrderPlace &last = m_popUp->LastPlace();
   plat::Rect place = own;
   if (ReadSetting(kStockPointNClickLastPlaceRow) != 0 && last.Known()) {
     place.left = last.left;

@@ -368,6 +368,8 @@ private:
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
   std::unique_ptr<CPopUpOrder> m_popUp;
+  // A window outside a set keeps its pop-up's place itself.
+  PopUpOrderPlace m_ownPopUpPlace;
 };
 
 // The document's stock point-and-click windows, in the order they opened.
@@ -413,7 +415,11 @@ public:
   void SetLinksView(StockPointNClickLinksView *view) { m_links = view; }
   StockPointNClickLinksView *LinksView() const { return m_links; }
 
+  // Where the last pop-up ticket of these windows stood.
+  PopUpOrderPlace &PopUpPlace() { return m_popUpPlace; }
+
 private:
+  PopUpOrderPlace m_popUpPlace;
   int64_t m_lastChangeRefresh = 0;
   uint64_t m_faultLogged = 0;
   std::vector<CStockPointNClick *> m_windows;
