@@ -282,6 +282,92 @@ TEST_F(StockTicketWindowTest, APlainNoRouteAwayOrderGoesAsOrderTextWithItsItems)
   EXPECT_NE(body.find("SOC"), std::string::npos) << body; // the no-route-away header
 }
 
+// The pop-up ticket (" New Order") of a window whose ticket is not embedded:
+// it takes the window's symbol and account and sends through the same steps.
+TEST_F(StockTicketWindowTest, APopUpLimitOrderReachesTheRouterAndARefusedOneSendsNothing) {
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  plat::FakeSurface &popUp = *m_fakes.dialogs.OpenSurface(qel::CPopUpOrder::kIdd);
+  qel::StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.routeName = "NYSE";
+  order.quantity = 0;
+  order.priceText = "25.5";
+  // Refused: no quantity. The notice box only; the ticket stays up.
+  m_window->PrefillTicket(order);
+  ASSERT_TRUE(popUp.IsWindowVisible());
+  const size_t before = m_router->Received().size();
+  popUp.Click(qel::StockPncTicketPane::kSend);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Invalid Quantity.");
+  (void)RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(Orders().empty());
+  for (size_t i = before; i < m_router->Received().size(); ++i)
+    EXPECT_EQ(m_router->Received()[i].body.find("IBM"), std::string::npos) << m_router->Received()[i].body;
+  EXPECT_TRUE(popUp.IsWindowVisible());
+
+  order.quantity = 300;
+  m_window->PrefillTicket(order);
+  popUp.Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_fakes.prompt.last().text;
+  const auto orders = Orders();
+  EXPECT_EQ(orders[0].destination, "NYSE");
+  auto sent = Parse(orders[0].body);
+  EXPECT_EQ(Field(*sent, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(*sent, dov::tag::kOrderQty), "300");
+  EXPECT_EQ(Field(*sent, dov::tag::kSymbol), "IBM");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*sent, dov::tag::kPrice)), 25.5);
+  EXPECT_NE(orders[0].body.find("ACC1"), std::string::npos) << orders[0].body;
+  EXPECT_FALSE(popUp.IsWindowVisible());
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+}
+
+namespace {
+
+// Booth routing on: the floor's booth id is asked for and goes in the order
+// text's header.
+class StockTicketBoothTest : public StockTicketWindowTest {
+protected:
+  void SetUp() override {
+    dov::WriteIniString("Route", "BoothRouting", "1");
+    dov::WriteIniString("Route", "MessageToBooth", "0");
+    StockTicketWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().SetOrderEntryDialogs(&m_entryDialogs);
+    m_entryDialogs.routingCode.result = 1;
+    m_entryDialogs.routingCode.code = "B12";
+    m_entryDialogs.routingCode.exchange = "NYSE";
+    m_entry->SettingsChanged();
+  }
+  void TearDown() override {
+    if (m_doc)
+      m_doc->Side().SetOrderEntryDialogs(nullptr);
+    StockTicketWindowTest::TearDown();
+  }
+};
+
+} // namespace
+
+TEST_F(StockTicketBoothTest, ABoothOrderGoesAsOrderTextWithTheBoothHeader) {
+  ChooseRoute("NYSE");
+  ASSERT_TRUE(S().IsVisible(qel::StockPncTicketPane::kBooth));
+  S().Click(qel::StockPncTicketPane::kSell);
+  S().Type(qel::StockPncTicketPane::kQuantity, "400");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.5");
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().SetCheck(qel::StockPncTicketPane::kBooth, 1);
+  const qel::StockTicketSendResult result = m_window->Ticket().SendOrder(true);
+  EXPECT_EQ(result.end, qel::StockTicketSendEnd::kSent) << m_prompt.last().text;
+  EXPECT_EQ(m_entryDialogs.routingCodeRuns, 1);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_prompt.last().text;
+  auto sent = Parse(Orders()[0].body);
+  EXPECT_EQ(Field(*sent, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Field(*sent, dov::tag::kSide), "2");
+  EXPECT_EQ(Field(*sent, dov::tag::kSecurityExchange), "NY");
+  EXPECT_EQ(Field(*sent, dov::tag::kRoutingID), "OVR");
+  EXPECT_EQ(Field(*sent, dov::tag::kBoothCode), "B-B12");
+}
+
 namespace {
 
 // The window linked to a parent order the station works by hand: the

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/trading/windows/MarketMakerFilters.h"
+#include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
 
 namespace qel::gallery {
@@ -177,6 +178,14 @@ std::vector<Entry> StockPointNClickEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, false, '1'); }},
       {"stock-point-n-click-sell", CStockPointNClick::kIdd, "CStockPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return StockPointNClickPage(s, false, '5'); }},
+      {"pop-up-order", CPopUpOrder::kIdd, "CPopUpOrder",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CPopUpOrder(s, nullptr,
+                                CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
+                                                   .account = [] { return std::string("ACCT1"); },
+                                                   .branch = [] { return std::string("ABC"); }},
+                                StockPointNClickPageWindows().PopUpPlace());
+       }},
   };
 }
 

@@ -611,9 +611,13 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     if (firstLine != std::string::npos &&
         dov::ParseZovevOrder(std::string_view(text).substr(firstLine + 1), parsed) == 0)
       request.FromZovevOrder(parsed, {.traderId = m_host.GetTraderId(), .station = m_host.GetStationId()});
-    DialogResult answer;
-    if (m_ports.dialogs)
-      answer = m_ports.dialogs->RunTransmitOrderEx(request);
+    if (!m_ports.dialogs) {
+      // Without a dialog to ask, the order is not sent; the log says why.
+      BugOutLog(1, kOrderCommandsSource, __LINE__,
+                "CBarDoc::SendOrderMessage() a confirmation is asked and no dialog can ask it: not sent");
+      return 0;
+    }
+    const DialogResult answer = m_ports.dialogs->RunTransmitOrderEx(request);
     if (!answer.Ok())
       return 0;
   }

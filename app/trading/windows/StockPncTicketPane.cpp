@@ -8,6 +8,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
@@ -20,6 +21,10 @@ namespace {
 
 constexpr const char *kStockPncTicketSource = "StockPncTicketPane";
 constexpr const char *kStockPncTicketCaption = "Stock PNC";
+constexpr NumberSettingRow kStockPncTicketSellsToShortRow =
+    NumberRow("PointNClick", "DefaultSellsToShort", "0", INT32_MIN, INT32_MAX);
+constexpr NumberSettingRow kStockPncTicketBuysToCoverRow =
+    NumberRow("PointNClick", "DefaultBuysToCover", "0", INT32_MIN, INT32_MAX);
 
 bool StockPncTicketEndsWith(const std::string &text, const char *tail) {
   const std::string end(tail);
@@ -129,7 +134,9 @@ std::string StockPncTicketStation::AskBoothRouting(const std::string &symbol, st
 // ---- The pane.
 
 StockPncTicketPane::StockPncTicketPane(plat::CWndModel &window, StockPncTicketView *view, Host host)
-    : m_window(window), m_view(view), m_host(std::move(host)) {}
+    : m_window(window), m_view(view), m_host(std::move(host)) {
+  m_sendButton.Attach(window, kSend);
+}
 
 void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &controls, int top) {
   using plat::ControlKind;
@@ -182,6 +189,9 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kPrincipalTrade, ControlKind::kCheck, "Principal Trade", 62, y5 + 1, 62, 10, plat::kCsHidden),
       Ctl(kAnonymous, ControlKind::kCheck, "Anonymous", 126, y5 + 1, 48, 10, plat::kCsHidden),
       Ctl(kMasterList, ControlKind::kDropList, "", 186, y3, 70, 80, plat::kCsDisabled | plat::kCsVScroll),
+      Ctl(kDefaultToLabel, ControlKind::kStatic, "Default to", 330, y0 + 2, 40, 10),
+      Ctl(kDefaultShort, ControlKind::kCheck, "Short", 330, y1 + 1, 34, 10),
+      Ctl(kDefaultCover, ControlKind::kCheck, "Cover", 330, y2 + 1, 34, 10),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
   AddAlgoControls(controls, y4, y5);
@@ -232,6 +242,11 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
 
 void StockPncTicketPane::OnInitDialog() {
   plat::ControlSurface &s = S();
+  // A new window starts with the trader's default sides.
+  if (!m_host.symbol || m_host.symbol().empty()) {
+    s.SetCheck(kDefaultShort, ReadSetting(kStockPncTicketSellsToShortRow) > 0 ? 1 : 0);
+    s.SetCheck(kDefaultCover, ReadSetting(kStockPncTicketBuysToCoverRow) > 0 ? 1 : 0);
+  }
   s.ResetContent(kTimeInForce);
   for (const char *tif : kStockPncTicketTifs)
     s.AddString(kTimeInForce, tif);
@@ -299,11 +314,18 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
     s.SetCheck(kBuy, 1);
     for (int id : {kSell, kCross, kShort, kExempt})
       s.SetCheck(id, 0);
-    (void)applyDefaultBoxes; // the "Default to" boxes belong to the settings line
+    if (applyDefaultBoxes && Checked(kDefaultCover))
+      s.SetCheck(kCover, 1);
     break;
   case StockTicketSideGroup::kSell:
     s.SetCheck(kSell, 1);
-    if (code == '5') {
+    if (applyDefaultBoxes) {
+      if (Checked(kDefaultShort)) {
+        s.SetCheck(kShort, 1);
+        s.SetCheck(kExempt, 0);
+        code = '5';
+      }
+    } else if (code == '5') {
       s.SetCheck(kShort, 1);
       s.SetCheck(kExempt, 0);
     } else if (code == '6') {
@@ -325,6 +347,7 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
   }
   m_sideCode = code;
   m_window.Surface().SetBackColor(TicketColour());
+  m_sendButton.SetSide(code);
   s.Invalidate();
   m_sideText = GetOrderSideWord(code);
   UpdateLocateControls(false);

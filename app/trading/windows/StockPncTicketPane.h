@@ -19,6 +19,7 @@
 #include "app/trading/windows/StockTicketSend.h"
 #include "app/trading/windows/StockTicketValidation.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "app/ui/controls/SendOrderButton.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -203,6 +204,10 @@ public:
     kPrincipalTrade = 3024,
     kAnonymous = 3153,
     kDriver = 3592,
+    // The default side boxes: a sell goes short, a buy covers.
+    kDefaultToLabel = 2349,
+    kDefaultShort = 1907,
+    kDefaultCover = 3134,
     // The broker algorithm panel (in the NASDAQ rows' place).
     kAlgorithmLabel = 3343,
     kAlgorithm = 3159,
@@ -253,6 +258,8 @@ public:
   char SideCode() const { return m_sideCode; }
   const std::string &SideText() const { return m_sideText; }
   plat::ColorRef TicketColour() const { return SideGroupColour(SideGroupOf(m_sideCode)); }
+  // Send shows the side's picture.
+  const CSendOrderButton &SendButton() const { return m_sendButton; }
 
   void OnBuy();
   void OnSell();
@@ -352,6 +359,7 @@ private:
   int32_t m_lastQuantity = 0;
   bool m_algoGuard = false;
   std::optional<StockTicketSourceOrder> m_source;
+  CSendOrderButton m_sendButton;
 };
 
 } // namespace qel

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockTicketPlain.h"
 #include "app/ui/context/WindowKinds.h"
@@ -242,12 +243,17 @@ TEST_F(StockPncTicketPaneTest, SideButtonsSetTheSideAndTheTicketColour) {
     EXPECT_EQ(Ticket().SideCode(), c.code) << c.text;
     EXPECT_EQ(Ticket().SideText(), c.text);
     EXPECT_EQ(S().back_color(), c.colour) << c.text;
+    // Send shows the side's picture.
+    EXPECT_EQ(Ticket().SendButton().Bitmap(), CSendOrderButton::BitmapFor(c.code, false)) << c.text;
   }
   // Buy to cover leaves "Buy" checked and the sell boxes clear.
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBuy), 1);
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), 1);
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kSell), 0);
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 0);
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SendButton().Bitmap(), CSendOrderButton::BitmapFor(0, false));
+  EXPECT_NE(CSendOrderButton::BitmapFor('1', false), CSendOrderButton::BitmapFor('2', false));
 }
 
 TEST_F(StockPncTicketPaneTest, PriceButtonsAndClear) {
@@ -759,6 +765,250 @@ TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
             "\nNY XYZ\n\nSL\n700 IBM 20.05\nNH GTC DNI ");
   S().Click(StockPncTicketPane::kClear);
   EXPECT_FALSE(Ticket().Options().source.has_value());
+}
+
+TEST_F(StockPncTicketPaneTest, DefaultSideBoxesApplyToTheSideButtonsOnly) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    bool defaultShort;
+    bool defaultCover;
+    int button;
+    const char *side;
+    int cover;
+  };
+  const Case cases[] = {
+      {true, false, StockPncTicketPane::kSell, "SSHRT", 0},
+      {false, false, StockPncTicketPane::kSell, "SL", 0},
+      {false, true, StockPncTicketPane::kBuy, "BUY", 1},
+      {false, false, StockPncTicketPane::kBuy, "BUY", 0},
+  };
+  for (const Case &c : cases) {
+    S().Click(StockPncTicketPane::kClear);
+    S().SetCheck(StockPncTicketPane::kCover, 0);
+    S().SetCheck(StockPncTicketPane::kDefaultShort, c.defaultShort ? 1 : 0);
+    S().SetCheck(StockPncTicketPane::kDefaultCover, c.defaultCover ? 1 : 0);
+    S().Click(c.button);
+    EXPECT_EQ(Ticket().SideText(), c.side) << c.button << c.defaultShort << c.defaultCover;
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), c.cover) << c.button << c.defaultCover;
+  }
+  // An order's own side stands: a prefilled plain sell stays a plain sell.
+  S().SetCheck(StockPncTicketPane::kDefaultShort, 1);
+  StockTicketPrefill order;
+  order.sideText = "SL";
+  order.quantity = 100;
+  Ticket().PrefillFromOrder(order);
+  EXPECT_EQ(Ticket().SideText(), "SL");
+}
+
+TEST(StockPncTicketPaneDefaults, ANewWindowTakesTheTradersDefaultSides) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&loop);
+  StockPncTicketPaneStation station;
+  StockPncTicketPaneBook book{station};
+  CStockPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+  dov::WriteIniString("Rir", "ShowPointNClick", "1");
+  dov::WriteIniString("PointNClick", "DefaultSellsToShort", "1");
+  dov::WriteIniString("PointNClick", "DefaultBuysToCover", "0");
+  context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
+  RegisterStockPointNClickWindow(kinds);
+  kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = {}});
+  ASSERT_FALSE(set.Windows().empty());
+  plat::FakeSurface &s = static_cast<plat::FakeSurface &>(set.Windows().back()->Surface());
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kDefaultShort), 1);
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kDefaultCover), 0);
+  s.Click(StockPncTicketPane::kSell);
+  EXPECT_EQ(set.Windows().back()->Ticket().SideText(), "SSHRT");
+  set.CloseAll();
+}
+
+TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedded) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.quantity = 700;
+  order.priceText = "10.5";
+  // Embedded (the default): the window's ticket takes it.
+  window->PrefillTicket(order);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
+  EXPECT_FALSE(popUp.IsWindowVisible());
+  // Not embedded: the pop-up opens under the window's lower left corner...
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  order.quantity = 800;
+  window->PrefillTicket(order);
+  EXPECT_TRUE(popUp.IsWindowVisible());
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kQuantity), "800");
+  EXPECT_EQ(popUp.GetWindowRect().left, S().GetWindowRect().left);
+  EXPECT_EQ(popUp.GetWindowRect().top, S().GetWindowRect().bottom);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
+  // ...or at the last pop-up's place when the trader asks for that.
+  dov::WriteIniString("PointNClick", "AlwaysPutNewOrderDialogInLastPosition", "1");
+  set.PopUpPlace() = PopUpOrderPlace{.left = 300, .top = 200};
+  window->PrefillTicket(order);
+  EXPECT_EQ(popUp.GetWindowRect().left, 300);
+  EXPECT_EQ(popUp.GetWindowRect().top, 200);
+}
+
+// ---- The pop-up ticket: it works for its owner's symbol, account and
+// branch, shows on a fill and hides on Esc and after a send (not with
+// "Scale"), and remembers its place for the next run.
+class StockPncPopUpTest : public ::testing::Test {
+protected:
+  StockPncPopUpTest() { fakes.services.SetLoop(&loop); }
+  ~StockPncPopUpTest() override {
+    if (popup)
+      popup->DestroyWindow();
+  }
+  void Open() {
+    popup = std::make_unique<CPopUpOrder>(fakes.services, &station,
+                                          CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
+                                                             .account = [] { return std::string("OWN1"); },
+                                                             .branch = [] { return std::string("XYZ"); }},
+                                          place);
+    ASSERT_TRUE(popup->Create(0));
+  }
+  plat::FakeSurface &S() { return *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd); }
+  static StockTicketPrefill LimitBuy(const char *quantity) {
+    StockTicketPrefill order;
+    order.sideText = "BUY";
+    order.routeName = "DEFAULT";
+    order.quantity = std::stoi(quantity);
+    order.priceText = "10.5";
+    order.account = "OTHER";
+    return order;
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  StockPncTicketPaneStation station;
+  PopUpOrderPlace place;
+  std::unique_ptr<CPopUpOrder> popup;
+};
+
+TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
+  Open();
+  EXPECT_FALSE(S().IsWindowVisible());
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "");
+  // A refused ticket sends nothing and stays up for the correction.
+  popup->FillTicket(LimitBuy("0"));
+  EXPECT_TRUE(S().IsWindowVisible());
+  EXPECT_NE(popup->OnButtonSend().end, StockTicketSendEnd::kSent);
+  EXPECT_TRUE(station.entry.sent.empty());
+  EXPECT_TRUE(S().IsWindowVisible());
+  // The owner's account and branch go with the order, not the filled ones.
+  popup->FillTicket(LimitBuy("500"));
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.entry.sent.size(), 1u);
+  EXPECT_EQ(station.entry.sent[0].GetSymbol(), "IBM");
+  EXPECT_EQ(station.entry.sent[0].GetCustomer(), "OWN1");
+  EXPECT_EQ(station.entry.sent[0].GetQuantity(), 500);
+  EXPECT_FALSE(S().IsWindowVisible());
+  // "Scale" keeps the ticket up; Enter on the quantity sends as Send does.
+  popup->FillTicket(LimitBuy("300"));
+  S().Click(CPopUpOrder::kScale);
+  EXPECT_TRUE(
+      popup->PreTranslateMessage({.virtual_key = plat::kVkReturn, .control_id = StockPncTicketPane::kQuantity}));
+  ASSERT_EQ(station.entry.sent.size(), 2u);
+  EXPECT_TRUE(S().IsWindowVisible());
+}
+
+TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {
+  Open();
+  popup->FillTicket(LimitBuy("500"));
+  popup->Dispatch(plat::kWmCommand, plat::MakeWParam(plat::kIdCancel, plat::kBnClicked), 0);
+  EXPECT_FALSE(S().IsWindowVisible());
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "500");
+  EXPECT_TRUE(station.entry.sent.empty());
+}
+
+TEST_F(StockPncPopUpTest, ShortAndExemptChangeOnlyTheSideText) {
+  Open();
+  popup->FillTicket(LimitBuy("500"));
+  struct Case {
+    int box;
+    const char *side;
+    int shortCheck;
+    int exemptCheck;
+  };
+  const Case cases[] = {
+      {StockPncTicketPane::kShort, "SSHRT", 1, 0},
+      {StockPncTicketPane::kExempt, "SSHRT EXEMPT", 0, 1},
+      {StockPncTicketPane::kExempt, "SL", 0, 0},
+  };
+  for (const Case &c : cases) {
+    S().SetFocus(c.box);
+    S().Click(c.box);
+    EXPECT_EQ(popup->Ticket().SideText(), c.side) << c.box;
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), c.shortCheck) << c.side;
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), c.exemptCheck) << c.side;
+  }
+}
+
+TEST_F(StockPncPopUpTest, StoredPlaceIsReadWholeOrNotAtAll) {
+  struct Case {
+    const char *text;
+    std::optional<std::pair<int32_t, int32_t>> place;
+  };
+  const Case cases[] = {
+      {"300,200,", std::pair<int32_t, int32_t>{300, 200}},
+      {"-40,15,", std::pair<int32_t, int32_t>{-40, 15}},
+      {"300", std::nullopt},
+      {"300,abc,", std::nullopt},
+      {"300,2e2,", std::nullopt},
+      {"99999999999,200,", std::nullopt}, // out of range: refused, never cut
+      {"", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    const std::optional<PopUpOrderPlace> read = ReadPopUpOrderPlace(c.text);
+    ASSERT_EQ(read.has_value(), c.place.has_value()) << c.text;
+    if (read) {
+      EXPECT_EQ(read->left, c.place->first) << c.text;
+      EXPECT_EQ(read->top, c.place->second) << c.text;
+    }
+  }
+}
+
+TEST_F(StockPncPopUpTest, FirstPopUpTakesTheStoredPlaceAndAMoveIsStored) {
+  dov::WriteIniString("PointNClick", "NewOrder", "300,200,");
+  Open();
+  EXPECT_EQ(place.left, 300);
+  EXPECT_EQ(place.top, 200);
+  // Hidden: nothing is stored.
+  S().MoveWindow({.left = 50, .top = 60, .right = 250, .bottom = 160});
+  popup->RememberPlace();
+  EXPECT_EQ(dov::GetIniString("PointNClick", "NewOrder", "?"), "300,200,");
+  popup->FillTicket(LimitBuy("100"));
+  S().MoveWindow({.left = 50, .top = 60, .right = 250, .bottom = 160});
+  popup->RememberPlace();
+  EXPECT_EQ(dov::GetIniString("PointNClick", "NewOrder", "?"), "50,60,");
+  EXPECT_EQ(place.left, 50);
+}
+
+TEST_F(StockPncPopUpTest, UnreadableStoredPlaceTakesThePopUpsOwn) {
+  dov::WriteIniString("PointNClick", "NewOrder", "left,top,");
+  Open();
+  const plat::Rect own = S().GetWindowRect();
+  EXPECT_EQ(place.left, own.left);
+  EXPECT_EQ(place.top, own.top);
+}
+
+TEST_F(StockPncPopUpTest, ExtraFieldSettingAndTips) {
+  dov::WriteIniString("Input", "ShowExtraCustomerField", "0");
+  Open();
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kExtra));
+  const plat::DialogTemplate &t = CPopUpOrder::Template();
+  EXPECT_EQ(t.caption, " New Order");
+  EXPECT_EQ(t.Find(StockPncTicketPane::kRoute)->tooltip, "Route");
+  EXPECT_EQ(t.Find(CPopUpOrder::kScale)->tooltip, "");
+  // The owner's fields are not the pop-up's.
+  for (int id : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kBuy})
+    EXPECT_FALSE(S().IsVisible(id)) << id;
 }
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/trading/windows/MarketMakerFilters.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -219,6 +220,10 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
 }
 
 CStockPointNClick::~CStockPointNClick() {
+  // The pop-up ticket lives exactly as long as its window.
+  if (m_popUp && m_popUp->HasSurface())
+    m_popUp->DestroyWindow();
+  m_popUp.reset();
   // The registrations go first: no callback reaches a half-gone window.
   if (m_tns)
     m_tns->SetClosing();
@@ -266,6 +271,13 @@ bool CStockPointNClick::OnInitDialog() {
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
+  m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
+                                          CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
+                                                             .account = [this] { return m_ticket->Form().account; },
+                                                             .branch = [this] { return m_ticket->Form().branch; }},
+                                          m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
+  if (!m_popUp->Create(GetSafeHwnd()))
+    m_popUp.reset();
   if (m_setup.ticketSide != 0)
     m_ticket->SetSide(m_setup.ticketSide, false);
   LayoutPanes(client.cx, client.cy);
@@ -563,6 +575,8 @@ void CStockPointNClick::SaveWindowSettings() {
 }
 
 void CStockPointNClick::OnTimer(uintptr_t) {
+  if (m_popUp && m_popUp->HasSurface())
+    m_popUp->RememberPlace();
   if (m_tns->FlushNeeded()) {
     m_tns->Flush();
     m_tnsSource->Changed();
@@ -839,6 +853,45 @@ void RegisterStockPointNClickWindow(WindowKinds &kinds) {
                for (CStockPointNClick *w : set->Windows())
                  w->LoadSettings();
              }});
+}
+
+// ---- The pop-up ticket.
+
+namespace {
+constexpr NumberSettingRow kStockPointNClickEmbedRow =
+    NumberRow("PointNClick", "EmbedNewOrder", "1", INT32_MIN, INT32_MAX);
+constexpr NumberSettingRow kStockPointNClickLastPlaceRow =
+    FlagRow("PointNClick", "AlwaysPutNewOrderDialogInLastPosition", "0");
+} // namespace
+
+bool CStockPointNClick::UsesPopUpTicket() { return ReadSetting(kStockPointNClickEmbedRow) == 0; }
+
+void CStockPointNClick::ShowPopUpTicket(const StockTicketPrefill &order) {
+  if (!m_popUp || !m_popUp->HasSurface() || !HasSurface())
+    return;
+  plat::ControlSurface &popUp = m_popUp->Surface();
+  const plat::Rect own = popUp.GetWindowRect();
+  const PopUpOrderPlace &last = m_popUp->LastPlace();
+  plat::Rect place = own;
+  if (ReadSetting(kStockPointNClickLastPlaceRow) != 0 && last.Known()) {
+    place.left = last.left;
+    place.top = last.top;
+  } else {
+    const plat::Rect window = Surface().GetWindowRect();
+    place.left = window.left;
+    place.top = window.bottom;
+  }
+  place.right = place.left + (own.right - own.left);
+  place.bottom = place.top + (own.bottom - own.top);
+  popUp.MoveWindow(place);
+  m_popUp->FillTicket(order);
+}
+
+void CStockPointNClick::PrefillTicket(const StockTicketPrefill &order) {
+  if (UsesPopUpTicket() && m_popUp)
+    ShowPopUpTicket(order);
+  else
+    m_ticket->PrefillFromOrder(order);
 }
 
 } // namespace qel

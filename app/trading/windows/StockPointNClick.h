@@ -23,6 +23,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPncOneClickView.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
@@ -226,6 +227,16 @@ public:
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
   StockPncTicketPane &Ticket() { return *m_ticket; }
+  // The pop-up ticket (" New Order"); null before the window exists.
+  CPopUpOrder *PopUpTicket() { return m_popUp.get(); }
+  // "PointNClick" "EmbedNewOrder" 0: orders are filled into the pop-up.
+  static bool UsesPopUpTicket();
+  // Fills the pop-up from an order, places it (at the last pop-up's place
+  // with "AlwaysPutNewOrderDialogInLastPosition", else under the window's
+  // lower left corner) and shows it.
+  void ShowPopUpTicket(const StockTicketPrefill &order);
+  // An order for the ticket: the pop-up's or the embedded one's.
+  void PrefillTicket(const StockTicketPrefill &order);
   const StockPncBooks &Books() const { return m_setup.books; }
   const std::string &PanelMask() const { return m_setup.mask; }
   bool ShowsOrders() const { return m_setup.showOrders; }
@@ -378,6 +389,9 @@ private:
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
   OneClickSelection m_oneClick;
+  std::unique_ptr<CPopUpOrder> m_popUp;
+  // A window outside a set keeps its pop-up's place itself.
+  PopUpOrderPlace m_ownPopUpPlace;
 };
 
 // The document's stock point-and-click windows, in the order they opened.
@@ -423,7 +437,11 @@ public:
   void SetLinksView(StockPointNClickLinksView *view) { m_links = view; }
   StockPointNClickLinksView *LinksView() const { return m_links; }
 
+  // Where the last pop-up ticket of these windows stood.
+  PopUpOrderPlace &PopUpPlace() { return m_popUpPlace; }
+
 private:
+  PopUpOrderPlace m_popUpPlace;
   int64_t m_lastChangeRefresh = 0;
   uint64_t m_faultLogged = 0;
   std::vector<CStockPointNClick *> m_windows;

@@ -239,7 +239,7 @@ void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockP
   if (!show.account.empty())
     open->SelectAccount(show.account);
   if (show.order && show.prefill)
-    ticket.PrefillFromOrder(StockTicketPrefillOf(*show.order));
+    open->PrefillTicket(StockTicketPrefillOf(*show.order));
 }
 
 StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &order) {

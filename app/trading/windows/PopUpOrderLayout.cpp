@@ -1,0 +1,88 @@
+// Dialog template 163, " New Order": the ticket's controls without the
+// owner's fields (the side buttons, account and branch stay hidden and
+// carry the owner's values), with "Scale" and the spins.
+#include "app/trading/windows/PopUpOrder.h"
+
+namespace qel {
+
+const plat::DialogTemplate &CPopUpOrder::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    using plat::ControlKind;
+    using plat::Ctl;
+    using Pane = StockPncTicketPane;
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = kTitle;
+    t.cx = 332;
+    t.cy = Pane::kHeight + 20;
+    Pane::AddControls(t.controls, 4);
+    // The owner's side of the ticket: hidden here.
+    for (plat::ControlTemplate &control : t.controls) {
+      switch (control.id) {
+      case Pane::kBuy:
+      case Pane::kSell:
+      case Pane::kCross:
+      case Pane::kAccount:
+      case Pane::kBranch:
+      case Pane::kClear:
+      case Pane::kLink:
+      case Pane::kMasterList:
+      case Pane::kDefaultToLabel:
+      case Pane::kDefaultShort:
+      case Pane::kDefaultCover:
+        control.style |= plat::kCsHidden;
+        break;
+      default:
+        break;
+      }
+    }
+    const int row = Pane::kHeight + 4;
+    const std::vector<plat::ControlTemplate> own = {
+        plat::UpDownCtl(kQuantitySpin, Pane::kQuantity, 44, 20, 8, 12),
+        plat::UpDownCtl(kPriceSpin, Pane::kPrice, 92, 20, 8, 12),
+        Ctl(kScale, ControlKind::kCheck, "Scale", 4, row + 1, 30, 10),
+        Ctl(kMinLabel, ControlKind::kStatic, "Min", 40, row + 2, 16, 10, plat::kCsHidden),
+        Ctl(kMinQuantity, ControlKind::kEdit, "", 58, row, 36, 12, plat::kCsHidden | plat::kCsRight),
+        Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 100, row + 1, 28, 10, plat::kCsHidden),
+        Ctl(kQuickPegDiscretion, ControlKind::kButton, "QuickPD", 130, row, 30, 12, plat::kCsHidden),
+        Ctl(kStrategy, ControlKind::kDropList, "", 164, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),
+        Ctl(kMasterLink, ControlKind::kDropList, "", 228, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),
+    };
+    t.controls.insert(t.controls.end(), own.begin(), own.end());
+    // The tips are the controls' string-table texts.
+    for (plat::ControlTemplate &control : t.controls) {
+      switch (control.id) {
+      case Pane::kQuantity:
+        control.tooltip = "Quantity";
+        break;
+      case Pane::kPrice:
+        control.tooltip = "Price";
+        break;
+      case Pane::kTimeInForce:
+        control.tooltip = "Time in Force";
+        break;
+      case Pane::kCover:
+        control.tooltip = "Buy to Cover";
+        break;
+      case Pane::kBooth:
+        control.tooltip = "Booth";
+        break;
+      case Pane::kRoute:
+        control.tooltip = "Route";
+        break;
+      case Pane::kExtra:
+        control.tooltip = "Extra Customer Info";
+        break;
+      case kQuickPegDiscretion:
+        control.tooltip = "Click to select quick entry.  Right double click to delete quick entry.";
+        break;
+      default:
+        break;
+      }
+    }
+    return t;
+  }();
+  return tmpl;
+}
+
+} // namespace qel
