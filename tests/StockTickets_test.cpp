@@ -34,6 +34,7 @@
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
+#include "app/ui/frame/FrameStockOrderTickets.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -530,6 +531,42 @@ protected:
   qel::CStockOrderExtended *m_ticket = nullptr;
   bool m_orderBarOn = true;
 };
+
+// A ticket a stock point-and-click window opens linked under its key:
+// captioned with the key, its symbol, account and branch fixed, prefilled
+// again by the key's fills; a fill naming a parent that is not there
+// changes nothing; the ticket forgets itself when it goes.
+TEST_F(StockTicketsExtended, ALinkedTicketTakesItsFillsAndIsForgottenWhenItGoes) {
+  using T = qel::CStockOrderExtended;
+  qel::FrameStockOrderBar parents(*m_doc, *m_roles, *m_entry, m_fakes.services);
+  qel::FrameStockOrderTickets tickets(m_fakes.services, *m_view, parents, {});
+  const qel::CompanionWindowId id = tickets.CreateTicket("Window3");
+  ASSERT_NE(id, 0u);
+  qel::CStockOrderExtended *linked = tickets.Find(id);
+  ASSERT_NE(linked, nullptr);
+  auto &s = static_cast<plat::FakeSurface &>(linked->Surface());
+  EXPECT_EQ(s.GetTitle(), "Stock Order - Linked ID Window3");
+  for (int control : {T::kSymbol, T::kAccount, T::kBranch})
+    EXPECT_FALSE(s.IsEnabled(control)) << control;
+
+  EXPECT_TRUE(tickets.Prefill(id, {.symbol = "IBM", .account = "ACC1", .thirdText = "ABC", .parentKey = {}}));
+  EXPECT_EQ(s.GetText(T::kSymbol), "IBM");
+  EXPECT_EQ(s.GetText(T::kAccount), "ACC1");
+  EXPECT_EQ(s.GetText(T::kBranch), "ABC");
+  EXPECT_FALSE(tickets.Prefill(id, {.symbol = "GE", .account = "ACC2", .thirdText = {}, .parentKey = "ABC_GONE"}));
+  EXPECT_EQ(s.GetText(T::kSymbol), "IBM");
+  EXPECT_TRUE(s.IsEnabled(T::kBuy)) << "no parent: the sides stay free";
+  EXPECT_FALSE(tickets.Prefill(id + 1, {.symbol = "GE", .account = {}, .thirdText = {}, .parentKey = {}}));
+
+  tickets.DestroyTicket(id);
+  EXPECT_EQ(tickets.Find(id), nullptr);
+  EXPECT_EQ(tickets.OpenTickets(), 0u);
+  EXPECT_FALSE(tickets.Prefill(id, {.symbol = "IBM", .account = {}, .thirdText = {}, .parentKey = {}}));
+  // The order bar came back on with the linked ticket's end: the fixture's
+  // own ticket is closed here.
+  m_ticket->OnCancel();
+  m_closed = [] { return true; };
+}
 
 TEST_F(StockTicketsExtended, AnAlgorithmOrderReachesTheRouterWithItsItemsAndTimes) {
   using T = qel::CStockOrderExtended;
