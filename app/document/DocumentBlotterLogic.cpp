@@ -677,7 +677,8 @@ public:
     const std::optional<ChangeCustomerMultiResult> answer = dialogs->changeCustomerMulti(false);
     if (!answer)
       return std::nullopt;
-    RouteGroupCustomerChoice choice{.basis = answer->basis, .rep = answer->rep, .commission = answer->commission};
+    RouteGroupCustomerChoice choice{
+        .account = std::nullopt, .basis = answer->basis, .rep = answer->rep, .commission = answer->commission};
     if (answer->account != kNoCustomerChange)
       choice.account = answer->account;
     return choice;
