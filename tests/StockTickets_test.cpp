@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/PingRoute.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
@@ -31,6 +34,7 @@
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
+#include "app/ui/frame/FrameStockOrderTickets.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -222,6 +226,78 @@ TEST_F(StockTicketsSprayPing, ACancelOfTheWholeOrderReachesTheOpenChildrenOnly) 
   sent = SentTo("INET", before);
   ASSERT_EQ(sent.size(), 1u) << Seen(before);
   EXPECT_TRUE(Cancels(sent[0], 4)) << sent[0].body;
+}
+
+// A change of customer of a spray or ping row moves every child the rules
+// let move; a child whose change did not leave keeps its own account, and
+// a running ping route takes the new account for the destinations to come.
+TEST_F(StockTicketsSprayPing, AChangeOfCustomerOfTheRowMovesOnlyTheChildrenWhoseChangeLeft) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(MakeCustomer("ACC1"));
+  ASSERT_TRUE(MakeCustomer("ACC2"));
+  qel::DotOrder *first = GroupOrder(1, "KAAAB");
+  qel::DotOrder *allocated = GroupOrder(2, "KAAAB");
+  qel::DotOrder *third = GroupOrder(3, "KAAAB");
+  qel::DotOrder *ping = GroupOrder(4, "FAAAC");
+  ASSERT_TRUE(first && allocated && third && ping);
+  allocated->SetMatchText("A123");
+  qel::olvItem *sprayRow = Rows()->FindGroupItem(qel::kOlvSpray, "ST1_KAAAB");
+  qel::olvItem *pingRow = Rows()->FindGroupItem(qel::kOlvPing, "ST1_FAAAC");
+  ASSERT_NE(sprayRow, nullptr);
+  ASSERT_NE(pingRow, nullptr);
+  EXPECT_EQ(ping->GetBlotterItem()->GetParent(), pingRow);
+  EXPECT_EQ(sprayRow->GetText(qel::olvColumn::kStation) + "_" + sprayRow->GetText(qel::olvColumn::kID), "ST1_KAAAB");
+  EXPECT_EQ(pingRow->GetText(qel::olvColumn::kStation) + "_" + pingRow->GetText(qel::olvColumn::kID), "ST1_FAAAC");
+
+  qel::ChangeCustomerMultiResult answer{.account = "ACC2", .basis = "Cents/Share", .rep = "JS", .commission = "0.02"};
+  std::vector<bool> askedAllOptions;
+  m_dialogs.changeCustomerMulti = [&](bool allOptions) {
+    askedAllOptions.push_back(allOptions);
+    return std::optional<qel::ChangeCustomerMultiResult>(answer);
+  };
+  size_t before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({sprayRow}, true);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return SentTo("AWY", before).size() >= 2; }, 30'000, 10)) << Seen(before);
+  m_loop.RunPending();
+  EXPECT_EQ(askedAllOptions, std::vector<bool>{false});
+  auto sent = SentTo("AWY", before);
+  ASSERT_EQ(sent.size(), 2u) << Seen(before);
+  EXPECT_NE(sent[0].body.find("BQZ 1 IBM "), std::string::npos) << sent[0].body;
+  EXPECT_NE(sent[1].body.find("BQZ 3 IBM "), std::string::npos) << sent[1].body;
+  for (const auto &message : sent) {
+    EXPECT_NE(message.body.find(" ACC2 NOEXCUST "), std::string::npos) << message.body;
+    EXPECT_NE(message.body.find(" Cents/Share 0.02 JS"), std::string::npos) << message.body;
+  }
+  EXPECT_EQ(first->GetAccount(), "ACC2");
+  EXPECT_EQ(third->GetAccount(), "ACC2");
+  EXPECT_EQ(allocated->GetAccount(), "ACC1");
+
+  // The ping route still running under the group id.
+  qel::StationRole *station = m_doc->Modules().Find<qel::StationRole>();
+  ASSERT_NE(station, nullptr);
+  auto running = std::make_unique<qel::PingRouteOrder>();
+  running->request.SetCustomer("ACC1");
+  qel::PingRouteOrder *route = running.get();
+  station->PingRoutes().AddOrder("FAAAC", std::move(running));
+
+  // A change the router could not read leaves nothing and moves nothing.
+  answer.rep = "J<S";
+  before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({pingRow}, true);
+  m_loop.RunPending();
+  EXPECT_TRUE(SentTo("AWY", before).empty()) << Seen(before);
+  EXPECT_EQ(ping->GetAccount(), "ACC1");
+
+  answer.rep = "JS";
+  before = m_router->Received().size();
+  m_logic->ChangeCustomerOnOrders({pingRow}, true);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !SentTo("AWY", before).empty(); }, 30'000, 10)) << Seen(before);
+  sent = SentTo("AWY", before);
+  ASSERT_EQ(sent.size(), 1u) << Seen(before);
+  EXPECT_NE(sent[0].body.find("BQZ 4 IBM "), std::string::npos) << sent[0].body;
+  EXPECT_EQ(ping->GetAccount(), "ACC2");
+  EXPECT_EQ(route->request.GetCustomer(), "ACC2");
+  station->PingRoutes().RemoveOrder("FAAAC");
 }
 
 } // namespace
@@ -455,6 +531,42 @@ protected:
   qel::CStockOrderExtended *m_ticket = nullptr;
   bool m_orderBarOn = true;
 };
+
+// A ticket a stock point-and-click window opens linked under its key:
+// captioned with the key, its symbol, account and branch fixed, prefilled
+// again by the key's fills; a fill naming a parent that is not there
+// changes nothing; the ticket forgets itself when it goes.
+TEST_F(StockTicketsExtended, ALinkedTicketTakesItsFillsAndIsForgottenWhenItGoes) {
+  using T = qel::CStockOrderExtended;
+  qel::FrameStockOrderBar parents(*m_doc, *m_roles, *m_entry, m_fakes.services);
+  qel::FrameStockOrderTickets tickets(m_fakes.services, *m_view, parents, {});
+  const qel::CompanionWindowId id = tickets.CreateTicket("Window3");
+  ASSERT_NE(id, 0u);
+  qel::CStockOrderExtended *linked = tickets.Find(id);
+  ASSERT_NE(linked, nullptr);
+  auto &s = static_cast<plat::FakeSurface &>(linked->Surface());
+  EXPECT_EQ(s.GetTitle(), "Stock Order - Linked ID Window3");
+  for (int control : {T::kSymbol, T::kAccount, T::kBranch})
+    EXPECT_FALSE(s.IsEnabled(control)) << control;
+
+  EXPECT_TRUE(tickets.Prefill(id, {.symbol = "IBM", .account = "ACC1", .thirdText = "ABC", .parentKey = {}}));
+  EXPECT_EQ(s.GetText(T::kSymbol), "IBM");
+  EXPECT_EQ(s.GetText(T::kAccount), "ACC1");
+  EXPECT_EQ(s.GetText(T::kBranch), "ABC");
+  EXPECT_FALSE(tickets.Prefill(id, {.symbol = "GE", .account = "ACC2", .thirdText = {}, .parentKey = "ABC_GONE"}));
+  EXPECT_EQ(s.GetText(T::kSymbol), "IBM");
+  EXPECT_TRUE(s.IsEnabled(T::kBuy)) << "no parent: the sides stay free";
+  EXPECT_FALSE(tickets.Prefill(id + 1, {.symbol = "GE", .account = {}, .thirdText = {}, .parentKey = {}}));
+
+  tickets.DestroyTicket(id);
+  EXPECT_EQ(tickets.Find(id), nullptr);
+  EXPECT_EQ(tickets.OpenTickets(), 0u);
+  EXPECT_FALSE(tickets.Prefill(id, {.symbol = "IBM", .account = {}, .thirdText = {}, .parentKey = {}}));
+  // The order bar came back on with the linked ticket's end: the fixture's
+  // own ticket is closed here.
+  m_ticket->OnCancel();
+  m_closed = [] { return true; };
+}
 
 TEST_F(StockTicketsExtended, AnAlgorithmOrderReachesTheRouterWithItsItemsAndTimes) {
   using T = qel::CStockOrderExtended;

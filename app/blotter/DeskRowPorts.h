@@ -114,7 +114,7 @@ public:
   virtual BlotterCross *FindCross(const std::string &key) = 0;
   // By the row's key (station, "_" and group id).
   virtual BlotterSpray *FindSpray(const std::string &key) = 0;
-  virtual BlotterPing *FindPing(const std::string &id) = 0;
+  virtual BlotterPing *FindPing(const std::string &key) = 0;
   // By the conditional order's full name.
   virtual BlotterConditionalOrder *FindConditionalOrder(const std::string &name) = 0;
   // An order of the day by its name (a floating order's working order).

@@ -377,7 +377,7 @@ olvItemFactory::GroupItem olvDeskRowFactory::MakeGroupItem(olvItemManager &manag
     return {std::make_unique<olvSpray>(manager, root, spray, &m_source), spray->GetOrderID()};
   }
   case kOlvPing: {
-    BlotterPing *ping = m_source.FindPing(order.GetExtraItemG());
+    BlotterPing *ping = m_source.FindPing(manager.GroupKeyForOrder(kind, order));
     if (!ping)
       return {};
     return {std::make_unique<olvPing>(manager, root, ping, &m_source), ping->GetOrderID()};

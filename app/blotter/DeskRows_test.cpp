@@ -335,7 +335,7 @@ protected:
   GroupFilingTest() {
     m_source.crosses[m_cross.GetKey()] = &m_cross;
     m_source.sprays["ST1_" + m_spray.id] = &m_spray; // by the row key, station and group
-    m_source.pings[m_ping.id] = &m_ping;
+    m_source.pings["ST1_" + m_ping.id] = &m_ping;    // by the row key too
   }
 
   // The orders outlive the registry that points at them.

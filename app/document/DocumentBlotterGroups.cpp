@@ -15,7 +15,6 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
-#include "app/orders/PingRoute.h"
 #include "app/orders/conditional/CODeltaNeutral.h"
 #include "app/orders/conditional/COStopOrder.h"
 #include "app/orders/conditional/COTrailingStop.h"
@@ -410,11 +409,11 @@ private:
 
 class DocumentGroupRowSource::Ping final : public BlotterPing {
 public:
-  explicit Ping(std::string id) : m_id(std::move(id)) {}
-  std::string GetOrderID() override { return m_id; }
+  explicit Ping(std::string key) : m_key(std::move(key)) {}
+  std::string GetOrderID() override { return m_key; }
 
 private:
-  std::string m_id;
+  std::string m_key;
 };
 
 // A conditional order as its row reads it. The kind's number names its class
@@ -520,15 +519,15 @@ BlotterSpray *DocumentGroupRowSource::FindSpray(const std::string &key) {
   return row;
 }
 
-BlotterPing *DocumentGroupRowSource::FindPing(const std::string &id) {
-  if (auto made = m_pings.find(id); made != m_pings.end())
+BlotterPing *DocumentGroupRowSource::FindPing(const std::string &key) {
+  if (auto made = m_pings.find(key); made != m_pings.end())
     return made->second.get();
-  StationRole *station = m_sources.station;
-  if (!station || id.empty() || !station->PingRoutes().FindOrder(id))
+  RouteGroupBook *book = m_sources.routeGroups;
+  if (!book || key.empty() || !book->FindPingOrder(key))
     return nullptr;
-  auto ping = std::make_unique<Ping>(id);
+  auto ping = std::make_unique<Ping>(key);
   BlotterPing *row = ping.get();
-  m_pings.emplace(id, std::move(ping));
+  m_pings.emplace(key, std::move(ping));
   return row;
 }
 

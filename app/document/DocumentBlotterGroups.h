@@ -122,8 +122,9 @@ public:
   // By the spray order's key (station, "_" and group id) among the day's
   // spray orders.
   BlotterSpray *FindSpray(const std::string &key) override;
-  // By the ping-route order id the ping-route book follows.
-  BlotterPing *FindPing(const std::string &id) override;
+  // By the ping order's key (station, "_" and group id) among the day's
+  // ping orders.
+  BlotterPing *FindPing(const std::string &key) override;
   // By the full name (station, "-" and key) among the orders the station's
   // conditional-order manager keeps.
   BlotterConditionalOrder *FindConditionalOrder(const std::string &name) override;

@@ -11,6 +11,10 @@
 #include <optional>
 
 #include "app/blotter/ConditionalRows.h"
+#include "app/blotter/DeskRows.h"
+#include "app/blotter/logic/BlotterActionDialogs.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
@@ -33,6 +37,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
@@ -197,7 +202,8 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .orders = context.Find<MainOrderBook>(),
                   .spreadIds = context.Find<SpreadIdSource>(),
                   .pointNClick = context.Find<PointNClickOpening>(),
-                  .routeGroups = context.Find<RouteGroupBook>()};
+                  .routeGroups = context.Find<RouteGroupBook>(),
+                  .blotterLogic = context.Find<BlotterLogicSource>()};
   if (!m_repricer)
     m_repricer = std::make_unique<DocumentSpreadRepricer>();
   m_repricer->Bind({.station = m_station,
@@ -653,11 +659,91 @@ std::optional<CustomerCompanyFacts> DocumentBlotterLogic::FindOrAddCustomerCompa
   return CustomerCompanyFacts{record->ccCode, record->inHouse};
 }
 
+namespace {
+
+// A change of customer of a whole spray or ping order: the blotter's
+// multi-order dialog, its allocation and company rules and its sender.
+class DocumentBlotterLogicGroupCustomer final : public RouteGroupCustomerHost {
+public:
+  DocumentBlotterLogicGroupCustomer(DocumentBlotterLogic &logic, olvBusinessLogic &blotter, MainOrderBook *orders,
+                                    StationRole *station)
+      : m_logic(logic), m_blotter(blotter), m_orders(orders), m_station(station) {}
+
+  std::optional<RouteGroupCustomerChoice> RunChangeCustomerMulti() override {
+    BlotterActionDialogs *dialogs = m_blotter.ActionDialogs();
+    if (!dialogs || !dialogs->changeCustomerMulti)
+      return std::nullopt;
+    // Spray and ping children are stock orders: no open/close choice.
+    const std::optional<ChangeCustomerMultiResult> answer = dialogs->changeCustomerMulti(false);
+    if (!answer)
+      return std::nullopt;
+    RouteGroupCustomerChoice choice{
+        .account = std::nullopt, .basis = answer->basis, .rep = answer->rep, .commission = answer->commission};
+    if (answer->account != kNoCustomerChange)
+      choice.account = answer->account;
+    return choice;
+  }
+  DotOrder *FindOrderByKey(const std::string &orderKey) override {
+    return m_orders ? m_orders->MainOrders().FindOrderByKey(orderKey.c_str()) : nullptr;
+  }
+  bool IsAllocated(DotOrder &order) override { return olvBusinessLogic::IsAllocatedForCustomerChange(order); }
+  std::optional<RouteGroupCustomerFacts> FindCustomer(const std::string &account) override {
+    const std::optional<CustomerCompanyFacts> facts = m_logic.FindOrAddCustomerCompany(account);
+    if (!facts)
+      return std::nullopt;
+    return RouteGroupCustomerFacts{.company = facts->companyCode, .inHouse = facts->inHouse};
+  }
+  bool MayChangeInHouse() override {
+    TransmissionHost *send = m_logic.GetSendHost();
+    return (send && send->IsHouseDeskBranch()) || m_logic.HasTraderPermission("ChgInHs");
+  }
+  bool SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+                          const std::string &rep, const std::string &commission) override {
+    return m_blotter.SendCustomerChange(order, customer, basis, rep, commission, "NOEXCUST", "");
+  }
+  void SetPingRouteAccount(const std::string &groupId, const std::string &account) override {
+    PingRouteOrder *running = m_station ? m_station->PingRoutes().FindOrder(groupId) : nullptr;
+    if (running)
+      running->request.SetCustomer(account);
+  }
+
+private:
+  DocumentBlotterLogic &m_logic;
+  olvBusinessLogic &m_blotter;
+  MainOrderBook *m_orders;
+  StationRole *m_station;
+};
+
+} // namespace
+
+// Spray and ping rows change the customer of every child order the rules
+// let change; the other group rows keep their own commands.
 bool DocumentBlotterLogic::ChangeGroupRowAccount(olvItem &row) {
-  // The group change commands are not offered to the blotter yet.
-  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: change of account of a kind %d row not offered",
-            row.GetKind());
-  return false;
+  const int kind = row.GetKind();
+  if (kind != kOlvSpray && kind != kOlvPing) {
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: change of account of a kind %d row not offered",
+              kind);
+    return false;
+  }
+  // The row's model answers the book's key (station, "_" and group id).
+  std::string key;
+  if (auto *spray = dynamic_cast<olvSpray *>(&row); spray && spray->GetSpray())
+    key = spray->GetSpray()->GetOrderID();
+  else if (auto *ping = dynamic_cast<olvPing *>(&row); ping && ping->GetPing())
+    key = ping->GetPing()->GetOrderID();
+  RouteGroupBook *book = m_later.routeGroups;
+  RouteGroupOrder *group = nullptr;
+  if (book)
+    group = kind == kOlvSpray ? static_cast<RouteGroupOrder *>(book->FindSprayOrder(key)) : book->FindPingOrder(key);
+  olvBusinessLogic *blotter = m_later.blotterLogic ? m_later.blotterLogic->Logic() : nullptr;
+  if (!group || !blotter) {
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "ChangeGroupRowAccount(%s): no such order or no blotter", key.c_str());
+    return false;
+  }
+  DocumentBlotterLogicGroupCustomer host(*this, *blotter, m_later.orders, m_station);
+  const int sent = group->ChangeCustomer(host);
+  BugOutLog(3, kBlotterLogicSource, __LINE__, "ChangeGroupRowAccount(%s): %d change(s) sent", key.c_str(), sent);
+  return true;
 }
 
 int DocumentBlotterLogic::FillOnTheStreet(std::vector<DotOrder *> orders) {

@@ -19,6 +19,7 @@
 namespace qel {
 
 class RouteGroupBook;
+class BlotterLogicSource;
 
 class AllocationStoreSource;
 class ApplierRole;
@@ -277,6 +278,7 @@ private:
     SpreadIdSource *spreadIds = nullptr;
     PointNClickOpening *pointNClick = nullptr;
     RouteGroupBook *routeGroups = nullptr;
+    BlotterLogicSource *blotterLogic = nullptr;
   };
   Later m_later;
   // The spread price change's desk, bound at the hand-over.

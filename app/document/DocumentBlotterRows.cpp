@@ -245,6 +245,14 @@ bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
       if (!order.HasSlaveOrder() && m_deskModel.FindCross(m_manager->GroupKeyForOrder(kOlvCrossOrder, order)))
         return true;
       break;
+    case 'F':
+      if (m_deskModel.FindPing(m_manager->GroupKeyForOrder(kOlvPing, order)))
+        return true;
+      break;
+    case 'K':
+      if (!order.HasSlaveOrder() && m_deskModel.FindSpray(m_manager->GroupKeyForOrder(kOlvSpray, order)))
+        return true;
+      break;
     default:
       break;
     }

@@ -85,6 +85,9 @@ public:
   // --- Customer change from the blotter.
   void SetActionDialogs(BlotterActionDialogs *dialogs) { m_dialogs = dialogs; }
   BlotterActionDialogs *ActionDialogs() const { return m_dialogs; }
+  // The test the blotter's change of customer makes first: an allocated
+  // order keeps its customer.
+  static bool IsAllocatedForCustomerChange(DotOrder &order);
   // withParent: the box belongs to the blotter window (caption "QEL").
   void ChangeCustomerOnOrders(const std::vector<olvItem *> &rows, bool withParent);
   // True only when the change went as the text record and the router link
@@ -154,7 +157,7 @@ public:
   // The key of the cross of the first selected row that is a cross or one
   // of its legs; empty for none.
   std::string GetSelectedCrossKey();
-  void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+  bool SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
                           const std::string &rep, const std::string &commission, const std::string &extraCustomer,
                           const std::string &openClose) override;
   void PairsCommand(const olvRowList &rows, int what);

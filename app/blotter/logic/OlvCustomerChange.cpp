@@ -90,6 +90,8 @@ MoveRule CheckMove(BlotterAccountChanges &host, TransmissionHost &send, const st
 
 } // namespace
 
+bool olvBusinessLogic::IsAllocatedForCustomerChange(DotOrder &order) { return IsAllocated(order); }
+
 bool olvBusinessLogic::SendChangeForChildren(DotOrder &order, const std::string &newAccount, bool keepOwnAccount,
                                              const std::string &basis, const std::string &rep,
                                              const std::string &commission, const std::string &extraCustomer,
@@ -206,10 +208,10 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
 
 // A group's account change moves each order the same way the dialog does;
 // the children of a parent follow only a change made in the blotter.
-void olvBusinessLogic::SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+bool olvBusinessLogic::SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
                                           const std::string &rep, const std::string &commission,
                                           const std::string &extraCustomer, const std::string &openClose) {
-  BuildAndSendAllocationChangeCustMsg(order, customer, basis, rep, commission, extraCustomer, openClose);
+  return BuildAndSendAllocationChangeCustMsg(order, customer, basis, rep, commission, extraCustomer, openClose);
 }
 
 bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, const std::string &newAccount,

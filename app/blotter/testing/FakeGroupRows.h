@@ -109,7 +109,7 @@ class FakeGroupRowSource : public GroupRowSource {
 public:
   BlotterCross *FindCross(const std::string &key) override { return Find(crosses, key); }
   BlotterSpray *FindSpray(const std::string &key) override { return Find(sprays, key); }
-  BlotterPing *FindPing(const std::string &id) override { return Find(pings, id); }
+  BlotterPing *FindPing(const std::string &key) override { return Find(pings, key); }
   BlotterConditionalOrder *FindConditionalOrder(const std::string &name) override { return Find(conditionals, name); }
   DotOrder *FindOrderByName(const std::string &name) override { return Find(orders, name); }
   void MoveItem(olvItem &item, bool stay) override { moves.push_back({&item, stay}); }

@@ -73,8 +73,9 @@ public:
   virtual void PairAction(PairActionKind action) = 0;
   virtual PairSelection GetPairSelection() = 0;
   // The blotter's customer change of one order: its "<CUSTCHG" element or
-  // its account-change text, as the change-customer dialog sends it.
-  virtual void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
+  // its account-change text, as the change-customer dialog sends it. True
+  // when the change left; false when it was refused or could not be sent.
+  virtual bool SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
                                   const std::string &rep, const std::string &commission,
                                   const std::string &extraCustomer, const std::string &openClose) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/printf.h>
+#include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
@@ -105,6 +106,8 @@ CStockOrderExtended::~CStockOrderExtended() = default;
 
 void CStockOrderExtended::PostNcDestroy() {
   m_view.TicketShown(false);
+  if (auto destroyed = std::exchange(m_destroyed, nullptr))
+    destroyed(*this);
   CDialogModel::PostNcDestroy();
 }
 

@@ -10,6 +10,7 @@
 // One unlinked ticket is raised by the Stock Order command; a ticket stays
 // open after a send when Keep is checked.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -161,6 +162,8 @@ public:
                StockOrderBarParent *parent);
   void SetLinkedID(const std::string &id);
   const std::string &LinkedID() const { return m_linkedId; }
+  // Called once as the window goes, before the object deletes itself.
+  void SetOnDestroyed(std::function<void(CStockOrderExtended &)> destroyed) { m_destroyed = std::move(destroyed); }
   const std::string &SideText() const { return m_sideText; }
   bool AccountChosen() const { return m_bAccountChosen; }
 
@@ -243,6 +246,7 @@ private:
   std::string m_sideText;
   std::string m_linkedId;
   StockOrderBarParent *m_parent = nullptr;
+  std::function<void(CStockOrderExtended &)> m_destroyed;
   std::optional<StockOrderExtendedQuote> m_quote;
   bool m_bAccountChosen = false;
   bool m_bProgrammatic = false;

@@ -272,6 +272,8 @@ public:
   void OnChart();
   void OnTimeAndSales();
   void OnExtendedTicket();
+  // The linked ticket went: the mark is cleared and the quote line rebuilt.
+  void OnTicketReleased();
   const StockPncLinks &Links() const { return m_setup.links; }
   // "Always on Top": the window stays over the others while it is checked.
   void OnAlwaysOnTop();

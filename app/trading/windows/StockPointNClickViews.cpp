@@ -167,6 +167,14 @@ void CStockPointNClick::OnExtendedTicket() {
   UpdateQuoteDisplay();
 }
 
+void CStockPointNClick::OnTicketReleased() {
+  if (!m_setup.links.ticket)
+    return;
+  m_setup.links.ticket = false;
+  SaveWindowSettings();
+  UpdateQuoteDisplay();
+}
+
 // ---- Settings.
 
 void CStockPointNClick::ApplyViewSettings() {

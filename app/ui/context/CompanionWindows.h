@@ -37,14 +37,15 @@ public:
   virtual void ClearLinkedId(CompanionWindowId window) = 0;
 };
 
-class DotOrder;
-
 // What an extended stock order ticket is prefilled with.
 struct ExtendedTicketFill {
   std::string symbol{};
   std::string account{};
   std::string thirdText{};
-  DotOrder *order = nullptr;
+  // The parent-order manager's key of the parent whose children the ticket
+  // sends; empty: none. Read again at every use: a parent that is gone
+  // takes no child.
+  std::string parentKey{};
   bool operator==(const ExtendedTicketFill &) const = default;
 };
 

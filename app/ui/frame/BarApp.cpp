@@ -123,6 +123,7 @@
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
+#include "app/ui/frame/FrameStockOrderTickets.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
@@ -321,10 +322,14 @@ CBarApp::~CBarApp() {
   if (m_ports) {
     m_ports->Offer<StockOrderBarView>(nullptr);
     m_ports->Offer<CStockOrderBarVector>(nullptr);
-    // The ticket reads its view to its end.
+    // The linked tickets close first; every ticket reads its view to its
+    // end.
+    m_ports->Offer<ExtendedTicketCompanions>(nullptr);
+    m_stockOrderTickets.reset();
     m_ports->CloseByKind(CStockOrderExtended::kKind);
     m_ports->Offer<StockOrderExtendedView>(nullptr);
   }
+  m_stockOrderTickets.reset();
   m_stockOrderExtended.reset();
   // The open bars close before the station they read; bars with a symbol
   // keep their entries for the next start.
@@ -938,6 +943,17 @@ bool CBarApp::CreateFrame() {
   m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_orderEntry, services,
                                                                    [&bar](bool enable) { bar.Enable(enable); });
   m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
+  // The tickets the stock point-and-click windows open linked under their
+  // key, sending a parent's children read by key.
+  m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
+      services, *m_stockOrderExtended, *m_stockOrderBar,
+      FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
+                                      return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                                    },
+                                    .companions = [this]() -> LinkedCompanions * {
+                                      return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
+                                    }});
+  m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());

@@ -73,6 +73,7 @@ class FrameStockLocate;
 class FrameChildOrderTickets;
 class FrameStockOrderBar;
 class FrameStockOrderExtended;
+class FrameStockOrderTickets;
 class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FramePLDialogs;
@@ -309,6 +310,7 @@ private:
   std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
   std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
   std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
+  std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;

@@ -109,8 +109,7 @@ void FrameStockPointNClickDisplay::OpenLinkedTimeAndSales(const std::string &key
 void FrameStockPointNClickDisplay::ShowLinkedTicket(const std::string &key, const std::string &symbol,
                                                     const std::string &account) {
   if (m_companions)
-    m_companions->ShowStockOrderExtended(key,
-                                         {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
+    m_companions->ShowStockOrderExtended(key, {.symbol = symbol, .account = account, .thirdText = {}, .parentKey = {}});
 }
 
 void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const StockPncLinks &links,
@@ -125,7 +124,7 @@ void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const St
     m_companions->UpdateLinkedOptionPointNClick(key, symbol);
   if (links.ticket)
     m_companions->RefillStockOrderExtended(key,
-                                           {.symbol = symbol, .account = account, .thirdText = {}, .order = nullptr});
+                                           {.symbol = symbol, .account = account, .thirdText = {}, .parentKey = {}});
 }
 
 namespace {

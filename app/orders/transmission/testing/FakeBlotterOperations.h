@@ -29,9 +29,10 @@ public:
   }
   void PairAction(PairActionKind action) override { pairActions.push_back(action); }
   PairSelection GetPairSelection() override { return pairs; }
-  void SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &, const std::string &,
+  bool SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &, const std::string &,
                           const std::string &, const std::string &, const std::string &openClose) override {
     customerChanges.push_back({&order, customer, openClose});
+    return true;
   }
 
   StreetFillDesk *desk = nullptr;
