@@ -242,6 +242,11 @@ olvItemManager::~olvItemManager() {
   m_AllItems.clear();
 }
 
+void olvItemManager::SetColor(int colorClass, uint32_t color) {
+  if (colorClass >= 0 && colorClass < kColorClassCount)
+    m_settings.colors[static_cast<size_t>(colorClass)] = color;
+}
+
 uint32_t olvItemManager::GetColor(int colorClass) const {
   if (colorClass < 0 || colorClass >= kColorClassCount)
     return 0;

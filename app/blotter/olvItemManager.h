@@ -145,6 +145,8 @@ public:
   BlotterDocument *GetDocument() const { return m_document; }
   const BlotterSettings &GetSettings() const { return m_settings; }
   uint32_t GetColor(int colorClass) const;
+  // A colour class chosen anew (the order colours dialog); out of range: nothing.
+  void SetColor(int colorClass, uint32_t color);
   // The document exists and is not in start-up mode.
   bool IsLive() const;
   plat::CriticalSection &GetLock() { return m_Lock; }

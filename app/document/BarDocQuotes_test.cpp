@@ -169,6 +169,11 @@ TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevel
   EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "IBM");
   m_doc->SetCurrentSecurity("MSFT");
   EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "MSFT");
+  // Charts open on the current security only when it is a stock.
+  EXPECT_EQ(m_doc->Customers().GetCurrentStockSymbol(), "MSFT");
+  m_doc->SetCurrentSecurity("EUR/USD");
+  EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "EUR/USD");
+  EXPECT_EQ(m_doc->Customers().GetCurrentStockSymbol(), "");
 }
 
 TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWithAShownFeed) {

@@ -134,6 +134,10 @@ std::string CustomersModule::GetCurrentSecuritySymbol() const {
   return m_current ? m_current->GetSymbol() : std::string();
 }
 
+std::string CustomersModule::GetCurrentStockSymbol() const {
+  return m_current && m_current->IsStock() ? m_current->GetSymbol() : std::string();
+}
+
 void CustomersModule::OnStockExchangesMessage(std::string_view text) {
   ApplyStockExchanges(text, m_station->GetSecurities());
 }

@@ -45,6 +45,7 @@ public:
   void SetCurrentSecurity(const std::string &symbol);
   Security *GetCurrentSecurity() { return m_current; }
   std::string GetCurrentSecuritySymbol() const override;
+  std::string GetCurrentStockSymbol() const override;
   void OnTraderChangeMessage(std::string_view text);
   const TraderRights &Rights() const { return m_rights; }
   bool CanTradeAccount(const std::string &account) const { return m_rights.CanTradeAccount(account); }

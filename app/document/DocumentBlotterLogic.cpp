@@ -771,6 +771,15 @@ void DocumentBlotterLogic::OpenPointNClickForOrder(DotOrder &order, uint8_t flag
             order.GetOrderKey().c_str(), flag);
 }
 
+void DocumentBlotterLogic::OpenPointNClickForSymbol(DotOrder &order, const std::string &route, bool work) {
+  if (PointNClickOpening *opening = m_later.pointNClick) {
+    opening->OpenPointNClickForSymbol(&order, route, work);
+    return;
+  }
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s",
+            order.GetOrderKey().c_str());
+}
+
 void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
                                             const std::string &id) {
   DocumentBaskets *engine = m_later.baskets ? m_later.baskets->Engine() : nullptr;

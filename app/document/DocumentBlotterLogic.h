@@ -152,6 +152,7 @@ public:
   // The child tickets, opened by kind with the parents' keys.
   void OpenSingleChildOrder(DotOrder &parent, bool street) override;
   void ShowInOptionPointNClickLite(const std::string &symbol, const std::string &account, DotOrder *order) override;
+  void OpenPointNClickForSymbol(DotOrder &order, const std::string &route, bool work) override;
   void OpenMultiChildOrder(const std::vector<olvItem *> &rows, bool street, int32_t value) override;
   // A stock order bar on an order of the day, or prefilled to close a row.
   void OpenStockOrderBarForOrder(DotOrder &order) override;

@@ -10,6 +10,8 @@ public:
   virtual ~CurrentSecurityChoice() = default;
   // Empty while none is current.
   virtual std::string GetCurrentSecuritySymbol() const = 0;
+  // The same symbol when the current security is a stock; else empty.
+  virtual std::string GetCurrentStockSymbol() const = 0;
 };
 
 } // namespace qel

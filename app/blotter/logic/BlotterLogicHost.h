@@ -355,6 +355,10 @@ public:
   virtual void OpenBookFxTrade() {}
   virtual void ShowInOptionPointNClickLite(const std::string & /*symbol*/, const std::string & /*account*/,
                                            DotOrder * /*order*/) {}
+  // The stock or option point-and-click window that suits the order, given
+  // the order (route: the option ticket's route text, empty for the order's
+  // own; work: a worked order).
+  virtual void OpenPointNClickForSymbol(DotOrder & /*order*/, const std::string & /*route*/, bool /*work*/) {}
 };
 
 // The whole of what the blotter's order actions ask, for the document that

@@ -283,11 +283,11 @@ void olvBusinessLogic::CopyOrderToPointNClick(const olvRowList &rows) {
     if (row->GetKind() == kOlvSpreadOrder) {
       std::optional<GroupKey> key = GroupKeyOf(*row);
       if (DotOrder *leg = key ? m_host.FirstSpreadLegOrder(*key) : nullptr)
-        m_host.OpenPointNClickForOrder(*leg, 0);
+        m_host.OpenPointNClickForSymbol(*leg, "", false);
       continue;
     }
     if (DotOrder *order = row->GetOrder())
-      m_host.OpenPointNClickForOrder(*order, 0);
+      m_host.OpenPointNClickForSymbol(*order, "", false);
   }
 }
 

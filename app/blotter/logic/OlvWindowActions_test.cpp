@@ -70,6 +70,10 @@ public:
                      account);
   }
   void OpenBookFxTrade() override { opened.push_back("book fx"); }
+  void OpenPointNClickForSymbol(DotOrder &order, const std::string &route, bool work) override {
+    opened.push_back("for " + order.GetOrderKey() + " '" + route + "'" + (work ? " work" : ""));
+  }
+  DotOrder *FirstSpreadLegOrder(const GroupKey &) override { return firstLeg; }
   bool OpenFxTradeWindow(const std::string &symbol, DotOrder *order) override {
     opened.push_back("fx " + symbol + (order ? " order" : ""));
     return true;
@@ -84,6 +88,7 @@ public:
   std::map<DotOrder *, DotOrder *> next;
   std::map<DotOrder *, DotOrder *> previous;
   std::vector<std::string> opened;
+  DotOrder *firstLeg = nullptr;
 };
 
 class WindowActionsTest : public ::testing::Test {
@@ -295,6 +300,25 @@ TEST_F(WindowActionsTest, PointAndClickWindowOfEachKindOfRow) {
     m_logic.LaunchPointNClick({Row(c.cells, c.kind != kOlvPair && c.kind != kOlvSpreadOrder, c.kind)});
     EXPECT_EQ(m_host.opened, c.opened);
   }
+}
+
+// Copying an order to point-and-click shows it in the window that suits it;
+// it never embeds it in a new stock window (that is the fill action's).
+TEST_F(WindowActionsTest, CopyToPointAndClickGivesEachOrderItsWindow) {
+  StateRow *plain = Row({{olvColumn::kSecurityKey, "IBM"}});
+  StateRow *spread = Row({{olvColumn::kBranch, "ABC"}, {olvColumn::kID, "S1"}}, false, kOlvSpreadOrder);
+  StateRow *empty = Row({}, false);
+  DotOrder *leg = MakeOrder();
+  m_host.firstLeg = leg;
+  m_logic.CopyOrderToPointNClick({plain, spread, empty});
+  EXPECT_EQ(m_host.opened, (std::vector<std::string>{"for " + plain->GetOrder()->GetOrderKey() + " ''",
+                                                     "for " + leg->GetOrderKey() + " ''"}));
+  EXPECT_TRUE(m_host.windows.empty());
+  // A spread whose legs have no order opens nothing.
+  m_host.opened.clear();
+  m_host.firstLeg = nullptr;
+  m_logic.CopyOrderToPointNClick({spread});
+  EXPECT_TRUE(m_host.opened.empty());
 }
 
 TEST_F(WindowActionsTest, ShortLocateCodeReplacesTheOrdersItemOnlyWhenItMatches) {

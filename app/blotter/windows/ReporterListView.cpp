@@ -122,6 +122,11 @@ CReporterListView::~CReporterListView() {
             static_cast<long>(m_owned.size()));
 }
 
+void CReporterListView::SetBackground(plat::ColorRef color) {
+  m_background = color;
+  Repaint();
+}
+
 void CReporterListView::OnCreate() {
   m_background = ReadColorSetting("Input", "ColorReporterBackground", kDefaultBackground);
   m_bPostSortMessage = true;

@@ -151,6 +151,8 @@ public:
   plat::CellLook CellLookOf(int row, int column) const override;
   // "ColorReporterBackground", below the last row too.
   plat::ColorRef BackColor() const override { return m_background; }
+  // The background chosen anew; the list repaints.
+  void SetBackground(plat::ColorRef color);
 
   bool m_bFilter = true;
   int m_nRoundAvgPriceTo = 4;

@@ -103,6 +103,14 @@ bool PointNClickOpeners::WithinLimit(StockPointNClickWindows &windows) {
   return false;
 }
 
+bool PointNClickOpeners::WithinOptionLimit(OptionPointNClickWindows &windows) {
+  if (static_cast<int>(windows.OpenWindows().size()) < windows.MaxWindows())
+    return true;
+  if (UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr)
+    notifier->MessageBox(kOptionMaximumText, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  return false;
+}
+
 bool PointNClickOpeners::OpenByKind(const std::string &symbol) {
   DocumentWindows *windows = Windows();
   if (windows && windows->OpenByKind(kStockKind, symbol))
@@ -244,12 +252,9 @@ bool PointNClickOpeners::OpenOptionPointNClick(const OptionPointNClickRequest &r
       return true;
     }
   }
-  const std::vector<PointNClickWindowId> open = windows->OpenWindows();
-  if (static_cast<int>(open.size()) >= windows->MaxWindows()) {
-    if (UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr)
-      notifier->MessageBox(kOptionMaximumText, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  if (!WithinOptionLimit(*windows))
     return false;
-  }
+  const std::vector<PointNClickWindowId> open = windows->OpenWindows();
   const std::string key = windows->GetFreeWindowKey();
   if (key.empty())
     return false;
@@ -275,6 +280,107 @@ bool PointNClickOpeners::OpenOptionPointNClick(const OptionPointNClickRequest &r
   show.account = request.account;
   windows->Show(window, show);
   return true;
+}
+
+void PointNClickOpeners::OpenPointNClickForSymbol(DotOrder *order, const std::string &route, bool work) {
+  if (!order)
+    return;
+  const char instrument = order->GetInstrumentLetter();
+  if (instrument == 'S') {
+    OpenStockForOrder(*order);
+  } else if (instrument == 'C' || instrument == 'P') {
+    OpenOptionForOrder(*order, route, work);
+  } else {
+    BugOutLog(2, kPointNClickOpenersSource, __LINE__,
+              "CBarDoc::OpenPointNClickForSymbol(%s) no point-and-click window for instrument '%c'",
+              order->GetOrderKey().c_str(), instrument);
+  }
+}
+
+// The designated window, else a visible one on the order's symbol, else a
+// new one within the limit; each is prefilled from the order and its master
+// link dropped.
+void PointNClickOpeners::OpenStockForOrder(DotOrder &order) {
+  const std::string symbol = order.GetSymbol();
+  StockPointNClickWindows *windows = OpenWindows();
+  if (!windows) {
+    OpenByKind(symbol);
+    return;
+  }
+  using Link = StockPointNClickShow::Link;
+  StockPointNClickShow show{.bringToTop = true, .link = Link::kClear, .order = &order, .prefill = true};
+  if (!symbol.empty()) {
+    if (const PointNClickWindowId designated = windows->Designated()) {
+      if (windows->SymbolOf(designated) != symbol)
+        show.subscribe = symbol;
+      windows->Show(designated, show);
+      return;
+    }
+  }
+  for (const PointNClickWindowId window : windows->OpenWindows()) {
+    if (!symbol.empty() && windows->SymbolOf(window) == symbol && windows->IsVisible(window)) {
+      windows->Show(window, show);
+      return;
+    }
+  }
+  if (!WithinLimit(*windows))
+    return;
+  const std::string key = windows->GetFreeWindowKey();
+  if (key.empty())
+    return;
+  const PointNClickWindowId window = windows->OpenWindow(key, nullptr);
+  const bool showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
+  if (window == 0)
+    return;
+  show.bringToTop = false;
+  show.link = Link::kKeep;
+  show.subscribe = symbol;
+  show.showPosition = showPosition;
+  windows->Show(window, show);
+}
+
+// The designated window, else a visible full window on the order's
+// underlying, else a new one at its default place within the limit; each is
+// given the order.
+void PointNClickOpeners::OpenOptionForOrder(DotOrder &order, const std::string &route, bool work) {
+  // An option order's own symbol is its underlying.
+  const std::string underlying = order.GetSymbol();
+  auto *windows = FindWindowView<OptionPointNClickWindows>(Windows());
+  if (!windows) {
+    DocumentWindows *port = Windows();
+    if (!port || !port->OpenByKind(kOptionKind, underlying))
+      BugOutLog(2, kPointNClickOpenersSource, __LINE__, "CBarDoc::OpenPointNClickForSymbol(%s) no window opened",
+                order.GetOrderKey().c_str());
+    return;
+  }
+  OptionPointNClickShow show{.link = StockPointNClickShow::Link::kClear, .order = &order, .route = route, .work = work};
+  if (const PointNClickWindowId designated = windows->Designated()) {
+    if (windows->UnderlyingOf(designated) != underlying)
+      PointNClickOpenersSubscribe(show, underlying);
+    windows->Show(designated, show);
+    return;
+  }
+  if (!underlying.empty()) {
+    for (const PointNClickWindowId window : windows->OpenWindows()) {
+      if (windows->IsVisible(window) && !windows->IsCompact(window) && windows->UnderlyingOf(window) == underlying) {
+        windows->Show(window, show);
+        return;
+      }
+    }
+  }
+  if (!WithinOptionLimit(*windows))
+    return;
+  const std::string key = windows->GetFreeWindowKey();
+  if (key.empty())
+    return;
+  const PointNClickWindowId window = windows->OpenWindow(key, std::nullopt);
+  if (window == 0)
+    return;
+  show.bringToTop = false;
+  show.link = StockPointNClickShow::Link::kKeep;
+  if (!underlying.empty())
+    PointNClickOpenersSubscribe(show, underlying);
+  windows->Show(window, show);
 }
 
 } // namespace qel

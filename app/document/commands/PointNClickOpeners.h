@@ -49,6 +49,11 @@ public:
   virtual void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) = 0;
   // True when a window shows the request.
   virtual bool OpenOptionPointNClick(const OptionPointNClickRequest &request) = 0;
+  // The window that suits an order: a stock window prefilled from a stock
+  // order, an option window on its underlying with the order loaded (route:
+  // the ticket's route text, empty for the order's own; work: a worked
+  // order). Any other instrument opens nothing.
+  virtual void OpenPointNClickForSymbol(DotOrder *order, const std::string &route, bool work) = 0;
 };
 
 // Through the document's openers when it has them, else the kind by the
@@ -70,6 +75,7 @@ public:
   bool OpenStockPointNClick(const StockPointNClickRequest &request) override;
   void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) override;
   bool OpenOptionPointNClick(const OptionPointNClickRequest &request) override;
+  void OpenPointNClickForSymbol(DotOrder *order, const std::string &route, bool work) override;
   // The menu's "Stoc&k Point-n-Click..." (20153): a new, empty window.
   bool CanOpenStockPointNClick() const;
 
@@ -80,6 +86,10 @@ private:
   bool WithinLimit(StockPointNClickWindows &windows);
   void Box(const std::string &text);
   bool OpenByKind(const std::string &symbol);
+  void OpenStockForOrder(DotOrder &order);
+  void OpenOptionForOrder(DotOrder &order, const std::string &route, bool work);
+  // False (after the box) when the maximum number of option windows is open.
+  bool WithinOptionLimit(OptionPointNClickWindows &windows);
 
   StationRole *m_station = nullptr;
   DocumentCommandState *m_state = nullptr;

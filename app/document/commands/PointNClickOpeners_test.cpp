@@ -436,6 +436,149 @@ TEST_F(PointNClickOpenersTest, ANewOptionWindowTakesTheNewestPlaceTheLimitAndThe
   EXPECT_TRUE(optionWindows.made.empty());
 }
 
+// An order goes to the window its instrument suits, prefilled from it; an
+// option order to a window on its underlying.
+TEST_F(PointNClickOpenersTest, AnOrderOpensTheWindowItsInstrumentSuits) {
+  using SW = PointNClickOpenersWindows::Window;
+  using OW = PointNClickOpenersOptionWindows::Window;
+  struct Case {
+    const char *what;
+    char instrument;
+    std::vector<SW> stock;
+    PointNClickWindowId stockDesignated;
+    std::vector<OW> option;
+    PointNClickWindowId optionDesignated;
+    PointNClickWindowId served; // 0: a new window (or none, see made)
+    bool made;
+    std::string subscribed;
+  };
+  const Case cases[] = {
+      {"stock: designated, other symbol",
+       'S',
+       {{1, "MSFT", true, ""}, {2, "IBM", true, ""}},
+       1,
+       {},
+       0,
+       1,
+       false,
+       "IBM"},
+      {"stock: designated, same symbol", 'S', {{1, "IBM", true, ""}}, 1, {}, 0, 1, false, ""},
+      {"stock: a visible window on the symbol",
+       'S',
+       {{1, "MSFT", true, ""}, {2, "IBM", true, ""}},
+       0,
+       {},
+       0,
+       2,
+       false,
+       ""},
+      {"stock: a hidden one does not serve", 'S', {{1, "IBM", false, ""}}, 0, {}, 0, 0, true, "IBM"},
+      {"option: designated, other underlying", 'C', {}, 0, {{.id = 1, .underlying = "MSFT"}}, 1, 1, false, "IBM"},
+      {"option: a full window on the underlying",
+       'P',
+       {},
+       0,
+       {{.id = 1, .underlying = "MSFT"}, {.id = 2, .underlying = "IBM"}},
+       0,
+       2,
+       false,
+       ""},
+      {"option: compact or hidden windows do not serve",
+       'C',
+       {},
+       0,
+       {{.id = 1, .underlying = "IBM", .compact = true}, {.id = 2, .underlying = "IBM", .visible = false}},
+       0,
+       0,
+       true,
+       "IBM"},
+      // A stock window on the order's symbol does not take an option order.
+      {"option: a new window", 'C', {{1, "IBM", true, ""}}, 1, {}, 0, 0, true, "IBM"},
+      {"currency: nothing", '$', {{1, "IBM", true, ""}}, 1, {{.id = 1, .underlying = "IBM"}}, 1, 0, false, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    windows = {};
+    windows.windows = c.stock;
+    windows.designated = c.stockDesignated;
+    optionWindows = {};
+    optionWindows.windows = c.option;
+    optionWindows.designated = c.optionDesignated;
+    m_data.instrument = c.instrument;
+    opening->OpenPointNClickForSymbol(&Order(), "", false);
+    const bool option = c.instrument == 'C' || c.instrument == 'P';
+    if (!option && c.instrument != 'S') {
+      EXPECT_TRUE(windows.shows.empty());
+      EXPECT_TRUE(optionWindows.shows.empty());
+      continue;
+    }
+    EXPECT_TRUE(option ? windows.shows.empty() : optionWindows.shows.empty()) << "the other kind is left alone";
+    if (option) {
+      ASSERT_EQ(optionWindows.shows.size(), 1u);
+      const auto &[served, show] = optionWindows.shows[0];
+      EXPECT_EQ(show.order, &Order());
+      EXPECT_EQ(show.subscribe, c.subscribed);
+      EXPECT_EQ(optionWindows.made.size(), c.made ? 1u : 0u);
+      if (c.made)
+        EXPECT_EQ(optionWindows.made[0].second, std::nullopt) << "a new window at its default place";
+      else
+        EXPECT_EQ(served, c.served);
+    } else {
+      ASSERT_EQ(windows.shows.size(), 1u);
+      const auto &[served, show] = windows.shows[0];
+      EXPECT_EQ(show.order, &Order());
+      EXPECT_TRUE(show.prefill);
+      EXPECT_FALSE(show.embedOrder);
+      EXPECT_FALSE(show.sendToNews);
+      EXPECT_EQ(show.subscribe, c.subscribed);
+      EXPECT_EQ(windows.made.size(), c.made ? 1u : 0u);
+      if (c.made) {
+        EXPECT_EQ(windows.made[0].second, nullptr) << "no master link";
+        EXPECT_EQ(show.showPosition, std::optional<bool>(false));
+      } else {
+        EXPECT_EQ(served, c.served);
+        EXPECT_EQ(show.link, Link::kClear);
+      }
+    }
+  }
+  EXPECT_TRUE(Boxes().empty());
+  opening->OpenPointNClickForSymbol(nullptr, "", false);
+}
+
+TEST_F(PointNClickOpenersTest, AnOrderBeyondTheWindowLimitOpensNothingWithTheKindsBox) {
+  windows.Have(std::vector<std::string>(10, "AAA"));
+  m_data.instrument = 'S';
+  opening->OpenPointNClickForSymbol(&Order(), "", false);
+  optionWindows.max = 1;
+  optionWindows.windows = {{.id = 1, .underlying = "MSFT"}};
+  m_data.instrument = 'P';
+  opening->OpenPointNClickForSymbol(&Order(), "ROUTE1", true);
+  EXPECT_TRUE(windows.made.empty());
+  EXPECT_TRUE(optionWindows.made.empty());
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{PointNClickOpeners::kMaximumText, PointNClickOpeners::kOptionMaximumText}));
+  // The route and the work flag reach the window that serves.
+  optionWindows.max = 2;
+  opening->OpenPointNClickForSymbol(&Order(), "ROUTE1", true);
+  ASSERT_EQ(optionWindows.shows.size(), 1u);
+  EXPECT_EQ(optionWindows.shows[0].second.route, "ROUTE1");
+  EXPECT_TRUE(optionWindows.shows[0].second.work);
+}
+
+// The blotter's copy to point-and-click reaches the opener through the
+// document's blotter logic.
+TEST_F(PointNClickOpenersTest, TheBlottersCopyShowsTheOrderInItsWindow) {
+  auto *host = m_doc->Modules().Find<BlotterLogicHost>();
+  ASSERT_NE(host, nullptr);
+  windows.Have({"IBM"});
+  m_data.instrument = 'S';
+  host->OpenPointNClickForSymbol(Order(), "", false);
+  ASSERT_EQ(windows.shows.size(), 1u);
+  EXPECT_EQ(windows.shows[0].first, 1u);
+  EXPECT_EQ(windows.shows[0].second.order, &Order());
+  EXPECT_FALSE(windows.shows[0].second.embedOrder);
+}
+
 // The blotter's fill action (commands 21052 and 21057) reaches the opener
 // through the document's blotter logic.
 TEST_F(PointNClickOpenersTest, TheBlottersFillActionEmbedsTheOrderInANewWindow) {

@@ -5,6 +5,7 @@
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
 
@@ -106,6 +107,9 @@ bool WindowOpenerCommands::Open(int command) {
   // A new stock order bar with nothing filled in.
   if (row->command == kCmdStockOrderBar)
     request.input = StockOrderBarFill{};
+  // A chart of the security the main window follows.
+  if (row->command == kCmdCharts && m_reads.chartSymbol)
+    request.argument = m_reads.chartSymbol();
   const bool opened = windows->Open(row->kind, request).opened;
   if (!opened)
     BugOutLog(2, "BarDoc.cpp", __LINE__, "WindowOpenerCommands::Open(%d) no window of kind %s opened", command,
@@ -115,7 +119,7 @@ bool WindowOpenerCommands::Open(int command) {
 
 ModuleDeclaration WindowOpenerCommandsModule::Declare() const {
   return {.needs = Interfaces<StationRole, CreditServerState, DocumentCommandState>(),
-          .optional = {},
+          .optional = Interfaces<CurrentSecurityChoice>(),
           .offers = Interfaces<WindowOpenerCommandsModule>()};
 }
 
@@ -123,21 +127,23 @@ void WindowOpenerCommandsModule::Connect(ModuleContext &context) {
   StationRole *station = context.Find<StationRole>();
   CreditServerState *credit = context.Find<CreditServerState>();
   DocumentCommandState *state = context.Find<DocumentCommandState>();
+  CurrentSecurityChoice *current = context.Find<CurrentSecurityChoice>();
   if (!station || !credit || !state) {
     BugOutLog(1, "BarDoc.cpp", __LINE__, "WindowOpenerCommandsModule::Connect() a module it needs is missing");
     return;
   }
-  m_commands.emplace(
-      WindowOpenerReads{.optionsOnly = [state] { return state->EnableState().optionsOnly; },
-                        .noOptionsTrader = [state] { return state->EnableState().noOptionsTrader; },
-                        .fxEnabled = [state] { return state->EnableState().fxEnabled; },
-                        .stockQuotesShown = [state] { return state->EnableState().stockQuotesShown; },
-                        .optionQuotesShown = [state] { return state->EnableState().optionQuotesShown; },
-                        .anyQuotesShown = [state] { return state->EnableState().anyQuotesShown; },
-                        .branch = [station] { return station->Branch(); },
-                        .tarv6Available = [credit] { return credit->IsTarv6Available(); },
-                        .reportTarv6Down = [credit](const std::string &text) { credit->ReportTarv6Down(text); },
-                        .windows = [station] { return station->Ports().windows; }});
+  m_commands.emplace(WindowOpenerReads{
+      .optionsOnly = [state] { return state->EnableState().optionsOnly; },
+      .noOptionsTrader = [state] { return state->EnableState().noOptionsTrader; },
+      .fxEnabled = [state] { return state->EnableState().fxEnabled; },
+      .stockQuotesShown = [state] { return state->EnableState().stockQuotesShown; },
+      .optionQuotesShown = [state] { return state->EnableState().optionQuotesShown; },
+      .anyQuotesShown = [state] { return state->EnableState().anyQuotesShown; },
+      .branch = [station] { return station->Branch(); },
+      .tarv6Available = [credit] { return credit->IsTarv6Available(); },
+      .reportTarv6Down = [credit](const std::string &text) { credit->ReportTarv6Down(text); },
+      .windows = [station] { return station->Ports().windows; },
+      .chartSymbol = [current] { return current ? current->GetCurrentStockSymbol() : std::string(); }});
   WindowOpenerCommands &commands = *m_commands;
   for (const WindowOpenerRow &row : WindowOpenerRows()) {
     const int command = row.command;

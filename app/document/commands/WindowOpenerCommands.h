@@ -84,6 +84,9 @@ struct WindowOpenerReads {
   std::function<bool()> tarv6Available; // the credit-server gate (a house desk always passes)
   std::function<void(const std::string &text)> reportTarv6Down;
   std::function<DocumentWindows *()> windows;
+  // The symbol a new chart opens on: the current security's when it is a
+  // stock, else empty (an empty chart).
+  std::function<std::string()> chartSymbol;
 };
 
 class WindowOpenerCommands {

@@ -29,6 +29,8 @@ struct WindowOpenerTestState {
   bool anyQuotes = false;
   std::string branch = "ABC";
   bool gateOpen = true;
+  // The current security's symbol when it is a stock.
+  std::string currentStock;
 };
 
 class WindowOpenerCommandsTest : public ::testing::Test {
@@ -44,7 +46,8 @@ protected:
                           .branch = [this] { return state.branch; },
                           .tarv6Available = [this] { return state.gateOpen; },
                           .reportTarv6Down = [this](const std::string &text) { refusals.push_back(text); },
-                          .windows = [this]() -> DocumentWindows * { return &windows; }});
+                          .windows = [this]() -> DocumentWindows * { return &windows; },
+                          .chartSymbol = [this] { return state.currentStock; }});
   }
   std::vector<std::string> Opened() const {
     std::vector<std::string> kinds;
@@ -182,6 +185,20 @@ TEST_F(WindowOpenerCommandsTest, TheStockOrderBarOpensEmpty) {
   WindowOpenerCommands commands = Make();
   EXPECT_TRUE(commands.Open(kCmdStockOrderBar));
   EXPECT_EQ(windows.orderBars, std::vector<StockOrderBarFill>{StockOrderBarFill{}});
+}
+
+TEST_F(WindowOpenerCommandsTest, TheChartOpensOnTheCurrentStockOnly) {
+  WindowOpenerCommands commands = Make();
+  // No current stock (none chosen, or an option, index or pair): an empty chart.
+  EXPECT_TRUE(commands.Open(kCmdCharts));
+  state.currentStock = "IBM";
+  EXPECT_TRUE(commands.Open(kCmdCharts));
+  using Opened = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(windows.opened, (Opened{{"QelChart", ""}, {"QelChart", "IBM"}}));
+  // Only the chart takes the symbol.
+  windows.opened.clear();
+  EXPECT_TRUE(commands.Open(kCmdStockLocate));
+  EXPECT_EQ(windows.opened, (Opened{{"StockLocate", ""}}));
 }
 
 TEST_F(WindowOpenerCommandsTest, WithoutAWindowPortNothingOpensAndAllIsGreyed) {

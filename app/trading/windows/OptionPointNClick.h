@@ -104,6 +104,16 @@ private:
 };
 
 // How a window starts: its key, underlying, placement and saved choices.
+// An existing order loaded into the ticket: its series, side ('1' buy, '2'
+// sell), quantity, price text and account (empty: the window's stays).
+struct OptionTicketLoad {
+  std::string optionSymbol{};
+  char side = 0;
+  int32_t quantity = 0;
+  std::string priceText{};
+  std::string account{};
+};
+
 struct OptionPointNClickSetup {
   std::string key{};
   std::string symbol{};
@@ -277,6 +287,8 @@ public:
   int32_t SweepExecuted() const { return m_sweepExecuted; }
   // The ticket's side: '1' buy, '2' sell, anything else none.
   void SetTicketSide(char side);
+  // The ticket takes the order's series, side, quantity, price and account.
+  void LoadOrder(const OptionTicketLoad &load);
   // The controls that follow the route and the time in force.
   void OnSelChangeRoute();
   void OnSelChangeTif();

@@ -95,6 +95,17 @@ void COptionPointNClick::SetTicketSide(char side) {
   m_side = buy ? "BUY" : sell ? "SL" : "";
 }
 
+void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
+  if (!load.optionSymbol.empty())
+    SetOptionSymbol(load.optionSymbol);
+  SetTicketSide(load.side);
+  if (HasSurface()) {
+    Surface().SetText(kQuantity, std::to_string(load.quantity));
+    Surface().SetText(kPrice, load.priceText);
+  }
+  SelectAccount(load.account);
+}
+
 void COptionPointNClick::OnClear() {
   if (!HasSurface())
     return;

@@ -219,6 +219,30 @@ TEST_F(OptionPointNClickTest, ADoubleClickPicksTheSeriesSideAndPrice) {
   EXPECT_EQ(w->OptionSymbol(), "");
 }
 
+TEST_F(OptionPointNClickTest, ALoadedOrderFillsTheTicketAndItSendsAsLoaded) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  w->LoadOrder(
+      {.optionSymbol = "IBM_PUT_20MAR26_100", .side = '1', .quantity = 7, .priceText = "1.55", .account = "ACC9"});
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 1);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 0);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "7");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "1.55");
+  EXPECT_EQ(w->Account(), "ACC9");
+  // An order without an account leaves the window's; a sell side checks
+  // sell alone.
+  w->LoadOrder(
+      {.optionSymbol = "IBM_CALL_20MAR26_100", .side = '2', .quantity = 3, .priceText = "2.50", .account = ""});
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(w->Account(), "ACC9");
+  s.Click(COptionPointNClick::kSend);
+  ASSERT_EQ(orders.sent.size(), 1u);
+}
+
 TEST_F(OptionPointNClickTest, StepsByStrikeAndExpiryAndKeepsASelectedStrikeOutsideTheRange) {
   COptionPointNClick *w = Open("IBM", "IBM_PUT_20MAR26_90");
   ASSERT_NE(w, nullptr);

@@ -60,7 +60,7 @@ public:
 
 // What the chosen option window does, in this order: come to the top; the
 // master link; subscribe the underlying; the option series or the legs of a
-// multileg symbol; the linked id (a new window); the account.
+// multileg symbol; the linked id (a new window); the account; the order.
 struct OptionPointNClickShow {
   bool bringToTop = true;
   StockPointNClickShow::Link link = StockPointNClickShow::Link::kKeep;
@@ -72,6 +72,11 @@ struct OptionPointNClickShow {
   std::string multileg{};
   std::string linkedId{};
   std::string account{};
+  // An order loaded into the ticket (its series, side and account), with the
+  // route text it names (empty: the order's own) and the work flag.
+  DotOrder *order = nullptr;
+  std::string route{};
+  bool work = false;
   bool operator==(const OptionPointNClickShow &) const = default;
 };
 

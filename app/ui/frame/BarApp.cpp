@@ -1460,7 +1460,8 @@ bool CBarApp::CreateFrame() {
       FrameDisplayPageParts{
           .frame = [this] { return m_frame.get(); },
           .baseCurrency = [this] { return m_doc ? &m_doc->BaseCurrency() : nullptr; },
-          .customerPL = [this] { return m_doc ? m_doc->Modules().Find<CustomerPLOpening>() : nullptr; }});
+          .customerPL = [this] { return m_doc ? m_doc->Modules().Find<CustomerPLOpening>() : nullptr; },
+          .reporter = [this] { return m_reporter.get(); }});
   m_ports->Offer<DisplayPageStation>(m_displayPage.get());
   m_ports->Offer<DisplayPageFrame>(m_displayPage.get());
   m_ports->Offer<DisplayPageTools>(m_displayPage.get());

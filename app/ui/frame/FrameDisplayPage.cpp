@@ -4,6 +4,7 @@
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/frame/FrameOrderColors.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/log/BugOut.h"
@@ -198,8 +199,12 @@ std::optional<std::vector<std::string>> FrameDisplayPage::PickToolBars(const std
   return selector.GetSelectedItems();
 }
 
-void FrameDisplayPage::ShowOrderColours(plat::WindowId) {
-  BugOutLog(2, "FrameDisplayPage", __LINE__, "CPageDisplay: the station offers no order-state colour dialog yet");
+void FrameDisplayPage::ShowOrderColours(plat::WindowId owner) {
+  // The dialog stores and applies the colours itself on OK; without the main
+  // window's blotter it stores nothing.
+  FrameOrderColors view(m_parts.frame, m_parts.reporter);
+  COrderColorDlg dialog(m_services, view);
+  dialog.DoModal(owner);
 }
 
 } // namespace qel

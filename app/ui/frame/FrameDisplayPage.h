@@ -17,12 +17,16 @@ namespace qel {
 class BaseCurrencySwitch;
 class CMainFrame;
 class CustomerPLOpening;
+class FrameReporter;
 
 // What start-up hands the page; each answers null once its part is gone.
 struct FrameDisplayPageParts {
   std::function<CMainFrame *()> frame;
   std::function<BaseCurrencySwitch *()> baseCurrency;
   std::function<CustomerPLOpening *()> customerPL;
+  // The execution reporter, whose list takes the order colours dialog's
+  // reporter background.
+  std::function<FrameReporter *()> reporter{};
 };
 
 class FrameDisplayPage final : public DisplayPageStation, public DisplayPageFrame, public DisplayPageTools {

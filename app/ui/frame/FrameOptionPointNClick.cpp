@@ -10,6 +10,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
+#include "app/orders/DotOrder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -268,16 +269,31 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
-  if (show.link != StockPointNClickShow::Link::kKeep || !show.multileg.empty() || !show.linkedId.empty())
-    BugOutLog(3, "FrameOptionPointNClick.cpp", __LINE__,
-              "COptionPointNClick %s: master link, multileg legs and linked id are not in this window yet",
-              open->Key().c_str());
+  if (show.link != StockPointNClickShow::Link::kKeep || !show.multileg.empty() || !show.linkedId.empty() ||
+      !show.route.empty())
+    BugOutLog(
+        3, "FrameOptionPointNClick.cpp", __LINE__,
+        "COptionPointNClick %s: master link, multileg legs, linked id and loaded route are not in this window yet",
+        open->Key().c_str());
   if (!show.subscribe.empty())
     open->EnterSymbol(show.subscribe);
   if (!show.optionSymbol.empty())
     open->SetOptionSymbol(show.optionSymbol);
   if (!show.account.empty())
     open->SelectAccount(show.account);
+  if (show.order)
+    open->LoadOrder(TicketLoadOf(*show.order, show.work));
+}
+
+// A worked order leaves what is still to do.
+OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) {
+  const int32_t quantity = order.GetQuantity();
+  const int32_t executed = order.GetExecutedQuantity();
+  return {.optionSymbol = order.GetQuoteSymbol(),
+          .side = order.GetSideCode(),
+          .quantity = work && executed > 0 && executed <= quantity ? quantity - executed : quantity,
+          .priceText = order.GetPriceText(),
+          .account = order.GetAccount()};
 }
 
 } // namespace qel

@@ -93,6 +93,7 @@ public:
 
 private:
   COptionPointNClick *Find(PointNClickWindowId window) const;
+  static OptionTicketLoad TicketLoadOf(DotOrder &order, bool work);
 
   plat::WindowServices &m_services;
   OptionPointNClickView &m_view;

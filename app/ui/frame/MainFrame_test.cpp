@@ -9,6 +9,7 @@
 #include "app/orders/OrderData.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameOrderColors.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/session/RouterClient.h"
@@ -138,6 +139,29 @@ TEST_F(MainFrameTest, BackgroundColourOutsideThirtyTwoBitsIsRefused) {
     f.ApplyBackgroundColor();
     EXPECT_EQ(blotter.GetBackgroundColor(), 16711680u) << text;
   }
+}
+
+// The order colours dialog reaches the blotter's colour classes by their
+// settings keys: every row but the reporter's names one.
+TEST_F(MainFrameTest, OrderColoursReachTheBlotterAndTheNoticesList) {
+  const auto &rows = COrderColorDlg::Rows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(FrameOrderColors::ColorClassOfKey(rows[i].key) >= 0, i != COrderColorDlg::kReporterRow) << rows[i].key;
+  EXPECT_EQ(FrameOrderColors::ColorClassOfKey(""), -1);
+
+  CMainFrame &f = Make();
+  FrameOrderColors colours([&f] { return &f; }, [] { return nullptr; });
+  ASSERT_TRUE(colours.HasBlotterView());
+  colours.SetBlotterBackground(0x00123456);
+  EXPECT_EQ(blotter.GetBackgroundColor(), 0x00123456u);
+  // Without the reporter's window the notices list still takes it.
+  colours.SetReporterBackground(0x00ABCDEF);
+  EXPECT_EQ(notices.BackColor(), 0x00ABCDEFu);
+  // Out of the text rows: nothing, and nothing breaks.
+  colours.SetOrderColor(16, 0);
+  colours.SetOrderColor(-1, 0);
+  FrameOrderColors none([] { return nullptr; }, [] { return nullptr; });
+  EXPECT_FALSE(none.HasBlotterView());
 }
 
 TEST_F(MainFrameTest, NoKeepsTheStationOpen) {
