@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/OptionSecurity.h"
@@ -391,11 +392,21 @@ TEST_F(FxTicketsCurrencyTest, CurrencyOrdersReachTheRouterAsTheFillOrKillOfTheQu
 // orders from what the ticket showed.
 class FxTicketsForeignTest : public FxTicketsTest {
 protected:
+  // The router books the branch's orders, so that a fill can be given.
+  FxTicketsForeignTest() { m_routerOptions.answer_branch = "ABC"; }
   void SetUp() override {
     FxTicketsTest::SetUp();
     if (HasFatalFailure())
       return;
+    // The router's answers to the floating order's sends are applied, and
+    // from the start-up's positions step on executions reach the
+    // conditional orders.
+    m_doc->Side().InstallAppliers();
+    m_doc->Modules().RunStep(StartupStep::kPositions);
     m_doc->EndStartupMode();
+    // The router's route for the Frankfurt listings: the send path sends a
+    // suffixed symbol only to a route announced for its suffix.
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC XETRA XETRA S Sfx=D"));
     m_securities = m_roles->quotes.GetSecurities();
     ASSERT_NE(m_securities, nullptr);
     m_stockHost.entitlements.Set(QuoteService::ForeignLevel1);
@@ -421,6 +432,15 @@ protected:
         return true;
     return false;
   }
+  // Runs the loop until done, the document reading what the router sent
+  // back (acknowledgements, fills) as it arrives.
+  bool UntilApplied(const std::function<bool()> &done) {
+    return RunUntil([&] {
+      for (; m_applied < m_station->got.size(); ++m_applied)
+        m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+      return done();
+    });
+  }
   // The ticket's entries for the stock bought at a dollar limit.
   CTradeInForeignCurrencyDisplay &Ticket(const std::string &symbol) {
     auto *ticket = new CTradeInForeignCurrencyDisplay(m_fakes.services, *m_ticket);
@@ -435,7 +455,7 @@ protected:
     ticket->OnCurrencyChanged();
     s.SetText(CTradeInForeignCurrencyDisplay::kPrice, "100");
     s.Type(CTradeInForeignCurrencyDisplay::kCustomer, "ACC1");
-    s.SelectString(CTradeInForeignCurrencyDisplay::kRoute, "ARCA");
+    s.SelectString(CTradeInForeignCurrencyDisplay::kRoute, "XETRA");
     s.SetCheck(CTradeInForeignCurrencyDisplay::kAutoFx, plat::kBstChecked);
     s.SetCheck(CTradeInForeignCurrencyDisplay::kKeep, plat::kBstChecked);
     return *ticket;
@@ -462,9 +482,10 @@ protected:
   testkit::OptionFeedOnLoopback m_feed;
   std::unique_ptr<FxTicketsCurrencySources> m_sources;
   std::unique_ptr<FrameTradeInForeignCurrency> m_ticket;
+  size_t m_applied = 0;
 };
 
-TEST_F(FxTicketsForeignTest, AEuroStockAtADollarLimitIsHeldAsAFloatingOrderConvertedThroughThePair) {
+TEST_F(FxTicketsForeignTest, AEuroStockAtADollarLimitGoesOutConvertedAndItsFillBuysTheEuros) {
   CTradeInForeignCurrencyDisplay &ticket = Ticket("BMW-D");
   ASSERT_NO_FATAL_FAILURE(QuoteTheStock(ticket, "BMW-D", "EUR"));
   ASSERT_EQ(ticket.PairSymbol(), "EUR/USD_Q5");
@@ -490,8 +511,41 @@ TEST_F(FxTicketsForeignTest, AEuroStockAtADollarLimitIsHeldAsAFloatingOrderConve
   };
   ASSERT_TRUE(RunUntil([&] { return !held().empty(); })) << m_router->Received().size();
   for (const char *part :
-       {"Desc=\"LimitPrice(80 EUR,100 USD)\"", "FxSym=\"EUR/USD\"", "Route=\"ARCA\"", "Sd=\"BUY\"", "Quant=\"100\""})
+       {"Desc=\"LimitPrice(80 EUR,100 USD)\"", "FxSym=\"EUR/USD\"", "Route=\"XETRA\"", "Sd=\"BUY\"", "Quant=\"100\""})
     EXPECT_NE(held().find(part), std::string::npos) << part << " in " << held();
+
+  // The floating order sends the stock order at the converted limit, in
+  // euros, marked with its trade currency.
+  ASSERT_TRUE(RunUntil([&] { return !To("XETRA").empty(); })) << m_router->Received().size();
+  const tools::StationMessage stock = To("XETRA")[0];
+  EXPECT_EQ(Field(stock, dov::tag::kSymbol), "BMW-D");
+  EXPECT_EQ(Field(stock, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(stock, dov::tag::kOrderQty), "100");
+  EXPECT_DOUBLE_EQ(std::stod(Field(stock, dov::tag::kPrice)), 80);
+  EXPECT_NE(Field(stock, dov::tag::kCustomerExtra).find("O-EUR"), std::string::npos)
+      << Field(stock, dov::tag::kCustomerExtra);
+  EXPECT_TRUE(To("ABMOFX").empty());
+
+  // Its fill is paid for: the currency order buys the euros the fill cost,
+  // fill-or-kill at the pair's ask.
+  int32_t booked = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto &[number, order] : m_router->Orders())
+      if (order.fields.find("BMW-D") != std::string::npos)
+        booked = number;
+    return booked != 0;
+  }));
+  ASSERT_TRUE(m_router->Fill(booked, 100, 80));
+  ASSERT_TRUE(UntilApplied([&] { return !To("ABMOFX").empty(); })) << m_router->Received().size();
+  const tools::StationMessage currency = To("ABMOFX")[0];
+  EXPECT_EQ(Field(currency, dov::tag::kSymbol), "EUR/USD CURRENCY");
+  EXPECT_EQ(Field(currency, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(currency, dov::tag::kOrderQty), "8000");
+  EXPECT_EQ(Field(currency, dov::tag::kTimeInForce), "4");
+  EXPECT_DOUBLE_EQ(std::stod(Field(currency, dov::tag::kPrice)), 1.25);
+  for (const char *item : {"O-EUR", "CN-ACC1", "SD-20260107", "FQ-8000"})
+    EXPECT_NE(Field(currency, dov::tag::kCustomerExtra).find(item), std::string::npos)
+        << item << " in " << Field(currency, dov::tag::kCustomerExtra);
 }
 
 TEST_F(FxTicketsForeignTest, AnUnknownRateRefusesTheOrder) {

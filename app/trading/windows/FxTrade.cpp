@@ -141,7 +141,8 @@ const plat::DialogTemplate &CFxTrade::Template() {
         Ctl(kBaseFlag, ControlKind::kStatic, "", 124, 6, 22, 10, plat::kCsHidden | plat::kCsBorder | plat::kCsCenter),
         Ctl(kQuoteFlag, ControlKind::kStatic, "", 150, 6, 22, 10, plat::kCsHidden | plat::kCsBorder | plat::kCsCenter),
         Ctl(2202, ControlKind::kStatic, "Quantity", 6, 24, 30, 8),
-        Ctl(kQuantity, ControlKind::kEdit, "", 40, 22, 70, 12, plat::kCsRight),
+        Ctl(kQuantity, ControlKind::kEdit, "", 40, 22, 60, 12, plat::kCsRight),
+        plat::UpDownCtl(kQuantitySpin, kQuantity, 100, 22, 10, 12),
         Ctl(kQuantityCurrency, ControlKind::kStatic, "CUR", 114, 24, 20, 8),
         Ctl(kFlip, ControlKind::kCheck, "Flip", 138, 22, 30, 12),
         Ctl(kTPlus3, ControlKind::kCheck, "T+3", 172, 22, 30, 12),
@@ -179,7 +180,8 @@ const plat::DialogTemplate &CFxTrade::Template() {
 CFxTrade::CFxTrade(plat::WindowServices &services, FxTradeView &view, CFxTradeVector *windows, std::string key,
                    std::string pair, plat::Rect position)
     : CDialogModel(services, Template()), m_view(view), m_windows(windows), m_key(std::move(key)),
-      m_pair(std::move(pair)), m_position(position) {
+      m_pair(std::move(pair)), m_position(position), m_quantitySpin(services) {
+  m_quantitySpin.SetLeadingDigitStep(true);
   OnCommand(
       kPair, [this] { OnPairChanged(); }, plat::kCbnSelChange);
   OnCommand(
@@ -232,6 +234,7 @@ bool CFxTrade::Checked(int id) const { return Surface().GetCheck(id) == plat::kB
 
 bool CFxTrade::OnInitDialog() {
   CDialogModel::OnInitDialog();
+  m_quantitySpin.Attach(*this, kQuantitySpin);
   plat::ControlSurface &s = Surface();
   s.SetIcon(4);
   s.SetText(kQuantity, "100000");

@@ -19,6 +19,7 @@
 #include "app/trading/fx/CurrencyOrderRules.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/controls/PriceSpin.h"
 #include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -198,6 +199,8 @@ private:
     std::function<void()> m_click;
   };
   std::vector<std::unique_ptr<SideLabel>> m_sideLabels;
+  // Steps the quantity by its leading digit.
+  CPriceSpin m_quantitySpin;
 };
 
 void RegisterFxTradeWindow(WindowKinds &kinds);

@@ -289,6 +289,19 @@ TEST_F(FxTradeTest, TheAmountAndValueDatePickTheQuoteSymbol) {
   EXPECT_EQ(dov::GetIniInt("FxTrade", "FxExchange", 0), 2);
 }
 
+TEST_F(FxTradeTest, TheQuantitySpinStepsTheLeadingDigit) {
+  CFxTrade *window = Open("EUR/USD");
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*window);
+  EXPECT_EQ(s.GetText(CFxTrade::kQuantity), "100000");
+  s.Spin(CFxTrade::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(CFxTrade::kQuantity), "200000");
+  EXPECT_EQ(s.GetFocus(), CFxTrade::kQuantity);
+  s.SetText(CFxTrade::kQuantity, "2500.50");
+  s.Spin(CFxTrade::kQuantitySpin, false);
+  EXPECT_EQ(s.GetText(CFxTrade::kQuantity), "2500.49");
+}
+
 TEST_F(FxTradeTest, TicksFollowTheSidesPrices) {
   Quote("EUR/USD_Q5", 1.2345, 1.2350, 1.2344, 1.2351);
   CFxTrade *window = Open("EUR/USD");

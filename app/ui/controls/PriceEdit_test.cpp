@@ -284,6 +284,44 @@ TEST_F(OrderControlsTest, PriceSpinStepsByTheTickOfTheSecurityOrTheEdit) {
   EXPECT_EQ(surface->GetText(kAmount), ".000");
 }
 
+TEST_F(OrderControlsTest, LeadingDigitSpinStepsTheFirstDigitOrTheLastShownDecimal) {
+  CPriceSpin amount_spin(fakes.services);
+  amount_spin.SetLeadingDigitStep(true);
+  amount_spin.Attach(dialog, kAmountSpin);
+  struct Case {
+    const char *before;
+    bool up;
+    const char *after;
+  };
+  const Case cases[] = {
+      {"100000", true, "200000"},
+      {"100000", false, "0"},
+      {"250000", true, "350000"},
+      {"999999", true, "1099999"},
+      {"9", true, "10"},
+      {"1234.5", true, "1234.6"},
+      {"0.00001", false, "0.00000"},
+      {"", true, "1"},
+      {"0", false, "0"},
+      {" 50000 ", false, "40000"},
+      {"1000000.00", true, "1000000.01"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.before);
+    surface->SetText(kAmount, c.before);
+    surface->Spin(kAmountSpin, c.up);
+    EXPECT_EQ(surface->GetText(kAmount), c.after);
+    EXPECT_EQ(surface->GetFocus(), kAmount);
+  }
+  // A text that is no amount is left as it is.
+  for (const char *bad : {"abc", "-100", "1e400"}) {
+    SCOPED_TRACE(bad);
+    surface->SetText(kAmount, bad);
+    surface->Spin(kAmountSpin, true);
+    EXPECT_EQ(surface->GetText(kAmount), bad);
+  }
+}
+
 TEST_F(OrderControlsTest, OptionAggressionAndQuantitySpins) {
   COptionPriceSpin option_spin(fakes.services);
   option_spin.Attach(dialog, kPriceSpin);

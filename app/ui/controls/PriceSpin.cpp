@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "app/ui/controls/QuantityEdit.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -43,7 +45,32 @@ bool CSpinModel::OnReflectedNotify(const plat::NotifyHeader &header, plat::LPara
   return true;
 }
 
+std::optional<std::string> StepByLeadingDigit(const std::string &text, bool up) {
+  const std::string trimmed = TrimmedCopy(text);
+  double value = 0;
+  if (!trimmed.empty()) {
+    const dov::NumberOr<double> read = dov::ReadNonNegativePrice(trimmed, "spin amount");
+    if (!read)
+      return std::nullopt;
+    value = *read;
+  }
+  const size_t point = trimmed.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(trimmed.size() - point - 1);
+  double step = std::pow(10.0, -decimals);
+  if (decimals == 0 && value >= 1)
+    step = std::pow(10.0, std::floor(std::log10(value)));
+  const double next = std::max(0.0, value + (up ? step : -step));
+  char shown[64];
+  std::snprintf(shown, sizeof shown, "%.*f", decimals, next);
+  return std::string(shown);
+}
+
 void CPriceSpin::OnDeltaPos(int buddy, bool up) {
+  if (m_leadingDigit) {
+    if (const std::optional<std::string> next = StepByLeadingDigit(Surface().GetText(buddy), up))
+      Surface().SetText(buddy, *next);
+    return;
+  }
   if (auto *numeric = BuddyModel<CFloatEdit>(buddy)) {
     const double step = numeric->m_nDecimals > 0 ? std::pow(10.0, -numeric->m_nDecimals) : 1;
     const double p = numeric->GetValue() + (up ? step : -step);

@@ -6,6 +6,8 @@
 // up arrow of the default range) raises the value. After a step the buddy
 // has the focus.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/ui/controls/FloatEdit.h"
 #include "platform/ui/kernel/ControlModel.h"
@@ -32,10 +34,22 @@ private:
 class CPriceSpin : public CSpinModel {
 public:
   using CSpinModel::CSpinModel;
+  // Leading-digit stepping of an amount the buddy shows as plain text: by
+  // its last shown decimal, or, with no decimals shown, by the place value
+  // of its first digit (100000 steps by 100000); never below 0.
+  void SetLeadingDigitStep(bool on) { m_leadingDigit = on; }
 
 protected:
   void OnDeltaPos(int buddy, bool up) override;
+
+private:
+  bool m_leadingDigit = false;
 };
+
+// The amount text one leading-digit step away (see SetLeadingDigitStep), in
+// as many decimals as the text shows; nullopt (logged) for a text that is no
+// amount.
+std::optional<std::string> StepByLeadingDigit(const std::string &text, bool up);
 
 class COptionPriceSpin : public CSpinModel {
 public:
