@@ -178,4 +178,12 @@ bool FrameOptionOrder::SendHotKeyOrder(const std::string &key, const std::string
   return m_doc && m_doc->SendHotKeyOrder(key, optionKey);
 }
 
+bool FrameOptionOrder::IsOptionHotKey(const std::string &key) {
+  if (!m_doc)
+    return false;
+  const HotKeyMap &keys = m_doc->Tables().hotKeys;
+  const auto found = keys.find(key);
+  return found != keys.end() && found->second.securityType == 2;
+}
+
 } // namespace qel
