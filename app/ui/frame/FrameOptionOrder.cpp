@@ -13,6 +13,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/options/OptionSweep.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -179,11 +180,8 @@ bool FrameOptionOrder::SendHotKeyOrder(const std::string &key, const std::string
 }
 
 bool FrameOptionOrder::IsOptionHotKey(const std::string &key) {
-  if (!m_doc)
-    return false;
-  const HotKeyMap &keys = m_doc->Tables().hotKeys;
-  const auto found = keys.find(key);
-  return found != keys.end() && found->second.securityType == 2;
+  // The document's table takes each key's type from these settings.
+  return HotKeyTypeFromText(ReadHotKeyTypeText(key)) == 2;
 }
 
 } // namespace qel
