@@ -8,6 +8,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
@@ -61,6 +62,10 @@ public:
   const qel::Security *FindOption(const std::string &key) override { return Find(key, "QEL"); }
   bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override {
     return m_doc.SendHotKeyOrder(key, optionKey);
+  }
+  bool IsOptionHotKey(const std::string &key) override {
+    const auto found = m_doc.Tables().hotKeys.find(key);
+    return found != m_doc.Tables().hotKeys.end() && found->second.securityType == 2;
   }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "ACC1"; }
   std::optional<qel::KtwCustomer> FindOrAddCustomer(const std::string &account) override {

@@ -250,6 +250,9 @@ bool HostDialog::OfferSystemKey(const QKeyEvent *event, int id) {
   message.message = kWmSysKeyDown;
   message.virtual_key = virtualKey;
   message.control_id = id > 0 ? id : m_surface.GetFocus();
+  message.ctrl = mods & Qt::ControlModifier;
+  message.alt = mods & Qt::AltModifier;
+  message.shift = mods & Qt::ShiftModifier;
   m_offeredKey = event->key();
   m_offeredModifiers = static_cast<int>(event->modifiers());
   m_offeredTaken = model->PreTranslateMessage(message);
@@ -278,6 +281,9 @@ bool HostDialog::HandleKey(QKeyEvent *event, int id) {
   KeyMessage message;
   message.virtual_key = key.virtual_key;
   message.control_id = id > 0 ? id : m_surface.GetFocus();
+  message.ctrl = key.ctrl;
+  message.alt = event->modifiers() & Qt::AltModifier;
+  message.shift = key.shift;
   if (message.virtual_key != 0 && !offered && model->PreTranslateMessage(message))
     return true;
   if (message.virtual_key == kVkReturn) {

@@ -35,6 +35,7 @@ public:
   std::string UnderlyingOf(const std::string &) override { return "IBM"; }
   const Security *FindOption(const std::string &) override { return nullptr; }
   bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
+  bool IsOptionHotKey(const std::string &) override { return false; }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "DEMO1"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account};

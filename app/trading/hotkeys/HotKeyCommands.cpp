@@ -54,4 +54,11 @@ int HotKeyCommandOfKey(int virtualKey, HotKeyModifier modifier) {
   return found == table.end() ? 0 : found->id;
 }
 
+int HotKeyCommandOfKeystroke(int virtualKey, bool ctrl, bool alt, bool shift) {
+  if (shift || (ctrl && alt))
+    return 0;
+  const HotKeyModifier modifier = ctrl ? HotKeyModifier::kCtrl : alt ? HotKeyModifier::kAlt : HotKeyModifier::kNone;
+  return HotKeyCommandOfKey(virtualKey, modifier);
+}
+
 } // namespace qel

@@ -28,5 +28,9 @@ const std::array<HotKeyCommand, 84> &HotKeyAccelerators();
 std::string HotKeyNameOfCommand(int id);
 // The command of a keystroke; 0 when table 3 has none.
 int HotKeyCommandOfKey(int virtualKey, HotKeyModifier modifier);
+// The command a keystroke translates to with the modifiers held: the table's
+// keys match their modifiers exactly, so Shift, or Ctrl and Alt together,
+// translate nothing. 0 when none.
+int HotKeyCommandOfKeystroke(int virtualKey, bool ctrl, bool alt, bool shift);
 
 } // namespace qel

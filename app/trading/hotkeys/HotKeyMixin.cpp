@@ -4,6 +4,7 @@
 
 #include <fmt/printf.h>
 
+#include "app/foundation/HotKeyNames.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SettingsTable.h"
@@ -85,6 +86,18 @@ void HotKeyMixin::OnHotKeyCommand(int id) {
   if (!PassesHotKeyGuards(key))
     return;
   LoadOrSend(key);
+}
+
+HotKeyMixin::HotKeyKeystroke HotKeyMixin::RunHotKeyKeystroke(int virtualKey, bool ctrl, bool alt, bool shift) {
+  const int command = HotKeyCommandOfKeystroke(virtualKey, ctrl, alt, shift);
+  if (command == 0)
+    return {};
+  HotKeyKeystroke result{HotKeyKeystroke::kRan, MakeHotKeyId(virtualKey, ctrl, alt)};
+  const std::weak_ptr<char> life = m_hotKeyLife;
+  OnHotKeyCommand(command);
+  if (life.expired())
+    result.outcome = HotKeyKeystroke::kGone;
+  return result;
 }
 
 void HotKeyMixin::OnHotKeyButton(const std::string &key) {

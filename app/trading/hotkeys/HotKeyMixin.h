@@ -5,6 +5,7 @@
 // loader. It knows nothing of the window's controls: it reaches them
 // through the fourteen operations each host provides, in the order the
 // hosts declare them.
+#include <memory>
 #include <string>
 
 namespace qel {
@@ -21,6 +22,16 @@ public:
   void OnHotKeyButton(const std::string &key);
   // Copies the key's stored order into the window; nothing is sent.
   void LoadHotKeyOrder(const std::string &key);
+
+  // The keyboard step of a window's filter: a keystroke the shared table
+  // holds runs its command at once. kGone: the command closed and deleted
+  // the window, touch nothing of it; kRan: name is what the window looks the
+  // key up by in the document's hot keys.
+  struct HotKeyKeystroke {
+    enum Outcome { kNotHotKey, kRan, kGone } outcome = kNotHotKey;
+    std::string name{};
+  };
+  HotKeyKeystroke RunHotKeyKeystroke(int virtualKey, bool ctrl, bool alt, bool shift);
 
   // ---- What each host provides.
   virtual bool MayUseHotKeys() = 0;
@@ -53,6 +64,8 @@ protected:
 
   const bool m_bStockWindow;
   bool m_bHotKeyItemsLoaded = false;
+  // Lives as long as the window: a keystroke's command may delete it.
+  std::shared_ptr<char> m_hotKeyLife = std::make_shared<char>(0);
 
 private:
   // The three guards of a key; false when one refused (its box shown).

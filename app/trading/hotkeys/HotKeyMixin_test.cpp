@@ -89,6 +89,27 @@ TEST(HotKeyCommandsTest, The84CommandsTheirIdsAndKeystrokes) {
   EXPECT_EQ(HotKeyCommandOfKey(124, HotKeyModifier::kNone), 0); // F13
 }
 
+TEST(HotKeyCommandsTest, KeystrokesTranslateOnlyWithTheirExactModifiers) {
+  struct Case {
+    int vk;
+    bool ctrl, alt, shift;
+    int command;
+    const char *what;
+  };
+  const Case cases[] = {
+      {'A', true, false, false, 21188, "Ctrl+A"}, {'A', false, true, false, 20265, "Alt+A"},
+      {'7', false, true, false, 20299, "Alt+7"},  {112, false, false, false, 21169, "F1"},
+      {123, false, false, false, 21262, "F12"},   {'A', false, false, false, 0, "A alone"},
+      {'A', true, true, false, 0, "Ctrl+Alt+A"},  {'A', true, false, true, 0, "Ctrl+Shift+A"},
+      {116, true, false, false, 0, "Ctrl+F5"},    {112, false, false, true, 0, "Shift+F1"},
+      {124, false, false, false, 0, "F13"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HotKeyCommandOfKeystroke(c.vk, c.ctrl, c.alt, c.shift), c.command);
+  }
+}
+
 class HotKeyMixinTest : public ::testing::Test {
 protected:
   testkit::TempDir m_dir{true};
@@ -284,4 +305,31 @@ TEST_F(HotKeyMixinTest, LoadOnlyWithoutATemplateLeavesTheTicketAndSaysSo) {
 }
 
 } // namespace
+// A window whose hot-key send closes it: the window set deletes it at once.
+class MixinClosingHost : public MixinRecordingHost {
+public:
+  MixinClosingHost() : MixinRecordingHost(false) {}
+  bool SendHotKeyOrder(const std::string &) override {
+    delete this;
+    return true;
+  }
+};
+
+TEST_F(HotKeyMixinTest, AKeystrokeRunsItsCommandAndTellsAWindowItClosed) {
+  Store("CTRLB", BuyTemplate());
+  MixinRecordingHost host(false);
+  const HotKeyMixin::HotKeyKeystroke ran = host.RunHotKeyKeystroke('B', true, false, false);
+  EXPECT_EQ(ran.outcome, HotKeyMixin::HotKeyKeystroke::kRan);
+  EXPECT_EQ(ran.name, "CTRLB");
+  EXPECT_EQ(host.calls, std::vector<std::string>{"send CTRLB"});
+
+  host.calls.clear();
+  EXPECT_EQ(host.RunHotKeyKeystroke('B', true, false, true).outcome, HotKeyMixin::HotKeyKeystroke::kNotHotKey);
+  EXPECT_EQ(host.RunHotKeyKeystroke(116, true, false, false).outcome, HotKeyMixin::HotKeyKeystroke::kNotHotKey);
+  EXPECT_TRUE(host.calls.empty()) << "keys outside the table run nothing";
+
+  auto *closing = new MixinClosingHost;
+  EXPECT_EQ(closing->RunHotKeyKeystroke('B', true, false, false).outcome, HotKeyMixin::HotKeyKeystroke::kGone);
+}
+
 } // namespace qel

@@ -102,8 +102,10 @@ void DeleteHotKeySettings(const std::string &key) {
     DeleteIniKey(section, key);
 }
 
+std::string ReadHotKeyTypeText(const std::string &key) { return dov::GetIniString(kHotKeyTypeSection, key, ""); }
+
 bool IsHotKeyForSecurityType(const std::string &key, std::string &message, bool stockWindow) {
-  const std::string type = dov::GetIniString(kHotKeyTypeSection, key, "");
+  const std::string type = ReadHotKeyTypeText(key);
   message = std::string("Hotkey is not for ") + (stockWindow ? "Stocks." : "Options.");
   return type.empty() || type == (stockWindow ? "is_Stock" : "is_Option");
 }

@@ -47,6 +47,8 @@ bool RemoveHotKeyFromButtons(const std::string &key);
 // Every key of section "HotKeyButtons" (no limit on how many).
 std::vector<std::string> HotKeyButtonKinds();
 
+// The key's "HotKeyType" text; empty when it has none.
+std::string ReadHotKeyTypeText(const std::string &key);
 // Whether the key may act in the window: its "HotKeyType" is empty, or
 // "is_Stock" in a stock window, or "is_Option" in an option window. The
 // message is filled whatever the answer.

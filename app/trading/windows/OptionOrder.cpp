@@ -694,6 +694,29 @@ void COptionOrder::SetHotKeyOpenClose(char letter) {
 
 bool COptionOrder::SendHotKeyOrder(const std::string &key) { return m_view.SendHotKeyOrder(key, m_strOptionKey); }
 
+bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, const plat::KeyMessage &message,
+                            const plat::CWndModel &model) {
+  constexpr uint32_t kOptionOrderWmKeyLast = 0x0109;
+  if (message.message < plat::kWmKeyDown || message.message > kOptionOrderWmKeyLast)
+    return false;
+  const HotKeyMixin::HotKeyKeystroke ran =
+      window.RunHotKeyKeystroke(message.virtual_key, message.ctrl, message.alt, message.shift);
+  if (ran.outcome == HotKeyMixin::HotKeyKeystroke::kGone)
+    return true;
+  if (ran.outcome != HotKeyMixin::HotKeyKeystroke::kRan)
+    return false;
+  if (!model.HasSurface())
+    return true;
+  return !ran.name.empty() && view.IsOptionHotKey(ran.name);
+}
+
+bool COptionOrder::PreTranslateMessage(const plat::KeyMessage &message) {
+  // The window may be gone once the keystroke ran: nothing of it after.
+  if (TakeOptionHotKeystroke(*this, m_view, message, *this))
+    return true;
+  return plat::CDialogModel::PreTranslateMessage(message);
+}
+
 void COptionOrder::ShowHotKeyError(const std::string &text, const std::string &caption) {
   MessageBox(text, caption, kOptionOrderErrorBox);
 }

@@ -109,12 +109,21 @@ public:
   virtual bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) = 0;
   // The document's send of a hot key's stored order for the option.
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) = 0;
+  // Whether the document's hot keys hold the name as an option hot key.
+  virtual bool IsOptionHotKey(const std::string &key) = 0;
 };
 
 class OptionOrderTicketView : public virtual OptionOrderTicketStation,
                               public virtual OptionOrderTicketRoutes,
                               public virtual OptionOrderTicketQuotes,
                               public virtual OptionOrderTicketSends {};
+
+// The hot-key step of an option window's keyboard filter: a keystroke of
+// the shared table runs its command; true (the key is consumed) when the
+// command closed the window or the key's name is an option hot key. A stock
+// hot key's keystroke goes on to the window.
+bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, const plat::KeyMessage &message,
+                            const plat::CWndModel &model);
 
 class COptionOrder : public plat::CDialogModel, public HotKeyMixin {
 public:
@@ -201,6 +210,8 @@ public:
   void SetHotKeyOpenClose(char letter) override;
   bool SendHotKeyOrder(const std::string &key) override;
   void ShowHotKeyError(const std::string &text, const std::string &caption) override;
+
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
 protected:
   bool OnInitDialog() override;

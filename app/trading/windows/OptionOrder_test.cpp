@@ -218,6 +218,33 @@ TEST_F(OptionOrderTest, HotKeyOperationsLoadTheTicketAndSendForTheOption) {
   EXPECT_EQ(view.hotKeySends, std::vector<std::string>{"ALTQ IBM_CALL_20MAR26_150"});
 }
 
+TEST_F(OptionOrderTest, TheKeyboardFilterRunsTableKeysAndConsumesOnlyOptionHotKeys) {
+  plat::FakeSurface &s = Ready();
+  s.SetFocus(Ticket::kQuantity);
+  view.optionHotKeys = {"CTRLA", "ALTB"};
+  struct Case {
+    const char *what;
+    int vk;
+    int modifiers;
+    bool consumed;
+    std::vector<std::string> sends; // the hot-key sends the keystroke made
+  };
+  const std::string option = " IBM_CALL_20MAR26_150";
+  const Case cases[] = {
+      {"an option hot key runs and is consumed", 'A', plat::kModCtrl, true, {"CTRLA" + option}},
+      {"Alt keys arrive as system keys", 'B', plat::kModAlt, true, {"ALTB" + option}},
+      {"a stock hot key runs and goes on to the dialog", 'D', plat::kModCtrl, false, {"CTRLD" + option}},
+      {"a key outside the table runs nothing", 116, plat::kModCtrl, false, {}},
+      {"Shift makes another keystroke", 'A', int{plat::kModCtrl} | plat::kModShift, false, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    view.hotKeySends.clear();
+    EXPECT_EQ(s.PressKey(c.vk, c.modifiers), c.consumed);
+    EXPECT_EQ(view.hotKeySends, c.sends);
+  }
+}
+
 TEST_F(OptionOrderTest, APastExpirationWarnsAndResetPutsTheDefaultAccountBack) {
   plat::FakeSurface &s = Open();
   // Choosing the 2nd of this month, which has passed in New York.

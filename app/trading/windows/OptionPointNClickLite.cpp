@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -119,7 +120,8 @@ void OptionLadderListSource::OnCellPress(int row, int column, bool left, unsigne
 COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, OptionLadderView &view,
                                                OptionOrderTicketView &ticket, COptionPointNClickLiteSet *set,
                                                std::string key)
-    : CSizingDialog(services, Template()), m_view(view), m_ticket(ticket), m_set(set), m_strWindowKey(std::move(key)),
+    : CSizingDialog(services, Template()), HotKeyMixin(false), m_view(view), m_ticket(ticket), m_set(set),
+      m_strWindowKey(std::move(key)),
       m_bidSource(m_vecBidRows, view, [this](int row, int column) { OnLadderClick(true, row, column); }),
       m_offerSource(m_vecOfferRows, view, [this](int row, int column) { OnLadderClick(false, row, column); }) {
   OnCommand(
@@ -146,6 +148,10 @@ COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, O
   OnCommand(kCancelBestBid, [this] { CancelBestBid(); });
   OnCommand(kCancelBestAsk, [this] { CancelBestAsk(); });
   OnCommand(kAlwaysOnTop, [this] { OnAlwaysOnTop(); });
+  for (const int button : HotKeyButtonSet::kButtonIds)
+    OnCommand(button, [this, button] { OnHotKeyButtonPress(button); });
+  for (const HotKeyCommand &command : HotKeyAccelerators())
+    OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
   // A point-and-click security changed: the series' ladder, the chain's
   // series and roots.
   OnMessage(kMsgSecurityChangePnc, [this](plat::WParam, plat::LParam) -> plat::LResult {
@@ -212,7 +218,129 @@ bool COptionPointNClickLite::OnInitDialog() {
   if (!m_initial.underlying.empty())
     SetSeries(m_initial.underlying, m_initial.optionBase, m_initial.series);
   SetAccount(m_initial.account);
+  ReloadHotKeyButtons();
   return true;
+}
+
+// ---- Keys and hot keys.
+
+bool COptionPointNClickLite::PreTranslateMessage(const plat::KeyMessage &message) {
+  if (message.message == plat::kWmKeyDown && message.virtual_key == plat::kVkReturn && !message.ctrl && !message.alt) {
+    const int focus = Surface().GetFocus();
+    if (focus == kBuy || focus == kSell) {
+      SendOrder(focus == kBuy ? '1' : '2');
+      return true;
+    }
+    // Enter moves on as Tab does.
+    if (const int next = GetNextTabStop(focus); next != 0)
+      Surface().SetFocus(next);
+    return true;
+  }
+  // The window may be gone once the keystroke ran: nothing of it after.
+  if (TakeOptionHotKeystroke(*this, m_ticket, message, *this))
+    return true;
+  return CSizingDialog::PreTranslateMessage(message);
+}
+
+void COptionPointNClickLite::OnHotKeyButtonPress(int control) {
+  const std::string key = m_hotKeyButtons.FindKeyForCaption(Surface().GetText(control));
+  if (key.empty()) {
+    BugOutLog(2, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite: button %d has no hot key", control);
+    return;
+  }
+  OnHotKeyButton(key);
+}
+
+void COptionPointNClickLite::ReloadHotKeyButtons() {
+  if (!HasSurface())
+    return;
+  const std::map<int, const HotKeyButton *> shown = m_hotKeyButtons.Load();
+  plat::ControlSurface &s = Surface();
+  for (const HotKeyButton &button : m_hotKeyButtons.Buttons()) {
+    s.SetText(button.controlId, button.text);
+    s.Enable(button.controlId, button.enabled);
+    s.Show(button.controlId, button.visible);
+  }
+  LayoutHotKeyButtons(shown);
+  s.Invalidate();
+}
+
+void COptionPointNClickLite::LayoutHotKeyButtons(const std::map<int, const HotKeyButton *> &shown) {
+  if (shown.empty())
+    return;
+  plat::ControlSurface &s = Surface();
+  const int lists = s.GetControlRect(kBidList).Width() + s.GetControlRect(kOfferList).Width() + 12;
+  const int width = lists / static_cast<int>(shown.size());
+  int x = 2;
+  for (const auto &[number, button] : shown) {
+    const plat::Rect at = s.GetControlRect(button->controlId);
+    s.MoveControl(button->controlId, plat::Rect{x, at.top, x + width - 2, at.bottom});
+    s.Show(button->controlId, true);
+    x += width;
+  }
+}
+
+void COptionPointNClickLite::SetHotKeySide(int side) {
+  if (side == 0)
+    Surface().SetFocus(kBuy);
+  else if (side == 1)
+    Surface().SetFocus(kSell);
+}
+
+void COptionPointNClickLite::SetHotKeyQuantity(int quantity) { Surface().SetText(kQuantity, std::to_string(quantity)); }
+
+const Security *COptionPointNClickLite::GetHotKeySecurity() {
+  if (m_strSeries.empty())
+    return nullptr;
+  m_ticket.FindOrAddOption(m_strSeries, kCaption);
+  return m_ticket.FindOption(m_strSeries);
+}
+
+void COptionPointNClickLite::SetHotKeyPrice(const std::string &price) { Surface().SetText(kPrice, price); }
+
+void COptionPointNClickLite::SetHotKeyRoute(const std::string &route) {
+  if (route.empty())
+    return;
+  plat::ControlSurface &s = Surface();
+  for (int i = 0; i < s.GetCount(kDestination); ++i)
+    if (s.GetItemText(kDestination, i) == route) {
+      s.SetCurSel(kDestination, i);
+      return;
+    }
+}
+
+void COptionPointNClickLite::SetHotKeyAccount(const std::string &account) {
+  plat::ControlSurface &s = Surface();
+  for (int i = 0; i < s.GetCount(kAccount); ++i)
+    if (s.GetItemText(kAccount, i) == account) {
+      s.SetCurSel(kAccount, i);
+      return;
+    }
+  if (account.empty())
+    return;
+  s.AddString(kAccount, account);
+  s.SetText(kAccount, account);
+}
+
+void COptionPointNClickLite::SetHotKeyTimeInForce(const std::string &tif) {
+  if (!tif.empty())
+    Surface().SelectString(kTif, tif);
+}
+
+void COptionPointNClickLite::SetHotKeyOpenClose(char letter) {
+  if (letter == 0)
+    return;
+  Surface().SelectString(kOpenClose, std::string(1, letter));
+  m_bAccountChosen = true;
+  BuildLadder();
+}
+
+bool COptionPointNClickLite::SendHotKeyOrder(const std::string &key) {
+  return m_ticket.SendHotKeyOrder(key, m_strSeries);
+}
+
+void COptionPointNClickLite::ShowHotKeyError(const std::string &text, const std::string &caption) {
+  MessageBox(text, caption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 void COptionPointNClickLite::OnCancel() {
@@ -744,6 +872,11 @@ void COptionPointNClickLiteSet::RebuildForAccount(const std::string &account) {
   for (COptionPointNClickLite *w : std::vector<COptionPointNClickLite *>(m_windows))
     if (TrimOptionOrderText(w->AccountText()) == account)
       w->BuildLadder();
+}
+
+void COptionPointNClickLiteSet::ReloadHotKeyButtons() {
+  for (COptionPointNClickLite *w : m_windows)
+    w->ReloadHotKeyButtons();
 }
 
 void COptionPointNClickLiteSet::Remove(COptionPointNClickLite *window) { std::erase(m_windows, window); }

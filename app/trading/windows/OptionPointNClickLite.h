@@ -14,6 +14,7 @@
 // "OPNCLite" "WindowsToRestore".
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +24,8 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/trading/OptionLadder.h"
 #include "app/trading/OptionLadderOrders.h"
+#include "app/trading/hotkeys/HotKeyButtonSet.h"
+#include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/OptionLadderRequest.h"
 #include "platform/ui/controls/ListSource.h"
@@ -95,7 +98,7 @@ private:
   std::vector<plat::ListColumn> m_columns;
 };
 
-class COptionPointNClickLite final : public CSizingDialog, private LadderOrderStation {
+class COptionPointNClickLite final : public CSizingDialog, public HotKeyMixin, private LadderOrderStation {
 public:
   enum : int {
     kIdd = 410,
@@ -177,6 +180,32 @@ public:
   // own-order row cancels that order.
   void OnLadderClick(bool bid, int row, int column);
 
+  // Enter on Buy or Sell sends, elsewhere moves on as Tab; the shared hot
+  // keys run and an option hot key's keystroke is consumed.
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
+  // A hot-key button's press: its caption names the key.
+  void OnHotKeyButtonPress(int control);
+  // Loads the row of buttons again and lays out the shown ones.
+  void ReloadHotKeyButtons();
+  const HotKeyButtonSet &HotKeyButtons() const { return m_hotKeyButtons; }
+
+  // The order-window operations of the hot keys.
+  bool MayUseHotKeys() override { return true; }
+  void SetHotKeySide(int side) override;
+  void SetHotKeyQuantity(int quantity) override;
+  void SetHotKeyMaxShowMinQuantity(int, int) override {}
+  const Security *GetHotKeySecurity() override;
+  void SetHotKeyPrice(const std::string &price) override;
+  void SetHotKeyOB(bool) override {}
+  void SetHotKeyRoute(const std::string &route) override;
+  void SetHotKeyStrategy(const std::string &) override {}
+  void SetHotKeyAccount(const std::string &account) override;
+  void SetHotKeyTimeInForce(const std::string &tif) override;
+  void SetHotKeyCustomerExtra(const std::string &) override {}
+  void SetHotKeyOpenClose(char letter) override;
+  bool SendHotKeyOrder(const std::string &key) override;
+  void ShowHotKeyError(const std::string &text, const std::string &caption) override;
+
 protected:
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -208,6 +237,7 @@ private:
   void UpdateTitle();
   void CancelFirstOwn(const std::vector<OptionLadderRow> &rows, const char *nothing);
   std::string OpenCloseSetting() const;
+  void LayoutHotKeyButtons(const std::map<int, const HotKeyButton *> &shown);
 
   OptionLadderView &m_view;
   OptionOrderTicketView &m_ticket;
@@ -229,6 +259,7 @@ private:
   bool m_bClosedByUser = false;
   bool m_bRestoring = true;
   OptionLadderOpen m_initial{};
+  HotKeyButtonSet m_hotKeyButtons{0}; // "Option PointNClick Lite"
 };
 
 // The open ladders, in opening order, and the saved list of them.
@@ -257,6 +288,8 @@ public:
   int CountWindowsForSymbol(const std::string &symbol) const;
   void RefreshAll();
   void RebuildForAccount(const std::string &account);
+  // After the hot-key button settings changed: every open ladder's row.
+  void ReloadHotKeyButtons();
   void Remove(COptionPointNClickLite *window);
   void CloseAll();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/windows/testing/FakeOptionLadderView.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -281,6 +282,66 @@ TEST_F(OptionPointNClickLiteTest, TheKindOpensShowsSavesAndRefreshesAfterTheQuot
   ASSERT_TRUE(kinds.Open(Lite::kKind, context, {}).opened);
   EXPECT_EQ(set.size(), 2u);
   EXPECT_TRUE(set.Windows()[1]->Series().empty());
+}
+
+TEST_F(OptionPointNClickLiteTest, HotKeyButtonsShowByNumberAndSendOrLoadForTheSeries) {
+  dov::WriteIniString("HotKeyButtons", "Option PointNClick Lite", "ALTA;Buy10;1|CTRL1;S5;3|ALTC;Far;11");
+  NewOrderRequest buy;
+  buy.SetSideText("BUY");
+  buy.SetQuantity(10);
+  ASSERT_TRUE(WriteHotKeyRecord("CTRL1", buy));
+  dov::WriteIniString("HotKeyLoadOnly", "CTRL1", "1");
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  // Buttons 1 and 3 side by side at the left; 11 is no button.
+  const auto &ids = HotKeyButtonSet::kButtonIds;
+  EXPECT_TRUE(s.IsVisible(ids[0]));
+  EXPECT_TRUE(s.IsVisible(ids[2]));
+  for (const size_t hidden : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u})
+    EXPECT_FALSE(s.IsVisible(ids[hidden])) << hidden;
+  EXPECT_EQ(s.GetText(ids[0]), "Buy10");
+  const plat::Rect first = s.GetControlRect(ids[0]);
+  const plat::Rect second = s.GetControlRect(ids[2]);
+  EXPECT_EQ(first.left, 2);
+  EXPECT_EQ(second.left, first.right + 2);
+  EXPECT_EQ(second.top, first.top);
+
+  // Load-only 0 (the default) sends for the series at once.
+  s.Click(ids[0]);
+  EXPECT_EQ(ticket.hotKeySends, std::vector<std::string>{std::string("ALTA ") + FakeOptionLadderView::kSeries});
+  // Load-only 1 fills the ticket and sends nothing.
+  ticket.hotKeySends.clear();
+  s.Click(ids[2]);
+  EXPECT_TRUE(ticket.hotKeySends.empty());
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "10");
+  EXPECT_EQ(s.GetFocus(), Lite::kBuy) << "a loaded buy puts the focus on Buy";
+  EXPECT_TRUE(ticket.sent.empty());
+}
+
+TEST_F(OptionPointNClickLiteTest, EnterSendsOnlyFromTheSendButtonsAndKeysRunTheSharedHotKeys) {
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.SetText(Lite::kQuantity, "5");
+  s.SetText(Lite::kPrice, "2.45");
+  s.Choose(Lite::kOpenClose, s.SelectString(Lite::kOpenClose, "OPEN"));
+  // Enter in the price edit moves on and sends nothing.
+  s.SetFocus(Lite::kPrice);
+  EXPECT_TRUE(s.PressKey(plat::kVkReturn));
+  EXPECT_NE(s.GetFocus(), Lite::kPrice);
+  EXPECT_TRUE(ticket.sent.empty());
+  // Enter on Sell sells.
+  s.SetFocus(Lite::kSell);
+  EXPECT_TRUE(s.PressKey(plat::kVkReturn));
+  ASSERT_EQ(ticket.sent.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_EQ(ticket.sent[0].GetSideText(), "SL");
+
+  // An option hot key is consumed after it ran; a stock one goes on.
+  ticket.optionHotKeys = {"CTRLA"};
+  s.SetFocus(Lite::kQuantity);
+  EXPECT_TRUE(s.PressKey('A', plat::kModCtrl));
+  EXPECT_FALSE(s.PressKey('B', plat::kModCtrl));
+  EXPECT_EQ(ticket.hotKeySends, (std::vector<std::string>{std::string("CTRLA ") + FakeOptionLadderView::kSeries,
+                                                          std::string("CTRLB ") + FakeOptionLadderView::kSeries}));
 }
 
 } // namespace

@@ -1431,8 +1431,11 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
       [this] { return m_ports->HasKind("CPageSymbol"); });
-  // The hot-key buttons page: no open window carries a button row yet.
-  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>();
+  // The hot-key buttons page: the open ladders load their rows again.
+  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>([this] {
+    if (m_optionLadder)
+      m_optionLadder->OpenWindows().ReloadHotKeyButtons();
+  });
   m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
   m_frame->SetCommandHandler(
       kCmdHotKeyButtonsSettings, [this] { m_ports->OpenByKind("CPageHotKeyButtonSettings", ""); },

@@ -13,6 +13,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/options/OptionSweep.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -176,6 +177,11 @@ bool FrameOptionOrder::SendNewOrder(NewOrderRequest &request, const NewOrderArgs
 
 bool FrameOptionOrder::SendHotKeyOrder(const std::string &key, const std::string &optionKey) {
   return m_doc && m_doc->SendHotKeyOrder(key, optionKey);
+}
+
+bool FrameOptionOrder::IsOptionHotKey(const std::string &key) {
+  // The document's table takes each key's type from these settings.
+  return HotKeyTypeFromText(ReadHotKeyTypeText(key)) == 2;
 }
 
 } // namespace qel

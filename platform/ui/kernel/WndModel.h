@@ -96,6 +96,10 @@ struct KeyMessage {
   uint32_t message = kWmKeyDown;
   int virtual_key = 0;
   int control_id = 0; // the control with the focus
+  // The modifiers held when the key went down.
+  bool ctrl = false;
+  bool alt = false;
+  bool shift = false;
 };
 
 // A key-down at a control, as a control model sees it: the virtual key, its

@@ -210,6 +210,12 @@ bool FakeSurface::KeyStroke(int id, int virtual_key, int modifiers, uint32_t ch)
   KeyMessage message;
   message.virtual_key = virtual_key;
   message.control_id = id;
+  message.ctrl = key.ctrl;
+  message.alt = modifiers & kModAlt;
+  message.shift = key.shift;
+  // Alt without Ctrl reaches the window as a system key, as on the desktop.
+  if (message.alt && !message.ctrl)
+    message.message = 0x0104;
   if (!m_model || m_model->PreTranslateMessage(message))
     return m_model != nullptr;
   if (virtual_key == kVkReturn || virtual_key == kVkEscape || virtual_key == kVkTab) {

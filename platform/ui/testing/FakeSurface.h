@@ -59,7 +59,7 @@ struct FakeControl {
 };
 
 // Modifiers held with a key.
-enum : int { kModCtrl = 1, kModShift = 2 };
+enum : int { kModCtrl = 1, kModShift = 2, kModAlt = 4 };
 
 class FakeSurface : public ControlSurface {
 public:

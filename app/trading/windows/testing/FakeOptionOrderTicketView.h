@@ -44,6 +44,9 @@ public:
     hotKeySends.push_back(key + " " + optionKey);
     return true;
   }
+  bool IsOptionHotKey(const std::string &key) override {
+    return std::find(optionHotKeys.begin(), optionHotKeys.end(), key) != optionHotKeys.end();
+  }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "OPTACC"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account, .clearingFirm = "DOV", .capacity = 'A'};
@@ -74,6 +77,7 @@ public:
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> routes;
   std::vector<std::string> hotKeySends;
+  std::vector<std::string> optionHotKeys;
 };
 
 } // namespace qel
