@@ -299,10 +299,9 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
       // An order of a cross group makes the cross (a plain buy, not a leg)
       // and sits under the cross's row.
       {8, kOlvCrossOrder, "QX-DEMO-CCR1", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
-      // No followed ping-route order holds the ping group: its order goes to
-      // the top. The spray group's order makes the day's spray order and sits
-      // under its row.
-      {9, kOlvRoot, "", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
+      // The ping group's order makes the day's ping order and sits under its
+      // row, as the spray group's order makes the day's spray order.
+      {9, kOlvPing, "Ping", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       {10, kOlvSpray, "Spray", kPlain, Is::open, kColorOpenOrder, "100", "", "", "Open", {}},
       // An order naming an order list (tag 66), not yet acknowledged: under
       // the list's row.
@@ -369,16 +368,18 @@ TEST_F(BlotterRowsDayTest, GroupDayFilesEveryOrderUnderItsGroup) {
       EXPECT_EQ(row->GetParent()->GetKind(), kOlvCrossOrder) << line;
     else if (row == Order(10)->GetBlotterItem())
       EXPECT_EQ(row->GetParent()->GetKind(), kOlvSpray) << line;
+    else if (row == Order(9)->GetBlotterItem())
+      EXPECT_EQ(row->GetParent()->GetKind(), kOlvPing) << line;
     else
       EXPECT_EQ(row->GetParent(), &Manager()->GetRoot()) << line;
     shown.insert(row);
   }
-  // Orders 9, 12, 13, 17, 18, 19 at the top; the two baskets, the list,
-  // order-list, pair, spread, cross and spray rows, the cross's order 8 and
-  // the spray's order 10 under their rows (desk group rows start open) and
-  // the two parent rows.
-  EXPECT_EQ(shown.size(), 18u);
-  EXPECT_EQ(Manager()->GetRowCount(), 19);
+  // Orders 12, 13, 17, 18, 19 at the top; the two baskets, the list,
+  // order-list, pair, spread, cross, spray and ping rows, the cross's order
+  // 8, the spray's order 10 and the ping's order 9 under their rows (desk
+  // group rows start open) and the two parent rows.
+  EXPECT_EQ(shown.size(), 19u);
+  EXPECT_EQ(Manager()->GetRowCount(), 20);
   EXPECT_EQ(shown.count(Order(7)->GetBlotterItem()->GetParent()), 1u) << "the spread row";
   for (int sequence : {8, 9, 10, 12, 13, 17, 18, 19})
     EXPECT_EQ(shown.count(Order(sequence)->GetBlotterItem()), 1u) << sequence;
