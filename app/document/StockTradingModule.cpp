@@ -3,6 +3,7 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/StationIdentity.h"
+#include "app/orders/DotOrder.h"
 #include "app/trading/SprayManager.h"
 #include "libdov/session/RouterClient.h"
 

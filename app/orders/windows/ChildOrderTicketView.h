@@ -11,6 +11,7 @@
 
 #include "app/orders/SlaveOrderParams.h"
 #include "app/trading/ChildOrderRules.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

@@ -9,6 +9,7 @@
 
 #include "app/orders/transmission/OrderCommands.h"
 #include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

@@ -9,6 +9,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/trading/fx/ForeignCurrencyChecks.h"
 #include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

@@ -8,6 +8,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"

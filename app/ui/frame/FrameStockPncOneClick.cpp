@@ -1,6 +1,8 @@
 #include "app/ui/frame/FrameStockPncOneClick.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"

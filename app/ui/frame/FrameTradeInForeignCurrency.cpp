@@ -5,6 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/securities/Security.h"
 #include "app/trading/windows/TradeInForeignCurrencyViews.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 

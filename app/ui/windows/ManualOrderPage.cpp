@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/ui/windows/SettingsPageOpen.h"
