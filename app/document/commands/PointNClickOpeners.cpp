@@ -103,6 +103,15 @@ bool PointNClickOpeners::WithinLimit(StockPointNClickWindows &windows) {
   return false;
 }
 
+PointNClickWindowId PointNClickOpeners::OpenNewStockWindow(StockPointNClickWindows &windows, DotOrder *master,
+                                                           std::string key) {
+  if (!WithinLimit(windows))
+    return 0;
+  if (key.empty())
+    key = windows.GetFreeWindowKey();
+  return key.empty() ? 0 : windows.OpenWindow(key, master);
+}
+
 bool PointNClickOpeners::WithinOptionLimit(OptionPointNClickWindows &windows) {
   if (static_cast<int>(windows.OpenWindows().size()) < windows.MaxWindows())
     return true;
@@ -154,23 +163,16 @@ bool PointNClickOpeners::OpenStockPointNClick(const StockPointNClickRequest &req
       }
     }
   }
-  if (!WithinLimit(*windows))
-    return false;
-  std::string key = windows->GetFreeWindowKey();
   // A news link names the window it opens.
-  if (IsNewsEdgeProvider() && !request.windowKey.empty())
-    key = request.windowKey;
-  if (key.empty())
-    return false;
-  const PointNClickWindowId window = windows->OpenWindow(key, request.master);
-  const bool showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
+  const std::string key = IsNewsEdgeProvider() ? request.windowKey : std::string();
+  const PointNClickWindowId window = OpenNewStockWindow(*windows, request.master, key);
   if (window == 0)
     return false;
   show.bringToTop = false;
   show.link = Link::kKeep;
   show.subscribe = request.symbol;
   show.sendToNews = !request.symbol.empty();
-  show.showPosition = showPosition;
+  show.showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
   windows->Show(window, show);
   return true;
 }
@@ -189,15 +191,10 @@ void PointNClickOpeners::OpenStockPointNClickWithOrder(DotOrder *order, bool pre
               order->GetOrderKey().c_str());
     return;
   }
-  if (!WithinLimit(*windows))
-    return;
-  const std::string key = windows->GetFreeWindowKey();
-  if (key.empty())
-    return;
-  const PointNClickWindowId window = windows->OpenWindow(key, nullptr);
-  const bool showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
+  const PointNClickWindowId window = OpenNewStockWindow(*windows, nullptr, {});
   if (window == 0)
     return;
+  const bool showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
   windows->Show(window, {.bringToTop = false,
                          .link = StockPointNClickShow::Link::kKeep,
                          .master = nullptr,
@@ -323,19 +320,13 @@ void PointNClickOpeners::OpenStockForOrder(DotOrder &order) {
       return;
     }
   }
-  if (!WithinLimit(*windows))
-    return;
-  const std::string key = windows->GetFreeWindowKey();
-  if (key.empty())
-    return;
-  const PointNClickWindowId window = windows->OpenWindow(key, nullptr);
-  const bool showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
+  const PointNClickWindowId window = OpenNewStockWindow(*windows, nullptr, {});
   if (window == 0)
     return;
   show.bringToTop = false;
   show.link = Link::kKeep;
   show.subscribe = symbol;
-  show.showPosition = showPosition;
+  show.showPosition = ReadSetting(kPointNClickOpenersPositionRow) != 0;
   windows->Show(window, show);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/ui/context/PointNClickWindows.h"
 
 namespace qel {
 
@@ -84,6 +85,9 @@ private:
   StockPointNClickWindows *OpenWindows() const;
   // False (after the box) when the maximum number of windows is open.
   bool WithinLimit(StockPointNClickWindows &windows);
+  // A new window under `key`, or the first free key when it is empty,
+  // within the window limit; 0 when none could be made.
+  PointNClickWindowId OpenNewStockWindow(StockPointNClickWindows &windows, DotOrder *master, std::string key);
   void Box(const std::string &text);
   bool OpenByKind(const std::string &symbol);
   void OpenStockForOrder(DotOrder &order);
