@@ -2,7 +2,7 @@
 #include "app/automation/script/ScriptModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BarDocState.h"
-#include "app/document/PositionFileModule.h"
+#include "app/positions/PositionFileModule.h"
 
 namespace qel {
 

@@ -18,6 +18,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/positions/KnownAccounts.h"
 #include "app/positions/options/PMACacheTables.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
@@ -60,7 +61,8 @@ std::optional<HotKeyOrder> DocumentHotKeys::FindHotKey(const std::string &name) 
 ModuleDeclaration CommandsModule::Declare() const {
   return {.needs = Interfaces<SendRole, ApplierRole, StationRole, PMACacheTables, TraderRights, CreditSessionLink>(),
           .optional = {},
-          .offers = Interfaces<CommandsModule, AccountChecks, OrderCommands, OrderCommandHost, OrderCommandHooks>()};
+          .offers = Interfaces<CommandsModule, AccountChecks, KnownAccounts, OrderCommands, OrderCommandHost,
+                               OrderCommandHooks>()};
 }
 
 void CommandsModule::Connect(ModuleContext &context) {
@@ -82,6 +84,7 @@ void CommandsModule::Connect(ModuleContext &context) {
   // What the modules after it use: the checks, the order commands, their
   // host's answers and the hooks later areas fill.
   context.Provide<AccountChecks>(*m_checks);
+  context.Provide<KnownAccounts>(*m_checks);
   context.Provide<OrderCommands>(*m_commands);
   context.Provide<OrderCommandHost>(*this);
   context.Provide<OrderCommandHooks>(*this);

@@ -9,6 +9,7 @@
 
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/steps/AccountCheckSteps.h"
+#include "app/positions/KnownAccounts.h"
 
 namespace qel {
 
@@ -28,7 +29,7 @@ struct LimitSettings {
   bool disallowAboveLimit = false;
 };
 
-class AccountChecks {
+class AccountChecks : public KnownAccounts {
 public:
   // The permission checks ask the trader's accounts, the limit and credit
   // checks the credit sources; the document answers both.
@@ -54,7 +55,7 @@ public:
   bool CheckAccountStopped(const std::string &account);
   bool IsMyCustomer(const std::string &account) const;
   bool IsMyAllocationAccount(const std::string &account) const;
-  bool IsKnownAccount(const std::string &account) const;
+  bool IsKnownAccount(const std::string &account) const override;
   bool CanTradeBranch(const std::string &branch) const;
   bool IsMyOrder(const std::string &branch, const std::string &trader) const;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
+#include "app/positions/CreditServerState.h"
 
 namespace qel {
 
@@ -114,14 +115,6 @@ public:
   virtual std::string GetLiquidityRoute(const std::string &name) const = 0;
   // The booth table: route to routing code and exchange.
   virtual bool FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const = 0;
-};
-
-// The credit-limit server's state.
-class CreditServerState {
-public:
-  virtual ~CreditServerState() = default;
-  virtual bool IsTarv6Available() const = 0;
-  virtual void ReportTarv6Down(const std::string &text) = 0;
 };
 
 // Short-sale locates: the easy-to-borrow quantity of a symbol (nullopt

@@ -1,15 +1,15 @@
-#include "app/document/PositionFileModule.h"
+#include "app/positions/PositionFileModule.h"
 
-#include "app/document/DocumentPorts.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/SettingsTable.h"
-#include "app/orders/transmission/AccountChecks.h"
-#include "app/orders/transmission/TransmissionHost.h"
+#include "app/foundation/UserNotifier.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/CreditServerState.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/KnownAccounts.h"
 #include "app/positions/PositionFile.h"
 #include "app/positions/PositionHost.h"
 #include "app/positions/StartingPositions.h"
@@ -42,7 +42,7 @@ PositionFileModule::~PositionFileModule() = default;
 
 ModuleDeclaration PositionFileModule::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, StartingPositionsSource, AccountSymbolIndex, CreditSessionLink,
-                              AccountChecks, CreditServerState>(),
+                              KnownAccounts, CreditServerState>(),
           .optional = {},
           .offers = Interfaces<PositionFileModule, PositionsFileSave>()};
 }
@@ -53,9 +53,9 @@ void PositionFileModule::Connect(ModuleContext &context) {
   auto *starting = context.Find<StartingPositionsSource>();
   auto *index = context.Find<AccountSymbolIndex>();
   auto *credit = context.Find<CreditSessionLink>();
-  auto *checks = context.Find<AccountChecks>();
+  auto *known = context.Find<KnownAccounts>();
   auto *services = context.Find<CreditServerState>();
-  QEL_ASSERT(send && station && starting && index && credit && checks && services, return );
+  QEL_ASSERT(send && station && starting && index && credit && known && services, return );
   m_file = std::make_unique<PositionFile>(
       PositionFile::Sources{
           .positions = [send]() -> CustomerPositionCollection & { return send->Positions(); },
@@ -64,10 +64,7 @@ void PositionFileModule::Connect(ModuleContext &context) {
           .securities = [station] { return station->GetSecurities(); },
       },
       PositionFile::Services{
-          .isMine =
-              [checks](const std::string &account) {
-                return checks->IsMyCustomer(account) || checks->IsMyAllocationAccount(account);
-              },
+          .isMine = [known](const std::string &account) { return known->IsKnownAccount(account); },
           .outputPattern = ReadPositionsOutputPattern,
           .loadAllowed =
               [station, credit] {
@@ -76,12 +73,12 @@ void PositionFileModule::Connect(ModuleContext &context) {
               },
           .reportTarv6Down = [services](const std::string &text) { services->ReportTarv6Down(text); },
           .chooseFile = [station]() -> std::optional<std::string> {
-            UserNotifier *notifier = station->Ports().notifier;
+            UserNotifier *notifier = station->Notifier();
             return notifier ? notifier->AskOpenFile("*.csv", "Comma delimited (*.csv)|*.csv") : std::nullopt;
           },
           .box =
               [station](const std::string &text, const std::string &title, bool error) {
-                if (UserNotifier *notifier = station->Ports().notifier)
+                if (UserNotifier *notifier = station->Notifier())
                   notifier->MessageBox(text, title, error ? kErrorBox : kPlainBox);
               },
           .refreshProfitLoss =
