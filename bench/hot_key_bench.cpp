@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -19,6 +18,7 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
@@ -20,6 +19,7 @@
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/ui/frame/FrameDocumentRoles.h"

@@ -46,7 +46,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
@@ -60,6 +59,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/dialect/Tags.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/document/StationMessages.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/ApplierHooks.h"
@@ -16,6 +15,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
 #include "app/positions/StartingPositions.h"
+#include "app/positions/StationMessages.h"
 #include "fuzz/QuietTrace.h"
 
 #include "fuzz/FuzzTarget.h"

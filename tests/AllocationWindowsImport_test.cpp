@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -25,6 +24,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/windows/AllocationImportDialog.h"
 #include "app/ui/frame/FrameAllocationWindows.h"

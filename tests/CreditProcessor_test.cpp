@@ -17,14 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/document/CreditSessionBatchChecker.h"
-#include "app/document/StationMessages.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CreditSessionBatchChecker.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/StationMessages.h"
 #include "app/positions/testing/FakeCreditLinkClient.h"
 #include "app/positions/testing/PositionsFixture.h"
 #include "libdov/credit/CreditCheckRecords.h"

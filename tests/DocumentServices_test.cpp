@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"

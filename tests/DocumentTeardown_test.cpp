@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
@@ -21,6 +20,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CreditSessionModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"

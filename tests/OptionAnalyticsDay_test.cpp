@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
@@ -27,6 +26,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsCalculator.h"
 #include "app/positions/options/OptionAnalyticsHost.h"

@@ -2,10 +2,10 @@
 // and credit-session modules.
 
 #include "app/document/BarDocState.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/StartingPositions.h"
 
 namespace qel {

@@ -6,7 +6,6 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/RouterModule.h"
@@ -15,6 +14,7 @@
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/CreditSessionModule.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QelIdUserInfo.h"

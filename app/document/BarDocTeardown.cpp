@@ -4,7 +4,6 @@
 // shows or feeds an object outlives it. Every object is looked at only when
 // it exists, so a document whose initialisation never ran goes the same way.
 #include "app/document/BarDocState.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/StartupTables.h"
@@ -17,6 +16,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/CreditSessionModule.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

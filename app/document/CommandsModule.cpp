@@ -6,7 +6,6 @@
 
 #include "app/document/OrderClassification.h"
 #include "app/document/StartupTables.h"
-#include "app/document/StationMessages.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -19,6 +18,7 @@
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/KnownAccounts.h"
+#include "app/positions/StationMessages.h"
 #include "app/positions/options/PMACacheTables.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"

@@ -4,7 +4,6 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/StationMessages.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
@@ -20,6 +19,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/StationMessages.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 

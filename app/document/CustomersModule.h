@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/StationMessages.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/orders/appliers/GroupAccounts.h"
@@ -16,6 +15,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/StartingPositions.h"
+#include "app/positions/StationMessages.h"
 
 namespace qel {
 

@@ -10,7 +10,6 @@
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 
-#include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -29,6 +28,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/tools/allocations/AllocationsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"

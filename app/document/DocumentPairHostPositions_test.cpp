@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSettings.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/tools/pairs/DocumentPairHost.h"
 #include "libdov/credit/CreditCheckAccount.h"

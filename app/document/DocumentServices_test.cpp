@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
@@ -19,6 +18,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"

@@ -8,7 +8,6 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -22,7 +21,6 @@
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
-#include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/CurrencyRatioStore.h"
@@ -35,7 +33,9 @@
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/PositionsModule.h"
+#include "app/positions/StationMessages.h"
 #include "app/tools/BasketLists.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
@@ -54,7 +54,7 @@ ModuleDeclaration DocumentSide::Declare() const {
           .optional = {},
           .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                                ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode>()};
+                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode, NoticePane>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -71,6 +71,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
+  context.Provide<NoticePane>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -333,5 +334,12 @@ void DocumentSide::AddCheckedCustomer(const std::string &account, bool forced) {
   m_doc.m_commands->Checks().AddCustomerToLists(account, forced);
 }
 PositionWindows *DocumentSide::AccountWindows() { return m_doc.m_positionWindows; }
+
+// --- NoticePane
+
+void DocumentSide::AddNotice(const std::string &text) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->AddNotice(text);
+}
 
 } // namespace qel

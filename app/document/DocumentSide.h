@@ -19,6 +19,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/NoticePane.h"
 #include "app/foundation/SymbolAccounts.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
@@ -78,6 +79,7 @@ class DocumentSide final : public DocumentModule,
                            StationRole,
                            ParentOrderAccessSlot,
                            SymbolAccounts,
+                           NoticePane,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -261,6 +263,8 @@ private:
   PingRouteBook &PingRoutes() override;
   // --- SymbolAccounts
   std::optional<std::string> FindSymbolAccount(const std::string &symbol) const override;
+  // --- NoticePane
+  void AddNotice(const std::string &text) override;
 
   // --- PositionOutlets
   bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;

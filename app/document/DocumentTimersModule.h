@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/document/VisibleRowsRefresh.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/VisibleRowsRefresh.h"
 
 namespace qel {
 

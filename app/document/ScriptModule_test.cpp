@@ -4,10 +4,10 @@
 
 #include "app/automation/script/ScriptAPI.h"
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/positions/CreditSessionModule.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
 

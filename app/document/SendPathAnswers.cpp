@@ -7,7 +7,6 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderClassification.h"
-#include "app/document/StationMessages.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
@@ -18,6 +17,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/PositionHost.h"
+#include "app/positions/StationMessages.h"
 #include "libdov/dialect/Notice.h"
 #include "platform/ui/kernel/Prompt.h"
 

@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CreditSessionModule.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/credit/QuoteCli6.h"
 #include "libdov/credit/ServerRecordReaders.h"

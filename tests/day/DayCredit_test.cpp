@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
+#include "app/positions/CreditSessionModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
@@ -21,6 +20,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/BarApp.h"

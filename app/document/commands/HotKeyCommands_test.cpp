@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentFixture.h"

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "app/document/StationMessages.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/positions/StationMessages.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/XmlElement.h"
 

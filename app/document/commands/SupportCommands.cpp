@@ -8,12 +8,12 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentWindows.h"
-#include "app/document/StationMessages.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/support/SupportTaskRunner.h"
 #include "app/foundation/support/SupportTasks.h"
+#include "app/positions/StationMessages.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/positions/BatchCreditChecker.h"
+
 namespace dov {
 class CreditCheckBatch;
 struct CreditCheckResult;
@@ -16,19 +18,6 @@ namespace qel {
 
 class CustomerPositionCollection;
 class TransmissionHost;
-
-// The credit-limit processor's batch check as the basket senders use it.
-class BatchCreditChecker {
-public:
-  virtual ~BatchCreditChecker() = default;
-  virtual bool IsServerConnected() const = 0;
-  // The account's own check flags; none when the processor does not know it.
-  virtual std::optional<uint32_t> GetAccountCheckFlags(const std::string &account) const = 0;
-  virtual uint32_t GetDefaultCheckFlags() const = 0;
-  // A result code: 1 passed, -1 and -2 warnings, others refusals; text: why.
-  virtual int CheckOrders(const dov::CreditCheckBatch &batch, dov::CreditCheckResult &result, std::string &text,
-                          uint32_t flags) = 0;
-};
 
 enum class BasketCreditCaller { Send, Change, BackOut };
 

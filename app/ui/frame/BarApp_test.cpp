@@ -1,4 +1,3 @@
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/commands/PointNClickOpeners.h"
@@ -9,6 +8,7 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
@@ -23,6 +22,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/testing/DialectTables.h"

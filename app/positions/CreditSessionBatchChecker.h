@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/orders/transmission/BasketCredit.h"
+#include "app/positions/BatchCreditChecker.h"
 #include "app/positions/CreditLimitProcessor.h"
+#include "libdov/credit/CreditCheckRecords.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "app/document/StationMessages.h"
+#include "app/positions/StationMessages.h"
 
 #include <algorithm>
 

@@ -1,16 +1,15 @@
-#include "app/document/CreditSessionModule.h"
+#include "app/positions/CreditSessionModule.h"
 
-#include "app/document/CustomersModule.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/StationMessages.h"
-#include "app/document/VisibleRowsRefresh.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/DocumentTimerIds.h"
+#include "app/foundation/NoticePane.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/VisibleRowsRefresh.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/StationMessages.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/NewYorkTime.h"
@@ -26,7 +25,7 @@ CreditSessionModule::CreditSessionModule(const DocumentSettings &settings)
     : m_settings(settings), m_batchChecker([this] { return m_session.get(); }) {}
 
 ModuleDeclaration CreditSessionModule::Declare() const {
-  return {.needs = Interfaces<RouterRole, SendRole, StationRole, VisibleRowsRefresh, QuoteFeedHooks>(),
+  return {.needs = Interfaces<RouterRole, SendRole, StationRole, VisibleRowsRefresh, NoticePane, QuoteFeedHooks>(),
           .optional = {},
           .offers = Interfaces<CreditSessionModule, CreditSessionLink, BatchCreditChecker, CreditCheckBatchQueue>()};
 }
@@ -36,6 +35,7 @@ void CreditSessionModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
   m_timers = context.Find<VisibleRowsRefresh>();
+  m_notices = context.Find<NoticePane>();
   QEL_ASSERT(m_router && m_send && m_station, return );
   m_batch.SetServices(CreditCheckBatchQueue::Services{
       .isHouseDeskBranch = [this] { return IsHouseDeskBranch(m_station->Branch()); },
@@ -52,8 +52,8 @@ void CreditSessionModule::Connect(ModuleContext &context) {
       .sendNotice = [this](const std::string &text, int level) { m_send->SendNotice(text, level); },
       .addNotice =
           [this](const std::string &text) {
-            if (const DocumentPorts &ports = m_station->Ports(); ports.frame)
-              ports.frame->AddNotice(text);
+            if (m_notices)
+              m_notices->AddNotice(text);
           },
   });
   context.AddTimer(DocumentTimerIds::kCreditCustomerTimer, [this] { OnCustomerTimer(); });

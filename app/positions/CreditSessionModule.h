@@ -10,15 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/CreditSessionBatchChecker.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/QuoteFeedHooks.h"
+#include "app/positions/CreditSessionBatchChecker.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CreditSessionQueues.h"
 
 namespace qel {
 
 class ApplierRole;
+class NoticePane;
 class VisibleRowsRefresh;
 class RouterRole;
 class SendRole;
@@ -90,6 +91,7 @@ private:
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;
   VisibleRowsRefresh *m_timers = nullptr;
+  NoticePane *m_notices = nullptr;
   Factory m_factory;
   std::unique_ptr<CreditLimitSession> m_session;
   CreditCustomers m_customers;
