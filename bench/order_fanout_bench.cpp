@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"

@@ -1,4 +1,4 @@
-#include "app/document/DocumentBlotterRows.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/FromServer.h"
@@ -52,9 +53,10 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode>()};
+          .offers =
+              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -70,6 +72,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
+  context.Provide<SymbolMarkets>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
@@ -301,6 +304,8 @@ StationIdentity DocumentSide::Identity() const { return StationIdentity{GetStati
 std::string DocumentSide::Branch() const { return GetBranch(); }
 std::string DocumentSide::Firm() const { return m_sources.settings.firm; }
 UserNotifier *DocumentSide::Notifier() const { return Ports().notifier; }
+WindowOpener *DocumentSide::Windows() const { return Ports().windows; }
+MainFramePost *DocumentSide::Frame() const { return Ports().frame; }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
 DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }
