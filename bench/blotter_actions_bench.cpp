@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/logic/testing/FakeBlotterLogicHost.h"
@@ -33,7 +34,6 @@
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
+#include "app/orders/BasketLists.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderUpdateSlots.h"
-#include "app/tools/BasketLists.h"
 
 using namespace qel;
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterLogic.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
@@ -21,8 +23,6 @@
 #include "app/document/BarDoc.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentBlotterLogic.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"

@@ -12,11 +12,11 @@
 
 #include "app/blotter/GroupRows.h"
 #include "app/blotter/OrderRows.h"
+#include "app/blotter/document/DocumentBlotterLogic.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/testing/FakeDocumentPorts.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
@@ -22,7 +23,6 @@
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"

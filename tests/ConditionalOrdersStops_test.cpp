@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/BarDocServices.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteProcessorsModule.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
@@ -18,7 +19,6 @@
 #include "app/blotter/olvItem.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"

@@ -10,11 +10,11 @@
 
 #include "app/automation/script/ScriptAPI.h"
 #include "app/automation/script/ScriptModule.h"
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
-#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/StrategyCommands.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/BlotterWindowSlots.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
 #include "app/blotter/logic/BlotterLogicModule.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BlotterWindowSlots.h"
-#include "app/document/DocumentBlotterRows.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"

@@ -6,17 +6,17 @@
 
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/OpenOrderPositions.h"
 #include "app/document/OrderClassification.h"
-#include "app/document/OrderUpdateFanOut.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderUpdateFanOut.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionUpdates.h"
+#include "app/positions/OpenOrderPositions.h"
 #include "app/tools/PendingCross.h"
 
 namespace qel {

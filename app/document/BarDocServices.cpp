@@ -6,7 +6,6 @@
 #include "app/document/BarDocState.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/OrderClassification.h"
-#include "app/document/OrderFollowersModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/HelpCommands.h"
@@ -18,6 +17,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "app/orders/parents/ParentOrdersModule.h"
+#include "app/positions/OrderFollowersModule.h"
 #include "app/tools/strategy/StrategiesModule.h"
 #include "libdov/dialect/ZovevOrder.h"
 

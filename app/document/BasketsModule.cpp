@@ -52,8 +52,8 @@ ModuleDeclaration BasketsModule::Declare() const {
                               ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
                               GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers =
-              Interfaces<BasketsModule, BasketEngineSource, BasketSends, BasketSendSource, StreamingDeskSource>()};
+          .offers = Interfaces<BasketsModule, BasketEngineSource, DayBasketsSource, BasketSends, BasketSendSource,
+                               StreamingDeskSource>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {
@@ -69,11 +69,19 @@ void BasketsModule::Connect(ModuleContext &context) {
       m_settings);
   context.Provide<BasketsModule>(*this);
   context.Provide<BasketEngineSource>(*this);
+  context.Provide<DayBasketsSource>(*this);
   context.Provide<BasketSends>(*m_sends);
   context.Provide<BasketSendSource>(*this);
   context.Provide<StreamingDeskSource>(*this);
   MakeEngine(context);
   MakeDeskStation(context);
+}
+
+BasketCollection *BasketsModule::DayBaskets() { return m_engine ? m_engine->Collection() : nullptr; }
+
+void BasketsModule::SetCurrentBasket(Basket *basket) {
+  if (m_engine)
+    m_engine->Book().SetCurrentBasket(basket);
 }
 
 BasketSends::CreditCheck BasketsModule::SendCredit() {

@@ -28,6 +28,7 @@
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/DayBasketsSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
@@ -47,6 +48,7 @@ class StationRole;
 
 class BasketsModule final : public DocumentModule,
                             public BasketEngineSource,
+                            public DayBasketsSource,
                             public BasketSendSource,
                             public StreamingDeskSource {
 public:
@@ -66,6 +68,8 @@ public:
   BasketSends &Sends() { return *m_sends; }
   // Null before the module is connected.
   DocumentBaskets *Engine() override { return m_engine.get(); }
+  BasketCollection *DayBaskets() override;
+  void SetCurrentBasket(Basket *basket) override;
   // The credit check of a whole basket before any of its orders leaves.
   BasketCreditVerdict CheckCredit(const dov::CreditCheckBatch &batch, const std::string &account, uint32_t extraFlags,
                                   BasketCreditCaller caller);

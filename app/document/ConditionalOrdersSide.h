@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/OpenOrderPositions.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
+#include "app/positions/OpenOrderPositions.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {

@@ -4,9 +4,9 @@
 #include <exception>
 #include <utility>
 
-#include "app/document/OrderUpdateFanOut.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderUpdateFanOut.h"
 #include "app/orders/transmission/BasketIds.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketTemplate.h"

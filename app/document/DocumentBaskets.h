@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/BasketLists.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/BasketModel.h"
 #include "app/orders/transmission/RouterOutbox.h"
-#include "app/tools/BasketLists.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketServices.h"
 #include "app/tools/baskets/StreamingQuote.h"

@@ -1,4 +1,4 @@
-#include "app/document/DocumentBlotterLogic.h"
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/tools/crosses/CrossTicketOpening.h"
 #include "app/ui/context/FxTradeFill.h"
 

@@ -1,4 +1,4 @@
-#include "app/document/DocumentBlotterRows.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/OrderUpdateFanOut.h"
+#include "app/orders/OrderUpdateFanOut.h"
 #include "platform/core/Clock.h"
 
 namespace qel {

@@ -4,14 +4,14 @@
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
-#include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
-#include "app/document/OrderUpdateFanOut.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
+#include "app/orders/OrderUpdateFanOut.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderMessages.h"
+#include "app/positions/OrderFollowersModule.h"
 
 namespace qel {
 

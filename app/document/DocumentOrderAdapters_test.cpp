@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/document/DocumentBlotterLogic.h"
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"

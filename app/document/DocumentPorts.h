@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/document/DocumentWindows.h"
+#include "app/foundation/MainFramePost.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/orders/appliers/NoticeFiler.h"
 #include "platform/loop/MessageLoop.h"
@@ -29,12 +30,10 @@ enum : uint32_t {
   kMsgResetOrderBar = 0x81F4, // wParam 1: the main order bar back to its defaults
 };
 
-// The main frame as the document sees it; it files the router's notices.
-class MainFrameSink : public NoticeFiler {
+// The main frame as the document sees it; it files the router's notices and
+// takes the messages above (PostToFrame, false without a frame).
+class MainFrameSink : public NoticeFiler, public MainFramePost {
 public:
-  virtual ~MainFrameSink() = default;
-  // Posts one of the messages above to the main frame; false without a frame.
-  virtual bool PostToFrame(uint32_t message, plat::WParam wparam = 0, plat::LParam lparam = 0) = 0;
   // A line in the frame's notice pane.
   virtual void AddNotice(const std::string &text) = 0;
   // The end of start-up mode: the notices filed while the day was replayed

@@ -10,12 +10,12 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/OrderDocumentHooks.h"
-#include "app/document/OrderFollowersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PositionAnswers.h"
 #include "app/document/RouterModule.h"
@@ -26,6 +26,7 @@
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/QelIniUpdater.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/BasketLists.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -36,7 +37,7 @@
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/PositionsModule.h"
 #include "app/positions/StationMessages.h"
-#include "app/tools/BasketLists.h"
+#include "app/positions/OrderFollowersModule.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
@@ -54,7 +55,8 @@ ModuleDeclaration DocumentSide::Declare() const {
           .optional = {},
           .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                                ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode, NoticePane>()};
+                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode,
+                               NoticePane>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -70,6 +72,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
+  context.Provide<SymbolMarkets>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
   context.Provide<NoticePane>(*this);
   if (m_doc.m_baseCurrency) {
@@ -302,6 +305,8 @@ StationIdentity DocumentSide::Identity() const { return StationIdentity{GetStati
 std::string DocumentSide::Branch() const { return GetBranch(); }
 std::string DocumentSide::Firm() const { return m_sources.settings.firm; }
 UserNotifier *DocumentSide::Notifier() const { return Ports().notifier; }
+WindowOpener *DocumentSide::Windows() const { return Ports().windows; }
+MainFramePost *DocumentSide::Frame() const { return Ports().frame; }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
 DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }

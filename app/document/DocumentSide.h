@@ -251,6 +251,8 @@ private:
   std::string Branch() const override;
   std::string Firm() const override;
   UserNotifier *Notifier() const override;
+  WindowOpener *Windows() const override;
+  MainFramePost *Frame() const override;
   const DocumentPorts &Ports() const override;
   DocumentSettings &Settings() override;
   const StartupTables &Tables() const override;

@@ -15,6 +15,7 @@
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/tools/strategy/StrategyApplyChoice.h"
 #include "app/ui/context/StockOrderBarFill.h"
+#include "app/ui/context/WindowOpener.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace dov {
@@ -97,20 +98,13 @@ public:
 // How the window sweep treats each visible top-level window.
 enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
 
-// The pair detail window's kind; its request's argument is the pair's key.
-inline constexpr const char *kPairDetailWindowKind = "ArbDetail";
-
-// The windows the document opens (by kind), finds (by title), closes and
-// tells of changes. A kind the program has no window for opens nothing.
-class DocumentWindows {
+// The windows the document opens (by kind, WindowOpener), finds (by title),
+// closes and tells of changes. A kind the program has no window for opens
+// nothing.
+class DocumentWindows : public WindowOpener {
 public:
-  virtual ~DocumentWindows() = default;
   virtual bool FindByTitle(const std::string &title) const = 0;
   virtual bool DestroyByTitle(const std::string &title) = 0;
-  // Opens a window of a kind (the layout section name, e.g. "OrderBar") or
-  // runs its dialog, with the kind's argument and record; not opened when
-  // the program has no window of the kind.
-  virtual WindowResult Open(const std::string &kind, const WindowRequest &request) = 0;
   // Whether a window of the kind can be opened (its dialog's command is
   // enabled).
   virtual bool HasKind(const std::string & /*kind*/) const { return false; }
@@ -134,8 +128,6 @@ public:
   // Shows the open window with exactly this title and brings it to the top;
   // false when none is open.
   virtual bool BringToTopByTitle(const std::string & /*title*/) { return false; }
-  // The same for the open window of this id; false when it is gone.
-  virtual bool BringToTopById(uint64_t /*window*/) { return false; }
 
   // --- The layout, clipboard and file commands.
   // Minimizes, restores (and brings to the top) or closes every visible

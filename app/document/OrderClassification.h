@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/foundation/BranchOwnership.h"
+#include "app/foundation/SymbolMarkets.h"
 
 namespace dov {
 struct ZovevAdmin;
@@ -54,7 +55,7 @@ private:
   std::function<Securities *()> m_securities;
 };
 
-class OrderClassification : public BranchOwnership {
+class OrderClassification : public BranchOwnership, public SymbolMarkets {
 public:
   // session: the logon branch before the branch list is filled; tables: the
   // exchange suffixes and the two branch pattern sets.
@@ -80,8 +81,8 @@ public:
   bool IsMyBranch(const std::string &branch) const override;
 
   // --- symbol kinds (each finds or adds the symbol's security)
-  bool IsNasdaqSymbol(const std::string &symbol);
-  bool IsExchangeListedSymbol(const std::string &symbol);
+  bool IsNasdaqSymbol(const std::string &symbol) override;
+  bool IsExchangeListedSymbol(const std::string &symbol) override;
   bool IsOtcSymbol(const std::string &symbol);
 
   // --- foreign exchanges

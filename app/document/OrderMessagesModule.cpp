@@ -1,11 +1,11 @@
 #include "app/document/OrderMessagesModule.h"
 
 #include "app/foundation/DocumentRoles.h"
+#include "app/orders/BasketLists.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
-#include "app/tools/BasketLists.h"
 #include "libdov/log/QelAssert.h"
 
 namespace qel {

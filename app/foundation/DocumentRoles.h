@@ -13,6 +13,7 @@ namespace qel {
 
 class CurrencyRatios;
 class CustomerPositionCollection;
+class MainFramePost;
 class NewOrderRequest;
 class OrderAppliers;
 class OrderTransmission;
@@ -21,6 +22,7 @@ class QuoteEntitlements;
 class Securities;
 class TransmissionHost;
 class UserNotifier;
+class WindowOpener;
 struct CustomerRecord;
 struct DocumentPorts;
 struct DocumentSettings;
@@ -76,8 +78,12 @@ public:
   // The firm's three-letter code ("Rir" "Firm"), settled at initialisation.
   virtual std::string Firm() const = 0;
   virtual const DocumentPorts &Ports() const = 0;
-  // The frame's boxes and questions; null until the program hands its ports.
+  // The frame's boxes and questions, the window port (windows opened by
+  // kind) and the main frame's posts; each null until the program hands its
+  // ports.
   virtual UserNotifier *Notifier() const = 0;
+  virtual WindowOpener *Windows() const = 0;
+  virtual MainFramePost *Frame() const = 0;
   // Written back where the customer lists name a default account.
   virtual DocumentSettings &Settings() = 0;
   virtual const StartupTables &Tables() const = 0;

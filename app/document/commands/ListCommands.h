@@ -14,6 +14,7 @@
 #include "app/document/commands/ListChangeCustomer.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/tools/lists/CurrentListChoice.h"
 
 namespace qel {
 
@@ -50,14 +51,6 @@ struct CancelListChoice {
   std::string station;
   std::string listId;
   bool askFirst = false;
-};
-
-// A list of the session by its parts.
-struct ListKey {
-  std::string branch;
-  std::string station;
-  std::string listId;
-  bool operator==(const ListKey &) const = default;
 };
 
 // How CLiztManager closed: ok with openList when the user asked to open the
@@ -172,7 +165,7 @@ struct ListCommandReads : SharedCommandReads, ListOwnReads {
       : SharedCommandReads(std::move(shared)), ListOwnReads(std::move(own)) {}
 };
 
-class ListCommands {
+class ListCommands final : public CurrentListChoice {
 public:
   static constexpr const char *kRefusedText =
       "The list's branch, station or id holds a character that may not be sent.  Change Customer not sent.";
@@ -195,7 +188,7 @@ public:
   OrderList *CurrentOrderList();
   // The list the blotter last made current, kept beside the current basket
   // for the list windows to preselect.
-  void SetCurrentList(ListKey list) { m_currentList = std::move(list); }
+  void SetCurrentList(ListKey list) override { m_currentList = std::move(list); }
   const std::optional<ListKey> &CurrentList() const { return m_currentList; }
 
   void OnListManager();

@@ -43,7 +43,7 @@ ModuleDeclaration ListCommandsModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, OrderCommands, CreditServerState, DocumentCommandState,
                               OrderMessages, ListBooks, PairEngineSource, BasketSends, BlotterOperations>(),
           .optional = {},
-          .offers = Interfaces<ListCommandsModule, ListCommands, PairCommands>()};
+          .offers = Interfaces<ListCommandsModule, ListCommands, CurrentListChoice, PairCommands>()};
 }
 
 void ListCommandsModule::Connect(ModuleContext &context) {
@@ -198,6 +198,7 @@ void ListCommandsModule::Connect(ModuleContext &context) {
   m_blotter = context.Find<BlotterOperations>();
   context.Provide<ListCommandsModule>(*this);
   context.Provide<ListCommands>(*m_lists);
+  context.Provide<CurrentListChoice>(*m_lists);
   context.Provide<PairCommands>(*m_pairs);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/PointNClickWindows.h"
 
 namespace qel {
@@ -20,42 +21,6 @@ class LinkedCompanions;
 class OptionPointNClickWindows;
 class StationRole;
 class StockPointNClickWindows;
-
-struct StockPointNClickRequest {
-  std::string symbol{};
-  bool openChart = false;
-  DotOrder *master = nullptr;
-  std::string account{};
-  // A news link's own key (used only with the "NewsEdge" provider).
-  std::string windowKey{};
-};
-
-struct OptionPointNClickRequest {
-  std::string underlying{};
-  std::string optionSymbol{};
-  // The stock window's linked id this window becomes the companion of.
-  std::string linkedId{};
-  DotOrder *master = nullptr;
-  // Reuse the designated or first open window whatever its underlying.
-  bool forceReuse = false;
-  std::string account{};
-};
-
-class PointNClickOpening {
-public:
-  virtual ~PointNClickOpening() = default;
-  // True when a window shows the request.
-  virtual bool OpenStockPointNClick(const StockPointNClickRequest &request) = 0;
-  // Always a new window, with the order embedded in its ticket.
-  virtual void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) = 0;
-  // True when a window shows the request.
-  virtual bool OpenOptionPointNClick(const OptionPointNClickRequest &request) = 0;
-  // The window that suits an order: a stock window prefilled from a stock
-  // order, an option window on its underlying with the order loaded (route:
-  // the ticket's route text, empty for the order's own; work: a worked
-  // order). Any other instrument opens nothing.
-  virtual void OpenPointNClickForSymbol(DotOrder *order, const std::string &route, bool work) = 0;
-};
 
 // Through the document's openers when it has them, else the kind by the
 // request's symbol; true when a window shows it.

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "app/document/BlotterDriverOrders.h"
+#include "app/blotter/document/BlotterDriverOrders.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/BlotterSelectionCommands.h"

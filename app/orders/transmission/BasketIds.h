@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "app/orders/BasketOrListId.h"
+
 namespace qel {
 
 class DotOrder;
@@ -21,15 +23,6 @@ public:
   virtual std::string ReadNextId(Kind kind, const std::string &first) = 0;
   virtual void WriteNextId(Kind kind, const std::string &id) = 0;
 };
-
-// The account line's third dot-separated part: the basket or list id of
-// basket and list orders; empty when there is none.
-std::string AccountSuffix(const std::string &account);
-// The basket or list id an order carries: the third part of its account line
-// as the router reports it (the order's third identity part: the router's
-// text puts "ACC1.TR.AB" into the account "ACC1" and the part "AB"), else the
-// third dot-separated part of its account text; empty for other orders.
-std::string BasketOrListIdOf(DotOrder &order);
 
 class BasketIdSequence {
 public:

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/BasketLists.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/GroupAccounts.h"
-#include "app/tools/BasketLists.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/ListServices.h"
 #include "app/tools/lists/LiztCollection.h"

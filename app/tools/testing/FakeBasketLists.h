@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/tools/BasketLists.h"
+#include "app/orders/BasketLists.h"
 
 namespace qel {
 

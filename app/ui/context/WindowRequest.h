@@ -71,6 +71,10 @@ struct LiztAnalysisRequest {
   bool autoSendChildOrders = false;
 };
 
+// The pair detail window's kind ("ArbDetail"); its request's argument is
+// the pair's key.
+inline constexpr const char *kPairDetailWindowKind = "ArbDetail";
+
 // What the settings sheet ("CSettingsSheet") opens with: the kinds of its
 // pages in the sheet's order, and the step that runs once when it closes.
 inline constexpr char kSettingsSheetKind[] = "CSettingsSheet";

@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "app/automation/bridge/RtdSocketServe.h"
+#include "app/blotter/document/BlotterRowsListeners.h"
+#include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BlotterRowsListeners.h"
-#include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"

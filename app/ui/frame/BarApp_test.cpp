@@ -39,11 +39,11 @@
 #include <vector>
 
 #include "app/automation/bridge/RtdSocketModule.h"
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBlotterLogic.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"

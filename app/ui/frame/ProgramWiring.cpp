@@ -3,11 +3,11 @@
 #include <set>
 #include <type_traits>
 
+#include "app/blotter/document/BlotterRowsListeners.h"
+#include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BlotterRowsListeners.h"
-#include "app/document/BlotterWindowSlots.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"

@@ -1,4 +1,4 @@
-#include "app/document/DocumentSpreadRepricer.h"
+#include "app/blotter/document/DocumentSpreadRepricer.h"
 
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/NewOrderRequest.h"

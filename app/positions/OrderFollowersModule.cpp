@@ -1,8 +1,8 @@
-#include "app/document/OrderFollowersModule.h"
+#include "app/positions/OrderFollowersModule.h"
 
 #include <utility>
 
-#include "app/document/DocumentSettings.h"
+#include "app/foundation/DocumentSettingsValue.h"
 
 namespace qel {
 

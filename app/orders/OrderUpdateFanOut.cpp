@@ -1,11 +1,11 @@
-#include "app/document/OrderUpdateFanOut.h"
+#include "app/orders/OrderUpdateFanOut.h"
 
 #include <string>
 
+#include "app/orders/BasketLists.h"
+#include "app/orders/BasketOrListId.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
-#include "app/orders/transmission/BasketIds.h"
-#include "app/tools/BasketLists.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "app/document/DocumentBlotterRows.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
 
 #include "app/trading/RouteGroupOrders.h"
 
@@ -9,11 +9,9 @@
 #include "app/blotter/OrderRows.h"
 #include "app/blotter/olvBasicItems.h"
 #include "app/blotter/olvItemManager.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentRouter.h"
-#include "app/document/DocumentSettings.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/DocumentTimerIds.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
@@ -24,6 +22,8 @@
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/DayBasketsSource.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/PairEngineSource.h"
@@ -78,9 +78,8 @@ std::string DocumentOrderRowHost::GetLeadLegSymbol(DotOrder &order) {
 bool DocumentOrderRowHost::GroupExists(int kind, const std::string &key) const {
   if (kind != kOlvBasket)
     return true;
-  BasketEngineSource *baskets = m_sources.baskets;
-  DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
-  const BasketCollection *collection = engine ? engine->Collection() : nullptr;
+  DayBasketsSource *baskets = m_sources.baskets;
+  const BasketCollection *collection = baskets ? baskets->DayBaskets() : nullptr;
   return collection && collection->Find(key) != nullptr;
 }
 
@@ -93,7 +92,7 @@ DocumentBlotterRows::~DocumentBlotterRows() = default;
 
 ModuleDeclaration DocumentBlotterRows::Declare() const {
   return {.needs = Interfaces<RouterRole, OrderUpdateSlots, StationRole, AccountChecks, QuoteSources, OrderCommands,
-                              BasketEngineSource>(),
+                              DayBasketsSource>(),
           .optional = {},
           .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
@@ -114,7 +113,7 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
     m_slots->SetBlotter(this);
   else
     BugOutLog(2, kRowsSource, __LINE__, "DocumentBlotterRows: no order fan-out; no orders reach the blotter");
-  context.AddTimer(DocumentRouter::kRouterTimer, [this] {
+  context.AddTimer(DocumentTimerIds::kRouterTimer, [this] {
     Settle();
     if (m_manager)
       m_manager->OnTimer();

@@ -1,4 +1,4 @@
-#include "app/document/DocumentBlotterLogic.h"
+#include "app/blotter/document/DocumentBlotterLogic.h"
 
 #include "app/trading/OptionLadder.h"
 #include "app/trading/RouteGroupOrders.h"
@@ -12,24 +12,19 @@
 
 #include "app/blotter/ConditionalRows.h"
 #include "app/blotter/DeskRows.h"
+#include "app/blotter/document/DocumentSpreadRepricer.h"
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
-#include "app/document/BasketsModule.h"
-#include "app/document/CommandsModule.h"
-#include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentServices.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/DocumentSpreadRepricer.h"
-#include "app/document/DocumentWindows.h"
-#include "app/document/OrderClassification.h"
-#include "app/document/commands/ListCommands.h"
-#include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/MainFramePost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/StationIdentity.h"
+#include "app/foundation/SymbolMarkets.h"
+#include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
@@ -42,18 +37,20 @@
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
-#include "app/positions/StationMessages.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/allocations/AllocationsModule.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/DayBasketsSource.h"
 #include "app/tools/crosses/CrossTicketOpening.h"
-#include "app/tools/lists/ListsModule.h"
+#include "app/tools/lists/CurrentListChoice.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/pairs/Arb.h"
@@ -72,6 +69,10 @@
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/ui/context/ChildOrderRequest.h"
 #include "app/ui/context/FxTradeFill.h"
+#include "app/ui/context/PointNClickOpening.h"
+#include "app/ui/context/StockOrderBarFill.h"
+#include "app/ui/context/WindowOpener.h"
+#include "app/ui/context/WindowRequest.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -185,9 +186,9 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
 }
 
 void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
-  m_later = Later{.baskets = context.Find<BasketEngineSource>(),
+  m_later = Later{.baskets = context.Find<DayBasketsSource>(),
                   .lists = context.Find<ListBooks>(),
-                  .listCommands = context.Find<ListCommands>(),
+                  .currentList = context.Find<CurrentListChoice>(),
                   .pairs = context.Find<PairEngineSource>(),
                   .conditional = context.Find<ConditionalOrderManager>(),
                   .router = context.Find<RouterRole>(),
@@ -195,7 +196,7 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .allocations = context.Find<AllocationStoreSource>(),
                   .appliers = context.Find<ApplierRole>(),
                   .streetFills = context.Find<StreetFillDesk>(),
-                  .classes = context.Find<OrderClassification>(),
+                  .markets = context.Find<SymbolMarkets>(),
                   .quotes = context.Find<QuoteSources>(),
                   .strategies = context.Find<StrategyManagerSource>(),
                   .spreads = context.Find<SpreadCollectionSource>(),
@@ -401,25 +402,24 @@ bool DocumentBlotterLogic::CancelOrderAsking(DotOrder &order, bool confirm) {
 
 bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
   if (key.kind == kOlvBasket) {
-    BasketEngineSource *baskets = m_later.baskets;
-    DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
-    BasketCollection *collection = engine ? engine->Collection() : nullptr;
+    DayBasketsSource *baskets = m_later.baskets;
+    BasketCollection *collection = baskets ? baskets->DayBaskets() : nullptr;
     Basket *basket = collection ? collection->FindByParts(key.branch, key.dateKey, key.station, key.id) : nullptr;
     if (!basket)
       return false;
-    engine->Book().SetCurrentBasket(basket);
+    baskets->SetCurrentBasket(basket);
   } else if (key.kind == kOlvLizt) {
     ListBooks *lists = m_later.lists;
     LiztCollection *collection = lists ? lists->Lizts() : nullptr;
     if (!collection || !collection->Find(key.branch, key.station, key.id))
       return false;
     // The list windows preselect the document's current list.
-    if (ListCommands *listCommands = m_later.listCommands)
-      listCommands->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
+    if (CurrentListChoice *current = m_later.currentList)
+      current->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
   } else {
     return false;
   }
-  MainFrameSink *frame = m_station ? m_station->Ports().frame : nullptr;
+  MainFramePost *frame = m_station ? m_station->Frame() : nullptr;
   if (!frame || !frame->PostToFrame(plat::kWmCommand, static_cast<plat::WParam>(command), 0)) {
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: command %d for group %s not posted", command,
               key.id.c_str());
@@ -465,7 +465,7 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
     break;
   default: {
     // The pair's detail window: the open one raised, else a new one.
-    DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+    WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
     if (!windows || !windows->Open(kPairDetailWindowKind, {.argument = pair->m_key}).opened)
       BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no pair detail window for %s", key.id.c_str());
     break;
@@ -589,7 +589,7 @@ std::optional<TextChangeFields> DocumentBlotterLogic::TextChangeFieldsOf(DotOrde
 }
 
 bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &caption) {
-  UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
+  UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr;
   const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion;
   const std::string shownCaption = caption.empty() ? std::string("QEL") : caption;
   const int answer =
@@ -598,7 +598,7 @@ bool DocumentBlotterLogic::AskYesNo(const std::string &text, const std::string &
 }
 
 void DocumentBlotterLogic::ShowMessage(const std::string &text) {
-  UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
+  UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr;
   if (notifier)
     notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
   else
@@ -782,8 +782,7 @@ void DocumentBlotterLogic::OpenPointNClickForSymbol(DotOrder &order, const std::
 
 void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t dateKey, const std::string &station,
                                             const std::string &id) {
-  DocumentBaskets *engine = m_later.baskets ? m_later.baskets->Engine() : nullptr;
-  BasketCollection *collection = engine ? engine->Collection() : nullptr;
+  BasketCollection *collection = m_later.baskets ? m_later.baskets->DayBaskets() : nullptr;
   Basket *basket = collection ? collection->FindByParts(branch, dateKey, station, id) : nullptr;
   if (!basket && collection) {
     // A row whose date is not the basket's own: the one basket of the day
@@ -798,7 +797,7 @@ void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t d
       basket = candidate.get();
     }
   }
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!basket || !windows || !windows->Open("BasketPL", {.input = basket}).opened)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
               branch.c_str(), dateKey, station.c_str(), id.c_str());
@@ -806,7 +805,7 @@ void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t d
 
 void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::string &station,
                                           const std::string &id) {
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   const LiztAnalysisRequest request{.listKey = branch + "_" + station + "_" + id};
   if (windows && windows->Open(kLiztAnalysisKind, {.input = request}).opened)
     return;
@@ -834,7 +833,7 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
   }
   if (legs.size() < 2)
     return;
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",
               legs.size(), underlying.c_str());
@@ -842,7 +841,7 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
 
 void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
   const char *kind = first.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kind, {.input = CrossTicketOrders{&first, &second}}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no %s ticket for %s and %s", kind,
               first.GetOrderKey().c_str(), second.GetOrderKey().c_str());
@@ -861,7 +860,7 @@ void DocumentBlotterLogic::OpenStockOrderBarForOrder(DotOrder &order) {
   // A parent order's bar is linked to it by the parent's key.
   if (MasterOrder *parent = order.GetMasterOrder(); parent && parent->GetOrder() == &order)
     fill.parentKey = parent->GetKey();
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s",
               order.GetOrderKey().c_str());
@@ -869,7 +868,7 @@ void DocumentBlotterLogic::OpenStockOrderBarForOrder(DotOrder &order) {
 
 void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
                                              const std::string &account) {
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   StockOrderBarFill fill;
   fill.side = side;
   fill.symbol = symbol;
@@ -885,21 +884,21 @@ void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, 
   if (parent)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: %s opens the option chain without its link",
               parent->GetOrderKey().c_str());
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kBlotterOptionChainKind, {.argument = underlying, .input = optionSymbol}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option chain window for %s %s",
               underlying.c_str(), optionSymbol.c_str());
 }
 
 void DocumentBlotterLogic::OpenBookFxTrade() {
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open("BookFxTrade", {}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency booking window");
 }
 
 void DocumentBlotterLogic::OpenSingleChildOrder(DotOrder &parent, bool street) {
   MasterOrder *master = parent.GetMasterOrder();
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!master || !windows ||
       !windows
            ->Open(kSingleChildOrderKind, {.input = ChildTicketRequest{.parents = {master->GetKey()}, .street = street}})
@@ -916,7 +915,7 @@ void DocumentBlotterLogic::ShowInOptionPointNClickLite(const std::string &symbol
   if (order && order->GetMasterOrder())
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: the ladder of %s is not linked to its parent",
               symbol.c_str());
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kOptionPointNClickLiteKind, {.input = std::move(show)}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option ladder for %s", symbol.c_str());
 }
@@ -928,7 +927,7 @@ void DocumentBlotterLogic::OpenMultiChildOrder(const std::vector<olvItem *> &row
     if (DotOrder *order = row && row->GetKind() == kOlvMasterOrder ? row->GetOrder() : nullptr)
       if (MasterOrder *master = order->GetMasterOrder())
         request.parents.push_back(master->GetKey());
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kMultiChildOrderKind, {.input = std::move(request)}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no multi child ticket for %zu rows",
               rows.size());
@@ -968,13 +967,13 @@ std::optional<ParentStrategyFacts> DocumentBlotterLogic::ParentStrategyOf(DotOrd
 }
 
 bool DocumentBlotterLogic::IsExchangeListedSymbol(const std::string &symbol) {
-  OrderClassification *classes = m_later.classes;
-  return classes && classes->IsExchangeListedSymbol(symbol);
+  SymbolMarkets *markets = m_later.markets;
+  return markets && markets->IsExchangeListedSymbol(symbol);
 }
 
 bool DocumentBlotterLogic::IsNasdaqSymbol(const std::string &symbol) {
-  OrderClassification *classes = m_later.classes;
-  return classes && classes->IsNasdaqSymbol(symbol);
+  SymbolMarkets *markets = m_later.markets;
+  return markets && markets->IsNasdaqSymbol(symbol);
 }
 
 bool DocumentBlotterLogic::IsStockQuoteConnected() {
@@ -1062,7 +1061,7 @@ void DocumentBlotterLogic::OpenOwnAdjustWindow(DotOrder &order) {
 
 void DocumentBlotterLogic::BringAdjustWindowToTop(DotOrder &order) {
   Strategy *strategy = StrategyOf(order);
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (strategy && strategy->m_pOpenDialog != 0 && windows)
     windows->BringToTopById(strategy->m_pOpenDialog);
 }
@@ -1211,7 +1210,7 @@ bool DocumentBlotterLogic::ReusesOptionPointNClick() { return true; }
 bool DocumentBlotterLogic::ShowsOptionQuotes() { return false; }
 
 bool DocumentBlotterLogic::OpenFxTradeWindow(const std::string &symbol, DotOrder *order) {
-  DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows)
     return false;
   FxTradeFill fill;

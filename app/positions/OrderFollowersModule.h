@@ -7,9 +7,9 @@
 #include <functional>
 #include <string_view>
 
-#include "app/document/OpenOrderPositions.h"
-#include "app/document/OrderUpdateFanOut.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/OrderUpdateFanOut.h"
+#include "app/positions/OpenOrderPositions.h"
 
 namespace qel {
 

@@ -1,17 +1,13 @@
-#include "app/document/DocumentBlotterGroups.h"
+#include "app/blotter/document/DocumentBlotterGroups.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "app/blotter/SecuritiesGroupQuotes.h"
 #include "app/blotter/olvItem.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/DocumentWindows.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
@@ -26,6 +22,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/DayBasketsSource.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
@@ -37,6 +34,8 @@
 #include "app/trading/RouteGroupOrders.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/WindowOpener.h"
+#include "app/ui/context/WindowRequest.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -115,7 +114,7 @@ BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
   return {.station = context.Find<StationRole>(),
           .quotes = context.Find<QuoteSources>(),
           .commands = context.Find<OrderCommands>(),
-          .baskets = context.Find<BasketEngineSource>(),
+          .baskets = context.Find<DayBasketsSource>(),
           .lists = context.Find<ListBooks>(),
           .pairs = context.Find<PairEngineSource>(),
           .parents = context.Find<ParentOrderManagerSource>(),
@@ -127,9 +126,8 @@ BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
 // --- DocumentBlotterGroups
 
 BasketCollection *DocumentBlotterGroups::Baskets() const {
-  BasketEngineSource *baskets = m_sources.baskets;
-  DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
-  return engine ? engine->Collection() : nullptr;
+  DayBasketsSource *baskets = m_sources.baskets;
+  return baskets ? baskets->DayBaskets() : nullptr;
 }
 
 LiztCollection *DocumentBlotterGroups::Lists() const {
@@ -329,7 +327,7 @@ bool DocumentBlotterGroups::GetSpreadFigures(const std::string &key, SpreadRowFi
 
 void DocumentBlotterGroups::ShowPairDetails(const std::string &key) {
   StationRole *station = m_sources.station;
-  DocumentWindows *windows = station ? station->Ports().windows : nullptr;
+  WindowOpener *windows = station ? station->Windows() : nullptr;
   if (!ContainsPair(key) || !windows || !windows->Open(kPairDetailWindowKind, {.argument = key}).opened)
     BugOutLog(2, "DocumentBlotterGroups.cpp", __LINE__, "DocumentBlotterGroups: no pair detail window for %s",
               key.c_str());

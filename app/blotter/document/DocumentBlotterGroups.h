@@ -24,7 +24,7 @@ namespace qel {
 class RouteGroupBook;
 
 class BasketCollection;
-class BasketEngineSource;
+class DayBasketsSource;
 class ConditionalOrderManager;
 class ListBooks;
 class OrderCommands;
@@ -53,7 +53,7 @@ struct BlotterRowSources {
   StationRole *station = nullptr;
   QuoteSources *quotes = nullptr;
   OrderCommands *commands = nullptr;
-  BasketEngineSource *baskets = nullptr;
+  DayBasketsSource *baskets = nullptr;
   ListBooks *lists = nullptr;
   PairEngineSource *pairs = nullptr;
   ParentOrderManagerSource *parents = nullptr;

@@ -1,4 +1,4 @@
-#include "app/document/OrderUpdateFanOut.h"
+#include "app/orders/OrderUpdateFanOut.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/BasketLists.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
-#include "app/tools/BasketLists.h"
 #include "libdov/dialect/ZovevOrder.h"
 
 namespace qel {

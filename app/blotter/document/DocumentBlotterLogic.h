@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/document/BlotterDriverOrders.h"
+#include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
-#include "app/document/BlotterDriverOrders.h"
-#include "app/document/BlotterWindowSlots.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/NewOrderRequest.h"
 
@@ -23,13 +23,12 @@ class BlotterLogicSource;
 
 class AllocationStoreSource;
 class ApplierRole;
-class BasketEngineSource;
 class COrderDetails;
 class ConditionalOrderManager;
 class BatchCreditChecker;
-class ListCommands;
+class CurrentListChoice;
+class DayBasketsSource;
 class ListBooks;
-class OrderClassification;
 class OrderCommandHost;
 class OrderCommands;
 class PairEngineSource;
@@ -49,6 +48,7 @@ class MasterOrder;
 class SendRole;
 class SlaveOrder;
 class StationRole;
+class SymbolMarkets;
 
 // The replace of the order's open quantity at priceText, naming the order
 // it replaces; false (the request left as it was) when the order has no
@@ -261,9 +261,9 @@ private:
   // strategies, allocation store, street-fill desk...), taken at the
   // hand-over and let go at teardown; each null while none is offered.
   struct Later {
-    BasketEngineSource *baskets = nullptr;
+    DayBasketsSource *baskets = nullptr;
     ListBooks *lists = nullptr;
-    ListCommands *listCommands = nullptr;
+    CurrentListChoice *currentList = nullptr;
     PairEngineSource *pairs = nullptr;
     ConditionalOrderManager *conditional = nullptr;
     RouterRole *router = nullptr;
@@ -271,7 +271,7 @@ private:
     AllocationStoreSource *allocations = nullptr;
     ApplierRole *appliers = nullptr;
     StreetFillDesk *streetFills = nullptr;
-    OrderClassification *classes = nullptr;
+    SymbolMarkets *markets = nullptr;
     QuoteSources *quotes = nullptr;
     StrategyManagerSource *strategies = nullptr;
     SpreadCollectionSource *spreads = nullptr;

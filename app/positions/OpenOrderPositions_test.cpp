@@ -1,4 +1,4 @@
-#include "app/document/OpenOrderPositions.h"
+#include "app/positions/OpenOrderPositions.h"
 
 #include <gtest/gtest.h>
 

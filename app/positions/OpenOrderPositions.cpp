@@ -1,4 +1,4 @@
-#include "app/document/OpenOrderPositions.h"
+#include "app/positions/OpenOrderPositions.h"
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
