@@ -4,7 +4,6 @@
 // through its state.
 #include <exception>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
@@ -14,6 +13,7 @@
 #include "app/document/UserSession.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
