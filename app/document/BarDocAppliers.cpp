@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 
+#include "app/document/DocumentApplierSide.h"
 #include "app/document/DocumentDestinations.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -17,6 +17,7 @@
 #include "app/document/StartupTables.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/SendPathModule.h"
@@ -25,9 +26,12 @@ namespace qel {
 
 void CBarDoc::State::AddAppliersModule() {
   SendPathAnswers *answers = m_sendPathAnswers;
+  auto side =
+      std::make_unique<DocumentApplierSide>(Session(), Router(), PingRoutes(), PendingCrosses(), m_settings, *m_tables);
+  m_applierSide = side.get();
   m_appliersModule = &m_modules->Add(std::make_unique<AppliersModule>(
-      Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(), m_sendPath->Transmission(),
-      m_sendPath->Updates(), *m_classification, m_settings, *m_tables,
+      std::move(side), &Router().TraceStore(), Desk().MainOrders(), m_sendPath->Transmission(), m_sendPath->Updates(),
+      *m_classification, *m_classification,
       [answers](const std::string &destination, char type, const std::string &text) {
         return answers->SendToOrderRouter(destination, type, text);
       }));
@@ -43,7 +47,7 @@ void CBarDoc::State::AddAppliersModule() {
         return found == tables->routeOverrides.end() ? std::string() : found->second;
       });
   m_orderAppliers->Destinations().SetHost(m_destinations.get());
-  m_appliersModule->Ports() = m_ports;
+  m_applierSide->Ports() = m_ports;
   m_orderAppliers->SetCustomerListHooks(m_customers);
   // A route the router files for the station's branch joins the open
   // windows' route boxes (the order bar's, the basket order bars').
@@ -56,7 +60,7 @@ void CBarDoc::State::AddAppliersModule() {
 void CBarDoc::State::SetPorts(const DocumentPorts &ports) {
   m_ports = ports;
   m_routerModule->Router().SetPorts(ports);
-  m_appliersModule->Ports() = ports;
+  m_applierSide->Ports() = ports;
 }
 
 // --- the facade's operations

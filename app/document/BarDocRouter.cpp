@@ -4,7 +4,6 @@
 // through its state.
 #include <exception>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -13,6 +12,7 @@
 #include "app/document/UserSession.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditSessionModule.h"
 #include "libdov/dialect/Notice.h"

@@ -70,6 +70,7 @@ class QuoteDisplaySettings;
 class UserSession;
 // the router and the appliers
 class AppliersModule;
+class DocumentApplierSide;
 class DocumentRouter;
 class OrderAppliers;
 class RouterModule;
@@ -211,9 +212,10 @@ public:
   void SetPositionWindows(PositionWindows *windows);
   void AddRouterModule();
   void AddAppliersModule();
-  RouterModule *m_routerModule = nullptr;     // in m_modules
-  AppliersModule *m_appliersModule = nullptr; // in m_modules
-  OrderAppliers *m_orderAppliers = nullptr;   // in m_appliersModule
+  RouterModule *m_routerModule = nullptr;       // in m_modules
+  AppliersModule *m_appliersModule = nullptr;   // in m_modules
+  OrderAppliers *m_orderAppliers = nullptr;     // in m_appliersModule
+  DocumentApplierSide *m_applierSide = nullptr; // in m_appliersModule
 
 public:
   // --- customers, starting positions, trader rights, credit session: the

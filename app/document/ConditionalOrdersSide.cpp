@@ -89,7 +89,7 @@ void ConditionalOrdersSide::Attach(ConditionalOrderManager *manager) {
   if (m_openOrders)
     m_openOrders->SetConditionalOrders(manager ? &m_recorders : nullptr);
   if (m_applierSlots)
-    m_applierSlots->SetConditionalOrders(manager);
+    m_applierSlots->SetConditionalOrders(manager ? &m_recorders : nullptr);
 }
 
 // --- the open-order recorders
@@ -105,6 +105,18 @@ void ConditionalOrdersSide::Recorders::OnOrderUpdate(DotOrder &order, int state)
 void ConditionalOrdersSide::Recorders::OnExecution(DotOrder &order, int32_t quantity, double price) {
   if (m_manager)
     m_manager->OnExecution(&order, quantity, price);
+}
+void ConditionalOrdersSide::Recorders::OnConditionalOrderUpdate(DotOrder &order) {
+  if (m_manager)
+    m_manager->OnOrderUpdate(&order, kOrderAcknowledged, {});
+}
+void ConditionalOrdersSide::Recorders::OnConditionalAdmin(DotOrder &order, double quantity) {
+  if (m_manager)
+    m_manager->OnAdmin(&order, quantity);
+}
+void ConditionalOrdersSide::Recorders::OnConditionalReject(DotOrder *order) {
+  if (m_manager && order)
+    m_manager->OnOrderUpdate(order, kOrderRejected, {});
 }
 
 // --- ConditionalOrderHost

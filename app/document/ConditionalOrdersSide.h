@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/conditional/ConditionalOrdersModule.h"
 #include "app/positions/OpenOrderPositions.h"
 #include "platform/loop/MessageLoop.h"
@@ -75,12 +76,16 @@ public:
   void PostMessageBox(const std::string &text) override;
 
 private:
-  // The open-order recorders' cancels, whole cancels and executions.
-  class Recorders final : public ConditionalOrderEvents {
+  // The open-order recorders' cancels, whole cancels and executions, and
+  // the appliers' acknowledgements, rejects and late cancels.
+  class Recorders final : public ConditionalOrderEvents, public ApplierConditionalOrders {
   public:
     void OnAdmin(DotOrder &order, int32_t cancelled) override;
     void OnOrderUpdate(DotOrder &order, int state) override;
     void OnExecution(DotOrder &order, int32_t quantity, double price) override;
+    void OnConditionalOrderUpdate(DotOrder &order) override;
+    void OnConditionalAdmin(DotOrder &order, double quantity) override;
+    void OnConditionalReject(DotOrder *order) override;
     ConditionalOrderManager *m_manager = nullptr;
   };
 

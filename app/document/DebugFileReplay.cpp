@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/RouterModule.h"
 #include "app/foundation/ProgramUtil.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"

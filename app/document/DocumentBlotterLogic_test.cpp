@@ -13,7 +13,6 @@
 
 #include "app/blotter/olvItem.h"
 #include "app/blotter/testing/TestOrders.h"
-#include "app/document/AppliersModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentBaskets.h"
@@ -22,6 +21,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/tools/baskets/Basket.h"

@@ -7,8 +7,8 @@
 
 #include <fmt/printf.h>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+#include "app/orders/appliers/AppliersModule.h"
 
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"

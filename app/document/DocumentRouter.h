@@ -84,7 +84,7 @@ public:
   void ReleaseSessions();
   void SetAppliers(RouterAppliers &appliers) { m_intake.SetAppliers(appliers); }
   void SetHooks(RouterDocumentHooks hooks) { m_hooks = std::move(hooks); }
-  void SetParentOrderRequests(std::function<void()> tick) { m_hooks.parentOrderRequests = std::move(tick); }
+  void SetParentOrderRequests(std::function<void()> tick) override { m_hooks.parentOrderRequests = std::move(tick); }
   // The document's other timers (112, 121, 123, 124, 127, and 109 after the
   // router's own work on it), and the batch of orders waiting for a group
   // credit check on the 250-ms tick.

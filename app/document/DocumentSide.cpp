@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
+#include "app/document/DocumentApplierSide.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
@@ -29,6 +29,7 @@
 #include "app/orders/BasketLists.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/NewOrderArgs.h"
@@ -92,7 +93,7 @@ bool DocumentSide::AreRouterAppliersChosen() const { return m_doc.m_routerModule
 void DocumentSide::InstallAppliers() { m_doc.m_routerModule->SetAppliers(&m_doc.m_appliersModule->Station()); }
 void DocumentSide::AddApplierHooks(ApplierHooks &hooks) { m_doc.m_appliersModule->AddHooks(hooks); }
 void DocumentSide::RemoveApplierHooks(ApplierHooks &hooks) { m_doc.m_appliersModule->RemoveHooks(hooks); }
-void DocumentSide::SetApplierPorts(const DocumentPorts &ports) { m_doc.m_appliersModule->Ports() = ports; }
+void DocumentSide::SetApplierPorts(const DocumentPorts &ports) { m_doc.m_applierSide->Ports() = ports; }
 void DocumentSide::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   m_doc.m_appliersModule->SetOrderGroupHooks(hooks);
 }

@@ -15,6 +15,7 @@
 
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/SymbolMarkets.h"
+#include "app/orders/appliers/OrderMessageFilter.h"
 
 namespace dov {
 struct ZovevAdmin;
@@ -55,7 +56,7 @@ private:
   std::function<Securities *()> m_securities;
 };
 
-class OrderClassification : public BranchOwnership, public SymbolMarkets {
+class OrderClassification : public BranchOwnership, public SymbolMarkets, public OrderMessageFilter {
 public:
   // session: the logon branch before the branch list is filled; tables: the
   // exchange suffixes and the two branch pattern sets.
@@ -104,7 +105,7 @@ public:
   // reports of an execution-only branch are kept; the ignore list and the
   // shown-branch patterns come after.
   bool ShouldSkipOrderMessage(const std::string &branch, const std::string &account, const std::string &symbol,
-                              bool isExecution) const;
+                              bool isExecution) const override;
 
   // --- admin messages that came before their order
   // A null record is not kept.

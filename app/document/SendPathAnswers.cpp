@@ -1,6 +1,5 @@
 #include "app/document/SendPathAnswers.h"
 
-#include "app/document/AppliersModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
@@ -14,6 +13,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/appliers/AppliersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/PositionHost.h"

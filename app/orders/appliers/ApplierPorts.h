@@ -1,13 +1,22 @@
 #pragma once
 // What the appliers tell the user through: boxes that stay open while the
-// station works on, sounds, the main frame's notice pane and the feedback
-// window. The document adapts its own ports to this; tests hand the
-// recording fake of app/orders/appliers/testing/FakeApplierPorts.h.
+// station works on, sounds, the main frame's notice pane, the feedback
+// window, the execution reporter and the primary-exchange question. The
+// document adapts its own ports to this; tests hand the recording fake of
+// app/orders/appliers/testing/FakeApplierPorts.h.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/orders/appliers/NoticeFiler.h"
 
+namespace dov {
+struct ZovevReport;
+} // namespace dov
+
 namespace qel {
+
+class DotOrder;
 
 // What the feedback window shows: the router's title and message, and a
 // link with its tool tip and button text.
@@ -35,6 +44,14 @@ public:
   virtual void PlaySound(const std::string &name) = 0;
   // Opens the feedback window (modeless); false when there is none to open.
   virtual bool ShowFeedback(const FeedbackWindowText &feedback) = 0;
+  // A row of the execution reporter: the report, its order, the caller's
+  // number and the report's dialect text; nowhere while there is none.
+  virtual void AddExecutionReport(const dov::ZovevReport & /*report*/, DotOrder * /*order*/, int32_t /*number*/,
+                                  std::string_view /*text*/) {}
+  // Asks the user the listing exchange of a stock (the question names it):
+  // true with the exchange's letter in answer; false when the user
+  // cancelled or there is nobody to ask.
+  virtual bool AskPrimaryExchange(const std::string & /*asked*/, std::string & /*answer*/) { return false; }
 };
 
 } // namespace qel

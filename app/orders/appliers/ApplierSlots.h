@@ -10,8 +10,8 @@
 
 namespace qel {
 
+class ApplierConditionalOrders;
 class ApplierHooks;
-class ConditionalOrderManager;
 struct OrderGroupHooks;
 
 class ApplierSlots {
@@ -20,7 +20,8 @@ public:
   // Told after the document's own hooks, which always run (not owned).
   virtual void AddHooks(ApplierHooks &hooks) = 0;
   virtual void RemoveHooks(ApplierHooks &hooks) = 0;
-  virtual void SetConditionalOrders(ConditionalOrderManager *manager) = 0;
+  // The conditional orders' manager's order events (null: none).
+  virtual void SetConditionalOrders(ApplierConditionalOrders *manager) = 0;
   virtual void SetOrderListMessages(std::function<void(std::string_view text)> sink) = 0;
   // A null ping-route hook or cross desk puts back the document's own.
   virtual void SetOrderGroupHooks(const OrderGroupHooks &hooks) = 0;

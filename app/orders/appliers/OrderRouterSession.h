@@ -1,7 +1,11 @@
 #pragma once
 // The order router's session as a module that sends and records router
 // messages of its own sees it (the allocations): the store that traces the
-// messages it takes, and the router client (null while there is none).
+// messages it takes, and the router client (null while there is none); and
+// its timer that steps the waiting parent-order change requests, which the
+// appliers' module answers.
+#include <functional>
+
 namespace dov {
 class RouterClient;
 } // namespace dov
@@ -15,6 +19,8 @@ public:
   virtual ~OrderRouterSession() = default;
   virtual RouterTraceStore &TraceStore() = 0;
   virtual dov::RouterClient *Client() = 0;
+  // None: the timer steps nothing.
+  virtual void SetParentOrderRequests(std::function<void()> tick) = 0;
 };
 
 } // namespace qel

@@ -1,78 +1,64 @@
 #pragma once
 // The appliers' module: the order appliers and the station's element rows
 // over them, with what the document lends them (its ports, its own ping-route
-// orders and crosses, the station's identity and start-up mode).
+// orders and crosses, the station's identity and start-up mode, the settings
+// the appliers take) through its side.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/document/DocumentModules.h"
-#include "app/document/DocumentPorts.h"
+#include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/appliers/StationAppliers.h"
 
 namespace qel {
 
-class ConditionalOrderManager;
-class DocumentRouter;
+class BranchOwnership;
 class DotOrderCollection;
 class OpenOrderPositions;
-class OrderClassification;
-class OrderUpdateFanOut;
+class OrderMessageFilter;
 class OrderTransmission;
-class PendingCrossBook;
+class OrderUpdateFanOut;
 class PositionUpdates;
-class PingRouteBook;
-class UserSession;
-struct DocumentSettings;
-struct StartupTables;
+class RouterTraceStore;
 
-// The document's ports as the appliers use them.
-class DocumentApplierPorts : public ApplierPorts {
+// What the document lends the appliers, kept by the module for its life:
+// who the station is and whether the day is still replaying, the ports the
+// user is told through, its own ping-route orders and crosses (the group
+// hooks until an area sets its own, no desk book), and the settings the
+// appliers take.
+class ApplierDocumentSide {
 public:
-  void AddNotice(const std::string &text) override;
-  void PostNotice(const RouterNotice &notice) override;
-  bool ShowModelessBox(const std::string &text, const std::string &title) override;
-  void PlaySound(const std::string &name) override;
-  bool ShowFeedback(const FeedbackWindowText &feedback) override;
-
-  DocumentPorts m_ports;
+  virtual ~ApplierDocumentSide() = default;
+  virtual const StationFacts &Facts() const = 0;
+  virtual ApplierPorts &UserPorts() = 0;
+  virtual PingRouteOrderHook &PingRoutes() = 0;
+  virtual CrossDesk &Crosses() = 0;
+  // As the appliers are made: they come before the document reads its
+  // construction rows, so the rows they take are read for them.
+  virtual ApplierSettings ConstructionSettings() const = 0;
+  // As the document has them now.
+  virtual ApplierSettings CurrentSettings() const = 0;
 };
 
-// The groups the document follows itself: its ping-route orders and crosses.
-// The desk book is not in this build.
-class DocumentGroups : public PingRouteOrderHook, public CrossDesk {
-public:
-  DocumentGroups(PingRouteBook &pingRoutes, PendingCrossBook &crosses) : m_pingRoutes(pingRoutes), m_crosses(crosses) {}
-  bool IsPingRouteOrderFollowed(const std::string &groupId) override;
-  bool HaltPingRouteOrder(const std::string &groupId) override;
-  bool IsCrossTracked(const std::string &crossKey) override;
-  bool HaltCross(const std::string &crossKey) override;
-  bool HasDeskBook() override { return false; }
-  void SendPrincipalOrRisklessCrossOrderAck(DotOrder &, std::string_view) override {}
-  bool AddReferringOrderToBookOrder(const std::string &, DotOrder &) override { return false; }
-
-private:
-  PingRouteBook &m_pingRoutes;
-  PendingCrossBook &m_crosses;
-};
-
-// What the document answers the appliers itself until the areas that follow
-// orders hand in theirs: every applied order change reaches its account's
+// What the appliers answer themselves until the areas that follow orders
+// hand in theirs: every applied order change reaches its account's
 // position, as the send path links the orders it sends (this books fills,
 // once), then the document's order-update fan-out; each execution moves the
 // open quantity the positions' listeners are told of.
 class DocumentApplierHooks : public NullApplierHooks {
 public:
-  // classification: which order messages the station keeps, which branches
-  // are its own.
-  DocumentApplierHooks(PositionUpdates &positions, const OrderClassification &classification)
-      : m_positions(positions), m_classification(classification) {}
+  // messages, branches: which order messages the station keeps, which
+  // branches are its own (the document's classification).
+  DocumentApplierHooks(PositionUpdates &positions, const OrderMessageFilter &messages, const BranchOwnership &branches)
+      : m_positions(positions), m_messages(messages), m_branches(branches) {}
   // Not owned; null: nobody follows the orders.
   void SetFollowers(OrderUpdateFanOut *fanOut, OpenOrderPositions *openOrders) {
     m_fanOut = fanOut;
@@ -80,9 +66,9 @@ public:
   }
   void UpdatePositionWindows(DotOrder &order) override;
   void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override;
-  // Execution reports go to the execution reporter through the window port
+  // Execution reports go to the execution reporter through the user's ports
   // (not owned; null: nowhere).
-  void SetReportPorts(const DocumentPorts *ports) { m_reportPorts = ports; }
+  void SetReportPorts(ApplierPorts *ports) { m_reportPorts = ports; }
   void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) override;
   // A new order of the day, to the blotter's rows in the fan-out's slot.
   void AddOrderToBlotter(DotOrder &order) override;
@@ -93,7 +79,7 @@ public:
   // Acknowledgements (state 0), rejects (state 1) and admins (a cancel that
   // came too late) of the station's orders, to the conditional orders'
   // manager (not owned; null: none, as after the document's teardown).
-  void SetConditionalOrders(ConditionalOrderManager *manager) { m_conditional = manager; }
+  void SetConditionalOrders(ApplierConditionalOrders *manager) { m_conditional = manager; }
   void OnConditionalOrderUpdate(DotOrder &order) override;
   void OnConditionalAdmin(DotOrder &order, double quantity) override;
   void OnConditionalReject(DotOrder *order) override;
@@ -117,11 +103,12 @@ private:
   std::function<void(std::string_view text)> m_orderListMessages;
   std::function<bool(const std::string &, char, const std::string &)> m_routerSend;
   PositionUpdates &m_positions;
-  const OrderClassification &m_classification;
+  const OrderMessageFilter &m_messages;
+  const BranchOwnership &m_branches;
   OrderUpdateFanOut *m_fanOut = nullptr;
   OpenOrderPositions *m_openOrders = nullptr;
-  ConditionalOrderManager *m_conditional = nullptr;
-  const DocumentPorts *m_reportPorts = nullptr;
+  ApplierConditionalOrders *m_conditional = nullptr;
+  ApplierPorts *m_reportPorts = nullptr;
 };
 
 // The hooks the appliers talk to: the document's own always, then every
@@ -168,35 +155,18 @@ private:
   std::vector<ApplierHooks *> m_receivers;
 };
 
-// Who the station is, from the user's session, and whether the router is
-// still replaying the day.
-class DocumentStationFacts : public StationFacts {
-public:
-  DocumentStationFacts(const UserSession &session, const DocumentRouter &router)
-      : m_session(session), m_router(router) {}
-  const std::string &StationId() const override;
-  const std::string &Branch() const override;
-  const std::string &Trader() const override;
-  bool IsStartupMode() const override;
-
-private:
-  const UserSession &m_session;
-  const DocumentRouter &m_router;
-};
-
 // Made with the document, after the router.
 class AppliersModule : public DocumentModule, public ApplierSlots {
 public:
   // send: a notice element to the order router; false when not sent.
   using Send = std::function<bool(const std::string &destination, char type, const std::string &text)>;
-  // transmission: the pre-assigned strategies the applied orders take;
-  // positions: where applied order changes are booked; settings, tables:
-  // the document's, read as start-up goes on (the construction rows the
-  // appliers take are read here, as they come after).
-  AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
-                 PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
-                 PositionUpdates &positions, const OrderClassification &classification,
-                 const DocumentSettings &settings, const StartupTables &tables, Send send);
+  // side: what the document lends (kept); trace: the router's message
+  // store; transmission: the pre-assigned strategies the applied orders
+  // take; positions: where applied order changes are booked; messages,
+  // branches: the document's classification.
+  AppliersModule(std::unique_ptr<ApplierDocumentSide> side, RouterTraceStore *trace, DotOrderCollection &orders,
+                 OrderTransmission &transmission, PositionUpdates &positions, const OrderMessageFilter &messages,
+                 const BranchOwnership &branches, Send send);
 
   const char *Name() const override { return "Appliers"; }
   ModuleDeclaration Declare() const override;
@@ -204,13 +174,12 @@ public:
 
   OrderAppliers &Appliers() { return m_appliers; }
   StationAppliers &Station() { return m_station; }
-  DocumentPorts &Ports() { return m_ports.m_ports; }
   // A receiver of everything the appliers tell the document (not owned),
   // told after the document's own hooks, which always run; and its leaving.
   void AddHooks(ApplierHooks &hooks) override { m_chain.Add(hooks); }
   void RemoveHooks(ApplierHooks &hooks) override { m_chain.Remove(hooks); }
   // The conditional orders' manager the document's own hooks tell (null: none).
-  void SetConditionalOrders(ConditionalOrderManager *manager) override { m_ownHooks.SetConditionalOrders(manager); }
+  void SetConditionalOrders(ApplierConditionalOrders *manager) override { m_ownHooks.SetConditionalOrders(manager); }
   // The order-list groups' intake of type "L" messages (none: dropped).
   void SetOrderListMessages(std::function<void(std::string_view text)> sink) override {
     m_ownHooks.SetOrderListMessages(std::move(sink));
@@ -223,19 +192,14 @@ public:
   // read more).
   void RefreshSettings();
   // The listing exchange of a stock; asks the user (the primary-exchange
-  // question, through the notifier) when nobody knows it.
+  // question, through the user's ports) when nobody knows it.
   char GetPrimaryExchange(const std::string &route, const std::string &symbol);
 
 private:
-  const UserSession &m_session;
+  std::unique_ptr<ApplierDocumentSide> m_side;
   OrderTransmission &m_transmission;
-  const DocumentSettings &m_settings;
-  const StartupTables &m_tables;
-  DocumentApplierPorts m_ports;
-  DocumentStationFacts m_facts;
   DocumentApplierHooks m_ownHooks;
   ApplierHookChain m_chain{m_ownHooks};
-  DocumentGroups m_groups;
   OrderAppliers m_appliers;
   StationAppliers m_station;
 };

@@ -1,0 +1,203 @@
+#include "app/orders/appliers/AppliersModule.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/foundation/BranchOwnership.h"
+#include "app/orders/OrderUpdateFanOut.h"
+#include "app/orders/appliers/OrderMessageFilter.h"
+#include "app/orders/appliers/OrderRouterSession.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/PositionUpdates.h"
+#include "app/positions/OpenOrderPositions.h"
+
+namespace qel {
+
+void DocumentApplierHooks::UpdatePositionWindows(DotOrder &order) {
+  m_positions.UpdatePositionWindows(&order, nullptr);
+}
+
+bool DocumentApplierHooks::IsIgnoredOrder(const std::string &branch, const std::string &account,
+                                          const std::string &symbol, bool asReport) {
+  return m_messages.ShouldSkipOrderMessage(branch, account, symbol, asReport);
+}
+
+bool DocumentApplierHooks::IsMyBranch(const std::string &branch) { return m_branches.IsMyBranch(branch); }
+
+void DocumentApplierHooks::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin,
+                                             const dov::ZovevReport *report) {
+  if (m_fanOut)
+    m_fanOut->NotifyOrderUpdate(&order, admin, report);
+}
+
+void DocumentApplierHooks::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time,
+                                     std::string_view text) {
+  if (m_reportPorts)
+    m_reportPorts->AddExecutionReport(report, order, time, text);
+}
+
+void DocumentApplierHooks::AddOrderToBlotter(DotOrder &order) {
+  if (!m_fanOut)
+    return;
+  if (BlotterOrderFollower *blotter = m_fanOut->Slots().Blotter())
+    blotter->AddOrder(order);
+}
+
+// The fill itself is booked by UpdatePositionWindows; this tells only that
+// the order's open quantity went down (up for a reversal).
+void DocumentApplierHooks::OnConditionalOrderUpdate(DotOrder &order) {
+  if (m_conditional)
+    m_conditional->OnConditionalOrderUpdate(order);
+}
+
+void DocumentApplierHooks::OnConditionalAdmin(DotOrder &order, double quantity) {
+  if (m_conditional)
+    m_conditional->OnConditionalAdmin(order, quantity);
+}
+
+// A reject that names no order of the station concerns no conditional order.
+void DocumentApplierHooks::OnConditionalReject(DotOrder *order) {
+  if (m_conditional && order)
+    m_conditional->OnConditionalReject(order);
+}
+
+void DocumentApplierHooks::ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) {
+  if (m_openOrders)
+    m_openOrders->OnOrderExecution(order, quantity, price);
+}
+
+// --- ApplierHookChain
+
+void ApplierHookChain::Add(ApplierHooks &receiver) {
+  if (&receiver != &m_own && std::find(m_receivers.begin(), m_receivers.end(), &receiver) == m_receivers.end())
+    m_receivers.push_back(&receiver);
+}
+
+void ApplierHookChain::Remove(ApplierHooks &receiver) { std::erase(m_receivers, &receiver); }
+
+template <typename Call> void ApplierHookChain::Tell(Call call) {
+  call(m_own);
+  const std::vector<ApplierHooks *> receivers = m_receivers;
+  for (ApplierHooks *receiver : receivers) {
+    if (std::find(m_receivers.begin(), m_receivers.end(), receiver) != m_receivers.end())
+      call(*receiver);
+  }
+}
+
+template <typename Ask> bool ApplierHookChain::AnySays(Ask ask) {
+  if (ask(m_own))
+    return true;
+  const std::vector<ApplierHooks *> receivers = m_receivers;
+  return std::any_of(receivers.begin(), receivers.end(), [&ask](ApplierHooks *receiver) { return ask(*receiver); });
+}
+
+void ApplierHookChain::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin,
+                                         const dov::ZovevReport *report) {
+  Tell([&](ApplierHooks &h) { h.NotifyOrderUpdate(order, admin, report); });
+}
+void ApplierHookChain::AddOrderToBlotter(DotOrder &order) {
+  Tell([&](ApplierHooks &h) { h.AddOrderToBlotter(order); });
+}
+void ApplierHookChain::ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) {
+  Tell([&](ApplierHooks &h) { h.ApplyExecutionToPositions(order, quantity, price); });
+}
+void ApplierHookChain::UpdatePositionWindows(DotOrder &order) {
+  Tell([&](ApplierHooks &h) { h.UpdatePositionWindows(order); });
+}
+void ApplierHookChain::RefreshCustomerPL(const std::string &account) {
+  Tell([&](ApplierHooks &h) { h.RefreshCustomerPL(account); });
+}
+void ApplierHookChain::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) {
+  Tell([&](ApplierHooks &h) { h.AddReport(report, order, time, text); });
+}
+bool ApplierHookChain::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                                      bool asReport) {
+  return AnySays([&](ApplierHooks &h) { return h.IsIgnoredOrder(branch, account, symbol, asReport); });
+}
+bool ApplierHookChain::IsKnownAccount(const std::string &account) {
+  return AnySays([&](ApplierHooks &h) { return h.IsKnownAccount(account); });
+}
+bool ApplierHookChain::IsMyBranch(const std::string &branch) {
+  return AnySays([&](ApplierHooks &h) { return h.IsMyBranch(branch); });
+}
+void ApplierHookChain::ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
+                                       const std::string &symbol, int32_t quantity, bool easyToBorrow) {
+  Tell([&](ApplierHooks &h) { h.ShowRejectPopup(text, account, time, symbol, quantity, easyToBorrow); });
+}
+void ApplierHookChain::OnConditionalOrderUpdate(DotOrder &order) {
+  Tell([&](ApplierHooks &h) { h.OnConditionalOrderUpdate(order); });
+}
+void ApplierHookChain::OnConditionalAdmin(DotOrder &order, double price) {
+  Tell([&](ApplierHooks &h) { h.OnConditionalAdmin(order, price); });
+}
+void ApplierHookChain::OnConditionalReject(DotOrder *order) {
+  Tell([&](ApplierHooks &h) { h.OnConditionalReject(order); });
+}
+// A change or a message goes out once: the first hook that sends it.
+bool ApplierHookChain::SendCustomChange(const CustomChangeRecord &change, int32_t quantity) {
+  return AnySays([&](ApplierHooks &h) { return h.SendCustomChange(change, quantity); });
+}
+bool ApplierHookChain::SendToRouter(const RouterTextMessage &message) {
+  return AnySays([&](ApplierHooks &h) { return h.SendToRouter(message); });
+}
+void ApplierHookChain::OnOrderListMessage(std::string_view text) {
+  Tell([&](ApplierHooks &h) { h.OnOrderListMessage(text); });
+}
+void ApplierHookChain::OnQuoteMessage(std::string_view text) {
+  Tell([&](ApplierHooks &h) { h.OnQuoteMessage(text); });
+}
+void ApplierHookChain::WriteSetting(const std::string &section, const std::string &key, const std::string &value) {
+  Tell([&](ApplierHooks &h) { h.WriteSetting(section, key, value); });
+}
+
+AppliersModule::AppliersModule(std::unique_ptr<ApplierDocumentSide> side, RouterTraceStore *trace,
+                               DotOrderCollection &orders, OrderTransmission &transmission, PositionUpdates &positions,
+                               const OrderMessageFilter &messages, const BranchOwnership &branches, Send send)
+    : m_side(std::move(side)), m_transmission(transmission), m_ownHooks(positions, messages, branches),
+      m_appliers(orders, m_chain, trace, m_side->Facts(), m_side->ConstructionSettings()),
+      m_station(m_appliers, StationAppliers::Callbacks{.send = send}) {
+  m_appliers.SetPorts(&m_side->UserPorts());
+  m_ownHooks.SetReportPorts(&m_side->UserPorts());
+  m_ownHooks.SetRouterSend(std::move(send));
+  SetOrderGroupHooks({});
+}
+
+void AppliersModule::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
+  OrderGroupHooks chosen = hooks;
+  if (!chosen.pingRoutes)
+    chosen.pingRoutes = &m_side->PingRoutes();
+  if (!chosen.crosses)
+    chosen.crosses = &m_side->Crosses();
+  if (!chosen.takePreassigned)
+    chosen.takePreassigned = [this](int32_t number) { return m_transmission.TakePreassignedStrategy(number); };
+  m_appliers.SetOrderGroupHooks(chosen);
+}
+
+void AppliersModule::RefreshSettings() { m_appliers.SetSettings(m_side->CurrentSettings()); }
+
+char AppliersModule::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
+  return m_appliers.Destinations().GetPrimaryExchange(route, symbol,
+                                                      [this](const std::string &asked, std::string &answer) {
+                                                        return m_side->UserPorts().AskPrimaryExchange(asked, answer);
+                                                      });
+}
+
+ModuleDeclaration AppliersModule::Declare() const {
+  return {.needs = Interfaces<OrderUpdateFanOut, OpenOrderPositions, OrderRouterSession>(),
+          .optional = {},
+          .offers = Interfaces<OrderAppliers, AppliersModule, ApplierSlots, StationAppliers>()};
+}
+
+void AppliersModule::Connect(ModuleContext &context) {
+  m_ownHooks.SetFollowers(context.Find<OrderUpdateFanOut>(), context.Find<OpenOrderPositions>());
+  context.Provide<OrderAppliers>(m_appliers);
+  context.Provide<AppliersModule>(*this);
+  context.Provide<ApplierSlots>(*this);
+  context.Provide<StationAppliers>(m_station);
+  m_station.AddElements(context);
+  // The waiting parent-order change requests, on the router's timer.
+  if (OrderRouterSession *router = context.Find<OrderRouterSession>())
+    router->SetParentOrderRequests([this] { m_appliers.OnMasterOrderRequestTimer(); });
+}
+
+} // namespace qel
