@@ -11,6 +11,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
 #include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/ApplierHotKeyRoutes.h"
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -238,6 +239,8 @@ private:
   DocumentGroups m_groups;
   OrderAppliers m_appliers;
   StationAppliers m_station;
+  // The routes and customer records as the hot-key window offers them.
+  ApplierHotKeyRoutes m_hotKeyRoutes{m_appliers};
 };
 
 } // namespace qel

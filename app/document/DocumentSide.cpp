@@ -10,6 +10,7 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
+#include "app/document/DocumentHotKeyTemplates.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
@@ -50,11 +51,13 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {.needs = {},
-          .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode>()};
+  return {
+      .needs = {},
+      .optional = {},
+      .offers =
+          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, BaseCurrencySwitch,
+                     BaseCurrencyPairsSlot, SymbolAccounts, StationMode, HotKeyTemplateTable>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -71,6 +74,9 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
+  m_hotKeyTemplates = std::make_unique<DocumentHotKeyTemplates>(m_doc.Tables(), m_sources.settings, m_sources.session,
+                                                                *m_doc.m_classification);
+  context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);

@@ -16,6 +16,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/OptionWindowsRefresh.h"
+#include "app/marketdata/ProcessorQuoteLinks.h"
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
@@ -148,6 +149,8 @@ private:
   void CloseSessions();
 
   Sources m_sources;
+  // What the windows read of the links.
+  ProcessorQuoteLinks m_links{*this, m_sources.display, *this};
   RouterRole *m_router = nullptr;
   CurrencyHost *m_currencies = nullptr;
   const LogonIdentity *m_identity = nullptr;
