@@ -89,7 +89,9 @@ public:
   void SetFeedClients(QuoteFeedClients *clients) override { m_feedClients = clients; }
   QuoteFeedClients *GetFeedClients() const override { return m_feedClients; }
   void SetOptionWindowsRefresh(OptionWindowsRefresh *refresh) override { m_optionWindows = refresh; }
+  bool HasOptionWindowsRefresh() const override { return m_optionWindows != nullptr; }
   void SetTimeAndSalesWindowsRequery(TimeAndSalesWindowsRequery *requery) override { m_timeAndSalesWindows = requery; }
+  bool HasTimeAndSalesWindowsRequery() const override { return m_timeAndSalesWindows != nullptr; }
   // Not owned; null: nothing rides on the quote connection.
   void SetConnectionFollower(QuoteConnectionFollower *follower) override { m_follower = follower; }
   // What the option feed's securities price with (not owned; null: their

@@ -21,10 +21,14 @@
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
+#include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/TimeAndSalesWindowsRequery.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/CreditLinkView.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -121,6 +125,14 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.stockHitBidWindows", "StockTradingModule: the day's sweep ids", kNeeded},
       {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
        "CBarApp: FrameOptionPointNClickSweepFollower (the option chain windows' sweeps)", kNeeded},
+      // The windows the document's modules tell of their changes.
+      {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
+       "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},
+      {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
+       "CBarApp: FrameTimeAndSales (the time-and-sales windows)", kNeeded},
+      {"CustomerPLRefreshSlot::SetPLRefresh", "CBarApp: FrameCustomerPL's open P/L windows", kNeeded},
+      {"PriceAlertWindowsSlot::SetPriceAlertNotification",
+       "CBarApp: FrameMarketAlerts (the price alert notification window)", kNeeded},
       {"OrderUpdateSlots.exerciseIds", "OptionExercisesModule: the day's used exercise ids", kNeeded},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
@@ -217,6 +229,15 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
             {"DocumentBlotterLogic::SetChangePriceExSlot", logic->HasChangePriceExSlot()}});
     if (OptionHitBidFollowerSlot *sweeps = modules.Find<OptionHitBidFollowerSlot>())
       handed.push_back({"OptionHitBidFollowerSlot::SetOptionHitBidFollower", sweeps->HasOptionHitBidFollower()});
+    if (OptionWindowsRefreshSlot *refresh = modules.Find<OptionWindowsRefreshSlot>())
+      handed.push_back({"OptionWindowsRefreshSlot::SetOptionWindowsRefresh", refresh->HasOptionWindowsRefresh()});
+    if (TimeAndSalesWindowsRequerySlot *requery = modules.Find<TimeAndSalesWindowsRequerySlot>())
+      handed.push_back(
+          {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery", requery->HasTimeAndSalesWindowsRequery()});
+    if (CustomerPLRefreshSlot *allocations = modules.Find<CustomerPLRefreshSlot>())
+      handed.push_back({"CustomerPLRefreshSlot::SetPLRefresh", allocations->HasPLRefresh()});
+    if (PriceAlertWindowsSlot *alerts = modules.Find<PriceAlertWindowsSlot>())
+      handed.push_back({"PriceAlertWindowsSlot::SetPriceAlertNotification", alerts->HasPriceAlertNotification()});
     if (StrategyWindowsSlot *strategies = modules.Find<StrategyWindowsSlot>())
       handed.push_back({"StrategyWindowsSlot::SetWindowOpener", strategies->HasWindowOpener()});
     if (BlotterLogicSource *blotterLogic = modules.Find<BlotterLogicSource>())
