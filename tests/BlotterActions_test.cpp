@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+
 namespace {
 
 using BlotterActionsOnRouterTest = testkit::BlotterActionsOnRouterTest;
@@ -403,11 +405,12 @@ TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsS
   }
   // "Cancel List..." as the main window runs it: the cancel window opens
   // with the row's list chosen.
-  struct CancelListWindows : qel::FakeDocumentWindows, qel::CancelLiztWindow {
-    CancelListWindows() { OfferSelf<qel::CancelLiztWindow>(this); }
-    qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
-      shown.push_back(current);
-      return {};
+  struct CancelListWindows : qel::FakeDocumentWindows {
+    CancelListWindows() {
+      answers[qel::kCancelLiztKind] = [this](const qel::WindowRequest &request) {
+        shown.push_back(std::any_cast<const qel::CancelLiztRequest &>(request.input).current);
+        return qel::WindowResult{.opened = true, .code = 2, .output = qel::CancelListChoice{}};
+      };
     }
     std::vector<std::optional<qel::ListKey>> shown;
   } windows;

@@ -15,6 +15,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -111,11 +112,15 @@ TEST_F(DocumentCommandsOnRouterTest, AFreshRejectOfTheTradersAccountPopsUpAndNoO
   EXPECT_EQ(RejectBoxes(), 1u);
 }
 
-class CancelWindows : public qel::FakeDocumentWindows, public qel::CancelSpreadWindow, public qel::CancelBasketWindow {
+class CancelWindows : public qel::FakeDocumentWindows, public qel::CancelSpreadWindow {
 public:
-  CancelWindows() { OfferSelf<qel::CancelSpreadWindow, qel::CancelBasketWindow>(this); }
+  CancelWindows() {
+    OfferSelf<qel::CancelSpreadWindow>(this);
+    answers[qel::kCancelBasketKind] = [this](const qel::WindowRequest &) {
+      return qel::WindowResult{.opened = true, .code = basket.ok ? 1 : 2, .output = basket};
+    };
+  }
   qel::CancelSpreadChoice RunCancelSpreadOrder() override { return spread; }
-  qel::CancelBasketChoice RunCancelBasket() override { return basket; }
   qel::CancelSpreadChoice spread;
   qel::CancelBasketChoice basket;
 };

@@ -23,6 +23,9 @@
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/windows/LiztManager.h"
 #include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/OrderDialogRequests.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameLiztManager.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -35,19 +38,29 @@ namespace {
 using ListWindowsSend = testkit::RouterDayTest;
 
 // The frame's window port for the list windows, answered by the frame's
-// dialogs.
-class ListCancelTestWindows : public qel::FakeDocumentWindows,
-                              public qel::CancelLiztWindow,
-                              public qel::LiztManagerWindow {
+// dialogs: the cancel window through the trading windows' kind, over the
+// dialogs' list chooser.
+class ListCancelTestWindows : public qel::FakeDocumentWindows, public qel::LiztManagerWindow {
 public:
-  ListCancelTestWindows() { OfferSelf<qel::CancelLiztWindow, qel::LiztManagerWindow>(this); }
-  qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
-    return dialogs ? dialogs->RunCancelLizt(current) : qel::CancelListChoice{};
+  ListCancelTestWindows() {
+    OfferSelf<qel::LiztManagerWindow>(this);
+    qel::RegisterTradingWindows(m_kinds);
+    answers[qel::kCancelLiztKind] = [this](const qel::WindowRequest &request) {
+      if (!dialogs || !services)
+        return qel::WindowResult{};
+      qel::WindowContext context(*services);
+      context.Offer<qel::LiztChooserView>(&dialogs->LiztChooser());
+      return m_kinds.Open(qel::kCancelLiztKind, context, request);
+    };
   }
   qel::ListManagerChoice RunLiztManager() override {
     return dialogs ? dialogs->RunLiztManager({}) : qel::ListManagerChoice{};
   }
   qel::FrameOrderDialogs *dialogs = nullptr;
+  plat::WindowServices *services = nullptr;
+
+private:
+  qel::WindowKinds m_kinds;
 };
 
 // The document of branch BQZ, station ST1, on the router, with the frame's
@@ -72,6 +85,7 @@ public:
     m_dialogs =
         std::make_unique<qel::FrameOrderDialogs>(fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc), m_owner);
     windows.dialogs = m_dialogs.get();
+    windows.services = &fakes.services;
     // The day's lists, as the start-up makes them over the data folder.
     m_doc->Modules().RunStep(qel::FilesStep::kLizts, m_folder);
     m_router.Publish(m_router.MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 ACC1"));

@@ -32,6 +32,7 @@
 #include "app/trading/windows/SpreadDialogs.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -43,19 +44,27 @@
 namespace {
 
 // The frame's window port as far as these tests need it: the cancel-basket
-// and cancel-list slots, answered by the frame's dialogs.
-class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows,
-                                 public qel::CancelBasketWindow,
-                                 public qel::CancelLiztWindow {
+// and cancel-list kinds of the trading windows, over the frame's dialogs'
+// choosers.
+class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows {
 public:
-  OrderEntryDlgTestWindows() { OfferSelf<qel::CancelBasketWindow, qel::CancelLiztWindow>(this); }
-  qel::CancelBasketChoice RunCancelBasket() override {
-    return dialogs ? dialogs->RunCancelBasket() : qel::CancelBasketChoice{};
-  }
-  qel::CancelListChoice RunCancelLizt(const std::optional<qel::ListKey> &current) override {
-    return dialogs ? dialogs->RunCancelLizt(current) : qel::CancelListChoice{};
+  OrderEntryDlgTestWindows() {
+    qel::RegisterTradingWindows(m_kinds);
+    for (const char *kind : {qel::kCancelBasketKind, qel::kCancelLiztKind})
+      answers[kind] = [this, kind](const qel::WindowRequest &request) {
+        if (!dialogs || !services)
+          return qel::WindowResult{};
+        qel::WindowContext context(*services);
+        context.Offer<qel::BasketChooserView>(&dialogs->BasketChooser());
+        context.Offer<qel::LiztChooserView>(&dialogs->LiztChooser());
+        return m_kinds.Open(kind, context, request);
+      };
   }
   qel::FrameOrderDialogs *dialogs = nullptr;
+  plat::WindowServices *services = nullptr;
+
+private:
+  qel::WindowKinds m_kinds;
 };
 
 class OrderEntryDialogsOnRouter : public testkit::RouterDayTest {
@@ -82,6 +91,7 @@ protected:
     m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
                                                          m_owner);
     m_windows.dialogs = m_dialogs.get();
+    m_windows.services = &m_fakes.services;
     m_doc->Messages().SetDialogs(m_dialogs.get());
     m_doc->Side().SetOrderCommandPorts(qel::OrderCommandPorts{.dialogs = m_dialogs.get()});
     qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();

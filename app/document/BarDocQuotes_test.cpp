@@ -4,10 +4,12 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/CustomersModule.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteLinksView.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "libdov/session/RouterClient.h"
@@ -189,6 +191,26 @@ TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWi
   EXPECT_FALSE(service->IsArmed()) << "the attempt used the arming";
   EXPECT_TRUE(service->GetQuoteMachine().empty()) << "no quote machine configured";
   m_doc->Quotes().DisconnectQuotes();
+}
+
+// The links as the windows read them follow the processors of the moment:
+// once the quote processors are torn down (the document closing while a
+// connection window is still open) they read as absent, and a switch asked
+// then does nothing.
+TEST_F(BarDocQuotesTest, TheWindowsQuoteLinksReadNoProcessorOnceTheyAreGone) {
+  Start();
+  QuoteLinksView *links = m_doc->Modules().Find<QuoteLinksView>();
+  ASSERT_NE(links, nullptr);
+  EXPECT_TRUE(links->HasTimeAndSales());
+  m_doc->Quotes().TearDown();
+  EXPECT_EQ(links->StockQuoteMachine(), "");
+  EXPECT_FALSE(links->StockQuoteConnected());
+  EXPECT_FALSE(links->HasActivGateway());
+  EXPECT_TRUE(links->GatewayMachines().empty());
+  EXPECT_FALSE(links->HasTimeAndSales());
+  links->SwitchQuoteMachine("Q2");
+  links->SwitchActivServer("G2");
+  links->RestartTimeAndSales();
 }
 
 } // namespace

@@ -18,8 +18,10 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/positions/CreditLinkView.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/dialect/OrderText.h"
+#include "libdov/session/RouterLinkView.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -111,6 +113,13 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   EXPECT_EQ(c.refreshPeriod, 5'000'000);
   EXPECT_EQ(c.routerMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.creditLimitMachines, (std::vector<std::string>{"R1", "R2"}));
+  // The connection windows read the same machines through the views the
+  // router and credit modules offer.
+  const auto *routerLinks = m_doc->Modules().Find<dov::RouterLinksView>();
+  const auto *creditLink = m_doc->Modules().Find<CreditLinkView>();
+  ASSERT_TRUE(routerLinks && creditLink);
+  EXPECT_EQ(routerLinks->RouterHosts(), c.routerMachines);
+  EXPECT_EQ(creditLink->CreditLimitMachines(), c.creditLimitMachines);
   EXPECT_EQ(c.deskBookUserKey, "JSMITH_NY1");
   EXPECT_EQ(m_doc->Session().GetQueToView(), "NY1");
   EXPECT_EQ(dov::GetIniString("Rir", "QueToView", ""), "NY1");

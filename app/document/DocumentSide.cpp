@@ -9,6 +9,7 @@
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentApplierSide.h"
+#include "app/document/DocumentHotKeyTemplates.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
@@ -57,7 +58,7 @@ ModuleDeclaration DocumentSide::Declare() const {
           .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                                ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
                                SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode,
-                               NoticePane>()};
+                               NoticePane, HotKeyTemplateTable>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -76,6 +77,9 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SymbolMarkets>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
   context.Provide<NoticePane>(*this);
+  m_hotKeyTemplates = std::make_unique<DocumentHotKeyTemplates>(m_doc.Tables(), m_sources.settings, m_sources.session,
+                                                                *m_doc.m_classification);
+  context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);

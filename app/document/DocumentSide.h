@@ -34,6 +34,8 @@ struct OrderTextOptions;
 
 namespace qel {
 
+class DocumentHotKeyTemplates;
+
 class ApplierHooks;
 class BasketCollectionPort;
 class BatchCreditChecker;
@@ -282,6 +284,8 @@ private:
   ParentOrderAccess *m_parentAccess = nullptr;
   DialogServices *m_dialogs = nullptr;
   std::unique_ptr<QelIniUpdater> m_qelIniUpdater;
+  // The hot-key table as the hot-key window edits it, made at connect.
+  std::unique_ptr<DocumentHotKeyTemplates> m_hotKeyTemplates;
 };
 
 } // namespace qel

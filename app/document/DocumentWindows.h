@@ -137,7 +137,7 @@ public:
   // The views the window side offers the document, by type: the main
   // window's lists (NoticesListPort, ReporterListPort), the execution
   // reports (ExecutionReportsPort), the order dialogs' windows the commands
-  // run (CancelBasketWindow, CancelLiztWindow...); null while there is none.
+  // run (CancelSpreadWindow, LiztManagerWindow...); null while there is none.
   template <class View> View *Find() { return static_cast<View *>(FindView(std::type_index(typeid(View)))); }
   // The view of the type as the window side offers it (a View * of exactly
   // that type); null when it has none.

@@ -129,13 +129,18 @@ void RouterModule::ConfigureRouterClient() {
 }
 
 ModuleDeclaration RouterModule::Declare() const {
-  return {.needs = {}, .optional = {}, .offers = Interfaces<DocumentRouter, OrderRouterSession, RouterLinks>()};
+  return {.needs = {},
+          .optional = {},
+          .offers =
+              Interfaces<DocumentRouter, OrderRouterSession, RouterLinks, dov::RouterLinksView, OrderMessagesView>()};
 }
 
 void RouterModule::Connect(ModuleContext &context) {
   context.Provide<DocumentRouter>(m_router);
   context.Provide<OrderRouterSession>(m_router);
   context.Provide<RouterLinks>(*this);
+  context.Provide<dov::RouterLinksView>(m_views);
+  context.Provide<OrderMessagesView>(m_views);
   // The settings push, the identity reply and the quote entitlements.
   RouterModuleAnswers &doc = *m_answers;
   context.AddRouterElement({.prefix = kQelIniTag.data(), .name = "QelIni", .handler = [&doc](const RouterMessage &m) {

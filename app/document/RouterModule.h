@@ -10,6 +10,7 @@
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/RouterLinkViews.h"
 #include "app/document/RouterLinks.h"
 #include "app/orders/appliers/RouterAppliers.h"
 
@@ -110,6 +111,8 @@ private:
   std::unique_ptr<RouterModuleAnswers> m_answers;
   DocumentAppliers m_own;
   DocumentRouter m_router;
+  // What the windows read of the links and the message store.
+  RouterLinkViews m_views{*this, m_connection};
   bool m_appliersChosen = false;
 };
 

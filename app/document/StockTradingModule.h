@@ -39,6 +39,7 @@ public:
   void OnHitBidTakeOfferOrder(DotOrder &order) override;
   // OptionHitBidFollowerSlot
   void SetOptionHitBidFollower(HitBidWindowList *windows) override { m_optionFollower = windows; }
+  bool HasOptionHitBidFollower() const override { return m_optionFollower != nullptr; }
   // HitBidIdSource
   std::string MakeHitBidTakeOfferID() override { return m_ids.MakeHitBidTakeOfferID(); }
   const StockPncHitBidIds &Ids() const { return m_ids; }

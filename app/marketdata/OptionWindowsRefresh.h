@@ -16,6 +16,7 @@ public:
   virtual ~OptionWindowsRefreshSlot() = default;
   // Not owned; null: no option windows to tell.
   virtual void SetOptionWindowsRefresh(OptionWindowsRefresh *refresh) = 0;
+  virtual bool HasOptionWindowsRefresh() const = 0;
 };
 
 } // namespace qel

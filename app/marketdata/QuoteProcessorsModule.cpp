@@ -59,7 +59,7 @@ ModuleDeclaration QuoteProcessorsModule::Declare() const {
   return {.needs = Interfaces<RouterRole, dov::NetNotices, StationRole, FoundationHost>(),
           .optional = {},
           .offers = Interfaces<QuoteProcessorsModule, QuoteEntitlements, QuoteSources, QuoteFeedHooks, TimeAndSalesHost,
-                               OptionWindowsRefreshSlot, TimeAndSalesWindowsRequerySlot>()};
+                               OptionWindowsRefreshSlot, TimeAndSalesWindowsRequerySlot, QuoteLinksView>()};
 }
 
 void QuoteProcessorsModule::Connect(ModuleContext &context) {
@@ -85,6 +85,7 @@ void QuoteProcessorsModule::Connect(ModuleContext &context) {
   context.Provide<TimeAndSalesHost>(*this);
   context.Provide<OptionWindowsRefreshSlot>(*this);
   context.Provide<TimeAndSalesWindowsRequerySlot>(*this);
+  context.Provide<QuoteLinksView>(m_links);
 }
 
 void QuoteProcessorsModule::TearDown() {

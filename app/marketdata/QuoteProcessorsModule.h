@@ -16,6 +16,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/OptionWindowsRefresh.h"
+#include "app/marketdata/ProcessorQuoteLinks.h"
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
@@ -88,7 +89,9 @@ public:
   void SetFeedClients(QuoteFeedClients *clients) override { m_feedClients = clients; }
   QuoteFeedClients *GetFeedClients() const override { return m_feedClients; }
   void SetOptionWindowsRefresh(OptionWindowsRefresh *refresh) override { m_optionWindows = refresh; }
+  bool HasOptionWindowsRefresh() const override { return m_optionWindows != nullptr; }
   void SetTimeAndSalesWindowsRequery(TimeAndSalesWindowsRequery *requery) override { m_timeAndSalesWindows = requery; }
+  bool HasTimeAndSalesWindowsRequery() const override { return m_timeAndSalesWindows != nullptr; }
   // Not owned; null: nothing rides on the quote connection.
   void SetConnectionFollower(QuoteConnectionFollower *follower) override { m_follower = follower; }
   // What the option feed's securities price with (not owned; null: their
@@ -148,6 +151,8 @@ private:
   void CloseSessions();
 
   Sources m_sources;
+  // What the windows read of the links.
+  ProcessorQuoteLinks m_links{*this, m_sources.display, *this};
   RouterRole *m_router = nullptr;
   CurrencyHost *m_currencies = nullptr;
   const LogonIdentity *m_identity = nullptr;

@@ -15,6 +15,7 @@ public:
   virtual ~TimeAndSalesWindowsRequerySlot() = default;
   // Not owned; null: no windows to tell.
   virtual void SetTimeAndSalesWindowsRequery(TimeAndSalesWindowsRequery *requery) = 0;
+  virtual bool HasTimeAndSalesWindowsRequery() const = 0;
 };
 
 } // namespace qel

@@ -57,6 +57,7 @@ class OptionHitBidFollowerSlot {
 public:
   virtual ~OptionHitBidFollowerSlot() = default;
   virtual void SetOptionHitBidFollower(HitBidWindowList *windows) = 0;
+  virtual bool HasOptionHitBidFollower() const = 0;
 };
 
 // The program's record of option exercise ids (group letter 'E').

@@ -1,5 +1,8 @@
 #include "app/positions/CreditSessionModule.h"
 
+#include <string>
+#include <vector>
+
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
@@ -22,12 +25,21 @@ const char *const kCreditSessionModuleSource = "app\\document\\BarDocCustomers";
 } // namespace
 
 CreditSessionModule::CreditSessionModule(const DocumentSettings &settings)
-    : m_settings(settings), m_batchChecker([this] { return m_session.get(); }) {}
+    : m_settings(settings), m_batchChecker([this] { return m_session.get(); }), m_linkView(*this, [this] {
+        // The machines a new session is made with, the empty ones left out.
+        std::vector<std::string> machines;
+        for (const std::string *machine : {&m_settings.primaryCreditLimitMachine, &m_settings.backupCreditLimitMachine,
+                                           &m_settings.tertiaryCreditLimitMachine})
+          if (!machine->empty())
+            machines.push_back(*machine);
+        return machines;
+      }) {}
 
 ModuleDeclaration CreditSessionModule::Declare() const {
   return {.needs = Interfaces<RouterRole, SendRole, StationRole, VisibleRowsRefresh, NoticePane, QuoteFeedHooks>(),
           .optional = {},
-          .offers = Interfaces<CreditSessionModule, CreditSessionLink, BatchCreditChecker, CreditCheckBatchQueue>()};
+          .offers = Interfaces<CreditSessionModule, CreditSessionLink, BatchCreditChecker, CreditCheckBatchQueue,
+                               CreditLinkView>()};
 }
 
 void CreditSessionModule::Connect(ModuleContext &context) {
@@ -69,6 +81,7 @@ void CreditSessionModule::Connect(ModuleContext &context) {
   context.Provide<CreditSessionLink>(*this);
   context.Provide<BatchCreditChecker>(m_batchChecker);
   context.Provide<CreditCheckBatchQueue>(m_batch);
+  context.Provide<CreditLinkView>(m_linkView);
 }
 
 std::unique_ptr<CreditLimitSession> CreditSessionModule::MakeProcessor() {

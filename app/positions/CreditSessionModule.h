@@ -15,6 +15,7 @@
 #include "app/positions/CreditSessionBatchChecker.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CreditSessionQueues.h"
+#include "app/positions/SessionCreditLinkView.h"
 
 namespace qel {
 
@@ -97,6 +98,8 @@ private:
   CreditCustomers m_customers;
   CreditCheckBatchQueue m_batch;
   CreditSessionBatchChecker m_batchChecker;
+  // What the windows read of the link.
+  SessionCreditLinkView m_linkView;
   std::function<void(const std::string &text)> m_reportRefusal;
 };
 

@@ -1,9 +1,11 @@
 #include "app/document/commands/CancelGroupCommands.h"
 
+#include <any>
 #include <string_view>
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
+#include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -59,7 +61,7 @@ bool CancelGroupCommands::OnUpdateCancelSpreadOrder() {
 
 bool CancelGroupCommands::OnUpdateCancelBasket() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return FindWindowView<CancelBasketWindow>(windows) != nullptr;
+  return windows && windows->HasKind(kCancelBasketKind);
 }
 
 CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
@@ -97,12 +99,14 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
 }
 
 CancelGroupCommands::Outcome CancelGroupCommands::OnCancelBasket() {
-  auto *window = FindWindowView<CancelBasketWindow>(m_reads.windows ? m_reads.windows() : nullptr);
-  if (!window)
+  DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
+  if (!windows)
     return Outcome::kNothing;
-  const CancelBasketChoice choice = window->RunCancelBasket();
-  if (!choice.ok)
+  const WindowResult shown = windows->Open(kCancelBasketKind, {});
+  const auto *answer = std::any_cast<CancelBasketChoice>(&shown.output);
+  if (!shown.opened || !answer || !answer->ok)
     return Outcome::kNothing;
+  const CancelBasketChoice choice = *answer;
   // Orders are matched on the first two letters of the id: a shorter id
   // would match the orders of no basket at all (their id is empty).
   if (!IsPlainText(choice.branch) || !IsPlainText(choice.station) || choice.basketId.size() < 2 ||

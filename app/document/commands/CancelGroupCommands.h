@@ -1,14 +1,15 @@
 #pragma once
 // Cancels of a whole group the station sent together: a spread, by one cancel
 // element to the order router, and a basket, by one order cancel per open
-// order of the basket. The user picks the group in a window of the frame; a
-// frame without that window leaves the command greyed.
+// order of the basket. The user picks the group in a window the frame opens;
+// a frame without that window leaves the command greyed.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/ui/context/OrderDialogRequests.h"
 
 namespace qel {
 
@@ -30,16 +31,6 @@ struct CancelSpreadChoice {
   std::string groupId;
 };
 
-// The basket the user chose in CCancelBasket; askFirst is the window's check
-// box, handed to every single cancel.
-struct CancelBasketChoice {
-  bool ok = false;
-  std::string branch;
-  std::string station;
-  std::string basketId;
-  bool askFirst = false;
-};
-
 // The cancel-spread window (CCancelSpreadOrder), a slot of the frame's window
 // port: a frame whose DocumentWindows also implements this interface fills
 // it. It lists the open spreads the station may cancel, preselects the
@@ -48,14 +39,6 @@ class CancelSpreadWindow {
 public:
   virtual ~CancelSpreadWindow() = default;
   virtual CancelSpreadChoice RunCancelSpreadOrder() = 0;
-};
-
-// The cancel-basket window (CCancelBasket), filled the same way. It lists the
-// station's baskets not fully executed and preselects the current one.
-class CancelBasketWindow {
-public:
-  virtual ~CancelBasketWindow() = default;
-  virtual CancelBasketChoice RunCancelBasket() = 0;
 };
 
 // What the basket cancel reads of one order of the collection.
@@ -94,8 +77,8 @@ public:
   enum class Outcome { kNothing, kRefused, kSendFailed, kSent };
   Outcome OnCancelSpreadOrder();
   bool OnUpdateCancelSpreadOrder();
-  // kSent once the basket's open orders were handed to the single cancel
-  // (each reports its own refusals).
+  // Through the window kind kCancelBasketKind. kSent once the basket's open
+  // orders were handed to the single cancel (each reports its own refusals).
   Outcome OnCancelBasket();
   bool OnUpdateCancelBasket();
 

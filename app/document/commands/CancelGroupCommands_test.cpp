@@ -20,16 +20,18 @@
 namespace qel {
 namespace {
 
-class FakeCancelWindows : public FakeDocumentWindows, public CancelSpreadWindow, public CancelBasketWindow {
+class FakeCancelWindows : public FakeDocumentWindows, public CancelSpreadWindow {
 public:
-  FakeCancelWindows() { OfferSelf<CancelSpreadWindow, CancelBasketWindow>(this); }
+  FakeCancelWindows() {
+    OfferSelf<CancelSpreadWindow>(this);
+    answers[kCancelBasketKind] = [this](const WindowRequest &) {
+      ++basketRuns;
+      return WindowResult{.opened = true, .code = basket.ok ? 1 : 2, .output = basket};
+    };
+  }
   CancelSpreadChoice RunCancelSpreadOrder() override {
     ++spreadRuns;
     return spread;
-  }
-  CancelBasketChoice RunCancelBasket() override {
-    ++basketRuns;
-    return basket;
   }
   CancelSpreadChoice spread{.ok = true, .branch = "BR1", .station = "ST1", .groupId = "B0007"};
   CancelBasketChoice basket{.ok = true, .branch = "BR1", .station = "ST1", .basketId = "AB", .askFirst = true};

@@ -1,8 +1,10 @@
 #include "app/document/commands/ListCommands.h"
 
+#include <any>
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
+#include "app/document/DocumentWindows.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/lists/OrderList.h"
@@ -157,15 +159,20 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
 
 // --- cancel list
 
-bool ListCommands::OnUpdateListsCancelList() { return !OptionsOnly() && Slot<CancelLiztWindow>() != nullptr; }
+bool ListCommands::OnUpdateListsCancelList() {
+  DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
+  return !OptionsOnly() && windows && windows->HasKind(kCancelLiztKind);
+}
 
 ListCommands::Outcome ListCommands::OnListsCancelList() {
-  auto *window = Slot<CancelLiztWindow>();
-  if (!window)
+  DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
+  if (!windows)
     return Outcome::kNothing;
-  const CancelListChoice choice = window->RunCancelLizt(m_currentList);
-  if (!choice.ok)
+  const WindowResult shown = windows->Open(kCancelLiztKind, {.input = CancelLiztRequest{.current = m_currentList}});
+  const auto *answer = std::any_cast<CancelListChoice>(&shown.output);
+  if (!shown.opened || !answer || !answer->ok)
     return Outcome::kNothing;
+  const CancelListChoice choice = *answer;
   const std::optional<ListFacts> list =
       m_reads.findList ? m_reads.findList(choice.branch, choice.station, choice.listId) : std::nullopt;
   if (!list) {

@@ -2,9 +2,10 @@
 // The document's commands on order lists and baskets: moving a list and its
 // orders to another customer (the router hears of it first), cancelling the
 // open orders of a list, cancelling the current order list, and the list and
-// basket managers and windows. Each window is a slot of the frame's window
-// port: a frame whose DocumentWindows also implements the window's interface
-// fills it, and a slot nothing fills greys its command.
+// basket managers and windows. The cancel-list window is opened by its kind;
+// each other window is a slot of the frame's window port: a frame whose
+// DocumentWindows also implements the window's interface fills it, and a
+// window the frame does not have greys its command.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/document/commands/PairCommands.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/tools/lists/CurrentListChoice.h"
+#include "app/ui/context/OrderDialogRequests.h"
 
 namespace qel {
 
@@ -43,16 +45,6 @@ struct ListCustomerChoice {
   std::string customer;
 };
 
-// The list chosen in CCancelLizt; askFirst is the window's check box,
-// handed to every single cancel.
-struct CancelListChoice {
-  bool ok = false;
-  std::string branch;
-  std::string station;
-  std::string listId;
-  bool askFirst = false;
-};
-
 // How CLiztManager closed: ok with openList when the user asked to open the
 // list it made; current: the list chosen or saved there, which becomes the
 // document's current list however the manager closed.
@@ -76,15 +68,6 @@ public:
   virtual ~LiztChangeCustWindow() = default;
   // current: the document's current list (none: nothing preselected).
   virtual ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) = 0;
-};
-
-// The cancel-list window (CCancelLizt): the same lists, the current one
-// preselected, and the confirm check box ("Basket" "ConfirmOrderTransmit").
-class CancelLiztWindow {
-public:
-  virtual ~CancelLiztWindow() = default;
-  // current: the document's current list (none: nothing preselected).
-  virtual CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) = 0;
 };
 
 // The list manager (CLiztManager), modal.
@@ -177,7 +160,7 @@ public:
   // kSendFailed when a send stopped it (the box names the orders changed).
   Outcome OnChangeListAccount();
   bool OnUpdateChangeListAccount();
-  // 20060.
+  // 20060, through the window kind kCancelLiztKind with the current list.
   Outcome OnListsCancelList();
   bool OnUpdateListsCancelList();
   // 21225, on the current order list.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,7 +58,6 @@ public:
 
 class FakeListWindows : public FakeDocumentWindows,
                         public LiztChangeCustWindow,
-                        public CancelLiztWindow,
                         public LiztManagerWindow,
                         public LiztAnalysisWindow,
                         public ChangeLiztWindow,
@@ -66,16 +66,16 @@ class FakeListWindows : public FakeDocumentWindows,
                         public PairsManagerWindow {
 public:
   FakeListWindows() {
-    OfferSelf<LiztChangeCustWindow, CancelLiztWindow, LiztManagerWindow, LiztAnalysisWindow, ChangeLiztWindow,
-              BasketManagerWindow, ArbChangeCustWindow, PairsManagerWindow>(this);
+    OfferSelf<LiztChangeCustWindow, LiztManagerWindow, LiztAnalysisWindow, ChangeLiztWindow, BasketManagerWindow,
+              ArbChangeCustWindow, PairsManagerWindow>(this);
+    answers[kCancelLiztKind] = [this](const WindowRequest &request) {
+      preselected = std::any_cast<const CancelLiztRequest &>(request.input).current;
+      return WindowResult{.opened = true, .code = 1, .output = Ran("CancelLizt", cancelList)};
+    };
   }
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override {
     preselected = current;
     return Ran("LiztChangeCust", listCustomer);
-  }
-  CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override {
-    preselected = current;
-    return Ran("CancelLizt", cancelList);
   }
   ListManagerChoice RunLiztManager() override { return Ran("LiztManager", manager); }
   WindowShown ShowLiztAnalysis() override { return Ran("LiztAnalysis", WindowShown{true}); }

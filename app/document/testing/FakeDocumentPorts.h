@@ -2,6 +2,7 @@
 // Tests: ports that record what the document asked of them and answer from a
 // script.
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -179,6 +180,8 @@ public:
   // question, new stock order bars, the menu commands' dialogs); any other
   // kind opens and is counted.
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    if (const auto answer = answers.find(kind); answer != answers.end())
+      return answer->second(request);
     if (kind == "HotKeyOrder") {
       ++hotKeyOrderOpens;
       titles.insert("Hot Keys");
@@ -223,7 +226,7 @@ public:
   // A dialog's kind is there when the dialog is in dialogs; any other kind
   // when it is in kinds.
   bool HasKind(const std::string &kind) const override {
-    if (kinds.count(kind) != 0)
+    if (kinds.count(kind) != 0 || answers.count(kind) != 0)
       return true;
     for (DocumentDialog dialog : dialogs)
       if (kind == DialogKind(dialog))
@@ -307,6 +310,9 @@ public:
   // dialogs; each run is recorded by name.
   std::set<DocumentDialog> dialogs;
   std::set<std::string> kinds;
+  // A kind a test answers itself (a dialog's choice): there, and opened
+  // through the answer.
+  std::map<std::string, std::function<WindowResult(const WindowRequest &)>> answers;
   std::vector<std::string> dialogRuns;
   StrategyApplyChoice applyChoice;
   std::vector<std::string> offeredDrivers;

@@ -15,6 +15,7 @@ public:
   virtual StockAlertManager *PriceAlerts() = 0;
   // Not owned; null takes it back.
   virtual void SetPriceAlertNotification(PriceAlertNotification *window) = 0;
+  virtual bool HasPriceAlertNotification() const = 0;
 };
 
 } // namespace qel

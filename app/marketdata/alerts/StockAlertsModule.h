@@ -48,6 +48,7 @@ public:
   // PriceAlertWindowsSlot
   StockAlertManager *PriceAlerts() override { return m_manager.get(); }
   void SetPriceAlertNotification(PriceAlertNotification *window) override { m_frameWindow = window; }
+  bool HasPriceAlertNotification() const override { return m_frameWindow != nullptr; }
 
   // StockAlertHost
   Security *FindOrAddSecurity(const std::string &symbol) override;

@@ -185,7 +185,7 @@ char AppliersModule::GetPrimaryExchange(const std::string &route, const std::str
 ModuleDeclaration AppliersModule::Declare() const {
   return {.needs = Interfaces<OrderUpdateFanOut, OpenOrderPositions, OrderRouterSession>(),
           .optional = {},
-          .offers = Interfaces<OrderAppliers, AppliersModule, ApplierSlots, StationAppliers>()};
+          .offers = Interfaces<OrderAppliers, AppliersModule, ApplierSlots, StationAppliers, HotKeyRouteChoices>()};
 }
 
 void AppliersModule::Connect(ModuleContext &context) {
@@ -194,6 +194,7 @@ void AppliersModule::Connect(ModuleContext &context) {
   context.Provide<AppliersModule>(*this);
   context.Provide<ApplierSlots>(*this);
   context.Provide<StationAppliers>(m_station);
+  context.Provide<HotKeyRouteChoices>(m_hotKeyRoutes);
   m_station.AddElements(context);
   // The waiting parent-order change requests, on the router's timer.
   if (OrderRouterSession *router = context.Find<OrderRouterSession>())

@@ -12,6 +12,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/ApplierHotKeyRoutes.h"
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -202,6 +203,8 @@ private:
   ApplierHookChain m_chain{m_ownHooks};
   OrderAppliers m_appliers;
   StationAppliers m_station;
+  // The routes and customer records as the hot-key window offers them.
+  ApplierHotKeyRoutes m_hotKeyRoutes{m_appliers};
 };
 
 } // namespace qel

@@ -91,6 +91,7 @@ public:
   bool IsSubAccount(const std::string &account) const;
   // The open customer P/L windows (not owned; null: none).
   void SetPLRefresh(CustomerPLRefresh *refresh) override;
+  bool HasPLRefresh() const override { return m_plRefresh != nullptr; }
 
 private:
   void Apply(std::string_view text, const dov::RouterMessageHeader &header);

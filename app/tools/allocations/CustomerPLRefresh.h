@@ -24,6 +24,7 @@ class CustomerPLRefreshSlot {
 public:
   virtual ~CustomerPLRefreshSlot() = default;
   virtual void SetPLRefresh(CustomerPLRefresh *refresh) = 0;
+  virtual bool HasPLRefresh() const = 0;
 };
 
 } // namespace qel

@@ -21,6 +21,7 @@ ModuleDeclaration StrategiesModule::Declare() const {
   declaration.offers.emplace_back(typeid(StrategiesModule));
   declaration.offers.emplace_back(typeid(StrategyManagerSource));
   declaration.offers.emplace_back(typeid(StrategyWindowsSlot));
+  declaration.offers.emplace_back(typeid(StrategyTemplateChoices));
   return declaration;
 }
 
@@ -31,6 +32,7 @@ void StrategiesModule::Connect(ModuleContext &context) {
   context.Provide<StrategiesModule>(*this);
   context.Provide<StrategyManagerSource>(*this);
   context.Provide<StrategyWindowsSlot>(*this);
+  context.Provide<StrategyTemplateChoices>(*this);
   // The router's strategy messages of other stations; the manager's answer
   // is not the router's business. Before the manager is made (and after it
   // is gone) the element is not taken, as in a build without strategies.
@@ -111,5 +113,20 @@ void StrategiesModule::Drop() {
   }
   m_templates.reset();
 }
+
+std::vector<StrategyTemplateChoices::StrategyTemplateInfo> StrategiesModule::StrategyTemplates() {
+  std::vector<StrategyTemplateInfo> infos;
+  if (!m_templates)
+    return infos;
+  for (const std::unique_ptr<StrategyTemplate> &strategy : m_templates->Templates()) {
+    if (!strategy)
+      continue;
+    infos.push_back(StrategyTemplateInfo{
+        .name = strategy->GetName(), .className = strategy->GetClassName(), .authoredBy = strategy->GetAuthoredBy()});
+  }
+  return infos;
+}
+
+bool StrategiesModule::HideAwayBranchStrategies() { return m_templates && m_templates->GetHideAwayBranchStrategies(); }
 
 } // namespace qel

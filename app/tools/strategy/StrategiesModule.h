@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 
@@ -53,7 +55,10 @@ public:
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
 };
 
-class StrategiesModule final : public DocumentModule, public StrategyManagerSource, public StrategyWindowsSlot {
+class StrategiesModule final : public DocumentModule,
+                               public StrategyManagerSource,
+                               public StrategyWindowsSlot,
+                               public StrategyTemplateChoices {
 public:
   // The template folder below the working folder.
   static constexpr const char *kTemplateFolder = "StrategyTemplates/";
@@ -78,6 +83,10 @@ public:
   StrategyDocumentSide &Side() { return *m_side; }
   void SetWindowOpener(StrategyWindowOpener *opener) override { m_side->SetWindowOpener(opener); }
   bool HasWindowOpener() const override { return m_side->HasWindowOpener(); }
+  // StrategyTemplateChoices: the loaded templates a hot key may name (none
+  // before their step).
+  std::vector<StrategyTemplateInfo> StrategyTemplates() override;
+  bool HideAwayBranchStrategies() override;
 
 private:
   void MakeManager();

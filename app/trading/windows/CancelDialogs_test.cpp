@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <map>
 
+#include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/OrderDialogRequests.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -442,6 +447,51 @@ TEST_F(CancelDialogsTest, CancelListOffersTheTradersListsWithTheCurrentOneChosen
       EXPECT_EQ(dialog.m_bConfirmEach, 1);
     }
   }
+}
+
+// The group cancels as the document opens them by kind: only over their
+// choosers, the check box started from "Basket" "ConfirmOrderTransmit", the
+// current list chosen, and the group picked (or none) in the output.
+TEST_F(CancelDialogsTest, TheCancelKindsAnswerTheGroupPickedOverTheirChoosers) {
+  WindowKinds kinds;
+  RegisterTradingWindows(kinds);
+  WindowContext bare(fakes.services);
+  EXPECT_FALSE(kinds.CanOpen(kCancelBasketKind, bare));
+  EXPECT_FALSE(kinds.CanOpen(kCancelLiztKind, bare));
+  EXPECT_FALSE(kinds.Open(kCancelLiztKind, bare, {}).opened);
+
+  WindowContext context(fakes.services);
+  context.Offer<BasketChooserView>(&view).Offer<LiztChooserView>(&view);
+  view.baskets = {{.branch = "BR1", .station = "ST1", .basketId = "AB"}};
+  view.lists = {{.branch = "BR1", .station = "ST1", .listId = "PA"},
+                {.branch = "BR1", .station = "ST1", .listId = "PQ"}};
+  dov::WriteIniInt("Basket", "ConfirmOrderTransmit", 1);
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCheck(CCancelBasket::kConfirmEach), plat::kBstChecked);
+    s.Choose(CCancelBasket::kBasketList, 0);
+    s.Click(plat::kIdOk);
+  });
+  const WindowResult basket = kinds.Open(kCancelBasketKind, context, {});
+  EXPECT_TRUE(basket.opened);
+  EXPECT_EQ(std::any_cast<CancelBasketChoice>(basket.output),
+            (CancelBasketChoice{.ok = true, .branch = "BR1", .station = "ST1", .basketId = "AB", .askFirst = true}));
+
+  dov::WriteIniInt("Basket", "ConfirmOrderTransmit", 0);
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCheck(CCancelLizt::kConfirmEach), plat::kBstUnchecked);
+    EXPECT_EQ(s.GetCurSel(CCancelLizt::kListList), 1);
+    s.Click(plat::kIdOk);
+  });
+  const WindowResult list =
+      kinds.Open(kCancelLiztKind, context,
+                 {.input = CancelLiztRequest{.current = ListKey{.branch = "BR1", .station = "ST1", .listId = "PQ"}}});
+  EXPECT_EQ(std::any_cast<CancelListChoice>(list.output),
+            (CancelListChoice{.ok = true, .branch = "BR1", .station = "ST1", .listId = "PQ", .askFirst = false}));
+
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  const WindowResult cancelled = kinds.Open(kCancelLiztKind, context, {});
+  EXPECT_TRUE(cancelled.opened);
+  EXPECT_FALSE(std::any_cast<CancelListChoice>(cancelled.output).ok);
 }
 
 } // namespace

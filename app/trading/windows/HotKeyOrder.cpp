@@ -317,8 +317,8 @@ const plat::DialogTemplate &CHotKeyOrder::Template() {
   return tmpl;
 }
 
-CHotKeyOrder::CHotKeyOrder(plat::WindowServices &services, HotKeyOrderHost &host)
-    : CSizingDialog(services, Template()), m_host(host),
+CHotKeyOrder::CHotKeyOrder(plat::WindowServices &services, HotKeyOrderViews views)
+    : CSizingDialog(services, Template()), m_views(views),
       m_prefixCombo(std::make_unique<PartCombo>([this] { OnPrefixSetFocus(); })),
       m_suffixCombo(std::make_unique<PartCombo>([this] { OnSuffixSetFocus(); })) {
   m_prefixCombo->Attach(*this, kPrefix);
@@ -360,16 +360,16 @@ bool CHotKeyOrder::OnInitDialog() {
   s.SetTitle(kTitle);
   m_list.EnableColumnLayout();
   s.AttachList(kList, &m_list);
-  for (const auto &[key, entry] : m_host.HotKeys())
+  for (const auto &[key, entry] : m_views.table.HotKeys())
     m_list.Append(RowOf(key, entry));
   s.ResetContent(kAccountCombo);
-  for (const std::string &account : m_host.CustomerChoices())
+  for (const std::string &account : m_views.table.CustomerChoices())
     s.AddString(kAccountCombo, account);
   const bool showExtra = dov::GetIniInt("Input", "ShowExtraCustomerField", 1) != 0;
   s.Show(kExtraLabel, showExtra);
   s.Show(kExtraEdit, showExtra);
   s.SetText(kExtraLabel, dov::GetIniString("Input", "5LetterExtraCustDescription", "Extra"));
-  FillRoutes(m_host.StockRouteNames());
+  FillRoutes(m_views.routes.StockRouteNames());
   OnClear();
   FillStrategyList();
   LoadWindowPlacement(kHotKeySection);
@@ -559,7 +559,7 @@ void CHotKeyOrder::OnStock() {
   s.Enable(kSellShort, true);
   s.Enable(kMarketOnClose, true);
   s.SetText(kQuantityLabel, "Shares");
-  FillRoutes(m_host.StockRouteNames());
+  FillRoutes(m_views.routes.StockRouteNames());
   s.SetCurSel(kRouteCombo, FindExact(kRouteCombo, "DEFAULT"));
   FillTif(kTifStock);
   SelectTif("DAY");
@@ -578,7 +578,7 @@ void CHotKeyOrder::OnOption() {
     s.Enable(id, false);
   s.SetText(kQuantityLabel, "Contracts");
   s.ResetContent(kRouteCombo);
-  for (const std::string &name : m_host.OptionRouteNames()) {
+  for (const std::string &name : m_views.routes.OptionRouteNames()) {
     if (!name.empty())
       s.AddString(kRouteCombo, name);
   }
@@ -592,7 +592,7 @@ void CHotKeyOrder::OnRouteSelChange() {
   const std::string route = s.GetText(kRouteCombo);
   if (route.empty())
     return;
-  const std::string destination = m_host.ResolveDestination(route);
+  const std::string destination = m_views.routes.ResolveDestination(route);
   if (!HotKeyEndsWith(destination, "MASTER")) {
     s.SetCurSel(kStrategyCombo, FindExact(kStrategyCombo, " "));
     s.Show(kStrategyCombo, false);
@@ -609,6 +609,15 @@ void CHotKeyOrder::OnRouteSelChange() {
     s.SetText(kMinQuanEdit, "");
 }
 
+std::vector<StrategyTemplateChoices::StrategyTemplateInfo> CHotKeyOrder::StrategyTemplates() const {
+  return m_views.strategies ? m_views.strategies->StrategyTemplates()
+                            : std::vector<StrategyTemplateChoices::StrategyTemplateInfo>();
+}
+
+bool CHotKeyOrder::HideAwayBranchStrategies() const {
+  return m_views.strategies && m_views.strategies->HideAwayBranchStrategies();
+}
+
 void CHotKeyOrder::FillStrategyList() {
   if (!HasSurface())
     return;
@@ -616,9 +625,9 @@ void CHotKeyOrder::FillStrategyList() {
   const std::string remembered = s.GetText(kStrategyCombo);
   s.ResetContent(kStrategyCombo);
   s.AddString(kStrategyCombo, " ");
-  const bool hideAway = m_host.HideAwayBranchStrategies();
-  const std::string branch = m_host.LogonBranch();
-  for (const HotKeyOrderHost::StrategyTemplateInfo &info : m_host.StrategyTemplates()) {
+  const bool hideAway = HideAwayBranchStrategies();
+  const std::string branch = m_views.table.LogonBranch();
+  for (const StrategyTemplateChoices::StrategyTemplateInfo &info : StrategyTemplates()) {
     const std::string author = info.authoredBy.substr(0, info.authoredBy.find('_'));
     if (hideAway && author != branch)
       continue;
@@ -651,7 +660,7 @@ void CHotKeyOrder::OnClear() {
   s.SetText(kPercent, "0");
   SelectTif("DAY");
   m_strTif = "DAY";
-  m_strAccount = m_host.DefaultCustomer();
+  m_strAccount = m_views.table.DefaultCustomer();
   s.SetText(kAccountCombo, m_strAccount);
   m_capacity = 0;
   m_deliverTo.clear();
@@ -694,7 +703,7 @@ void CHotKeyOrder::ReadControls() {
   m_capacity = 0;
   m_deliverTo.clear();
   if (!m_strAccount.empty()) {
-    const HotKeyOrderHost::Customer customer = m_host.FindOrAddKtwCustomer(m_strAccount);
+    const HotKeyRouteChoices::Customer customer = m_views.routes.FindOrAddKtwCustomer(m_strAccount);
     m_capacity = customer.capacity;
     m_deliverTo = customer.deliverTo;
   }
@@ -750,7 +759,7 @@ bool CHotKeyOrder::ValidateInput() {
     return Refuse("No route selected.", kRouteCombo), false;
   if (checked(kMarket)) {
     const std::string strategy = s.GetText(kStrategyCombo);
-    for (const HotKeyOrderHost::StrategyTemplateInfo &info : m_host.StrategyTemplates()) {
+    for (const StrategyTemplateChoices::StrategyTemplateInfo &info : StrategyTemplates()) {
       if (!strategy.empty() && HotKeyUpper(info.name) == HotKeyUpper(strategy) && info.className == "MaxShow")
         return Refuse("Max Show strategy not allowed for Market Orders.", kStrategyCombo), false;
     }
@@ -760,7 +769,7 @@ bool CHotKeyOrder::ValidateInput() {
 
 void CHotKeyOrder::SaveHotKeySettings(const std::string &key) {
   plat::ControlSurface &s = Surface();
-  const HotKeyMap &keys = m_host.HotKeys();
+  const HotKeyMap &keys = m_views.table.HotKeys();
   const auto found = keys.find(key);
   HotKeySave save;
   if (found != keys.end() && found->second.request) {
@@ -772,7 +781,7 @@ void CHotKeyOrder::SaveHotKeySettings(const std::string &key) {
     save.loadOnly = s.GetCheck(kLoadOnlyCheck) == plat::kBstChecked;
   }
   if (qel::SaveHotKeySettings(key, save))
-    m_host.ReloadHotKeyButtons();
+    m_views.table.ReloadHotKeyButtons();
 }
 
 void CHotKeyOrder::OnSave() {
@@ -803,7 +812,7 @@ void CHotKeyOrder::OnSave() {
   r.SetQuantity(quantity);
   r.SetCapacity(m_capacity);
   r.SetDeliverTo(m_deliverTo);
-  r.SetBranch(m_host.GetBranch());
+  r.SetBranch(m_views.table.GetBranch());
   HotKeyPriceFields price;
   if (checked(kMarket)) {
     r.SetFlag(kReqMarket, 1);
@@ -826,7 +835,7 @@ void CHotKeyOrder::OnSave() {
   r.SetRoute(m_strRoute);
   r.SetTimeInForce(GetTifEntryName(m_strTif.c_str()));
   r.SetCustomer(m_strAccount);
-  r.SetTrader(m_host.TraderId());
+  r.SetTrader(m_views.table.TraderId());
   r.SetOtherItems(RemoveTokenValue(m_strCustExtra, "MQ"));
   if (!m_strMaxShow.empty() && quantity < HotKeyEditInt(m_strMaxShow, "max show")) {
     MessageBox("MaxShow not saved - the MaxShow quantity should be less than or equal to the quantity inputted.",
@@ -848,7 +857,7 @@ void CHotKeyOrder::OnSave() {
   }
   SetHotKeyPriceFields(r, price);
 
-  HotKeyMap &keys = m_host.HotKeys();
+  HotKeyMap &keys = m_views.table.HotKeys();
   keys.erase(m_strKey);
   HotKeyEntry entry;
   entry.request = std::move(request);
@@ -881,7 +890,7 @@ void CHotKeyOrder::OnModify() {
   plat::ControlSurface &s = Surface();
   const HotKeyOrderList::Row row = m_list.RowAt(selected);
   const std::string key = row[HotKeyOrderList::kKey];
-  HotKeyMap &keys = m_host.HotKeys();
+  HotKeyMap &keys = m_views.table.HotKeys();
   const auto found = keys.find(key);
   if (found == keys.end() || !found->second.request)
     return;
@@ -980,7 +989,7 @@ void CHotKeyOrder::OnDelete() {
   const std::string key = m_list.RowAt(selected)[HotKeyOrderList::kKey];
   AddKeyPartsToCombos(key);
   DeleteHotKeySettings(key);
-  m_host.HotKeys().erase(key);
+  m_views.table.HotKeys().erase(key);
   s.SetCurSel(kPrefix, FindExact(kPrefix, " "));
   s.SetCurSel(kSuffix, FindExact(kSuffix, " "));
   m_list.Delete(selected);
@@ -993,7 +1002,7 @@ void CHotKeyOrder::OnDeleteAll() {
   if (MessageBox("Are you sure you want to delete all your HotKeys?", "Confirm", plat::kMbOkCancel) != plat::kIdOk)
     return;
   m_list.Clear();
-  HotKeyMap &keys = m_host.HotKeys();
+  HotKeyMap &keys = m_views.table.HotKeys();
   std::vector<std::string> removed;
   for (const auto &[key, entry] : keys) {
     removed.push_back(key);
@@ -1056,7 +1065,7 @@ void CHotKeyOrder::AddKeyPartsToCombos(const std::string &key) {
 }
 
 bool CHotKeyOrder::SelectExistingKey(const std::string &key) {
-  if (!m_host.HotKeys().count(key))
+  if (!m_views.table.HotKeys().count(key))
     return false;
   for (int row = 0; row < m_list.RowCount(); ++row) {
     if (m_list.RowAt(row)[HotKeyOrderList::kKey] == key) {

@@ -12,47 +12,26 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/ControlModel.h"
 
 namespace qel {
 
-// What the window asks of the station; the frame answers it from the
-// document. The table is the document's own, edited in place.
-class HotKeyOrderHost {
-public:
-  struct Customer {
-    char capacity = 0;
-    std::string deliverTo{};
-  };
-  struct StrategyTemplateInfo {
-    std::string name{};       // "$$Name"
-    std::string className{};  // "$ClassName"
-    std::string authoredBy{}; // "$AuthoredBy"
-  };
-
-  virtual ~HotKeyOrderHost() = default;
-  virtual HotKeyMap &HotKeys() = 0;
-  virtual std::vector<std::string> CustomerChoices() = 0;
-  virtual std::vector<std::string> StockRouteNames() = 0;
-  virtual std::vector<std::string> OptionRouteNames() = 0;
-  // "DefaultCustomer" of section "Input".
-  virtual std::string DefaultCustomer() = 0;
-  // The destination of a route for a stock order without symbol; "DEFAULT"
-  // stands for the default stock route.
-  virtual std::string ResolveDestination(const std::string &route) = 0;
-  // The account's customer record, made when the account is new.
-  virtual Customer FindOrAddKtwCustomer(const std::string &account) = 0;
-  virtual std::string GetBranch() = 0;
-  virtual std::string LogonBranch() = 0;
-  virtual std::string TraderId() = 0;
-  // Empty without a strategy template manager.
-  virtual std::vector<StrategyTemplateInfo> StrategyTemplates() = 0;
-  virtual bool HideAwayBranchStrategies() = 0;
-  // The rows of hot-key buttons of open windows read their settings again.
-  virtual void ReloadHotKeyButtons() {}
+// What the window reads of the station, each part offered by its owner: the
+// document's own hot-key table (edited in place), the appliers' routes and
+// customer records, and the strategy templates (none without strategies).
+struct HotKeyOrderViews {
+  HotKeyTemplateTable &table;
+  HotKeyRouteChoices &routes;
+  StrategyTemplateChoices *strategies = nullptr;
 };
+
+// The three parts in one, for a station (a test, the gallery) that answers
+// them all itself.
+class HotKeyOrderHost : public HotKeyTemplateTable, public HotKeyRouteChoices, public StrategyTemplateChoices {};
 
 class CHotKeyOrder;
 class ColumnLayout;
@@ -173,7 +152,9 @@ public:
   static constexpr int kTifOption = 4;
   static constexpr const char *kTitle = "Hot Keys";
 
-  CHotKeyOrder(plat::WindowServices &services, HotKeyOrderHost &host);
+  CHotKeyOrder(plat::WindowServices &services, HotKeyOrderViews views);
+  CHotKeyOrder(plat::WindowServices &services, HotKeyOrderHost &host)
+      : CHotKeyOrder(services, HotKeyOrderViews{.table = host, .routes = host, .strategies = &host}) {}
   ~CHotKeyOrder() override;
   static const plat::DialogTemplate &Template();
 
@@ -220,8 +201,11 @@ private:
   void SaveHotKeySettings(const std::string &key);
   HotKeyOrderList::Row RowOf(const std::string &key, const HotKeyEntry &entry) const;
   int FindExact(int combo, const std::string &text) const;
+  // The strategy templates a key may name; none without strategies.
+  std::vector<StrategyTemplateChoices::StrategyTemplateInfo> StrategyTemplates() const;
+  bool HideAwayBranchStrategies() const;
 
-  HotKeyOrderHost &m_host;
+  HotKeyOrderViews m_views;
   HotKeyOrderList m_list;
   std::unique_ptr<PartCombo> m_prefixCombo;
   std::unique_ptr<PartCombo> m_suffixCombo;

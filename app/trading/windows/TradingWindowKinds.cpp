@@ -1,10 +1,16 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 
+#include <any>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "app/foundation/SettingsTable.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/BookFxTrade.h"
+#include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
@@ -55,6 +61,46 @@ private:
   CRejectWithLocate *m_popup = nullptr;
 };
 
+// The cancel windows' check box starts as the basket sends' own
+// confirmation setting.
+constexpr NumberSettingRow kCancelConfirmEachRow = NumberRow(
+    "Basket", "ConfirmOrderTransmit", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+
+WindowResult RunCancelBasket(WindowContext &context) {
+  CCancelBasket dialog(context.services, *context.Find<BasketChooserView>(), ReadSetting(kCancelConfirmEachRow) != 0);
+  const int code = dialog.DoModal(context.owner);
+  if (code != plat::kIdOk || !dialog.m_pBasket)
+    return {.opened = true, .code = code, .output = CancelBasketChoice{}};
+  return {.opened = true,
+          .code = code,
+          .output = CancelBasketChoice{.ok = true,
+                                       .branch = dialog.m_pBasket->branch,
+                                       .station = dialog.m_pBasket->station,
+                                       .basketId = dialog.m_pBasket->basketId,
+                                       .askFirst = dialog.m_bConfirmEach != 0}};
+}
+
+WindowResult RunCancelLizt(WindowContext &context, const WindowRequest &request) {
+  std::optional<LiztListing> chosen;
+  if (const auto *open = std::any_cast<CancelLiztRequest>(&request.input); open && open->current)
+    chosen = LiztListing{.branch = open->current->branch,
+                         .station = open->current->station,
+                         .listId = open->current->listId,
+                         .listDate = 0};
+  CCancelLizt dialog(context.services, *context.Find<LiztChooserView>(), ReadSetting(kCancelConfirmEachRow) != 0,
+                     chosen);
+  const int code = dialog.DoModal(context.owner);
+  if (code != plat::kIdOk || !dialog.m_pLizt)
+    return {.opened = true, .code = code, .output = CancelListChoice{}};
+  return {.opened = true,
+          .code = code,
+          .output = CancelListChoice{.ok = true,
+                                     .branch = dialog.m_pLizt->branch,
+                                     .station = dialog.m_pLizt->station,
+                                     .listId = dialog.m_pLizt->listId,
+                                     .askFirst = dialog.m_bConfirmEach != 0}};
+}
+
 } // namespace
 
 void RegisterTradingWindows(WindowKinds &kinds) {
@@ -102,6 +148,10 @@ void RegisterTradingWindows(WindowKinds &kinds) {
                    return args ? slot->Show(context, *args) : WindowResult{};
                  },
              .needs = NeedsViews<RejectLocateView>()});
+  kinds.Add({.kind = kCancelBasketKind,
+             .open = [](WindowContext &context, const WindowRequest &) { return RunCancelBasket(context); },
+             .needs = NeedsViews<BasketChooserView>()});
+  kinds.Add({.kind = kCancelLiztKind, .open = RunCancelLizt, .needs = NeedsViews<LiztChooserView>()});
   kinds.Add({.kind = "WindowManager", .open = [](WindowContext &context, const WindowRequest &) {
                CWindowManagerDialog manager(context.services, context.owner);
                return WindowResult{.opened = true, .code = manager.DoModal(context.owner)};

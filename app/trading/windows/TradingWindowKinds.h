@@ -25,7 +25,9 @@ public:
 // time), the About box ("AboutBox") and the window manager
 // ("WindowManager"), both modal, and the reject pop-up with its locate offer
 // ("RejectWithLocate", over the RejectLocateView its context offers; one
-// kept, a newer reject replacing it).
+// kept, a newer reject replacing it), and the cancel-basket and cancel-list
+// windows (kCancelBasketKind over the BasketChooserView, kCancelLiztKind
+// over the LiztChooserView; app/ui/context/OrderDialogRequests.h), modal.
 void RegisterTradingWindows(WindowKinds &kinds);
 
 } // namespace qel

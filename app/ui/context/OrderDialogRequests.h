@@ -2,7 +2,10 @@
 // The records the order dialogs' window kinds take, as the document opens
 // them through its window port and the trading windows' rows read them.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "app/tools/ListKey.h"
 
 namespace qel {
 
@@ -19,6 +22,43 @@ struct RejectWithLocateArgs {
   std::string symbol;
   int32_t quantity = 0;
   bool operator==(const RejectWithLocateArgs &) const = default;
+};
+
+// The cancel-basket window (CCancelBasket), modal: the station's baskets not
+// fully executed, the current one chosen. It takes no input; its output is
+// a CancelBasketChoice.
+inline constexpr const char *kCancelBasketKind = "CancelBasket";
+
+// The basket the user chose; ok false: cancelled. askFirst is the window's
+// check box, handed to every single cancel.
+struct CancelBasketChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string basketId;
+  bool askFirst = false;
+  bool operator==(const CancelBasketChoice &) const = default;
+};
+
+// The cancel-list window (CCancelLizt), modal: the session's lists with the
+// document's current one chosen. Its input is a CancelLiztRequest, its
+// output a CancelListChoice.
+inline constexpr const char *kCancelLiztKind = "CancelLizt";
+
+struct CancelLiztRequest {
+  // The document's current list (none: nothing chosen).
+  std::optional<ListKey> current{};
+};
+
+// The list the user chose; ok false: cancelled. askFirst is the window's
+// check box, handed to every single cancel.
+struct CancelListChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string listId;
+  bool askFirst = false;
+  bool operator==(const CancelListChoice &) const = default;
 };
 
 } // namespace qel

@@ -707,9 +707,7 @@ bool CBarApp::CreateFrame() {
   m_strategyWindows->OfferViews(*m_ports);
   if (auto *strategies = m_doc->Modules().Find<StrategyWindowsSlot>())
     strategies->SetWindowOpener(m_strategyWindows.get());
-  m_linkViews = std::make_unique<DocLinkViews>(roles);
-  m_ports->SetLinkViews(m_linkViews.get());
-  m_ports->Offer<OrderMessagesView>(m_linkViews.get());
+  m_ports->OfferModuleViews(m_doc->Modules());
   m_reporter = std::make_unique<FrameReporter>(services, *m_doc, roles, *m_frame);
   m_ports->SetReporter(m_reporter.get());
   // Timer 121 titles the report window after a selection change.
@@ -758,9 +756,12 @@ bool CBarApp::CreateFrame() {
   m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
                                                                [ticketOwner] { return ticketOwner->GetSafeHwnd(); });
   m_ports->Offer<OptionSpreadTickets>(m_spreadTickets.get());
-  // The hot-key window, over the document's own hot-key table.
-  m_hotKeys = std::make_unique<FrameHotKeys>(services, *m_doc, roles);
-  m_ports->SetHotKeys(m_hotKeys.get());
+  // The hot-key window, over the views the document's modules offer: its
+  // own hot-key table, the appliers' routes, the strategy templates.
+  if (const std::optional<HotKeyOrderViews> views = FrameHotKeys::ViewsOf(m_ports->Context())) {
+    m_hotKeys = std::make_unique<FrameHotKeys>(services, *views);
+    m_ports->SetHotKeys(m_hotKeys.get());
+  }
   // The strategy template windows and the strategy alert box.
   m_strategyTemplates = std::make_unique<FrameStrategyTemplates>(*m_doc, roles, *m_ports, m_frame->Blotter());
   FrameStrategyTemplates::OfferTo(*m_ports, m_strategyTemplates.get());
@@ -2045,7 +2046,6 @@ int CBarApp::ExitInstance() {
   m_strategyTemplates.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
-  m_linkViews.reset();
   m_frame.reset();
   m_streetBookings.reset();
   m_optionOrder.reset();

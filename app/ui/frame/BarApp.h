@@ -202,8 +202,6 @@ public:
   bool ShownStockQuoteWatchHasQuotes() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
-  // The document's links as the frame's windows read them.
-  DocLinkViews *LinkViews() { return m_linkViews.get(); }
   // The option spreads' roles answered by the document.
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   // The station's option spread ticket.
@@ -384,7 +382,6 @@ private:
   std::unique_ptr<FrameBookNotify> m_bookNotify;
   std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
-  std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
   // Leaves the document's menu fill when it goes, before the document.
   std::unique_ptr<FrameQuoteWatchMenu> m_quoteWatchMenu;

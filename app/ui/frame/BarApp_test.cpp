@@ -1,5 +1,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
@@ -556,20 +558,24 @@ TEST_F(BarAppTest, TheStockPointAndClickOpenersChooseAmongTheOpenWindows) {
   EXPECT_EQ(symbols(), (std::vector<std::string>{"AAPL", "MSFT"})) << "the designated window takes it";
 }
 
-// The connection window's views answer from the document's own links: the
-// time-and-sales processor the quotes module made, and the credit session
-// while there is one.
+// The connection window's views answer from the document's own links, as
+// the modules that own them offer them to the windows: the time-and-sales
+// processor the quotes module made, and the credit session while there is
+// one.
 TEST_F(BarAppTest, TheLinkViewsReadTheDocumentsTimeAndSalesAndCreditLinks) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
   ASSERT_TRUE(Start());
-  DocLinkViews *links = app->LinkViews();
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  QuoteLinksView *quotes = FindWindowView<QuoteLinksView>(windows);
+  CreditLinkView *links = FindWindowView<CreditLinkView>(windows);
+  ASSERT_NE(quotes, nullptr);
   ASSERT_NE(links, nullptr);
   CTimeAndSalesProcessor *timeAndSales = app->Document()->Quotes().TimeAndSales();
   ASSERT_NE(timeAndSales, nullptr);
-  EXPECT_TRUE(links->HasTimeAndSales());
-  EXPECT_EQ(links->TimeAndSalesMachine(), timeAndSales->GetQuoteMachine());
-  EXPECT_EQ(links->TimeAndSalesConnected(), timeAndSales->IsConnected());
+  EXPECT_TRUE(quotes->HasTimeAndSales());
+  EXPECT_EQ(quotes->TimeAndSalesMachine(), timeAndSales->GetQuoteMachine());
+  EXPECT_EQ(quotes->TimeAndSalesConnected(), timeAndSales->IsConnected());
 
   EXPECT_FALSE(links->HasCreditLimitProcessor());
   EXPECT_FALSE(links->CreditConnected());
@@ -1400,6 +1406,26 @@ TEST_F(BarAppTest, TheNumberPromptIsTheUserInputDialog) {
     typed = dialogs.RunUserNumberInput("Strategy", "Enter Partial Percent, Hit ESC to cancel update.", "", 100, 1);
     EXPECT_FALSE(typed.Ok());
     EXPECT_EQ(typed.text, "");
+  }
+}
+
+// The group cancels' windows open by kind through the program's own window
+// port, over the frame's basket and list choosers: the commands are enabled
+// and each runs its dialog.
+TEST_F(BarAppTest, TheGroupCancelWindowsOpenByKindThroughTheProgramsPort) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentModules &modules = app->Document()->Modules();
+  for (const int command : {static_cast<int>(kCmdCancelBasket), static_cast<int>(kCmdCancelList)}) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(modules.IsCommandEnabled(command));
+    const size_t runs = fakes.dialogs.runs().size();
+    fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+    EXPECT_TRUE(modules.OnCommand(command));
+    ASSERT_EQ(fakes.dialogs.runs().size(), runs + 1);
+    EXPECT_EQ(fakes.dialogs.runs().back().template_id,
+              command == kCmdCancelBasket ? int{CCancelBasket::kIdd} : int{CCancelLizt::kIdd});
   }
 }
 

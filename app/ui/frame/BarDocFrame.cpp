@@ -5,6 +5,7 @@
 #include "app/blotter/windows/BlotterWindowKinds.h"
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterIntake.h"
@@ -28,6 +29,7 @@
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/positions/windows/AccountDetail.h"
@@ -40,6 +42,7 @@
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
@@ -250,8 +253,6 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
   // The order-entry dialogs' windows the document's commands run.
-  m_views.Offer<CancelBasketWindow>(this);
-  m_views.Offer<CancelLiztWindow>(this);
   m_views.Offer<LiztManagerWindow>(this);
   m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<ArbChangeCustWindow>(this);
@@ -298,10 +299,14 @@ void FramePorts::RunImportOptionSpreads() {
   window.DoModal(m_frame.GetSafeHwnd());
 }
 
-void FramePorts::SetLinkViews(DocLinkViews *links) {
-  m_views.Offer<dov::RouterLinksView>(links);
-  m_views.Offer<QuoteLinksView>(links);
-  m_views.Offer<CreditLinkView>(links);
+void FramePorts::OfferModuleViews(const DocumentModules &modules) {
+  m_views.Offer<dov::RouterLinksView>(modules.Find<dov::RouterLinksView>());
+  m_views.Offer<OrderMessagesView>(modules.Find<OrderMessagesView>());
+  m_views.Offer<QuoteLinksView>(modules.Find<QuoteLinksView>());
+  m_views.Offer<CreditLinkView>(modules.Find<CreditLinkView>());
+  m_views.Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>());
+  m_views.Offer<HotKeyRouteChoices>(modules.Find<HotKeyRouteChoices>());
+  m_views.Offer<StrategyTemplateChoices>(modules.Find<StrategyTemplateChoices>());
 }
 
 WindowContext FramePorts::Context() {

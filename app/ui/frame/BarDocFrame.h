@@ -1,9 +1,9 @@
 #pragma once
-// The document as the main frame sees it, over the real CBarDoc; the views
-// of the station's links the windows get in their WindowContext; and the
+// The document as the main frame sees it, over the real CBarDoc, and the
 // ports the frame gives the document: the main-frame sink (posts and notice
 // lines) and the window port the document opens, finds and closes windows
-// through.
+// through, whose WindowContext carries the views the document's modules
+// offer.
 #include <functional>
 #include <map>
 #include <string>
@@ -37,6 +37,7 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class DocumentModules;
 class FrameOrderDialogs;
 class FrameHotKeys;
 class FrameReporter;
@@ -137,63 +138,6 @@ private:
   std::function<void()> m_restoreHook;
 };
 
-// The document's links as the windows see them, read off the router's,
-// the quote processors' and the credit session's roles.
-class DocLinkViews : public dov::RouterLinksView,
-                     public QuoteLinksView,
-                     public CreditLinkView,
-                     public OrderMessagesView {
-public:
-  explicit DocLinkViews(const FrameDocumentRoles &roles);
-  // dov::RouterLinksView
-  bool InStartupMode() const override;
-  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override;
-  bool FirstMessageArrived() const override;
-  dov::RouterLinkState OrderRouter() const override;
-  dov::RouterLinkState BookRouter() const override;
-  std::vector<std::string> RouterHosts() const override;
-  void ChangeServers(bool book) override;
-  // QuoteLinksView
-  bool AnyStockFeedShown() const override;
-  bool HasEnabledStockFeed() const override;
-  bool HasEnabledOptionFxIndexFeed() const override;
-  bool AnyOptionFxIndexShown() const override;
-  std::vector<std::string> QuoteMachines() const override;
-  std::string StockQuoteMachine() const override;
-  bool StockQuoteConnected() const override;
-  void SwitchQuoteMachine(const std::string &machine) override;
-  bool HasActivGateway() const override;
-  std::vector<std::string> GatewayMachines() const override;
-  std::string ActivServer() const override;
-  bool IsActivConnected() const override;
-  int ActivStatus() const override;
-  void SwitchActivServer(const std::string &machine) override;
-  bool HasOptionProcessor() const override;
-  std::string OptionQuoteMachine() const override;
-  bool OptionConnected() const override;
-  void ReconnectOption() override;
-  bool HasTimeAndSales() const override;
-  std::string TimeAndSalesMachine() const override;
-  bool TimeAndSalesConnected() const override;
-  void RestartTimeAndSales() override;
-  // CreditLinkView: the document's credit-limit session, made afresh each
-  // time the server is connected.
-  bool HasCreditLimitProcessor() const override;
-  bool HasCreditSession() const override;
-  std::string CreditServerName() const override;
-  bool CreditConnected() const override;
-  std::vector<std::string> CreditLimitMachines() const override;
-  // OrderMessagesView: the router trace store's records.
-  std::optional<std::string> ReadRouterMessage(int32_t number) override;
-
-private:
-  RouterLinks &m_router;
-  QuoteSources &m_quotes;
-  CreditSessionLink &m_credit;
-  const DocumentConnection &m_connection;
-  const QuoteDisplaySettings &m_quoteDisplay;
-};
-
 // The ports the program hands the document once the frame exists.
 // It opens the windows the document asks for by kind through the window
 // kinds each window area registers, each with the frame's WindowContext
@@ -204,8 +148,6 @@ class FramePorts : public MainFrameSink,
                    public DocumentWindows,
                    public MainWindowView,
                    public SupportDesktop,
-                   public CancelBasketWindow,
-                   public CancelLiztWindow,
                    public LiztManagerWindow,
                    public LiztChangeCustWindow,
                    public ChangeLiztWindow,
@@ -220,11 +162,14 @@ public:
   // A view the windows get (not owned; null takes it back); until offered,
   // a window that needs it does not open.
   template <class View> void Offer(std::type_identity_t<View> *view) { m_views.Offer<View>(view); }
-  // The station's links: the router, quote and credit link views.
-  void SetLinkViews(DocLinkViews *links);
-  // The dialogs the cancel-basket and cancel-list slots run, and the reject
-  // pop-up's view of the document; until set, the basket cancel is
-  // cancelled and no reject pop-up is shown.
+  // The views the document's modules offer the windows, as they offer
+  // them: the router, quote and credit links, the day's stored router
+  // messages and the hot-key window's table, routes and strategy templates.
+  void OfferModuleViews(const DocumentModules &modules);
+  // The order dialogs: the basket and list choosers the cancel-basket and
+  // cancel-list kinds open over, and the reject pop-up's view of the
+  // document; until set, those kinds do not open and no reject pop-up is
+  // shown.
   void SetOrderDialogs(FrameOrderDialogs *dialogs);
   // The hot-key window's keeper; until set, the command that opens it is
   // greyed.
@@ -303,10 +248,6 @@ public:
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
-  // CancelBasketWindow
-  CancelBasketChoice RunCancelBasket() override;
-  // CancelLiztWindow
-  CancelListChoice RunCancelLizt(const std::optional<ListKey> &current) override;
   // LiztManagerWindow and LiztChangeCustWindow: modal over the main window;
   // cancelled until the order dialogs are set (FrameLiztManager.cpp).
   ListManagerChoice RunLiztManager() override;

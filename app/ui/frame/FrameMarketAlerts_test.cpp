@@ -22,6 +22,7 @@ class FrameMarketAlertsSlot final : public PriceAlertWindowsSlot {
 public:
   StockAlertManager *PriceAlerts() override { return nullptr; }
   void SetPriceAlertNotification(PriceAlertNotification *given) override { window = given; }
+  bool HasPriceAlertNotification() const override { return window != nullptr; }
   PriceAlertNotification *window = nullptr;
 };
 

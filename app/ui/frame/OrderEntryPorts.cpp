@@ -177,32 +177,6 @@ StopOrderDialogView &FrameOrderDialogs::StopDialogs() { return *m_stopDialogs; }
 FrameVwapEditorViews &FrameOrderDialogs::VwapEditorViews() { return *m_vwapEditor; }
 FrameVwapAdjustView &FrameOrderDialogs::VwapAdjustViews() { return *m_vwapAdjust; }
 
-CancelBasketChoice FrameOrderDialogs::RunCancelBasket() {
-  CCancelBasket dialog(m_services, m_baskets, ReadSetting(kBasketConfirmOrderTransmitRow) != 0);
-  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pBasket)
-    return {};
-  return CancelBasketChoice{.ok = true,
-                            .branch = dialog.m_pBasket->branch,
-                            .station = dialog.m_pBasket->station,
-                            .basketId = dialog.m_pBasket->basketId,
-                            .askFirst = dialog.m_bConfirmEach != 0};
-}
-
-CancelListChoice FrameOrderDialogs::RunCancelLizt(const std::optional<ListKey> &current) {
-  std::optional<LiztListing> chosen;
-  if (current)
-    chosen =
-        LiztListing{.branch = current->branch, .station = current->station, .listId = current->listId, .listDate = 0};
-  CCancelLizt dialog(m_services, m_lists, ReadSetting(kBasketConfirmOrderTransmitRow) != 0, chosen);
-  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pLizt)
-    return {};
-  return CancelListChoice{.ok = true,
-                          .branch = dialog.m_pLizt->branch,
-                          .station = dialog.m_pLizt->station,
-                          .listId = dialog.m_pLizt->listId,
-                          .askFirst = dialog.m_bConfirmEach != 0};
-}
-
 CancelSpreadChoice FrameOrderDialogs::RunCancelSpreadOrder() {
   if (!m_spreads)
     return {};
@@ -491,19 +465,13 @@ void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   if (dialogs)
     dialogs->SetWindowPort(this);
   Offer<RejectLocateView>(dialogs);
+  Offer<BasketChooserView>(dialogs ? &dialogs->BasketChooser() : nullptr);
+  Offer<LiztChooserView>(dialogs ? &dialogs->LiztChooser() : nullptr);
   Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
   Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);
   Offer<VwapTemplateEditorView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
   Offer<VwapRouteView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
   Offer<VwapAdjustView>(dialogs ? &dialogs->VwapAdjustViews() : nullptr);
-}
-
-CancelBasketChoice FramePorts::RunCancelBasket() {
-  return m_orderDialogs ? m_orderDialogs->RunCancelBasket() : CancelBasketChoice{};
-}
-
-CancelListChoice FramePorts::RunCancelLizt(const std::optional<ListKey> &current) {
-  return m_orderDialogs ? m_orderDialogs->RunCancelLizt(current) : CancelListChoice{};
 }
 
 CancelSpreadChoice FramePorts::RunCancelSpreadOrder() {

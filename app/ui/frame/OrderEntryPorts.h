@@ -211,12 +211,12 @@ public:
   // The blotter's spread re-price: "MKT", a credit as a positive price, a
   // debit as a negative one; nullopt when cancelled.
   std::optional<std::string> RunChangeSpreadPrice(const SpreadRowFacts &spread);
-  // The document's window slots the frame's window port hands on: the
-  // basket to cancel.
-  CancelBasketChoice RunCancelBasket();
-  // The list whose open orders to cancel, the current one chosen.
-  CancelListChoice RunCancelLizt(const std::optional<ListKey> &current);
-  // The list manager, and the list and account of "Change Customer for
+  // The document's baskets and lists as the choosers list them (the
+  // cancel-basket and cancel-list kinds' views).
+  BasketChooserView &BasketChooser() { return m_baskets; }
+  LiztChooserView &LiztChooser() { return m_lists; }
+  // The document's window slots the frame's window port hands on: the list
+  // manager, and the list and account of "Change Customer for
   // List" (FrameLiztManager.cpp).
   // The manager hands its new and imported lists to the list editor and
   // the List Analysis window of the links (FrameLiztManager.h).

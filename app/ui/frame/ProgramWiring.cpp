@@ -21,18 +21,28 @@
 #include "app/document/commands/StreetFills.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
+#include "app/marketdata/OptionWindowsRefresh.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/TimeAndSalesWindowsRequery.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/orders/OrderUpdateSlots.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/positions/CreditLinkView.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "libdov/session/RouterLinkView.h"
 
 namespace qel {
 
 namespace {
 
 constexpr PortNeed kNeeded = PortNeed::kNeeded;
-constexpr PortNeed kNotBuiltYet = PortNeed::kNotBuiltYet;
 constexpr PortNeed kOwnDefault = PortNeed::kOwnDefault;
 
 // A window the document asks its window port for by the port's type: filled
@@ -46,13 +56,22 @@ template <typename Window> HandedPort WindowSlot(const char *port) {
 const std::vector<PortRow> &ProgramPortTable() {
   static const std::vector<PortRow> table = {
       // The frame's own ports (FramePorts), filled by CBarApp.
-      {"FramePorts::SetLinkViews", "CBarApp: DocLinkViews over the document's links", kNeeded},
-      {"FramePorts::SetOrderMessages", "CBarApp: DocLinkViews", kNeeded},
+      {"FramePorts view dov::RouterLinksView", "RouterModule: the router's sessions and machines (RouterLinkViews)",
+       kNeeded},
+      {"FramePorts view OrderMessagesView", "RouterModule: the router trace store (RouterLinkViews)", kNeeded},
+      {"FramePorts view QuoteLinksView", "QuoteProcessorsModule: the quote processors (ProcessorQuoteLinks)", kNeeded},
+      {"FramePorts view CreditLinkView", "CreditSessionModule: the credit-limit session (SessionCreditLinkView)",
+       kNeeded},
       {"FramePorts::SetReporter", "CBarApp: FrameReporter", kNeeded},
       {"FramePorts::SetIdentity", "CBarApp: the document's foundation host", kNeeded},
       {"FramePorts::SetNetworkProbe", "CBarApp: PlatformNetworkProbe", kNeeded},
       {"FramePorts::SetOrderDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
-      {"FramePorts::SetHotKeys", "CBarApp: FrameHotKeys", kNeeded},
+      {"FramePorts view HotKeyTemplateTable",
+       "DocumentSide: the document's own hot-key table (DocumentHotKeyTemplates)", kNeeded},
+      {"FramePorts view HotKeyRouteChoices", "AppliersModule: the routes and customer records (ApplierHotKeyRoutes)",
+       kNeeded},
+      {"FramePorts view StrategyTemplateChoices", "StrategiesModule: the loaded strategy templates", kNeeded},
+      {"FramePorts::SetHotKeys", "CBarApp: FrameHotKeys over the three hot-key views", kNeeded},
       {"COrderBar::SetView", "CBarApp: FrameOrderEntry over the document", kNeeded},
       {"SetActiveDocumentSource", "CBarApp: the document while the main window lives", kNeeded},
       // The ports the frame hands the document.
@@ -101,8 +120,19 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.orderLists", "ListsModule, at the step \"OrderLists\"", kNeeded},
       {"OrderUpdateSlots.spreads", "SpreadsModule: the document's spread collection", kNeeded},
       {"OrderUpdateSlots.crosses", "CrossesModule: the document's cross collection", kNeeded},
-      {"OrderUpdateSlots.optionHitBidWindows", "none: the option point-and-click windows", kNotBuiltYet},
-      {"OrderUpdateSlots.stockHitBidWindows", "none: the stock point-and-click windows", kNotBuiltYet},
+      {"OrderUpdateSlots.optionHitBidWindows",
+       "StockTradingModule: the day's sweep ids, handing the orders on to the option chain windows", kNeeded},
+      {"OrderUpdateSlots.stockHitBidWindows", "StockTradingModule: the day's sweep ids", kNeeded},
+      {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
+       "CBarApp: FrameOptionPointNClickSweepFollower (the option chain windows' sweeps)", kNeeded},
+      // The windows the document's modules tell of their changes.
+      {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
+       "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},
+      {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
+       "CBarApp: FrameTimeAndSales (the time-and-sales windows)", kNeeded},
+      {"CustomerPLRefreshSlot::SetPLRefresh", "CBarApp: FrameCustomerPL's open P/L windows", kNeeded},
+      {"PriceAlertWindowsSlot::SetPriceAlertNotification",
+       "CBarApp: FrameMarketAlerts (the price alert notification window)", kNeeded},
       {"OrderUpdateSlots.exerciseIds", "OptionExercisesModule: the day's used exercise ids", kNeeded},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},
@@ -114,8 +144,10 @@ const std::vector<PortRow> &ProgramPortTable() {
       // The windows the document asks its window port for by type.
       {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},
       {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
-      {"DocumentWindows as CancelBasketWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as CancelLiztWindow", "FramePorts", kNeeded},
+      {"DocumentWindows kind CancelBasket", "FramePorts: the trading windows' kind over FrameOrderDialogs' baskets",
+       kNeeded},
+      {"DocumentWindows kind CancelLizt", "FramePorts: the trading windows' kind over FrameOrderDialogs' lists",
+       kNeeded},
       {"DocumentWindows as CancelSpreadWindow", "FramePorts over the document's spreads (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as ImportOptionSpreadsWindow",
        "FramePorts over the document's spread roles (FrameSpreadImport)", kNeeded},
@@ -159,8 +191,13 @@ std::vector<std::string> WiringFaults(const std::vector<ProgramPort> &ports) {
 }
 
 HandedPorts FramePorts::Handed() const {
-  return {{"FramePorts::SetLinkViews", m_views.Find<QuoteLinksView>() != nullptr},
-          {"FramePorts::SetOrderMessages", m_views.Find<OrderMessagesView>() != nullptr},
+  return {{"FramePorts view dov::RouterLinksView", m_views.Find<dov::RouterLinksView>() != nullptr},
+          {"FramePorts view OrderMessagesView", m_views.Find<OrderMessagesView>() != nullptr},
+          {"FramePorts view QuoteLinksView", m_views.Find<QuoteLinksView>() != nullptr},
+          {"FramePorts view CreditLinkView", m_views.Find<CreditLinkView>() != nullptr},
+          {"FramePorts view HotKeyTemplateTable", m_views.Find<HotKeyTemplateTable>() != nullptr},
+          {"FramePorts view HotKeyRouteChoices", m_views.Find<HotKeyRouteChoices>() != nullptr},
+          {"FramePorts view StrategyTemplateChoices", m_views.Find<StrategyTemplateChoices>() != nullptr},
           {"FramePorts::SetReporter", m_reporter != nullptr},
           {"FramePorts::SetIdentity", m_views.Find<LogonIdentity>() != nullptr},
           {"FramePorts::SetNetworkProbe", m_views.Find<NetworkProbe>() != nullptr},
@@ -190,6 +227,17 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
             {"DocumentBlotterLogic::SetSpreadPriceSlot", logic->HasSpreadPriceSlot()},
             {"DocumentBlotterLogic::SetOrderPriceSlot", logic->HasOrderPriceSlot()},
             {"DocumentBlotterLogic::SetChangePriceExSlot", logic->HasChangePriceExSlot()}});
+    if (OptionHitBidFollowerSlot *sweeps = modules.Find<OptionHitBidFollowerSlot>())
+      handed.push_back({"OptionHitBidFollowerSlot::SetOptionHitBidFollower", sweeps->HasOptionHitBidFollower()});
+    if (OptionWindowsRefreshSlot *refresh = modules.Find<OptionWindowsRefreshSlot>())
+      handed.push_back({"OptionWindowsRefreshSlot::SetOptionWindowsRefresh", refresh->HasOptionWindowsRefresh()});
+    if (TimeAndSalesWindowsRequerySlot *requery = modules.Find<TimeAndSalesWindowsRequerySlot>())
+      handed.push_back(
+          {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery", requery->HasTimeAndSalesWindowsRequery()});
+    if (CustomerPLRefreshSlot *allocations = modules.Find<CustomerPLRefreshSlot>())
+      handed.push_back({"CustomerPLRefreshSlot::SetPLRefresh", allocations->HasPLRefresh()});
+    if (PriceAlertWindowsSlot *alerts = modules.Find<PriceAlertWindowsSlot>())
+      handed.push_back({"PriceAlertWindowsSlot::SetPriceAlertNotification", alerts->HasPriceAlertNotification()});
     if (StrategyWindowsSlot *strategies = modules.Find<StrategyWindowsSlot>())
       handed.push_back({"StrategyWindowsSlot::SetWindowOpener", strategies->HasWindowOpener()});
     if (BlotterLogicSource *blotterLogic = modules.Find<BlotterLogicSource>())
@@ -209,8 +257,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
         WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
-        WindowSlot<CancelBasketWindow>("DocumentWindows as CancelBasketWindow"),
-        WindowSlot<CancelLiztWindow>("DocumentWindows as CancelLiztWindow"),
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
@@ -221,6 +267,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // Offered by its own station, not by FramePorts itself.
   handed.push_back({"DocumentWindows as OptionExerciseWindow",
                     m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});
+  // The group cancels' windows open only over their choosers.
+  handed.push_back({"DocumentWindows kind CancelBasket", m_ports && m_ports->HasKind(kCancelBasketKind)});
+  handed.push_back({"DocumentWindows kind CancelLizt", m_ports && m_ports->HasKind(kCancelLiztKind)});
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
   handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind("ImportOrder")});
