@@ -5,8 +5,6 @@
 
 #include "app/blotter/SecuritiesGroupQuotes.h"
 #include "app/blotter/olvItem.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
@@ -26,6 +24,8 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"

@@ -2,15 +2,16 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/FromServer.h"
@@ -38,6 +39,7 @@
 #include "app/positions/PositionsModule.h"
 #include "app/tools/BasketLists.h"
 #include "app/tools/PendingCross.h"
+#include "app/tools/baskets/BasketsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
@@ -50,11 +52,13 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {.needs = {},
-          .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode>()};
+  return {
+      .needs = {},
+      .optional = {},
+      .offers =
+          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, BaseCurrencySwitch,
+                     BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowsByKind, StationMode>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -71,6 +75,8 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
+  context.Provide<CustomerChoices>(*this);
+  context.Provide<WindowsByKind>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -309,6 +315,16 @@ std::optional<std::string> DocumentSide::FindSymbolAccount(const std::string &sy
   const auto &accounts = Tables().customerOverrides;
   const auto found = accounts.find(symbol);
   return found == accounts.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+std::vector<std::string> DocumentSide::GetCustomerChoices() const { return Tables().customerChoices; }
+
+bool DocumentSide::OpenKind(const std::string &kind, const std::string &argument, std::any input) {
+  DocumentWindows *windows = Ports().windows;
+  return windows && windows->OpenKind(kind, argument, std::move(input));
+}
+void *DocumentSide::FindView(std::type_index view) {
+  DocumentWindows *windows = Ports().windows;
+  return windows ? windows->FindView(view) : nullptr;
 }
 const QuoteEntitlements &DocumentSide::Entitlements() const { return m_sources.quotes; }
 bool DocumentSide::Decrypt(const std::string &cipher, std::string &plain) {

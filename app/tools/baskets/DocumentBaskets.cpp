@@ -1,10 +1,9 @@
-#include "app/document/DocumentBaskets.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "app/document/OrderUpdateFanOut.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/transmission/BasketIds.h"
