@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/DocumentWindows.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketManager.h"

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/document/BarDoc.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketEngineSource.h"
