@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketsModule.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -32,6 +30,8 @@
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/BasketsModule.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "platform/core/Clock.h"

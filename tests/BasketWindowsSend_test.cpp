@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/document/DocumentBaskets.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/windows/BasketOrder.h"
 #include "app/tools/windows/BasketOrderBar.h"

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/document/StreamingDeskSource.h"
+#include "app/document/DocumentWindows.h"
+#include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketManager.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"

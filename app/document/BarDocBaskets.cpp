@@ -1,8 +1,8 @@
 // The document's basket commands and its basket engine: forwarders to the
 // baskets module.
 #include "app/document/BarDocState.h"
-#include "app/document/BasketsModule.h"
-#include "app/document/DocumentBaskets.h"
+#include "app/tools/baskets/BasketsModule.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 
 namespace qel {
 

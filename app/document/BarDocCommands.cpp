@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/document/BarDocState.h"
-#include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/OrderMessagesModule.h"
@@ -12,6 +11,7 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/baskets/BasketsModule.h"
 
 namespace qel {
 

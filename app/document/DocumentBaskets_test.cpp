@@ -5,7 +5,7 @@
 // fan-out's orders reach the collection, the 250-ms timer writes a changed
 // basket, the account change of a basket, and the order as its basket reads
 // it.
-#include "app/document/DocumentBaskets.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 
 #include <gtest/gtest.h>
 

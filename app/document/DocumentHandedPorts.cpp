@@ -1,5 +1,4 @@
 #include "app/document/BarDocState.h"
-#include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentSide.h"
@@ -12,6 +11,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/positions/OrderFollowersModule.h"
+#include "app/tools/baskets/BasketsModule.h"
 
 namespace qel {
 

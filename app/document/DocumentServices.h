@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/DeskBookSends.h"
 #include "app/orders/transmission/TransmissionHost.h"
-#include "app/tools/deskbook/DeskBookSends.h"
 
 namespace qel {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentApplierSide.h"
@@ -37,10 +37,11 @@
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionModule.h"
+#include "app/positions/OrderFollowersModule.h"
 #include "app/positions/PositionsModule.h"
 #include "app/positions/StationMessages.h"
-#include "app/positions/OrderFollowersModule.h"
 #include "app/tools/PendingCross.h"
+#include "app/tools/baskets/BasketsModule.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
@@ -57,8 +58,8 @@ ModuleDeclaration DocumentSide::Declare() const {
           .optional = {},
           .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                                ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode,
-                               NoticePane, HotKeyTemplateTable>()};
+                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
+                               CustomerChoices, WindowsByKind, StationMode, NoticePane, HotKeyTemplateTable>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -80,6 +81,8 @@ void DocumentSide::Connect(ModuleContext &context) {
   m_hotKeyTemplates = std::make_unique<DocumentHotKeyTemplates>(m_doc.Tables(), m_sources.settings, m_sources.session,
                                                                 *m_doc.m_classification);
   context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
+  context.Provide<CustomerChoices>(*this);
+  context.Provide<WindowsByKind>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -320,6 +323,16 @@ std::optional<std::string> DocumentSide::FindSymbolAccount(const std::string &sy
   const auto &accounts = Tables().customerOverrides;
   const auto found = accounts.find(symbol);
   return found == accounts.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+std::vector<std::string> DocumentSide::GetCustomerChoices() const { return Tables().customerChoices; }
+
+bool DocumentSide::OpenKind(const std::string &kind, const std::string &argument, std::any input) {
+  DocumentWindows *windows = Ports().windows;
+  return windows && windows->OpenKind(kind, argument, std::move(input));
+}
+void *DocumentSide::FindView(std::type_index view) {
+  DocumentWindows *windows = Ports().windows;
+  return windows ? windows->FindView(view) : nullptr;
 }
 const QuoteEntitlements &DocumentSide::Entitlements() const { return m_sources.quotes; }
 bool DocumentSide::Decrypt(const std::string &cipher, std::string &plain) {

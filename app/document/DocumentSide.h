@@ -7,20 +7,25 @@
 // session, the settings value, the ping-route and cross books, the currency
 // ratios, the quote processors module); the settings-update service and the
 // order hooks are its own.
+#include <any>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/HandedPorts.h"
 #include "app/document/PositionAnswers.h"
 #include "app/document/StationMode.h"
+#include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NoticePane.h"
 #include "app/foundation/SymbolAccounts.h"
+#include "app/foundation/WindowsByKind.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
@@ -82,6 +87,8 @@ class DocumentSide final : public DocumentModule,
                            ParentOrderAccessSlot,
                            SymbolAccounts,
                            NoticePane,
+                           CustomerChoices,
+                           WindowsByKind,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -269,6 +276,12 @@ private:
   std::optional<std::string> FindSymbolAccount(const std::string &symbol) const override;
   // --- NoticePane
   void AddNotice(const std::string &text) override;
+  // --- CustomerChoices
+  std::vector<std::string> GetCustomerChoices() const override;
+  // --- WindowsByKind: the window port the program handed, asked at each use
+  // (nothing opens and no view is found while it has handed none).
+  bool OpenKind(const std::string &kind, const std::string &argument, std::any input) override;
+  void *FindView(std::type_index view) override;
 
   // --- PositionOutlets
   bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;

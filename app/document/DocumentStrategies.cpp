@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
@@ -37,6 +35,8 @@
 #include "app/positions/StationMessages.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"

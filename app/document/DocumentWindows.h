@@ -5,16 +5,19 @@
 // never includes a window, and no window includes the document; a window
 // the document asks for by kind is made through the row its window area
 // registered (app/ui/context/WindowKinds.h), with the views the frame offers.
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "app/foundation/StockOrderBarFill.h"
+#include "app/foundation/WindowsByKind.h"
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/tools/strategy/StrategyApplyChoice.h"
-#include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/context/WindowOpener.h"
 #include "app/ui/context/WindowRequest.h"
 
@@ -100,9 +103,11 @@ enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
 
 // The windows the document opens (by kind, WindowOpener), finds (by title),
 // closes and tells of changes. A kind the program has no window for opens
-// nothing.
-class DocumentWindows : public WindowOpener {
+// nothing. The areas' modules reach its opening by kind and its views as
+// WindowsByKind.
+class DocumentWindows : public WindowOpener, public WindowsByKind {
 public:
+  ~DocumentWindows() override = default;
   virtual bool FindByTitle(const std::string &title) const = 0;
   virtual bool DestroyByTitle(const std::string &title) = 0;
   // Whether a window of the kind can be opened (its dialog's command is
@@ -112,6 +117,9 @@ public:
   // account); false when it cannot.
   bool OpenByKind(const std::string &kind, const std::string &argument) {
     return Open(kind, WindowRequest{.argument = argument}).opened;
+  }
+  bool OpenKind(const std::string &kind, const std::string &argument, std::any input) final {
+    return Open(kind, WindowRequest{.argument = argument, .input = std::move(input)}).opened;
   }
   // Tells the open windows of a kind what changed.
   virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}
@@ -134,14 +142,12 @@ public:
   // top-level window; hidden windows are skipped, and the main window is
   // never closed. Answers how many windows it counted.
   virtual int SweepWindows(WindowSweepMode /*mode*/) { return 0; }
-  // The views the window side offers the document, by type: the main
-  // window's lists (NoticesListPort, ReporterListPort), the execution
-  // reports (ExecutionReportsPort), the order dialogs' windows the commands
-  // run (CancelSpreadWindow, LiztManagerWindow...); null while there is none.
-  template <class View> View *Find() { return static_cast<View *>(FindView(std::type_index(typeid(View)))); }
-  // The view of the type as the window side offers it (a View * of exactly
-  // that type); null when it has none.
-  virtual void *FindView(std::type_index /*view*/) { return nullptr; }
+  // The views the window side offers the document, by type (Find<View>()):
+  // the main window's lists (NoticesListPort, ReporterListPort), the
+  // execution reports (ExecutionReportsPort), the order dialogs' windows the
+  // commands run (CancelBasketWindow, CancelLiztWindow...); null while there
+  // is none.
+  void *FindView(std::type_index /*view*/) override { return nullptr; }
   // Plain text on the clipboard; false when it could not be put there.
   virtual bool SetClipboardText(const std::string & /*text*/) { return false; }
   // Opens a local file with the desktop's text editor (the path is one

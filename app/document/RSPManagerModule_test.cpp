@@ -2,7 +2,7 @@
 // messages reach the window that asked, by the request id the station's
 // branch, trader and station id begin; an unknown or broken answer is
 // dropped; a closed window hears nothing more.
-#include "app/document/RSPManagerModule.h"
+#include "app/trading/RSPManagerModule.h"
 
 #include <gtest/gtest.h>
 

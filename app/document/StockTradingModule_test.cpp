@@ -1,7 +1,7 @@
 // The stock trading windows' document side in a headless document: the
 // sweep orders of this station reach the allocator through the fan-out's
 // hit-bid slot, so a replayed day never hands out an id its orders carry.
-#include "app/document/StockTradingModule.h"
+#include "app/trading/StockTradingModule.h"
 
 #include <gtest/gtest.h>
 

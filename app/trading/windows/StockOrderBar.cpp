@@ -7,12 +7,12 @@
 
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
+#include "app/foundation/StockOrderBarFill.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
 #include "app/foundation/windows/WindowList.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/ui/context/LayoutEntries.h"
-#include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/StockOrderBarFill.h"
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderBarOrder.h"
-#include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/controls/InstructionEdit.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/StockOrderBarFill.h"
 #include "app/trading/windows/testing/FakeStockOrderBar.h"
 #include "app/ui/context/LayoutEntries.h"
-#include "app/ui/context/StockOrderBarFill.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"

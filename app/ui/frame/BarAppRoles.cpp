@@ -4,7 +4,6 @@
 
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/OrderClassification.h"
 #include "app/document/RouterLinks.h"
@@ -24,6 +23,7 @@
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/StationMessages.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"

@@ -1,8 +1,6 @@
 #include "app/ui/frame/FrameBasketDialogs.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/foundation/DocAccess.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -11,6 +9,8 @@
 #include "app/orders/transmission/BasketIds.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/ui/frame/FrameSettings.h"

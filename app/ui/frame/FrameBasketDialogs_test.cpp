@@ -8,12 +8,15 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"

@@ -1,12 +1,12 @@
 #include "app/ui/frame/FrameBasketEditor.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentSettings.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

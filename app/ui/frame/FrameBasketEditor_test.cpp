@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
+#include "app/document/UserSession.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/StationEnv.h"
 

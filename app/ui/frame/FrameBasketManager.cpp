@@ -1,8 +1,6 @@
 #include "app/ui/frame/FrameBasketManager.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/FromServer.h"
@@ -12,7 +10,9 @@
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"

@@ -2,8 +2,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocAccess.h"
@@ -16,7 +14,9 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/text/NewYorkTime.h"

@@ -1,7 +1,6 @@
 #include "app/ui/frame/FrameBasketWindows.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OptionUtil.h"
@@ -11,6 +10,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/windows/BasketRepriceDialogs.h"
 #include "app/ui/frame/FrameSettings.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/DocumentBaskets.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
 #include "app/tools/windows/BasketPL.h"

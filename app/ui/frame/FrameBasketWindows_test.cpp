@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/windows/BasketRepriceDialogs.h"
 #include "app/ui/context/WindowContext.h"

@@ -1,8 +1,6 @@
 #include "app/ui/frame/FrameIndexPosition.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocumentSettingsValue.h"
@@ -17,7 +15,9 @@
 #include "app/positions/options/PMAReport.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/windows/BasketTemplateSelect.h"
 #include "app/trading/windows/UserInputDlg.h"

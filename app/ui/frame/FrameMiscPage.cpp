@@ -1,10 +1,10 @@
 #include "app/ui/frame/FrameMiscPage.h"
 
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/positions/options/PMACacheTables.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "libdov/log/BugOut.h"
 

@@ -1,8 +1,6 @@
 #include "app/ui/frame/FrameQuickBasket.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/FoundationHost.h"
@@ -13,7 +11,9 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/ui/controls/ControlSettings.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"

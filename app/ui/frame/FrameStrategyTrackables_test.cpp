@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
@@ -24,7 +22,9 @@
 #include "app/orders/OrderDesk.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"

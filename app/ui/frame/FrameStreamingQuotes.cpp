@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBaskets.h"
-#include "app/document/StreamingDeskSource.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/DocumentBaskets.h"
+#include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/WndModel.h"

@@ -4,7 +4,6 @@
 
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentBaskets.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -25,6 +24,7 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"

@@ -1,9 +1,9 @@
-#include "app/document/DocumentStreamingDesk.h"
+#include "app/tools/baskets/DocumentStreamingDesk.h"
 
 #include <utility>
 
-#include "app/document/DocumentWindows.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/WindowsByKind.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -171,16 +171,16 @@ void DocumentStreamingQuotesDeskHost::Unadvise(plat::WindowId window, Security &
 }
 
 void DocumentStreamingQuotesDeskHost::OpenStockPointNClick(const std::string &symbol) {
-  DocumentWindows *windows = Answer(m_station.windows);
-  if (!windows || !windows->OpenByKind("PointNClick", symbol))
+  WindowsByKind *windows = Answer(m_station.windows);
+  if (!windows || !windows->OpenKind("PointNClick", symbol, {}))
     BugOutLog(2, kStreamingDeskSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }
 
 void DocumentStreamingQuotesDeskHost::OpenTemplateManager(plat::WindowId parent) {
   (void)parent;
-  DocumentWindows *windows = Answer(m_station.windows);
-  if (!windows || !windows->OpenByKind("StreamingQuoteManager", ""))
+  WindowsByKind *windows = Answer(m_station.windows);
+  if (!windows || !windows->OpenKind("StreamingQuoteManager", "", {}))
     BugOutLog(2, kStreamingDeskSource, __LINE__, "CStreamingQuotesDlg::OnTemplates() no template manager opened");
 }
 

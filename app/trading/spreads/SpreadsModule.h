@@ -21,12 +21,12 @@
 
 namespace qel {
 
-class DocumentRouter;
 class GroupAccountsBook;
 class MainOrderBook;
 class OrderAppliers;
 class OrderCommandHooks;
 class OrderCommands;
+class OrderRouterSession;
 class OrderUpdateSlots;
 class Spread;
 class SpreadCollection;
@@ -80,7 +80,7 @@ private:
 
   StationRole *m_station = nullptr;
   MainOrderBook *m_orders = nullptr;
-  DocumentRouter *m_router = nullptr;
+  OrderRouterSession *m_router = nullptr;
   OrderCommands *m_commands = nullptr;
   OrderCommandHooks *m_commandHooks = nullptr;
   OrderUpdateSlots *m_slots = nullptr;

@@ -1,15 +1,15 @@
-#include "app/document/BasketsModule.h"
+#include "app/tools/baskets/BasketsModule.h"
 
+#include <set>
 #include <vector>
 
-#include "app/document/DocumentBaskets.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentRouter.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/OrderClassification.h"
-#include "app/document/StartupTables.h"
+#include "app/foundation/BranchOwnership.h"
+#include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/DocumentTimerIds.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/WindowsByKind.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
@@ -24,6 +24,7 @@
 #include "app/positions/StationMessages.h"
 #include "app/tools/GroupIdBooks.h"
 #include "app/tools/baskets/Basket.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 
@@ -48,9 +49,9 @@ BasketsModule::BasketsModule(BasketSendSettings settings) : m_settings(std::move
 BasketsModule::~BasketsModule() { TearDown(); }
 
 ModuleDeclaration BasketsModule::Declare() const {
-  return {.needs = Interfaces<SendRole, StationRole, FoundationHost, OrderClassification, OrderUpdateSlots, RouterRole,
+  return {.needs = Interfaces<SendRole, StationRole, FoundationHost, BranchOwnership, OrderUpdateSlots, RouterRole,
                               ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
-                              GroupAccountsBook, OrderAppliers, ApplierSlots>(),
+                              GroupAccountsBook, OrderAppliers, ApplierSlots, CustomerChoices, WindowsByKind>(),
           .optional = {},
           .offers = Interfaces<BasketsModule, BasketEngineSource, DayBasketsSource, BasketSends, BasketSendSource,
                                StreamingDeskSource>()};
@@ -60,7 +61,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   auto *commands = context.Find<OrderCommands>();
   auto *commandHost = context.Find<OrderCommandHost>();
-  m_stationRole = context.Find<StationRole>();
+  m_windows = context.Find<WindowsByKind>();
   QEL_ASSERT(m_send && commands && commandHost, return );
   m_sends.emplace(
       m_send->Host(), m_send->Transmission(), *commands, *commandHost,
@@ -94,6 +95,8 @@ void BasketsModule::MakeDeskStation(ModuleContext &context) {
   auto *station = context.Find<StationRole>();
   auto *router = context.Find<RouterRole>();
   auto *appliers = context.Find<ApplierRole>();
+  auto *choices = context.Find<CustomerChoices>();
+  WindowsByKind *windows = m_windows;
   StreamingDeskStation &d = m_deskStation;
   d.branch = [send] { return send->Host().GetUserBranch(); };
   d.stationId = [send] { return send->Host().GetStationId(); };
@@ -116,10 +119,12 @@ void BasketsModule::MakeDeskStation(ModuleContext &context) {
   };
   if (station) {
     d.firm = [station] { return station->Settings().firm; };
-    d.customerChoices = [station] { return station->Tables().customerChoices; };
     d.securities = [station] { return station->GetSecurities(); };
-    d.windows = [station] { return station->Ports().windows; };
   }
+  if (choices)
+    d.customerChoices = [choices] { return choices->GetCustomerChoices(); };
+  if (windows)
+    d.windows = [windows] { return windows; };
   if (router)
     d.routerConnected = [router] { return router->IsOrderRouterConnected(); };
   if (appliers) {
@@ -226,7 +231,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   auto *checks = context.Find<AccountChecks>();
   auto *station = context.Find<StationRole>();
   auto *foundation = context.Find<FoundationHost>();
-  auto *classification = context.Find<OrderClassification>();
+  auto *branches = context.Find<BranchOwnership>();
   SendRole *send = m_send;
   BasketStation parts;
   parts.currencyRate = [send](const std::string &from, const std::string &to) {
@@ -242,8 +247,8 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
     parts.sharedText = [foundation] { return foundation->GetSharedText(); };
   if (station)
     parts.securities = [station] { return station->GetSecurities(); };
-  if (classification)
-    parts.isMyBranch = [classification](const std::string &branch) { return classification->IsMyBranch(branch); };
+  if (branches)
+    parts.isMyBranch = [branches](const std::string &branch) { return branches->IsMyBranch(branch); };
   m_engine = std::make_unique<DocumentBaskets>(std::move(parts), m_basketSettings, m_quoteSettings);
 
   m_slots = context.Find<OrderUpdateSlots>();
@@ -257,7 +262,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   context.AddRouterElement({.prefix = "<BASKET ", .name = "BASKET", .handler = [this](const RouterMessage &m) {
                               return m_engine && m_engine->OnBasketEchoMessage(m.full, m.header.queue_name);
                             }});
-  context.AddTimer(DocumentRouter::kRouterTimer, [this] {
+  context.AddTimer(DocumentTimerIds::kRouterTimer, [this] {
     if (m_engine)
       m_engine->OnTimer();
   });
@@ -290,10 +295,10 @@ void BasketsModule::InstallPorts(bool on) {
   }
   // The basket windows' dialogs are the window side's, found at each use:
   // the basket commands stay greyed while it offers none.
-  StationRole *station = m_stationRole;
+  WindowsByKind *windows = m_windows;
   std::function<BasketDialogs *()> windowDialogs;
-  if (on && station)
-    windowDialogs = [station] { return FindWindowView<BasketDialogs>(station->Ports().windows); };
+  if (on && windows)
+    windowDialogs = [windows] { return windows->Find<BasketDialogs>(); };
   if (m_sends)
     m_sends->SetPorts(
         {.dialogs = nullptr, .book = on ? &engine.Book() : nullptr, .windowDialogs = std::move(windowDialogs)});

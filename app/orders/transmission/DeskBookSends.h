@@ -1,7 +1,7 @@
 #pragma once
-// The desk book's ready-made messages to the routers, without the send
-// path's checks: 1 when the session took the message, else 0 (a missing
-// session, destination or text answers 0).
+// The ready-made messages to the routers that the desk book and the RSP
+// quotes send, without the send path's checks: 1 when the session took the
+// message, else 0 (a missing session, destination or text answers 0).
 #include <string>
 
 namespace qel {

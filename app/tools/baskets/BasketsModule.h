@@ -20,17 +20,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/BasketEngineSource.h"
-#include "app/document/DocumentBasketOrderStation.h"
-#include "app/document/DocumentStreamingDesk.h"
-#include "app/document/StreamingDeskSource.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/DayBasketsSource.h"
+#include "app/tools/baskets/DocumentBasketOrderStation.h"
+#include "app/tools/baskets/DocumentStreamingDesk.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
+#include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/baskets/StreamingQuoteTemplate.h"
 #include "app/tools/baskets/StreamingQuotesDesk.h"
 
@@ -44,7 +44,7 @@ class DocumentBaskets;
 class GroupIdBooks;
 class OrderUpdateSlots;
 class SendRole;
-class StationRole;
+class WindowsByKind;
 
 class BasketsModule final : public DocumentModule,
                             public BasketEngineSource,
@@ -121,7 +121,8 @@ private:
   const BasketSendSettings m_settings;
   std::unique_ptr<NeutralizeListSink> m_neutralizeLists;
   SendRole *m_send = nullptr;
-  StationRole *m_stationRole = nullptr;
+  // The window port as the baskets open windows and find the windows' dialogs.
+  WindowsByKind *m_windows = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
   std::optional<BasketSends> m_sends;
   // The modules connected before this one; they outlive it.

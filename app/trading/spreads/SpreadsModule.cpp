@@ -1,6 +1,5 @@
-#include "app/document/SpreadsModule.h"
+#include "app/trading/spreads/SpreadsModule.h"
 
-#include "app/document/DocumentRouter.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/StationIdentity.h"
 #include "app/orders/DotOrderCollection.h"
@@ -8,6 +7,7 @@
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderRouterSession.h"
 #include "app/orders/appliers/RouterTraceStore.h"
 #include "app/orders/transmission/OrderCommandHooks.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -21,7 +21,7 @@ SpreadsModule::SpreadsModule() = default;
 SpreadsModule::~SpreadsModule() { TearDown(); }
 
 ModuleDeclaration SpreadsModule::Declare() const {
-  return {.needs = Interfaces<StationRole, MainOrderBook, DocumentRouter, OrderCommands, OrderCommandHooks,
+  return {.needs = Interfaces<StationRole, MainOrderBook, OrderRouterSession, OrderCommands, OrderCommandHooks,
                               OrderUpdateSlots, GroupAccountsBook, OrderAppliers>(),
           .optional = {},
           .offers = Interfaces<SpreadCollectionSource, SpreadIdSource>()};
@@ -30,7 +30,7 @@ ModuleDeclaration SpreadsModule::Declare() const {
 void SpreadsModule::Connect(ModuleContext &context) {
   m_station = context.Find<StationRole>();
   m_orders = context.Find<MainOrderBook>();
-  m_router = context.Find<DocumentRouter>();
+  m_router = context.Find<OrderRouterSession>();
   m_commands = context.Find<OrderCommands>();
   m_commandHooks = context.Find<OrderCommandHooks>();
   m_slots = context.Find<OrderUpdateSlots>();

@@ -1,4 +1,4 @@
-#include "app/document/RSPManagerModule.h"
+#include "app/trading/RSPManagerModule.h"
 
 #include <exception>
 
@@ -6,7 +6,7 @@
 #include "app/foundation/StationIdentity.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/ApplierSlots.h"
-#include "app/tools/deskbook/DeskBookSends.h"
+#include "app/orders/transmission/DeskBookSends.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

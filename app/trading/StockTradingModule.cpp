@@ -1,4 +1,4 @@
-#include "app/document/StockTradingModule.h"
+#include "app/trading/StockTradingModule.h"
 
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/document/DocumentStreamingDesk.h"
+#include "app/tools/baskets/DocumentStreamingDesk.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 
 namespace qel {

@@ -5,7 +5,7 @@
 // currency switch and the exit check walk. Offered by the baskets module.
 #include <memory>
 
-#include "platform/core/Types.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 

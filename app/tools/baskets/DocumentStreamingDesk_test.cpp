@@ -3,7 +3,7 @@
 // manager with fake services, the desk's host over a station of answers and
 // the streaming quotes' own view, the basket order box's station over a
 // recording credit server, positions and windows.
-#include "app/document/DocumentStreamingDesk.h"
+#include "app/tools/baskets/DocumentStreamingDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/document/DocumentBasketOrderStation.h"
-#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/testing/FakeWindowsByKind.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/conditional/ConditionalOrder.h"
@@ -25,6 +24,7 @@
 #include "app/orders/conditional/testing/FakeFloatingOrderServices.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/tools/baskets/DocumentBasketOrderStation.h"
 #include "app/tools/baskets/testing/FakeStreamingQuoteHost.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/log/testing/ScopedBugOut.h"
@@ -184,7 +184,7 @@ protected:
   StreamingDeskStation m_station;
   DocumentStreamingQuotesDeskHost m_host{m_station};
   FakeStreamingQuoteHost m_quotes;
-  FakeDocumentWindows m_windows;
+  FakeWindowsByKind m_windows;
   std::vector<std::unique_ptr<OrderData>> m_records;
   std::vector<std::unique_ptr<DotOrderImpl>> m_orders;
 };
@@ -288,7 +288,7 @@ protected:
   BasketOrderStationParts m_parts;
   DocumentBasketOrderStation m_box{m_station, m_parts};
   ScriptedBatchCredit m_server;
-  FakeDocumentWindows m_windows;
+  FakeWindowsByKind m_windows;
 };
 
 // The server check runs only while the server is up, with the account's own

@@ -1,4 +1,4 @@
-#include "app/document/DocumentBaskets.h"
+#include "app/tools/baskets/DocumentBaskets.h"
 
 #include <algorithm>
 #include <exception>
