@@ -6,7 +6,7 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
+#include "app/orders/appliers/CustomersModule.h"
 
 #include "app/document/DocumentDestinations.h"
 #include "app/document/DocumentModules.h"

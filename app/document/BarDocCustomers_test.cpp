@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CustomersModule.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -14,6 +14,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -22,6 +23,7 @@
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/StartingPositions.h"
+#include "app/positions/StartingPositionsModule.h"
 #include "app/positions/StationMessages.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/session/RouterClient.h"
@@ -73,7 +75,7 @@ TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
   CustomerPositionItem *ibm = account->FindItem("IBM");
   ASSERT_NE(ibm, nullptr);
   ASSERT_NE(ibm->FirstStartLine(), nullptr);
-  EXPECT_TRUE(m_doc->Customers().AccountSymbols().Symbols("ACC1").count("IBM"));
+  EXPECT_TRUE(m_doc->Modules().Find<StartingPositionsModule>()->AccountSymbols().Symbols("ACC1").count("IBM"));
 
   Deliver(R"(<SellQtyLimitChange Acct="ACC1"><S Sym="IBM" SlQtyLmt="40"/></SellQtyLimitChange>)");
   EXPECT_EQ(ibm->FirstStartLine()->sellQuantityLimit, 40);
@@ -172,9 +174,10 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
 
   // A waiting start-of-day position arms its own timer and is applied once
   // its security has a price.
-  m_doc->Customers().Starting().AddPendingPosition("ACC1", "NOPRICE", 10);
+  StartingPositions &starting = m_doc->Modules().Find<StartingPositionsModule>()->Starting();
+  starting.AddPendingPosition("ACC1", "NOPRICE", 10);
   m_loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
-  EXPECT_TRUE(m_doc->Customers().Starting().Pending().empty());
+  EXPECT_TRUE(starting.Pending().empty());
 }
 
 TEST(FormatFileTimeText, LeavesOutWhatIsZero) {

@@ -8,7 +8,6 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
@@ -28,6 +27,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/NewOrderArgs.h"
@@ -50,11 +50,13 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {.needs = {},
-          .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, StationMode, NoticePane>()};
+  return {
+      .needs = {},
+      .optional = {},
+      .offers =
+          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, BaseCurrencySwitch,
+                     BaseCurrencyPairsSlot, SymbolAccounts, StationMode, NoticePane, CustomerDisplay>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -72,6 +74,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<BranchOwnership>(*m_doc.m_classification);
   context.Provide<SymbolAccounts>(*this);
   context.Provide<NoticePane>(*this);
+  context.Provide<CustomerDisplay>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -175,7 +178,8 @@ bool DocumentSide::DispatchQelIniMessage(const std::string &message) {
   return true;
 }
 std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
-  return qel::OrderCommandEntries(*m_doc.m_commands, *m_doc.m_baskets, *m_doc.m_orderMessages, *m_doc.m_customers);
+  const GroupAccountsBook &groups = *m_doc.m_customers;
+  return qel::OrderCommandEntries(*m_doc.m_commands, *m_doc.m_baskets, *m_doc.m_orderMessages, groups);
 }
 
 // --- what the foundation asks
@@ -340,6 +344,37 @@ PositionWindows *DocumentSide::AccountWindows() { return m_doc.m_positionWindows
 void DocumentSide::AddNotice(const std::string &text) {
   if (const DocumentPorts &ports = Ports(); ports.frame)
     ports.frame->AddNotice(text);
+}
+
+// --- CustomerDisplay
+
+plat::WindowId DocumentSide::FrameWindow() const {
+  const DocumentPorts &ports = Ports();
+  return ports.frame ? ports.frame->FrameWindow() : 0;
+}
+void DocumentSide::ShowCurrentSecurity(const std::string &symbol, bool showQuote) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->SetCurrentSecurity(symbol, showQuote);
+}
+void DocumentSide::ShowAccountControl(bool show) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->ShowAccountControl(show);
+}
+void DocumentSide::ShowDefaultAccount(const std::string &account) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->SetDefaultAccount(account);
+}
+void DocumentSide::NotifyAccountAdded(const std::string &account) {
+  if (const DocumentPorts &ports = Ports(); ports.windows)
+    ports.windows->NotifyAll(WindowNote::kAccountAdded, account);
+}
+void DocumentSide::NotifyCustomerListsChanged() {
+  if (const DocumentPorts &ports = Ports(); ports.windows)
+    ports.windows->NotifyAll(WindowNote::kCustomerListsChanged, "");
+}
+void DocumentSide::NotifyTradingSettingsChanged() {
+  if (const DocumentPorts &ports = Ports(); ports.windows)
+    ports.windows->NotifyAll(WindowNote::kTradingSettingsChanged, "");
 }
 
 } // namespace qel

@@ -24,6 +24,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
+#include "app/orders/appliers/CustomerDisplay.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -80,6 +81,7 @@ class DocumentSide final : public DocumentModule,
                            ParentOrderAccessSlot,
                            SymbolAccounts,
                            NoticePane,
+                           CustomerDisplay,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -265,6 +267,14 @@ private:
   std::optional<std::string> FindSymbolAccount(const std::string &symbol) const override;
   // --- NoticePane
   void AddNotice(const std::string &text) override;
+  // --- CustomerDisplay
+  plat::WindowId FrameWindow() const override;
+  void ShowCurrentSecurity(const std::string &symbol, bool showQuote) override;
+  void ShowAccountControl(bool show) override;
+  void ShowDefaultAccount(const std::string &account) override;
+  void NotifyAccountAdded(const std::string &account) override;
+  void NotifyCustomerListsChanged() override;
+  void NotifyTradingSettingsChanged() override;
 
   // --- PositionOutlets
   bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;
