@@ -12,6 +12,9 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/CustomersModule.h"
@@ -97,6 +100,21 @@ TEST_F(BarDocCustomersTest, TraderChangeNeedsTheSettingsKeyAndReachesTheWindows)
   EXPECT_TRUE(m_doc->CanTradeAccount("XY"));
   EXPECT_EQ(m_ports.frame.accountControlShown, std::vector<bool>{true});
   EXPECT_EQ(m_ports.windows.settingsReloads, 1);
+}
+
+// The main window listens to the current security only, and shows its quote
+// line only with the entitlement.
+TEST_F(BarDocCustomersTest, TheMainWindowFollowsTheCurrentSecurity) {
+  m_ports.frame.window = 77;
+  m_doc->SetCurrentSecurity("IBM");
+  m_doc->SetCurrentSecurity("MSFT");
+  Securities &securities = *m_doc->Quotes().GetSecurities();
+  const Security::Listener frame{77, 0};
+  EXPECT_EQ(securities.Find("IBM", 0)->Listeners(), std::vector<Security::Listener>{})
+      << "the previous security lets the window go";
+  EXPECT_EQ(securities.Find("MSFT", 0)->Listeners(), std::vector<Security::Listener>{frame});
+  EXPECT_EQ(m_ports.frame.currentSecurities,
+            (std::vector<std::pair<std::string, bool>>{{"IBM", false}, {"MSFT", false}}));
 }
 
 TEST_F(BarDocCustomersTest, CustomerListLinesFillTheDocumentsLists) {
