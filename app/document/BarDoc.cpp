@@ -12,7 +12,6 @@
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/ConditionalOrdersSide.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentDestinations.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentServices.h"
@@ -67,6 +66,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/AppliersModule.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/parents/ParentOrdersModule.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
@@ -74,6 +74,7 @@
 #include "app/positions/OrderFollowersModule.h"
 #include "app/positions/PositionFileModule.h"
 #include "app/positions/PositionsModule.h"
+#include "app/positions/StartingPositionsModule.h"
 #include "app/positions/options/OptionPositionsModule.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/allocations/AllocationsModule.h"
@@ -94,8 +95,8 @@ namespace qel {
 
 namespace {
 
-// The customers' module is made before the construction rows are read: it
-// reads its own row.
+// The starting positions' module is made before the construction rows are
+// read: it reads its own row.
 constexpr NumberSettingRow kShowTradesInCommGroupRow = FlagRow("Positions", "ShowTradesInCommGroup", "0");
 bool ReadShowTradesInCommGroup() { return ReadSetting(kShowTradesInCommGroupRow) != 0; }
 
@@ -208,7 +209,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
       &m_modules->Add(std::make_unique<OrderFollowersModule>(m_positionsModule->Positions(), m_settings));
   m_sendPath = &m_modules->Add(MakeSendPathModule());
   m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
-  m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
+  m_startingPositions = &m_modules->Add(std::make_unique<StartingPositionsModule>(ReadShowTradesInCommGroup()));
+  m_customers = &m_modules->Add(std::make_unique<CustomersModule>());
   m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>(m_settings));
   // The option analytics over the quotes, the positions and the accounts'
   // symbols above; the checkpoint files in the working folder.
@@ -250,7 +252,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_sendPathAnswers->Link({.router = &Router(),
                            .appliers = m_appliersModule,
                            .commands = m_commands,
-                           .customers = m_customers,
+                           .rights = &m_customers->Rights(),
                            .services = m_services,
                            .classification = m_classification.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));

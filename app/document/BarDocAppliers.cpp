@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
+#include "app/orders/appliers/CustomersModule.h"
 
 #include "app/document/DocumentApplierSide.h"
 #include "app/document/DocumentDestinations.h"

@@ -5,9 +5,9 @@
 
 #include "app/document/BarDocState.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -16,7 +16,7 @@
 namespace qel {
 
 std::vector<DocumentCommandEntry> OrderCommandEntries(CommandsModule &commands, BasketsModule &baskets,
-                                                      OrderMessagesModule &messages, const CustomersModule &customers) {
+                                                      OrderMessagesModule &messages, const GroupAccountsBook &groups) {
   OrderCommands &orders = commands.Commands();
   std::vector<DocumentCommandEntry> entries;
   auto cancel = [&orders] { orders.OnCancelOrder(); };
@@ -48,9 +48,9 @@ std::vector<DocumentCommandEntry> OrderCommandEntries(CommandsModule &commands, 
   entries.push_back({DocumentSide::kCmdChangeBasket, [&sends] { sends.OnChangeBasket(); }, basketsEnabled});
   entries.push_back({DocumentSide::kCmdBasketsBackout, [&sends] { sends.OnBasketsBackout(); }, basketsEnabled});
   // An account change needs a group of its kind to move.
-  auto hasGroup = [&customers](std::function<bool()> GroupAccounts::*any) {
-    return [&customers, any] {
-      const std::function<bool()> &test = customers.Groups().*any;
+  auto hasGroup = [&groups](std::function<bool()> GroupAccounts::*any) {
+    return [&groups, any] {
+      const std::function<bool()> &test = groups.Groups().*any;
       return test && test();
     };
   };

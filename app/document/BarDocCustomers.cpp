@@ -1,22 +1,25 @@
-// The document's customers and credit session: forwarders to the customers
-// and credit-session modules.
+// The document's customers and credit session: forwarders to the starting
+// positions', customers' and credit-session modules.
 
 #include "app/document/BarDocState.h"
-#include "app/document/CustomersModule.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/StartingPositions.h"
+#include "app/positions/StartingPositionsModule.h"
 
 namespace qel {
 
 // --- the facade's operations
 
 void CBarDoc::OnTraderCustomerListMessage(std::string_view line) { Appliers().OnTraderCustomerListMessage(line); }
-int CBarDoc::ParseStartingPosition(std::string_view text) { return Customers().Starting().ParseStartingPosition(text); }
+int CBarDoc::ParseStartingPosition(std::string_view text) {
+  return m_state->m_startingPositions->Starting().ParseStartingPosition(text);
+}
 bool CBarDoc::AdjustCustomerPosition(const std::string &account, const std::string &symbol, const std::string &quantity,
                                      const std::string &price) {
-  return Customers().Starting().AdjustCustomerPosition(account, symbol, quantity, price);
+  return m_state->m_startingPositions->Starting().AdjustCustomerPosition(account, symbol, quantity, price);
 }
 void CBarDoc::AddCustomerToWindows(const std::string &account) { Customers().AddCustomerToWindows(account); }
 void CBarDoc::SetCurrentSecurity(const std::string &symbol) { Customers().SetCurrentSecurity(symbol); }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CustomersModule.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -12,8 +12,12 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -22,6 +26,7 @@
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/StartingPositions.h"
+#include "app/positions/StartingPositionsModule.h"
 #include "app/positions/StationMessages.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/session/RouterClient.h"
@@ -73,7 +78,7 @@ TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
   CustomerPositionItem *ibm = account->FindItem("IBM");
   ASSERT_NE(ibm, nullptr);
   ASSERT_NE(ibm->FirstStartLine(), nullptr);
-  EXPECT_TRUE(m_doc->Customers().AccountSymbols().Symbols("ACC1").count("IBM"));
+  EXPECT_TRUE(m_doc->Modules().Find<StartingPositionsModule>()->AccountSymbols().Symbols("ACC1").count("IBM"));
 
   Deliver(R"(<SellQtyLimitChange Acct="ACC1"><S Sym="IBM" SlQtyLmt="40"/></SellQtyLimitChange>)");
   EXPECT_EQ(ibm->FirstStartLine()->sellQuantityLimit, 40);
@@ -95,6 +100,21 @@ TEST_F(BarDocCustomersTest, TraderChangeNeedsTheSettingsKeyAndReachesTheWindows)
   EXPECT_TRUE(m_doc->CanTradeAccount("XY"));
   EXPECT_EQ(m_ports.frame.accountControlShown, std::vector<bool>{true});
   EXPECT_EQ(m_ports.windows.settingsReloads, 1);
+}
+
+// The main window listens to the current security only, and shows its quote
+// line only with the entitlement.
+TEST_F(BarDocCustomersTest, TheMainWindowFollowsTheCurrentSecurity) {
+  m_ports.frame.window = 77;
+  m_doc->SetCurrentSecurity("IBM");
+  m_doc->SetCurrentSecurity("MSFT");
+  Securities &securities = *m_doc->Quotes().GetSecurities();
+  const Security::Listener frame{77, 0};
+  EXPECT_EQ(securities.Find("IBM", 0)->Listeners(), std::vector<Security::Listener>{})
+      << "the previous security lets the window go";
+  EXPECT_EQ(securities.Find("MSFT", 0)->Listeners(), std::vector<Security::Listener>{frame});
+  EXPECT_EQ(m_ports.frame.currentSecurities,
+            (std::vector<std::pair<std::string, bool>>{{"IBM", false}, {"MSFT", false}}));
 }
 
 TEST_F(BarDocCustomersTest, CustomerListLinesFillTheDocumentsLists) {
@@ -172,9 +192,10 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
 
   // A waiting start-of-day position arms its own timer and is applied once
   // its security has a price.
-  m_doc->Customers().Starting().AddPendingPosition("ACC1", "NOPRICE", 10);
+  StartingPositions &starting = m_doc->Modules().Find<StartingPositionsModule>()->Starting();
+  starting.AddPendingPosition("ACC1", "NOPRICE", 10);
   m_loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
-  EXPECT_TRUE(m_doc->Customers().Starting().Pending().empty());
+  EXPECT_TRUE(starting.Pending().empty());
 }
 
 TEST(FormatFileTimeText, LeavesOutWhatIsZero) {

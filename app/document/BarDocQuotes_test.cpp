@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -12,6 +11,7 @@
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/document/DocumentFixture.h"

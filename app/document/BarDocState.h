@@ -106,6 +106,7 @@ class QuoteProcessorsModule;
 class CommandsModule;
 class CreditSessionModule;
 class CustomersModule;
+class StartingPositionsModule;
 class DocumentServices;
 class DocumentTimersModule;
 class OrderMessagesModule;
@@ -219,12 +220,14 @@ public:
 
 public:
   // --- customers, starting positions, trader rights, credit session: the
-  // modules' own (CustomersModule, CreditSessionModule) ---
-  CustomersModule *m_customers = nullptr;             // in m_modules
-  CreditSessionModule *m_credit = nullptr;            // in m_modules
-  OptionPositionsModule *m_optionPositions = nullptr; // in m_modules
-  DocumentTimersModule *m_documentTimers = nullptr;   // in m_modules
-  DocumentServices *m_services = nullptr;             // in m_modules
+  // modules' own (StartingPositionsModule, CustomersModule,
+  // CreditSessionModule) ---
+  StartingPositionsModule *m_startingPositions = nullptr; // in m_modules
+  CustomersModule *m_customers = nullptr;                 // in m_modules
+  CreditSessionModule *m_credit = nullptr;                // in m_modules
+  OptionPositionsModule *m_optionPositions = nullptr;     // in m_modules
+  DocumentTimersModule *m_documentTimers = nullptr;       // in m_modules
+  DocumentServices *m_services = nullptr;                 // in m_modules
 
 public:
   void ReadInitRows(int first, int last);

@@ -25,7 +25,7 @@ namespace qel {
 class ApplierRole;
 class BasketsModule;
 class CreditSessionLink;
-class CustomersModule;
+class GroupAccountsBook;
 class OrderMessagesModule;
 class PMACacheTables;
 class SendRole;
@@ -142,6 +142,6 @@ private:
 // The menu commands on orders, baskets and group accounts, with their
 // enablers, over the modules that answer them.
 std::vector<DocumentCommandEntry> OrderCommandEntries(CommandsModule &commands, BasketsModule &baskets,
-                                                      OrderMessagesModule &messages, const CustomersModule &customers);
+                                                      OrderMessagesModule &messages, const GroupAccountsBook &groups);
 
 } // namespace qel

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommandPorts.h"

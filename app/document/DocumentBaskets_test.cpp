@@ -17,7 +17,6 @@
 #include <fmt/printf.h>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
@@ -29,6 +28,7 @@
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/testing/FakeBaskets.h"

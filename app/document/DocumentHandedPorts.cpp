@@ -1,6 +1,5 @@
 #include "app/document/BarDocState.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderMessagesModule.h"
@@ -8,6 +7,7 @@
 #include "app/document/SendPathAnswers.h"
 #include "app/orders/OrderUpdateFanOut.h"
 #include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/positions/OrderFollowersModule.h"
@@ -68,8 +68,8 @@ HandedPorts DocumentSide::Handed() const {
   }
   if (doc.m_baskets)
     handed.push_back({"BasketsModule::SetNeutralizeLists", doc.m_baskets->NeutralizeLists() != nullptr});
-  if (doc.m_customers) {
-    const GroupAccounts &groups = doc.m_customers->Groups();
+  if (const GroupAccountsBook *book = doc.m_modules->Find<GroupAccountsBook>()) {
+    const GroupAccounts &groups = book->Groups();
     handed.insert(handed.end(), {{"GroupAccounts.crosses", groups.crosses != nullptr},
                                  {"GroupAccounts.crossMessage", static_cast<bool>(groups.crossMessage)},
                                  {"GroupAccounts.anyCross", static_cast<bool>(groups.anyCross)}});

@@ -7,7 +7,6 @@
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentApplierSide.h"
 #include "app/document/DocumentHotKeyTemplates.h"
 #include "app/document/DocumentModules.h"
@@ -31,6 +30,7 @@
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/AppliersModule.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/NewOrderArgs.h"
@@ -56,10 +56,11 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
-                               CustomerChoices, WindowsByKind, StationMode, NoticePane, HotKeyTemplateTable>()};
+          .offers =
+              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowsByKind,
+                         StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -83,6 +84,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
   context.Provide<CustomerChoices>(*this);
   context.Provide<WindowsByKind>(*this);
+  context.Provide<CustomerDisplay>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -186,7 +188,8 @@ bool DocumentSide::DispatchQelIniMessage(const std::string &message) {
   return true;
 }
 std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
-  return qel::OrderCommandEntries(*m_doc.m_commands, *m_doc.m_baskets, *m_doc.m_orderMessages, *m_doc.m_customers);
+  const GroupAccountsBook &groups = *m_doc.m_customers;
+  return qel::OrderCommandEntries(*m_doc.m_commands, *m_doc.m_baskets, *m_doc.m_orderMessages, groups);
 }
 
 // --- what the foundation asks
@@ -363,6 +366,37 @@ PositionWindows *DocumentSide::AccountWindows() { return m_doc.m_positionWindows
 void DocumentSide::AddNotice(const std::string &text) {
   if (const DocumentPorts &ports = Ports(); ports.frame)
     ports.frame->AddNotice(text);
+}
+
+// --- CustomerDisplay
+
+plat::WindowId DocumentSide::FrameWindow() const {
+  const DocumentPorts &ports = Ports();
+  return ports.frame ? ports.frame->FrameWindow() : 0;
+}
+void DocumentSide::ShowCurrentSecurity(const std::string &symbol, bool showQuote) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->SetCurrentSecurity(symbol, showQuote);
+}
+void DocumentSide::ShowAccountControl(bool show) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->ShowAccountControl(show);
+}
+void DocumentSide::ShowDefaultAccount(const std::string &account) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->SetDefaultAccount(account);
+}
+void DocumentSide::NotifyAccountAdded(const std::string &account) {
+  if (const DocumentPorts &ports = Ports(); ports.windows)
+    ports.windows->NotifyAll(WindowNote::kAccountAdded, account);
+}
+void DocumentSide::NotifyCustomerListsChanged() {
+  if (const DocumentPorts &ports = Ports(); ports.windows)
+    ports.windows->NotifyAll(WindowNote::kCustomerListsChanged, "");
+}
+void DocumentSide::NotifyTradingSettingsChanged() {
+  if (const DocumentPorts &ports = Ports(); ports.windows)
+    ports.windows->NotifyAll(WindowNote::kTradingSettingsChanged, "");
 }
 
 } // namespace qel

@@ -29,6 +29,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
+#include "app/orders/appliers/CustomerDisplay.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -89,6 +90,7 @@ class DocumentSide final : public DocumentModule,
                            NoticePane,
                            CustomerChoices,
                            WindowsByKind,
+                           CustomerDisplay,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -282,6 +284,14 @@ private:
   // (nothing opens and no view is found while it has handed none).
   bool OpenKind(const std::string &kind, const std::string &argument, std::any input) override;
   void *FindView(std::type_index view) override;
+  // --- CustomerDisplay
+  plat::WindowId FrameWindow() const override;
+  void ShowCurrentSecurity(const std::string &symbol, bool showQuote) override;
+  void ShowAccountControl(bool show) override;
+  void ShowDefaultAccount(const std::string &account) override;
+  void NotifyAccountAdded(const std::string &account) override;
+  void NotifyCustomerListsChanged() override;
+  void NotifyTradingSettingsChanged() override;
 
   // --- PositionOutlets
   bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;

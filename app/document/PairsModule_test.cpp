@@ -12,7 +12,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -25,6 +24,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/CustomersModule.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/pairs/Arb.h"

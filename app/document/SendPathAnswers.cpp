@@ -1,7 +1,6 @@
 #include "app/document/SendPathAnswers.h"
 
 #include "app/document/CommandsModule.h"
-#include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/FromServer.h"
@@ -10,6 +9,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderHost.h"
@@ -84,9 +84,7 @@ bool SendPathAnswers::IsOptionEntitled() const {
   return m_entitlements.IsOn(QuoteService::Options) || m_state.optionEntitled;
 }
 
-bool SendPathAnswers::IsTraderBarredFromOptions() const {
-  return m_links.customers->Rights().noOptions || m_state.traderNoOpt;
-}
+bool SendPathAnswers::IsTraderBarredFromOptions() const { return m_links.rights->noOptions || m_state.traderNoOpt; }
 
 bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &,
                                                        const std::string &) const {

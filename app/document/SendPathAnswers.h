@@ -24,7 +24,7 @@ class AppliersModule;
 class CommandsModule;
 class DocumentServices;
 class CurrencyHost;
-class CustomersModule;
+struct TraderRights;
 class DocumentRouter;
 class OrderClassification;
 class OrderHost;
@@ -38,7 +38,7 @@ struct SendPathReads {
   DocumentRouter *router = nullptr;              // the document's own order router client
   AppliersModule *appliers = nullptr;            // customers, destinations, notices, easy-to-borrow
   CommandsModule *commands = nullptr;            // the checks
-  CustomersModule *customers = nullptr;          // the trader's rights
+  const TraderRights *rights = nullptr;          // the customers' module's
   DocumentServices *services = nullptr;          // the credit-server gate and its refusal
   OrderClassification *classification = nullptr; // symbol kinds
 };

@@ -1,45 +1,35 @@
 #pragma once
 // The trader's customers: what the customer lists reach (the choice lists,
-// the trading windows, the default account), the account-symbol index, the
-// starting positions and adjustments, the trader's rights, the trace-upload
-// flag, the main window's security and the account groups. It answers the
-// pending-position timer.
-#include <memory>
+// the trading windows, the default account), the trader's rights, the
+// trace-upload flag, the main window's security and the account groups.
+// The starting positions and the account-symbol index are the positions'
+// (StartingPositionsModule).
 #include <string>
 #include <string_view>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/positions/AccountSymbolIndex.h"
-#include "app/positions/StartingPositions.h"
-#include "app/positions/StationMessages.h"
 
 namespace qel {
 
-class RouterRole;
+class CustomerDisplay;
 class SendRole;
-class ApplierRole;
 class StationRole;
 class Security;
 
 class CustomersModule final : public DocumentModule,
                               public CustomerListHooks,
                               public GroupAccountsBook,
-                              public StartingPositionsSource,
                               public CurrentSecurityChoice {
 public:
-  // showTradesInCommGroup: "Positions"/"ShowTradesInCommGroup".
-  explicit CustomersModule(bool showTradesInCommGroup) : m_showTradesInCommGroup(showTradesInCommGroup) {}
   const char *Name() const override { return "Customers"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
 
-  AccountSymbolIndex &AccountSymbols() { return m_index; }
-  // The collection may have been replaced since the last call.
-  StartingPositions &Starting() override;
   // Makes the symbol's security the main window's (found or added, the frame
   // listening to it instead of the previous one).
   void SetCurrentSecurity(const std::string &symbol);
@@ -67,13 +57,9 @@ public:
 private:
   void AddElements(ModuleContext &context);
 
-  const bool m_showTradesInCommGroup;
-  RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
-  ApplierRole *m_appliers = nullptr;
   StationRole *m_station = nullptr;
-  AccountSymbolIndex m_index;
-  std::unique_ptr<StartingPositions> m_starting;
+  CustomerDisplay *m_display = nullptr;
   TraderRights m_rights;
   bool m_traceUpload = false;
   Security *m_current = nullptr;

@@ -1,19 +1,17 @@
-#include "app/document/CustomersModule.h"
+#include "app/orders/appliers/CustomersModule.h"
 
 #include <functional>
 #include <utility>
 
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/DocumentTimers.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/appliers/CustomerDisplay.h"
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/positions/CustomerPosition.h"
-#include "app/positions/PositionHost.h"
+#include "app/positions/StationMessages.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/XmlElement.h"
@@ -26,49 +24,27 @@ const char *const kCustomersModuleSource = "app\\document\\BarDocCustomers";
 } // namespace
 
 ModuleDeclaration CustomersModule::Declare() const {
-  return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
+  return {.needs = Interfaces<SendRole, StationRole, CustomerDisplay>(),
           .optional = {},
-          .offers = Interfaces<CustomersModule, CustomerListHooks, AccountSymbolIndex, GroupAccountsBook,
-                               StartingPositionsSource, TraderRights, CurrentSecurityChoice>()};
+          .offers =
+              Interfaces<CustomersModule, CustomerListHooks, GroupAccountsBook, TraderRights, CurrentSecurityChoice>()};
 }
 
 void CustomersModule::Connect(ModuleContext &context) {
-  m_router = context.Find<RouterRole>();
   m_send = context.Find<SendRole>();
-  m_appliers = context.Find<ApplierRole>();
   m_station = context.Find<StationRole>();
-  QEL_ASSERT(m_router && m_send && m_appliers && m_station, return );
-  m_starting = std::make_unique<StartingPositions>(m_send->Positions(), m_index);
-  m_starting->SetShowTradesInCommGroup(m_showTradesInCommGroup);
-  m_starting->SetServices(StartingPositions::Services{
-      .isKnownFxPair = [this](const std::string &currency) { return m_station->IsKnownFxPair(currency); },
-      .ensureCustomer =
-          [this](const std::string &account) { return m_appliers->FindOrAddKtwCustomer(account) != nullptr; },
-      .refreshProfitLoss =
-          [this](const std::string &account) { m_send->Positions().Host().RefreshProfitLossWindows(account, 0); },
-      .pendingTimer =
-          [this](bool on) {
-            if (on)
-              m_router->ArmTimer(DocumentTimers::kPendingPositionTimer, DocumentTimers::kPendingPositionPeriod);
-            else
-              m_router->StopTimer(DocumentTimers::kPendingPositionTimer);
-          },
-  });
-  context.AddTimer(DocumentTimers::kPendingPositionTimer, [this] { Starting().ApplyPendingPositions(); });
+  m_display = context.Find<CustomerDisplay>();
+  QEL_ASSERT(m_send && m_station, return );
   AddElements(context);
   context.Provide<CustomersModule>(*this);
   context.Provide<GroupAccountsBook>(*this);
-  context.Provide<StartingPositionsSource>(*this);
   context.Provide<TraderRights>(m_rights);
   context.Provide<CustomerListHooks>(*this);
   context.Provide<CurrentSecurityChoice>(*this);
-  // The option positions follow the accounts' symbols.
-  context.Provide<AccountSymbolIndex>(m_index);
 }
 
-// The element messages of the customers: listing exchanges, starting
-// positions, the trader's rights, the station's trace switch and customer
-// changes.
+// The element messages of the customers: listing exchanges, the trader's
+// rights, the station's trace switch and customer changes.
 void CustomersModule::AddElements(ModuleContext &context) {
   using Apply = std::function<void(const RouterMessage &)>;
   auto add = [&context](const char *prefix, const char *name, Apply apply) {
@@ -79,7 +55,6 @@ void CustomersModule::AddElements(ModuleContext &context) {
          }});
   };
   add("<StockExch", "StockExchs", [this](const RouterMessage &m) { OnStockExchangesMessage(m.full); });
-  add("<Position", "Position", [this](const RouterMessage &m) { Starting().ParseStartingPosition(m.full); });
   add("<TRPW", "TRPW", [this](const RouterMessage &m) { OnTraderChangeMessage(m.full); });
   add("<Debug", "Debug", [this](const RouterMessage &m) { OnStationIdMessage(m.copy); });
   // A customer change is kept in the message store when it names its branch
@@ -100,11 +75,6 @@ void CustomersModule::AddElements(ModuleContext &context) {
                                 }});
 }
 
-StartingPositions &CustomersModule::Starting() {
-  m_starting->SetSecurities(m_station->GetSecurities());
-  return *m_starting;
-}
-
 void CustomersModule::SetCurrentSecurity(const std::string &symbol) {
   if (symbol.empty() || (m_current && m_current->GetSymbol() == symbol))
     return;
@@ -113,8 +83,7 @@ void CustomersModule::SetCurrentSecurity(const std::string &symbol) {
   if (!security)
     return;
   // The frame listens to the current security only.
-  const DocumentPorts &ports = m_station->Ports();
-  const plat::WindowId frame = ports.frame ? ports.frame->FrameWindow() : 0;
+  const plat::WindowId frame = m_display ? m_display->FrameWindow() : 0;
   if (m_current && frame)
     m_current->Unadvise(frame, 0);
   m_current = security;
@@ -126,8 +95,8 @@ void CustomersModule::SetCurrentSecurity(const std::string &symbol) {
     entitled = entitlements.IsOn(QuoteService::Options);
   else if (security->IsCurrency())
     entitled = entitlements.IsOn(QuoteService::Currencies);
-  if (ports.frame)
-    ports.frame->SetCurrentSecurity(security->GetSymbol(), entitled);
+  if (m_display)
+    m_display->ShowCurrentSecurity(security->GetSymbol(), entitled);
 }
 
 std::string CustomersModule::GetCurrentSecuritySymbol() const {
@@ -146,13 +115,10 @@ void CustomersModule::OnTraderChangeMessage(std::string_view text) {
   const bool applied = ApplyTraderChange(
       text, m_station->Identity(),
       [this](const std::string &cipher, std::string &plain) { return m_station->Decrypt(cipher, plain); }, m_rights);
-  if (!applied)
+  if (!applied || !m_display)
     return;
-  const DocumentPorts &ports = m_station->Ports();
-  if (ports.frame)
-    ports.frame->ShowAccountControl(m_rights.CanTradeAccount(""));
-  if (ports.windows)
-    ports.windows->NotifyAll(WindowNote::kTradingSettingsChanged, "");
+  m_display->ShowAccountControl(m_rights.CanTradeAccount(""));
+  m_display->NotifyTradingSettingsChanged();
 }
 
 void CustomersModule::OnStationIdMessage(std::string_view text) {
@@ -172,14 +138,13 @@ void CustomersModule::AddCustomerToLists(const std::string &account, bool forced
 }
 
 void CustomersModule::AddCustomerToWindows(const std::string &account) {
-  const DocumentPorts &ports = m_station->Ports();
-  if (!account.empty() && ports.windows)
-    ports.windows->NotifyAll(WindowNote::kAccountAdded, account);
+  if (!account.empty() && m_display)
+    m_display->NotifyAccountAdded(account);
 }
 
 void CustomersModule::OnCustomerListsChanged() {
-  if (const DocumentPorts &ports = m_station->Ports(); ports.windows)
-    ports.windows->NotifyAll(WindowNote::kCustomerListsChanged, "");
+  if (m_display)
+    m_display->NotifyCustomerListsChanged();
 }
 
 void CustomersModule::OnDefaultAccount(const std::string &account) {
@@ -199,8 +164,8 @@ void CustomersModule::OnDefaultAccount(const std::string &account) {
   sendSettings.defaultOptionCustomer = s.defaultOptionCustomer;
   sendSettings.defaultFxCustomer = s.defaultFxCustomer;
   transmission.Configure(std::move(sendSettings));
-  if (const DocumentPorts &ports = m_station->Ports(); ports.frame)
-    ports.frame->SetDefaultAccount(account);
+  if (m_display)
+    m_display->ShowDefaultAccount(account);
 }
 
 bool CustomersModule::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_station->Branch()); }
