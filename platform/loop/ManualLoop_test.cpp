@@ -438,7 +438,7 @@ TEST_P(TimerTableTest, TicksComeInDueOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimerTableTest, ::testing::ValuesIn(kTimerTableCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &c) { return std::string(c.param.name); });
 
 // ---- faults --------------------------------------------------------------------
 
@@ -828,6 +828,30 @@ TEST_F(ManualLoopTest, VirtualTimeWaitsForRealWork) {
   EXPECT_EQ(answered_at[1], m_start);
   EXPECT_EQ(m_loop.NowMs() - m_start, 50u);
   close(fd);
+}
+
+TEST_F(ManualLoopTest, RealWorkStandsWhileAMarkedWatchDoes) {
+  // Virtual time stalls while the loop believes a helper is at work, so the
+  // mark must follow whichever watch of a descriptor stands, however it ends.
+  SocketPair a;
+  SocketPair b;
+  auto noop = [](int, uint32_t) {};
+  ASSERT_TRUE(m_loop.WatchSocket(a.ours(), kSocketReadable | kSocketRealWork, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable | kSocketRealWork, noop));
+  m_loop.UnwatchSocket(a.ours());
+  EXPECT_TRUE(m_loop.HasRealWork()) << "b still stands";
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable, noop));
+  EXPECT_FALSE(m_loop.HasRealWork()) << "replaced by a plain watch";
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable | kSocketRealWork, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable | kSocketRealWork, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketRealWork, noop)) << "no events: unwatched";
+  EXPECT_FALSE(m_loop.HasRealWork());
+  const int closed = a.ours();
+  ASSERT_TRUE(m_loop.WatchSocket(closed, kSocketReadable | kSocketRealWork, noop));
+  a.CloseOurs();
+  m_loop.PollSockets(0); // forgets the closed descriptor's watch
+  EXPECT_EQ(m_loop.WatchedEvents(closed), 0u);
+  EXPECT_FALSE(m_loop.HasRealWork());
 }
 
 // ---- clock and the global loop ------------------------------------------------------
