@@ -48,9 +48,11 @@ LoopCore::~LoopCore() {
     std::lock_guard<std::mutex> lock(m_mutex);
     windows.swap(m_windows);
     watches.swap(m_watches);
+    m_realWorkWatches = 0;
     sent.swap(m_sent);
     handler.swap(m_faultHandler);
     m_posted.clear();
+    m_dueIndex.clear();
     m_timers.clear();
   }
   for (auto &call : sent)
@@ -80,7 +82,7 @@ bool LoopCore::DestroyWindow(WindowId window) {
     dying = std::move(it->second.proc);
     m_windows.erase(it);
     std::erase_if(m_posted, [window](const Posted &p) { return p.window == window; });
-    had_timers = std::erase_if(m_timers, [window](const auto &t) { return t.first.first == window; }) > 0;
+    had_timers = EraseTimersOf(window);
     for (auto sit = m_sent.begin(); sit != m_sent.end();) {
       if ((*sit)->message.window != window) {
         ++sit;
@@ -155,7 +157,7 @@ bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_windows.count(window) == 0)
       return false;
-    m_timers[TimerKey{window, timer_id}] = Timer{period, now + period, m_nextTimerOrder++};
+    StartTimer(TimerKey{window, timer_id}, period, now);
   }
   OnTimersChanged();
   return true;
@@ -164,8 +166,10 @@ bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms)
 bool LoopCore::KillTimer(WindowId window, uintptr_t timer_id) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_timers.erase(TimerKey{window, timer_id}) == 0)
+    auto it = m_timers.find(TimerKey{window, timer_id});
+    if (it == m_timers.end())
       return false;
+    EraseTimer(it);
   }
   OnTimersChanged();
   return true;
@@ -183,7 +187,12 @@ bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
   auto shared = std::make_shared<SocketCallback>(std::move(callback));
   std::shared_ptr<SocketCallback> replaced; // released after the lock
   std::lock_guard<std::mutex> lock(m_mutex);
-  Watch &watch = m_watches[fd];
+  auto [it, inserted] = m_watches.try_emplace(fd);
+  Watch &watch = it->second;
+  if (!inserted && watch.real_work)
+    --m_realWorkWatches;
+  if (real_work)
+    ++m_realWorkWatches;
   replaced = std::move(watch.callback);
   watch = Watch{events, std::move(shared), m_nextGeneration++, real_work, OwnerHere()};
   return true;
@@ -196,6 +205,8 @@ void LoopCore::UnwatchSocket(int fd) {
   if (it == m_watches.end())
     return;
   removed = std::move(it->second.callback);
+  if (it->second.real_work)
+    --m_realWorkWatches;
   m_watches.erase(it);
 }
 
@@ -270,15 +281,15 @@ bool LoopCore::FireNextDueTimerAt(uint64_t now) {
   int owner = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = EarliestDue(now);
-    if (it == m_timers.end())
+    const auto due = EarliestDue(now);
+    if (due == m_dueIndex.end())
       return false;
-    key = it->first;
-    Timer &timer = it->second;
+    key = due->second->first;
+    const Timer &timer = due->second->second;
     // Ticks missed by a late loop are not made up: one tick, then back on
     // the period, as with Windows timers.
     const uint64_t next = timer.due_ms + timer.period_ms;
-    timer.due_ms = next > now ? next : now + timer.period_ms;
+    RescheduleTimer(due, next > now ? next : now + timer.period_ms);
     proc = ProcOf(key.first, &owner);
   }
   if (proc)
@@ -288,12 +299,9 @@ bool LoopCore::FireNextDueTimerAt(uint64_t now) {
 
 std::optional<uint64_t> LoopCore::NextDueMs() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  std::optional<uint64_t> earliest;
-  for (const auto &[key, timer] : m_timers) {
-    if (!earliest || timer.due_ms < *earliest)
-      earliest = timer.due_ms;
-  }
-  return earliest;
+  if (m_dueIndex.empty())
+    return std::nullopt;
+  return m_dueIndex.begin()->first.first;
 }
 
 size_t LoopCore::TimerCount() const {
@@ -303,11 +311,7 @@ size_t LoopCore::TimerCount() const {
 
 bool LoopCore::HasRealWork() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  for (const auto &[fd, watch] : m_watches) {
-    if (watch.real_work)
-      return true;
-  }
-  return false;
+  return m_realWorkWatches > 0;
 }
 
 uint32_t LoopCore::WatchedEvents(int fd) const {
@@ -361,6 +365,8 @@ void LoopCore::DropSocketWatch(int fd, uint64_t generation) {
   if (it == m_watches.end() || it->second.generation != generation)
     return;
   removed = std::move(it->second.callback);
+  if (it->second.real_work)
+    --m_realWorkWatches;
   m_watches.erase(it);
 }
 
@@ -451,18 +457,46 @@ std::shared_ptr<WindowProc> LoopCore::ProcOf(WindowId window, int *owner) const 
   return it->second.proc;
 }
 
-std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(uint64_t now) {
-  auto best = m_timers.end();
-  for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-    const Timer &t = it->second;
-    if (t.due_ms > now)
-      continue;
-    if (best == m_timers.end() || t.due_ms < best->second.due_ms ||
-        (t.due_ms == best->second.due_ms && t.order < best->second.order)) {
-      best = it;
-    }
-  }
-  return best;
+LoopCore::DueIndex::iterator LoopCore::EarliestDue(uint64_t now) {
+  const auto first = m_dueIndex.begin();
+  if (first == m_dueIndex.end() || first->first.first > now)
+    return m_dueIndex.end();
+  return first;
+}
+
+void LoopCore::StartTimer(const TimerKey &key, uint32_t period_ms, uint64_t now) {
+  auto [it, inserted] = m_timers.try_emplace(key);
+  if (!inserted)
+    m_dueIndex.erase(DueKeyOf(it->second));
+  // A timer set again starts afresh: a new due time and, among timers due
+  // at once, its place after every timer set before it.
+  it->second = Timer{period_ms, now + period_ms, m_nextTimerOrder++};
+  m_dueIndex.emplace(DueKeyOf(it->second), it);
+}
+
+void LoopCore::RescheduleTimer(DueIndex::iterator entry, uint64_t due_ms) {
+  // The index entry is moved, not made again: a tick allocates nothing.
+  auto node = m_dueIndex.extract(entry);
+  Timer &timer = node.mapped()->second;
+  timer.due_ms = due_ms;
+  node.key() = DueKeyOf(timer);
+  m_dueIndex.insert(std::move(node));
+}
+
+void LoopCore::EraseTimer(TimerTable::iterator timer) {
+  m_dueIndex.erase(DueKeyOf(timer->second));
+  m_timers.erase(timer);
+}
+
+bool LoopCore::EraseTimersOf(WindowId window) {
+  // The table is ordered by window first: its timers are one run.
+  const auto first = m_timers.lower_bound(TimerKey{window, 0});
+  auto last = first;
+  for (; last != m_timers.end() && last->first.first == window; ++last)
+    m_dueIndex.erase(DueKeyOf(last->second));
+  const bool any = first != last;
+  m_timers.erase(first, last);
+  return any;
 }
 
 bool LoopCore::PumpWaiting(size_t max) {

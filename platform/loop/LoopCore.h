@@ -148,6 +148,12 @@ private:
     uint64_t order; // ties between timers due at once go by start order
   };
   using TimerKey = std::pair<WindowId, uintptr_t>;
+  using TimerTable = std::map<TimerKey, Timer>;
+  // (due tick, start order): start orders are unique, so a key names one
+  // timer, and the first entry of the due index is the timer to fire next.
+  using DueKey = std::pair<uint64_t, uint64_t>;
+  static DueKey DueKeyOf(const Timer &timer) { return DueKey{timer.due_ms, timer.order}; }
+  using DueIndex = std::map<DueKey, TimerTable::iterator>;
   struct Watch {
     uint32_t events;
     std::shared_ptr<SocketCallback> callback;
@@ -162,7 +168,13 @@ private:
   int OwnerHere() const { return IsLoopThread() ? m_owner : 0; }
   void ReportFault(LoopFault fault);
   std::shared_ptr<WindowProc> ProcOf(WindowId window, int *owner = nullptr) const; // m_mutex held
-  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now);                   // m_mutex held
+  // The timer tables (m_mutex held): every change of a timer goes through
+  // these, so the due index never disagrees with the table.
+  DueIndex::iterator EarliestDue(uint64_t now);
+  void StartTimer(const TimerKey &key, uint32_t period_ms, uint64_t now);
+  void RescheduleTimer(DueIndex::iterator entry, uint64_t due_ms);
+  void EraseTimer(TimerTable::iterator timer);
+  bool EraseTimersOf(WindowId window);
 
   const std::thread::id m_loopThread;
   mutable std::mutex m_mutex;
@@ -170,9 +182,13 @@ private:
   std::unordered_map<WindowId, Window> m_windows; // looked up on every message
   std::deque<Posted> m_posted;
   std::deque<std::shared_ptr<SentCall>> m_sent;
-  std::map<TimerKey, Timer> m_timers;
+  TimerTable m_timers;
+  // The loop asks for the next due timer at every step; the index answers
+  // without walking every timer (map iterators stay valid until erased).
+  DueIndex m_dueIndex;
   uint64_t m_nextTimerOrder = 0;
   std::map<int, Watch> m_watches;
+  size_t m_realWorkWatches = 0; // watches with real_work, asked at every step
   uint64_t m_nextGeneration = 1;
   LoopFaultHandler m_faultHandler;
   std::atomic<uint64_t> m_faultCount{0};

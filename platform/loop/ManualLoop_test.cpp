@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -267,6 +269,176 @@ TEST_F(ManualLoopTest, DestroyWindowRemovesItsTimers) {
   ASSERT_EQ(m_log.size(), 1u);
   EXPECT_EQ(m_log[0].window, b);
 }
+
+// The timer table as a sequence of ticks: which timer fires first (earliest
+// due, then the order it was set in) after timers are set, set again, killed
+// or lose their window, also from inside a tick, and after a late loop. The
+// loop finds the next due timer apart from the table that holds them, so each
+// case also checks what is left: the next due time and the count.
+struct TimerAction {
+  enum Kind { kSet, kKill, kDestroyWindow } kind;
+  int window; // index into the case's three windows
+  uintptr_t id;
+  uint32_t period_ms;
+};
+// An action a window's procedure takes at one of its own ticks.
+struct TimerReaction {
+  int window;
+  uintptr_t id;
+  uint64_t at_ms;
+  TimerAction action;
+};
+struct TimerTick {
+  uint64_t at_ms;
+  int window;
+  uintptr_t id;
+  bool operator==(const TimerTick &) const = default;
+};
+void PrintTo(const TimerTick &t, std::ostream *os) {
+  *os << "{" << t.at_ms << " ms, w" << t.window << ", #" << t.id << "}";
+}
+
+struct TimerTableCase {
+  const char *name;
+  std::vector<TimerAction> start; // at 0 ms
+  std::vector<TimerReaction> reactions;
+  uint64_t late_ms; // the loop first wakes this late and fires one round
+  uint64_t advance_ms;
+  std::vector<TimerTick> ticks;
+  std::optional<uint64_t> next_due_ms;
+  size_t timers_left;
+};
+
+constexpr auto kSet = TimerAction::kSet;
+constexpr auto kKill = TimerAction::kKill;
+constexpr auto kDestroy = TimerAction::kDestroyWindow;
+
+const TimerTableCase kTimerTableCases[] = {
+    {"SameDueTimeGoesBySetOrder",
+     {{kSet, 0, 7, 100}, {kSet, 1, 3, 50}, {kSet, 0, 2, 100}},
+     {},
+     0,
+     200,
+     {{50, 1, 3}, {100, 0, 7}, {100, 1, 3}, {100, 0, 2}, {150, 1, 3}, {200, 0, 7}, {200, 1, 3}, {200, 0, 2}},
+     250,
+     3},
+    {"SetAgainReplacesWithANewDueTimeAndALaterPlace",
+     {{kSet, 0, 1, 300}, {kSet, 0, 2, 100}, {kSet, 0, 1, 100}},
+     {},
+     0,
+     300,
+     {{100, 0, 2}, {100, 0, 1}, {200, 0, 2}, {200, 0, 1}, {300, 0, 2}, {300, 0, 1}},
+     400,
+     2},
+    {"SetAgainFromItsOwnTick",
+     {{kSet, 0, 1, 100}, {kSet, 0, 2, 100}},
+     {{0, 1, 100, {kSet, 0, 1, 250}}},
+     0,
+     600,
+     {{100, 0, 1},
+      {100, 0, 2},
+      {200, 0, 2},
+      {300, 0, 2},
+      {350, 0, 1},
+      {400, 0, 2},
+      {500, 0, 2},
+      {600, 0, 2},
+      {600, 0, 1}},
+     700,
+     2},
+    {"KilledInItsOwnTickWithATimerDueAtOnce",
+     {{kSet, 0, 1, 100}, {kSet, 1, 2, 100}, {kSet, 0, 3, 150}},
+     {{0, 1, 100, {kKill, 0, 1, 0}}, {0, 1, 100, {kKill, 1, 2, 0}}},
+     0,
+     300,
+     {{100, 0, 1}, {150, 0, 3}, {300, 0, 3}},
+     450,
+     1},
+    {"KilledAndSetAgainFromAnotherTick",
+     {{kSet, 0, 1, 100}, {kSet, 0, 2, 100}},
+     {{0, 1, 100, {kKill, 0, 2, 0}}, {0, 1, 100, {kSet, 0, 2, 50}}},
+     0,
+     200,
+     {{100, 0, 1}, {150, 0, 2}, {200, 0, 1}, {200, 0, 2}},
+     250,
+     2},
+    {"AWindowDestroyedFromATickTakesItsTimersDueAtOnce",
+     {{kSet, 0, 1, 100}, {kSet, 1, 1, 100}, {kSet, 1, 2, 100}, {kSet, 2, 1, 100}},
+     {{0, 1, 100, {kDestroy, 1, 0, 0}}},
+     0,
+     200,
+     {{100, 0, 1}, {100, 2, 1}, {200, 0, 1}, {200, 2, 1}},
+     300,
+     2},
+    {"ALateLoopFiresOverdueTimersByDueTimeThenBackOnThePeriod",
+     {{kSet, 0, 1, 100}, {kSet, 1, 2, 30}},
+     {},
+     250,
+     100,
+     {{250, 1, 2}, {250, 0, 1}, {280, 1, 2}, {310, 1, 2}, {340, 1, 2}, {350, 0, 1}},
+     370,
+     2},
+    {"TheLastTimerKilled",
+     {{kSet, 0, 1, 100}},
+     {{0, 1, 200, {kKill, 0, 1, 0}}},
+     0,
+     500,
+     {{100, 0, 1}, {200, 0, 1}},
+     std::nullopt,
+     0},
+};
+
+class TimerTableTest : public ManualLoopTest, public ::testing::WithParamInterface<TimerTableCase> {
+protected:
+  void Apply(const TimerAction &a) {
+    const WindowId w = m_windows[static_cast<size_t>(a.window)];
+    switch (a.kind) {
+    case TimerAction::kSet:
+      ASSERT_TRUE(m_loop.SetTimer(w, a.id, a.period_ms));
+      break;
+    case TimerAction::kKill:
+      ASSERT_TRUE(m_loop.KillTimer(w, a.id));
+      break;
+    case TimerAction::kDestroyWindow:
+      ASSERT_TRUE(m_loop.DestroyWindow(w));
+      break;
+    }
+  }
+
+  std::vector<WindowId> m_windows;
+  std::vector<TimerTick> m_ticks;
+};
+
+TEST_P(TimerTableTest, TicksComeInDueOrder) {
+  const TimerTableCase &c = GetParam();
+  for (int index = 0; index < 3; ++index) {
+    m_windows.push_back(m_loop.CreateWindow([this, index, &c](WindowId, uint32_t m, WParam id, LParam) {
+      if (m != kWmTimer)
+        return LResult{0};
+      const uint64_t at = m_loop.NowMs() - m_start;
+      m_ticks.push_back(TimerTick{at, index, id});
+      for (const TimerReaction &r : c.reactions) {
+        if (r.window == index && r.id == id && r.at_ms == at)
+          Apply(r.action);
+      }
+      return LResult{0};
+    }));
+  }
+  for (const TimerAction &a : c.start)
+    Apply(a);
+  if (c.late_ms > 0) {
+    m_loop.VirtualClock().AdvanceMs(c.late_ms);
+    m_loop.FireDueTimers();
+  }
+  m_loop.AdvanceMs(c.advance_ms);
+
+  EXPECT_EQ(m_ticks, c.ticks);
+  EXPECT_EQ(m_loop.NextDueMs(), c.next_due_ms ? std::optional<uint64_t>(m_start + *c.next_due_ms) : std::nullopt);
+  EXPECT_EQ(m_loop.TimerCount(), c.timers_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimerTableTest, ::testing::ValuesIn(kTimerTableCases),
+                         [](const auto &c) { return std::string(c.param.name); });
 
 // ---- faults --------------------------------------------------------------------
 
@@ -656,6 +828,30 @@ TEST_F(ManualLoopTest, VirtualTimeWaitsForRealWork) {
   EXPECT_EQ(answered_at[1], m_start);
   EXPECT_EQ(m_loop.NowMs() - m_start, 50u);
   close(fd);
+}
+
+TEST_F(ManualLoopTest, RealWorkStandsWhileAMarkedWatchDoes) {
+  // Virtual time stalls while the loop believes a helper is at work, so the
+  // mark must follow whichever watch of a descriptor stands, however it ends.
+  SocketPair a;
+  SocketPair b;
+  auto noop = [](int, uint32_t) {};
+  ASSERT_TRUE(m_loop.WatchSocket(a.ours(), kSocketReadable | kSocketRealWork, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable | kSocketRealWork, noop));
+  m_loop.UnwatchSocket(a.ours());
+  EXPECT_TRUE(m_loop.HasRealWork()) << "b still stands";
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable, noop));
+  EXPECT_FALSE(m_loop.HasRealWork()) << "replaced by a plain watch";
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable | kSocketRealWork, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketReadable | kSocketRealWork, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(b.ours(), kSocketRealWork, noop)) << "no events: unwatched";
+  EXPECT_FALSE(m_loop.HasRealWork());
+  const int closed = a.ours();
+  ASSERT_TRUE(m_loop.WatchSocket(closed, kSocketReadable | kSocketRealWork, noop));
+  a.CloseOurs();
+  m_loop.PollSockets(0); // forgets the closed descriptor's watch
+  EXPECT_EQ(m_loop.WatchedEvents(closed), 0u);
+  EXPECT_FALSE(m_loop.HasRealWork());
 }
 
 // ---- clock and the global loop ------------------------------------------------------
