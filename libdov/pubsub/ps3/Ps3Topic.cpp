@@ -49,6 +49,14 @@ std::string ps3TopicImpl::GetUpdateText(uint32_t &cycle, uint32_t mask) {
   return text;
 }
 
+bool ps3TopicImpl::AppendUpdateText(uint32_t &cycle, uint32_t mask, std::string &out) {
+  uint32_t newest = cycle;
+  const bool appended = m_data->AppendUpdateText(mask, cycle, newest, out);
+  if (newest > cycle)
+    cycle = newest;
+  return appended;
+}
+
 void ps3TopicImpl::ApplyUpdate(std::string_view keyed_text) {
   const size_t message_bytes = keyed_text.size();
   const uint32_t cycle = m_manager->NextCycle();
