@@ -153,7 +153,6 @@ bool WriteShortDecimal(double value, std::string &out) {
   if (!(magnitude >= 1e-4 && magnitude < 1e11))
     return false;
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  static constexpr uint64_t kUnit[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   for (size_t places = 0; places < std::size(kScale); ++places) {
     const double scaled = magnitude * kScale[places];
     if (scaled >= 1e12)
@@ -167,27 +166,31 @@ bool WriteShortDecimal(double value, std::string &out) {
     // rounding lands on this decimal too.
     if (std::fabs(scaled - rounded) > rounded * 1e-14)
       continue;
-    const auto digits = static_cast<uint64_t>(rounded);
-    char buffer[32];
-    char *at = buffer;
-    if (value < 0)
-      *at++ = '-';
-    at = std::to_chars(at, buffer + sizeof buffer, digits / kUnit[places]).ptr;
-    uint64_t fraction = digits % kUnit[places];
-    if (fraction != 0) {
-      size_t shown = places;
-      while (fraction % 10 == 0) {
-        fraction /= 10;
-        --shown;
-      }
-      *at++ = '.';
-      for (size_t i = shown; i-- > 0;) {
-        at[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      at += shown;
+    // The digits from the last: the fraction without its trailing zeros,
+    // the point when a fraction is left, then the whole part (divisions by
+    // ten only, which need no divide instruction).
+    auto digits = static_cast<uint64_t>(rounded);
+    size_t shown = places;
+    while (shown > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --shown;
     }
-    out.append(buffer, at);
+    char buffer[32];
+    char *const end = buffer + sizeof buffer;
+    char *at = end;
+    for (size_t i = 0; i < shown; ++i) {
+      *--at = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    if (shown > 0)
+      *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0);
+    if (value < 0)
+      *--at = '-';
+    out.append(at, end);
     return true;
   }
   return false;

@@ -385,6 +385,16 @@ protected:
     SetStamp(index, n);
     RaiseUpdate(n);
   }
+  // One bit for each field of the block stamped after the threshold, found
+  // in one pass over the block's line of numbers: a write pass then visits
+  // the few fields that changed, not the whole block.
+  uint32_t LaterInBlock(size_t block, uint32_t threshold) const {
+    const uint32_t *stamps = m_stamps.data() + block * kStampBlock;
+    uint32_t later = 0;
+    for (size_t k = 0; k < kStampBlock; ++k)
+      later |= static_cast<uint32_t>(stamps[k] > threshold) << k;
+    return later;
+  }
   T &Self() { return static_cast<T &>(*this); }
   const T &Self() const { return static_cast<const T &>(*this); }
   xxxIField *NestedAt(int index) { return Self().Nested(index); }
@@ -540,9 +550,12 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
       break;
     std::string_view tag = reader.TakeName(32, 31);
     // A tag is a few characters: looked through in place, not by a call.
-    if (auto bar = std::find(tag.begin(), tag.end(), '|'); bar != tag.end()) {
+    size_t bar = 0;
+    while (bar < tag.size() && tag[bar] != '|')
+      ++bar;
+    if (bar < tag.size()) {
       // The tail of a value that was not consumed.
-      tag.remove_prefix(static_cast<size_t>(bar - tag.begin()) + 1);
+      tag.remove_prefix(bar + 1);
       if (!tag.empty() && tag.front() == '}') {
         reader.Skip();
         break;
@@ -579,12 +592,13 @@ uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint
   uint32_t result = 0;
   const auto &table = T::Table();
   const bool membersLater = m_membersBound > threshold;
-  for (size_t block = 0; block * kStampBlock < table.size(); ++block) {
+  const size_t blocks = (table.size() + kStampBlock - 1) / kStampBlock;
+  for (size_t block = 0; block < blocks; ++block) {
     // A block stamped no later than the threshold has no scalar to write,
     // and a record touched no later by its members has no member to write.
     uint32_t fields = membersLater ? table.WrittenNested(block) : 0u;
     if (m_stampBlocks[block] > threshold)
-      fields |= table.WrittenScalars(block);
+      fields |= LaterInBlock(block, threshold) & table.WrittenScalars(block);
     for (; fields != 0; fields &= fields - 1) {
       const size_t i = block * kStampBlock + static_cast<size_t>(std::countr_zero(fields));
       const auto &spec = table[i];
