@@ -285,6 +285,30 @@ TEST(TaggedRecord, PricesReadAsTheFullNumberReaderReadsThem) {
   EXPECT_TRUE(std::signbit(read("-0"))) << "the sign of a zero is kept";
 }
 
+TEST(TaggedRecord, SizesReadAsTheIntegerReaderReadsThem) {
+  const struct {
+    const char *text;
+    int64_t value;
+  } cases[] = {{"143", 143},
+               {"-7", -7},
+               {"+7", 7},
+               {" 7", 7},
+               {"7x", 7},
+               {"1.5", 1},
+               {"", 0},
+               {"-", 0},
+               {"00000000000007", 7},
+               {"2147483648", 2147483648LL},
+               {"12345678901234", 12345678901234LL},
+               {"123456789012345", 12345678901234LL}};
+  for (const auto &c : cases) {
+    Tarv3Security record("ABC");
+    Merge(record, std::string("{vBz=") + c.text + "|vAz=9|}", 100);
+    EXPECT_EQ(record.GetValues().vBz, static_cast<int32_t>(static_cast<uint32_t>(c.value))) << c.text;
+    EXPECT_EQ(record.GetValues().vAz, 9) << c.text << ": the next field still merges";
+  }
+}
+
 TEST(TaggedRecord, AppendTextAddsTheKeyedTextOrLeavesTheBufferAlone) {
   Tarv3Security record("ABC");
   Merge(record, "{vBp=5|}", 100);
