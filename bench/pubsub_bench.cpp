@@ -47,6 +47,13 @@ public:
     newest = std::max(newest, threshold);
     return std::move(*text);
   }
+  bool AppendUpdateText(uint32_t mask, uint32_t since, uint32_t &newest, std::string &out) override {
+    uint32_t threshold = since;
+    if (!m_record.AppendText(out, threshold, mask))
+      return false;
+    newest = std::max(newest, threshold);
+    return true;
+  }
   void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
     m_record.DecodeText(keyed_text, update_number);
   }

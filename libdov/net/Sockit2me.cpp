@@ -732,7 +732,7 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
   return 0;
 }
 
-int Sockit2me_Base::SendDataBatch(const std::vector<std::string> &messages) {
+int Sockit2me_Base::SendDataBatch(std::span<const std::string> messages) {
   if (m_state != Connected) {
     BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendDataBatch(%lu messages) but state=%s", Name(),
               static_cast<unsigned long>(messages.size()), GetStateName(m_state).c_str());

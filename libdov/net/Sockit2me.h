@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,10 @@ public:
   // that one write can carry them all. A message of size 0, or one too
   // large for its frame, is left out (logged). 0 queued, -1 not connected
   // or the ring full (as SendData).
-  int SendDataBatch(const std::vector<std::string> &messages);
+  int SendDataBatch(std::span<const std::string> messages);
+  int SendDataBatch(const std::vector<std::string> &messages) {
+    return SendDataBatch(std::span<const std::string>(messages));
+  }
   // The oldest received message (zero-terminated; the size excludes the
   // zero), or none.
   std::unique_ptr<char[]> GetRecvData(size_t &size);

@@ -55,6 +55,14 @@ std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_
   return std::move(*text);
 }
 
+bool Tarv3TopicData::AppendUpdateText(uint32_t mask, uint32_t since, uint32_t &newest, std::string &out) {
+  uint32_t threshold = since;
+  if (!m_record->AppendText(out, threshold, mask))
+    return false;
+  newest = std::max(newest, threshold);
+  return true;
+}
+
 void Tarv3TopicData::DecodeText(std::string_view keyedText, uint32_t updateNumber) {
   m_record->DecodeText(keyedText, updateNumber);
 }

@@ -51,6 +51,7 @@ public:
   void Release() override { m_record->Release(); }
   std::string GetName() const override { return m_record->GetKey(); }
   std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override;
+  bool AppendUpdateText(uint32_t mask, uint32_t since, uint32_t &newest, std::string &out) override;
   void DecodeText(std::string_view text, uint32_t updateNumber) override;
   void ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) override;
   dov::Tarv3Security *Record() const { return m_record; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
@@ -68,6 +69,18 @@ TEST_F(QuoteProcessorTest, TopicTextsCarryTheRecordsFields) {
   EXPECT_EQ(ibm->GetUpdateText(0x82, 50, newest), "") << "nothing newer";
   ibm->ClearUnsuppliedFields(0x82, 51);
   EXPECT_EQ(ibm->GetUpdateText(0x100000, 50, newest), "IBM={Hi=0|}");
+}
+
+TEST_F(QuoteProcessorTest, TopicTextsAppendToASendersBuffer) {
+  dov::ps3TopicData *ibm = m_processor.GetTopicData("IBM");
+  ibm->DecodeText("IBM={vBp=10|vAp=11|Hi=12|}", 50);
+  std::string out = "MSFT={vBp=1|}";
+  uint32_t newest = 0;
+  EXPECT_TRUE(ibm->AppendUpdateText(0x82, 0, newest, out));
+  EXPECT_EQ(out, "MSFT={vBp=1|}IBM={vAp=11|vBp=10|}");
+  EXPECT_EQ(newest, 50u);
+  EXPECT_FALSE(ibm->AppendUpdateText(0x82, 50, newest, out)) << "nothing newer";
+  EXPECT_EQ(out, "MSFT={vBp=1|}IBM={vAp=11|vBp=10|}");
 }
 
 TEST_F(QuoteProcessorTest, UnnamedConnectsGoRoundTheList) {

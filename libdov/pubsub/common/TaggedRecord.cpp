@@ -1,8 +1,10 @@
 #include "libdov/pubsub/common/TaggedRecord.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -31,6 +33,43 @@ int64_t ParseInt(std::string_view text) {
   return negative ? -value : value;
 }
 
+// A price or size as the feed nearly always writes it: an optional '-',
+// digits, an optional point and more digits, at most 15 digits in all. The
+// digits and the power of ten are exact doubles, so one division rounds the
+// value as the full reader does. False for any other text.
+bool ParsePlainDecimal(std::string_view text, double &value) {
+  static constexpr double kPowerOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr ptrdiff_t kMostDigits = 15;
+  const char *at = text.data();
+  const char *const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative)
+    ++at;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // Past 15 digits the number is thrown away, so its wrap does not matter.
+  uint64_t digits = 0;
+  const char *const whole = at;
+  for (; at != end && isDigit(*at); ++at)
+    digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+  const ptrdiff_t wholeDigits = at - whole;
+  ptrdiff_t places = 0;
+  if (at != end && *at == '.' && wholeDigits > 0) {
+    const char *const fraction = ++at;
+    for (; at != end && isDigit(*at); ++at)
+      digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    places = at - fraction;
+  }
+  if (at != end || wholeDigits == 0 || wholeDigits + places > kMostDigits)
+    return false;
+  value = static_cast<double>(digits);
+  if (places > 0)
+    value /= kPowerOfTen[places];
+  if (negative)
+    value = -value;
+  return true;
+}
+
 double ParseDouble(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsTextBlank(text[i]))
@@ -38,6 +77,8 @@ double ParseDouble(std::string_view text) {
   if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
     ++i;
   double value = 0;
+  if (ParsePlainDecimal(text.substr(i), value))
+    return value;
   auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
   (void)end;
   return error == std::errc() ? value : 0.0;
@@ -53,25 +94,6 @@ const std::string &SharedText::Text() const {
   return m_text ? *m_text : empty;
 }
 
-std::string_view xxTextReader::TakeUntil(char stop, int maxConsume, int maxKeep) {
-  int32_t start = m_position;
-  int taken = 0;
-  while (taken < maxConsume && !AtEnd() && m_text[m_position] != stop) {
-    ++m_position;
-    ++taken;
-  }
-  if (!m_text)
-    return {};
-  return std::string_view(m_text + start, static_cast<size_t>(std::min(taken, maxKeep)));
-}
-
-std::string_view xxTextReader::TakeName(int maxConsume, int maxKeep) {
-  std::string_view name = TakeUntil('=', maxConsume, maxKeep);
-  if (!AtEnd() && Peek() == '=')
-    Skip();
-  return name;
-}
-
 void xxTextReader::SkipBlanks() {
   while (!AtEnd() && IsTextBlank(m_text[m_position]))
     ++m_position;
@@ -80,7 +102,10 @@ void xxTextReader::SkipBlanks() {
 int64_t xxTextReader::ReadInt() { return ParseInt(TakeUntil('|', 15, 14)); }
 
 double xxTextReader::ReadDouble() {
-  double value = ParseDouble(TakeUntil('|', 36, 35));
+  const std::string_view text = TakeUntil('|', 36, 35);
+  double value = 0;
+  if (!ParsePlainDecimal(text, value))
+    value = ParseDouble(text);
   Skip();
   return value;
 }
@@ -128,37 +153,44 @@ bool WriteShortDecimal(double value, std::string &out) {
   if (!(magnitude >= 1e-4 && magnitude < 1e11))
     return false;
   static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  static constexpr uint64_t kUnit[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   for (size_t places = 0; places < std::size(kScale); ++places) {
     const double scaled = magnitude * kScale[places];
     if (scaled >= 1e12)
       return false;
-    const double rounded = std::round(scaled);
+    // Rounded without a library call: scaled is below 1e12, so a half added
+    // and the fraction dropped rounds it; where that differs from round() (a
+    // fraction a hair below a half, carried up by the addition) neither
+    // result passes the test below.
+    const auto rounded = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
     // Far inside half a unit of the twelfth digit, so the general form's
     // rounding lands on this decimal too.
     if (std::fabs(scaled - rounded) > rounded * 1e-14)
       continue;
-    const auto digits = static_cast<uint64_t>(rounded);
-    char buffer[32];
-    char *at = buffer;
-    if (value < 0)
-      *at++ = '-';
-    at = std::to_chars(at, buffer + sizeof buffer, digits / kUnit[places]).ptr;
-    uint64_t fraction = digits % kUnit[places];
-    if (fraction != 0) {
-      size_t shown = places;
-      while (fraction % 10 == 0) {
-        fraction /= 10;
-        --shown;
-      }
-      *at++ = '.';
-      for (size_t i = shown; i-- > 0;) {
-        at[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      at += shown;
+    // The digits from the last: the fraction without its trailing zeros,
+    // the point when a fraction is left, then the whole part (divisions by
+    // ten only, which need no divide instruction).
+    auto digits = static_cast<uint64_t>(rounded);
+    size_t shown = places;
+    while (shown > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --shown;
     }
-    out.append(buffer, at);
+    char buffer[32];
+    char *const end = buffer + sizeof buffer;
+    char *at = end;
+    for (size_t i = 0; i < shown; ++i) {
+      *--at = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    if (shown > 0)
+      *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0);
+    if (value < 0)
+      *--at = '-';
+    out.append(at, end);
     return true;
   }
   return false;
@@ -339,6 +371,11 @@ bool ScalarCoding::Reset(FieldCoding coding, void *value, const void *initial, u
 }
 
 void xxObject_base::Touch(uint32_t n) {
+  m_membersBound = std::max(m_membersBound, n);
+  RaiseUpdate(n);
+}
+
+void xxObject_base::RaiseUpdate(uint32_t n) {
   if (n <= m_update)
     return;
   m_update = n;
@@ -353,7 +390,7 @@ uint32_t xxObject_base::GetCurrentUpdateNumber() const {
 
 void xxObject_base::SetDeleted(bool deleted) {
   m_deleted = deleted;
-  Touch(GetCurrentUpdateNumber());
+  RaiseUpdate(GetCurrentUpdateNumber());
 }
 
 } // namespace dov

@@ -19,7 +19,9 @@
 //
 // Records and collections are used by one thread (the quote sessions'); no
 // lock is taken.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -72,10 +74,29 @@ public:
 
   // Consumes at most maxConsume characters up to (not including) stop and
   // returns the first maxKeep of them.
-  std::string_view TakeUntil(char stop, int maxConsume, int maxKeep);
+  std::string_view TakeUntil(char stop, int maxConsume, int maxKeep) {
+    if (!m_text)
+      return {};
+    // Every tag and value of a merge passes here: one bounded scan, where a
+    // test of the end and the bound for each character cost more than the
+    // characters themselves.
+    const char *begin = m_text + m_position;
+    const char *end = begin + std::clamp<int64_t>(int64_t{m_length} - m_position, 0, std::max(maxConsume, 0));
+    const char *at = begin;
+    while (at != end && *at != stop)
+      ++at;
+    const auto taken = static_cast<int32_t>(at - begin);
+    m_position += taken;
+    return std::string_view(begin, static_cast<size_t>(std::min(taken, maxKeep)));
+  }
   // A tag or key: at most maxConsume characters up to '=', the first maxKeep
   // kept; the '=' is consumed when it ends them.
-  std::string_view TakeName(int maxConsume, int maxKeep);
+  std::string_view TakeName(int maxConsume, int maxKeep) {
+    std::string_view name = TakeUntil('=', maxConsume, maxKeep);
+    if (Peek() == '=')
+      Skip();
+    return name;
+  }
   void SkipBlanks();
 
   // Signed decimal of the first 14 of at most 15 characters up to '|'
@@ -142,6 +163,9 @@ public:
   // key '=' record, or nothing when no more than an empty group or a '|'
   // would follow the key; threshold is raised to the last update carried.
   virtual std::optional<std::string> EncodeText(uint32_t &threshold, uint32_t mask) const = 0;
+  // The same text appended to out (false, out as it was, for nothing), so
+  // that a writer of many records needs no text of each.
+  virtual bool AppendText(std::string &out, uint32_t &threshold, uint32_t mask) const = 0;
   // The key is the text before the first '='; n 0 means the current number.
   virtual void DecodeText(std::string_view text, uint32_t n) = 0;
   // A new record of the same kind with the values and no update numbers
@@ -160,6 +184,8 @@ public:
 
   int32_t AddRef() override { return ++m_refs; }
   uint32_t GetUpdateNumber() const override { return m_update; }
+  // Nested members pass their numbers up this way, so the highest number
+  // given here bounds every member's.
   void Touch(uint32_t n) override;
   uint32_t GetCurrentUpdateNumber() const override;
   xxxIField *GetParent() const override { return m_parent; }
@@ -169,10 +195,17 @@ public:
   int32_t RefCount() const { return m_refs; }
 
 protected:
+  // Touch for a change of the record itself (a field, the key, the deletion):
+  // it leaves the members' bound alone.
+  void RaiseUpdate(uint32_t n);
+
   int32_t m_refs = 1;
   uint32_t m_update = 0;
   xxxIField *m_parent = nullptr;
   bool m_deleted = false;
+  // The highest number given to Touch: no nested member is stamped later, so
+  // a write pass past it asks none of them (they lie out in the record).
+  uint32_t m_membersBound = 0;
 };
 
 // How a field travels in the text.
@@ -194,7 +227,21 @@ template <class Values> struct FieldSpec {
 // The fields of a record kind in writing order, with a lookup by tag.
 template <class Values> class FieldTable {
 public:
+  // At most this many fields, numbered in blocks of kBlock.
+  static constexpr size_t kMaxFields = 128;
+  static constexpr size_t kBlock = 16;
+  static constexpr size_t kBlocks = kMaxFields / kBlock;
+
   FieldTable(std::initializer_list<FieldSpec<Values>> specs) : m_specs(specs) {
+    for (size_t i = 0; i < m_specs.size() && i < kMaxFields; ++i) {
+      const auto bit = static_cast<uint16_t>(1u << (i % kBlock));
+      if (!m_specs[i].written)
+        continue;
+      if (m_specs[i].coding == FieldCoding::Nested)
+        m_nested[i / kBlock] |= bit;
+      else
+        m_scalars[i / kBlock] |= bit;
+    }
     for (size_t i = 0; i < m_specs.size(); ++i) {
       const std::string_view tag = m_specs[i].tag;
       if (tag.size() > kShortTag) {
@@ -228,6 +275,10 @@ public:
   }
   const FieldSpec<Values> &operator[](size_t i) const { return m_specs[i]; }
   size_t size() const { return m_specs.size(); }
+  // The written fields of a block, one bit each from its first field: the
+  // scalars, and the nested members (whose numbers lie with the members).
+  uint16_t WrittenScalars(size_t block) const { return m_scalars[block]; }
+  uint16_t WrittenNested(size_t block) const { return m_nested[block]; }
 
 private:
   static constexpr size_t kShortTag = 8;
@@ -244,8 +295,9 @@ private:
   };
   static ShortTag Pack(std::string_view tag) {
     ShortTag key;
-    if (!tag.empty())
-      std::memcpy(&key.bytes, tag.data(), tag.size());
+    // By hand: a copy whose length only the tag knows is a library call.
+    for (size_t i = 0; i < tag.size(); ++i)
+      key.bytes |= uint64_t{static_cast<uint8_t>(tag[i])} << (8 * i);
     key.length = tag.size();
     return key;
   }
@@ -254,6 +306,8 @@ private:
   }
 
   std::vector<FieldSpec<Values>> m_specs;
+  std::array<uint16_t, kBlocks> m_scalars{};
+  std::array<uint16_t, kBlocks> m_nested{};
   std::array<Slot, kSlots> m_slots{};
   std::unordered_map<std::string_view, int> m_index;
 };
@@ -272,10 +326,12 @@ struct ScalarCoding {
 //   using Values = ...;              the value block
 //   static const FieldTable<Values> &Table();
 //   xxxIField *Nested(int index);    its nested members
-// and may replace the hooks below.
+// and may replace the hooks below by declaring its own (making this base a
+// friend when they are not public); they are found at compile time, as the
+// kinds are final, so that the merge and the write pass call them inline.
 template <class T, class Values> class xxObject : public xxObject_base {
 public:
-  static constexpr size_t kMaxFields = 128;
+  static constexpr size_t kMaxFields = FieldTable<Values>::kMaxFields;
 
   int32_t Release() override {
     int32_t left = --m_refs;
@@ -290,6 +346,7 @@ public:
   void Decode(xxTextReader &reader, uint32_t n) override;
   uint32_t Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const override;
   std::optional<std::string> EncodeText(uint32_t &threshold, uint32_t mask) const override;
+  bool AppendText(std::string &out, uint32_t &threshold, uint32_t mask) const override;
   void DecodeText(std::string_view text, uint32_t n) override;
   xxIObject *Clone() const override;
 
@@ -302,14 +359,21 @@ public:
 
 protected:
   // Hooks of a kind: a field merged its own way (true when handled), a rule
-  // after a braced merge, and whether a field goes with a mask.
-  virtual bool MergeSpecial(int, xxTextReader &, uint32_t) { return false; }
-  virtual void AfterMerge(uint32_t) {}
-  virtual bool Eligible(int index, uint32_t mask) const {
-    uint32_t groups = T::Table()[index].groups;
-    return groups == 0 || (groups & mask) != 0;
+  // after a braced merge, and a field the kind holds back from a mask that
+  // its groups take (a field goes with a mask when its groups are 0 or share
+  // a bit with it, and the kind does not hold it back). What the hooks of
+  // one merge share is the kind's MergeState, made for each merge on its
+  // stack rather than kept in the record, which a merge finds cold.
+  struct MergeState {};
+  bool MergeSpecial(int, xxTextReader &, uint32_t, MergeState &) { return false; }
+  void AfterMerge(uint32_t, MergeState &) {}
+  bool HeldBack(int, uint32_t) const { return false; }
+
+  static bool GroupsTake(uint32_t groups, uint32_t mask) { return groups == 0 || (groups & mask) != 0; }
+  bool Eligible(const FieldSpec<Values> &spec, int index, uint32_t mask) const {
+    return GroupsTake(spec.groups, mask) && !Self().HeldBack(index, mask);
   }
-  void MergeScalar(int index, xxTextReader &reader, uint32_t n);
+  void MergeScalar(const FieldSpec<Values> &spec, int index, xxTextReader &reader, uint32_t n);
   // Every write of a field's update number goes through here, so that the
   // block's highest number stays an upper bound of its fields'.
   void SetStamp(int index, uint32_t n) {
@@ -319,19 +383,33 @@ protected:
   }
   void Stamp(int index, uint32_t n) {
     SetStamp(index, n);
-    Touch(n);
+    RaiseUpdate(n);
   }
-  xxxIField *NestedAt(int index) { return static_cast<T *>(this)->Nested(index); }
-  const xxxIField *NestedAt(int index) const { return const_cast<T *>(static_cast<const T *>(this))->Nested(index); }
+  // One bit for each field of the block stamped after the threshold, found
+  // in one pass over the block's line of numbers: a write pass then visits
+  // the few fields that changed, not the whole block.
+  uint32_t LaterInBlock(size_t block, uint32_t threshold) const {
+    const uint32_t *stamps = m_stamps.data() + block * kStampBlock;
+    uint32_t later = 0;
+    for (size_t k = 0; k < kStampBlock; ++k)
+      later |= static_cast<uint32_t>(stamps[k] > threshold) << k;
+    return later;
+  }
+  T &Self() { return static_cast<T &>(*this); }
+  const T &Self() const { return static_cast<const T &>(*this); }
+  xxxIField *NestedAt(int index) { return Self().Nested(index); }
+  const xxxIField *NestedAt(int index) const { return const_cast<T &>(Self()).Nested(index); }
 
   // The highest update number of each block of kStampBlock fields, beside
   // the record's header: a write pass skips a block stamped no later than
   // its threshold without reading the block's own numbers, which lie further
   // into the record.
-  static constexpr size_t kStampBlock = 16;
-  std::array<uint32_t, kMaxFields / kStampBlock> m_stampBlocks{};
+  static constexpr size_t kStampBlock = FieldTable<Values>::kBlock;
+  std::array<uint32_t, FieldTable<Values>::kBlocks> m_stampBlocks{};
   Values m_values{};
-  std::array<uint32_t, kMaxFields> m_stamps{};
+  // A block's numbers in one line of their own (which starts the record on
+  // a line too).
+  alignas(kStampBlock * sizeof(uint32_t)) std::array<uint32_t, kMaxFields> m_stamps{};
 };
 
 // A field whose value is a keyed collection of records T, in the order they
@@ -445,8 +523,8 @@ private:
 
 // ---- template definitions ----
 
-template <class T, class Values> void xxObject<T, Values>::MergeScalar(int index, xxTextReader &reader, uint32_t n) {
-  const auto &spec = T::Table()[index];
+template <class T, class Values>
+void xxObject<T, Values>::MergeScalar(const FieldSpec<Values> &spec, int index, xxTextReader &reader, uint32_t n) {
   if (ScalarCoding::Merge(spec.coding, spec.at(m_values), spec.width, reader))
     Stamp(index, n);
 }
@@ -461,6 +539,7 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
   }
   reader.Skip();
   const auto &table = T::Table();
+  typename T::MergeState state{};
   for (;;) {
     char c = reader.Peek();
     if (c == '}') {
@@ -470,7 +549,11 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
     if (c == '\0' || c == '\xff')
       break;
     std::string_view tag = reader.TakeName(32, 31);
-    if (auto bar = tag.find('|'); bar != std::string_view::npos) {
+    // A tag is a few characters: looked through in place, not by a call.
+    size_t bar = 0;
+    while (bar < tag.size() && tag[bar] != '|')
+      ++bar;
+    if (bar < tag.size()) {
       // The tail of a value that was not consumed.
       tag.remove_prefix(bar + 1);
       if (!tag.empty() && tag.front() == '}') {
@@ -481,7 +564,7 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
     int index = table.Find(tag);
     if (index < 0)
       continue;
-    if (MergeSpecial(index, reader, n))
+    if (Self().MergeSpecial(index, reader, n, state))
       continue;
     const auto &spec = table[index];
     if (spec.coding == FieldCoding::Nested) {
@@ -493,10 +576,10 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
       nested->Decode(reader, n);
       nested->Touch(n);
     } else {
-      MergeScalar(index, reader, n);
+      MergeScalar(spec, index, reader, n);
     }
   }
-  AfterMerge(n);
+  Self().AfterMerge(n, state);
 }
 
 template <class T, class Values>
@@ -508,40 +591,61 @@ uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint
   out.Put('{');
   uint32_t result = 0;
   const auto &table = T::Table();
-  for (size_t i = 0; i < table.size(); ++i) {
-    const auto &spec = table[i];
-    if (!spec.written)
-      continue;
-    const xxxIField *nested = nullptr;
-    uint32_t stamp = 0;
-    if (spec.coding == FieldCoding::Nested) {
-      // A nested member lies out in the record: asked for its number only
-      // when the mask takes it.
-      if (!Eligible(static_cast<int>(i), mask))
-        continue;
-      nested = NestedAt(spec.nested);
-      if (!nested)
-        continue;
-      stamp = nested->GetUpdateNumber();
-      if (stamp <= threshold)
-        continue;
-    } else {
-      if (m_stampBlocks[i / kStampBlock] <= threshold)
-        continue;
-      stamp = m_stamps[i];
-      if (stamp <= threshold || !Eligible(static_cast<int>(i), mask))
-        continue;
+  const bool membersLater = m_membersBound > threshold;
+  const size_t blocks = (table.size() + kStampBlock - 1) / kStampBlock;
+  for (size_t block = 0; block < blocks; ++block) {
+    // A block stamped no later than the threshold has no scalar to write,
+    // and a record touched no later by its members has no member to write.
+    uint32_t fields = membersLater ? table.WrittenNested(block) : 0u;
+    if (m_stampBlocks[block] > threshold)
+      fields |= LaterInBlock(block, threshold) & table.WrittenScalars(block);
+    for (; fields != 0; fields &= fields - 1) {
+      const size_t i = block * kStampBlock + static_cast<size_t>(std::countr_zero(fields));
+      const auto &spec = table[i];
+      const xxxIField *nested = nullptr;
+      uint32_t stamp = 0;
+      if (spec.coding == FieldCoding::Nested) {
+        // Asked for its number only when the mask takes it.
+        if (!Eligible(spec, static_cast<int>(i), mask))
+          continue;
+        nested = NestedAt(spec.nested);
+        if (!nested)
+          continue;
+        stamp = nested->GetUpdateNumber();
+        if (stamp <= threshold)
+          continue;
+      } else {
+        stamp = m_stamps[i];
+        if (stamp <= threshold || !Eligible(spec, static_cast<int>(i), mask))
+          continue;
+      }
+      out.Write(spec.tag);
+      out.Put('=');
+      if (nested)
+        nested->Encode(out, threshold, mask);
+      else
+        ScalarCoding::Write(spec.coding, spec.at(const_cast<Values &>(m_values)), out);
+      result = std::max(result, stamp);
     }
-    out.Write(spec.tag);
-    out.Put('=');
-    if (nested)
-      nested->Encode(out, threshold, mask);
-    else
-      ScalarCoding::Write(spec.coding, spec.at(const_cast<Values &>(m_values)), out);
-    result = std::max(result, stamp);
   }
   out.Put('}');
   return result;
+}
+
+template <class T, class Values>
+bool xxObject<T, Values>::AppendText(std::string &out, uint32_t &threshold, uint32_t mask) const {
+  const size_t start = out.size();
+  out += Self().GetKey();
+  out.push_back('=');
+  const size_t record = out.size();
+  xxTextWriter writer(out);
+  const uint32_t last = Encode(writer, threshold, mask);
+  if (out.size() - record <= 2) {
+    out.resize(start);
+    return false;
+  }
+  threshold = last;
+  return true;
 }
 
 template <class T, class Values>
@@ -549,14 +653,8 @@ std::optional<std::string> xxObject<T, Values>::EncodeText(uint32_t &threshold, 
   std::string text;
   // Room for a key and a few changed fields in one allocation.
   text.reserve(96);
-  text = GetKey();
-  text.push_back('=');
-  size_t start = text.size();
-  xxTextWriter out(text);
-  uint32_t last = Encode(out, threshold, mask);
-  if (text.size() - start <= 2)
+  if (!AppendText(text, threshold, mask))
     return std::nullopt;
-  threshold = last;
   return text;
 }
 

@@ -31,11 +31,6 @@ bool ReplaceFixedKey(char *field, size_t width, std::string_view key) {
   return true;
 }
 
-// The first 24 fields of the stock quote record are the 'v' block.
-constexpr int kVBlockFields = 24;
-
-bool IsOverTheCounterType(uint8_t type) { return type == 16 || type == 17 || type == 37 || type == 39; }
-
 } // namespace
 
 // ---- Tarv3MktMaker ----
@@ -85,8 +80,7 @@ void Tarv3MktMaker::SetKey(std::string_view key) {
   if (!ReplaceFixedKey(m_values.MMid, 16, key))
     return;
   uint32_t n = GetCurrentUpdateNumber();
-  SetStamp(Table().Find("MMid"), n);
-  Touch(n);
+  Stamp(Table().Find("MMid"), n);
 }
 
 // ---- Tarv3XpressSecurityStatus ----
@@ -254,15 +248,7 @@ void Tarv3Security::SetKey(std::string_view key) {
   if (!ReplaceFixedKey(m_values.Sym, 20, key))
     return;
   uint32_t n = GetCurrentUpdateNumber();
-  SetStamp(Table().Find("Sym"), n);
-  Touch(n);
-}
-
-bool Tarv3Security::IsProbe() const {
-  // "XYZ" in any case, read in place: every merged field asks. Only 'X' and
-  // 'x' give 'x' with the case bit set, and so on.
-  const char *s = m_values.Sym;
-  return (s[0] | 0x20) == 'x' && (s[1] | 0x20) == 'y' && (s[2] | 0x20) == 'z' && s[3] == '\0';
+  Stamp(Table().Find("Sym"), n);
 }
 
 double Tarv3Security::GetTradeDateTime() {
@@ -273,14 +259,7 @@ double Tarv3Security::GetTradeDateTime() {
   return static_cast<double>(ofDay / plat::kFileTimePerMs) / 1000.0;
 }
 
-void Tarv3Security::Decode(xxTextReader &reader, uint32_t n) {
-  m_probeLastMerged = false;
-  xxObject::Decode(reader, n);
-}
-
-bool Tarv3Security::MergeSpecial(int index, xxTextReader &reader, uint32_t n) {
-  if (!IsProbe())
-    return false;
+bool Tarv3Security::MergeProbeField(int index, xxTextReader &reader, uint32_t n, MergeState &state) {
   static const int kBid = Table().Find("vBp");
   static const int kLast = Table().Find("vLp");
   if (index == kBid) {
@@ -295,23 +274,15 @@ bool Tarv3Security::MergeSpecial(int index, xxTextReader &reader, uint32_t n) {
     Stamp(kBid, n);
     m_values.vLp = GetTradeDateTime();
     Stamp(kLast, n);
-    m_probeLastMerged = true;
+    state.lastPriceMerged = true;
   }
   return true;
 }
 
-void Tarv3Security::AfterMerge(uint32_t n) {
-  if (!IsProbe() || m_probeLastMerged)
-    return;
+void Tarv3Security::StampProbeLastPrice(uint32_t n) {
   static const int kLast = Table().Find("vLp");
   m_values.vLp = GetTradeDateTime();
   Stamp(kLast, n);
-}
-
-bool Tarv3Security::Eligible(int index, uint32_t mask) const {
-  if (index < kVBlockFields && IsOverTheCounterType(m_values.ST) && !(mask & kGroupOtcLevel1))
-    return false;
-  return xxObject::Eligible(index, mask);
 }
 
 // ---- Tarv3Quotes ----
@@ -328,11 +299,10 @@ const FieldTable<QuotesValues> &Tarv3Quotes::Table() {
 void Tarv3Quotes::SetKey(std::string_view key) {
   m_values.Name.Assign(key);
   uint32_t n = GetCurrentUpdateNumber();
-  SetStamp(0, n);
-  Touch(n);
+  Stamp(0, n);
 }
 
-bool Tarv3Quotes::MergeSpecial(int index, xxTextReader &reader, uint32_t n) {
+bool Tarv3Quotes::MergeSpecial(int index, xxTextReader &reader, uint32_t n, MergeState &) {
   if (index != 0)
     return false;
   // The root's name is replaced and stamped without comparing.

@@ -93,27 +93,36 @@ using MktMakerList = xxxFieldColl<Tarv3MktMaker>;
 using XpressStatusList = xxxFieldColl<Tarv3XpressSecurityStatus>;
 
 struct SecurityValues {
+  // What a level-1 update merges and its write pass reads lies together at
+  // the front: the symbol, the security type (which decides who is sent the
+  // 'v' block), the bid, ask and last with their sizes in the first 64
+  // bytes, then the rest of the 'v' block.
   char Sym[21] = {};
-  double Dp = 0, Cp = 0, vCp = 0, Bp = 0, Lp = 0, Ap = 0;
+  uint8_t ST = 255;
+  char vXid[4] = {};
+  char vMk = ' ';
+  uint8_t vTk = 255, vbB = 255, vbA = 255, vLP = 255;
+  double vBp = 0, vAp = 0, vLp = 0;
+  int32_t vBz = 0, vAz = 0;
+  double vCp = 0, vHp = 0, vLop = 0, vOp = 0, vOpI = 0, vSp = 0, vWap = 0, vYp = 0;
+  int32_t vLt = 0, vCv = 0, vCpv = 0, vIv = 0, VWv = 0;
+  // The rest.
+  double Dp = 0, Cp = 0, Bp = 0, Lp = 0, Ap = 0;
   PackedTimestamp Ltm;
-  double vHp = 0, vAp = 0, Nc = 0, vBp = 0, Hi = 0, vOpI = 0, vLp = 0, Lo = 0, vSp = 0, Xs = 0, vWap = 0, vOp = 0,
-         LAp = 0, LBp = 0;
+  double Nc = 0, Hi = 0, Lo = 0, Xs = 0, LAp = 0, LBp = 0;
   PackedTimestamp UpTm;
-  double vLop = 0, vZp = 0;
-  char vXid[4] = {}, vCC[4] = {};
-  int32_t vBz = 0, vCv = 0, vCpv = 0, vLt = 0, vAz = 0, Qz = 0, vIv = 0, LAz = 0, LBz = 0;
+  double vZp = 0;
+  char vCC[4] = {};
+  int32_t Qz = 0, LAz = 0, LBz = 0;
   SharedText BBc, Amm;
   int32_t SosZ = 0, BBu = 0, Bz = 0, Vm = 0;
   SharedText Snm, Bmm;
   int32_t Az = 0, Ac = 0, Bc = 0;
-  uint8_t Ocl = 255, Dt = 255, Scls = 255, ST = 255, SosT = 255;
-  char vMk = ' ';
-  uint8_t Lk = 255, BBm = 255, Ak = 255, Api = 255, Lt = 255, vTk = 255, Be = 255, U7 = 255, Bk = 255, Bpi = 255,
-          Li = 255, Ae = 255, Cst = 255, X = 255, St = 255, Tk = 255, Od = 255, BBi = 255;
-  double vYp = 0;
-  uint8_t vbB = 255, vbA = 255, vLP = 255, LAx = 255, LBx = 255, LAq = 255, LBq = 255;
+  uint8_t Ocl = 255, Dt = 255, Scls = 255, SosT = 255;
+  uint8_t Lk = 255, BBm = 255, Ak = 255, Api = 255, Lt = 255, Be = 255, U7 = 255, Bk = 255, Bpi = 255, Li = 255,
+          Ae = 255, Cst = 255, X = 255, St = 255, Tk = 255, Od = 255, BBi = 255;
+  uint8_t LAx = 255, LBx = 255, LAq = 255, LBq = 255;
   SharedText Div;
-  int32_t VWv = 0;
   uint32_t VAd = 0;
   int32_t TS = -1;
   double Bt = 0;
@@ -122,7 +131,9 @@ struct SecurityValues {
   SharedText vMT;
 };
 
-// The stock quote record of one symbol, keyed by its symbol.
+// The stock quote record of one symbol, keyed by its symbol. Like every
+// record it starts a line (its update numbers do), so that a level-1 update
+// meets the header, its values and their numbers in three lines.
 class Tarv3Security final : public xxObject<Tarv3Security, SecurityValues> {
 public:
   using Values = SecurityValues;
@@ -151,22 +162,41 @@ public:
   // price of the latency probe symbol "XYZ".
   static double GetTradeDateTime();
 
-  void Decode(xxTextReader &reader, uint32_t n) override;
-
-protected:
-  bool MergeSpecial(int index, xxTextReader &reader, uint32_t n) override;
-  void AfterMerge(uint32_t n) override;
-  bool Eligible(int index, uint32_t mask) const override;
-
 private:
+  friend class xxObject<Tarv3Security, SecurityValues>;
+  // The first 24 fields of the table are the 'v' block.
+  static constexpr int kVBlockFields = 24;
+  static bool IsOverTheCounterType(uint8_t type) { return type == 16 || type == 17 || type == 37 || type == 39; }
+
+  // The probe's state of one merge: whether it stored a last price.
+  struct MergeState {
+    bool lastPriceMerged = false;
+  };
+  // Only the probe symbol merges its own way; every merged field asks.
+  bool MergeSpecial(int index, xxTextReader &reader, uint32_t n, MergeState &state) {
+    return IsProbe() && MergeProbeField(index, reader, n, state);
+  }
+  void AfterMerge(uint32_t n, MergeState &state) {
+    if (IsProbe() && !state.lastPriceMerged)
+      StampProbeLastPrice(n);
+  }
+  // The 'v' block of an over-the-counter type goes only with its own bit.
+  bool HeldBack(int index, uint32_t mask) const {
+    return index < kVBlockFields && IsOverTheCounterType(m_values.ST) && !(mask & kGroupOtcLevel1);
+  }
+  bool MergeProbeField(int index, xxTextReader &reader, uint32_t n, MergeState &state);
+  void StampProbeLastPrice(uint32_t n);
   void Wire();
-  bool IsProbe() const;
+  bool IsProbe() const {
+    // "XYZ" in any case, read in place. Only 'X' and 'x' give 'x' with the
+    // case bit set, and so on.
+    const char *s = m_values.Sym;
+    return (s[0] | 0x20) == 'x' && (s[1] | 0x20) == 'y' && (s[2] | 0x20) == 'z' && s[3] == '\0';
+  }
 
   std::array<MktMakerList, 10> m_books;
   XpressStatusList m_xpss;
   Tarv3XpressSecurityStatus m_qss;
-  // The probe's merge state: whether the current merge stored a last price.
-  bool m_probeLastMerged = false;
 };
 
 struct QuotesValues {
@@ -191,10 +221,10 @@ public:
   Tarv3Security *Find(std::string_view symbol) const { return m_securities.Find(symbol); }
   xxxFieldColl<Tarv3Security> &Securities() { return m_securities; }
 
-protected:
-  bool MergeSpecial(int index, xxTextReader &reader, uint32_t n) override;
-
 private:
+  friend class xxObject<Tarv3Quotes, QuotesValues>;
+  bool MergeSpecial(int index, xxTextReader &reader, uint32_t n, MergeState &state);
+
   xxxFieldColl<Tarv3Security> m_securities;
 };
 

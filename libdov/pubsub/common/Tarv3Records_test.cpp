@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -200,6 +204,139 @@ TEST(TaggedRecord, DoubleFieldsAreTheGeneralFormOfTwelveDigits) {
     std::snprintf(expected, sizeof expected, "%.12g|", value);
     ASSERT_EQ(text, expected) << "value " << value;
   }
+}
+
+TEST(TaggedRecord, DoublesNearAHalfAreWrittenAsTheGeneralForm) {
+  // Values whose scaled digits lie a hair either side of a half, where a
+  // rounding of the digits by hand could part from the general form's.
+  const double values[] = {0.5,
+                           1.5,
+                           2.5,
+                           0.49999999999999994,
+                           0.50000000000000011,
+                           1.4999999999999998,
+                           0.15,
+                           0.00015,
+                           0.00025,
+                           1234.5,
+                           1234.4999999999998,
+                           99999999999.5,
+                           1e-4,
+                           0.0001000005,
+                           12.3456785,
+                           12.34567849999999,
+                           5000000000.0000005,
+                           0.99999999999999989};
+  for (double value : values) {
+    for (double sign : {1.0, -1.0}) {
+      std::string text;
+      xxTextWriter out(text);
+      out.WriteDoubleField(sign * value);
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.12g|", sign * value);
+      EXPECT_EQ(text, expected) << "value " << sign * value;
+    }
+  }
+}
+
+TEST(TaggedRecord, PricesReadAsTheFullNumberReaderReadsThem) {
+  const auto read = [](const std::string &text) {
+    Tarv3Security record("ABC");
+    Merge(record, "{vBp=" + text + "|}", 100);
+    return record.GetValues().vBp;
+  };
+  const auto library = [](const std::string &text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0.0;
+  };
+  // Every tick to 1,000 by the cent, the tenth and the hundredth of a cent,
+  // both signs, and decimals of up to sixteen digits: the same double.
+  std::vector<std::string> texts;
+  for (int i = 0; i <= 100000; i += 7) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d", i / 100, i % 100);
+    texts.emplace_back(text);
+    std::snprintf(text, sizeof text, "-%d.%03d", i / 100, i % 1000);
+    texts.emplace_back(text);
+    std::snprintf(text, sizeof text, "%d.%04d", i / 1000, i % 10000);
+    texts.emplace_back(text);
+  }
+  for (std::string digits = "9"; digits.size() <= 16; digits += std::to_string(digits.size() % 10)) {
+    texts.push_back(digits);
+    texts.push_back("0." + digits);
+    texts.push_back(digits.substr(0, digits.size() / 2) + "." + digits.substr(digits.size() / 2));
+  }
+  for (const std::string &text : texts) {
+    const double got = read(text);
+    const double want = library(text);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " against " << want;
+  }
+  // Texts outside the plain form read as before.
+  const struct {
+    const char *text;
+    double value;
+  } odd[] = {{"5.", 5},       {".5", 0.5},       {"-.5", -0.5},  {"+2.5", 2.5}, {"+-2", 0}, {" 7.25", 7.25},
+             {"1.5e3", 1500}, {"12abc", 12},     {"1.2.3", 1.2}, {"-", 0},      {"", 0},    {"0x10", 0},
+             {"007.50", 7.5}, {"inf", HUGE_VAL}, {"1e400", 0},   {"-0.0", 0}};
+  for (const auto &c : odd)
+    EXPECT_EQ(read(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::signbit(read("-0"))) << "the sign of a zero is kept";
+}
+
+TEST(TaggedRecord, SizesReadAsTheIntegerReaderReadsThem) {
+  const struct {
+    const char *text;
+    int64_t value;
+  } cases[] = {{"143", 143},
+               {"-7", -7},
+               {"+7", 7},
+               {" 7", 7},
+               {"7x", 7},
+               {"1.5", 1},
+               {"", 0},
+               {"-", 0},
+               {"00000000000007", 7},
+               {"2147483648", 2147483648LL},
+               {"12345678901234", 12345678901234LL},
+               {"123456789012345", 12345678901234LL}};
+  for (const auto &c : cases) {
+    Tarv3Security record("ABC");
+    Merge(record, std::string("{vBz=") + c.text + "|vAz=9|}", 100);
+    EXPECT_EQ(record.GetValues().vBz, static_cast<int32_t>(static_cast<uint32_t>(c.value))) << c.text;
+    EXPECT_EQ(record.GetValues().vAz, 9) << c.text << ": the next field still merges";
+  }
+}
+
+TEST(TaggedRecord, AppendTextAddsTheKeyedTextOrLeavesTheBufferAlone) {
+  Tarv3Security record("ABC");
+  Merge(record, "{vBp=5|}", 100);
+  std::string out = "IBM={vAp=1|}";
+  uint32_t threshold = 100;
+  EXPECT_FALSE(record.AppendText(out, threshold, kAll));
+  EXPECT_EQ(out, "IBM={vAp=1|}");
+  EXPECT_EQ(threshold, 100u);
+  threshold = 99;
+  EXPECT_TRUE(record.AppendText(out, threshold, kAll));
+  EXPECT_EQ(out, "IBM={vAp=1|}ABC={vBp=5|}");
+  EXPECT_EQ(threshold, 100u);
+}
+
+TEST(TaggedRecord, MembersChangedLaterAreWrittenWhateverTheirBlock) {
+  Tarv3Security record("ABC");
+  Merge(record, "{mmS={ARCA={MB=10|}}xpss={MDX1={Xsts=1|}}}", 100);
+  Merge(record, "{vBp=5|}", 101);
+  EXPECT_EQ(Encode(record, 100, kAll), "{vBp=5|}");
+  // Changed through its own entry, not through the record's merge.
+  Tarv3MktMaker *arca = record.Makers(Tarv3Security::kMmS).Find("ARCA");
+  ASSERT_NE(arca, nullptr);
+  Merge(*arca, "{MB=11|}", 102);
+  EXPECT_EQ(Encode(record, 101, kAll), "{mmS={ARCA={MB=11|}}}");
+  // No field of the member's block changed.
+  Merge(record, "{xpss={MDX1={Xsts=2|}}}", 103);
+  EXPECT_EQ(Encode(record, 102, kAll), "{xpss={MDX1={Xsts=2|}}}");
+  EXPECT_EQ(Encode(record, 103, kAll), "{}");
 }
 
 TEST(TaggedRecord, LaterChangesInAnyBlockOfFieldsAreWritten) {

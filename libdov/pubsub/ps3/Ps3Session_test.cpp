@@ -124,6 +124,27 @@ TEST_F(Ps3SessionTest, LogsOnSubscribesReceivesAndReleases) {
   EXPECT_EQ(std::string::npos, text.str().find("'pw'"));
 }
 
+TEST_F(Ps3SessionTest, EachUpdateSentCarriesOnlyItsOwnText) {
+  ps3Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
+  ASSERT_EQ(0, m_client.Subscribe("IBM", 4));
+  ASSERT_EQ(0, m_client.Subscribe("MSFT", 4));
+  ASSERT_TRUE(RunUntil([&] {
+    return m_server.FindTopic("IBM") && m_server.FindTopic("IBM")->GetSubscriptionCount() == 1 &&
+           m_server.FindTopic("MSFT") && m_server.FindTopic("MSFT")->GetSubscriptionCount() == 1;
+  }));
+  // A long text, then short ones written where it was.
+  Publish("IBM", "Bp=1.5|Nm=" + std::string(300, 'N'));
+  ASSERT_TRUE(
+      RunUntil([&] { return m_clientMaster.Record("IBM") && m_clientMaster.Record("IBM")->Value("Bp") == "1.5"; }));
+  Publish("MSFT", "Bp=2.5");
+  Publish("IBM", "Bp=1.6");
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.Record("IBM")->Value("Bp") == "1.6"; }));
+  ASSERT_TRUE(m_clientMaster.Record("MSFT"));
+  EXPECT_EQ(m_clientMaster.Record("MSFT")->decoded.back(), "Bp=2.5");
+  EXPECT_EQ(m_clientMaster.Record("IBM")->decoded.back(), "Bp=1.6");
+}
+
 TEST_F(Ps3SessionTest, OnlyAReservedNameThatLogsOnGetsAccessDataAndEntitlements) {
   ASSERT_TRUE(WriteIniString(kPubSubSection, kReservedUserName1Key, "dist"));
   m_server.SetAccessEntry("dist", "pw3");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -597,26 +598,31 @@ void ps3Subscriber::SendPendingUpdates() {
   // every update was most of the cost of a frame passed downstream.
   constexpr size_t kBatchUpdates = 64;
   constexpr size_t kBatchBytes = 32 * 1024;
-  std::vector<std::string> batch;
+  // The texts are written into the same strings batch after batch, so that
+  // an update sent costs no allocation of its own.
+  if (m_batch.size() < kBatchUpdates)
+    m_batch.resize(kBatchUpdates);
   while (!m_ring.empty() && IsConnected()) {
-    batch.clear();
+    size_t count = 0;
     size_t bytes = 0;
-    while (!m_ring.empty() && batch.size() < kBatchUpdates && bytes < kBatchBytes) {
+    while (!m_ring.empty() && count < kBatchUpdates && bytes < kBatchBytes) {
       TopicSubscription *record = m_ring.front();
       m_ring.pop_front();
       if (!record || !record->queued)
         continue;
       record->queued = false;
       ps3TopicImpl *topic = record->topic;
-      std::string text = topic->GetUpdateText(record->last_cycle, record->mask);
-      if (text.empty())
+      std::string &text = m_batch[count];
+      text.clear();
+      if (!topic->AppendUpdateText(record->last_cycle, record->mask, text) || text.empty())
         continue;
       topic->CountBytesSent(text.size());
       bytes += text.size();
-      batch.push_back(std::move(text));
+      ++count;
     }
-    if (batch.empty())
+    if (count == 0)
       break;
+    const std::span<const std::string> batch(m_batch.data(), count);
     if (SendDataBatch(batch) == 0) {
       m_messagesSent += static_cast<int64_t>(batch.size());
       m_bytesSent += static_cast<int64_t>(bytes);

@@ -118,6 +118,8 @@ private:
   bool m_listener;
   std::vector<TopicSubscription *> m_subscriptions;
   std::deque<TopicSubscription *> m_ring;
+  // The texts of the batch being sent, kept from batch to batch.
+  std::vector<std::string> m_batch;
   plat::FileTime m_lastDrain = 0;
   uint32_t m_maskUnion = 0;
   bool m_bit14Rule = true;

@@ -49,7 +49,21 @@ std::string ps3TopicImpl::GetUpdateText(uint32_t &cycle, uint32_t mask) {
   return text;
 }
 
+bool ps3TopicImpl::AppendUpdateText(uint32_t &cycle, uint32_t mask, std::string &out) {
+  uint32_t newest = cycle;
+  const bool appended = m_data->AppendUpdateText(mask, cycle, newest, out);
+  if (newest > cycle)
+    cycle = newest;
+  return appended;
+}
+
 void ps3TopicImpl::ApplyUpdate(std::string_view keyed_text) {
+  // The merge below mostly waits on a cold record: what the update reads
+  // after it (its counters, the list of its subscriptions) is asked for now
+  // and arrives meanwhile.
+  __builtin_prefetch(&m_appliedCount, 1);
+  if (!m_subscriptions.empty())
+    __builtin_prefetch(m_subscriptions.data());
   const size_t message_bytes = keyed_text.size();
   const uint32_t cycle = m_manager->NextCycle();
   m_data->DecodeText(keyed_text, cycle);

@@ -27,6 +27,8 @@ public:
   ps3TopicData *GetData() const { return m_data; }
   // The record's text of the mask's fields changed since cycle; advances cycle.
   std::string GetUpdateText(uint32_t &cycle, uint32_t mask);
+  // The same text appended to out; false when there was none.
+  bool AppendUpdateText(uint32_t &cycle, uint32_t mask, std::string &out);
   // A quote update line, "name=record", from an upstream session.
   void ApplyUpdate(std::string_view keyed_text);
   uint32_t GetUpdateCount() const { return m_updateCount; }
@@ -67,20 +69,23 @@ private:
   TopicSubscription *FindSubscription(const ps3Subscriber *session) const;
   void QueueAll(bool now);
 
-  ps3Manager *m_manager;
-  std::string m_name;
+  // What every update reads and counts comes first, from the start of a
+  // line: a topic is usually cold when its update arrives, and this way it
+  // is two lines.
+  alignas(64) ps3Manager *m_manager;
   ps3TopicData *m_data;
-  bool m_isProbe = false;
+  std::string m_name;
   std::vector<std::unique_ptr<TopicSubscription>> m_subscriptions;
-  std::vector<std::unique_ptr<TopicPublication>> m_publications;
-  uint32_t m_requestedMask = 0;
-  uint32_t m_appliedCount = 0;
   uint64_t m_appliedBytes = 0;
-  uint32_t m_sentCount = 0;
   uint64_t m_sentBytes = 0;
+  uint64_t m_lastPublicationTick = 0;
+  uint32_t m_appliedCount = 0;
+  uint32_t m_sentCount = 0;
   uint32_t m_updateCount = 0;
   uint32_t m_publicationCount = 0;
-  uint64_t m_lastPublicationTick = 0;
+  bool m_isProbe = false;
+  std::vector<std::unique_ptr<TopicPublication>> m_publications;
+  uint32_t m_requestedMask = 0;
   // Per bit: when each publisher was last chosen for it (whole seconds).
   std::array<std::map<const ps3Publisher *, int64_t>, 32> m_chosen;
 };

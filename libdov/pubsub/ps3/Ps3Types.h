@@ -41,6 +41,14 @@ public:
   // update number since, 0 meaning every field; newest gets the newest stamp
   // written. Empty when nothing of the mask changed.
   virtual std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) = 0;
+  // The same text appended to out; false, out as it was, when nothing of the
+  // mask changed. A record that can write in place saves the text of each
+  // update sent.
+  virtual bool AppendUpdateText(uint32_t mask, uint32_t since, uint32_t &newest, std::string &out) {
+    const std::string text = GetUpdateText(mask, since, newest);
+    out += text;
+    return !text.empty();
+  }
   // Merges a keyed text ("name=record"), stamping what changed.
   virtual void DecodeText(std::string_view keyed_text, uint32_t update_number) = 0;
   // Resets every field that belongs to none of the kept bits, stamped with
