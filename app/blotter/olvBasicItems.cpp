@@ -139,6 +139,13 @@ std::string olvPlainExecutionRow::GetText(int column) {
   }
 }
 
+int32_t olvPlainExecutionRow::GetInt(int column) {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  if (order && (column == olvColumn::kQuan || column == olvColumn::kExQuan))
+    return order->GetFillQuantity(m_index);
+  return olvItem::GetInt(column);
+}
+
 olvPlainGroupRow::olvPlainGroupRow(olvItemManager &manager, int kind, std::string key)
     : olvParentItem(manager, &manager.GetRoot()), m_kind(kind), m_key(std::move(key)) {}
 

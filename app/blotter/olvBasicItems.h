@@ -40,6 +40,8 @@ class olvPlainExecutionRow : public olvItem {
 public:
   olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index);
   std::string GetText(int column) override;
+  // The fill's quantity without going through its text.
+  int32_t GetInt(int column) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link; }
   int GetImage() override { return m_kind == kOlvBust ? 15 : 14; }

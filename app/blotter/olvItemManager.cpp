@@ -12,6 +12,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/text/NumberReaders.h"
@@ -35,6 +36,7 @@ using Lock = std::lock_guard<plat::CriticalSection>;
 // and the order of one nearer, while the current row is laid out.
 constexpr size_t kRowLookAhead = 16;
 constexpr size_t kOrderLookAhead = 8;
+constexpr size_t kRecordLookAhead = 4;
 
 void WarmRow(const olvItem *item) {
   const char *bytes = reinterpret_cast<const char *>(item);
@@ -47,12 +49,33 @@ void WarmOrderOf(olvItem *item) {
     __builtin_prefetch(order);
 }
 
+// Filing an order reads its record all over (ids, groups, figures, fills,
+// account, time): all of it is asked for at once, so its cache misses
+// overlap instead of coming one after another.
+void WarmRecordOf(DotOrder &order) {
+  if (const OrderData *record = order.GetOrderData()) {
+    const char *bytes = reinterpret_cast<const char *>(record);
+    for (size_t offset = 0; offset < sizeof(OrderData); offset += 64)
+      __builtin_prefetch(bytes + offset);
+  }
+}
+
 // Warms the rows ahead of position index of a child list.
 void WarmAhead(const std::vector<olvItem *> &items, size_t index) {
   if (index + kRowLookAhead < items.size())
     WarmRow(items[index + kRowLookAhead]);
   if (index + kOrderLookAhead < items.size())
     WarmOrderOf(items[index + kOrderLookAhead]);
+}
+
+// The same for a pass that reads the rows' sort cells: a row's cells come
+// from several places of its order's record, so the record is warmed too,
+// nearer (its order, warmed before, tells where it is).
+void WarmCellsAhead(const std::vector<olvItem *> &items, size_t index) {
+  WarmAhead(items, index);
+  if (index + kRecordLookAhead < items.size())
+    if (DotOrder *order = items[index + kRecordLookAhead]->GetOrder())
+      WarmRecordOf(*order);
 }
 
 // Counts a layout pass that holds the registry's lock for its whole length.
@@ -217,6 +240,7 @@ olvItemManager::olvItemManager(BlotterDocument *document, BlotterView *view, olv
       m_owner(std::this_thread::get_id()), m_Root(*this) {
   m_bSortAscending.fill(true);
   m_nSortColumn = {5, 3, 4, 1, 8, 7, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  UpdateComparedKeys();
   m_settings.colors[kColorBlack] = 0;
   if (m_settings.extraFields.size() > static_cast<size_t>(olvColumn::kMaxExtraFields)) {
     for (size_t i = olvColumn::kMaxExtraFields; i < m_settings.extraFields.size(); ++i)
@@ -269,8 +293,7 @@ olvItem *olvItemManager::FindItemByKey(const std::string &key) const {
 }
 
 olvItem *olvItemManager::FindItemByOrder(const DotOrder *order) const {
-  auto it = m_ItemsByOrder.find(const_cast<DotOrder *>(order));
-  return it == m_ItemsByOrder.end() ? nullptr : it->second;
+  return m_ItemsByOrder.Find(const_cast<DotOrder *>(order));
 }
 
 olvItem *olvItemManager::FindGroupItem(int kind, const std::string &key) const {
@@ -370,6 +393,8 @@ olvItem *olvItemManager::AddGroupRow(int kind, const std::string &key, std::uniq
 
 olvItem *olvItemManager::AddOrder(DotOrder &order) {
   QEL_ASSERT(OnOwnerThread(), return nullptr);
+  // Asked for before the look-up, whose own cache miss it overlaps.
+  WarmRecordOf(order);
   if (olvItem *existing = FindItemByOrder(&order))
     return existing;
   Lock lock(m_Lock);
@@ -410,8 +435,7 @@ olvItem *olvItemManager::AddOrder(DotOrder &order) {
     if (IsMasterQueueOrder(order)) {
       if (olvItem *master = FindMasterOrderItem(order.GetOrderKey(), order.GetSymbol(), order.GetSide())) {
         m_factory.AttachMasterOrder(*master, order);
-        if (!FindItemByOrder(&order))
-          m_ItemsByOrder.emplace(&order, master);
+        m_ItemsByOrder.Insert(&order, master);
         order.SetBlotterItem(master);
         return master;
       }
@@ -439,8 +463,7 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   olvItem *item = owned.get();
   {
     Lock lock(m_Lock);
-    item->SetSerial(m_nextSerial++);
-    m_ItemsBySerial[item->GetSerial()] = item;
+    FileSerial(item);
     m_AllItems.push_back(std::move(owned));
   }
   const int kind = item->GetKind();
@@ -450,7 +473,7 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
     if (!key.empty() && m_ItemsByKey.emplace(key, item).second)
       item->SetFiledKey(std::move(key));
     if (DotOrder *order = item->GetOrder()) {
-      m_ItemsByOrder.emplace(order, item);
+      m_ItemsByOrder.Insert(order, item);
       order->SetBlotterItem(item);
     }
   }
@@ -479,8 +502,7 @@ olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
     return nullptr;
   Lock lock(m_Lock);
   olvItem *item = owned.get();
-  item->SetSerial(m_nextSerial++);
-  m_ItemsBySerial[item->GetSerial()] = item;
+  FileSerial(item);
   m_AllItems.push_back(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
@@ -616,15 +638,16 @@ void olvItemManager::RemoveItem(olvItem *item) {
       if (order->GetBlotterItem() == row)
         order->SetBlotterItem(nullptr);
     m_QuoteCells.erase(row);
-    m_ItemsBySerial.erase(row->GetSerial());
+    if (row->GetSerial() < m_ItemsBySerial.size())
+      m_ItemsBySerial[row->GetSerial()] = nullptr;
   }
   // Every order filed under a doomed row, its own or one a parent-order row
   // took on, lets go of it.
-  std::erase_if(m_ItemsByOrder, [&](const auto &entry) {
-    if (!doomedSet.count(entry.second))
+  m_ItemsByOrder.EraseIf([&](DotOrder *order, olvItem *row) {
+    if (!doomedSet.count(row))
       return false;
-    if (entry.first->GetBlotterItem() == entry.second)
-      entry.first->SetBlotterItem(nullptr);
+    if (order->GetBlotterItem() == row)
+      order->SetBlotterItem(nullptr);
     return true;
   });
   std::erase_if(m_ItemsByKey, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
@@ -925,8 +948,17 @@ void olvItemManager::SetCachedCell(olvItem *item, int column, const std::string 
 void olvItemManager::ClearCachedCells(olvItem *item) { m_QuoteCells.erase(item); }
 
 olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
-  const auto found = m_ItemsBySerial.find(serial);
-  return found == m_ItemsBySerial.end() ? nullptr : found->second;
+  return serial < m_ItemsBySerial.size() ? m_ItemsBySerial[serial] : nullptr;
+}
+
+void olvItemManager::FileSerial(olvItem *item) {
+  // Creation numbers are handed out in turn, so they index the vector;
+  // a removed row leaves a null behind and its number is never reused.
+  const uint64_t serial = m_nextSerial++;
+  item->SetSerial(serial);
+  if (m_ItemsBySerial.size() <= serial)
+    m_ItemsBySerial.resize(serial + 1, nullptr);
+  m_ItemsBySerial[serial] = item;
 }
 
 // --- Sorting
@@ -934,13 +966,26 @@ olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
 int olvItemManager::CompareItems(olvItem *a, olvItem *b) {
   if (a == b)
     return 0;
-  for (int i = 0; i < kComparedKeys; ++i) {
-    const int result = a->Compare(*b, m_nSortColumn[static_cast<size_t>(i)]);
+  for (const ComparedKey &key : m_comparedKeys) {
+    const int result = a->Compare(*b, key.column);
     if (result != 0)
-      return m_bSortAscending[static_cast<size_t>(i)] ? result : -result;
+      return key.ascending ? result : -result;
   }
   // Equal on every key: creation order, the same on every run.
   return a->GetSerial() < b->GetSerial() ? -1 : 1;
+}
+
+void olvItemManager::UpdateComparedKeys() {
+  // A column met again further down the keys is compared only when the rows
+  // tied on it already: it ties again, so it is left out.
+  m_comparedKeys.clear();
+  for (size_t i = 0; i < static_cast<size_t>(kComparedKeys); ++i) {
+    const int column = m_nSortColumn[i];
+    if (std::find(m_nSortColumn.begin(), m_nSortColumn.begin() + static_cast<std::ptrdiff_t>(i), column) !=
+        m_nSortColumn.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;
+    m_comparedKeys.push_back({column, m_bSortAscending[i]});
+  }
 }
 
 bool olvItemManager::SetSortColumn(int column) {
@@ -950,6 +995,7 @@ bool olvItemManager::SetSortColumn(int column) {
   m_bRebuildAll = true;
   if (m_nSortColumn[0] == column) {
     m_bSortAscending[0] = !m_bSortAscending[0];
+    UpdateComparedKeys();
     return m_bSortAscending[0];
   }
   for (size_t i = kSortKeyCount - 1; i > 0; --i) {
@@ -977,11 +1023,12 @@ bool olvItemManager::SetSortColumn(int column) {
     m_bSortAscending[kSortKeyCount - 1] = true;
     break;
   }
+  UpdateComparedKeys();
   return true;
 }
 
 void olvItemManager::SortRows(std::vector<olvItem *> &items) {
-  constexpr size_t kKeyedSortMin = 32;
+  constexpr size_t kKeyedSortMin = 8;
   if (items.size() < 2)
     return;
   if (items.size() < kKeyedSortMin) {
@@ -1072,12 +1119,24 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
   // where each row's cells are first read: the rows ahead are warmed then.
   // Rows equal on every key are ordered by creation number, so the order is
   // total and this gives the rows a stable sort gives.
+  // The cells of the first keys, up to the entry time (which tells nearly
+  // every two orders apart), are read there at once: rows mostly tie on a
+  // symbol, an account or a quantity, so nearly every row needs them, and
+  // they cost little while the row, its order and its record are at hand;
+  // read when a merge first needs them, each would be a cache miss again.
+  constexpr size_t kMostKeysReadAtOnce = 5;
+  size_t readAtOnce = 0;
+  while (readAtOnce < keyCount && readAtOnce < kMostKeysReadAtOnce)
+    if (keys[readAtOnce++].type == olvCellType::kTime)
+      break;
   constexpr size_t kRun = 8;
   std::vector<size_t> order(n);
   for (size_t start = 0; start < n; start += kRun) {
     const size_t end = std::min(n, start + kRun);
     for (size_t i = start; i < end; ++i) {
-      WarmAhead(items, i);
+      WarmCellsAhead(items, i);
+      for (size_t k = 0; k < readAtOnce; ++k)
+        read(keys[k], i);
       size_t j = i;
       for (; j > start && less(i, order[j - 1]); --j)
         order[j] = order[j - 1];

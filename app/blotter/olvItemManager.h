@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/PointerMap.h"
 #include "app/blotter/olvItem.h"
 #include "platform/core/Sync.h"
 
@@ -168,6 +169,9 @@ private:
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
   void RemoveItem(olvItem *item);
   void SortChildrenOf(olvItem *item);
+  void FileSerial(olvItem *item);
+  // The sort keys CompareItems goes through, from the sort columns.
+  void UpdateComparedKeys();
 
   BlotterDocument *m_document;
   BlotterView *m_view;
@@ -178,12 +182,19 @@ private:
   int32_t m_nSortGeneration = 0;
   std::array<bool, kSortKeyCount> m_bSortAscending{};
   std::array<int, kSortKeyCount> m_nSortColumn{};
+  // The sort columns as CompareItems goes through them.
+  struct ComparedKey {
+    int column = 0;
+    bool ascending = true;
+  };
+  std::vector<ComparedKey> m_comparedKeys;
   plat::CriticalSection m_Lock;
   uint64_t m_nextSerial = 0;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
   std::map<std::string, olvItem *> m_ItemsByKey;
-  std::unordered_map<DotOrder *, olvItem *> m_ItemsByOrder;
-  std::unordered_map<uint64_t, olvItem *> m_ItemsBySerial;
+  PointerMap<DotOrder *, olvItem *> m_ItemsByOrder;
+  // By creation number; null for the root and for rows removed.
+  std::vector<olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
   // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
