@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/TestOrders.h"
