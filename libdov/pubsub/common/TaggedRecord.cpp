@@ -46,18 +46,23 @@ bool ParsePlainDecimal(std::string_view text, double &value) {
   const bool negative = at != end && *at == '-';
   if (negative)
     ++at;
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   // Past 15 digits the number is thrown away, so its wrap does not matter.
   uint64_t digits = 0;
+  const auto takeDigits = [&] {
+    for (; at != end; ++at) {
+      const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+      if (digit > 9)
+        break;
+      digits = digits * 10 + digit;
+    }
+  };
   const char *const whole = at;
-  for (; at != end && isDigit(*at); ++at)
-    digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+  takeDigits();
   const ptrdiff_t wholeDigits = at - whole;
   ptrdiff_t places = 0;
   if (at != end && *at == '.' && wholeDigits > 0) {
     const char *const fraction = ++at;
-    for (; at != end && isDigit(*at); ++at)
-      digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    takeDigits();
     places = at - fraction;
   }
   if (at != end || wholeDigits == 0 || wholeDigits + places > kMostDigits)

@@ -59,11 +59,13 @@ bool ps3TopicImpl::AppendUpdateText(uint32_t &cycle, uint32_t mask, std::string 
 
 void ps3TopicImpl::ApplyUpdate(std::string_view keyed_text) {
   // The merge below mostly waits on a cold record: what the update reads
-  // after it (its counters, the list of its subscriptions) is asked for now
-  // and arrives meanwhile.
+  // after it (its counters, the list of its subscriptions and the first of
+  // them) is asked for now and arrives meanwhile.
   __builtin_prefetch(&m_appliedCount, 1);
-  if (!m_subscriptions.empty())
+  if (m_firstSubscription) {
     __builtin_prefetch(m_subscriptions.data());
+    __builtin_prefetch(m_firstSubscription, 1);
+  }
   const size_t message_bytes = keyed_text.size();
   const uint32_t cycle = m_manager->NextCycle();
   m_data->DecodeText(keyed_text, cycle);
@@ -169,6 +171,7 @@ TopicSubscription *ps3TopicImpl::AddSubscription(ps3Subscriber *session, uint32_
     owned->mask = mask;
     record = owned.get();
     m_subscriptions.push_back(std::move(owned));
+    NoteFirstSubscription();
     if (session)
       session->AddRecord(record);
   }
@@ -183,6 +186,7 @@ void ps3TopicImpl::ForgetSubscription(TopicSubscription *record) {
       std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const auto &s) { return s.get() == record; });
   if (it != m_subscriptions.end())
     m_subscriptions.erase(it);
+  NoteFirstSubscription();
 }
 
 void ps3TopicImpl::RemoveSubscription(ps3Subscriber *session) {
@@ -192,6 +196,7 @@ void ps3TopicImpl::RemoveSubscription(ps3Subscriber *session) {
     return;
   std::unique_ptr<TopicSubscription> record = std::move(*it);
   m_subscriptions.erase(it);
+  NoteFirstSubscription();
   if (!m_isProbe) {
     if (!m_subscriptions.empty()) {
       const uint32_t old = m_requestedMask;

@@ -67,6 +67,10 @@ public:
 
 private:
   TopicSubscription *FindSubscription(const ps3Subscriber *session) const;
+  // After every change of the list of subscriptions.
+  void NoteFirstSubscription() {
+    m_firstSubscription = m_subscriptions.empty() ? nullptr : m_subscriptions.front().get();
+  }
   void QueueAll(bool now);
 
   // What every update reads and counts comes first, from the start of a
@@ -74,6 +78,10 @@ private:
   // is two lines.
   alignas(64) ps3Manager *m_manager;
   ps3TopicData *m_data;
+  // The first of the subscriptions (null for none), kept beside the topic's
+  // first fields: an update asks for it before the merge, as the records
+  // and their list lie elsewhere.
+  TopicSubscription *m_firstSubscription = nullptr;
   std::string m_name;
   std::vector<std::unique_ptr<TopicSubscription>> m_subscriptions;
   uint64_t m_appliedBytes = 0;
