@@ -36,6 +36,13 @@ bool ContainsPlainMarker(const char *frame, int length) {
   return std::string_view(frame, static_cast<size_t>(length)).find("#$FF") != std::string_view::npos;
 }
 
+// Whether a plain frame's payload begins with this text.
+bool IsPayload(const char *frame, int length, std::string_view start) {
+  return length >= SockFlop::kHeaderSize &&
+         std::string_view(frame + SockFlop::kHeaderSize, static_cast<size_t>(length - SockFlop::kHeaderSize))
+             .starts_with(start);
+}
+
 } // namespace
 
 SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry, *this) {
@@ -298,11 +305,41 @@ void SockFlop::OnFdReadClient(int error) {
     return;
   }
   const plat::Socket reading = m_socket;
-  const bool accepted = DecryptFrames(buffer, static_cast<size_t>(n));
+  bool accepted = false;
+  {
+    // Counted back even when a frame's handling throws.
+    struct ReadScope {
+      int &depth;
+      explicit ReadScope(int &d) : depth(d) { ++depth; }
+      ~ReadScope() { --depth; }
+    } scope(m_readDepth);
+    accepted = DecryptFrames(buffer, static_cast<size_t>(n));
+  }
   // A frame handled above may already have dropped this connection.
   if (!accepted && m_socket == reading && m_socket != plat::kInvalidSocket) {
     BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnFdReadClient() ProcessReceiveData error");
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
+  }
+  OnSocketReadHandled();
+  SendGathered();
+}
+
+void SockFlop::SendGathered() {
+  if (m_gathered.empty() || m_socket == plat::kInvalidSocket)
+    return;
+  const std::string wire = std::move(m_gathered);
+  const bool had_ok = m_gatheredOk;
+  m_gathered.clear();
+  m_gatheredOk = false;
+  const int rc = SendBytes(wire.data(), wire.size(), false, "SockFlop::SocketSend error %s on socket %d",
+                           "SockFlop::SocketSend syncTo trashed = %d");
+  if (rc == plat::kWsaEWouldBlock) {
+    // As for frames sent one by one: none is kept, and an acknowledgement
+    // among them goes again once the socket is writable.
+    if (had_ok)
+      CountUnsentOk();
+  } else if (rc == 0) {
+    m_wouldBlock = false;
   }
 }
 
@@ -433,7 +470,19 @@ int SockFlop::SocketSend(const char *frame, int length) {
     OnSessionStateChange();
     return -1;
   }
-  const bool secret = Printable(frame, length).find("SIGNON <hidden>") != std::string::npos;
+  const bool secret = IsSignon(frame, length);
+  const bool ok = IsPayload(frame, length, "OK ");
+  // The acknowledgements and SYNCs of a read wait for the read's end, unless
+  // the socket still holds back an earlier rest: then each goes as the
+  // socket allows.
+  const bool gather = IsReadingSocket() && (ok || IsPayload(frame, length, "SYNC ")) && m_fragment.empty();
+  if (!gather && !m_gathered.empty()) {
+    // What a read gathered goes before this frame.
+    OnSocketReadHandled();
+    SendGathered();
+    if (m_socket == plat::kInvalidSocket)
+      return -1;
+  }
 
   if (!m_fragment.empty()) {
     const int rc =
@@ -453,8 +502,13 @@ int SockFlop::SocketSend(const char *frame, int length) {
   } else {
     wire.assign(frame, static_cast<size_t>(length));
   }
-  const int rc = SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
-                           "SockFlop::SocketSend syncTo trashed = %d");
+  const int rc = gather ? 0
+                        : SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
+                                    "SockFlop::SocketSend syncTo trashed = %d");
+  if (gather) {
+    m_gathered += wire;
+    m_gatheredOk = m_gatheredOk || ok;
+  }
   if (SessionTrace()) {
     if (IsLinkEncrypted()) {
       BugOutLog(4, kSockFlopSource, __LINE__,
@@ -474,7 +528,8 @@ int SockFlop::SocketSend(const char *frame, int length) {
     }
     return 0;
   }
-  if (rc == 0)
+  // A gathered frame has not met the socket yet.
+  if (rc == 0 && !gather)
     m_wouldBlock = false;
   return rc;
 }
@@ -482,6 +537,12 @@ int SockFlop::SocketSend(const char *frame, int length) {
 void SockFlop::OnTimer() {
   if (SkipTimer())
     return;
+  // A read that runs a nested loop holds its gathered frames no longer
+  // than a tick.
+  if (IsReadingSocket()) {
+    OnSocketReadHandled();
+    SendGathered();
+  }
   const int64_t now = SockNowSeconds();
   if (m_state == kConnecting && now - m_lastAttempt > 120) {
     BugOutLog(1, kSockFlopSource, __LINE__,
@@ -612,6 +673,8 @@ void SockFlop::CancelLookup() {
 }
 
 void SockFlop::CloseSocket() {
+  m_gathered.clear();
+  m_gatheredOk = false;
   if (m_socket == plat::kInvalidSocket)
     return;
   plat::CloseSocket(m_socket);
