@@ -184,6 +184,31 @@ TEST_F(RouterSessionTest, LogonAndEncryptedExchangeBothWays) {
   EXPECT_THAT(Log(), Not(HasSubstr("pw1")));
 }
 
+TEST_F(RouterSessionTest, ABurstIsOfferedWhenItEndsAndMessagesTakenAreNotKept) {
+  StartRouter();
+  Connect();
+  {
+    qel::tools::TestRouter::Burst burst(*m_router);
+    Publish(3);
+    EXPECT_EQ(m_router->TodaysBook().size(), 3u);
+    EXPECT_EQ(m_router->Session(0)->GetNextToSend(), 1);
+  }
+  EXPECT_GT(m_router->Session(0)->GetNextToSend(), 1); // what the window takes, at once
+  ASSERT_TRUE(Received(3));
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3));
+
+  for (const char *body : {"a", "b"})
+    EXPECT_EQ(m_station->SendMsg("ORDERS", 'X', body), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Received().size() == 2; }));
+  const std::vector<qel::tools::StationMessage> taken = m_router->TakeReceived();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[1].body, "b");
+  EXPECT_TRUE(m_router->Received().empty());
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'X', "c"), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Received().size() == 1; }));
+  EXPECT_EQ(m_router->Received()[0].body, "c");
+}
+
 TEST_F(RouterSessionTest, EchoDestinationGoesBackToEveryStation) {
   qel::tools::TestRouterOptions options;
   options.echo = {"BOOKQ"};
