@@ -476,13 +476,12 @@ int SockFlop::SocketSend(const char *frame, int length) {
   // the socket still holds back an earlier rest: then each goes as the
   // socket allows.
   const bool gather = IsReadingSocket() && (ok || IsPayload(frame, length, "SYNC ")) && m_fragment.empty();
-  if (!gather && !m_gathered.empty()) {
-    // What a read gathered goes before this frame.
+  // What a read gathered goes in the same send, before this frame (nothing
+  // was left of an earlier frame while it gathered), and the owner's writes
+  // for the read before both.
+  const bool after_gathered = !gather && !m_gathered.empty();
+  if (after_gathered)
     OnSocketReadHandled();
-    SendGathered();
-    if (m_socket == plat::kInvalidSocket)
-      return -1;
-  }
 
   if (!m_fragment.empty()) {
     const int rc =
@@ -502,19 +501,28 @@ int SockFlop::SocketSend(const char *frame, int length) {
   } else {
     wire.assign(frame, static_cast<size_t>(length));
   }
-  const int rc = gather ? 0
-                        : SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
-                                    "SockFlop::SocketSend syncTo trashed = %d");
+  const size_t framed = wire.size();
+  bool gathered_ok = false;
   if (gather) {
     m_gathered += wire;
     m_gatheredOk = m_gatheredOk || ok;
+  } else if (after_gathered) {
+    gathered_ok = m_gatheredOk;
+    wire.insert(0, m_gathered);
+    m_gathered.clear();
+    m_gatheredOk = false;
   }
+  const int rc = gather ? 0
+                        : SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
+                                    "SockFlop::SocketSend syncTo trashed = %d");
+  // As for a gathered lot sent alone (SendGathered).
+  if (rc == plat::kWsaEWouldBlock && gathered_ok)
+    CountUnsentOk();
   if (SessionTrace()) {
     if (IsLinkEncrypted()) {
       BugOutLog(4, kSockFlopSource, __LINE__,
                 "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s' ciphertext size=%ld",
-                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(),
-                static_cast<long>(wire.size()));
+                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(), static_cast<long>(framed));
     } else {
       BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s'",
                 Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str());

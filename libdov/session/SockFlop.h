@@ -10,8 +10,8 @@
 // in it, a PING's answer) are gathered while the read is handled and go out
 // in one send when it is done, as the same bytes in the same order: a busy
 // router's read of a dozen messages costs one send instead of a dozen. Any
-// other frame (data, SIGNON, VERSION, CLOSE) sends what was gathered first
-// and then goes out on its own, as before; a timer tick sends what a read
+// other frame (data, SIGNON, VERSION, CLOSE) goes at once, with what was
+// gathered before it in the same send; a timer tick sends what a read
 // running a nested loop (a message box) still holds.
 #include <cstdint>
 #include <string>
