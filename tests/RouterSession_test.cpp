@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -79,10 +81,14 @@ public:
 
   std::vector<Got> got;
   int switches = 0;
+  // Told of each message once it is recorded.
+  std::function<void(int32_t)> onMessage;
 
 protected:
   int OnMessage(const char *body, int length, const dov::RouterMessageHeader &header, int32_t number) override {
     got.push_back({number, std::string(body, static_cast<size_t>(length)), header});
+    if (onMessage)
+      onMessage(number);
     return 0;
   }
 
@@ -176,6 +182,31 @@ TEST_F(RouterSessionTest, LogonAndEncryptedExchangeBothWays) {
   // The journal holds the day so far; the password never reached the trace.
   EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 3);
   EXPECT_THAT(Log(), Not(HasSubstr("pw1")));
+}
+
+TEST_F(RouterSessionTest, ABurstIsOfferedWhenItEndsAndMessagesTakenAreNotKept) {
+  StartRouter();
+  Connect();
+  {
+    qel::tools::TestRouter::Burst burst(*m_router);
+    Publish(3);
+    EXPECT_EQ(m_router->TodaysBook().size(), 3u);
+    EXPECT_EQ(m_router->Session(0)->GetNextToSend(), 1);
+  }
+  EXPECT_GT(m_router->Session(0)->GetNextToSend(), 1); // what the window takes, at once
+  ASSERT_TRUE(Received(3));
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3));
+
+  for (const char *body : {"a", "b"})
+    EXPECT_EQ(m_station->SendMsg("ORDERS", 'X', body), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Received().size() == 2; }));
+  const std::vector<qel::tools::StationMessage> taken = m_router->TakeReceived();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[1].body, "b");
+  EXPECT_TRUE(m_router->Received().empty());
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'X', "c"), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Received().size() == 1; }));
+  EXPECT_EQ(m_router->Received()[0].body, "c");
 }
 
 TEST_F(RouterSessionTest, EchoDestinationGoesBackToEveryStation) {
@@ -495,6 +526,92 @@ TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
   std::vector<long> asked(expected.begin(), expected.end());
   EXPECT_THAT(router.Asked(), ElementsAreArray(asked));
   EXPECT_EQ(m_station->got.back().body, "body " + std::to_string(cases.size()));
+}
+
+// What a router on a plain socket has been sent and not read yet; with
+// at_least, waits up to a second of real time for that many bytes (a busy
+// machine may hand loopback bytes on a little later).
+std::string Waiting(int fd, size_t at_least = 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    char buffer[4096];
+    const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+    std::string waiting = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    if (waiting.size() >= at_least || std::chrono::steady_clock::now() >= deadline)
+      return waiting;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// The payload of the next frame a router on a plain socket reads.
+std::string NextPayload(int fd) {
+  const std::string header = testkit::ReadExactly(fd, 8);
+  if (header.size() != 8)
+    return "<none>";
+  return testkit::ReadExactly(fd, static_cast<size_t>(atoi(header.substr(4).c_str())) - 8);
+}
+
+TEST_F(RouterSessionTest, TheAcknowledgementsOfOneReadLeaveTogetherAfterItsJournal) {
+  using F = HostileRouter;
+  testkit::RawListener listener;
+  m_station = std::make_unique<Station>(m_loop, m_registry);
+  m_station->open("127.0.0.1", listener.port() - 2090, "QUE1", "TRADER1", "pw1", false);
+  ASSERT_TRUE(RunUntil([&] { return m_station->GetState() >= dov::SockFlop::kConnecting; }));
+  const int fd = listener.AcceptOne();
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(fd).empty(); }));
+  EXPECT_EQ(NextPayload(fd).rfind("SIGNON ", 0), 0u);
+  testkit::SendAll(fd, F::Frame("SIGNON RAWRTR"));
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(fd).empty(); }));
+  EXPECT_EQ(NextPayload(fd).rfind("VERSION ", 0), 0u);
+  testkit::SendAll(fd, F::Frame("VERSION 6"));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("SYNC 1") != std::string::npos; }));
+  for (std::string payload; payload != "SYNC 1";)
+    payload = NextPayload(fd);
+
+  const std::string journal = m_station->GetJournalPath();
+  const auto on_disk = [&] { return static_cast<int64_t>(std::filesystem::file_size(journal)); };
+  const int64_t header = on_disk();
+  const std::string day = qel::tools::TestRouter::NewYorkDay();
+  const std::string mmddyy = day.substr(4, 2) + day.substr(6, 2) + day.substr(2, 2);
+  std::string burst;
+  for (int n = 1; n <= 5; ++n)
+    burst += F::Frame(std::to_string(n) + "\nQUE1 RAWRTR " + std::to_string(n) + " A " + mmddyy + " 093000\nbody " +
+                      std::to_string(n));
+  const std::string ok1 = F::Frame("OK 1");
+  const std::string before_hello = ok1 + F::Frame("OK 2") + F::Frame("OK 3") + F::Frame("0\nDEST X\nhello");
+  std::vector<std::string> seen; // what the router could read as each message was handled
+  std::vector<int64_t> written;  // the journal on disk meanwhile
+  m_station->onMessage = [&](int32_t n) {
+    seen.push_back(Waiting(fd, n == 5 ? before_hello.size() : 0));
+    written.push_back(on_disk());
+    if (n == 2) {
+      // A timer tick inside the read (a message box's loop) sends what the
+      // read holds, after its journal.
+      m_station->OnTimer();
+      seen.push_back(Waiting(fd, ok1.size()));
+      written.push_back(on_disk());
+    }
+    if (n == 4)
+      EXPECT_EQ(m_station->SendMsg("DEST", 'X', "hello"), dov::RouterClient::kSent);
+  };
+  testkit::SendAll(fd, burst);
+  ASSERT_TRUE(Received(5));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("OK 5") != std::string::npos; }));
+
+  // Nothing while the read is handled but what the tick and the data
+  // message sent, in order.
+  EXPECT_THAT(seen, ElementsAre("", "", ok1, ok1, ok1, before_hello));
+  // Each message on file before its acknowledgement left: 1 and 2 before
+  // the tick's OK 1, 3 and 4 before OK 2 and OK 3.
+  EXPECT_THAT(written, ElementsAre(header, header, written[2], written[2], written[2], written[5]));
+  EXPECT_GT(written[2], header);
+  EXPECT_GT(written[5], written[2]);
+  for (const char *payload : {"OK 1", "OK 2", "OK 3", "0\nDEST X\nhello", "OK 4", "OK 5"})
+    EXPECT_EQ(NextPayload(fd), payload);
+  EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 5);
+  EXPECT_EQ(on_disk(), m_station->GetJournal().GetFileSize());
+  close(fd);
 }
 
 TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {

@@ -38,6 +38,9 @@ PositionChangeNotifier::~PositionChangeNotifier() = default;
 bool PositionChangeNotifier::Open() const { return !m_gate || m_gate(); }
 
 void PositionChangeNotifier::Notify(const PositionChange &change) {
+  // Every order change of the day passes here, mostly with nobody to tell.
+  if (m_state->all.empty())
+    return;
   const std::vector<PositionChangeNotificationClient *> all(m_state->all.begin(), m_state->all.end());
   for (PositionChangeNotificationClient *client : all) {
     // Skip a client that left while an earlier one was told.
@@ -48,12 +51,14 @@ void PositionChangeNotifier::Notify(const PositionChange &change) {
 
 void PositionChangeNotifier::NotifyKeyed(const std::string &key, const PositionChange &change) {
   std::shared_ptr<State> state = m_state;
-  auto &keyed = state->keyed[key];
-  const std::vector<PositionChangeNotificationClient *> clients(keyed.begin(), keyed.end());
-  for (PositionChangeNotificationClient *client : clients) {
-    const auto current = state->keyed.find(key);
-    if (current != state->keyed.end() && current->second.count(client))
-      client->OnPositionChange(change);
+  const auto keyed = state->keyed.find(key);
+  if (keyed != state->keyed.end() && !keyed->second.empty()) {
+    const std::vector<PositionChangeNotificationClient *> clients(keyed->second.begin(), keyed->second.end());
+    for (PositionChangeNotificationClient *client : clients) {
+      const auto current = state->keyed.find(key);
+      if (current != state->keyed.end() && current->second.count(client))
+        client->OnPositionChange(change);
+    }
   }
   PositionChangeNotifier::Notify(change);
 }

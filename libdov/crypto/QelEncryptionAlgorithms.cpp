@@ -1,13 +1,16 @@
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "libdov/crypto/OwnCipher.h"
@@ -135,6 +138,9 @@ struct Schedule {
   const uint32_t *words = nullptr;
   const uint8_t *first = nullptr; // null: compute from words
   const uint8_t *second = nullptr;
+  // The net move of the permutation for this frame's length (see
+  // NetPermutations); null: make the swaps one by one.
+  const uint8_t *from = nullptr;
   std::vector<uint32_t> own;
 
   // The swap values of step k for frame byte j, from copies of the
@@ -219,10 +225,10 @@ private:
   std::array<uint8_t, 256> m_reduced{};
 };
 
-void Permute(std::string &frame, const Schedule &schedule) {
+// The swaps of every frame byte in turn, on any array the swap positions of
+// a frame of n bytes fall in.
+template <typename T> void SwapForward(T *f, size_t n, const Schedule &schedule) {
   const Schedule::View s = schedule.Pointers();
-  char *f = frame.data();
-  const size_t n = frame.size();
   const SwapPositions at(n);
   for (size_t j = 0; j < n; ++j) {
     for (unsigned k = 0; k < 4; ++k)
@@ -230,15 +236,79 @@ void Permute(std::string &frame, const Schedule &schedule) {
   }
 }
 
-void Unpermute(std::string &frame, const Schedule &schedule) {
-  const Schedule::View s = schedule.Pointers();
+// A swap position is a byte, so the permutation moves only the first 256
+// bytes of a longer frame.
+constexpr size_t kMovedBytes = 256;
+size_t MovedBytes(size_t n) { return std::min(n, kMovedBytes); }
+
+void Permute(std::string &frame, const Schedule &schedule) {
   char *f = frame.data();
-  const SwapPositions at(frame.size());
-  for (size_t j = frame.size(); j-- > 0;) {
+  const size_t n = frame.size();
+  if (const uint8_t *from = schedule.from) {
+    std::array<char, kMovedBytes> plain;
+    std::copy_n(f, MovedBytes(n), plain.begin());
+    for (size_t i = 0; i < MovedBytes(n); ++i)
+      f[i] = plain[from[i]];
+    return;
+  }
+  SwapForward(f, n, schedule);
+}
+
+void Unpermute(std::string &frame, const Schedule &schedule) {
+  char *f = frame.data();
+  const size_t n = frame.size();
+  if (const uint8_t *from = schedule.from) {
+    std::array<char, kMovedBytes> enciphered;
+    std::copy_n(f, MovedBytes(n), enciphered.begin());
+    for (size_t i = 0; i < MovedBytes(n); ++i)
+      f[from[i]] = enciphered[i];
+    return;
+  }
+  const Schedule::View s = schedule.Pointers();
+  const SwapPositions at(n);
+  for (size_t j = n; j-- > 0;) {
     for (unsigned k = 4; k-- > 0;)
       std::swap(f[at(s.First(j, k))], f[at(s.Second(j, k))]);
   }
 }
+
+// The swaps depend on the schedule and the frame's length alone, never on
+// its bytes. Under the key table's schedule each length's net move is
+// worked out once, the first time a frame of that length comes, and every
+// frame after it is permuted in one pass instead of four swaps a byte:
+// byte i of the permuted frame is byte from[i] of the frame before.
+class NetPermutations {
+public:
+  static constexpr size_t kLongest = kTableWords / 2;
+
+  NetPermutations() = default;
+  NetPermutations(const NetPermutations &) = delete;
+  NetPermutations &operator=(const NetPermutations &) = delete;
+  // Derived from the key: not left behind in freed memory.
+  ~NetPermutations() {
+    for (size_t n = 0; n <= kLongest; ++n)
+      if (m_from[n])
+        plat::CryptWipe(m_from[n].get(), MovedBytes(n));
+  }
+
+  // The net move for frames of n bytes (at most kLongest) under this
+  // schedule; null when it cannot be kept.
+  const uint8_t *For(size_t n, const Schedule &schedule) {
+    std::unique_ptr<uint8_t[]> &from = m_from[n];
+    if (!from) {
+      from.reset(new (std::nothrow) uint8_t[MovedBytes(n)]);
+      if (!from)
+        return nullptr;
+      for (size_t i = 0; i < MovedBytes(n); ++i)
+        from[i] = static_cast<uint8_t>(i);
+      SwapForward(from.get(), n, schedule);
+    }
+    return from.get();
+  }
+
+private:
+  std::array<std::unique_ptr<uint8_t[]>, kLongest + 1> m_from;
+};
 
 uint8_t ByteSum(std::string_view bytes) {
   uint8_t sum = 0;
@@ -328,6 +398,7 @@ struct CQelEncryptionAlgorithms::Id3Table {
   std::array<uint32_t, kTableWords> words;
   std::array<uint8_t, kTableWords * 4> first;
   std::array<uint8_t, kTableWords * 4> second;
+  NetPermutations moves;
 
   // Key material: not left behind in freed memory.
   ~Id3Table() {
@@ -338,7 +409,7 @@ struct CQelEncryptionAlgorithms::Id3Table {
 };
 
 // Ids 3 and 5 share the generator start, so a table built for id 3 serves both.
-const CQelEncryptionAlgorithms::Id3Table *CQelEncryptionAlgorithms::TableFor(uint32_t id) const {
+CQelEncryptionAlgorithms::Id3Table *CQelEncryptionAlgorithms::TableFor(uint32_t id) {
   return id == 3 || id == 5 ? m_id3Table.get() : nullptr;
 }
 
@@ -634,11 +705,12 @@ namespace {
 // none) when it covers the 2n generator words the frame needs. A template
 // because the table's type is the class's own.
 template <typename Table>
-bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start, const Table *table) {
+bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start, Table *table) {
   if (table && 2 * n <= kTableWords) {
     s.words = table->words.data();
     s.first = table->first.data();
     s.second = table->second.data();
+    s.from = table->moves.For(n, s);
     return true;
   }
   try {
@@ -736,7 +808,8 @@ bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, 
         return false;
       frame.pop_back();
     }
-    out = frame.substr(variant.salt_bytes);
+    frame.erase(0, variant.salt_bytes);
+    out.swap(frame);
     return true;
   } catch (const std::bad_alloc &) {
     return false;

@@ -114,7 +114,7 @@ private:
 
   bool EncryptOwn(uint32_t id, std::string_view plain, const uint32_t *fixed_salt, std::string &out);
   bool DecryptOwn(uint32_t id, std::string_view cipher, std::string &out);
-  const Id3Table *TableFor(uint32_t id) const;
+  Id3Table *TableFor(uint32_t id);
   bool BuildId3Table();
   bool OpenProvider(bool with_delete_try);
   std::shared_ptr<plat::CryptProvider> Provider() const;

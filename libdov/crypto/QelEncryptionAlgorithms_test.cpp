@@ -250,6 +250,32 @@ TEST_F(CipherTest, Id3MatchesItsDescriptionThroughTheTableAndWithout) {
   }
 }
 
+// A frame length's permutation is worked out once per key and kept: the
+// frames after the first of a length, and the same lengths under a new key,
+// must still be the description's bytes.
+TEST_F(CipherTest, Id3RepeatedLengthsAndANewKeyStillMatchTheDescription) {
+  CQelEncryptionAlgorithms c;
+  struct Step {
+    uint32_t a, b;
+    size_t n;
+  } steps[] = {{kKeyA, kKeyB, 20},   {kKeyA, kKeyB, 300}, {kKeyA, kKeyB, 20},  {kKeyA, kKeyB, 300},
+               {kKeyA, kKeyB, 2043}, {kKeyB, kKeyA, 20},  {kKeyB, kKeyA, 300}, {kKeyB, kKeyA, 2043}};
+  uint32_t seed = 1;
+  uint32_t key = 0;
+  for (const Step &step : steps) {
+    if (step.a != key)
+      ASSERT_TRUE(c.SetAlgorithm(3, step.a, step.b));
+    key = step.a;
+    const std::string plain = RandomBytes(step.n, ++seed);
+    std::string cipher;
+    ASSERT_TRUE(c.Encrypt_Id_3_FixedSalt(plain, cipher));
+    EXPECT_EQ(cipher, ReferenceId3(plain, step.a, step.b, kCipherFixedSaltId3)) << step.n << " bytes, step " << seed;
+    std::string back;
+    ASSERT_TRUE(c.Decrypt(ReferenceId3(plain, step.a, step.b, seed), back)) << step.n;
+    EXPECT_EQ(back, plain) << step.n;
+  }
+}
+
 // Journals written by earlier runs and every peer depend on these bytes.
 TEST_F(CipherTest, Id3FixedSaltBytesNeverChange) {
   CQelEncryptionAlgorithms c;

@@ -1,6 +1,5 @@
 #include "libdov/crypto/StreamEncryption.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -51,9 +50,13 @@ bool CStreamEncryption::FitsFrame(size_t payload_size) const {
 bool CStreamEncryption::FrameMessage(std::string_view payload, std::string &out, bool enciphered) {
   if (payload.empty() || payload.size() > kMaxPayloadSize)
     return false;
-  char header[kHeaderSize + 1];
-  std::snprintf(header, sizeof header, "%s%04d", enciphered ? kEncipheredMarker : kPlainMarker,
-                static_cast<int>(payload.size() + kHeaderSize));
+  // The marker and "%04d" of the frame's length, written by hand: every
+  // frame sent and received passes here.
+  char header[kHeaderSize];
+  std::memcpy(header, enciphered ? kEncipheredMarker : kPlainMarker, 4);
+  size_t length = payload.size() + kHeaderSize;
+  for (size_t i = kHeaderSize; i-- > 4; length /= 10)
+    header[i] = static_cast<char>('0' + length % 10);
   try {
     std::string frame;
     frame.reserve(kHeaderSize + payload.size());

@@ -84,15 +84,21 @@ bool FlipFlop::FrameMessage(const char *payload, int length, std::string &frame,
   return CStreamEncryption::FrameMessage(std::string_view(payload, static_cast<size_t>(length)), frame, enciphered);
 }
 
+bool FlipFlop::IsSignon(const char *text, int length) {
+  if (text == nullptr || length <= 0)
+    return false;
+  const std::string_view view(text, static_cast<size_t>(length));
+  const size_t signon = view.find("SIGNON");
+  return signon != std::string_view::npos && (signon == 0 || (signon == 8 && view[0] == '#'));
+}
+
 std::string FlipFlop::Printable(const char *text, int length) {
   if (text == nullptr || length <= 0)
     return {};
   std::string_view view(text, static_cast<size_t>(length));
-  const size_t signon = view.find("SIGNON");
   // A SIGNON carries the password: show that one was there, never its fields.
-  if (signon != std::string_view::npos && (signon == 0 || (signon == 8 && view[0] == '#'))) {
-    return std::string(view.substr(0, signon)) + "SIGNON <hidden>";
-  }
+  if (IsSignon(text, length))
+    return std::string(view.substr(0, view.find("SIGNON"))) + "SIGNON <hidden>";
   std::string out(view);
   for (char &c : out) {
     if (c == '\0')

@@ -170,6 +170,8 @@ public:
   // Texts safe to write to the trace: SIGNON payloads (user, password) are
   // never shown, wherever they sit in a frame.
   static std::string Printable(const char *text, int length);
+  // Whether Printable hides the text: a SIGNON, alone or in its frame.
+  static bool IsSignon(const char *text, int length);
 
 protected:
   virtual void OnTimer() = 0;
@@ -276,6 +278,9 @@ protected:
   // Sends the acknowledgement of the last accepted number again when an
   // earlier one could not be sent (the stream is writable again).
   void RepeatUnsentOk();
+  // An acknowledgement the transport took but could not send after all:
+  // RepeatUnsentOk sends the last accepted number again.
+  void CountUnsentOk() { ++m_unsentOk; }
   void SetPingOutstanding(bool outstanding) { m_pingOutstanding = outstanding; }
   // New York day of the session; a change restarts the router's numbering.
   void TakeSessionDay();

@@ -1,6 +1,7 @@
 #include "libdov/session/QueueCache.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
@@ -205,28 +206,49 @@ int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
     return 1;
   if (!m_file.Valid())
     return plat::kErrorInvalidHandle;
-  std::string record;
-  record.reserve(static_cast<size_t>(count) + 4);
-  PutLength(record, count + 4);
-  record.append(bytes, static_cast<size_t>(count));
-  uint32_t written = 0;
-  const bool ok = plat::SetFilePointer(m_file, m_fileSize, plat::kSeekBegin) &&
-                  plat::WriteFile(m_file, record.data(), static_cast<uint32_t>(record.size()), &written) &&
-                  written == record.size();
-  if (!ok) {
-    const uint32_t error = plat::GetLastError() ? plat::GetLastError() : plat::kErrorWriteFault;
-    // A half-written record would be read as damage; take it back.
-    plat::SetFilePointer(m_file, m_fileSize, plat::kSeekBegin);
-    plat::SetEndOfFile(m_file);
-    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s",
-              m_fileName.c_str(), static_cast<const void *>(bytes), error, FormatSystemError(error).c_str());
-    return static_cast<int>(error);
+  if (m_held.empty()) {
+    m_writtenSize = m_fileSize;
+    m_writtenCount = m_recordCount;
+    m_writtenNextLength = m_nextLength;
   }
+  PutLength(m_held, count + 4);
+  m_held.append(bytes, static_cast<size_t>(count));
   if (m_readPosition == m_fileSize)
     m_nextLength = count + 4;
   ++m_recordCount;
   m_fileSize += count + 4;
-  return 0;
+  if (m_holding && m_held.size() < kHeldBytes)
+    return 0;
+  return WriteHeldRecords();
+}
+
+int QueueCache::WriteHeldRecords() {
+  if (m_held.empty())
+    return 0;
+  uint32_t written = 0;
+  const bool ok = plat::SetFilePointer(m_file, m_writtenSize, plat::kSeekBegin) &&
+                  plat::WriteFile(m_file, m_held.data(), static_cast<uint32_t>(m_held.size()), &written) &&
+                  written == m_held.size();
+  if (ok) {
+    m_held.clear();
+    return 0;
+  }
+  const uint32_t error = plat::GetLastError() ? plat::GetLastError() : plat::kErrorWriteFault;
+  // A half-written record would be read as damage; take them all back.
+  plat::SetFilePointer(m_file, m_writtenSize, plat::kSeekBegin);
+  plat::SetEndOfFile(m_file);
+  BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s",
+            m_fileName.c_str(), static_cast<const void *>(m_held.data()), error, FormatSystemError(error).c_str());
+  m_fileSize = m_writtenSize;
+  m_recordCount = m_writtenCount;
+  m_nextLength = m_writtenNextLength;
+  m_held.clear();
+  return static_cast<int>(error);
+}
+
+int QueueCache::WriteHeld() {
+  m_holding = false;
+  return WriteHeldRecords();
 }
 
 int QueueCache::ReadMsgFromDisk(std::string &record) {
@@ -280,6 +302,8 @@ int QueueCache::Read(std::string &message) {
   message.clear();
   if (!m_file.Valid())
     return 0;
+  // A record read back must be on the file first.
+  WriteHeld();
   std::string record;
   const int rc = ReadMsgFromDisk(record);
   if (rc != 0) {
@@ -309,7 +333,7 @@ int QueueCache::Append(const char *message, int length) {
   int rc = 0;
   if (m_version2) {
     std::string cipher;
-    if (!Encrypt(std::string(message, static_cast<size_t>(length)), cipher))
+    if (!Encrypt(std::string_view(message, static_cast<size_t>(length)), cipher))
       return -1;
     rc = WriteMsgToDisk(cipher.data(), static_cast<int>(cipher.size()));
   } else {
@@ -318,6 +342,9 @@ int QueueCache::Append(const char *message, int length) {
   return rc == 0 ? m_recordCount : -1;
 }
 
-void QueueCache::Close() { m_file.Close(); }
+void QueueCache::Close() {
+  WriteHeld();
+  m_file.Close();
+}
 
 } // namespace dov

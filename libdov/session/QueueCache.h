@@ -23,6 +23,7 @@ public:
   static constexpr int kErrorCorrupt = 1392;    // ERROR_FILE_CORRUPT
   // No message is longer than a frame; a record claiming more is damage.
   static constexpr int kMaxRecordBytes = 9999;
+  static constexpr size_t kHeldBytes = 64 * 1024;
 
   QueueCache();
   ~QueueCache() override;
@@ -36,6 +37,13 @@ public:
   int Read(std::string &message);
   // Writes one message record; the new record count, or -1.
   int Append(const char *message, int length);
+  // From here to WriteHeld, appended records wait in memory and reach the
+  // file together, in one write (the messages of one socket read), or
+  // sooner when they pass kHeldBytes. Reading and closing write them first.
+  void HoldWrites() { m_holding = true; }
+  // Writes the held records and stops holding: 0, or the error of the write
+  // (the file then ends where it did before them and counts none of them).
+  int WriteHeld();
   void Close();
   // The last record read cannot be trusted: nothing may be appended behind it.
   void MarkDamaged() { m_atEnd = false; }
@@ -58,6 +66,7 @@ private:
   int ReadHeader();
   int StartNewJournal();
   int WriteMsgToDisk(const char *bytes, int count);
+  int WriteHeldRecords();
   int ReadMsgFromDisk(std::string &record);
   bool ReadLengthAt(int64_t position, int32_t &length);
 
@@ -69,6 +78,13 @@ private:
   int32_t m_recordCount = 0;
   bool m_atEnd = false;
   bool m_version2 = true;
+  // Records appended but not yet written, and the file's facts before them
+  // (put back when they cannot be written).
+  std::string m_held;
+  bool m_holding = false;
+  int32_t m_writtenSize = 0;
+  int32_t m_writtenCount = 0;
+  int32_t m_writtenNextLength = 0;
 };
 
 // The system's text for an error code (at most 255 characters).

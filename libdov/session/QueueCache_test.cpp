@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -37,6 +41,7 @@ protected:
     }
     return out;
   }
+  int64_t OnDisk() const { return static_cast<int64_t>(std::filesystem::file_size(m_path)); }
   testkit::StationEnv m_env;
   std::string m_path = m_env.File("qel_host_2_QUE_RtrQueueMsgs.0AB");
 };
@@ -183,6 +188,79 @@ TEST_F(QueueCacheTest, AnotherStationCannotReadTheJournal) {
   std::string msg;
   EXPECT_EQ(other.Read(msg), -1);
   EXPECT_TRUE(msg.empty());
+}
+
+TEST_F(QueueCacheTest, HeldRecordsReachTheFileTogetherAndInOrder) {
+  {
+    QueueCache journal;
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0);
+    const int64_t header = OnDisk();
+    journal.HoldWrites();
+    Fill(journal, 3);
+    EXPECT_EQ(journal.GetRecordCount(), 3);
+    EXPECT_EQ(OnDisk(), header);
+    EXPECT_EQ(journal.WriteHeld(), 0);
+    EXPECT_EQ(OnDisk(), journal.GetFileSize());
+    // Held again, and written when the journal closes.
+    journal.HoldWrites();
+    const std::string next = "Q S 4 A 031226 093001\nbody 4";
+    EXPECT_EQ(journal.Append(next.data(), static_cast<int>(next.size())), 4);
+  }
+  QueueCache journal;
+  ASSERT_EQ(journal.Open(m_path.c_str()), 0);
+  const std::vector<std::string> messages = ReadAllMessages(journal);
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0], "Q S 1 A 031226 093000\nbody 1");
+  EXPECT_EQ(messages[3], "Q S 4 A 031226 093001\nbody 4");
+}
+
+TEST_F(QueueCacheTest, HeldRecordsPastTheirRoomAreWrittenAtOnce) {
+  QueueCache journal;
+  ASSERT_EQ(journal.Open(m_path.c_str()), 0);
+  journal.HoldWrites();
+  const std::string message(1000, 'm');
+  int count = 0;
+  while (static_cast<size_t>(journal.GetFileSize()) < QueueCache::kHeldBytes + 1000)
+    ASSERT_EQ(journal.Append(message.data(), static_cast<int>(message.size())), ++count);
+  EXPECT_GT(OnDisk(), static_cast<int64_t>(QueueCache::kHeldBytes));
+  EXPECT_EQ(journal.WriteHeld(), 0);
+  EXPECT_EQ(OnDisk(), journal.GetFileSize());
+}
+
+TEST_F(QueueCacheTest, HeldRecordsThatCannotBeWrittenLeaveTheJournalAsItWas) {
+  QueueCache journal;
+  ASSERT_EQ(journal.Open(m_path.c_str()), 0);
+  Fill(journal, 2);
+  const int64_t before = OnDisk();
+  journal.HoldWrites();
+  for (int i = 3; i <= 5; ++i) {
+    const std::string msg = "Q S " + std::to_string(i) + " A 031226 093000\nbody " + std::to_string(i);
+    ASSERT_EQ(journal.Append(msg.data(), static_cast<int>(msg.size())), i);
+  }
+  // The disk takes a few bytes more, not the three records (nor the trace
+  // log's line, which is longer).
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = static_cast<rlim_t>(before + 10);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int rc = journal.WriteHeld();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(OnDisk(), before);
+  EXPECT_EQ(journal.GetRecordCount(), 2);
+  EXPECT_EQ(journal.GetFileSize(), before);
+  // The numbering goes on from what the file holds.
+  const std::string next = "Q S 3 A 031226 093001\nbody 3";
+  EXPECT_EQ(journal.Append(next.data(), static_cast<int>(next.size())), 3);
+  journal.Close();
+  QueueCache again;
+  ASSERT_EQ(again.Open(m_path.c_str()), 0);
+  const std::vector<std::string> messages = ReadAllMessages(again);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2], next);
 }
 
 } // namespace

@@ -248,6 +248,22 @@ void RouterClient::DisableJournal() {
   m_journal->Close();
 }
 
+void RouterClient::DropJournal() {
+  DisableJournal();
+  if (!plat::DeleteFile(m_journalPath)) {
+    BugOutLog(1, kRouterClientSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'",
+              m_journalPath.c_str());
+  }
+  BugOutLog(1, kRouterClientSource, __LINE__,
+            "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
+            m_journalPath.c_str());
+}
+
+void RouterClient::OnSocketReadHandled() {
+  if (m_journal->WriteHeld() != 0)
+    DropJournal();
+}
+
 void RouterClient::QueueReStart(const std::string &host, int port_offset, const std::string &queue_name,
                                 int32_t &last_accepted) {
   m_journal->Close();
@@ -311,16 +327,12 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   if (m_journalEnabled && m_journalLive && m_journal->IsOpen() && m_journal->AtEnd() &&
       header.month == m_journalMonth && header.day == m_journalDay && header.year == m_journalYear &&
       number == int64_t{m_journal->GetRecordCount()} + 1) {
-    if (m_journal->Append(text, length) < 0) {
-      DisableJournal();
-      if (!plat::DeleteFile(m_journalPath)) {
-        BugOutLog(1, kRouterClientSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'",
-                  m_journalPath.c_str());
-      }
-      BugOutLog(1, kRouterClientSource, __LINE__,
-                "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
-                m_journalPath.c_str());
-    }
+    // The messages of one read reach the journal in one write, before
+    // their acknowledgements leave (OnSocketReadHandled).
+    if (IsReadingSocket())
+      m_journal->HoldWrites();
+    if (m_journal->Append(text, length) < 0)
+      DropJournal();
   }
   const char *line_feed = static_cast<const char *>(memchr(text, '\n', static_cast<size_t>(length)));
   const char *body = line_feed ? line_feed + 1 : text;

@@ -108,6 +108,8 @@ protected:
   int onData(const char *body, int length, int32_t number) override;
   void OnSendReady() override;
   void OnFrameNotSent(const std::string &plain_frame) override;
+  // Writes the journal records the read held back.
+  void OnSocketReadHandled() override;
 
   int OnReceiveMsg(const char *text, int length, int32_t number);
   void QueueReStart(const std::string &host, int port_offset, const std::string &queue_name, int32_t &last_accepted);
@@ -116,6 +118,9 @@ protected:
 private:
   bool WindowOpen() const;
   void DisableJournal();
+  // After a failed write the journal is closed and deleted; the session goes
+  // on without it.
+  void DropJournal();
 
   RouterMessageSink *m_sink;
   std::string m_queueName;

@@ -36,6 +36,13 @@ bool ContainsPlainMarker(const char *frame, int length) {
   return std::string_view(frame, static_cast<size_t>(length)).find("#$FF") != std::string_view::npos;
 }
 
+// Whether a plain frame's payload begins with this text.
+bool IsPayload(const char *frame, int length, std::string_view start) {
+  return length >= SockFlop::kHeaderSize &&
+         std::string_view(frame + SockFlop::kHeaderSize, static_cast<size_t>(length - SockFlop::kHeaderSize))
+             .starts_with(start);
+}
+
 } // namespace
 
 SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry, *this) {
@@ -298,11 +305,41 @@ void SockFlop::OnFdReadClient(int error) {
     return;
   }
   const plat::Socket reading = m_socket;
-  const bool accepted = DecryptFrames(buffer, static_cast<size_t>(n));
+  bool accepted = false;
+  {
+    // Counted back even when a frame's handling throws.
+    struct ReadScope {
+      int &depth;
+      explicit ReadScope(int &d) : depth(d) { ++depth; }
+      ~ReadScope() { --depth; }
+    } scope(m_readDepth);
+    accepted = DecryptFrames(buffer, static_cast<size_t>(n));
+  }
   // A frame handled above may already have dropped this connection.
   if (!accepted && m_socket == reading && m_socket != plat::kInvalidSocket) {
     BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnFdReadClient() ProcessReceiveData error");
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
+  }
+  OnSocketReadHandled();
+  SendGathered();
+}
+
+void SockFlop::SendGathered() {
+  if (m_gathered.empty() || m_socket == plat::kInvalidSocket)
+    return;
+  const std::string wire = std::move(m_gathered);
+  const bool had_ok = m_gatheredOk;
+  m_gathered.clear();
+  m_gatheredOk = false;
+  const int rc = SendBytes(wire.data(), wire.size(), false, "SockFlop::SocketSend error %s on socket %d",
+                           "SockFlop::SocketSend syncTo trashed = %d");
+  if (rc == plat::kWsaEWouldBlock) {
+    // As for frames sent one by one: none is kept, and an acknowledgement
+    // among them goes again once the socket is writable.
+    if (had_ok)
+      CountUnsentOk();
+  } else if (rc == 0) {
+    m_wouldBlock = false;
   }
 }
 
@@ -433,7 +470,18 @@ int SockFlop::SocketSend(const char *frame, int length) {
     OnSessionStateChange();
     return -1;
   }
-  const bool secret = Printable(frame, length).find("SIGNON <hidden>") != std::string::npos;
+  const bool secret = IsSignon(frame, length);
+  const bool ok = IsPayload(frame, length, "OK ");
+  // The acknowledgements and SYNCs of a read wait for the read's end, unless
+  // the socket still holds back an earlier rest: then each goes as the
+  // socket allows.
+  const bool gather = IsReadingSocket() && (ok || IsPayload(frame, length, "SYNC ")) && m_fragment.empty();
+  // What a read gathered goes in the same send, before this frame (nothing
+  // was left of an earlier frame while it gathered), and the owner's writes
+  // for the read before both.
+  const bool after_gathered = !gather && !m_gathered.empty();
+  if (after_gathered)
+    OnSocketReadHandled();
 
   if (!m_fragment.empty()) {
     const int rc =
@@ -453,14 +501,28 @@ int SockFlop::SocketSend(const char *frame, int length) {
   } else {
     wire.assign(frame, static_cast<size_t>(length));
   }
-  const int rc = SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
-                           "SockFlop::SocketSend syncTo trashed = %d");
+  const size_t framed = wire.size();
+  bool gathered_ok = false;
+  if (gather) {
+    m_gathered += wire;
+    m_gatheredOk = m_gatheredOk || ok;
+  } else if (after_gathered) {
+    gathered_ok = m_gatheredOk;
+    wire.insert(0, m_gathered);
+    m_gathered.clear();
+    m_gatheredOk = false;
+  }
+  const int rc = gather ? 0
+                        : SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
+                                    "SockFlop::SocketSend syncTo trashed = %d");
+  // As for a gathered lot sent alone (SendGathered).
+  if (rc == plat::kWsaEWouldBlock && gathered_ok)
+    CountUnsentOk();
   if (SessionTrace()) {
     if (IsLinkEncrypted()) {
       BugOutLog(4, kSockFlopSource, __LINE__,
                 "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s' ciphertext size=%ld",
-                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(),
-                static_cast<long>(wire.size()));
+                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(), static_cast<long>(framed));
     } else {
       BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s'",
                 Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str());
@@ -474,7 +536,8 @@ int SockFlop::SocketSend(const char *frame, int length) {
     }
     return 0;
   }
-  if (rc == 0)
+  // A gathered frame has not met the socket yet.
+  if (rc == 0 && !gather)
     m_wouldBlock = false;
   return rc;
 }
@@ -482,6 +545,12 @@ int SockFlop::SocketSend(const char *frame, int length) {
 void SockFlop::OnTimer() {
   if (SkipTimer())
     return;
+  // A read that runs a nested loop holds its gathered frames no longer
+  // than a tick.
+  if (IsReadingSocket()) {
+    OnSocketReadHandled();
+    SendGathered();
+  }
   const int64_t now = SockNowSeconds();
   if (m_state == kConnecting && now - m_lastAttempt > 120) {
     BugOutLog(1, kSockFlopSource, __LINE__,
@@ -612,6 +681,8 @@ void SockFlop::CancelLookup() {
 }
 
 void SockFlop::CloseSocket() {
+  m_gathered.clear();
+  m_gatheredOk = false;
   if (m_socket == plat::kInvalidSocket)
     return;
   plat::CloseSocket(m_socket);

@@ -5,6 +5,14 @@
 // partial sends, reading, loss detection, reconnects every 30 seconds and the
 // rotation over a primary, a backup and a second backup server. It has no
 // timer of its own: the owner calls OnTimer from its window timer.
+//
+// The acknowledgements and SYNCs a read draws (the OK of every data message
+// in it, a PING's answer) are gathered while the read is handled and go out
+// in one send when it is done, as the same bytes in the same order: a busy
+// router's read of a dozen messages costs one send instead of a dozen. Any
+// other frame (data, SIGNON, VERSION, CLOSE) goes at once, with what was
+// gathered before it in the same send; a timer tick sends what a read
+// running a nested loop (a message box) still holds.
 #include <cstdint>
 #include <string>
 
@@ -51,8 +59,9 @@ public:
   bool Connect(const char *host, const char *connection_label, const char *user, const char *password);
 
   // Sends one plain frame (enciphered when the link is): 0 sent, possibly in
-  // part; 10035 the socket cannot take it now (not kept); -1 or a socket
-  // error when it failed (the connection is then dropped).
+  // part, or gathered with the acknowledgements of the read being handled;
+  // 10035 the socket cannot take it now (not kept); -1 or a socket error
+  // when it failed (the connection is then dropped).
   int SocketSend(const char *frame, int length);
   int OnSocketEvent(plat::WParam socket, plat::LParam event_word);
   int OnHostLookup(plat::WParam handle, plat::LParam result_word);
@@ -88,6 +97,14 @@ protected:
   void OnReceive(const char *frame, size_t length) override;
   // Yesterday's highest resume point must not rewind today's switches.
   void OnNewDay() override { m_highestResume = 0; }
+  // True while a read of the socket is cut into frames and handled.
+  bool IsReadingSocket() const { return m_readDepth > 0; }
+  // A read was handled (or a timer tick came while one was): the
+  // acknowledgements gathered meanwhile go out right after this. An owner that held
+  // back writes of its own for the read (the journal of the messages)
+  // makes them here, so that no message is acknowledged before it is
+  // written.
+  virtual void OnSocketReadHandled() {}
 
   void SetPort(uint16_t port, int offset);
   int GetPortOffset() const { return m_portOffset; }
@@ -110,6 +127,11 @@ private:
   void OnFdAcceptClient(int error);
   void OnFdCloseClient(int error);
   int FlushSendMsgFragmentBuf();
+  // Sends the frames gathered during a read (after the owner's
+  // OnSocketReadHandled) as one frame would go: a rest the socket did not
+  // take goes first when it is writable again; when it takes nothing, none
+  // is kept.
+  void SendGathered();
   // Sends the kept rest of a frame; as SendBytes, the rest kept again on
   // would-block, and the frame counts as sent once it has all gone.
   int SendFragment(const char *error_text, const char *resume_text);
@@ -144,6 +166,11 @@ private:
   // The plain frame whose rest m_fragment holds, when it was a data message.
   std::string m_fragmentDataFrame;
   bool m_wouldBlock = false;
+  // Enciphered (when the link is) acknowledgements and SYNCs of the read
+  // being handled, in order; they belong to the connection and go with it.
+  std::string m_gathered;
+  bool m_gatheredOk = false; // an acknowledgement is among them
+  int m_readDepth = 0;
   int64_t m_lastAttempt = 0;
   int64_t m_lastProgress = 0;
   int32_t m_highestResume = 0;

@@ -102,6 +102,9 @@ RouterSideSession::~RouterSideSession() { Shut(); }
 void RouterSideSession::Shut() {
   if (m_socket == plat::kInvalidSocket)
     return;
+  // What was gathered goes out as far as the socket takes it, as it would
+  // have frame by frame.
+  SendOutbox();
   plat::CloseSocket(m_socket);
   m_socket = plat::kInvalidSocket;
 }
@@ -113,10 +116,16 @@ void RouterSideSession::OnReadable() {
   const int n = plat::Recv(m_socket, buffer, sizeof buffer);
   if (n <= 0 || m_router.IsSilent())
     return;
+  Gathering gathering(*this);
   if (!m_session.DecryptFrames(buffer, static_cast<size_t>(n))) {
     BugOutLog(1, kSource, __LINE__, "TestRouter::OnReadable() refused frame from '%s'", m_stationUser.c_str());
     Shut();
   }
+}
+
+RouterSideSession::Gathering::~Gathering() {
+  if (--m_session.m_gathering == 0)
+    m_session.OnWritable();
 }
 
 void RouterSideSession::CloseWith(const std::string &text) {
@@ -134,20 +143,24 @@ void RouterSideSession::InjectInTheClear(const std::string &payload) {
 }
 
 void RouterSideSession::OnWritable() {
+  if (!SendOutbox())
+    Shut();
+}
+
+bool RouterSideSession::SendOutbox() {
   while (!m_outbox.empty() && m_socket != plat::kInvalidSocket) {
     const int n = plat::Send(m_socket, m_outbox.data(), m_outbox.size());
-    if (n == plat::kSocketError) {
-      if (plat::WsaGetLastError() != plat::kWsaEWouldBlock)
-        Shut();
-      return;
-    }
+    if (n == plat::kSocketError)
+      return plat::WsaGetLastError() == plat::kWsaEWouldBlock;
     m_outbox.erase(0, static_cast<size_t>(n));
   }
+  return true;
 }
 
 void RouterSideSession::SendRaw(const std::string &bytes) {
   m_outbox += bytes;
-  OnWritable();
+  if (m_gathering == 0)
+    OnWritable();
 }
 
 int RouterSideSession::SendFrame(const char *frame, int length) {
@@ -252,6 +265,7 @@ void RouterSideSession::Pump() {
   if (m_router.IsSilent() || m_session.IsRefused() || !m_synced ||
       m_session.GetSessionState() != dov::FlipFlop::kOpen || m_socket == plat::kInvalidSocket)
     return;
+  Gathering gathering(*this);
   CheckDay();
   const std::vector<std::string> &book = m_router.Book(m_day);
   // In 64 bits: a station's OK may name any number. A dropped message is
@@ -430,6 +444,7 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
 
 void TestRouter::Record(const StationMessage &message) {
   m_received.push_back(message);
+  ++m_receivedCount;
   if (!m_options.answer_branch.empty())
     m_toAnswer.push_back(message);
   if (std::find(m_options.echo.begin(), m_options.echo.end(), message.destination) != m_options.echo.end())
@@ -439,6 +454,12 @@ void TestRouter::Record(const StationMessage &message) {
   std::ofstream out(m_options.record_file, std::ios::app);
   out << message.user << ' ' << message.destination << ' ' << message.type << ' ' << EscapeDayLine(message.body)
       << '\n';
+}
+
+std::vector<StationMessage> TestRouter::TakeReceived() {
+  std::vector<StationMessage> taken;
+  taken.swap(m_received);
+  return taken;
 }
 
 RouterSideSession *TestRouter::Find(plat::Socket socket) {
@@ -632,7 +653,17 @@ void TestRouter::MirrorOf(TestRouter &primary) {
   PumpAll("MirrorOf");
 }
 
+TestRouter::Burst::~Burst() {
+  if (--m_router.m_burstDepth == 0 && m_router.m_pumpDue)
+    m_router.PumpAll("Publish");
+}
+
 void TestRouter::PumpAll(const char *what) {
+  if (m_burstDepth > 0) {
+    m_pumpDue = true;
+    return;
+  }
+  m_pumpDue = false;
   for (TestRouter *router : m_mirrors)
     for (auto &session : router->m_sessions)
       router->Guarded(*session, what, [&] { session->Pump(); });
@@ -785,7 +816,7 @@ int32_t TestRouter::Answer(const StationMessage &message) {
   PublishOrder(order, {});
   if (type == "D" || type == "E") {
     PublishOrder(order, {{dov::tag::kMsgType, "8"}, {dov::tag::kExecType, "0"}, {dov::tag::kOrdStatus, "0"}});
-    const bool chosen = m_options.fill_message > 0 && static_cast<size_t>(m_options.fill_message) == m_received.size();
+    const bool chosen = m_options.fill_message > 0 && static_cast<size_t>(m_options.fill_message) == m_receivedCount;
     if (chosen || (m_options.fill_all && order.price > 0))
       Fill(order.number, order.quantity, order.price);
     return order.number;

@@ -154,12 +154,29 @@ private:
   void OnPeerData(const char *msg, int size) override;
 
   void SendRaw(const std::string &bytes);
+  // Sends what the socket takes of the outbox; false when the connection
+  // failed.
+  bool SendOutbox();
   void CheckDay();
+
+  // While one lives, frames gather in the outbox; the last one to end sends
+  // them in one go (a window of messages, the answers to one read).
+  class Gathering {
+  public:
+    explicit Gathering(RouterSideSession &session) : m_session(session) { ++m_session.m_gathering; }
+    ~Gathering();
+    Gathering(const Gathering &) = delete;
+    Gathering &operator=(const Gathering &) = delete;
+
+  private:
+    RouterSideSession &m_session;
+  };
 
   TestRouter &m_router;
   plat::Socket m_socket;
   dov::FlipFlopPeerSide m_session;
   std::string m_outbox;
+  int m_gathering = 0;
   std::string m_stationUser;
   std::string m_stationPassword;
   std::string m_queue;
@@ -192,6 +209,19 @@ public:
                           const std::string &body) const;
   // Adds a message to today's book and offers it to the connected stations.
   int32_t Publish(const std::string &message);
+  // While one lives, what is published goes into the book at once and is
+  // offered to the stations when it ends, a window of it in one send, as a
+  // router hands on a burst.
+  class Burst {
+  public:
+    explicit Burst(TestRouter &router) : m_router(router) { ++m_router.m_burstDepth; }
+    ~Burst();
+    Burst(const Burst &) = delete;
+    Burst &operator=(const Burst &) = delete;
+
+  private:
+    TestRouter &m_router;
+  };
   // Loads a day file into the book of the given New York day ("YYYYMMDD";
   // empty: today). One message per line; "\n" and "\\" stand for a line
   // feed and a backslash; empty lines and lines starting "#" are skipped.
@@ -245,6 +275,10 @@ public:
   void MirrorOf(TestRouter &primary);
 
   const std::vector<StationMessage> &Received() const { return m_received; }
+  // Hands over what the stations sent since the last call and forgets it,
+  // so that a caller who reads each message once keeps a long day out of
+  // the router's memory; Received() then holds only what came after.
+  std::vector<StationMessage> TakeReceived();
   size_t SessionCount() const { return m_sessions.size(); }
   RouterSideSession *Session(size_t i) { return i < m_sessions.size() ? m_sessions[i].get() : nullptr; }
   size_t SignonCount() const { return m_signons; }
@@ -278,6 +312,8 @@ private:
   RouterSideSession *Find(plat::Socket socket);
 
   TestRouterOptions m_options;
+  int m_burstDepth = 0;
+  bool m_pumpDue = false;
   dov::SessionRegistry m_registry;
   plat::WindowId m_window = 0;
   plat::Socket m_listener = plat::kInvalidSocket;
@@ -286,6 +322,7 @@ private:
   std::shared_ptr<RouterBooks> m_book = std::make_shared<RouterBooks>();
   std::vector<TestRouter *> m_mirrors;
   std::vector<StationMessage> m_received;
+  size_t m_receivedCount = 0; // taken or not
   std::vector<StationMessage> m_toAnswer;
   std::vector<StationMessage> m_toEcho;
   size_t m_signons = 0;
