@@ -16,6 +16,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
