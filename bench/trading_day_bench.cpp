@@ -26,12 +26,12 @@
 // directly (publishing quotes, booking and answering orders), are the
 // peers'; the rest of the process is the station's. Counters: the day's CPU
 // (day_cpu_s, the whole process; station_cpu_s and peers_cpu_s its parts),
-// which day of the process it was (day_of_process: 1 is a fresh process,
-// the figure to quote; later days run warm),
-// the resident size once the day is open and at its peak, the text the
-// router peer keeps (its book and what it received: part of the peak that
-// is not the station's) and the order-record pool. Arguments: orders, quote
-// updates (CI's unoptimised run takes a smaller day).
+// which day of the process it was (day_of_process: the program runs one
+// day, a fresh process's), the resident size once the day is open and at
+// its peak, the text the router peer keeps (its book of the day: part of
+// the peak that is not the station's) and the order-record pool.
+// Arguments: orders, quote updates (CI's unoptimised run takes a smaller
+// day).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -158,12 +158,17 @@ public:
   RouterDesk(qel::tools::TestRouter &router, std::string letters, std::string date)
       : m_router(router), m_letters(std::move(letters)), m_date(std::move(date)) {}
 
+  // Whether orders came since the last answers.
+  bool HasNewOrders() const { return !m_router.Received().empty(); }
   // Answers every order received since the last call; the orders answered.
+  // The router forgets what it received once answered (the desk reads each
+  // order once), and the answers go out together, as a router hands on a
+  // burst.
   int AnswerNewOrders() {
-    const std::vector<qel::tools::StationMessage> &got = m_router.Received();
+    const std::vector<qel::tools::StationMessage> got = m_router.TakeReceived();
+    qel::tools::TestRouter::Burst burst(m_router);
     int answered = 0;
-    for (; m_seen < got.size(); ++m_seen) {
-      const qel::tools::StationMessage &m = got[m_seen];
+    for (const qel::tools::StationMessage &m : got) {
       if (m.destination != "NYSE")
         continue;
       dov::CZovevFIX order(dov::CZovevFIX::kOrder);
@@ -205,7 +210,6 @@ private:
   qel::tools::TestRouter &m_router;
   std::string m_letters;
   std::string m_date; // YYYYMMDD
-  size_t m_seen = 0;
   int m_sequence = 0;
   std::string m_wrong;
 };
@@ -370,7 +374,7 @@ public:
       size_t cursor = 0;
       if (!m_loop.RunUntil(
               [&] {
-                AsPeers([&] { m_desk->AnswerNewOrders(); });
+                AnswerNewOrders();
                 for (; cursor < m_securities.size(); ++cursor)
                   if (!HasQuote(static_cast<int>(cursor), r))
                     return false;
@@ -385,7 +389,7 @@ public:
     // The router books the last orders; its answers reach the station.
     if (!m_loop.RunUntil(
             [&] {
-              AsPeers([&] { m_desk->AnswerNewOrders(); });
+              AnswerNewOrders();
               return m_desk->Booked() >= sent;
             },
             120'000, 1))
@@ -471,6 +475,12 @@ private:
     work();
   }
   qel::CStockQuoteProcessor *Stock() { return m_doc->Quotes().Stock(); }
+  // The loop asks after every step; the owner is switched (a clock read
+  // each way) only when there is something to answer.
+  void AnswerNewOrders() {
+    if (m_desk->HasNewOrders())
+      AsPeers([&] { m_desk->AnswerNewOrders(); });
+  }
 
   int Rounds() const { return m_rounds; }
   bool Send(int i, int r) {
@@ -572,20 +582,25 @@ void BM_TradingDay(benchmark::State &state) {
   // The order-record pool keeps the day's peak.
   state.counters["order_pool_MB"] = static_cast<double>(qel::OrderData::PooledRecords() * sizeof(qel::OrderData)) / 1e6;
 }
-// Unoptimised builds (CI runs each benchmark once) take a twentieth of the
-// day.
+// One day a process, whatever repetitions the command line asks for: a
+// second day in the same process runs with warm caches and a grown heap,
+// and is not the day a trader's station has. Rounds are runs of the
+// program. Unoptimised builds (CI runs each benchmark once) take a
+// twentieth of the day.
 #if defined(__OPTIMIZE__)
 BENCHMARK(BM_TradingDay)
     ->ArgNames({"orders", "quotes"})
     ->Args({100'000, 1'000'000})
     ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(1);
 #else
 BENCHMARK(BM_TradingDay)
     ->ArgNames({"orders", "quotes"})
     ->Args({5'000, 50'000})
     ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(1);
 #endif
 
 } // namespace

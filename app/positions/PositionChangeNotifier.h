@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace qel {
 
@@ -96,7 +97,8 @@ protected:
 private:
   struct State {
     std::set<PositionChangeNotificationClient *> all;
-    std::map<std::string, std::set<PositionChangeNotificationClient *>> keyed;
+    // Looked up for every change told (an account's symbols, the accounts).
+    std::unordered_map<std::string, std::set<PositionChangeNotificationClient *>> keyed;
   };
   std::shared_ptr<State> m_state;
   std::function<bool()> m_gate;

@@ -252,8 +252,8 @@ TEST_F(CipherTest, Id3MatchesItsDescriptionThroughTheTableAndWithout) {
 
 // A frame length's permutation is worked out once per key and kept: the
 // frames after the first of a length, and the same lengths under a new key,
-// must still be the description's bytes.
-TEST_F(CipherTest, Id3RepeatedLengthsAndANewKeyStillMatchTheDescription) {
+// must still be the reference cipher's bytes.
+TEST_F(CipherTest, Id3RepeatedLengthsAndANewKeyStillMatchTheReference) {
   CQelEncryptionAlgorithms c;
   struct Step {
     uint32_t a, b;
