@@ -78,7 +78,7 @@ TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
   CustomerPositionItem *ibm = account->FindItem("IBM");
   ASSERT_NE(ibm, nullptr);
   ASSERT_NE(ibm->FirstStartLine(), nullptr);
-  EXPECT_TRUE(m_doc->Modules().Find<StartingPositionsModule>()->AccountSymbols().Symbols("ACC1").count("IBM"));
+  EXPECT_TRUE(m_doc->Modules().Find<AccountSymbolIndex>()->Symbols("ACC1").count("IBM"));
 
   Deliver(R"(<SellQtyLimitChange Acct="ACC1"><S Sym="IBM" SlQtyLmt="40"/></SellQtyLimitChange>)");
   EXPECT_EQ(ibm->FirstStartLine()->sellQuantityLimit, 40);
@@ -192,7 +192,7 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
 
   // A waiting start-of-day position arms its own timer and is applied once
   // its security has a price.
-  StartingPositions &starting = m_doc->Modules().Find<StartingPositionsModule>()->Starting();
+  StartingPositions &starting = m_doc->Modules().Find<StartingPositionsSource>()->Starting();
   starting.AddPendingPosition("ACC1", "NOPRICE", 10);
   m_loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
   EXPECT_TRUE(starting.Pending().empty());
