@@ -14,6 +14,9 @@ namespace qel {
 
 namespace {
 
+constexpr const char *kPriceTextSource = "PriceText.cpp";
+constexpr double kLargestPriceText = 1e11;
+
 bool Has(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
 
 std::string Trimmed(const std::string &text) {
@@ -91,6 +94,14 @@ std::string NormalizePriceText(const std::string &input, bool allowNegative, boo
   const double value = dov::ParsePriceText(text.c_str());
   if (!std::isfinite(value) || (value <= 0 && !allowNegative))
     return {};
+  // Past this no text of the price reads back as the same price: its
+  // decimals no longer fit a double, so a normalised text would change each
+  // time it was normalised again. No security trades there.
+  if (std::fabs(value) >= kLargestPriceText) {
+    BugOutLog(1, kPriceTextSource, __LINE__, "NormalizePriceText() price %s refused: too large for a price",
+              text.c_str());
+    return {};
+  }
   std::string out = Decimals(value, std::fabs(value) < 1 || finePrecision);
   if (Has(text, "STP")) {
     out += " STP";

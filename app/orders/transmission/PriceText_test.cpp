@@ -37,6 +37,10 @@ TEST(NormalizePriceTextTest, AcceptedAndRefusedTexts) {
       {"25 OB", false, false, "25 OB"},
       {"BAS", false, false, ""},
       {"", false, false, ""},
+      {"99999999999.5", false, false, "99999999999.5"},
+      {"100000000000", false, false, ""},
+      {"-100000000000", true, false, ""},
+      {"888888800000000000000000000000", false, false, ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(NormalizePriceText(c.text, c.negative, c.fine), c.expected) << c.text;

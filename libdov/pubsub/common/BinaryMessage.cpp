@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "libdov/log/BugOut.h"
+
 namespace dov {
 
 namespace {
+
+constexpr const char *kBinaryMessageSource = "Shared\\DovCPlusPlus\\PubSubCommon";
 
 uint32_t LittleEndian(const unsigned char *p, int count) {
   uint32_t v = 0;
@@ -120,16 +124,26 @@ bool BinaryMessageReader::ReadNumber(double &out) {
                      (1u << kCodeDouble),
                  code, raw))
     return false;
+  double value = 0;
   if (code == kCodeHundredths) {
     float f;
     const uint32_t bits = static_cast<uint32_t>(raw);
     std::memcpy(&f, &bits, sizeof f);
-    out = static_cast<double>(f) / 100.0;
+    value = static_cast<double>(f) / 100.0;
   } else if (code == kCodeDouble) {
-    std::memcpy(&out, &raw, sizeof out);
+    std::memcpy(&value, &raw, sizeof value);
   } else {
-    out = static_cast<double>(raw);
+    value = static_cast<double>(raw);
   }
+  // A peer's NaN or infinity is no number a record can hold: refused, and
+  // the reader stays past it like any other value that does not read.
+  if (!std::isfinite(value)) {
+    BugOutLog(1, kBinaryMessageSource, __LINE__,
+              "BinaryMessageReader::ReadNumber() not a finite number at offset %d, refused",
+              static_cast<int>(m_position) - 1 - NumberWidth(code));
+    return false;
+  }
+  out = value;
   return true;
 }
 

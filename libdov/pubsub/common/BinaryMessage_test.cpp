@@ -157,6 +157,9 @@ TEST(BinaryValueTest, ReadersTakeTheirCodesAndStopOneByteFurtherOnAWrongOrShortO
   AppendInt32(dbl, static_cast<uint32_t>(dbits));
   AppendInt32(dbl, static_cast<uint32_t>(dbits >> 32));
   const std::string int64 = Bytes({8, 0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  // Not numbers: a NaN double, and an infinite float of hundredths.
+  const std::string nan_double = Bytes({7, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F});
+  const std::string infinite_hundredths = Bytes({6, 0, 0, 0x80, 0x7F});
   const Case cases[] = {
       {"number code 3", Number, Bytes({3, 200}), true, 200, 2},
       {"number code 4", Number, Bytes({4, 0x34, 0x12}), true, 0x1234, 3},
@@ -166,6 +169,8 @@ TEST(BinaryValueTest, ReadersTakeTheirCodesAndStopOneByteFurtherOnAWrongOrShortO
       {"number refuses code 8", Number, int64, false, 0, 1},
       {"number refuses a text", Number, Bytes({0, 1, 'x'}), false, 0, 1},
       {"number cut short", Number, Bytes({5, 1, 2}), false, 0, 1},
+      {"number refuses a NaN, past it", Number, nan_double, false, 0, 9},
+      {"number refuses an infinity, past it", Number, infinite_hundredths, false, 0, 5},
       {"number at the end", Number, "", false, 0, 0},
       {"integer code 8", Integer, int64, true, -5, 9},
       {"integer code 5", Integer, Bytes({5, 0xFF, 0xFF, 0xFF, 0xFF}), true, 4294967295.0, 5},
@@ -206,6 +211,8 @@ TEST(BinaryValueTest, ReadersTakeTheirCodesAndStopOneByteFurtherOnAWrongOrShortO
     EXPECT_EQ(c.ok, ok) << c.name;
     if (c.ok) {
       EXPECT_DOUBLE_EQ(c.value, got) << c.name;
+    } else {
+      EXPECT_EQ(0, got) << c.name << ": a value that does not read leaves the target alone";
     }
     EXPECT_EQ(c.position, reader.Position()) << c.name;
   }
@@ -294,11 +301,6 @@ TEST(BinaryValueTest, WritersPickTheSmallestCodeThatReadsBackEqual) {
     ASSERT_TRUE(reader.ReadUnsigned(back)) << v;
     EXPECT_EQ(v, static_cast<int32_t>(back));
   }
-  const std::string nan_written = num(std::nan(""));
-  BinaryMessageReader nan_reader(nan_written);
-  double nan_back = 0;
-  ASSERT_TRUE(nan_reader.ReadNumber(nan_back));
-  EXPECT_TRUE(std::isnan(nan_back));
 }
 
 } // namespace
