@@ -1,6 +1,8 @@
 #include "tools/window-gallery/StockOneClickPages.h"
 
+#include "app/trading/windows/HotKeyButtonDialog.h"
 #include "app/trading/windows/PrintToACT.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace qel::gallery {
 
@@ -22,6 +24,19 @@ public:
 StandInPrintToActStation &PrintToActStation() {
   static StandInPrintToActStation station;
   return station;
+}
+
+// The dock's window hears nothing in a picture.
+class StandInHotKeyDockOwner final : public HotKeyDockOwner {
+public:
+  void OnHotKeyDockButton(const std::string &) override {}
+  void OnHotKeyDockHidden() override {}
+  void OnHotKeyDockShown() override {}
+};
+
+StandInHotKeyDockOwner &HotKeyDockOwnerStandIn() {
+  static StandInHotKeyDockOwner owner;
+  return owner;
 }
 
 } // namespace
@@ -55,6 +70,12 @@ std::vector<Entry> StockOneClickEntries() {
          ApplyActConfig(defaults, dialog->m_values);
          dialog->m_values.l2 = "3 -ISO";
          return dialog;
+       }},
+      {"hot-key-button-dock", CHotKeyButtonDialog::kIdd, "CHotKeyButtonDialog",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         // Three hot keys on the dock's buttons 1, 2 and 4.
+         dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|ALTS;Sell 100;2|F4;Short;4|");
+         return new CHotKeyButtonDialog(s, HotKeyDockOwnerStandIn());
        }},
   };
 }

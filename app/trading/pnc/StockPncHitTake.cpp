@@ -1,9 +1,11 @@
 #include "app/trading/pnc/StockPncHitTake.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 
+#include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
@@ -200,6 +202,89 @@ std::optional<StockPncSweepBalance> PlanSweepBalance(bool balanceChecked, const 
     return std::nullopt;
   return StockPncSweepBalance{plan.maxQuantity - run.swept, run.worstPriceText, run.balanceDestination,
                               plan.ioc ? "OC" : "DAY"};
+}
+
+StockPncJoinSide JoinButtonSide(StockPncJoinButton button, double bestBid, double bestAsk) {
+  switch (button) {
+  case StockPncJoinButton::kJoinBid:
+    return {'1', bestBid};
+  case StockPncJoinButton::kPennyBid:
+    return {'1', bestBid + 0.01};
+  case StockPncJoinButton::kJoinOffer:
+    return {'2', bestAsk};
+  case StockPncJoinButton::kPennyOffer:
+    break;
+  }
+  return {'2', bestAsk - 0.01};
+}
+
+StockPncBranchCheck CheckPanelBranch(const std::string &typed) {
+  StockPncBranchCheck check;
+  const size_t first = typed.find_first_not_of(' ');
+  if (first != std::string::npos)
+    check.branch = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+  if (check.branch.empty()) {
+    check.refusal = "No Branch.";
+  } else if (check.branch.size() > 4) {
+    check.refusal = "Maximum Branch length exceeded.";
+    check.errorBox = true;
+  } else if (std::any_of(check.branch.begin(), check.branch.end(), [](unsigned char c) { return !std::isalnum(c); })) {
+    check.refusal = "Invalid Branch is entered.  Branch may only contain letters and numbers.";
+    check.errorBox = true;
+  }
+  return check;
+}
+
+StockPncJoinOrder BuildJoinOrder(const StockPncJoinOrderInput &input) {
+  StockPncJoinOrder order;
+  const std::string &symbol = input.symbol.symbol;
+  if (input.quantity < 1) {
+    order.refusal = "Invalid Quantity.";
+    return order;
+  }
+  if (symbol.empty()) {
+    order.refusal = "Symbol must be specified.";
+    order.focusSymbol = true;
+    return order;
+  }
+  if (symbol.size() > 19) {
+    order.refusal = "Maximum Symbol length exceeded.";
+    order.errorBox = true;
+    return order;
+  }
+  const bool dashed = input.symbol.Dashed();
+  const auto allowed = [dashed](unsigned char c) {
+    return std::isalnum(c) || c == ' ' || (dashed && (c == '&' || c == '*' || c == '-' || c == '.' || c == '/'));
+  };
+  if (!std::all_of(symbol.begin(), symbol.end(), allowed)) {
+    order.refusal = "Invalid Symbol is entered.  Symbol may only contain letters, numbers, and spaces.";
+    if (dashed)
+      order.refusal += "  Foreign symbols may also contain a dash, dot, asterisk or ampersand.";
+    order.errorBox = true;
+    return order;
+  }
+  if (input.symbol.nasdaq) {
+    const auto found = input.routes.find(input.queNameForOtcImprovement);
+    order.destination = found == input.routes.end() ? std::string() : found->second;
+  } else if (!dashed) {
+    order.destination = input.defaultStockDestination;
+  } else {
+    order.destination = "DEFAULT";
+  }
+  if (order.destination.empty()) {
+    BugOutLog(4, kHitTakeSource, __LINE__,
+              "CStockPointNClick::OnButtonJoinPennyBidOffer() Error reconciling Output Destination Queue.");
+    order.refusal = "Invalid Destination.";
+    return order;
+  }
+  order.sideWord = GetOrderSideWord(input.side == '2' && input.defaultShort ? '5' : input.side);
+  if (input.priceText.empty()) {
+    order.refusal = "Invalid Price.";
+    return order;
+  }
+  order.orderText = "\n\n" + order.sideWord + "\n" + std::to_string(input.quantity) + " " + symbol + " " +
+                    input.priceText + (input.orBetter ? " OB" : "") + "\nDAY ";
+  return order;
 }
 
 } // namespace qel

@@ -122,4 +122,47 @@ struct StockPncSweepBalance {
 std::optional<StockPncSweepBalance> PlanSweepBalance(bool balanceChecked, const StockPncSweepPlan &plan,
                                                      const StockPncSweepRun &run);
 
+// "Join Bid" and "Penny Bid" buy at the best bid or a cent above it, "Join
+// Offer" and "Penny Offer" sell at the best ask or a cent below it.
+enum class StockPncJoinButton { kJoinBid, kPennyBid, kJoinOffer, kPennyOffer };
+struct StockPncJoinSide {
+  char side = '1';
+  double price = 0.0;
+  bool operator==(const StockPncJoinSide &) const = default;
+};
+StockPncJoinSide JoinButtonSide(StockPncJoinButton button, double bestBid, double bestAsk);
+
+// A branch the trader typed for the panels' orders: trimmed, at most four
+// letters or digits. Refused: the text and whether it is the system-modal
+// error box (else the window's box).
+struct StockPncBranchCheck {
+  std::string branch;
+  std::string refusal;
+  bool errorBox = false;
+};
+StockPncBranchCheck CheckPanelBranch(const std::string &typed);
+
+// The join order sent at once ("ConfirmImprovedmarket" off).
+struct StockPncJoinOrderInput {
+  StockPncSymbolFacts symbol;
+  char side = '1';
+  bool defaultShort = false; // a sell goes short
+  int32_t quantity = 0;
+  std::string priceText; // normalized; empty: refused
+  bool orBetter = false; // "DefaultToOrBetter"
+  // The route table (name to destination) and the two names it is read by.
+  std::map<std::string, std::string> routes;
+  std::string queNameForOtcImprovement;
+  std::string defaultStockDestination;
+};
+struct StockPncJoinOrder {
+  std::string refusal; // empty: send
+  bool errorBox = false;
+  bool focusSymbol = false;
+  std::string sideWord;
+  std::string destination;
+  std::string orderText;
+};
+StockPncJoinOrder BuildJoinOrder(const StockPncJoinOrderInput &input);
+
 } // namespace qel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,91 @@ TEST(StockPncHitTakeTest, MaxQuantityCapsAndZeroLevelsStop) {
   EXPECT_EQ(sent[1].quantity, 300);
   EXPECT_EQ(capped.swept, 600);
   EXPECT_EQ(PlanSweepBalance(true, plan, capped), std::nullopt);
+}
+
+TEST(StockPncJoin, ButtonsJoinOrImproveTheInsideByACent) {
+  using B = StockPncJoinButton;
+  EXPECT_EQ(JoinButtonSide(B::kJoinBid, 10.00, 10.25), (StockPncJoinSide{'1', 10.00}));
+  EXPECT_DOUBLE_EQ(JoinButtonSide(B::kPennyBid, 10.00, 10.25).price, 10.01);
+  EXPECT_EQ(JoinButtonSide(B::kJoinOffer, 10.00, 10.25), (StockPncJoinSide{'2', 10.25}));
+  EXPECT_DOUBLE_EQ(JoinButtonSide(B::kPennyOffer, 10.00, 10.25).price, 10.24);
+}
+
+TEST(StockPncJoin, BranchIsTrimmedAndChecked) {
+  const struct {
+    std::string typed, branch, refusal;
+    bool errorBox;
+  } cases[] = {
+      {" NYC ", "NYC", "", false},
+      {"   ", "", "No Branch.", false},
+      {"ABCDE", "ABCDE", "Maximum Branch length exceeded.", true},
+      {"N-1", "N-1", "Invalid Branch is entered.  Branch may only contain letters and numbers.", true},
+  };
+  for (const auto &c : cases) {
+    const StockPncBranchCheck check = CheckPanelBranch(c.typed);
+    EXPECT_EQ(check.branch, c.branch) << c.typed;
+    EXPECT_EQ(check.refusal, c.refusal) << c.typed;
+    EXPECT_EQ(check.errorBox, c.errorBox) << c.typed;
+  }
+}
+
+TEST(StockPncJoin, OrderSentAtOnceHasItsTextDestinationAndRefusals) {
+  const auto input = [](const std::string &symbol, bool nasdaq) {
+    StockPncJoinOrderInput in;
+    in.symbol = {.symbol = symbol, .nasdaq = nasdaq};
+    in.side = '2';
+    in.quantity = 500;
+    in.priceText = "10.24";
+    in.routes = {{"INET", "XINET"}, {"TAL", "XTAL"}};
+    in.queNameForOtcImprovement = "INET";
+    in.defaultStockDestination = "NYSE";
+    return in;
+  };
+  // A listed symbol goes to the default stock destination, a NASDAQ one to
+  // the improvement queue's route, a foreign one to "DEFAULT".
+  StockPncJoinOrder order = BuildJoinOrder(input("IBM", false));
+  EXPECT_EQ(order.refusal, "");
+  EXPECT_EQ(order.destination, "NYSE");
+  EXPECT_EQ(order.sideWord, "SL");
+  EXPECT_EQ(order.orderText, "\n\nSL\n500 IBM 10.24\nDAY ");
+  EXPECT_EQ(BuildJoinOrder(input("MSFT", true)).destination, "XINET");
+  EXPECT_EQ(BuildJoinOrder(input("BMW-GR", false)).destination, "DEFAULT");
+  StockPncJoinOrderInput shortOb = input("IBM", false);
+  shortOb.defaultShort = true;
+  shortOb.orBetter = true;
+  EXPECT_EQ(BuildJoinOrder(shortOb).orderText, "\n\nSSHRT\n500 IBM 10.24 OB\nDAY ");
+
+  const struct {
+    std::function<void(StockPncJoinOrderInput &)> change;
+    std::string refusal;
+    bool errorBox;
+  } refusals[] = {
+      {[](StockPncJoinOrderInput &in) { in.quantity = 0; }, "Invalid Quantity.", false},
+      {[](StockPncJoinOrderInput &in) { in.symbol.symbol.clear(); }, "Symbol must be specified.", false},
+      {[](StockPncJoinOrderInput &in) { in.symbol.symbol = "ABCDEFGHIJKLMNOPQRST"; }, "Maximum Symbol length exceeded.",
+       true},
+      {[](StockPncJoinOrderInput &in) { in.symbol.symbol = "IB.M"; },
+       "Invalid Symbol is entered.  Symbol may only contain letters, numbers, and spaces.", true},
+      {[](StockPncJoinOrderInput &in) { in.symbol.symbol = "IB-M?"; },
+       "Invalid Symbol is entered.  Symbol may only contain letters, numbers, and spaces.  Foreign symbols may also "
+       "contain a dash, dot, asterisk or ampersand.",
+       true},
+      {[](StockPncJoinOrderInput &in) { in.defaultStockDestination.clear(); }, "Invalid Destination.", false},
+      {[](StockPncJoinOrderInput &in) {
+         in.symbol.nasdaq = true;
+         in.queNameForOtcImprovement = "NONE";
+       },
+       "Invalid Destination.", false},
+      {[](StockPncJoinOrderInput &in) { in.priceText.clear(); }, "Invalid Price.", false},
+  };
+  for (const auto &c : refusals) {
+    StockPncJoinOrderInput in = input("IBM", false);
+    c.change(in);
+    const StockPncJoinOrder refused = BuildJoinOrder(in);
+    EXPECT_EQ(refused.refusal, c.refusal);
+    EXPECT_EQ(refused.errorBox, c.errorBox) << c.refusal;
+    EXPECT_TRUE(refused.orderText.empty()) << c.refusal;
+  }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // One-click trading on the point-and-click window: the book lists' clicks
 // planned by PlanBookClick, and the ticket filled from a click.
+#include "app/foundation/OrderCodeTables.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
@@ -39,6 +41,11 @@ void StockPncBookSource::OnCellPress(int row, int column, bool left, unsigned /*
 void StockPncBookSource::OnRowDoubleClick(int row, int column, bool /*onExpander*/) {
   if (m_click)
     m_click(StockPncClickKind::kDouble, row, column);
+}
+
+void StockPncBookSource::OnRowRelease(int row, bool left, unsigned /*keys*/, bool dragged, int /*x*/, int /*y*/) {
+  if (left && dragged && m_drag)
+    m_drag(row);
 }
 
 void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32_t initialQuantity) {
@@ -90,14 +97,22 @@ void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind ki
     (action.bidSide ? m_oneClick.bidOrder : m_oneClick.askOrder) = action.orderKey;
     (action.bidSide ? m_oneClick.askOrder : m_oneClick.bidOrder).clear();
     m_oneClick.menu = action.menu;
+    ShowOrderMenu(action.menu, list);
     return;
   case Kind::kSelectOrder:
+    Surface().SetText(kWorstPrice, "");
     (action.bidSide ? m_oneClick.bidPrice : m_oneClick.askPrice) = 0.0;
     (action.bidSide ? m_oneClick.bidOrder : m_oneClick.askOrder) = action.orderKey;
     if (action.clearOtherList || list == StockPncClickList::kLadder)
       (action.bidSide ? m_oneClick.askOrder : m_oneClick.bidOrder).clear();
     return;
-  case Kind::kSelectPrice:
+  case Kind::kSelectPrice: {
+    // The sweep's Worst Price starts from the clicked level.
+    const double level =
+        list == StockPncClickList::kLadder
+            ? (row >= 0 && row < static_cast<int>(m_ladder.size()) ? m_ladder[static_cast<size_t>(row)].price : 0.0)
+            : action.price;
+    Surface().SetText(kWorstPrice, dov::FormatPriceText(level));
     if (list != StockPncClickList::kLadder) {
       (action.bidSide ? m_oneClick.bidPrice : m_oneClick.askPrice) = action.price;
       (action.bidSide ? m_oneClick.askPrice : m_oneClick.bidPrice) = 0.0;
@@ -107,10 +122,41 @@ void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind ki
     m_oneClick.bidOrder.clear();
     m_oneClick.askOrder.clear();
     return;
+  }
   case Kind::kFill:
-    m_ticket->FillFromClick(action.fill, settings.initialQuantity);
+    FillTicket(action.fill, settings.initialQuantity);
     return;
   }
+}
+
+void CStockPointNClick::FillTicket(const StockPncFillRequest &request, int32_t initialQuantity) {
+  if (!UsesPopUpTicket() || !m_popUp) {
+    m_ticket->FillFromClick(request, initialQuantity);
+    return;
+  }
+  // The pop-up is filled as from an order of the request's side, price,
+  // route and quantity, and shown where it belongs.
+  StockTicketPrefill fill;
+  fill.sideText = GetOrderSideWord(request.side);
+  fill.routeName = request.route;
+  fill.quantity = request.quantity > 0 ? request.quantity : initialQuantity;
+  fill.priceText = StockPncFillPriceText(request.price);
+  if (const char *tif = StockPncOneClickTifName(request.tif))
+    fill.timeInForce = tif;
+  fill.account = m_ticket->Form().account;
+  fill.branch = m_ticket->Form().branch;
+  ShowPopUpTicket(fill);
+}
+
+void CStockPointNClick::FillTicketFromQuote(char side, double price, const std::string &route,
+                                            const std::string &marketCentre) {
+  StockPncOneClickView *view = m_view.OneClick();
+  StockPncFillRequest request;
+  request.side = side;
+  request.price = price;
+  request.route = route;
+  request.marketCentre = marketCentre;
+  FillTicket(request, view ? view->OneClickSettings().initialQuantity : 500);
 }
 
 } // namespace qel

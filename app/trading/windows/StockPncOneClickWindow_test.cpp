@@ -121,6 +121,7 @@ TEST_F(StockPncOneClickWindowTest, DoubleAndRightClicksFillTheTicketAndSendNothi
   // A single click selects the row's price for the sweeps.
   window->OnBookClick(StockPncClickList::kBid, StockPncClickKind::kSingle, 0, 1);
   EXPECT_DOUBLE_EQ(window->Selection().bidPrice, 20.0);
+  EXPECT_EQ(S().GetText(CStockPointNClick::kWorstPrice), "20");
 }
 
 TEST_F(StockPncOneClickWindowTest, WithoutTheOneClickViewClicksDoNothing) {

@@ -184,7 +184,7 @@ StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, con
 
 CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointNClickView &view,
                                      CStockPointNClickVector &set, StockPointNClickSetup setup)
-    : CMagDialog(services, Template()), m_view(view), m_set(&set), m_setup(std::move(setup)) {
+    : CMagDialog(services, Template()), HotKeyMixin(true), m_view(view), m_set(&set), m_setup(std::move(setup)) {
   m_setup.mask = StockPncPanelMask(m_setup.mask, m_setup.linkedToMaster);
   m_tns = std::make_unique<StockPncTimeAndSales>(
       [this] {
@@ -216,6 +216,14 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
   });
   OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  OnCommand(kCancelOrders, [this] { OnCancelOrders(); });
+  OnCommand(kCancelAll, [this] { OnCancelAll(); });
+  for (int id : {kJoinBid, kPennyBid, kJoinOffer, kPennyOffer})
+    OnCommand(id, [this, id] { OnButtonJoinPennyBidOffer(id); });
+  for (int id : {kHitBid, kTakeOffer})
+    OnCommand(id, [this, id] { OnButtonHitbidTakeOffer(id); });
+  OnCommand(kSweepReset, [this] { ResetHitBidTakeOffer(); });
+  BindHotKeys();
   RegisterViewCommands();
 }
 
@@ -224,6 +232,12 @@ CStockPointNClick::~CStockPointNClick() {
   if (m_popUp && m_popUp->HasSurface())
     m_popUp->DestroyWindow();
   m_popUp.reset();
+  if (m_dock) {
+    RemoveFollower(m_dock.get());
+    if (m_dock->HasSurface())
+      m_dock->DestroyWindow();
+  }
+  m_dock.reset();
   // The registrations go first: no callback reaches a half-gone window.
   if (m_tns)
     m_tns->SetClosing();
@@ -246,6 +260,8 @@ bool CStockPointNClick::OnInitDialog() {
   m_bidSource.SetClickHandler(clicks(StockPncClickList::kBid));
   m_askSource.SetClickHandler(clicks(StockPncClickList::kAsk));
   m_ladderSource.SetClickHandler(clicks(StockPncClickList::kLadder));
+  m_bidSource.SetDragHandler([this](int row) { OnBeginDragBook(StockPncClickList::kBid, row); });
+  m_askSource.SetDragHandler([this](int row) { OnBeginDragBook(StockPncClickList::kAsk, row); });
   s.AttachList(kTnsList, m_tnsSource.get());
   m_colours = m_view.BookColours();
   // A new window takes the available books; a restored one keeps its line's
@@ -271,6 +287,8 @@ bool CStockPointNClick::OnInitDialog() {
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
+  if (StockPncHitTakeView *panels = m_view.HitTake())
+    s.SetText(kMaxQty, std::to_string(panels->HitTakeSettings().maxQuantity));
   m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
                                           CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
                                                              .account = [this] { return m_ticket->Form().account; },
@@ -280,6 +298,7 @@ bool CStockPointNClick::OnInitDialog() {
     m_popUp.reset();
   if (m_setup.ticketSide != 0)
     m_ticket->SetSide(m_setup.ticketSide, false);
+  CreateHotKeyDock();
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
   SetReuseWindow(m_setup.reuse);
@@ -614,7 +633,18 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
   const int g = widths.list;
   const int f = widths.tns;
-  const int top = std::max(panel.bottom, m_ticket->Bottom()) + 2;
+  // The join and improve panel and the sweep panel follow the panel mask;
+  // the cancel buttons always show.
+  const std::string &mask = m_setup.mask;
+  const bool joinShown = mask.size() > 2 && mask[2] == '1';
+  const bool sweepShown = mask.size() > 3 && mask[3] == '1';
+  for (int id : {kJoinBid, kPennyBid, kJoinOffer, kPennyOffer})
+    s.Show(id, joinShown);
+  for (int id : {kSweepFrame, kHitBid, kTakeOffer, kSweepIoc, kMaxQtyLabel, kMaxQty, kWorstPriceLabel, kWorstPrice,
+                 kBalance, kUpdateMaxShares, kSweepProgress, kSweepReset})
+    s.Show(id, sweepShown);
+  const int panels = s.GetControlRect(sweepShown ? kSweepFrame : kCancelAll).bottom;
+  const int top = std::max({panel.bottom, m_ticket->Bottom(), panels}) + 2;
   const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
   const int position = m_setup.positionPanel ? kStockPointNClickPositionHeight : 0;
   const int listBottom = std::max(top + 20, cy - position - status);

@@ -18,14 +18,18 @@
 
 #include "app/foundation/windows/MagDialog.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/pnc/StockPncBook.h"
 #include "app/trading/pnc/StockPncCaption.h"
 #include "app/trading/pnc/StockPncPanes.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/HotKeyButtonDialog.h"
 #include "app/trading/windows/PopUpOrder.h"
+#include "app/trading/windows/StockPncHitTakeView.h"
 #include "app/trading/windows/StockPncOneClickView.h"
 #include "app/trading/windows/StockPncTicketPane.h"
+#include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "platform/ui/controls/ListSource.h"
@@ -67,6 +71,14 @@ public:
   virtual StockPncTicketView *TicketView() { return nullptr; }
   // One-click trading from the book; null: clicks on the book do nothing.
   virtual StockPncOneClickView *OneClick() { return nullptr; }
+  // The own working orders' commands; null: they do nothing.
+  virtual StockPncWorkingOrdersView *WorkingOrders() { return nullptr; }
+  // The join, improve and sweep panels; null: their buttons do nothing.
+  virtual StockPncHitTakeView *HitTake() { return nullptr; }
+  // The symbol's security for the hot keys' prices; null without one.
+  virtual const Security *HotKeySecurity(const std::string & /*symbol*/) { return nullptr; }
+  // The document's send of the hot key's order for the symbol.
+  virtual bool SendHotKeyOrder(const std::string & /*key*/, const std::string & /*symbol*/) { return false; }
 };
 
 // A book side, the ladder or the time and sales as its list shows it.
@@ -87,9 +99,13 @@ public:
   void SetClickHandler(ClickHandler handler) { m_click = std::move(handler); }
   void OnCellPress(int row, int column, bool left, unsigned keys) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  // A press on a row that moved past the drag distance.
+  void SetDragHandler(std::function<void(int row)> handler) { m_drag = std::move(handler); }
+  void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
 
 private:
   ClickHandler m_click;
+  std::function<void(int row)> m_drag;
   Kind m_kind;
   const StockPncSides &m_sides;
   const std::vector<LadderRow> &m_ladder;
@@ -141,7 +157,7 @@ struct StockPointNClickSetup {
 // A restored window's start from its layout line.
 StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, const StockPointNClickEntry &entry);
 
-class CStockPointNClick final : public CMagDialog {
+class CStockPointNClick final : public CMagDialog, public HotKeyMixin, public HotKeyDockOwner {
 public:
   enum : int {
     kIdd = 170,
@@ -172,6 +188,47 @@ public:
     kTimeAndSalesButton = 2423,
     kExtendedTicket = 3238,
     kAlwaysOnTop = 1768,
+    // The working orders' buttons.
+    kCancelOrders = 2626,
+    kCancelAll = 2848,
+    // The join and improve panel.
+    kJoinBid = 1844,
+    kPennyBid = 1846,
+    kJoinOffer = 1849,
+    kPennyOffer = 1854,
+    // The sweep panel.
+    kSweepFrame = 1892,
+    kHitBid = 1841,
+    kTakeOffer = 1840,
+    kSweepIoc = 1886,
+    kMaxQtyLabel = 1887,
+    kMaxQty = 1888,
+    kWorstPriceLabel = 2082,
+    kWorstPrice = 2081,
+    kBalance = 2652,
+    kUpdateMaxShares = 2960,
+    kSweepProgress = 2961,
+    kSweepReset = 2963,
+  };
+  // The commands of the order menus 241 (a sell), 242 (a buy) and 243 (any
+  // other order).
+  enum OrderCommand : int {
+    kChangeQuantity = 20016,
+    kChangePrice = 20017,
+    kUp1Cent = 20343,
+    kUp2Cents = 20337,
+    kUp5Cents = 20344,
+    kUp10Cents = 20338,
+    kDown1Cent = 20339,
+    kDown2Cents = 20340,
+    kDown5Cents = 20341,
+    kDown10Cents = 20342,
+    kJoinTheOffer = 20223,
+    kHitTheBid = 20222,
+    kGoToMarket = 20220,
+    kCancelOrder = 20015,
+    kChangeCustomer = 20077,
+    kChangeOrderDetails = 20331,
   };
   // The view commands of the "Settings" and "Books" menus.
   enum : int {
@@ -204,6 +261,8 @@ public:
     kCmdOrderOnTheStreet = 20470,
     kCmdExchangeCodes = 20237,
     kCmdTimeAndSalesHelp = 21259,
+    kCmdHotKeyButtons = 457,
+    kCmdSwitchHotKeyDockSide = 460,
   };
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.
@@ -211,6 +270,9 @@ public:
   static constexpr const char *kKind = "PointNClick";
   static constexpr const char *kSection = "PointNClick";
   static constexpr const char *kBadSymbol = "The symbol '%s' is not a valid stock symbol.";
+  static constexpr const char *kStockPncBoxCaption = "Point-n-Click";
+  // The button panels' rows under the ticket (dialog units).
+  static constexpr int kPanelsHeight = 42;
 
   CStockPointNClick(plat::WindowServices &services, StockPointNClickView &view, CStockPointNClickVector &set,
                     StockPointNClickSetup setup);
@@ -292,6 +354,71 @@ public:
     std::string trackedMarketMaker;
   };
   const OneClickSelection &Selection() const { return m_oneClick; }
+  // A fill request into the ticket the window uses: the embedded one, or
+  // the pop-up (placed and shown) when "EmbedNewOrder" is 0.
+  void FillTicket(const StockPncFillRequest &request, int32_t initialQuantity);
+  // A double click on a quote watch's bid or ask of the window's symbol:
+  // the ticket filled with the initial quantity; nothing is sent.
+  void FillTicketFromQuote(char side, double price, const std::string &route, const std::string &marketCentre);
+
+  // --- The own working orders.
+  // The entries of an order menu (241, 242 or 243).
+  static std::vector<plat::PopupMenuItem> OrderMenu(int menu);
+  // A command of the order menus on the context-menu order.
+  void OnOrderMenuCommand(int id);
+  // The cancel button: the selected order, else the first own orders at
+  // the inside of each side.
+  void OnCancelOrders();
+  // "Cancel All": the own orders the book shows for the symbol and account.
+  void OnCancelAll();
+  // A drag of an own order's row, and its drop on a row of the same list:
+  // the order is re-priced to the row's price (between rows: the
+  // change-price dialog).
+  void OnBeginDragBook(StockPncClickList list, int row);
+  void DropOrderOnLevel(StockPncClickList list, int dropRow);
+
+  // --- The join and improve panel and the sweep panel.
+  // "Join Bid", "Penny Bid", "Join Offer", "Penny Offer": loads the ticket
+  // ("ConfirmImprovedmarket" on) or sends the order at once.
+  void OnButtonJoinPennyBidOffer(int button);
+  // "Hit Bid" and "Take Offer": one child per displayed level up to Max Qty
+  // or the worst price, then the balance when asked.
+  void OnButtonHitbidTakeOffer(int button);
+  // "Reset": the sweep panel back to its start.
+  void ResetHitBidTakeOffer();
+  const std::string &SweepId() const { return m_sweep.id; }
+
+  // --- The hot keys: the fourteen operations the mixin drives.
+  bool MayUseHotKeys() override;
+  void SetHotKeySide(int side) override;
+  void SetHotKeyQuantity(int quantity) override;
+  void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
+  const Security *GetHotKeySecurity() override;
+  void SetHotKeyPrice(const std::string &price) override;
+  void SetHotKeyOB(bool) override {}
+  void SetHotKeyRoute(const std::string &route) override;
+  void SetHotKeyStrategy(const std::string &strategy) override;
+  void SetHotKeyAccount(const std::string &account) override;
+  void SetHotKeyTimeInForce(const std::string &tif) override;
+  void SetHotKeyCustomerExtra(const std::string &extra) override;
+  void SetHotKeyOpenClose(char) override {}
+  bool SendHotKeyOrder(const std::string &key) override;
+  void ShowHotKeyError(const std::string &text, const std::string &caption) override;
+  // The dock's messages: a button's hot key (loaded or sent after the
+  // keyboard path's checks), hidden and shown.
+  void OnHotKeyDockButton(const std::string &name) override;
+  void OnHotKeyDockHidden() override;
+  void OnHotKeyDockShown() override;
+  // "Settings > Hot Key Buttons" (457) and "Switch Hot Key Dock Side" (460).
+  void OnHotKeyButtons();
+  void OnSwitchHotKeyDockSide();
+  // The dock at the window's edge, and its buttons read again.
+  void PlaceHotKeyDock();
+  void ReloadHotKeyButtons();
+  CHotKeyButtonDialog *HotKeyDock() { return m_dock.get(); }
+  bool HotKeyDockShown() const { return m_dockShown; }
+  int HotKeyDockSide() const { return m_dockSide; }
+  int SweepExpectedOrders() const { return m_sweep.expected; }
 
   // The symbol typed into the box and entered: refused when it is not a
   // stock symbol the window can keep in its line.
@@ -356,6 +483,17 @@ private:
   void ApplyViewSettings();
   void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
+  // The order menu at the list, and the command picked.
+  void ShowOrderMenu(int menu, StockPncClickList list);
+  // The panels' branch: typed and checked, or the trader's own.
+  bool PanelBranch(OrderEntryView &entry, std::string &branch);
+  // The symbol's "DefaultInitQtyOverrides" (0 without one); none when it
+  // does not read.
+  std::optional<int32_t> PanelPerSymbolQuantity(StockPncOneClickView &oneClick);
+  // The list selection cleared and the sending flag down.
+  void EndSweepPress();
+  void BindHotKeys();
+  void CreateHotKeyDock();
 
   StockPointNClickView &m_view;
   CStockPointNClickVector *m_set;
@@ -391,6 +529,26 @@ private:
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
   OneClickSelection m_oneClick;
+  struct OrderDrag {
+    bool dragging = false;
+    StockPncClickList list = StockPncClickList::kBid;
+    int row = -1;
+    std::string key;
+  };
+  OrderDrag m_drag;
+  // The sweep round: its id, the Max Qty it started with (0: none) and the
+  // orders sent under it.
+  struct SweepRound {
+    std::string id;
+    int32_t target = 0;
+    int expected = 0;
+    bool sending = false;
+  };
+  SweepRound m_sweep;
+  // The hot-key dock, on the right edge (4) or the left (2).
+  std::unique_ptr<CHotKeyButtonDialog> m_dock;
+  int m_dockSide = kRight;
+  bool m_dockShown = false;
   std::unique_ptr<CPopUpOrder> m_popUp;
   // A window outside a set keeps its pop-up's place itself.
   PopUpOrderPlace m_ownPopUpPlace;
@@ -441,6 +599,8 @@ public:
 
   // Where the last pop-up ticket of these windows stood.
   PopUpOrderPlace &PopUpPlace() { return m_popUpPlace; }
+  // The hot-key button settings changed: every window's dock reads them.
+  void ReloadHotKeyButtonDialogs();
 
 private:
   PopUpOrderPlace m_popUpPlace;

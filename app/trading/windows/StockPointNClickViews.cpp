@@ -384,6 +384,9 @@ std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
                  {.id = kCmdCreateModifyAlert, .label = "Create / Modify"},
                  {.id = kCmdDeleteAlert, .label = "Delete"}}},
       {.id = kCmdOrderOnTheStreet, .label = "Copy to Order on the Street"},
+      {},
+      {.id = kCmdHotKeyButtons, .label = "Hot Key Buttons", .checked = m_dockShown},
+      {.id = kCmdSwitchHotKeyDockSide, .label = "Switch Hot Key Dock Side"},
       {.id = 0,
        .label = "Help",
        .popup = {{.id = kCmdExchangeCodes, .label = "Exchange Codes"},
@@ -487,6 +490,12 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdOrderOnTheStreet:
       CopyToOrderOnTheStreet();
+      return;
+    case kCmdHotKeyButtons:
+      OnHotKeyButtons();
+      return;
+    case kCmdSwitchHotKeyDockSide:
+      OnSwitchHotKeyDockSide();
       return;
     case kCmdExchangeCodes:
       // The stock list: Canadian for a Canadian symbol, else the U.S. one.

@@ -126,11 +126,13 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
+#include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
+#include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
@@ -1043,6 +1045,12 @@ bool CBarApp::CreateFrame() {
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
   m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
   m_stockPointNClick->SetOneClick(m_stockPncOneClick.get());
+  // Their own working orders are worked through the blotter's operations.
+  m_stockPncWorkingOrders = std::make_unique<FrameStockPncWorkingOrders>(roles, m_blotter.get());
+  m_stockPointNClick->SetWorkingOrders(m_stockPncWorkingOrders.get());
+  // Their join and sweep panels take the day's sweep ids the option windows share.
+  m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
+  m_stockPointNClick->SetHitTake(m_stockPncHitTake.get());
   // The tickets link to master orders found through the parent-order manager.
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
@@ -1438,6 +1446,8 @@ bool CBarApp::CreateFrame() {
   m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>([this] {
     if (m_optionLadder)
       m_optionLadder->OpenWindows().ReloadHotKeyButtons();
+    if (m_stockPointNClick)
+      m_stockPointNClick->OpenWindows().ReloadHotKeyButtonDialogs();
   });
   m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
   m_frame->SetCommandHandler(
@@ -1831,6 +1841,8 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
+  m_stockPncWorkingOrders.reset();
+  m_stockPncHitTake.reset();
   if (m_ports) {
     m_ports->Offer<PrintToActView>(nullptr);
     m_ports->Offer<StockPncTradeReportDesk>(nullptr);

@@ -52,6 +52,8 @@ class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
 class FrameStockPncTradeReport;
+class FrameStockPncWorkingOrders;
+class FrameStockPncHitTake;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -328,6 +330,8 @@ private:
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
   // Their trade reports' dialog station and put-out table; after the windows.
   std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
+  std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
+  std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;

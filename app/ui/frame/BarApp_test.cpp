@@ -507,6 +507,37 @@ TEST_F(BarAppTest, TheServersPageReloadsTheOpenStockPointAndClickWindows) {
   EXPECT_EQ(open->Windows()[0]->LayoutEntry().field[10], 0);
 }
 
+// The stock point-and-click window's working-order buttons, join and
+// sweep panels and hot-key dock are answered by the program's own wiring:
+// Cancel All asks its question, a sweep on an empty book is refused with
+// the sweep's own text, and the dock reads the buttons the settings page
+// applies.
+TEST_F(BarAppTest, TheStockPointAndClickWindowsPanelsAreWired) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<CStockPointNClickVector>(windows);
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->size(), 1u);
+  CStockPointNClick &window = *open->Windows()[0];
+  auto &s = static_cast<plat::FakeSurface &>(window.Surface());
+  s.SetText(StockPncTicketPane::kAccount, "ACC1");
+  fakes.prompt.QueueAnswer(plat::kIdNo);
+  s.Click(CStockPointNClick::kCancelAll);
+  EXPECT_EQ(fakes.prompt.last().text,
+            "Do you want to cancel all the orders for Symbol 'IBM' on the Customer Account 'ACC1'?");
+  s.SetText(StockPncTicketPane::kBranch, "ABC");
+  window.OnButtonHitbidTakeOffer(CStockPointNClick::kTakeOffer);
+  const std::string refusal = fakes.prompt.last().text;
+  EXPECT_TRUE(refusal == "No routes found; cancelling order." || refusal == "No matching orders found.") << refusal;
+  ASSERT_NE(window.HotKeyDock(), nullptr);
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
+  open->ReloadHotKeyButtonDialogs();
+  EXPECT_TRUE(window.HotKeyDockShown());
+}
+
 // The option chain window opens by kind through the document's window port:
 // the frame answers its view and keeps its window set, and the window's line
 // is written under its key.

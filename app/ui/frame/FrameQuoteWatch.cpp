@@ -1,11 +1,14 @@
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchColors.h"
 
+#include <vector>
+
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "libdov/log/BugOut.h"
@@ -44,11 +47,18 @@ void FrameQuoteWatch::OpenOptionPointNClick(const std::string &underlying) {
 }
 
 void FrameQuoteWatch::FillTicketsFromQuote(const std::string &symbol, char side, double price) {
-  // The stock point-and-click windows are not in this station yet: nothing
-  // holds a ticket to fill.
-  BugOutLog(2, kFrameQuoteWatchSource, __LINE__,
-            "CStockQuoteWatch::OnDblclkList() no point-and-click ticket of '%s' to fill (%c at %g)", symbol.c_str(),
-            side, price);
+  CStockPointNClickVector *open = FindWindowView<CStockPointNClickVector>(&m_windows);
+  if (!open) {
+    BugOutLog(2, kFrameQuoteWatchSource, __LINE__,
+              "CStockQuoteWatch::OnDblclkList() no point-and-click ticket of '%s' to fill (%c at %g)", symbol.c_str(),
+              side, price);
+    return;
+  }
+  // Every visible window of the symbol takes the quote.
+  const std::vector<CStockPointNClick *> windows = open->Windows();
+  for (CStockPointNClick *window : windows)
+    if (window->SubscribedSymbol() == symbol && m_services.windows().IsVisible(window->GetSafeHwnd()))
+      window->FillTicketFromQuote(side, price, "", "");
 }
 
 void FrameQuoteWatch::DefinePriceAlert(const std::string &symbol, plat::WindowId) {

@@ -137,6 +137,15 @@ std::string FrameStockPointNClick::DefaultAccount(const std::string &symbol) {
 
 bool FrameStockPointNClick::HasFirstRouterMessage() { return m_router && m_router->HasFirstRouterMessage(); }
 
+const Security *FrameStockPointNClick::HotKeySecurity(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
+  return securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
+}
+
+bool FrameStockPointNClick::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  return m_doc.SendHotKeyOrder(key, symbol);
+}
+
 bool FrameStockPointNClick::RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
                                                     uint32_t start, uint32_t end, dov::CTimeAndSalesClient &client) {
   CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();

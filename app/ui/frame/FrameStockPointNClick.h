@@ -43,6 +43,12 @@ public:
   // One-click trading from the books (null: clicks do nothing).
   void SetOneClick(StockPncOneClickView *oneClick) { m_oneClick = oneClick; }
   StockPncOneClickView *OneClick() override { return m_oneClick; }
+  // The own working orders' commands (null: they do nothing).
+  void SetWorkingOrders(StockPncWorkingOrdersView *orders) { m_workingOrders = orders; }
+  StockPncWorkingOrdersView *WorkingOrders() override { return m_workingOrders; }
+  // The join, improve and sweep panels (null: their buttons do nothing).
+  void SetHitTake(StockPncHitTakeView *panels) { m_hitTake = panels; }
+  StockPncHitTakeView *HitTake() override { return m_hitTake; }
   void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
 
   // StockPointNClickView
@@ -56,6 +62,8 @@ public:
   StockPncBookColours BookColours() override;
   std::string DefaultAccount(const std::string &symbol) override;
   bool HasFirstRouterMessage() override;
+  const Security *HotKeySecurity(const std::string &symbol) override;
+  bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
   // QuoteFeedClients: the windows' part of the quote feed's clients (after
   // the pairs, when the station has them).
   int CountActivePairs() const override { return 0; }
@@ -78,6 +86,8 @@ private:
   CStockPointNClickVector m_open;
   StockPncTicketView *m_ticket = nullptr;
   StockPncOneClickView *m_oneClick = nullptr;
+  StockPncWorkingOrdersView *m_workingOrders = nullptr;
+  StockPncHitTakeView *m_hitTake = nullptr;
 };
 
 // The open stock point-and-click windows as the document's openers reach

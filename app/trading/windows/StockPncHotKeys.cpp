@@ -1,0 +1,198 @@
+// The point-and-click window's part in the hot keys: the fourteen
+// operations through which the hot-key mixin loads a key's order into the
+// ticket or sends it, and the hot-key button dock held to the window's left
+// or right edge.
+#include <cctype>
+#include <string>
+
+#include "app/foundation/OrderCodeTables.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
+#include "app/trading/windows/HotKeyButtonDialog.h"
+#include "app/trading/windows/StockPointNClick.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+bool StockPncSameText(const std::string &a, const std::string &b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t n = 0; n < a.size(); ++n)
+    if (std::toupper(static_cast<unsigned char>(a[n])) != std::toupper(static_cast<unsigned char>(b[n])))
+      return false;
+  return true;
+}
+
+// The list entry equal to the text, case ignored; -1 for none.
+int StockPncFindEntry(plat::ControlSurface &s, int id, const std::string &text) {
+  for (int i = 0; i < s.GetCount(id); ++i)
+    if (StockPncSameText(s.GetItemText(id, i), text))
+      return i;
+  return -1;
+}
+
+} // namespace
+
+void CStockPointNClick::BindHotKeys() {
+  for (const HotKeyCommand &command : HotKeyAccelerators())
+    OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
+}
+
+bool CStockPointNClick::MayUseHotKeys() {
+  if (!m_ticket->IsLinked())
+    return true;
+  MessageBox("Hot Keys not supported when linked to a master order.", kStockPncBoxCaption, plat::kMbOk);
+  return false;
+}
+
+void CStockPointNClick::SetHotKeySide(int side) {
+  static constexpr char kCodes[] = {'1', '2', '5'};
+  if (side < 0 || side > 2)
+    return;
+  const char code = kCodes[side];
+  plat::ControlSurface &s = Surface();
+  if (UsesPopUpTicket() && m_popUp) {
+    StockTicketPrefill fill;
+    fill.sideText = GetOrderSideWord(code);
+    ShowPopUpTicket(fill);
+    return;
+  }
+  for (int id : {StockPncTicketPane::kBuy, StockPncTicketPane::kCover, StockPncTicketPane::kSell,
+                 StockPncTicketPane::kShort, StockPncTicketPane::kExempt})
+    s.SetCheck(id, 0);
+  s.SetCheck(side == 0 ? StockPncTicketPane::kBuy : StockPncTicketPane::kSell, 1);
+  if (side == 2)
+    s.SetCheck(StockPncTicketPane::kShort, 1);
+  m_ticket->SetSide(code, false);
+}
+
+void CStockPointNClick::SetHotKeyQuantity(int quantity) {
+  Surface().SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
+}
+
+void CStockPointNClick::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
+  if (maxShow >= 0)
+    Surface().SetText(StockPncTicketPane::kMaxShow, std::to_string(maxShow));
+  if (minQuantity >= 0 && Surface().HasControl(stockticket::kMinQuantity))
+    Surface().SetText(stockticket::kMinQuantity, std::to_string(minQuantity));
+}
+
+const Security *CStockPointNClick::GetHotKeySecurity() {
+  return m_subscribed.empty() ? nullptr : m_view.HotKeySecurity(m_subscribed);
+}
+
+void CStockPointNClick::SetHotKeyPrice(const std::string &price) {
+  Surface().SetText(StockPncTicketPane::kPrice, price);
+}
+
+void CStockPointNClick::SetHotKeyRoute(const std::string &route) {
+  plat::ControlSurface &s = Surface();
+  if (route.empty())
+    return;
+  const int found = StockPncFindEntry(s, StockPncTicketPane::kRoute, route);
+  if (found < 0)
+    return;
+  s.SetCurSel(StockPncTicketPane::kRoute, found);
+  m_ticket->OnRouteChanged();
+}
+
+void CStockPointNClick::SetHotKeyStrategy(const std::string &strategy) {
+  plat::ControlSurface &s = Surface();
+  if (s.HasControl(stockticket::kTemplates))
+    s.SetCurSel(stockticket::kTemplates, StockPncFindEntry(s, stockticket::kTemplates, strategy));
+}
+
+void CStockPointNClick::SetHotKeyAccount(const std::string &account) {
+  if (account.empty())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(StockPncTicketPane::kAccount, account);
+  m_ticket->OnAccountChanged(false);
+  SelectAccount(account);
+  s.SetFocus(StockPncTicketPane::kAccount);
+}
+
+void CStockPointNClick::SetHotKeyTimeInForce(const std::string &tif) {
+  if (!tif.empty())
+    Surface().SelectString(StockPncTicketPane::kTimeInForce, tif);
+}
+
+void CStockPointNClick::SetHotKeyCustomerExtra(const std::string &extra) {
+  if (!extra.empty())
+    Surface().SetText(StockPncTicketPane::kExtra, extra);
+}
+
+bool CStockPointNClick::SendHotKeyOrder(const std::string &key) {
+  return !m_subscribed.empty() && m_view.SendHotKeyOrder(key, m_subscribed);
+}
+
+void CStockPointNClick::ShowHotKeyError(const std::string &text, const std::string &caption) {
+  MessageBox(text, caption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+}
+
+// ---- The dock.
+
+void CStockPointNClick::CreateHotKeyDock() {
+  m_dock = std::make_unique<CHotKeyButtonDialog>(Services(), *this);
+  if (!m_dock->Create(GetSafeHwnd())) {
+    m_dock.reset();
+    return;
+  }
+  AddFollower(m_dock.get(), m_dockSide);
+  m_dock->m_pMaster = this;
+  PlaceHotKeyDock();
+}
+
+void CStockPointNClick::OnHotKeyDockButton(const std::string &name) {
+  // The keyboard path's checks hold for the dock too: a master-linked
+  // window or a disabled key sends nothing from either.
+  if (!name.empty())
+    HotKeyMixin::OnHotKeyButton(name);
+}
+
+void CStockPointNClick::OnHotKeyDockHidden() { m_dockShown = false; }
+
+void CStockPointNClick::OnHotKeyDockShown() { m_dockShown = true; }
+
+void CStockPointNClick::OnHotKeyButtons() {
+  if (!m_dock)
+    return;
+  m_dockShown = !m_dockShown;
+  m_dock->ShowWindow(m_dockShown ? plat::kSwShowNormal : plat::kSwHide);
+  if (m_dockShown)
+    PlaceHotKeyDock();
+  SaveWindowSettings();
+}
+
+void CStockPointNClick::OnSwitchHotKeyDockSide() {
+  if (!m_dock)
+    return;
+  RemoveFollower(m_dock.get());
+  m_dockSide = m_dockSide == kRight ? kLeft : kRight;
+  AddFollower(m_dock.get(), m_dockSide);
+  m_dock->m_pMaster = this;
+  PlaceHotKeyDock();
+  SaveWindowSettings();
+}
+
+void CStockPointNClick::PlaceHotKeyDock() {
+  if (!m_dock || !HasSurface() || !m_dock->HasSurface())
+    return;
+  plat::WindowPlacement own, dock;
+  if (!Surface().GetPlacement(own) || !m_dock->Surface().GetPlacement(dock))
+    return;
+  m_dock->Place(DockedRect(own.normal, m_dockSide, {dock.normal.Width(), dock.normal.Height()}));
+}
+
+void CStockPointNClick::ReloadHotKeyButtons() {
+  if (m_dock)
+    m_dock->ReloadButtons();
+}
+
+void CStockPointNClickVector::ReloadHotKeyButtonDialogs() {
+  for (CStockPointNClick *window : m_windows)
+    window->ReloadHotKeyButtons();
+}
+
+} // namespace qel

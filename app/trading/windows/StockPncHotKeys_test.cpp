@@ -1,0 +1,140 @@
+// The point-and-click window's hot keys: the dock shows the buttons the
+// settings assign and hides without any, a press sends (or loads) its key
+// after the keyboard path's checks, the dock side switches, and the
+// operations the loader drives set the ticket.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/testing/FakeStockPncTicketStation.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class StockPncHotKeysBook final : public StockPointNClickView {
+public:
+  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &) override { return false; }
+  bool IsNasdaqSymbol(const std::string &) override { return false; }
+  std::string QuoteLine(const std::string &) override { return ""; }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  StockPncTnsService *TimeAndSales() override { return nullptr; }
+  uint32_t NewYorkTimeOfDay() override { return 100000; }
+  StockPncBookColours BookColours() override { return {}; }
+  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
+  bool HasFirstRouterMessage() override { return true; }
+  StockPncTicketView *TicketView() override { return &ticket; }
+  bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override {
+    sent.push_back(key + " " + symbol);
+    return true;
+  }
+
+  StockPncTicketPaneStation ticket;
+  std::vector<std::string> sent;
+};
+
+class StockPncHotKeysTest : public ::testing::Test {
+protected:
+  StockPncHotKeysTest() {
+    fakes.services.SetLoop(&loop);
+    dov::WriteIniString("Rir", "ShowPointNClick", "1");
+    context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
+    RegisterStockPointNClickWindow(kinds);
+    kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}});
+    window = set.Windows().empty() ? nullptr : set.Windows().back();
+  }
+  ~StockPncHotKeysTest() override { set.CloseAll(); }
+
+  plat::FakeSurface &S() { return static_cast<plat::FakeSurface &>(window->Surface()); }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  StockPncHotKeysBook book;
+  CStockPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+  CStockPointNClick *window = nullptr;
+};
+
+TEST_F(StockPncHotKeysTest, DockShowsTheAssignedButtonsAndSendsTheirKeys) {
+  ASSERT_NE(window, nullptr);
+  CHotKeyButtonDialog *dock = window->HotKeyDock();
+  ASSERT_NE(dock, nullptr);
+  // No buttons: hidden, and the menu item unchecked.
+  EXPECT_FALSE(window->HotKeyDockShown());
+  EXPECT_FALSE(dock->Surface().IsVisible(HotKeyButtonSet::kButtonIds[0]));
+  // One button assigned and the settings applied: shown in every window.
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;3|");
+  set.ReloadHotKeyButtonDialogs();
+  EXPECT_TRUE(window->HotKeyDockShown());
+  const int third = HotKeyButtonSet::kButtonIds[2];
+  EXPECT_TRUE(dock->Surface().IsVisible(third));
+  EXPECT_EQ(dock->Surface().GetText(third), "Buy 100");
+  dock->OnButton(third);
+  EXPECT_EQ(book.sent, std::vector<std::string>{"ALTB IBM"});
+  // A button whose caption the set does not know sends nothing.
+  dock->OnButton(HotKeyButtonSet::kButtonIds[0]);
+  EXPECT_EQ(book.sent.size(), 1u);
+  // A disabled key is refused from the dock as from the keyboard.
+  dov::WriteIniString("HotKeyDisabled", "ALTB", "1");
+  dock->OnButton(third);
+  EXPECT_EQ(book.sent.size(), 1u);
+  dov::WriteIniString("HotKeyDisabled", "ALTB", "0");
+
+  // A window linked to a master order takes no hot keys.
+  book.ticket.masters.masters["M1"] = {.key = "M1", .symbol = "IBM", .side = "BUY", .available = 100};
+  window->Ticket().SetLinkToMasterOrder("M1");
+  ASSERT_TRUE(window->Ticket().IsLinked());
+  dock->OnButton(third);
+  EXPECT_EQ(book.sent.size(), 1u);
+  EXPECT_EQ(fakes.prompt.last().text, "Hot Keys not supported when linked to a master order.");
+}
+
+TEST_F(StockPncHotKeysTest, MenuCommandsHideTheDockAndSwitchItsSide) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
+  set.ReloadHotKeyButtonDialogs();
+  ASSERT_TRUE(window->HotKeyDockShown());
+  window->RunViewCommand(CStockPointNClick::kCmdHotKeyButtons);
+  EXPECT_FALSE(window->HotKeyDockShown());
+  window->RunViewCommand(CStockPointNClick::kCmdHotKeyButtons);
+  EXPECT_TRUE(window->HotKeyDockShown());
+  EXPECT_EQ(window->HotKeyDockSide(), CMagDialog::kRight);
+  window->RunViewCommand(CStockPointNClick::kCmdSwitchHotKeyDockSide);
+  EXPECT_EQ(window->HotKeyDockSide(), CMagDialog::kLeft);
+  window->RunViewCommand(CStockPointNClick::kCmdSwitchHotKeyDockSide);
+  EXPECT_EQ(window->HotKeyDockSide(), CMagDialog::kRight);
+}
+
+TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
+  ASSERT_NE(window, nullptr);
+  window->SetHotKeySide(2);
+  EXPECT_EQ(window->Ticket().SideCode(), '5');
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kSell), 1);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 1);
+  window->SetHotKeySide(0);
+  EXPECT_EQ(window->Ticket().SideCode(), '1');
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 0);
+  window->SetHotKeyQuantity(300);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "300");
+  window->SetHotKeyRoute("tal");
+  EXPECT_EQ(window->Ticket().RouteText(), "TAL");
+  window->SetHotKeyRoute("NOSUCH");
+  EXPECT_EQ(window->Ticket().RouteText(), "TAL");
+  window->SetHotKeyTimeInForce("DAY");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "DAY");
+  window->SetHotKeyCustomerExtra("");
+  window->SetHotKeyCustomerExtra("MEMO");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "MEMO");
+}
+
+} // namespace
+} // namespace qel
