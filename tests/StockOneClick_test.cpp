@@ -1,7 +1,9 @@
-// The stock point-and-click window's trade reports at the local test
-// router: the put-out of a principal fill is filed with the document, and
-// goes to the put-out queue, completed with the execution, when the
-// router's fill of the order that names it arrives.
+// The stock point-and-click window at the local test router: the put-out of
+// a principal fill is filed with the document, and goes to the put-out
+// queue, completed with the execution, when the router's fill of the order
+// that names it arrives; a working order cancelled from the window's book
+// is cancelled at the router; a sweep's children reach the router under one
+// sweep id, each at its level, after the desk's notice.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,15 +13,20 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/trading/pnc/StockPncHitTake.h"
 #include "app/trading/pnc/StockPncPrincipalFill.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
+#include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
@@ -153,4 +160,100 @@ TEST_F(StockOneClickTest, FiledPutOutGoesToThePutOutQueueWhenTheFillArrives) {
   EXPECT_EQ(*element->GetAttribute("ExQuan"), "300");
   EXPECT_EQ(*element->GetAttribute("BrSeq"), "ABC42");
   EXPECT_EQ(roles.appliers.WaitingTradeReports().count(customer.key), 0u);
+}
+
+// A market order stays open at the router (only limit orders are filled at
+// once); the window's cancel reaches the router and the router cancels it.
+TEST_F(StockOneClickTest, AnOwnOrderCancelledFromTheWindowIsCancelledAtTheRouter) {
+  qel::NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(200);
+  request.SetSymbol("IBM");
+  request.SetPriceText("MKT");
+  request.SetCustomer("FIRM1");
+  request.SetTimeInForce("DAY");
+  request.SetStation("STA1");
+  request.SetBranch("ABC");
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
+      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+  std::string key;
+  ASSERT_TRUE(RunUntil([&] {
+    TakeRouterAnswers();
+    for (int32_t i = 0; i < roles.mainOrders.GetOrderCount(); ++i)
+      if (qel::DotOrder *order = roles.mainOrders.GetOrderAt(i); order && order->GetSymbol() == "IBM")
+        key = order->GetOrderKey();
+    return !key.empty() && !m_router->Orders().empty();
+  })) << Seen();
+  qel::FrameStockPncWorkingOrders desk(roles, nullptr);
+  qel::StockPncWorkingOrdersView &orders = desk;
+  ASSERT_TRUE(orders.CancelDescription(key).has_value());
+  const size_t before = m_router->Received().size();
+  orders.CancelOrder(key, false);
+  ASSERT_TRUE(RunUntil([&] {
+    TakeRouterAnswers();
+    return m_router->Orders().begin()->second.done;
+  })) << Seen();
+  EXPECT_GT(m_router->Received().size(), before);
+  // A key the document does not know is left alone.
+  orders.CancelOrder("NOSUCH", false);
+  EXPECT_FALSE(orders.CancelDescription("NOSUCH").has_value());
+}
+
+// A take across two levels: the notice goes to the desk first, then one
+// child per level with the sweep id; the child that trades through the
+// inside carries the intermarket-sweep mark.
+TEST_F(StockOneClickTest, SweepChildrenReachTheRouterAfterTheNotice) {
+  qel::FrameStockPncHitTake panels(*m_doc, nullptr);
+  qel::StockPncHitTakeView &view = panels;
+  qel::StockPncSweepPlan plan;
+  plan.symbol = {.symbol = "IBM", .nasdaq = false};
+  plan.sideWord = "BUY";
+  plan.branch = "ABC";
+  plan.sweepId = "DAAA";
+  plan.maxQuantity = 500;
+  plan.limit = {.limit = 25.51, .explicitLimit = true, .worse = true};
+  plan.nbboText = "25.50";
+  plan.routes = {{"NYSE", "NYSE"}};
+  const std::vector<qel::StockPncSweepLevel> levels = {{"NYSE", 200, 25.50}, {"NYSE", 300, 25.51}};
+  view.SendSweepNotice("HB/TO SENT - TAKE the OFFER for 500 IBM at 25.51 or better?", "IBM", "ABC");
+  const qel::StockPncSweepRun run = qel::RunSweepChildren(levels, plan, [&](const qel::StockPncSweepChild &child) {
+    qel::TextOrderArgs args;
+    args.orderLines = child.orderText;
+    args.customer = "FIRM1";
+    args.quantityText = std::to_string(child.quantity);
+    args.side = plan.sideWord;
+    args.priceText = "25.51";
+    args.newOrder = 1;
+    args.branch = child.instruction;
+    args.route = child.destination;
+    args.symbol = "IBM";
+    args.timeInForce = child.timeInForce;
+    return m_doc->SendOrderMessage(args) != 0;
+  });
+  EXPECT_EQ(run.swept, 500);
+  ASSERT_TRUE(RunUntil([&] { return To("NYSE").size() >= 2; })) << Seen();
+  const auto notices = To("NOTICE");
+  ASSERT_EQ(notices.size(), 1u) << Seen();
+  EXPECT_NE(notices[0].body.find("HB/TO SENT - TAKE the OFFER"), std::string::npos) << notices[0].body;
+  // Each child at its level's price; the header of the one that trades
+  // through the inside becomes the exchange and ISO tags.
+  const auto children = To("NYSE");
+  EXPECT_NE(children[0].body.find("44=\"25.500000\""), std::string::npos) << children[0].body;
+  EXPECT_NE(children[0].body.find("G-DAAA"), std::string::npos) << children[0].body;
+  EXPECT_EQ(children[0].body.find("217=\"ISO\""), std::string::npos) << children[0].body;
+  EXPECT_NE(children[1].body.find("44=\"25.510000\""), std::string::npos) << children[1].body;
+  EXPECT_NE(children[1].body.find("207=\"NY\" 217=\"ISO\""), std::string::npos) << children[1].body;
+  EXPECT_NE(children[1].body.find("G-DAAA Z-I"), std::string::npos) << children[1].body;
+  // The notice went before the children.
+  const auto &all = m_router->Received();
+  size_t notice = all.size(), child = all.size();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].destination == "NOTICE" && notice == all.size())
+      notice = i;
+    if (all[i].destination == "NYSE" && child == all.size())
+      child = i;
+  }
+  EXPECT_LT(notice, child);
 }

@@ -199,5 +199,19 @@ TEST_F(StockPncPanelsTest, SweepRefusalsSendNothing) {
   }
 }
 
+// A fill into a window linked to a master order takes the master's side
+// and no more than its free quantity.
+TEST_F(StockPncPanelsTest, FillIntoALinkedWindowIsCappedAtTheMastersFreeQuantity) {
+  ASSERT_NE(window, nullptr);
+  book.ticket.masters.masters["M1"] = {.key = "M1", .symbol = "IBM", .side = "SL", .available = 300};
+  window->Ticket().SetLinkToMasterOrder("M1");
+  ASSERT_TRUE(window->Ticket().IsLinked());
+  window->FillTicket({.side = '1', .price = 20.0, .quantity = 800}, 500);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "300");
+  EXPECT_EQ(window->Ticket().SideCode(), '2');
+  window->FillTicket({.side = '1', .price = 20.0, .quantity = 200}, 500);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "200");
+}
+
 } // namespace
 } // namespace qel

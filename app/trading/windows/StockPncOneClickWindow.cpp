@@ -51,8 +51,18 @@ void StockPncBookSource::OnRowRelease(int row, bool left, unsigned /*keys*/, boo
 void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32_t initialQuantity) {
   plat::ControlSurface &s = S();
   OnClear();
-  const int32_t quantity = request.quantity > 0 ? request.quantity : initialQuantity;
-  SetSide(request.side, true);
+  int32_t quantity = request.quantity > 0 ? request.quantity : initialQuantity;
+  // A window linked to a master order trades the master's side, and never
+  // more than the master has free.
+  const std::optional<StockPncMasterFacts> master =
+      IsLinked() && Masters() ? Masters()->FindMaster(m_masterKey) : std::nullopt;
+  if (master) {
+    SetSide(GetFixSideCode(master->side.c_str()), false);
+    if (master->Unworked() > 0 && quantity > master->Unworked())
+      quantity = master->Unworked();
+  } else {
+    SetSide(request.side, true);
+  }
   s.SetText(kQuantity, std::to_string(quantity));
   s.SetText(kPrice, StockPncFillPriceText(request.price));
   if (const char *tif = StockPncOneClickTifName(request.tif))
@@ -60,6 +70,8 @@ void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32
   if (request.route.empty() || s.SelectString(kRoute, request.route) < 0)
     s.SetCurSel(kRoute, 0);
   OnRouteChanged();
+  s.SetCheck(kHidden, 0);
+  OnHidden();
   if (request.quantity > 0) {
     s.SetFocus(kQuantity);
     s.SetSel(kQuantity, 0, -1);
@@ -101,7 +113,9 @@ void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind ki
     return;
   case Kind::kSelectOrder:
     Surface().SetText(kWorstPrice, "");
-    (action.bidSide ? m_oneClick.bidPrice : m_oneClick.askPrice) = 0.0;
+    // On the ladder an own order clears the selected ask, whichever side
+    // holds it.
+    (list == StockPncClickList::kLadder || !action.bidSide ? m_oneClick.askPrice : m_oneClick.bidPrice) = 0.0;
     (action.bidSide ? m_oneClick.bidOrder : m_oneClick.askOrder) = action.orderKey;
     if (action.clearOtherList || list == StockPncClickList::kLadder)
       (action.bidSide ? m_oneClick.askOrder : m_oneClick.bidOrder).clear();

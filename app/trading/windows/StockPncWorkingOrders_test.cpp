@@ -324,5 +324,27 @@ TEST_F(StockPncWorkingOrdersTest, DroppingAnOrderOnALevelRepricesIt) {
   EXPECT_TRUE(Calls().empty());
 }
 
+// A single click on the ladder row of an own bid selects it and clears the
+// selected ask price; the bid price stays as it was.
+TEST_F(StockPncWorkingOrdersTest, LadderClickOnAnOwnBidSelectsItAndClearsTheAskPrice) {
+  ASSERT_NE(window, nullptr);
+  window->SetLadderView(true);
+  const int buyRow = RowOf(StockPncClickList::kBid, "K1");
+  int ladderRow = -1;
+  for (size_t n = 0; n < window->Ladder().size(); ++n)
+    if (window->Ladder()[n].bid == buyRow)
+      ladderRow = static_cast<int>(n);
+  ASSERT_GE(ladderRow, 0);
+  window->OnBookClick(StockPncClickList::kBid, StockPncClickKind::kSingle, QuoteRow(StockPncClickList::kBid, 19.90), 1);
+  window->OnBookClick(StockPncClickList::kAsk, StockPncClickKind::kSingle, QuoteRow(StockPncClickList::kAsk, 20.10), 1);
+  ASSERT_DOUBLE_EQ(window->Selection().askPrice, 20.10);
+  const double bidPrice = window->Selection().bidPrice;
+  window->OnBookClick(StockPncClickList::kLadder, StockPncClickKind::kSingle, ladderRow, 1);
+  EXPECT_EQ(window->Selection().bidOrder, "K1");
+  EXPECT_DOUBLE_EQ(window->Selection().askPrice, 0.0);
+  EXPECT_DOUBLE_EQ(window->Selection().bidPrice, bidPrice);
+  EXPECT_EQ(static_cast<plat::FakeSurface &>(window->Surface()).GetText(CStockPointNClick::kWorstPrice), "");
+}
+
 } // namespace
 } // namespace qel
