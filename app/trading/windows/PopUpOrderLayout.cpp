@@ -30,6 +30,7 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
       case Pane::kDefaultToLabel:
       case Pane::kDefaultShort:
       case Pane::kDefaultCover:
+      case Pane::kPegDiscretion:
         control.style |= plat::kCsHidden;
         break;
       default:
@@ -43,7 +44,6 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
         Ctl(kScale, ControlKind::kCheck, "Scale", 4, row + 1, 30, 10),
         Ctl(kMinLabel, ControlKind::kStatic, "Min", 40, row + 2, 16, 10, plat::kCsHidden),
         Ctl(kMinQuantity, ControlKind::kEdit, "", 58, row, 36, 12, plat::kCsHidden | plat::kCsRight),
-        Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 100, row + 1, 28, 10, plat::kCsHidden),
         Ctl(kQuickPegDiscretion, ControlKind::kButton, "QuickPD", 130, row, 30, 12, plat::kCsHidden),
         Ctl(kStrategy, ControlKind::kDropList, "", 164, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),
         Ctl(kMasterLink, ControlKind::kDropList, "", 228, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),

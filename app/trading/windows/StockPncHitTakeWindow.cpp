@@ -281,7 +281,8 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   const auto masterAllows = [&](const std::string &priceText) {
     if (answer != MasterAnswer::kNotAsked)
       return answer == MasterAnswer::kYes;
-    if (master->priceText.find("MKT") != std::string::npos || !masters->IsPriceOutside(master->key, priceText, ""))
+    if (master->priceText.find("MKT") != std::string::npos ||
+        !masters->IsPriceOutside(master->key, priceText, m_ticket->DiscretionItem()))
       return true;
     answer = MessageBox("Your price is outside the Master Order price, are you sure you want to continue?",
                         kStockPncBoxCaption, plat::kMbYesNo | plat::kMbDefButton2) == plat::kIdYes

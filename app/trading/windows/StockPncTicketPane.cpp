@@ -10,6 +10,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/trading/windows/OrderInstructionDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -188,6 +189,7 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kSystemHours, ControlKind::kCheck, "System Hours", 4, y5 + 1, 56, 10, plat::kCsHidden),
       Ctl(kPrincipalTrade, ControlKind::kCheck, "Principal Trade", 62, y5 + 1, 62, 10, plat::kCsHidden),
       Ctl(kAnonymous, ControlKind::kCheck, "Anonymous", 126, y5 + 1, 48, 10, plat::kCsHidden),
+      Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 180, y5 + 1, 30, 10),
       Ctl(kMasterList, ControlKind::kDropList, "", 186, y3, 70, 80, plat::kCsDisabled | plat::kCsVScroll),
       Ctl(kDefaultToLabel, ControlKind::kStatic, "Default to", 330, y0 + 2, 40, 10),
       Ctl(kDefaultShort, ControlKind::kCheck, "Short", 330, y1 + 1, 34, 10),
@@ -210,6 +212,8 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kExempt, [this] { OnShortOrExempt(); }, plat::kBnClicked);
   hook(
       kClear, [this] { OnClear(); }, plat::kBnClicked);
+  hook(
+      kPegDiscretion, [this] { OnPegDiscretion(); }, plat::kBnClicked);
   hook(
       kMarket, [this] { OnMarketPrice(); }, plat::kBnClicked);
   hook(
@@ -640,6 +644,19 @@ void StockPncTicketPane::OnNasdaqCrossChange() {
   }
 }
 
+void StockPncTicketPane::OnPegDiscretion() {
+  m_peg.clear();
+  m_discretion.clear();
+  if (!Checked(kPegDiscretion))
+    return;
+  CPegDiscretion dialog(m_window.Services());
+  if (dialog.DoModal(m_window.GetSafeHwnd()) == plat::kIdOk) {
+    m_peg = dialog.m_strPeg;
+    m_discretion = dialog.m_strDiscretion;
+  }
+  S().SetCheck(kPegDiscretion, m_peg.empty() && m_discretion.empty() ? 0 : 1);
+}
+
 void StockPncTicketPane::OnHidden() {
   plat::ControlSurface &s = S();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
@@ -723,6 +740,9 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.noRouteAway = Checked(kNoRouteAway);
   form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
   form.nyseImbalanceOnly = Checked(kNyseImbalanceOnly);
+  form.pegDiscretion = Checked(kPegDiscretion);
+  form.pegItem = m_peg;
+  form.discretionItem = m_discretion;
   if (s.IsVisible(kAlgorithm)) {
     form.minVolumeText = TrimmedCopy(s.GetText(kMinVolume));
     form.maxVolumeText = TrimmedCopy(s.GetText(kMaxVolume));

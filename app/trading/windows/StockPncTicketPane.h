@@ -204,6 +204,7 @@ public:
     kPrincipalTrade = 3024,
     kAnonymous = 3153,
     kDriver = 3592,
+    kPegDiscretion = stockticket::kPegDiscretion,
     // The default side boxes: a sell goes short, a buy covers.
     kDefaultToLabel = 2349,
     kDefaultShort = 1907,
@@ -270,6 +271,11 @@ public:
   void OnMarketPrice();
   void OnClosePrice();
   void OnHidden();
+  // "P / D": checked, the peg and discretion entries are asked for (the box
+  // stays checked when either is given); unchecked, both are emptied.
+  void OnPegDiscretion();
+  const std::string &PegItem() const { return m_peg; }
+  const std::string &DiscretionItem() const { return m_discretion; }
   // The NASDAQ route list follows "NoRouteAway" on SOES and DATK.
   void OnNoRouteAway();
   // The NASDAQ cross list sets the time in force and the NASDAQ
@@ -359,6 +365,7 @@ private:
   int32_t m_lastQuantity = 0;
   bool m_algoGuard = false;
   std::optional<StockTicketSourceOrder> m_source;
+  std::string m_peg, m_discretion;
   CSendOrderButton m_sendButton;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockTicketPlain.h"
@@ -124,6 +125,30 @@ TEST_F(StockPncTicketPaneTest, SideButtonsSetTheSideAndTheTicketColour) {
   S().Click(StockPncTicketPane::kClear);
   EXPECT_EQ(Ticket().SendButton().Bitmap(), CSendOrderButton::BitmapFor(0, false));
   EXPECT_NE(CSendOrderButton::BitmapFor('1', false), CSendOrderButton::BitmapFor('2', false));
+}
+
+// "P / D": checked, the entries are asked for and kept with the ticket; a
+// dialog left without an entry, or the box unchecked, empties them.
+TEST_F(StockPncTicketPaneTest, PegDiscretionBoxAsksForItsEntries) {
+  ASSERT_NE(window, nullptr);
+  fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &dialog) {
+    auto &entries = static_cast<CPegDiscretion &>(dialog);
+    entries.m_strPeg = "P-B";
+    entries.m_strDiscretion = "I-0.05Q100";
+    dialog.EndDialog(plat::kIdOk);
+  });
+  S().Click(StockPncTicketPane::kPegDiscretion);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kPegDiscretion), 1);
+  EXPECT_EQ(Ticket().Form().pegItem, "P-B");
+  EXPECT_EQ(Ticket().Form().discretionItem, "I-0.05Q100");
+  EXPECT_TRUE(Ticket().Form().pegDiscretion);
+  S().Click(StockPncTicketPane::kPegDiscretion);
+  EXPECT_EQ(Ticket().PegItem(), "");
+  EXPECT_EQ(Ticket().DiscretionItem(), "");
+  // Cancelled: nothing given, the box goes off again.
+  S().Click(StockPncTicketPane::kPegDiscretion);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kPegDiscretion), 0);
+  EXPECT_FALSE(Ticket().Form().pegDiscretion);
 }
 
 TEST_F(StockPncTicketPaneTest, PriceButtonsAndClear) {

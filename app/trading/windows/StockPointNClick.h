@@ -191,6 +191,7 @@ public:
     // The working orders' buttons.
     kCancelOrders = 2626,
     kCancelAll = 2848,
+    kOptionWindow = 2650,
     // The join and improve panel.
     kJoinBid = 1844,
     kPennyBid = 1846,
@@ -334,6 +335,9 @@ public:
   void OnChart();
   void OnTimeAndSales();
   void OnExtendedTicket();
+  // The option window button: the symbol's option window, linked under the
+  // window key.
+  void OnOptionWindow();
   // The linked ticket went: the mark is cleared and the quote line rebuilt.
   void OnTicketReleased();
   const StockPncLinks &Links() const { return m_setup.links; }

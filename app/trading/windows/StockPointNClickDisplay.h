@@ -36,6 +36,9 @@ public:
   virtual void OpenLinkedChart(const std::string &key, const std::string &symbol) = 0;
   virtual void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) = 0;
   virtual void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) = 0;
+  // Opens (or reuses) the option window of the symbol under the key; false
+  // when none opened.
+  virtual bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) = 0;
   // The window shows a new symbol: each linked window follows it.
   virtual void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
                             const std::string &account) = 0;

@@ -55,6 +55,7 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kPennyBid, ControlKind::kButton, "Penny Bid", 46, a, 40, 12, plat::kCsHidden),
         Ctl(kJoinOffer, ControlKind::kButton, "Join Offer", 88, a, 40, 12, plat::kCsHidden),
         Ctl(kPennyOffer, ControlKind::kButton, "Penny Offer", 130, a, 44, 12, plat::kCsHidden),
+        Ctl(kOptionWindow, ControlKind::kButton, "Options", 210, a, 36, 12),
         Ctl(kCancelOrders, ControlKind::kButton, "Cancel", 250, a, 34, 12),
         Ctl(kCancelAll, ControlKind::kButton, "Cancel All", 288, a, 38, 12),
         Ctl(kSweepFrame, ControlKind::kGroup, "", 2, b - 2, 326, 28, plat::kCsHidden),

@@ -89,6 +89,7 @@ void CStockPointNClick::RegisterViewCommands() {
   OnCommand(kNyseToggle, [this] { OnNyseToggle(); });
   OnCommand(kNews, [this] { OnNews(); });
   OnCommand(kChart, [this] { OnChart(); });
+  OnCommand(kOptionWindow, [this] { OnOptionWindow(); });
   OnCommand(kTimeAndSalesButton, [this] { OnTimeAndSales(); });
   OnCommand(kExtendedTicket, [this] { OnExtendedTicket(); });
   OnCommand(kAlwaysOnTop, [this] { OnAlwaysOnTop(); });
@@ -145,6 +146,14 @@ void CStockPointNClick::OnChart() {
   m_setup.links.chart = true;
   SaveWindowSettings();
   UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::OnOptionWindow() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links || m_subscribed.empty() || !links->OpenLinkedOptionWindow(m_setup.key, m_subscribed))
+    return;
+  m_setup.links.option = true;
+  SaveWindowSettings();
 }
 
 void CStockPointNClick::OnTimeAndSales() {

@@ -69,6 +69,10 @@ public:
   void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override {
     linkCalls.push_back("ticket " + key + " " + symbol + " " + account);
   }
+  bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) override {
+    linkCalls.push_back("option " + key + " " + symbol);
+    return true;
+  }
   void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
                     const std::string &) override {
     linkCalls.push_back("follow " + key + " " + symbol + (links.chart ? " chart" : "") +
@@ -339,6 +343,19 @@ TEST_F(StockPointNClickViewsTest, LinkedWindowsFollowTheSymbolAndComeBackWithThe
   const StockPointNClickEntry entry = ParseStockPointNClickEntry(Saved("Window0"), 1);
   const StockPointNClickSetup restored = StockPointNClickSetupFromEntry("Window0", entry);
   EXPECT_TRUE(restored.links.chart && restored.links.timeAndSales && !restored.links.option);
+}
+
+// The option window button opens the symbol's option window under the
+// window key, and the line keeps the link.
+TEST_F(StockPointNClickViewsTest, OptionWindowButtonOpensTheLinkedOptionWindow) {
+  CStockPointNClick &w = Open("");
+  w.OnOptionWindow();
+  EXPECT_TRUE(station.linkCalls.empty());
+  w.EnterSymbol("IBM");
+  static_cast<plat::FakeSurface &>(w.Surface()).Click(CStockPointNClick::kOptionWindow);
+  EXPECT_EQ(station.linkCalls.back(), "option Window0 IBM");
+  EXPECT_TRUE(w.Links().option);
+  EXPECT_EQ(Field("Window0", 25), 1);
 }
 
 TEST_F(StockPointNClickViewsTest, SettingsReadAgainReachTheListsAndTheNBox) {

@@ -50,6 +50,8 @@ public:
   void SetHitTake(StockPncHitTakeView *panels) { m_hitTake = panels; }
   StockPncHitTakeView *HitTake() override { return m_hitTake; }
   void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
+  // The option windows the windows' option button opens (null: none).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_display.SetPointNClickOpening(opening); }
 
   // StockPointNClickView
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;

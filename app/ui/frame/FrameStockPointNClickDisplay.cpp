@@ -11,6 +11,7 @@
 #include "app/marketdata/windows/StockAlertManagerDlg.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/text/NewYorkTime.h"
@@ -110,6 +111,10 @@ void FrameStockPointNClickDisplay::ShowLinkedTicket(const std::string &key, cons
                                                     const std::string &account) {
   if (m_companions)
     m_companions->ShowStockOrderExtended(key, {.symbol = symbol, .account = account, .thirdText = {}, .parentKey = {}});
+}
+
+bool FrameStockPointNClickDisplay::OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) {
+  return m_opening && m_opening->OpenOptionPointNClick({.underlying = symbol, .linkedId = key});
 }
 
 void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const StockPncLinks &links,

@@ -14,6 +14,7 @@ namespace qel {
 class CustomerPositionCollection;
 class FramePorts;
 class LinkedCompanions;
+class PointNClickOpening;
 class QuoteSources;
 
 class FrameStockPointNClickDisplay final : public StockPointNClickDisplayView, public StockPointNClickLinksView {
@@ -26,6 +27,8 @@ public:
   // The frame's windows by kind (the alerts and the booking ticket); none
   // opens nothing.
   void SetPorts(FramePorts *ports) { m_ports = ports; }
+  // The document's openers of the option windows (null: none opens).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_opening = opening; }
 
   bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) override;
   bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) override;
@@ -35,6 +38,7 @@ public:
   void OpenLinkedChart(const std::string &key, const std::string &symbol) override;
   void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) override;
   void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override;
+  bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) override;
   void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
                     const std::string &account) override;
   void OpenPriceAlertsManager() override;
@@ -47,6 +51,7 @@ private:
   QuoteSources &m_quotes;
   CustomerPositionCollection *m_positions;
   LinkedCompanions *m_companions = nullptr;
+  PointNClickOpening *m_opening = nullptr;
   FramePorts *m_ports = nullptr;
 };
 
