@@ -60,6 +60,15 @@ public:
   virtual bool HasOptionHitBidFollower() const = 0;
 };
 
+// Where the stock point-and-click windows follow their sweeps, as the
+// option chain windows do theirs.
+class StockHitBidFollowerSlot {
+public:
+  virtual ~StockHitBidFollowerSlot() = default;
+  virtual void SetStockHitBidFollower(HitBidWindowList *windows) = 0;
+  virtual bool HasStockHitBidFollower() const = 0;
+};
+
 // The program's record of option exercise ids (group letter 'E').
 class ExerciseIdRecord {
 public:

@@ -21,6 +21,7 @@ class StockTradingModule final : public DocumentModule,
                                  public HitBidWindowList,
                                  public HitBidIdSource,
                                  public OptionHitBidFollowerSlot,
+                                 public StockHitBidFollowerSlot,
                                  public RouteGroupBook {
 public:
   StockTradingModule();
@@ -40,6 +41,8 @@ public:
   // OptionHitBidFollowerSlot
   void SetOptionHitBidFollower(HitBidWindowList *windows) override { m_optionFollower = windows; }
   bool HasOptionHitBidFollower() const override { return m_optionFollower != nullptr; }
+  void SetStockHitBidFollower(HitBidWindowList *windows) override { m_stockFollower = windows; }
+  bool HasStockHitBidFollower() const override { return m_stockFollower != nullptr; }
   // HitBidIdSource
   std::string MakeHitBidTakeOfferID() override { return m_ids.MakeHitBidTakeOfferID(); }
   const StockPncHitBidIds &Ids() const { return m_ids; }
@@ -58,6 +61,7 @@ private:
   FoundationHost *m_foundation = nullptr;
   PingManager m_pings;
   HitBidWindowList *m_optionFollower = nullptr;
+  HitBidWindowList *m_stockFollower = nullptr;
 };
 
 } // namespace qel

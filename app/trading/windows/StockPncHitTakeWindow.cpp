@@ -144,10 +144,36 @@ void CStockPointNClick::EndSweepPress() {
   m_oneClick.bidOrder.clear();
   m_oneClick.askOrder.clear();
   m_sweep.sending = false;
+  m_progress.SetSending(false);
+}
+
+void CStockPointNClick::OnSweepOrderUpdate(const StockPncSweepOrderUpdate &update) {
+  // Updates of a round still being sent wait until it is all out.
+  if (m_sweep.id.empty() || update.groupId != m_sweep.id || m_progress.Sending() || !HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const StockPncSweepProgress::Update line =
+      m_progress.OnOrder({update.key, update.leaves, update.executed}, s.GetCheck(kUpdateMaxShares) == 1);
+  s.SetText(kSweepProgress, line.text);
+  if (!line.roundDone)
+    return;
+  // The round stays: the next press goes on under its id and target.
+  for (int id : {kHitBid, kTakeOffer, kMaxQty}) {
+    s.Enable(id, true);
+    s.Show(id, s.IsVisible(kSweepFrame));
+  }
+  s.SetText(kMaxQty, std::to_string(line.maxQuantity));
+}
+
+void CStockPointNClickVector::UpdateHitBidTakeOfferData(const StockPncSweepOrderUpdate &update) {
+  const std::vector<CStockPointNClick *> windows = m_windows;
+  for (CStockPointNClick *window : windows)
+    window->OnSweepOrderUpdate(update);
 }
 
 void CStockPointNClick::ResetHitBidTakeOffer() {
   m_sweep = {};
+  m_progress = {};
   plat::ControlSurface &s = Surface();
   for (int id : {kHitBid, kTakeOffer, kMaxQty}) {
     s.Enable(id, true);
@@ -219,6 +245,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     return;
   }
   m_sweep.sending = true;
+  m_progress.SetSending(true);
   const bool balance = s.GetCheck(kBalance) == 1;
   const StockPncHitTakeSettings settings = panels->HitTakeSettings();
   const StockPncSweepQuestion question =
@@ -323,12 +350,12 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     args.timeInForce = child.timeInForce;
     return entry.SendOrderMessage(args) != 0;
   });
-  m_sweep.expected += run.expectedOrders;
+  int pressExpected = run.expectedOrders;
   if (const std::optional<StockPncSweepBalance> rest = PlanSweepBalance(balance, plan, run)) {
     if (master) {
       if (masterAllows(rest->priceText) &&
           sendChild(rest->quantity, rest->priceText, rest->route, rest->timeInForce, false))
-        ++m_sweep.expected;
+        ++pressExpected;
     } else {
       NewOrderRequest request;
       request.Clear();
@@ -349,10 +376,12 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
                 rest->quantity, m_subscribed.c_str(), rest->priceText.c_str());
       if (entry.SendNewOrder(request,
                              {.route = rest->route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}))
-        ++m_sweep.expected;
+        ++pressExpected;
     }
   }
-  if (s.GetCheck(kUpdateMaxShares) == 1 && m_sweep.expected > 0) {
+  m_sweep.expected += pressExpected;
+  if (s.GetCheck(kUpdateMaxShares) == 1 && pressExpected > 0) {
+    m_progress.StartRound(pressExpected, m_sweep.target);
     // The round's buttons wait until every order of it is done.
     s.Show(hitBid ? kTakeOffer : kHitBid, false);
     for (int id : {kHitBid, kTakeOffer, kMaxQty})

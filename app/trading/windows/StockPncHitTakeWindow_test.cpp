@@ -213,5 +213,34 @@ TEST_F(StockPncPanelsTest, FillIntoALinkedWindowIsCappedAtTheMastersFreeQuantity
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "200");
 }
 
+// With "Update Max Shares when Sweep Complete" the round's buttons wait for
+// its orders; when all are done they come back, with Max Qty what is left
+// of the target.
+TEST_F(StockPncPanelsTest, AFollowedRoundGivesItsButtonsBackWhenItsOrdersAreDone) {
+  ASSERT_NE(window, nullptr);
+  S().SetCheck(CStockPointNClick::kUpdateMaxShares, 1);
+  S().SetText(CStockPointNClick::kWorstPrice, "20.11");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  S().Click(CStockPointNClick::kTakeOffer);
+  ASSERT_EQ(window->SweepExpectedOrders(), 2);
+  EXPECT_FALSE(S().IsEnabled(CStockPointNClick::kTakeOffer));
+  EXPECT_FALSE(S().IsVisible(CStockPointNClick::kHitBid));
+  // An order of another sweep changes nothing; the first of two fills
+  // leaves the round open.
+  window->OnSweepOrderUpdate({.key = "K9", .groupId = "DZZZ", .leaves = 0, .executed = 100});
+  window->OnSweepOrderUpdate({.key = "K1", .groupId = "DAAA", .leaves = 0, .executed = 300});
+  EXPECT_FALSE(S().IsEnabled(CStockPointNClick::kTakeOffer));
+  window->OnSweepOrderUpdate({.key = "K2", .groupId = "DAAA", .leaves = 0, .executed = 500});
+  EXPECT_TRUE(S().IsEnabled(CStockPointNClick::kTakeOffer));
+  EXPECT_TRUE(S().IsVisible(CStockPointNClick::kHitBid));
+  EXPECT_EQ(S().GetText(CStockPointNClick::kMaxQty), "200");
+  EXPECT_EQ(S().GetText(CStockPointNClick::kSweepProgress), "Targ:1,000  Comm:800  Exec:800  Open:0");
+  // The next press goes on under the same id.
+  book.panels.ids = {"DAAB"};
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  S().Click(CStockPointNClick::kTakeOffer);
+  EXPECT_EQ(window->SweepId(), "DAAA");
+}
+
 } // namespace
 } // namespace qel

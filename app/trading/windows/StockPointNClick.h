@@ -22,6 +22,7 @@
 #include "app/trading/pnc/StockPncBook.h"
 #include "app/trading/pnc/StockPncCaption.h"
 #include "app/trading/pnc/StockPncPanes.h"
+#include "app/trading/pnc/StockPncSweep.h"
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/HotKeyButtonDialog.h"
@@ -127,6 +128,14 @@ public:
 private:
   const StockPncTimeAndSales &m_pane;
   std::vector<plat::ListColumn> m_columns;
+};
+
+// A sweep order of this station as the windows follow it.
+struct StockPncSweepOrderUpdate {
+  std::string key;
+  std::string groupId; // the order's "G" item: the sweep id
+  int64_t leaves = 0;
+  int64_t executed = 0;
 };
 
 // How a window starts: its slot key, symbol, placement and saved choices
@@ -391,6 +400,9 @@ public:
   // "Reset": the sweep panel back to its start.
   void ResetHitBidTakeOffer();
   const std::string &SweepId() const { return m_sweep.id; }
+  // An order of the window's sweep changed: the progress line, and at the
+  // round's end the buttons back with Max Qty what is left of the target.
+  void OnSweepOrderUpdate(const StockPncSweepOrderUpdate &update);
 
   // --- The hot keys: the fourteen operations the mixin drives.
   bool MayUseHotKeys() override;
@@ -549,6 +561,7 @@ private:
     bool sending = false;
   };
   SweepRound m_sweep;
+  StockPncSweepProgress m_progress;
   // The hot-key dock, on the right edge (4) or the left (2).
   std::unique_ptr<CHotKeyButtonDialog> m_dock;
   int m_dockSide = kRight;
@@ -605,6 +618,8 @@ public:
   PopUpOrderPlace &PopUpPlace() { return m_popUpPlace; }
   // The hot-key button settings changed: every window's dock reads them.
   void ReloadHotKeyButtonDialogs();
+  // A sweep order of this station: the windows whose sweep it is follow it.
+  void UpdateHitBidTakeOfferData(const StockPncSweepOrderUpdate &update);
 
 private:
   PopUpOrderPlace m_popUpPlace;

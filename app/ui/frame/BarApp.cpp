@@ -1052,6 +1052,13 @@ bool CBarApp::CreateFrame() {
   // Their join and sweep panels take the day's sweep ids the option windows share.
   m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
   m_stockPointNClick->SetHitTake(m_stockPncHitTake.get());
+  // The stock hit-bid slot hands this station's sweep orders to the windows.
+  m_stockPncSweepFollower = std::make_unique<FrameStockPncSweepFollower>(
+      m_stockPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
+        return station ? station->Identity().stationId : std::string();
+      });
+  if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
+    slot->SetStockHitBidFollower(m_stockPncSweepFollower.get());
   // The tickets link to master orders found through the parent-order manager.
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
@@ -1819,6 +1826,11 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<StockPointNClickView>(nullptr);
     m_ports->Offer<CStockPointNClickVector>(nullptr);
   }
+  // The sweep follower goes before the windows it reaches.
+  if (m_doc)
+    if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
+      slot->SetStockHitBidFollower(nullptr);
+  m_stockPncSweepFollower.reset();
   m_stockPointNClickWindows.reset();
   m_stockPointNClick.reset();
   if (m_ports) {

@@ -54,6 +54,7 @@ class FrameStockPncMaster;
 class FrameStockPncTradeReport;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
+class FrameStockPncSweepFollower;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameStrategyTemplates;
@@ -332,6 +333,7 @@ private:
   std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
   std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
   std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
+  std::unique_ptr<FrameStockPncSweepFollower> m_stockPncSweepFollower;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
