@@ -387,14 +387,20 @@ public:
       const int drag = QApplication::startDragDistance();
       if (std::abs(pos.x() - m_pressPoint.x()) > drag || std::abs(pos.y() - m_pressPoint.y()) > drag) {
         const int row = std::exchange(m_row, -1);
+        m_dragging = true;
         m_source.OnRowRelease(row, m_left, m_keys, true, m_pressPoint.x(), m_pressPoint.y());
       }
       break;
     }
     case QEvent::MouseButtonRelease: {
+      const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+      if (std::exchange(m_dragging, false)) {
+        const bool inside = m_view.viewport()->rect().contains(pos);
+        m_source.OnRowDrop(inside ? m_view.rowAt(pos.y()) : -1, inside);
+        break;
+      }
       if (m_row < 0)
         break;
-      const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
       const int row = std::exchange(m_row, -1);
       m_source.OnRowRelease(row, m_left, m_keys, false, pos.x(), pos.y());
       break;
@@ -418,6 +424,7 @@ private:
   QTableView &m_view;
   ListSource &m_source;
   int m_row = -1;
+  bool m_dragging = false;
   bool m_left = true;
   unsigned m_keys = 0;
   QPoint m_pressPoint;

@@ -94,8 +94,12 @@ public:
     events.push_back("release " + std::to_string(row) + (left ? " left" : " right") + (dragged ? " dragged" : "") +
                      (keys & kMkControl ? " ctrl" : ""));
   }
+  void OnRowDrop(int row, bool inside) override {
+    drops.push_back("drop " + std::to_string(row) + (inside ? "" : " outside"));
+  }
   std::vector<ListColumn> columns{{"Name", 120}};
   std::vector<std::string> events;
+  std::vector<std::string> drops;
 };
 
 void PlainRowsMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -103,6 +107,29 @@ void PlainRowsMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButt
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
   QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, modifiers);
   QApplication::sendEvent(target, &event);
+}
+
+// A drag let go is told as a drop: on a row, between or past the rows, or
+// outside the list.
+TEST(ControlKitListsQtPlain, ADragLetGoIsADropOnARowOrOutside) {
+  PlainRowsSource source;
+  QTableView view;
+  view.resize(300, 300);
+  ListSourceModels models;
+  AttachListSource(view, 1, &source, models);
+  view.show();
+  QApplication::processEvents();
+  QWidget *viewport = view.viewport();
+  const auto middle = [&view](int row) { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
+  const auto drag = [&](QPoint to) {
+    PlainRowsMouse(viewport, QEvent::MouseButtonPress, middle(0), Qt::LeftButton);
+    PlainRowsMouse(viewport, QEvent::MouseMove, to, Qt::LeftButton);
+    PlainRowsMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+  };
+  drag(middle(2));
+  drag(QPoint(40, view.rowViewportPosition(2) + view.rowHeight(2) + 30));
+  drag(QPoint(-50, middle(1).y()));
+  EXPECT_EQ(source.drops, (std::vector<std::string>{"drop 2", "drop -1", "drop -1 outside"}));
 }
 
 // A plain list's source hears how each press on a row ended: the click and

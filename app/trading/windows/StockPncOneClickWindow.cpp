@@ -48,6 +48,11 @@ void StockPncBookSource::OnRowRelease(int row, bool left, unsigned /*keys*/, boo
     m_drag(row);
 }
 
+void StockPncBookSource::OnRowDrop(int row, bool inside) {
+  if (m_drop)
+    m_drop(row, inside);
+}
+
 void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32_t initialQuantity) {
   plat::ControlSurface &s = S();
   OnClear();

@@ -12,6 +12,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeListPointer.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -317,6 +318,13 @@ TEST_F(StockPncWorkingOrdersTest, DroppingAnOrderOnALevelRepricesIt) {
     window->DropOrderOnLevel(c.dropList, c.dropRow);
     EXPECT_EQ(Calls(), c.calls) << c.dropRow;
   }
+  // Through the list as the host delivers the gesture; let go outside the
+  // list, nothing.
+  plat::FakeSurface &s = static_cast<plat::FakeSurface &>(window->Surface());
+  Calls().clear();
+  plat::DragRow(s, CStockPointNClick::kBidList, buyRow, lower);
+  plat::DragRow(s, CStockPointNClick::kBidList, buyRow, lower, false);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"price 19.90 K1 confirm"});
   // A quote row does not start a drag.
   Calls().clear();
   window->OnBeginDragBook(StockPncClickList::kBid, lower);

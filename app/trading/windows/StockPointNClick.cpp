@@ -262,6 +262,15 @@ bool CStockPointNClick::OnInitDialog() {
   m_ladderSource.SetClickHandler(clicks(StockPncClickList::kLadder));
   m_bidSource.SetDragHandler([this](int row) { OnBeginDragBook(StockPncClickList::kBid, row); });
   m_askSource.SetDragHandler([this](int row) { OnBeginDragBook(StockPncClickList::kAsk, row); });
+  // A drop outside the list it began in does nothing more.
+  for (auto [source, list] :
+       {std::pair{&m_bidSource, StockPncClickList::kBid}, std::pair{&m_askSource, StockPncClickList::kAsk}})
+    source->SetDropHandler([this, list = list](int row, bool inside) {
+      if (inside)
+        DropOrderOnLevel(list, row);
+      else
+        m_drag = {};
+    });
   s.AttachList(kTnsList, m_tnsSource.get());
   m_colours = m_view.BookColours();
   // A new window takes the available books; a restored one keeps its line's

@@ -103,10 +103,14 @@ public:
   // A press on a row that moved past the drag distance.
   void SetDragHandler(std::function<void(int row)> handler) { m_drag = std::move(handler); }
   void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
+  // The drag let go on a row of the list (-1 between rows), or outside it.
+  void SetDropHandler(std::function<void(int row, bool inside)> handler) { m_drop = std::move(handler); }
+  void OnRowDrop(int row, bool inside) override;
 
 private:
   ClickHandler m_click;
   std::function<void(int row)> m_drag;
+  std::function<void(int row, bool inside)> m_drop;
   Kind m_kind;
   const StockPncSides &m_sides;
   const std::vector<LadderRow> &m_ladder;

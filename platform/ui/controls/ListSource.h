@@ -184,6 +184,10 @@ public:
   // hears it as the row's press.
   virtual void OnCellPress(int row, int /*column*/, bool left, unsigned keys) { OnRowPress(row, left, keys); }
   virtual void OnRowRelease(int /*row*/, bool /*left*/, unsigned /*keys*/, bool /*dragged*/, int /*x*/, int /*y*/) {}
+  // A press that went on as a drag was let go: the row under the pointer
+  // (-1 between or past the rows); inside false when it was let go outside
+  // the list.
+  virtual void OnRowDrop(int /*row*/, bool /*inside*/) {}
   virtual void OnRowDoubleClick(int /*row*/, int /*column*/, bool /*on_expander*/) {}
   // A key pressed in the list (the arrows move the caret and the selection).
   virtual void OnRowKey(int /*virtual_key*/, unsigned /*keys*/) {}

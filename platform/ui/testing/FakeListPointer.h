@@ -31,4 +31,15 @@ inline void DoubleClickCell(FakeSurface &surface, int id, int row, int column) {
     source->OnRowDoubleClick(row, column, false);
 }
 
+// A left press on a row dragged past the drag distance and let go on the
+// row `to` (-1 between or past the rows), or outside the list.
+inline void DragRow(FakeSurface &surface, int id, int row, int to, bool inside = true) {
+  PressRow(surface, id, row);
+  ListSource *source = surface.control(id).list;
+  if (!source || row < 0 || row >= source->RowCount())
+    return;
+  source->OnRowRelease(row, true, 0, true, 0, 0);
+  source->OnRowDrop(to, inside);
+}
+
 } // namespace plat
