@@ -16,6 +16,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
@@ -276,6 +277,21 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
   return true;
 }
 
+bool DocumentBlotterRows::RefileAsParent(olvItem &item, DotOrder &order) {
+  // The router's copy names the queue it came from, which for an order sent
+  // to the parent-order queue may be the station's own; its acknowledgement
+  // names the parent-order queue, which makes the order a parent order. Its
+  // row, made from the copy, would otherwise stay a plain order row, on which
+  // none of the parent-order commands (child orders, strategies) act.
+  if (item.GetKind() != kOlvStandAloneOrder || !IsMasterQueueOrder(order))
+    return false;
+  if (!m_manager->ConvertToMasterOrder(&item, item.GetParent()))
+    return false;
+  BugOutLog(3, kRowsSource, __LINE__, "DocumentBlotterRows::RefileAsParent(%s) filed as a parent order",
+            order.GetOrderKey().c_str());
+  return true;
+}
+
 void DocumentBlotterRows::AddConditionalOrder(ConditionalOrder &order) {
   Settle();
   if (!m_manager || !m_deskRows)
@@ -297,6 +313,8 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
       m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
     if (item && RefileUnderGroup(*item, order))
+      item = m_manager->FindItemByOrder(&order);
+    if (item && RefileAsParent(*item, order))
       item = m_manager->FindItemByOrder(&order);
     if (!item) {
       m_manager->AddOrder(order);
