@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,7 +30,6 @@
 #include "app/tools/windows/LiztAnalysis.h"
 #include "app/ui/context/WindowRequest.h"
 #include "app/ui/frame/BarApp.h"
-#include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/credit/ServerRecordReaders.h"
@@ -39,6 +39,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/controls/TreeControl.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -267,6 +268,59 @@ TEST_F(ListAnalysisChildOrders, SendOnOneItemOpensItsChildTicketAndTheChildReach
   // Booked by the router, the child counts against its parent.
   ASSERT_TRUE(RunUntil([&] { return child.GetOrder() != nullptr; }));
   EXPECT_EQ(parent->GetAvailableQuantity(), 700);
+}
+
+// Send on both items runs the multi child ticket, modally, over their two
+// parents: half of each at its parent's limit reaches the router.
+TEST_F(ListAnalysisChildOrders, SendOnBothItemsRunsTheMultiTicketOverTheirParents) {
+  using M = CSlaveSendMultiOrder;
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  CLiztAnalysis *window = SendTheListToMaster();
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface *analysis = m_fakes.dialogs.OpenSurface(CLiztAnalysis::kIdd);
+  ASSERT_NE(analysis, nullptr);
+
+  for (const char *symbol : {"IBM", "MSFT"})
+    window->Tree().SelectItem(window->RowOf(symbol), plat::kTvisSelected, plat::kTvisSelected);
+  bool ran = false;
+  m_fakes.dialogs.QueueScript([&ran](plat::FakeSurface &s, plat::CDialogModel &) {
+    ran = true;
+    s.Type(M::kPercent, "50");
+    s.Click(M::kLot100);
+    s.Click(M::kLimit);
+    s.Choose(M::kRoute, s.SelectString(M::kRoute, "INET"));
+    s.Click(M::kSend);
+  });
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  analysis->Click(CLiztAnalysis::kSend);
+  ASSERT_TRUE(ran) << "the blotter ran no multi child ticket";
+
+  ASSERT_TRUE(RunUntil([&] { return Children().size() >= 2; }))
+      << m_router->Received().size() << " messages reached the router";
+  const std::vector<qel::tools::StationMessage> children = Children();
+  ASSERT_EQ(children.size(), 2u);
+  struct Expected {
+    const char *symbol, *side, *quantity, *price;
+  } const kExpected[] = {{"IBM", "1", "500", "20"}, {"MSFT", "2", "200", "30"}};
+  for (const Expected &want : kExpected) {
+    SCOPED_TRACE(want.symbol);
+    const auto child = std::find_if(children.begin(), children.end(), [&](const qel::tools::StationMessage &m) {
+      dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+      return order.Parse(m.body, false) > 0 && Tag(order, dov::tag::kSymbol) == want.symbol;
+    });
+    ASSERT_NE(child, children.end());
+    EXPECT_EQ(child->destination, "INET");
+    dov::CZovevFIX sent(dov::CZovevFIX::kOrder);
+    ASSERT_GT(sent.Parse(child->body, false), 0) << child->body;
+    EXPECT_EQ(Tag(sent, dov::tag::kSide), want.side);
+    EXPECT_EQ(Tag(sent, dov::tag::kOrderQty), want.quantity);
+    EXPECT_EQ(Tag(sent, dov::tag::kPrice).rfind(want.price, 0), 0u) << Tag(sent, dov::tag::kPrice);
+    MasterOrder *parent = window->CurrentList()->FindItem(want.symbol)->m_orders.front()->GetMasterOrder();
+    ASSERT_EQ(parent->GetSlaves().size(), 1u);
+    const std::string extra = " " + Tag(sent, dov::tag::kCustomerExtra) + " ";
+    EXPECT_NE(extra.find(" Y-" + parent->GetSlaves().front()->GetName() + " "), std::string::npos) << extra;
+  }
 }
 
 } // namespace list_analysis_child_orders_test

@@ -278,15 +278,17 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
 }
 
 bool DocumentBlotterRows::RefileAsParent(olvItem &item, DotOrder &order) {
-  // The router's copy names the queue it came from, which for an order sent
-  // to the parent-order queue may be the station's own; its acknowledgement
-  // names the parent-order queue, which makes the order a parent order. Its
-  // row, made from the copy, would otherwise stay a plain order row, on which
-  // none of the parent-order commands (child orders, strategies) act.
+  // The route of an order may change with its acknowledgement (the router's
+  // copy gives the queue the copy came on): once it names the parent-order
+  // queue the order is a parent order, and its row, made from the copy, would
+  // otherwise stay a plain order row, on which none of the parent-order
+  // commands (child orders, strategies) act.
   if (item.GetKind() != kOlvStandAloneOrder || !IsMasterQueueOrder(order))
     return false;
-  if (!m_manager->ConvertToMasterOrder(&item, item.GetParent()))
-    return false;
+  // Filed again as a new order is: under its group, and with the parent row
+  // its children may already have made by name.
+  m_manager->RemoveOlvItem(item);
+  m_manager->AddOrder(order);
   BugOutLog(3, kRowsSource, __LINE__, "DocumentBlotterRows::RefileAsParent(%s) filed as a parent order",
             order.GetOrderKey().c_str());
   return true;
