@@ -1,12 +1,17 @@
 #include "app/trading/windows/OptionPointNClickLite.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
+#include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -262,6 +267,16 @@ void COptionPointNClickLite::ReloadHotKeyButtons() {
     s.Show(button.controlId, button.visible);
   }
   LayoutHotKeyButtons(shown);
+  // A button's tip is the one-line description of its key's stored order, as
+  // the loader reads it.
+  const auto describe = [](const std::string &key) -> std::optional<std::string> {
+    std::optional<NewOrderRequest> stored = ReadHotKeyRecord(key);
+    if (!stored)
+      return std::nullopt;
+    return FormatOrderDescription(*stored, HotKeyTypeFromText(dov::GetIniString(kHotKeyTypeSection, key, "")));
+  };
+  for (const auto &[control, text] : m_hotKeyButtons.UpdateToolTips(describe))
+    s.SetToolTip(control, text);
   s.Invalidate();
 }
 
