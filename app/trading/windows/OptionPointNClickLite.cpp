@@ -280,6 +280,19 @@ void COptionPointNClickLite::ReloadHotKeyButtons() {
   s.Invalidate();
 }
 
+void COptionPointNClickLite::AddRoute(const std::string &route) {
+  if (route.empty() || !HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  bool listed = false;
+  for (int i = 0; i < s.GetCount(kDestination) && !listed; ++i)
+    listed = s.GetItemText(kDestination, i) == route;
+  if (!listed)
+    s.AddString(kDestination, route);
+  if (s.GetCurSel(kDestination) < 0)
+    s.SelectString(kDestination, "DEFAULT");
+}
+
 void COptionPointNClickLite::LayoutHotKeyButtons(const std::map<int, const HotKeyButton *> &shown) {
   if (shown.empty())
     return;
@@ -887,6 +900,11 @@ void COptionPointNClickLiteSet::RebuildForAccount(const std::string &account) {
   for (COptionPointNClickLite *w : std::vector<COptionPointNClickLite *>(m_windows))
     if (TrimOptionOrderText(w->AccountText()) == account)
       w->BuildLadder();
+}
+
+void COptionPointNClickLiteSet::AddRoute(const std::string &route) {
+  for (COptionPointNClickLite *w : m_windows)
+    w->AddRoute(route);
 }
 
 void COptionPointNClickLiteSet::ReloadHotKeyButtons() {
