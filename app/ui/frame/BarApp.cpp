@@ -66,6 +66,7 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
@@ -187,9 +188,10 @@ class FrameRouteBoxes final : public RouteBoxes {
 public:
   FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
                   std::function<CStockPointNClickVector *()> pointNClicks = {},
-                  std::function<CStockOrderBarVector *()> stockBars = {})
+                  std::function<CStockOrderBarVector *()> stockBars = {},
+                  std::function<COptionPointNClickLiteSet *()> ladders = {})
       : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
-        m_stockBars(std::move(stockBars)) {}
+        m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
@@ -199,6 +201,10 @@ public:
     if (CStockOrderBarVector *bars = m_stockBars ? m_stockBars() : nullptr)
       bars->AddRoute(route);
   }
+  void AddOptionRoute(const std::string &route) override {
+    if (COptionPointNClickLiteSet *ladders = m_ladders ? m_ladders() : nullptr)
+      ladders->AddRoute(route);
+  }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
 private:
@@ -206,6 +212,7 @@ private:
   std::function<CBasketOrderBarVector *()> m_basketBars;
   std::function<CStockPointNClickVector *()> m_pointNClicks;
   std::function<CStockOrderBarVector *()> m_stockBars;
+  std::function<COptionPointNClickLiteSet *()> m_ladders;
 };
 
 // What the logon dialog asks of the document.
@@ -1569,7 +1576,8 @@ bool CBarApp::CreateFrame() {
       [this]() -> CStockPointNClickVector * {
         return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
       },
-      [this] { return m_stockOrderBars.get(); });
+      [this] { return m_stockOrderBars.get(); },
+      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();

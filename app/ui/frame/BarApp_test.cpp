@@ -97,6 +97,7 @@
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -529,6 +530,40 @@ TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
   ASSERT_EQ(open->size(), 2u);
   EXPECT_EQ(open->Windows()[1]->SubscribedSymbol(), "MSFT");
   EXPECT_EQ(open->Windows()[1]->OptionSymbol(), "MSFT_CALL_20MAR26_50");
+}
+
+// A route the router files for option orders joins the open ladders'
+// destinations, once; one for stock orders only does not.
+TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  // The routes the router files are those of the branch the logon gives.
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
+  ASSERT_NE(ladders, nullptr);
+  ASSERT_EQ(ladders->size(), 1u);
+  plat::ControlSurface &s = ladders->Windows()[0]->Surface();
+  const auto listed = [&s](const std::string &route) {
+    int count = 0;
+    for (int i = 0; i < s.GetCount(COptionPointNClickLite::kDestination); ++i)
+      count += s.GetItemText(COptionPointNClickLite::kDestination, i) == route ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char *line;
+    const char *route;
+    int listed;
+  } cases[] = {{"OUTQ_LCL_MSG NY1 XCBO XCBO O", "XCBO", 1},
+               {"OUTQ_LCL_MSG NY1 XCBO XCBO2 O", "XCBO", 1},
+               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
+  for (const auto &c : cases) {
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(c.line)) << c.line;
+    EXPECT_EQ(listed(c.route), c.listed) << c.line;
+  }
+  EXPECT_EQ(s.GetText(COptionPointNClickLite::kDestination), "DEFAULT");
 }
 
 // The document's openers choose among the real windows: a symbol shown in
