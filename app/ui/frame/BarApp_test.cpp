@@ -7,6 +7,7 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -785,6 +786,27 @@ TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt)
   app->ExitInstance();
   app.reset();
   EXPECT_EQ(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr) << "the window goes with the station";
+}
+
+// The frame hands every station the desk book's window port; only the book
+// router speaking to it or its book window made makes it a desk, whose
+// appliers then acknowledge its principal crosses and refer orders to the
+// book's.
+TEST_F(BarAppTest, AStationIsADeskOnlyOnceItsBookWindowIsMade) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  CrossDesk *desk = app->Document()->Appliers().GetOrderGroupHooks().crosses;
+  ASSERT_NE(desk, nullptr);
+  EXPECT_FALSE(desk->HasDeskBook()) << "no book window, no book message";
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdBookQueue, 0), 0);
+  ASSERT_NE(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr);
+  EXPECT_TRUE(desk->HasDeskBook());
+
+  app->ExitInstance();
+  app.reset();
 }
 
 TEST_F(BarAppTest, ABookRequestShowsTheRequestListAndTheBookWindowPassesItsRequestsOn) {
