@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,36 @@ namespace {
 
 using Q = StockPncQuickPanels;
 
+class StockPncQuickPanelsClicks final : public StockPncOneClickView {
+public:
+  StockPncClickRouting ClickRouting(const std::string &) override { return {}; }
+  std::optional<std::string> PerSymbolQuantity(const std::string &) override { return perSymbol; }
+  bool IsOtcSymbol(const std::string &) override { return false; }
+  char OrderSide(const std::string &) override { return ' '; }
+  void OpenChangePrice(const std::string &) override {}
+  StockPncOneClickSettings OneClickSettings() override { return {.useDisplayedQty = 0, .initialQuantity = 300}; }
+  std::optional<std::string> perSymbol;
+};
+
 class StockPncQuickPanelsBook final : public StockPointNClickView {
 public:
-  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &) override { return false; }
+  bool ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) override {
+    if (symbol != "IBM")
+      return false;
+    input.List(StockPncBookList::kRegionalMM) = {{.name = "GSCO",
+                                                  .bidPrice = 20.00,
+                                                  .askPrice = 20.10,
+                                                  .bidSize = 5,
+                                                  .askSize = 6,
+                                                  .bidState = 1,
+                                                  .askState = 1,
+                                                  .condition = ' '}};
+    input.bid = 20.00;
+    input.ask = 20.10;
+    return true;
+  }
+  StockPncOneClickView *OneClick() override { return &clicks; }
+  StockPncQuickPanelsClicks clicks;
   bool IsNasdaqSymbol(const std::string &) override { return false; }
   std::string QuoteLine(const std::string &symbol) override { return symbol; }
   void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
@@ -271,6 +299,32 @@ TEST_F(StockPncQuickPanelsTest, ASweepsOrdersMoveItsWindowsProgressLine) {
   EXPECT_EQ(s.GetText(Q::kMaxQty), "3000");
   EXPECT_EQ(w.QuickPanels().SweepId(), "");
   EXPECT_EQ(s.GetText(Q::kSweepStatus), "");
+}
+
+TEST_F(StockPncQuickPanelsTest, TheEntryButtonsFillTheTicketFromTheirRow) {
+  dov::WriteIniString("PointNClick", "QuickDestList", "ARCA|DEFAULT|");
+  struct Case {
+    const char *what;
+    int button;
+    const char *perSymbol; // null: none
+    char side;
+    const char *quantity, *price;
+  };
+  const std::vector<Case> cases = {
+      {"a custom buy takes its row's quantity at the ask", Q::kCustomBuys[1], nullptr, '1', "1000", "20.10"},
+      {"a custom sell at the bid", Q::kCustomSells[2], nullptr, '2', "2500", "20"},
+      {"a quick sell takes the initial quantity", Q::kQuickSells[1], nullptr, '2', "300", "20"},
+      {"a quick buy takes the symbol's own quantity", Q::kQuickBuys[0], "700", '1', "700", "20.10"},
+      {"a per-symbol quantity that is no number is not taken", Q::kQuickBuys[0], "7x", '1', "300", "20.10"},
+  };
+  CStockPointNClick &w = Open("IBM", "1100");
+  for (const Case &c : cases) {
+    book.clicks.perSymbol = c.perSymbol ? std::optional<std::string>(c.perSymbol) : std::nullopt;
+    S(w).Click(c.button);
+    EXPECT_EQ(w.Ticket().SideCode(), c.side) << c.what;
+    EXPECT_EQ(S(w).GetText(StockPncTicketPane::kQuantity), c.quantity) << c.what;
+    EXPECT_EQ(S(w).GetText(StockPncTicketPane::kPrice), c.price) << c.what;
+  }
 }
 
 TEST_F(StockPncQuickPanelsTest, TheConstructorKeysAreWrittenBack) {

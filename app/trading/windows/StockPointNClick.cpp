@@ -217,6 +217,7 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
   OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
   OnCommand(kRsp, [this] { SetRspMode(Surface().GetCheck(kRsp) == 1); });
+  BindQuickButtons();
   RegisterViewCommands();
 }
 
@@ -388,6 +389,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
     ApplyNyseHours();
   try {
     const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
+    m_quoteKnown = known;
     if (!known) {
       m_sides.bids.clear();
       m_sides.asks.clear();
@@ -398,6 +400,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
       m_input.mbp = m_setup.mbp;
       m_input.ladder = m_ladderView;
       m_input.showOrders = m_setup.showOrders;
+      m_input.rspMode = m_rspMode;
       BuildBookRows(m_input, m_sides, &m_nasdaqNames);
       StockPncSideView side;
       side.depth = ReadStockPncDepthOfMarket();

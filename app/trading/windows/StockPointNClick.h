@@ -256,6 +256,9 @@ public:
   // An order of this window's sweep was reported: the progress line, and
   // the Max Qty box once the round is done.
   void UpdateSweepProgress(const StockPncSweepOrder &order);
+  // A custom-quantity or quick-destination button: the ticket filled, and
+  // sent at once when its panel's "1-Click" box is checked.
+  void OnQuickButton(int id);
   // The time-and-sales list's background set again and the list redrawn.
   void RepaintTimeAndSales();
   // The quote line's form as the window was made with it (the settings
@@ -382,6 +385,7 @@ private:
   void PlacePositionPanel(const plat::Rect &area);
   StockPncQuickPanels::Choice QuickChoice() const;
   void RelayoutNow();
+  void BindQuickButtons();
   void RegisterViewCommands();
   // The caption, position line and position panel from the station.
   void UpdateCaptionAndPosition();
@@ -441,6 +445,8 @@ private:
   int m_positionWidth = 0;
   // The status bar was last shown for a linked master.
   bool m_statusForMaster = false;
+  // The station had the symbol's quote record at the last refresh.
+  bool m_quoteKnown = false;
   OneClickSelection m_oneClick;
   std::unique_ptr<CPopUpOrder> m_popUp;
   // A window outside a set keeps its pop-up's place itself.
