@@ -60,6 +60,16 @@ public:
   virtual bool HasOptionHitBidFollower() const = 0;
 };
 
+// Where the stock point-and-click windows follow their sweeps, as the option
+// chain windows do: the stock orders of the hit-bid slot are handed on to
+// the follower set here (none: nobody follows).
+class StockHitBidFollowerSlot {
+public:
+  virtual ~StockHitBidFollowerSlot() = default;
+  virtual void SetStockHitBidFollower(HitBidWindowList *windows) = 0;
+  virtual bool HasStockHitBidFollower() const = 0;
+};
+
 // The program's record of option exercise ids (group letter 'E').
 class ExerciseIdRecord {
 public:

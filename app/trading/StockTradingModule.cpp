@@ -25,7 +25,8 @@ StockTradingModule::~StockTradingModule() { TearDown(); }
 ModuleDeclaration StockTradingModule::Declare() const {
   return {.needs = Interfaces<StationRole, OrderUpdateSlots>(),
           .optional = {},
-          .offers = Interfaces<HitBidIdSource, OptionHitBidFollowerSlot, StockLocateMgr, RouteGroupBook>(),
+          .offers = Interfaces<HitBidIdSource, OptionHitBidFollowerSlot, StockHitBidFollowerSlot, StockLocateMgr,
+                               RouteGroupBook>(),
           .late = Interfaces<SprayManagerSource, FoundationHost>()};
 }
 
@@ -34,6 +35,7 @@ void StockTradingModule::Connect(ModuleContext &context) {
   m_slots = context.Find<OrderUpdateSlots>();
   context.Provide<HitBidIdSource>(*this);
   context.Provide<OptionHitBidFollowerSlot>(*this);
+  context.Provide<StockHitBidFollowerSlot>(*this);
   context.Provide<StockLocateMgr>(m_locates);
   context.Provide<RouteGroupBook>(*this);
   HandOver(context);
@@ -70,6 +72,7 @@ void StockTradingModule::TearDown() {
   if (m_slots && m_slots->OptionHitBidWindows() == this)
     m_slots->SetOptionHitBidWindows(nullptr);
   m_optionFollower = nullptr;
+  m_stockFollower = nullptr;
   m_slots = nullptr;
   m_sprays = nullptr;
   m_foundation = nullptr;
@@ -77,8 +80,8 @@ void StockTradingModule::TearDown() {
 
 void StockTradingModule::OnHitBidTakeOfferOrder(DotOrder &order) {
   m_ids.RecordOrder(order);
-  if (m_optionFollower && order.IsOption())
-    m_optionFollower->OnHitBidTakeOfferOrder(order);
+  if (HitBidWindowList *follower = order.IsOption() ? m_optionFollower : m_stockFollower)
+    follower->OnHitBidTakeOfferOrder(order);
 }
 
 } // namespace qel

@@ -21,6 +21,7 @@ class StockTradingModule final : public DocumentModule,
                                  public HitBidWindowList,
                                  public HitBidIdSource,
                                  public OptionHitBidFollowerSlot,
+                                 public StockHitBidFollowerSlot,
                                  public RouteGroupBook {
 public:
   StockTradingModule();
@@ -34,12 +35,15 @@ public:
   void TearDown() override;
 
   // HitBidWindowList (the stock and the option slot): the order's sweep id
-  // is passed over from now on; an option order then goes on to the option
-  // windows' follower.
+  // is passed over from now on; the order then goes on to the option or the
+  // stock windows' follower.
   void OnHitBidTakeOfferOrder(DotOrder &order) override;
   // OptionHitBidFollowerSlot
   void SetOptionHitBidFollower(HitBidWindowList *windows) override { m_optionFollower = windows; }
   bool HasOptionHitBidFollower() const override { return m_optionFollower != nullptr; }
+  // StockHitBidFollowerSlot
+  void SetStockHitBidFollower(HitBidWindowList *windows) override { m_stockFollower = windows; }
+  bool HasStockHitBidFollower() const override { return m_stockFollower != nullptr; }
   // HitBidIdSource
   std::string MakeHitBidTakeOfferID() override { return m_ids.MakeHitBidTakeOfferID(); }
   const StockPncHitBidIds &Ids() const { return m_ids; }
@@ -58,6 +62,7 @@ private:
   FoundationHost *m_foundation = nullptr;
   PingManager m_pings;
   HitBidWindowList *m_optionFollower = nullptr;
+  HitBidWindowList *m_stockFollower = nullptr;
 };
 
 } // namespace qel

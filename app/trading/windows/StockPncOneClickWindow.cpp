@@ -72,6 +72,7 @@ void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind ki
   input.index = row;
   input.column = column;
   input.useDisplayedQty = settings.useDisplayedQty;
+  input.rspMode = RspMode();
   input.otcSymbol = view->IsOtcSymbol(m_subscribed);
   input.perSymbolQuantity = view->PerSymbolQuantity(m_subscribed);
   input.orderSide = [view](const std::string &key) { return view->OrderSide(key); };

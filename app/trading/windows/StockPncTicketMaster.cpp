@@ -234,6 +234,10 @@ void StockPncTicketPane::ClearLinkToMasterOrder() {
     m_window.MessageBox(text, "", plat::kMbIconWarning);
     masters->SendNotice(text);
   }
+  // Gone before the window hears of the account: its position line drops
+  // the master.
+  m_masterKey.clear();
+  m_master = {};
   if (linked && m_view) {
     OrderEntryView &entry = m_view->OrderEntry();
     s.SetText(kBranch, entry.GetBranch());
@@ -243,8 +247,6 @@ void StockPncTicketPane::ClearLinkToMasterOrder() {
     if (m_host.accountChanged)
       m_host.accountChanged();
   }
-  m_masterKey.clear();
-  m_master = {};
   AddMissingRoutes();
   SetHeldControls(true);
   OnRouteChanged();

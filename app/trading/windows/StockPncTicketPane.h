@@ -329,6 +329,7 @@ public:
   // The route table's names, without MASTER routes while linked.
   void RebuildRouteList();
   const std::string &LinkedMaster() const { return m_masterKey; }
+  const StockPncMasterFacts &LinkedMasterFacts() const { return m_master; }
   bool IsLinked() const { return !m_masterKey.empty(); }
   // The quantity the last refill put into the ticket.
   int32_t LastQuantity() const { return m_lastQuantity; }

@@ -555,6 +555,36 @@ TEST_F(StockPncTicketPaneTest, LinkListsTheSymbolsMastersAndHoldsTheTicketToTheC
   EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "TAL"), 1);
 }
 
+TEST_F(StockPncTicketPaneTest, ALinkedMasterShowsInThePositionLineAndKeepsItsSideOfTheQuickPanels) {
+  class Display final : public StockPointNClickDisplayView {
+  public:
+    bool ReadCaption(const std::string &, StockPncCaptionFacts &) override { return true; }
+    bool ReadPosition(const std::string &, const std::string &, StockPncPosition &) override { return false; }
+    bool IsDuringMarketHours() override { return true; }
+    bool IsAmexListed(const std::string &) override { return false; }
+  } display;
+  set.SetDisplayView(&display);
+  ASSERT_NE(window, nullptr);
+  window->RunViewCommand(CStockPointNClick::kCmdShowOrders);
+  ASSERT_FALSE(window->ShowsOrders());
+  window->RunViewCommand(CStockPointNClick::kCmdShowHitTake);
+  EXPECT_FALSE(S().IsVisible(CStockPointNClick::kStatusBar));
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 3)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  EXPECT_EQ(window->PositionLine(), "Linked to Master Master K1-3");
+  EXPECT_TRUE(S().IsVisible(CStockPointNClick::kStatusBar));
+  // A buying master: buy buttons only, and no hit of the bid.
+  EXPECT_TRUE(S().IsVisible(StockPncQuickPanels::kCustomBuys[0]));
+  EXPECT_FALSE(S().IsVisible(StockPncQuickPanels::kCustomSells[0]));
+  EXPECT_FALSE(S().IsEnabled(StockPncQuickPanels::kHitBid));
+  EXPECT_TRUE(S().IsEnabled(StockPncQuickPanels::kTakeOffer));
+  Ticket().ClearLinkToMasterOrder();
+  EXPECT_EQ(window->PositionLine(), "");
+  EXPECT_FALSE(S().IsVisible(CStockPointNClick::kStatusBar));
+  EXPECT_TRUE(S().IsVisible(StockPncQuickPanels::kCustomSells[0]));
+  set.SetDisplayView(nullptr);
+}
+
 TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
   ASSERT_NE(window, nullptr);
   struct Case {

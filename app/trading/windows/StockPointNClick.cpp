@@ -19,9 +19,8 @@ namespace qel {
 namespace {
 
 constexpr const char *kStockPointNClickSource = "app\\trading\\windows\\StockPointNClick";
-// The status bar, the position panel and a list's scroll bar (pixels).
+// The status bar and a list's scroll bar (pixels).
 constexpr int kStockPointNClickStatusHeight = 18;
-constexpr int kStockPointNClickPositionHeight = 62;
 constexpr int kStockPointNClickScrollBar = 16;
 // An exception in the book build is logged at most once a minute.
 constexpr uint64_t kStockPointNClickFaultLogMs = 60000;
@@ -186,6 +185,7 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
                                      CStockPointNClickVector &set, StockPointNClickSetup setup)
     : CMagDialog(services, Template()), m_view(view), m_set(&set), m_setup(std::move(setup)) {
   m_setup.mask = StockPncPanelMask(m_setup.mask, m_setup.linkedToMaster);
+  m_quoteLine = ReadStockPncQuoteLineChoice();
   m_tns = std::make_unique<StockPncTimeAndSales>(
       [this] {
         StockPncTimeAndSales::Quote q;
@@ -216,6 +216,8 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
   });
   OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  OnCommand(kRsp, [this] { SetRspMode(Surface().GetCheck(kRsp) == 1); });
+  BindQuickButtons();
   RegisterViewCommands();
 }
 
@@ -280,6 +282,9 @@ bool CStockPointNClick::OnInitDialog() {
     m_popUp.reset();
   if (m_setup.ticketSide != 0)
     m_ticket->SetSide(m_setup.ticketSide, false);
+  m_quick.LoadOneClick();
+  m_quick.ResetHitBidTakeOffer(m_setup.mask, {});
+  m_quick.ApplyAll(QuickChoice());
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
   SetReuseWindow(m_setup.reuse);
@@ -347,6 +352,8 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   m_ticket->SetDefaultAccount(m_account);
   m_ticket->OnRouteChanged();
   FollowLinks();
+  // The news client follows the symbol; it may not be running.
+  SendSymbolToNewsWindow();
   UpdateQuoteDisplay();
   if (m_tns->FlushNeeded()) {
     m_tns->Flush();
@@ -382,6 +389,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
     ApplyNyseHours();
   try {
     const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
+    m_quoteKnown = known;
     if (!known) {
       m_sides.bids.clear();
       m_sides.asks.clear();
@@ -392,6 +400,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
       m_input.mbp = m_setup.mbp;
       m_input.ladder = m_ladderView;
       m_input.showOrders = m_setup.showOrders;
+      m_input.rspMode = m_rspMode;
       BuildBookRows(m_input, m_sides, &m_nasdaqNames);
       StockPncSideView side;
       side.depth = ReadStockPncDepthOfMarket();
@@ -418,6 +427,25 @@ void CStockPointNClick::UpdateQuoteDisplay() {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
+  if (const bool linked = m_ticket->IsLinked(); linked != m_statusForMaster) {
+    // A master linked or let go: the status bar carries the link while the
+    // working orders are not shown, and the quick panels keep the master's
+    // side only.
+    m_statusForMaster = linked;
+    s.Show(kStatusBar, m_setup.showOrders || m_setup.linkedToMaster || linked);
+    const StockPncQuickPanels::Choice choice = QuickChoice();
+    m_quick.ResetHitBidTakeOffer(
+        m_setup.mask, {.side = choice.masterSide, .free = linked ? m_ticket->LinkedMasterFacts().Unworked() : 0});
+    m_quick.ApplyAll(choice);
+    RelayoutNow();
+  }
+  if (!m_subscribed.empty()) {
+    // RSP quotes are asked for London listings only.
+    const bool london = m_subscribed.size() >= 2 && m_subscribed.compare(m_subscribed.size() - 2, 2, "-L") == 0;
+    s.Enable(kRsp, london);
+    if (!london && m_rspMode)
+      SetRspMode(false);
+  }
   s.SetText(kQuotePanel, m_subscribed.empty() ? std::string() : m_view.QuoteLine(m_subscribed));
   if (m_set && m_set->DisplayView())
     UpdateCaptionAndPosition();
@@ -430,8 +458,17 @@ void CStockPointNClick::UpdateQuoteDisplay() {
 
 void CStockPointNClick::LoadSettings() {
   m_colours = m_view.BookColours();
+  m_quoteLine.abbreviated = ReadStockPncAbbrevQuoteLine();
   ApplyAvailableBooks(true);
   ApplyViewSettings();
+  if (HasSurface()) {
+    const StockPncQuickPanels::Choice choice = QuickChoice();
+    const StockPncMasterFacts *master = m_ticket->IsLinked() ? &m_ticket->LinkedMasterFacts() : nullptr;
+    m_quick.ResetHitBidTakeOffer(m_setup.mask, {.side = choice.masterSide, .free = master ? master->Unworked() : 0});
+    m_quick.LoadOneClick();
+    m_quick.ApplyAll(choice);
+    RelayoutNow();
+  }
   UpdateQuoteDisplay();
 }
 
@@ -614,28 +651,29 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
   const int g = widths.list;
   const int f = widths.tns;
+  if (m_positionWidth == 0)
+    m_positionWidth = s.GetControlRect(kPositionFrame).Width();
   const int top = std::max(panel.bottom, m_ticket->Bottom()) + 2;
   const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
-  const int position = m_setup.positionPanel ? kStockPointNClickPositionHeight : 0;
-  const int listBottom = std::max(top + 20, cy - position - status);
+  // The quick panels stand under the lists; the position panel beside them
+  // when they leave it room, else under them, two panels high.
+  const bool beside = m_setup.positionPanel && CanPlacePositionBeside();
+  const int z = m_quick.PanelHeight();
+  const int below = m_setup.positionPanel && !beside ? 2 * z : 0;
+  const int listBottom = std::max(top + 20, cy - m_quick.StackHeight() - below - status);
   s.MoveControl(kBidList, {0, top, g, listBottom});
   s.MoveControl(kAskList, {g, top, 2 * g, listBottom});
   s.MoveControl(kLadderList, {0, top, 2 * g, listBottom});
   // The time and sales reaches down to the status bar.
   s.MoveControl(kTnsList, {2 * g, top, cx, std::max(top + 20, cy - status)});
   s.Show(kTnsList, m_setup.timeAndSales);
-  if (position > 0) {
-    // Under the lists, as wide as they are: the row labels and the three
-    // boxes side by side.
-    const int x = 0;
-    const int y = listBottom;
-    s.MoveControl(kPositionFrame, {x, y, cx - f, y + position});
-    const int v = std::max(1, (cx - f - 10) / 4);
-    const int boxTop = y + 10;
-    s.MoveControl(kPositionLabels, {x + 2, boxTop, x + 2 + v, y + position - 2});
-    s.MoveControl(kPositionStart, {x + v + 4, boxTop, x + 2 * v + 4, y + position - 2});
-    s.MoveControl(kPositionIntraday, {x + 2 * v + 6, boxTop, x + 3 * v + 6, y + position - 2});
-    s.MoveControl(kPositionNet, {x + 3 * v + 8, boxTop, x + 4 * v + 8, y + position - 2});
+  const int p = beside ? m_positionWidth : 0;
+  const int quickBottom = m_quick.Layout(listBottom, cx - p - f - 3);
+  if (m_setup.positionPanel) {
+    if (beside)
+      PlacePositionPanel({cx - p - f - 3, listBottom, cx - f - 3, quickBottom});
+    else
+      PlacePositionPanel({0, quickBottom, cx - f, quickBottom + below});
   }
   s.MoveControl(kStatusBar, {0, cy - kStockPointNClickStatusHeight, cx, cy});
   const std::array<int, 3> book = StockPncBookColumnWidths(g, kStockPointNClickScrollBar);
@@ -649,6 +687,81 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   plat::WindowPlacement placement;
   if (s.GetPlacement(placement))
     WriteStockPncLatestSize(placement.normal.Width(), placement.normal.Height());
+}
+
+void CStockPointNClick::PlacePositionPanel(const plat::Rect &area) {
+  plat::ControlSurface &s = Surface();
+  s.MoveControl(kPositionFrame, area);
+  // The row labels and the three boxes side by side, 10 pixels under the
+  // frame's top, each as wide as the labels.
+  const int v = s.GetControlRect(kPositionLabels).Width();
+  const int boxTop = area.top + 10;
+  const int boxBottom = std::max(boxTop, area.bottom - 2);
+  int n = 0;
+  for (int id : {int(kPositionLabels), int(kPositionStart), int(kPositionIntraday), int(kPositionNet)}) {
+    const int x = area.left + n * v + 2 * (n + 1);
+    s.MoveControl(id, {x, boxTop, x + v, boxBottom});
+    ++n;
+  }
+}
+
+bool CStockPointNClick::CanPlacePositionBeside() const {
+  return HasSurface() && StockPncCanPlacePositionBeside(m_setup.mask, m_quick.CustomQuantitiesShown(),
+                                                        m_quick.QuickDestinationsShown());
+}
+
+StockPncQuickPanels::Choice CStockPointNClick::QuickChoice() const {
+  StockPncQuickPanels::Choice choice{.mask = m_setup.mask, .rspMode = m_rspMode, .masterSide = 0};
+  if (m_ticket && m_ticket->IsLinked()) {
+    const std::string &side = m_ticket->LinkedMasterFacts().side;
+    if (!side.empty() && (side[0] == 'B' || side[0] == 'S'))
+      choice.masterSide = side[0];
+  }
+  return choice;
+}
+
+void CStockPointNClick::ApplyPanel(size_t panel) {
+  m_quick.ApplyPanel(panel, QuickChoice());
+  RelayoutNow();
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::UpdateSweepProgress(const StockPncSweepOrder &order) { m_quick.UpdateSweepProgress(order); }
+
+void CStockPointNClick::RepaintTimeAndSales() {
+  if (!HasSurface())
+    return;
+  Surface().SetControlBackColor(kTnsList, m_tnsSource->BackColor());
+  m_tnsSource->Changed();
+}
+
+void CStockPointNClick::RelayoutNow() {
+  if (!HasSurface())
+    return;
+  const plat::Size client = Surface().GetClientSize();
+  LayoutPanes(client.cx, client.cy);
+}
+
+void CStockPointNClick::SetRspMode(bool on) {
+  m_rspMode = on;
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetCheck(kRsp, on ? 1 : 0);
+  // An RSP order takes the quote's price, route and time in force.
+  for (int id :
+       {int(StockPncTicketPane::kPrice), int(StockPncTicketPane::kRoute), int(StockPncTicketPane::kTimeInForce),
+        int(StockPncTicketPane::kCover), int(StockPncTicketPane::kShort), int(StockPncTicketPane::kExempt),
+        int(StockPncTicketPane::kMarket), int(StockPncTicketPane::kClose), int(StockPncTicketPane::kExtra)})
+    s.Enable(id, !on);
+  m_quick.ApplyAll(QuickChoice());
+  if (on)
+    s.ResetContent(StockPncTicketPane::kRoute);
+  else
+    m_ticket->RebuildRouteList();
+  m_ticket->OnRouteChanged();
+  RelayoutNow();
+  UpdateQuoteDisplay();
 }
 
 bool CStockPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
@@ -762,6 +875,22 @@ void CStockPointNClickVector::RefreshWindowsForAccount(const std::string &accoun
   for (CStockPointNClick *w : m_windows)
     if (!w->Account().empty() && (w->Account() == account || w->Account() == second))
       w->UpdateQuoteDisplay();
+}
+
+bool CStockPointNClickVector::NotifyOrderUpdate(const StockPncSweepReport &report) {
+  if (report.sweepId.empty() || report.sweepId[0] != 'D')
+    return false;
+  for (CStockPointNClick *w : m_windows)
+    if (w->SubscribedSymbol() == report.symbol && w->QuickPanels().SweepId() == report.sweepId) {
+      w->UpdateSweepProgress(report.order);
+      return true;
+    }
+  return false;
+}
+
+void CStockPointNClickVector::SetTimeAndSalesBackground() {
+  for (CStockPointNClick *w : m_windows)
+    w->RepaintTimeAndSales();
 }
 
 int CStockPointNClickVector::CountSubscribed(const std::string &symbol) const {
@@ -888,7 +1017,8 @@ void CStockPointNClick::ShowPopUpTicket(const StockTicketPrefill &order) {
 }
 
 void CStockPointNClick::PrefillTicket(const StockTicketPrefill &order) {
-  if (UsesPopUpTicket() && m_popUp)
+  // RSP mode keeps the orders in the embedded ticket.
+  if (!m_rspMode && UsesPopUpTicket() && m_popUp)
     ShowPopUpTicket(order);
   else
     m_ticket->PrefillFromOrder(order);

@@ -25,6 +25,7 @@
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPncOneClickView.h"
+#include "app/trading/windows/StockPncQuickPanels.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -113,6 +114,14 @@ private:
   std::vector<plat::ListColumn> m_columns;
 };
 
+// An order of a window's sweep, as the window set is told of it: this
+// station's order, with the sweep id it carries.
+struct StockPncSweepReport {
+  std::string sweepId;
+  std::string symbol;
+  StockPncSweepOrder order{};
+};
+
 // How a window starts: its slot key, symbol, placement and saved choices
 // (a new window: the key and defaults; a restored one: its line).
 struct StockPointNClickSetup {
@@ -172,6 +181,7 @@ public:
     kTimeAndSalesButton = 2423,
     kExtendedTicket = 3238,
     kAlwaysOnTop = 1768,
+    kRsp = 3803,
   };
   // The view commands of the "Settings" and "Books" menus.
   enum : int {
@@ -204,6 +214,8 @@ public:
     kCmdOrderOnTheStreet = 20470,
     kCmdExchangeCodes = 20237,
     kCmdTimeAndSalesHelp = 21259,
+    kCmdNasdaqRoutingHelp = 20439,
+    kCmdWindowStockLocate = 21258,
   };
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.
@@ -227,6 +239,31 @@ public:
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
   StockPncTicketPane &Ticket() { return *m_ticket; }
+  // The hit/take, join/improve, custom-quantity and quick-destination
+  // panels.
+  StockPncQuickPanels &QuickPanels() { return m_quick; }
+  // Panel n's controls shown or hidden from the mask and RSP mode, then the
+  // window laid out again.
+  void ApplyPanel(size_t panel);
+  // The position panel stands beside the quick panels (else under them).
+  bool CanPlacePositionBeside() const;
+  // RSP mode: the book shows the window's RSP quotes, the quick panels
+  // hide, the ticket's price, route and side choices are held and the
+  // route list stays empty until the mode ends. Only a "-L" symbol may
+  // turn it on.
+  void SetRspMode(bool on);
+  bool RspMode() const { return m_rspMode; }
+  // An order of this window's sweep was reported: the progress line, and
+  // the Max Qty box once the round is done.
+  void UpdateSweepProgress(const StockPncSweepOrder &order);
+  // A custom-quantity or quick-destination button: the ticket filled, and
+  // sent at once when its panel's "1-Click" box is checked.
+  void OnQuickButton(int id);
+  // The time-and-sales list's background set again and the list redrawn.
+  void RepaintTimeAndSales();
+  // The quote line's form as the window was made with it (the settings
+  // reload reads the abbreviated choice again).
+  const StockPncQuoteLineChoice &QuoteLineChoice() const { return m_quoteLine; }
   // The pop-up ticket (" New Order"); null before the window exists.
   CPopUpOrder *PopUpTicket() { return m_popUp.get(); }
   // "PointNClick" "EmbedNewOrder" 0: orders are filled into the pop-up.
@@ -267,6 +304,13 @@ public:
   // "News": the symbol's news page in the browser, from the provider's
   // address template.
   void OnNews();
+  // The symbol to the outside news client ("NewsEdgev8,LinkedID<n>,<symbol>")
+  // when it is the news provider; true when the client took it.
+  bool SendSymbolToNewsWindow();
+  // "Stock Locate": the locate window with the symbol.
+  void OnStockLocate();
+  // "Help > NASDAQ Routing".
+  void OnNasdaqRoutingHelp();
   // The chart, time-and-sales and extended-ticket buttons: the window opens
   // it linked under its key, and it follows the window's symbol.
   void OnChart();
@@ -338,6 +382,10 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  void PlacePositionPanel(const plat::Rect &area);
+  StockPncQuickPanels::Choice QuickChoice() const;
+  void RelayoutNow();
+  void BindQuickButtons();
   void RegisterViewCommands();
   // The caption, position line and position panel from the station.
   void UpdateCaptionAndPosition();
@@ -390,6 +438,15 @@ private:
   StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
+  StockPncQuickPanels m_quick{*this};
+  bool m_rspMode = false;
+  StockPncQuoteLineChoice m_quoteLine;
+  // The position panel's width as the first layout found it.
+  int m_positionWidth = 0;
+  // The status bar was last shown for a linked master.
+  bool m_statusForMaster = false;
+  // The station had the symbol's quote record at the last refresh.
+  bool m_quoteKnown = false;
   OneClickSelection m_oneClick;
   std::unique_ptr<CPopUpOrder> m_popUp;
   // A window outside a set keeps its pop-up's place itself.
@@ -420,6 +477,13 @@ public:
   void AddRoute(const std::string &route);
   // The quote feed reconnected: every window subscribes again.
   void ResubscribeAll();
+  // A new or changed order of one of this station's sweeps ("D" ids): the
+  // first window of its symbol whose sweep it is follows it; false when no
+  // window took it.
+  bool NotifyOrderUpdate(const StockPncSweepReport &report);
+  // The background setting was applied: every window's time-and-sales list
+  // takes its grey again.
+  void SetTimeAndSalesBackground();
   // A fill changed a position: the windows showing the account's orders.
   void RefreshWindowsForAccount(const std::string &account, const std::string &second);
   // Windows showing the symbol (this one included).

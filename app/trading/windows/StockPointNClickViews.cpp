@@ -240,9 +240,9 @@ void CStockPointNClick::OnNews() {
   if (m_subscribed.empty())
     return;
   if (ReadStockPncNewsProvider() == "NewsEdge") {
-    // The outside news program is not linked from this station.
-    Services().prompt().MessageBox(0, kStockPncNewsClientMissing, "News Error",
-                                   plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    if (!SendSymbolToNewsWindow())
+      Services().prompt().MessageBox(0, kStockPncNewsClientMissing, "News Error",
+                                     plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
   const StockPncNewsAction action = ReadStockPncNews(m_subscribed, m_newsAddress);
@@ -259,6 +259,27 @@ void CStockPointNClick::OnNews() {
     Services().shell().Open(action.address, GetSafeHwnd());
     return;
   }
+}
+
+bool CStockPointNClick::SendSymbolToNewsWindow() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links || m_subscribed.empty() || ReadStockPncNewsProvider() != "NewsEdge")
+    return false;
+  // The client links its page to the window by the window's number.
+  const std::string number = m_setup.key.size() > 6 ? m_setup.key.substr(6) : std::string();
+  return links->SendToNewsClient("NewsEdgev8,LinkedID" + number + "," + m_subscribed);
+}
+
+void CStockPointNClick::OnStockLocate() {
+  if (StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr)
+    links->OpenStockLocate(m_subscribed);
+}
+
+void CStockPointNClick::OnNasdaqRoutingHelp() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  const std::string text = links ? links->NasdaqRoutingHelp() : std::string();
+  if (!text.empty())
+    MessageBox(text, "About NASDAQ Routing", plat::kMbOk);
 }
 
 // ---- Caption, position line and position panel.
@@ -282,8 +303,13 @@ void CStockPointNClick::UpdateCaptionAndPosition() {
   }
   StockPncPosition position;
   const bool held = !m_account.empty() && display->ReadPosition(m_account, m_subscribed, position);
-  const std::string line =
-      BuildStockPncPositionLine(m_setup.showOrders, held ? &position : nullptr, m_subscribed, m_account, nullptr);
+  // A linked master's part of the line.
+  const bool linked = m_ticket->IsLinked();
+  StockPncMasterLink master;
+  if (linked)
+    master = {.name = m_ticket->LinkedMasterFacts().name, .number = m_ticket->LinkedMasterFacts().sequence};
+  const std::string line = BuildStockPncPositionLine(m_setup.showOrders, held ? &position : nullptr, m_subscribed,
+                                                     m_account, linked ? &master : nullptr);
   if (line != m_positionLine) {
     m_positionLine = line;
     s.SetText(kStatusBar, line);
@@ -317,11 +343,9 @@ void CStockPointNClick::ShowPosition(bool show) {
 void CStockPointNClick::OnShowPosition() {
   ShowPosition(!m_setup.positionPanel);
   WriteStockPncShowPositionPanel(m_setup.positionPanel);
-  if (HasSurface()) {
-    const plat::Size client = Surface().GetClientSize();
-    LayoutPanes(client.cx, client.cy);
-  }
-  UpdateQuoteDisplay();
+  // The four panels again: the position panel's place follows them.
+  for (size_t panel = StockPncQuickPanels::kCustomQuantities; panel <= StockPncQuickPanels::kHitTake; ++panel)
+    ApplyPanel(panel);
 }
 
 void CStockPointNClick::SetShowOrders(bool on) {
@@ -329,7 +353,7 @@ void CStockPointNClick::SetShowOrders(bool on) {
   if (HasSurface()) {
     plat::ControlSurface &s = Surface();
     // The status bar holds the position line while orders are shown.
-    s.Show(kStatusBar, on || m_setup.linkedToMaster);
+    s.Show(kStatusBar, on || m_setup.linkedToMaster || m_ticket->IsLinked());
     const plat::Size client = s.GetClientSize();
     LayoutPanes(client.cx, client.cy);
   }
@@ -360,7 +384,8 @@ void CStockPointNClick::ShowTimeAndSales(bool on) {
 // ---- Menus.
 
 std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
-  const auto panel = [this](size_t n) { return m_setup.mask.size() > n && m_setup.mask[n] == '1'; };
+  const StockPncQuickPanels::Choice choice = QuickChoice();
+  const auto panel = [&choice](size_t n) { return StockPncQuickPanels::PanelOn(choice, n); };
   return {
       {.id = kCmdTrackMM, .label = "Track MM", .checked = m_trackMM},
       {.id = kCmdTimeOfSales, .label = "Time of Sales", .checked = m_setup.timeAndSales},
@@ -384,9 +409,11 @@ std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
                  {.id = kCmdCreateModifyAlert, .label = "Create / Modify"},
                  {.id = kCmdDeleteAlert, .label = "Delete"}}},
       {.id = kCmdOrderOnTheStreet, .label = "Copy to Order on the Street"},
+      {.id = kCmdWindowStockLocate, .label = "Stock Locate"},
       {.id = 0,
        .label = "Help",
        .popup = {{.id = kCmdExchangeCodes, .label = "Exchange Codes"},
+                 {.id = kCmdNasdaqRoutingHelp, .label = "NASDAQ Routing"},
                  {.id = kCmdTimeAndSalesHelp, .label = "Time and Sales"}}},
   };
 }
@@ -428,15 +455,13 @@ void CStockPointNClick::SetBook(int command, bool on) {
 }
 
 void CStockPointNClick::TogglePanel(size_t panel) {
+  // The item's check decides: a panel hidden by RSP mode is turned on.
+  const bool on = StockPncQuickPanels::PanelOn(QuickChoice(), panel);
   std::string &mask = m_setup.mask;
   if (mask.size() != 4)
     mask = "1100";
-  mask[panel] = mask[panel] == '1' ? '0' : '1';
-  if (HasSurface()) {
-    const plat::Size client = Surface().GetClientSize();
-    LayoutPanes(client.cx, client.cy);
-  }
-  UpdateQuoteDisplay();
+  mask[panel] = on ? '0' : '1';
+  ApplyPanel(panel);
   SaveWindowSettings();
 }
 
@@ -451,6 +476,8 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdTimeOfSales:
       ShowTimeAndSales(!m_setup.timeAndSales);
+      for (size_t panel = StockPncQuickPanels::kCustomQuantities; panel <= StockPncQuickPanels::kHitTake; ++panel)
+        ApplyPanel(panel);
       return;
     case kCmdShowOrders:
       SetShowOrders(!m_setup.showOrders);
@@ -494,6 +521,12 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdTimeAndSalesHelp:
       ShowTimeAndSalesColorHelp();
+      return;
+    case kCmdNasdaqRoutingHelp:
+      OnNasdaqRoutingHelp();
+      return;
+    case kCmdWindowStockLocate:
+      OnStockLocate();
       return;
     case kCmdSelectAll:
     case kCmdSelectNone:

@@ -130,6 +130,7 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
+#include "app/ui/frame/FrameStockPncSweeps.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
@@ -213,6 +214,21 @@ private:
   std::function<CStockPointNClickVector *()> m_pointNClicks;
   std::function<CStockOrderBarVector *()> m_stockBars;
   std::function<COptionPointNClickLiteSet *()> m_ladders;
+};
+
+// The tool windows that take the background setting again when the frame
+// applies it: the stock point-and-click windows' time-and-sales lists.
+class FrameToolWindowColours final : public ToolWindowColours {
+public:
+  explicit FrameToolWindowColours(std::function<CStockPointNClickVector *()> pointNClicks)
+      : m_pointNClicks(std::move(pointNClicks)) {}
+  void ReapplyColours() override {
+    if (CStockPointNClickVector *windows = m_pointNClicks())
+      windows->SetTimeAndSalesBackground();
+  }
+
+private:
+  std::function<CStockPointNClickVector *()> m_pointNClicks;
 };
 
 // What the logon dialog asks of the document.
@@ -659,6 +675,10 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.price_alerts = m_priceAlertsExit.get();
   m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
   parts.subsystems.rtd = m_rtdExit.get();
+  m_toolWindowColours = std::make_unique<FrameToolWindowColours>([this]() -> CStockPointNClickVector * {
+    return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+  });
+  parts.subsystems.tool_windows = m_toolWindowColours.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");
@@ -1065,6 +1085,14 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameStockPointNClickWindows>(services, *m_stockPointNClick, m_stockPointNClick->OpenWindows());
   m_stockPointNClickWindows->SetRoutes(&roles.appliers.Destinations());
   m_ports->Offer<StockPointNClickWindows>(m_stockPointNClickWindows.get());
+  // The stock hit-bid follower hands this station's sweep orders to the
+  // windows, which show each sweep's progress.
+  m_stockPncSweepFollower = std::make_unique<FrameStockPncSweepFollower>(
+      m_stockPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
+        return station ? station->Identity().stationId : std::string();
+      });
+  if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
+    slot->SetStockHitBidFollower(m_stockPncSweepFollower.get());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
   m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
     windows->RefreshWindowsForAccount(account, std::string());
@@ -1816,6 +1844,11 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<StockPointNClickView>(nullptr);
     m_ports->Offer<CStockPointNClickVector>(nullptr);
   }
+  // The follower goes before the windows it hands the sweeps to.
+  if (m_doc)
+    if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
+      slot->SetStockHitBidFollower(nullptr);
+  m_stockPncSweepFollower.reset();
   m_stockPointNClickWindows.reset();
   m_stockPointNClick.reset();
   if (m_ports) {

@@ -67,6 +67,7 @@ class FrameStreetBookings;
 class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
 class FrameOptionPointNClickSweepFollower;
+class FrameStockPncSweepFollower;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
@@ -332,6 +333,8 @@ private:
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<FrameOptionPointNClickSweepFollower> m_optionPointNClickSweepFollower;
+  std::unique_ptr<FrameStockPncSweepFollower> m_stockPncSweepFollower;
+  std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;

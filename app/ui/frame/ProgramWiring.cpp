@@ -125,6 +125,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OrderUpdateSlots.stockHitBidWindows", "StockTradingModule: the day's sweep ids", kNeeded},
       {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
        "CBarApp: FrameOptionPointNClickSweepFollower (the option chain windows' sweeps)", kNeeded},
+      {"StockHitBidFollowerSlot::SetStockHitBidFollower",
+       "CBarApp: FrameStockPncSweepFollower (the stock point-and-click windows' sweep progress)", kNeeded},
       // The windows the document's modules tell of their changes.
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
        "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},
@@ -229,6 +231,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
             {"DocumentBlotterLogic::SetChangePriceExSlot", logic->HasChangePriceExSlot()}});
     if (OptionHitBidFollowerSlot *sweeps = modules.Find<OptionHitBidFollowerSlot>())
       handed.push_back({"OptionHitBidFollowerSlot::SetOptionHitBidFollower", sweeps->HasOptionHitBidFollower()});
+    if (StockHitBidFollowerSlot *sweeps = modules.Find<StockHitBidFollowerSlot>())
+      handed.push_back({"StockHitBidFollowerSlot::SetStockHitBidFollower", sweeps->HasStockHitBidFollower()});
     if (OptionWindowsRefreshSlot *refresh = modules.Find<OptionWindowsRefreshSlot>())
       handed.push_back({"OptionWindowsRefreshSlot::SetOptionWindowsRefresh", refresh->HasOptionWindowsRefresh()});
     if (TimeAndSalesWindowsRequerySlot *requery = modules.Find<TimeAndSalesWindowsRequerySlot>())
