@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockTicketPlain.h"
@@ -31,7 +33,8 @@ class StockPncTicketPaneEntry final : public OrderEntryView {
 public:
   OrderEntrySettings settings;
   std::map<std::string, std::string> destinations{{"DEFAULT", "NYSE"}, {"NQ", "NQ"},       {"TAL", "TAL"},
-                                                  {"BATS", "BATS"},    {"FIXNY", "FIXNY"}, {"CHX", "CHX"}};
+                                                  {"BATS", "BATS"},    {"FIXNY", "FIXNY"}, {"CHX", "CHX"},
+                                                  {"CBSX", "CBSX"}};
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> calls;
 
@@ -60,7 +63,8 @@ public:
   std::string PingRouteOrderId(const std::string &) override { return "FAAAA"; }
   std::string SprayRouteOrderId(const std::string &) override { return "SAAAA"; }
   bool HasPingRoute(const std::string &name) override { return name == "FAST"; }
-  std::optional<StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
+  std::optional<StrategyTemplateList> templates;
+  std::optional<StrategyTemplateList> StrategyTemplates() override { return templates; }
   std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
   bool IsAfterMarketClose() override { return false; }
   int NextStrategyLink() override { return 1; }
@@ -122,6 +126,39 @@ public:
   }
   void SendNotice(const std::string &text) override { notices.push_back(text); }
   StockPncMasterSettings MasterSettings() override { return settings; }
+  std::optional<std::string> perSymbol;
+  std::optional<std::string> PerSymbolQuantity(const std::string &) override { return perSymbol; }
+};
+
+// The crosses: ids, the router's elements and notices, pending crosses.
+class StockPncTicketPaneCrosses final : public StockPncCrossView {
+public:
+  StockPncCrossSettings settings;
+  StockPncCrossSecurity security{.known = true, .bid = 20.0, .ask = 20.1};
+  std::string nextId = "CAAA";
+  bool sendOk = true;
+  // "notice ..." and "<destination> <text>", in the order they left.
+  std::vector<std::string> sent;
+  std::vector<std::pair<std::string, StockPncCrossRecord>> pending;
+
+  bool HasCrossCollection() override { return true; }
+  bool IsHouseDeskBranch() override { return false; }
+  std::string MakeCrossID() override { return nextId; }
+  StockPncCrossSettings CrossSettings() override { return settings; }
+  void SaveRiskPercentLimit(const std::string &) override {}
+  void SaveCrossConfirmTimeout(int32_t) override {}
+  StockPncCrossSecurity CrossSecurity(const std::string &) override { return security; }
+  bool RoutesKnown() override { return true; }
+  std::string StationId() override { return "STA1"; }
+  bool SendCrossElement(const std::string &destination, const std::string &text) override {
+    sent.push_back(destination + " " + text);
+    return sendOk;
+  }
+  void SendNotice(const std::string &text) override { sent.push_back("notice " + text); }
+  void AddPendingCross(const std::string &key, const StockPncCrossRecord &cross) override {
+    pending.emplace_back(key, cross);
+  }
+  int64_t NowSeconds() override { return 0; }
 };
 
 class StockPncTicketPaneStation final : public StockPncTicketView {
@@ -135,7 +172,7 @@ public:
 
   OrderEntryView &OrderEntry() override { return entry; }
   std::vector<std::string> RouteNames() override {
-    std::vector<std::string> names{"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+    std::vector<std::string> names{"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "CBSX", "XSWPPRNT", "Ping-FAST", ""};
     names.insert(names.end(), extraRoutes.begin(), extraRoutes.end());
     return names;
   }
@@ -155,6 +192,8 @@ public:
   std::string UserLocates() override { return locates; }
   void SaveUserLocates(const std::string &codes) override { saved.push_back(codes); }
   StockPncMasterView *Masters() override { return &masters; }
+  StockPncTicketPaneCrosses crosses;
+  StockPncCrossView *Crosses() override { return &crosses; }
 };
 
 class StockPncTicketPaneBook final : public StockPointNClickView {
@@ -584,6 +623,33 @@ TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
   }
 }
 
+TEST_F(StockPncTicketPaneTest, RefillTakesTheSymbolsOwnInitialQuantityFirst) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    std::optional<std::string> perSymbol;
+    int32_t initial;
+    const char *quantity;
+  };
+  const Case cases[] = {
+      {"200", 500, "200"},        {"0", 100, "100"},     // 0 counts as none
+      {"12X", 100, "12"},                                // read as far as it goes, as the book clicks read it
+      {"abc", 100, "100"},                               // unreadable: the setting, logged
+      {std::nullopt, 250, "250"}, {"9000", 100, "1000"}, // never more than the master has left
+  };
+  for (const Case &c : cases) {
+    station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
+    station.masters.settings.initialQuantity = c.initial;
+    station.masters.perSymbol = c.perSymbol;
+    Ticket().SetLinkToMasterOrder("K1");
+    Ticket().RefreshFromMasterOrder();
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.quantity) << c.perSymbol.value_or("none");
+    // The extra text and its label are held with the link.
+    EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kExtraLabel));
+  }
+  Ticket().ClearLinkToMasterOrder();
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kExtraLabel));
+}
+
 TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
   ASSERT_NE(window, nullptr);
   station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
@@ -1009,6 +1075,267 @@ TEST_F(StockPncPopUpTest, ExtraFieldSettingAndTips) {
   // The owner's fields are not the pop-up's.
   for (int id : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kBuy})
     EXPECT_FALSE(S().IsVisible(id)) << id;
+}
+
+// ---- The cross pane and the cross send.
+
+class StockPncTicketCrossTest : public StockPncTicketPaneTest {
+protected:
+  StockPncTicketCrossTest() {
+    if (!window)
+      return;
+    if (!window->Books().regional)
+      window->RunViewCommand(CStockPointNClick::kCmdRegional);
+    S().AddString(StockPncTicketPane::kAccount, "ACC1");
+    S().AddString(StockPncTicketPane::kAccount, "ACC2");
+    S().SetCurSel(StockPncTicketPane::kAccount, 0);
+  }
+  bool Shown(int id) { return S().IsVisible(id); }
+  bool Enabled(int id) { return S().IsEnabled(id); }
+  // A cross of 300 IBM at 20.05 between ACC1 and ACC2 on the route.
+  void TypeCross(const std::string &route) {
+    ChooseRoute(route);
+    S().Click(StockPncTicketPane::kCross);
+    S().Type(StockPncTicketPane::kQuantity, "300");
+    S().Type(StockPncTicketPane::kPrice, "20.05");
+    S().Type(StockPncTicketPane::kCrossSellCustomer, "ACC2");
+    S().Type(StockPncTicketPane::kCrossSellBranch, "ABC");
+  }
+};
+
+TEST_F(StockPncTicketCrossTest, CrossSideIsOfferedForCrossVenuesWhileTheirBookIsShown) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Books().regional);
+  struct Case {
+    const char *route;
+    bool offered;
+  };
+  for (const Case &c : {Case{"TAL", true}, Case{"CHX", true}, Case{"CBSX", true}, Case{"XSWPPRNT", true},
+                        Case{"DEFAULT", false}, Case{"BATS", false}}) {
+    ChooseRoute(c.route);
+    EXPECT_EQ(Enabled(StockPncTicketPane::kCross), c.offered) << c.route;
+  }
+  // A checked cross dropped by a route that offers none clears the side.
+  ChooseRoute("TAL");
+  S().Click(StockPncTicketPane::kCross);
+  EXPECT_EQ(Ticket().SideText(), "SL CROSS");
+  EXPECT_EQ(S().back_color(), plat::ColorRef(170 | (170 << 8) | (255 << 16)));
+  ChooseRoute("BATS");
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCross), 0);
+  EXPECT_EQ(Ticket().SideCode(), 0);
+  // Without the Regional book no cross is offered at all.
+  window->RunViewCommand(CStockPointNClick::kCmdRegional);
+  ChooseRoute("TAL");
+  EXPECT_FALSE(Enabled(StockPncTicketPane::kCross));
+}
+
+TEST_F(StockPncTicketCrossTest, PaneTakesTheAccountsAndBranchOnceAndEmptiesWhenTheSideLeaves) {
+  ASSERT_NE(window, nullptr);
+  ChooseRoute("TAL");
+  S().Click(StockPncTicketPane::kCross);
+  EXPECT_TRUE(Enabled(StockPncTicketPane::kCrossBuyCustomer));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyCustomer), "ACC1");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossSellCustomer), "ACC1");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossSellBranch), "ABC");
+  Ticket().UpdateCrossControls();
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossBuyCustomer), 2); // not added twice
+  S().Click(StockPncTicketPane::kCrossShort);
+  EXPECT_EQ(Ticket().SideText(), "SSHRT CROSS");
+  S().Click(StockPncTicketPane::kBuy);
+  EXPECT_FALSE(Enabled(StockPncTicketPane::kCrossBuyCustomer));
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossSellCustomer), 0);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyBranch), "");
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCrossShort), 0);
+}
+
+TEST_F(StockPncTicketCrossTest, CrossTypesFollowTheDestinationAndTheStoredDefault) {
+  ASSERT_NE(window, nullptr);
+  const int types[] = {kCrossTypeNbbo,  kCrossTypeMidpoint, kCrossTypeQualifiedContingent,
+                       kCrossTypeSweep, kCrossTypeBidPeg,   kCrossTypeOfferPeg,
+                       kCrossTypeCash,  kCrossTypeNextDay,  kCrossTypeTwoDay};
+  struct Case {
+    const char *route;
+    const char *stored;
+    int checked;
+    std::set<int> enabled;
+    const char *price; // the price edit after the refresh
+  };
+  const std::set<int> allButTwoDay = {kCrossTypeNbbo,  kCrossTypeMidpoint, kCrossTypeQualifiedContingent,
+                                      kCrossTypeSweep, kCrossTypeBidPeg,   kCrossTypeOfferPeg,
+                                      kCrossTypeCash,  kCrossTypeNextDay};
+  const std::set<int> tal = {kCrossTypeNbbo, kCrossTypeMidpoint, kCrossTypeSweep};
+  const Case cases[] = {
+      {"CBSX", "QC", kCrossTypeQualifiedContingent, allButTwoDay, "20"},
+      {"CBSX", "TwoDay", kCrossTypeNbbo, allButTwoDay, "20"}, // not a type to restore
+      {"CBSX", "Midpoint", kCrossTypeMidpoint, allButTwoDay, "MKT"},
+      {"CBSX", "Bid", kCrossTypeBidPeg, allButTwoDay, "MKT"},
+      {"TAL", "Cash", kCrossTypeNbbo, tal, "20"},
+      {"TAL", "Sweep", kCrossTypeSweep, tal, "20"},
+      {"CHX", "QC", kCrossTypeNbbo, {kCrossTypeNbbo}, "20"},
+  };
+  for (const Case &c : cases) {
+    dov::WriteIniString("PointNClick", "DefaultCrossType", c.stored);
+    ChooseRoute("DEFAULT");
+    S().Click(StockPncTicketPane::kBuy);
+    S().Type(StockPncTicketPane::kPrice, "20");
+    ChooseRoute(c.route);
+    S().Click(StockPncTicketPane::kCross);
+    for (int type : types) {
+      SCOPED_TRACE(std::string(c.route) + " " + c.stored + " " + std::to_string(type));
+      EXPECT_TRUE(Shown(type));
+      EXPECT_EQ(S().GetCheck(type), type == c.checked ? 1 : 0);
+      EXPECT_EQ(Enabled(type), c.enabled.count(type) != 0);
+    }
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), c.price) << c.route << " " << c.stored;
+  }
+  // A print route takes no cross type, and shows its own controls only on a
+  // cross side.
+  ChooseRoute("XSWPPRNT");
+  for (int type : types)
+    EXPECT_FALSE(Shown(type)) << type;
+  EXPECT_TRUE(Shown(StockPncTicketPane::kActConfig));
+  EXPECT_TRUE(Shown(StockPncTicketPane::kRegNmsExempt));
+  S().Click(StockPncTicketPane::kSell);
+  EXPECT_FALSE(Shown(StockPncTicketPane::kActConfig));
+  // A type chosen by hand becomes the default.
+  ChooseRoute("CBSX");
+  S().Click(StockPncTicketPane::kCross);
+  S().Click(kCrossTypeOfferPeg);
+  EXPECT_EQ(dov::GetIniString("PointNClick", "DefaultCrossType", ""), "Offer");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "MKT");
+}
+
+TEST_F(StockPncTicketCrossTest, CrossInsideTheQuoteSendsSnapshotMessageAndBothOrders) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  TypeCross("TAL");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  const StockTicketSendResult result = Ticket().OnButtonSendOrder();
+  EXPECT_EQ(result.end, StockTicketSendEnd::kSent) << fakes.prompt.last().text;
+  const std::vector<std::string> &sent = station.crosses.sent;
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0], "notice Cross 300 of IBM @ 20.05\nCross ID CAAA\n\nDo you wish to continue?");
+  EXPECT_EQ(fakes.prompt.last().caption, "QEL");
+  EXPECT_EQ(sent[0], "notice " + fakes.prompt.last().text);
+  EXPECT_EQ(sent[1], "notice CAAA: User accepted cross order");
+  EXPECT_EQ(sent[2].rfind("TAL <CrossSnapshot", 0), 0u) << sent[2];
+  EXPECT_NE(sent[2].find("Notes=\"AcceptedConfig;\""), std::string::npos) << sent[2];
+  EXPECT_EQ(sent[3], "TAL <Cross MTy=\"N\" Qty=\"300\" Prc=\"20.05\" BrnBuy=\"ABC\" BrnSl=\"ABC\" "
+                     "CusBuy=\"ACC1\" CusSl=\"ACC2\" Trd=\"\" Sta=\"STA1\" Grp=\"CAAA\" Tif=\"DAY\" "
+                     "Cnt=\"2\" Sym=\"IBM\"/>x");
+  ASSERT_EQ(station.entry.sent.size(), 2u);
+  NewOrderRequest &buy = station.entry.sent[0];
+  NewOrderRequest &sell = station.entry.sent[1];
+  EXPECT_EQ(buy.GetSideText(), "BUY CROSS");
+  EXPECT_EQ(sell.GetSideText(), "SL CROSS");
+  EXPECT_EQ(buy.GetCustomer(), "ACC1");
+  EXPECT_EQ(sell.GetCustomer(), "ACC2");
+  for (NewOrderRequest *order : {&buy, &sell}) {
+    EXPECT_EQ(order->GetQuantity(), 300);
+    EXPECT_EQ(order->GetPriceText(), "20.05");
+    EXPECT_EQ(order->GetPingID(), "CAAA");
+    EXPECT_EQ(order->GetOtherItems(), "CB-N");
+  }
+  EXPECT_TRUE(station.crosses.pending.empty());
+}
+
+TEST_F(StockPncTicketCrossTest, RefusedOrDeclinedCrossesSendNoOrder) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *name;
+    std::function<void()> arrange;
+    size_t elements; // notices and elements that left
+    const char *shown;
+  };
+  const Case cases[] = {
+      {"declined", [this] { fakes.prompt.QueueAnswer(plat::kIdNo); }, 3,
+       "Cross 300 of IBM @ 20.05\nCross ID CAAA\n\nDo you wish to continue?"},
+      {"no cross id", [this] { station.crosses.nextId = ""; }, 0, "Could not get Cross ID. Error sending Cross Order."},
+      {"no sell branch", [this] { S().Type(StockPncTicketPane::kCrossSellBranch, ""); }, 0, "Missing Sell Branch."},
+      {"router down",
+       [this] {
+         station.crosses.sendOk = false;
+         station.crosses.settings.confirmOrderTransmit = false;
+       },
+       1, "You are not hooked up to the server.  Error sending Cross Order."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    station.crosses = StockPncTicketPaneCrosses{};
+    station.entry.sent.clear();
+    TypeCross("TAL");
+    c.arrange();
+    Ticket().OnButtonSendOrder();
+    EXPECT_EQ(station.crosses.sent.size(), c.elements);
+    EXPECT_EQ(fakes.prompt.last().text, c.shown);
+    EXPECT_TRUE(station.entry.sent.empty());
+  }
+}
+
+// ---- What the ticket keeps between clicks and for MASTER routes.
+
+TEST_F(StockPncTicketPaneTest, StrategyTemplatesShowForMasterRoutesAndGoWithTheSend) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.branch = "ABC";
+  station.entry.templates = StrategyTemplateList{
+      .hideAwayBranchStrategies = true,
+      .templates = {{"VWAP1", "ABC_JOE"}, {"TWAP", "XYZ_ANN"}, {"VWAP1", "ABC_SUE"}, {"POV", "ABC"}}};
+  Ticket().FillStrategyTemplates();
+  EXPECT_EQ(StockPncTicketPaneItems(S(), StockPncTicketPane::kTemplates),
+            (std::vector<std::string>{" ", "VWAP1", "POV"}));
+  Ticket().AddRoute("DESKMASTER");
+  struct Case {
+    const char *route;
+    bool shown;
+  };
+  for (const Case &c : {Case{"DESKMASTER", true}, Case{"TAL", false}}) {
+    ChooseRoute(c.route);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kTemplates), c.shown) << c.route;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kDriver), c.shown) << c.route;
+    // Nothing fills the link combo here, and an empty one stays hidden.
+    EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLinkCombo)) << c.route;
+    EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kLinkCombo)) << c.route;
+  }
+  ChooseRoute("DESKMASTER");
+  S().Choose(StockPncTicketPane::kTemplates, 2);
+  EXPECT_EQ(Ticket().Form().strategyTemplate, "POV");
+  S().Choose(StockPncTicketPane::kTemplates, 0);
+  EXPECT_EQ(Ticket().Form().strategyTemplate, "");
+  S().Choose(StockPncTicketPane::kTemplates, 1);
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kTemplates), 0);
+}
+
+TEST_F(StockPncTicketPaneTest, QuantityTypedOverAClickIsMarkedEditedUntilANewSymbol) {
+  ASSERT_NE(window, nullptr);
+  Ticket().FillFromClick({.side = '1', .price = 20.0, .quantity = 300}, 500);
+  EXPECT_EQ(Ticket().ClickQuantity(), 300);
+  struct Case {
+    const char *typed;
+    bool edited;
+  };
+  for (const Case &c : {Case{"300", false}, Case{"", false}, Case{"400", true}}) {
+    S().SetText(StockPncTicketPane::kQuantity, c.typed);
+    S().LeaveFocus(StockPncTicketPane::kQuantity);
+    EXPECT_EQ(Ticket().QuantityEdited(), c.edited) << c.typed;
+  }
+  Ticket().ForgetClickQuantity();
+  EXPECT_FALSE(Ticket().QuantityEdited());
+  EXPECT_EQ(Ticket().ClickQuantity(), 0);
+}
+
+TEST_F(StockPncTicketPaneTest, SweepOptionBoxesTakeTurnsAndResetTheSweep) {
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
+  S().Click(StockPncTicketPane::kUpdateMaxSharesOption);
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kResetSweep));
+  S().Click(StockPncTicketPane::kBalanceOption);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kUpdateMaxSharesOption), 0);
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
+  S().Click(StockPncTicketPane::kUpdateMaxSharesOption);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBalanceOption), 0);
+  S().Click(StockPncTicketPane::kUpdateMaxSharesOption); // unchecked again
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
 }
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/TextUtil.h"
 #include "app/trading/windows/MarketMakerFilters.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -197,17 +198,28 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       },
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
-  m_ticket = std::make_unique<StockPncTicketPane>(*this, m_view.TicketView(),
-                                                  StockPncTicketPane::Host{.symbolControl = kSymbol,
-                                                                           .controls = &Template(),
-                                                                           .symbol = [this] { return m_subscribed; },
-                                                                           .accountChanged =
-                                                                               [this] {
-                                                                                 m_account = m_ticket->Account();
-                                                                                 m_accountChosen =
-                                                                                     m_ticket->AccountChosen();
-                                                                                 UpdateQuoteDisplay();
-                                                                               }});
+  m_ticket = std::make_unique<StockPncTicketPane>(
+      *this, m_view.TicketView(),
+      StockPncTicketPane::Host{
+          .symbolControl = kSymbol,
+          .controls = &Template(),
+          .symbol = [this] { return m_subscribed; },
+          .accountChanged =
+              [this] {
+                m_account = m_ticket->Account();
+                m_accountChosen = m_ticket->AccountChosen();
+                UpdateQuoteDisplay();
+              },
+          .crossBookShown = [this](const std::string &symbol) { return CrossBookShown(symbol); },
+          .book = &m_sides,
+          .routeForMarketCenter = [this](const std::string &centre) { return RouteForMarketCenter(centre); },
+          .symbolInBox = [this] { return TrimmedCopy(Surface().GetText(kSymbol)) == m_subscribed; },
+          .linkChanged =
+              [this] {
+                StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+                if (links && m_setup.links.ticket)
+                  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
+              }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -320,6 +332,8 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   // A new symbol ends the link to a master order.
   if (symbol != m_subscribed && m_ticket->IsLinked())
     m_ticket->ClearLinkToMasterOrder();
+  if (symbol != m_subscribed)
+    m_ticket->ForgetClickQuantity();
   UnsubscribeUnadvise();
   m_sides.bids.clear();
   m_sides.asks.clear();

@@ -344,6 +344,11 @@ private:
   void UpdatePositionPanel(const StockPncPosition *position);
   void SetBook(int command, bool on);
   bool BookOn(int command) const;
+  // Whether the Books item of the symbol's market is checked: a cross is
+  // offered only then.
+  bool CrossBookShown(const std::string &symbol) const;
+  // The route of a market centre's order for the window's symbol.
+  std::string RouteForMarketCenter(const std::string &marketCentre);
   bool BookAvailable(int command) const;
   // The NYSE book shows only in New York's session, unless the trader keeps
   // it outside hours.

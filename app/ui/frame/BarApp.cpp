@@ -126,6 +126,7 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
+#include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
@@ -1047,6 +1048,12 @@ bool CBarApp::CreateFrame() {
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetMasters(m_stockPncMaster.get());
+  // Their crosses draw ids from the document's crosses and leave through
+  // the router's door.
+  m_stockPncCross =
+      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
+                                           m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
   // Their trade reports file put-outs with the appliers until the fill.
   m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
   m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
@@ -1831,6 +1838,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
+  m_stockPncCross.reset();
   if (m_ports) {
     m_ports->Offer<PrintToActView>(nullptr);
     m_ports->Offer<StockPncTradeReportDesk>(nullptr);

@@ -39,6 +39,9 @@ public:
   StockPncMasterView *Masters() override { return m_masters; }
   // The master orders the windows link to (not owned).
   void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
+  StockPncCrossView *Crosses() override { return m_crosses; }
+  // The crosses the windows send (not owned).
+  void SetCrosses(StockPncCrossView *crosses) { m_crosses = crosses; }
 
 private:
   CBarDoc &m_doc;
@@ -46,6 +49,7 @@ private:
   OrderEntryView &m_entry;
   CustomerPositionCollection *m_positions;
   StockPncMasterView *m_masters = nullptr;
+  StockPncCrossView *m_crosses = nullptr;
 };
 
 } // namespace qel
