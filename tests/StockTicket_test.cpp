@@ -546,3 +546,75 @@ TEST_F(StockTicketCrossTest, ADeclinedCrossLeavesOnlyItsSnapshot) {
   EXPECT_NE(sent[0].body.find("Notes=\"Declined;\""), std::string::npos) << sent[0].body;
   dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
 }
+
+namespace {
+
+// The window in RSP mode on the document: its quote request reaches "RSPQ",
+// the router's answer names the quote in the route box, and the order on it
+// goes to the quote's name.
+class StockTicketWindowRspTest : public StockTicketWindowTest {
+protected:
+  void SetUp() override {
+    StockTicketWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().InstallAppliers();
+    m_ticket->SetRspDesk(m_doc->Modules().Find<qel::RSPQuoteDesk>());
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetRspDesk(nullptr);
+    StockTicketWindowTest::TearDown();
+  }
+  std::vector<qel::tools::StationMessage> To(const std::string &destination) const {
+    std::vector<qel::tools::StationMessage> out;
+    for (const auto &message : m_router->Received())
+      if (message.destination == destination)
+        out.push_back(message);
+    return out;
+  }
+  static std::string Text(const dov::CDovFix &message, int tag) {
+    const char *text = message.GetFieldText(tag);
+    return text ? text : "";
+  }
+};
+
+} // namespace
+
+TEST_F(StockTicketWindowRspTest, TheWindowsQuoteRequestAnswerAndOrderTravelThroughTheRouter) {
+  ASSERT_TRUE(m_window->EnterSymbol("VOD-L"));
+  ASSERT_TRUE(S().IsEnabled(qel::StockPncTicketPane::kRsp));
+  S().Click(qel::StockPncTicketPane::kRsp);
+  S().Click(qel::StockPncTicketPane::kBuy);
+  S().Type(qel::StockPncTicketPane::kQuantity, "250");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return To("RSPQ").size() == 1; })) << m_fakes.prompt.last().text;
+  dov::CDovFix request;
+  ASSERT_GT(request.Parse(To("RSPQ")[0].body, false), 0);
+  EXPECT_EQ(Text(request, 35), "R");
+  EXPECT_EQ(Text(request, 55), "VOD");
+  EXPECT_EQ(Text(request, 207), "L");
+  EXPECT_EQ(Text(request, 38), "250");
+  const std::string requestId = Text(request, 131);
+
+  m_router->Publish(
+      m_router->MakeMessage("QUE1", "RTR", 'X',
+                            "<DOVFIX 35=\"S\" 131=\"" + requestId +
+                                "\" 117=\"Q77\" 132=\"10.01\" 133=\"10.05\" 134=\"100\" 135=\"200\" 15=\"GBP\"/>"));
+  ASSERT_TRUE(RunUntil([&] { return m_station->got.size() == 1; }));
+  m_doc->OnData(m_station->got[0].body, m_station->got[0].header, "");
+  // The answer in the security's currency names its quote in the route box.
+  ASSERT_EQ(S().GetCount(qel::StockPncTicketPane::kRoute), 1);
+  EXPECT_EQ(S().GetItemText(qel::StockPncTicketPane::kRoute, 0), "NITERSP");
+
+  S().Choose(qel::StockPncTicketPane::kRoute, 0);
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return To("NITERSP").size() == 1; })) << m_fakes.prompt.last().text;
+  dov::CDovFix order;
+  ASSERT_GT(order.Parse(To("NITERSP")[0].body, false), 0);
+  EXPECT_EQ(Text(order, 35), "D");
+  EXPECT_EQ(Text(order, 117), "Q77");
+  EXPECT_EQ(Text(order, 115), "ACC1");
+}

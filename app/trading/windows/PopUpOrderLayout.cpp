@@ -43,6 +43,7 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
                                    Pane::kBalanceOption,
                                    Pane::kUpdateMaxSharesOption,
                                    Pane::kResetSweep,
+                                   Pane::kRsp,
                                    kStrategy,
                                    kPegDiscretion,
                                    kQuickPegDiscretion,

@@ -199,6 +199,7 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kDefaultToLabel, ControlKind::kStatic, "Default to", 330, y0 + 2, 40, 10),
       Ctl(kDefaultShort, ControlKind::kCheck, "Short", 330, y1 + 1, 34, 10),
       Ctl(kDefaultCover, ControlKind::kCheck, "Cover", 330, y2 + 1, 34, 10),
+      Ctl(kRsp, ControlKind::kCheck, "RSP", 330, y5 + 1, 26, 10, plat::kCsDisabled),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
   AddAlgoControls(controls, y4, y5);
@@ -238,6 +239,8 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
   hook(
       kQuantity, [this] { OnQuantityKillFocus(); }, plat::kEnKillFocus);
+  hook(
+      kRsp, [this] { OnRSP(); }, plat::kBnClicked);
   hook(
       kLink, [this] { OnLink(); }, plat::kBnClicked);
   hook(
@@ -519,6 +522,9 @@ void StockPncTicketPane::OnClosePrice() {
 // ---- Route.
 
 std::string StockPncTicketPane::RouteText() const {
+  // Quotes are no routes.
+  if (m_rspMode)
+    return {};
   std::string route = S().GetText(kRoute);
   if (route != kDefaultRoute || !m_view || IsLinked())
     return route;
@@ -534,6 +540,8 @@ std::string StockPncTicketPane::RouteText() const {
 }
 
 std::string StockPncTicketPane::Destination() const {
+  if (m_rspMode)
+    return {};
   const std::string route = RouteText();
   if (!m_view)
     return route;
@@ -636,7 +644,7 @@ void StockPncTicketPane::OnRouteChanged() {
   if (route.rfind("Ping-", 0) == 0 || S().GetText(kRoute).rfind("Ping-", 0) == 0) {
     s.SelectString(kTimeInForce, "IOC");
     s.Enable(kTimeInForce, false);
-  } else if (!s.IsEnabled(kTimeInForce)) {
+  } else if (!m_rspMode && !s.IsEnabled(kTimeInForce)) {
     s.SelectString(kTimeInForce, "DAY");
     s.Enable(kTimeInForce, true);
   }
@@ -688,7 +696,7 @@ void StockPncTicketPane::OnNasdaqCrossChange() {
   if (!session.empty()) {
     s.SelectString(kTimeInForce, intraday ? "DAY" : "IOC");
     s.Enable(kTimeInForce, false);
-  } else if (!s.IsEnabled(kTimeInForce)) {
+  } else if (!m_rspMode && !s.IsEnabled(kTimeInForce)) {
     s.Enable(kTimeInForce, true);
     s.SetCurSel(kTimeInForce, 0);
   }
@@ -855,6 +863,28 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   // A linked window sends the master's manual child.
   if (IsLinked())
     return SendOrder(false);
+  // In RSP mode Send asks for a quote or trades on one; the order checks do
+  // not apply to a quote.
+  if (m_rspMode) {
+    RSPQuoteDesk *desk = m_view->RspDesk();
+    const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+    const std::optional<StockPncRspSecurity> security = m_view->RspSecurity(symbol);
+    if (!desk || !security)
+      return result;
+    const StockTicketRspInput input{.symbol = symbol,
+                                    .securityId = security->securityId,
+                                    .currency = security->currency,
+                                    .quantityText = S().GetText(kQuantity),
+                                    .sideText = m_sideText,
+                                    .routeText = TrimmedCopy(S().GetText(kRoute)),
+                                    .account = S().GetText(kAccount)};
+    result = SendStockTicketRsp(input, *this, m_rspQuotes, *desk);
+    if (result.refusal)
+      ShowRefusal(*result.refusal);
+    if (input.routeText.empty() && m_host.rspQuotesChanged)
+      m_host.rspQuotesChanged();
+    return result;
+  }
   m_sending = true;
   struct Guard {
     bool &flag;

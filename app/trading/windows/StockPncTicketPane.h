@@ -8,11 +8,13 @@
 // window. Send checks the ticket, builds the order request and hands it to
 // the send path; nothing leaves on a refusal.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/orders/SlaveOrderParams.h"
+#include "app/trading/RSPManager.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
 #include "app/trading/pnc/StockPncOneClick.h"
 #include "app/trading/windows/StockTicketRequest.h"
@@ -151,6 +153,13 @@ public:
   virtual int64_t NowSeconds() = 0;
 };
 
+// The security an RSP quote is asked for: its quote record's id and its
+// currency.
+struct StockPncRspSecurity {
+  std::string securityId{};
+  std::string currency{};
+};
+
 // What the ticket reads of the station beyond the send path. The frame
 // answers it from the document.
 class StockPncTicketView {
@@ -181,6 +190,12 @@ public:
   virtual StockPncMasterView *Masters() { return nullptr; }
   // The crosses the ticket sends; null: a cross sends nothing.
   virtual StockPncCrossView *Crosses() { return nullptr; }
+  // The RSP provider's quotes; null: none are asked for.
+  virtual RSPQuoteDesk *RspDesk() { return nullptr; }
+  // The symbol's security for a quote; none without one.
+  virtual std::optional<StockPncRspSecurity> RspSecurity(const std::string &) { return std::nullopt; }
+  // The rate from one currency to another; 0 when unknown.
+  virtual double CurrencyRate(const std::string &, const std::string &) { return 0.0; }
 };
 
 // The checks' and the request builder's questions answered from the ticket
@@ -225,7 +240,7 @@ private:
   OrderEntryView &m_entry;
 };
 
-class StockPncTicketPane {
+class StockPncTicketPane final : public RSPInfoClient {
 public:
   enum : int {
     kBuy = 1566,
@@ -274,6 +289,8 @@ public:
     kBalanceOption = 2652,
     kUpdateMaxSharesOption = 2960,
     kResetSweep = 2963,
+    // RSP mode: quotes from the RSP provider take the routes' place.
+    kRsp = 3803,
     // The default side boxes: a sell goes short, a buy covers.
     kDefaultToLabel = 2349,
     kDefaultShort = 1907,
@@ -334,6 +351,8 @@ public:
     std::function<void()> linkChanged{};
     // The sweep panel back to its start.
     std::function<void()> resetHitBidTakeOffer{};
+    // The RSP quotes changed: the book and the quote line are rebuilt.
+    std::function<void()> rspQuotesChanged{};
   };
   using CommandHook = std::function<void(int id, std::function<void()> handler, int code)>;
 
@@ -388,6 +407,18 @@ public:
   // The window's default account for a new symbol (not when the user chose
   // one).
   void SetDefaultAccount(const std::string &account);
+
+  // --- RSP quotes
+  // "RSP": the ticket asks the provider for quotes and trades on them; the
+  // route box holds the quotes' names.
+  void OnRSP();
+  void SetRspMode(bool on);
+  bool RspMode() const { return m_rspMode; }
+  const std::map<std::string, RSPQuote> &RspQuotes() const { return m_rspQuotes; }
+  // The box is offered for London symbols only; leaving one ends the mode.
+  void FollowSymbolForRsp(const std::string &symbol);
+  // The provider's answer: the quote "NITERSP" and its route entry.
+  void OnQuote(const dov::CDovFixExt &answer) override;
 
   // --- the cross pane and the cross send
   // "Cross" (1454) and the cross pane's "Short" (3131).
@@ -495,6 +526,8 @@ private:
   bool m_quantityEdited = false;
   bool m_algoGuard = false;
   bool m_crossGuard = false;
+  bool m_rspMode = false;
+  std::map<std::string, RSPQuote> m_rspQuotes;
   std::optional<StockTicketSourceOrder> m_source;
   CSendOrderButton m_sendButton;
 };

@@ -20,6 +20,8 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockTicketPlain.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -161,6 +163,23 @@ public:
   int64_t NowSeconds() override { return 0; }
 };
 
+// The RSP provider's desk: the requests and orders handed to it.
+class StockPncTicketPaneRsp final : public RSPQuoteDesk {
+public:
+  std::vector<std::string> calls;
+  std::string GetQuoteID() override { return "HAAAA"; }
+  bool SendQuoteRequest(RSPInfoClient &, const RSPSecurityFields &security, const std::string &quoteId) override {
+    calls.push_back("R " + security.symbol + " " + security.exchange + " " + security.currency + " " +
+                    std::to_string(static_cast<int>(security.quantity)) + " " + security.sideCode + " " + quoteId);
+    return true;
+  }
+  bool SendOrder(const std::string &destination, const RSPSecurityFields &security, const std::string &quoteId,
+                 const std::string &onBehalfOf) override {
+    calls.push_back("D " + destination + " " + security.symbol + " " + quoteId + " " + onBehalfOf);
+    return true;
+  }
+};
+
 class StockPncTicketPaneStation final : public StockPncTicketView {
 public:
   StockPncTicketPaneEntry entry;
@@ -194,6 +213,14 @@ public:
   StockPncMasterView *Masters() override { return &masters; }
   StockPncTicketPaneCrosses crosses;
   StockPncCrossView *Crosses() override { return &crosses; }
+  StockPncTicketPaneRsp rsp;
+  RSPQuoteDesk *RspDesk() override { return &rsp; }
+  std::optional<StockPncRspSecurity> RspSecurity(const std::string &) override {
+    return StockPncRspSecurity{.securityId = "", .currency = "GBP"};
+  }
+  double CurrencyRate(const std::string &from, const std::string &to) override {
+    return from == "USD" && to == "GBP" ? 0.5 : 0.0;
+  }
 };
 
 class StockPncTicketPaneBook final : public StockPointNClickView {
@@ -1336,6 +1363,60 @@ TEST_F(StockPncTicketPaneTest, SweepOptionBoxesTakeTurnsAndResetTheSweep) {
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBalanceOption), 0);
   S().Click(StockPncTicketPane::kUpdateMaxSharesOption); // unchecked again
   EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
+}
+
+TEST_F(StockPncTicketPaneTest, RspModeAsksForAQuoteAndTradesOnIt) {
+  ASSERT_NE(window, nullptr);
+  // Quotes are offered for London symbols only.
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kRsp));
+  ASSERT_TRUE(window->EnterSymbol("VOD-L"));
+  ASSERT_TRUE(S().IsEnabled(StockPncTicketPane::kRsp));
+  S().Click(StockPncTicketPane::kRsp);
+  ASSERT_TRUE(Ticket().RspMode());
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kRoute), 0);
+  for (int id : {StockPncTicketPane::kPrice, StockPncTicketPane::kRoute, StockPncTicketPane::kTimeInForce,
+                 StockPncTicketPane::kExtra})
+    EXPECT_FALSE(S().IsEnabled(id)) << id;
+  S().Click(StockPncTicketPane::kBuy);
+  S().Type(StockPncTicketPane::kQuantity, "250");
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.rsp.calls.size(), 1u);
+  EXPECT_EQ(station.rsp.calls[0], "R VOD L GBP 250 1 HAAAA");
+
+  // The answers: one the station cannot convert is dropped, one in dollars
+  // is converted into the security's pounds.
+  struct Case {
+    const char *currency;
+    size_t routes;
+    double offer;
+  };
+  for (const Case &c : {Case{"JPY", 0, 0.0}, Case{"USD", 1, 10.05}, Case{"GBP", 1, 20.0}}) {
+    dov::CDovFixExt answer;
+    answer.SetField(dov::tag::kQuoteID, "Q77");
+    answer.SetField(dov::tag::kBidPx, "20.02");
+    answer.SetField(dov::tag::kOfferPx, c.currency == std::string("GBP") ? "20" : "20.10");
+    answer.SetField(dov::tag::kBidSize, "100");
+    answer.SetField(dov::tag::kOfferSize, "200");
+    answer.SetField(dov::tag::kCurrency, c.currency);
+    Ticket().OnQuote(answer);
+    EXPECT_EQ(S().GetCount(StockPncTicketPane::kRoute), static_cast<int>(c.routes)) << c.currency;
+    if (c.routes != 0)
+      EXPECT_DOUBLE_EQ(Ticket().RspQuotes().at("NITERSP").offerPrice, c.offer) << c.currency;
+  }
+  // An order on the quote needs an account.
+  S().Choose(StockPncTicketPane::kRoute, 0);
+  S().SetText(StockPncTicketPane::kAccount, "");
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_EQ(fakes.prompt.last().text, "Missing Customer.");
+  S().SetText(StockPncTicketPane::kAccount, "ACC1");
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.rsp.calls.size(), 2u);
+  EXPECT_EQ(station.rsp.calls[1], "D NITERSP VOD Q77 ACC1");
+  // Off again: the routes come back, the quotes go.
+  S().Click(StockPncTicketPane::kRsp);
+  EXPECT_GT(S().GetCount(StockPncTicketPane::kRoute), 1);
+  EXPECT_TRUE(Ticket().RspQuotes().empty());
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kPrice));
 }
 
 } // namespace qel

@@ -219,7 +219,8 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
                 StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
                 if (links && m_setup.links.ticket)
                   links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
-              }});
+              },
+          .rspQuotesChanged = [this] { UpdateQuoteDisplay(); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -392,8 +393,10 @@ void CStockPointNClick::UnsubscribeUnadvise() {
 
 void CStockPointNClick::UpdateQuoteDisplay() {
   m_refreshPending = false;
-  if (!m_subscribed.empty())
+  if (!m_subscribed.empty()) {
     ApplyNyseHours();
+    m_ticket->FollowSymbolForRsp(m_subscribed);
+  }
   try {
     const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
     if (!known) {
@@ -406,6 +409,11 @@ void CStockPointNClick::UpdateQuoteDisplay() {
       m_input.mbp = m_setup.mbp;
       m_input.ladder = m_ladderView;
       m_input.showOrders = m_setup.showOrders;
+      // In RSP mode the book shows the provider's quotes.
+      m_input.rspMode = m_ticket->RspMode();
+      m_input.rspQuotes.clear();
+      for (const auto &[name, quote] : m_ticket->RspQuotes())
+        m_input.rspQuotes.push_back(quote);
       BuildBookRows(m_input, m_sides, &m_nasdaqNames);
       StockPncSideView side;
       side.depth = ReadStockPncDepthOfMarket();

@@ -65,6 +65,7 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/trading/RSPManager.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/frame/FrameAccountDetail.h"
@@ -1054,6 +1055,7 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
                                            m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetCrosses(m_stockPncCross.get());
+  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
   // Their trade reports file put-outs with the appliers until the fill.
   m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
   m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
