@@ -191,7 +191,8 @@ public:
 
   OrderEntryView &OrderEntry() override { return entry; }
   std::vector<std::string> RouteNames() override {
-    std::vector<std::string> names{"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "CBSX", "XSWPPRNT", "Ping-FAST", ""};
+    std::vector<std::string> names{"DEFAULT", "NQ",       "TAL",       "BATS", "FIXNY", "CHX",
+                                   "CBSX",    "XSWPPRNT", "Ping-FAST", "RUZA", ""};
     names.insert(names.end(), extraRoutes.begin(), extraRoutes.end());
     return names;
   }
@@ -226,7 +227,14 @@ public:
 class StockPncTicketPaneBook final : public StockPointNClickView {
 public:
   explicit StockPncTicketPaneBook(StockPncTicketView &ticket) : m_ticket(ticket) {}
-  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &) override { return false; }
+  // The quote lists of every symbol; none: no quote record.
+  std::optional<StockPncBookInput> lists;
+  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &input) override {
+    if (!lists)
+      return false;
+    input = *lists;
+    return true;
+  }
   bool IsNasdaqSymbol(const std::string &symbol) override { return symbol == "MSFT"; }
   std::string QuoteLine(const std::string &) override { return ""; }
   void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
@@ -1417,6 +1425,34 @@ TEST_F(StockPncTicketPaneTest, RspModeAsksForAQuoteAndTradesOnIt) {
   EXPECT_GT(S().GetCount(StockPncTicketPane::kRoute), 1);
   EXPECT_TRUE(Ticket().RspQuotes().empty());
   EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kPrice));
+}
+
+TEST_F(StockPncTicketCrossTest, CrossThroughTheQuoteAsksAfterItsSweepAndHaltsWithoutARoute) {
+  ASSERT_NE(window, nullptr);
+  StockPncBookInput lists;
+  lists.List(StockPncBookList::kRegionalMM) = {
+      {.name = "GSCO", .bidPrice = 20.0, .askPrice = 20.1, .bidSize = 2, .askSize = 1, .bidState = 1, .askState = 1},
+      {.name = "MSCO", .bidPrice = 19.99, .askPrice = 20.12, .bidSize = 3, .askSize = 2, .bidState = 1, .askState = 1},
+  };
+  lists.bid = 20.0;
+  lists.ask = 20.1;
+  book.lists = lists;
+  window->UpdateQuoteDisplay();
+  ASSERT_EQ(window->Book().asks.size(), 2u);
+  TypeCross("RUZA");
+  S().Type(StockPncTicketPane::kQuantity, "1000");
+  S().Type(StockPncTicketPane::kPrice, "20.15");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  Ticket().OnButtonSendOrder();
+  const std::vector<std::string> &sent = station.crosses.sent;
+  ASSERT_EQ(sent.size(), 3u) << fakes.prompt.last().text;
+  EXPECT_EQ(sent[0], "notice Cross 700 of IBM @ 20.15\nAfter BUY\nGSCO: 100 @ 20.1000\nMSCO: 200 @ 20.1200\n"
+                     "\nCross ID CAAA\n\nDo you wish to continue?");
+  EXPECT_EQ(sent[2].rfind("RUZA <CrossSnapshot", 0), 0u) << sent[2];
+  // The window finds no route for the market centres: nothing is sent.
+  EXPECT_EQ(fakes.prompt.last().text, "Error resolving route.");
+  EXPECT_TRUE(station.entry.sent.empty());
+  EXPECT_TRUE(station.crosses.pending.empty());
 }
 
 } // namespace qel
