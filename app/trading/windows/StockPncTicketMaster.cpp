@@ -164,7 +164,14 @@ void StockPncTicketPane::OnMasterChosen() {
   s.Enable(kMasterList, false);
   if (selected < 0 || static_cast<size_t>(selected) >= m_masterChoices.size())
     return;
-  SetLinkToMasterOrder(m_masterChoices[static_cast<size_t>(selected)]);
+  // The ticket starts over as for a new symbol before it takes the master.
+  const std::string key = m_masterChoices[static_cast<size_t>(selected)];
+  S().SetCheck(kHidden, 0);
+  OnHidden();
+  OnClear();
+  ForgetClickQuantity();
+  OnResetSweep();
+  SetLinkToMasterOrder(key);
   if (IsLinked())
     RefreshFromMasterOrder();
 }

@@ -1455,4 +1455,21 @@ TEST_F(StockPncTicketCrossTest, CrossThroughTheQuoteAsksAfterItsSweepAndHaltsWit
   EXPECT_TRUE(station.crosses.pending.empty());
 }
 
+TEST_F(StockPncTicketPaneTest, ChoosingAMasterStartsTheTicketOverBeforeTheLink) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 7)}};
+  Ticket().FillFromClick({.side = '2', .price = 20.0, .quantity = 300}, 500);
+  S().Type(StockPncTicketPane::kExtra, "NOTE");
+  S().SetText(StockPncTicketPane::kQuantity, "400");
+  S().LeaveFocus(StockPncTicketPane::kQuantity);
+  ASSERT_TRUE(Ticket().QuantityEdited());
+  S().Click(StockPncTicketPane::kLink);
+  S().Choose(StockPncTicketPane::kMasterList, 0);
+  ASSERT_TRUE(Ticket().IsLinked());
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "");
+  EXPECT_FALSE(Ticket().QuantityEdited());
+  EXPECT_EQ(Ticket().SideText(), "BUY");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "10.25");
+}
+
 } // namespace qel
