@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
-#include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteSources.h"
