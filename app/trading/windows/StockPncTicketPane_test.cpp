@@ -1472,4 +1472,40 @@ TEST_F(StockPncTicketPaneTest, ChoosingAMasterStartsTheTicketOverBeforeTheLink) 
   EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "10.25");
 }
 
+TEST_F(StockPncTicketCrossTest, PegCrossesShowPegAndDiscretionOnCbsx) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  ChooseRoute("CBSX");
+  S().Click(StockPncTicketPane::kCross);
+  struct Case {
+    int type;
+    bool shown;
+  };
+  for (const Case &c : {Case{kCrossTypeBidPeg, true}, Case{kCrossTypeCash, false}, Case{kCrossTypeOfferPeg, true},
+                        Case{kCrossTypeNbbo, false}}) {
+    S().Click(c.type);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kPegDiscretion), c.shown) << c.type;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kQuickPegDiscretion), c.shown) << c.type;
+  }
+}
+
+TEST_F(StockPncTicketCrossTest, ALinkedBuyingMasterHoldsTheBuySideOfTheCross) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 7)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  ChooseRoute("CBSX");
+  ASSERT_TRUE(S().IsEnabled(StockPncTicketPane::kCross));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kCrossShort));
+  S().Click(StockPncTicketPane::kCross);
+  EXPECT_EQ(Ticket().SideText(), "SL CROSS");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyCustomer), "MACC");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyBranch), "XYZ");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kCrossBuyCustomer));
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kCrossBuyBranch));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kCrossSellCustomer));
+  // A route that offers no cross gives the window its master's side back.
+  ChooseRoute("BATS");
+  EXPECT_EQ(Ticket().SideText(), "BUY");
+}
+
 } // namespace qel
