@@ -492,7 +492,9 @@ void StockPncTicketPane::OnShortOrExempt() {
 void StockPncTicketPane::OnClear() {
   plat::ControlSurface &s = S();
   m_source.reset();
-  SetSide(0, false);
+  // A linked window stays on its master's side.
+  if (!IsLinked())
+    SetSide(0, false);
   s.SetText(kQuantity, "0");
   s.SetText(kPrice, "");
   for (int id : {kBooth, kNoRouteAway, kMarket, kDriver})

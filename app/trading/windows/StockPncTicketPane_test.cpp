@@ -681,8 +681,13 @@ TEST_F(StockPncTicketPaneTest, RefillTakesTheSymbolsOwnInitialQuantityFirst) {
     // The extra text and its label are held with the link.
     EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kExtraLabel));
   }
+  // Clear keeps a linked window on its master's side.
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SideText(), "BUY");
   Ticket().ClearLinkToMasterOrder();
   EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kExtraLabel));
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SideText(), "");
 }
 
 TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
