@@ -3,6 +3,11 @@
 // carry the owner's values), with "Scale" and the spins.
 #include "app/trading/windows/PopUpOrder.h"
 
+#include <set>
+#include <vector>
+
+#include "app/trading/pnc/StockPncCrossPlan.h"
+
 namespace qel {
 
 const plat::DialogTemplate &CPopUpOrder::Template() {
@@ -16,12 +21,41 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
     t.cx = 332;
     t.cy = Pane::kHeight + 20;
     Pane::AddControls(t.controls, 4);
+    // No cross pane (its "Short" stays, hidden, with the side buttons) and no sweep options here; the pop-up places its
+    // own strategy, link and peg controls.
+    const std::set<int> notHere = {Pane::kCrossBuyLabel,
+                                   Pane::kCrossSellLabel,
+                                   Pane::kCrossBuyCustomer,
+                                   Pane::kCrossBuyBranch,
+                                   Pane::kCrossSellCustomer,
+                                   Pane::kCrossSellBranch,
+                                   Pane::kActConfig,
+                                   Pane::kRegNmsExempt,
+                                   kCrossTypeNbbo,
+                                   kCrossTypeMidpoint,
+                                   kCrossTypeQualifiedContingent,
+                                   kCrossTypeSweep,
+                                   kCrossTypeBidPeg,
+                                   kCrossTypeOfferPeg,
+                                   kCrossTypeCash,
+                                   kCrossTypeNextDay,
+                                   kCrossTypeTwoDay,
+                                   Pane::kBalanceOption,
+                                   Pane::kUpdateMaxSharesOption,
+                                   Pane::kResetSweep,
+                                   Pane::kRsp,
+                                   kStrategy,
+                                   kPegDiscretion,
+                                   kQuickPegDiscretion,
+                                   kMasterLink};
+    std::erase_if(t.controls, [&](const plat::ControlTemplate &control) { return notHere.count(control.id) != 0; });
     // The owner's side of the ticket: hidden here.
     for (plat::ControlTemplate &control : t.controls) {
       switch (control.id) {
       case Pane::kBuy:
       case Pane::kSell:
       case Pane::kCross:
+      case Pane::kCrossShort:
       case Pane::kAccount:
       case Pane::kBranch:
       case Pane::kClear:

@@ -247,8 +247,8 @@ TEST_F(StockPncQuickPanelsTest, TheMenuTogglesAPanelAndRspModeHidesThemAll) {
   EXPECT_TRUE(checked(CStockPointNClick::kCmdShowJoinPenny));
   // RSP is for a London listing: its box is open, and the mode hides every
   // panel and holds the ticket's price and route.
-  ASSERT_TRUE(S(w).IsEnabled(CStockPointNClick::kRsp));
-  S(w).Click(CStockPointNClick::kRsp);
+  ASSERT_TRUE(S(w).IsEnabled(StockPncTicketPane::kRsp));
+  S(w).Click(StockPncTicketPane::kRsp);
   EXPECT_TRUE(w.RspMode());
   for (int frame : {int(Q::kCustomFrame), int(Q::kQuickFrame), int(Q::kJoinFrame)})
     EXPECT_FALSE(Shown(w, frame)) << frame;
@@ -262,7 +262,7 @@ TEST_F(StockPncQuickPanelsTest, TheMenuTogglesAPanelAndRspModeHidesThemAll) {
   // Another symbol ends the mode: the panels and the ticket come back.
   w.EnterSymbol("IBM");
   EXPECT_FALSE(w.RspMode());
-  EXPECT_FALSE(S(w).IsEnabled(CStockPointNClick::kRsp));
+  EXPECT_FALSE(S(w).IsEnabled(StockPncTicketPane::kRsp));
   EXPECT_TRUE(Shown(w, Q::kCustomFrame));
   EXPECT_TRUE(S(w).IsEnabled(StockPncTicketPane::kPrice));
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/TextUtil.h"
 #include "app/trading/windows/MarketMakerFilters.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -197,17 +198,29 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       },
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
-  m_ticket = std::make_unique<StockPncTicketPane>(*this, m_view.TicketView(),
-                                                  StockPncTicketPane::Host{.symbolControl = kSymbol,
-                                                                           .controls = &Template(),
-                                                                           .symbol = [this] { return m_subscribed; },
-                                                                           .accountChanged =
-                                                                               [this] {
-                                                                                 m_account = m_ticket->Account();
-                                                                                 m_accountChosen =
-                                                                                     m_ticket->AccountChosen();
-                                                                                 UpdateQuoteDisplay();
-                                                                               }});
+  m_ticket = std::make_unique<StockPncTicketPane>(
+      *this, m_view.TicketView(),
+      StockPncTicketPane::Host{
+          .symbolControl = kSymbol,
+          .controls = &Template(),
+          .symbol = [this] { return m_subscribed; },
+          .accountChanged =
+              [this] {
+                m_account = m_ticket->Account();
+                m_accountChosen = m_ticket->AccountChosen();
+                UpdateQuoteDisplay();
+              },
+          .crossBookShown = [this](const std::string &symbol) { return CrossBookShown(symbol); },
+          .book = &m_sides,
+          .routeForMarketCenter = [this](const std::string &centre) { return RouteForMarketCenter(centre); },
+          .symbolInBox = [this] { return TrimmedCopy(Surface().GetText(kSymbol)) == m_subscribed; },
+          .linkChanged =
+              [this] {
+                StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+                if (links && m_setup.links.ticket)
+                  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
+              },
+          .rspQuotesChanged = [this] { OnRspChanged(); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -216,7 +229,6 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
   });
   OnCommand(kMbp, [this] { SetMbp(Surface().GetCheck(kMbp) == 1); });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
-  OnCommand(kRsp, [this] { SetRspMode(Surface().GetCheck(kRsp) == 1); });
   BindQuickButtons();
   RegisterViewCommands();
 }
@@ -325,6 +337,8 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   // A new symbol ends the link to a master order.
   if (symbol != m_subscribed && m_ticket->IsLinked())
     m_ticket->ClearLinkToMasterOrder();
+  if (symbol != m_subscribed)
+    m_ticket->ForgetClickQuantity();
   UnsubscribeUnadvise();
   m_sides.bids.clear();
   m_sides.asks.clear();
@@ -385,8 +399,10 @@ void CStockPointNClick::UnsubscribeUnadvise() {
 
 void CStockPointNClick::UpdateQuoteDisplay() {
   m_refreshPending = false;
-  if (!m_subscribed.empty())
+  if (!m_subscribed.empty()) {
     ApplyNyseHours();
+    m_ticket->FollowSymbolForRsp(m_subscribed);
+  }
   try {
     const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
     m_quoteKnown = known;
@@ -400,7 +416,11 @@ void CStockPointNClick::UpdateQuoteDisplay() {
       m_input.mbp = m_setup.mbp;
       m_input.ladder = m_ladderView;
       m_input.showOrders = m_setup.showOrders;
-      m_input.rspMode = m_rspMode;
+      // In RSP mode the book shows the provider's quotes.
+      m_input.rspMode = m_ticket->RspMode();
+      m_input.rspQuotes.clear();
+      for (const auto &[name, quote] : m_ticket->RspQuotes())
+        m_input.rspQuotes.push_back(quote);
       BuildBookRows(m_input, m_sides, &m_nasdaqNames);
       StockPncSideView side;
       side.depth = ReadStockPncDepthOfMarket();
@@ -438,13 +458,6 @@ void CStockPointNClick::UpdateQuoteDisplay() {
         m_setup.mask, {.side = choice.masterSide, .free = linked ? m_ticket->LinkedMasterFacts().Unworked() : 0});
     m_quick.ApplyAll(choice);
     RelayoutNow();
-  }
-  if (!m_subscribed.empty()) {
-    // RSP quotes are asked for London listings only.
-    const bool london = m_subscribed.size() >= 2 && m_subscribed.compare(m_subscribed.size() - 2, 2, "-L") == 0;
-    s.Enable(kRsp, london);
-    if (!london && m_rspMode)
-      SetRspMode(false);
   }
   s.SetText(kQuotePanel, m_subscribed.empty() ? std::string() : m_view.QuoteLine(m_subscribed));
   if (m_set && m_set->DisplayView())
@@ -711,7 +724,7 @@ bool CStockPointNClick::CanPlacePositionBeside() const {
 }
 
 StockPncQuickPanels::Choice CStockPointNClick::QuickChoice() const {
-  StockPncQuickPanels::Choice choice{.mask = m_setup.mask, .rspMode = m_rspMode, .masterSide = 0};
+  StockPncQuickPanels::Choice choice{.mask = m_setup.mask, .rspMode = RspMode(), .masterSide = 0};
   if (m_ticket && m_ticket->IsLinked()) {
     const std::string &side = m_ticket->LinkedMasterFacts().side;
     if (!side.empty() && (side[0] == 'B' || side[0] == 'S'))
@@ -743,24 +756,19 @@ void CStockPointNClick::RelayoutNow() {
 }
 
 void CStockPointNClick::SetRspMode(bool on) {
-  m_rspMode = on;
-  if (!HasSurface())
-    return;
-  plat::ControlSurface &s = Surface();
-  s.SetCheck(kRsp, on ? 1 : 0);
-  // An RSP order takes the quote's price, route and time in force.
-  for (int id :
-       {int(StockPncTicketPane::kPrice), int(StockPncTicketPane::kRoute), int(StockPncTicketPane::kTimeInForce),
-        int(StockPncTicketPane::kCover), int(StockPncTicketPane::kShort), int(StockPncTicketPane::kExempt),
-        int(StockPncTicketPane::kMarket), int(StockPncTicketPane::kClose), int(StockPncTicketPane::kExtra)})
-    s.Enable(id, !on);
-  m_quick.ApplyAll(QuickChoice());
-  if (on)
-    s.ResetContent(StockPncTicketPane::kRoute);
-  else
-    m_ticket->RebuildRouteList();
-  m_ticket->OnRouteChanged();
-  RelayoutNow();
+  if (m_ticket)
+    m_ticket->SetRspMode(on);
+}
+
+bool CStockPointNClick::RspMode() const { return m_ticket && m_ticket->RspMode(); }
+
+void CStockPointNClick::OnRspChanged() {
+  // The ticket holds the mode; the window hides or shows its quick panels
+  // and shows the provider's quotes in the book.
+  if (HasSurface()) {
+    m_quick.ApplyAll(QuickChoice());
+    RelayoutNow();
+  }
   UpdateQuoteDisplay();
 }
 
@@ -1018,7 +1026,7 @@ void CStockPointNClick::ShowPopUpTicket(const StockTicketPrefill &order) {
 
 void CStockPointNClick::PrefillTicket(const StockTicketPrefill &order) {
   // RSP mode keeps the orders in the embedded ticket.
-  if (!m_rspMode && UsesPopUpTicket() && m_popUp)
+  if (!RspMode() && UsesPopUpTicket() && m_popUp)
     ShowPopUpTicket(order);
   else
     m_ticket->PrefillFromOrder(order);

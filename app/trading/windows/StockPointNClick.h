@@ -181,7 +181,6 @@ public:
     kTimeAndSalesButton = 2423,
     kExtendedTicket = 3238,
     kAlwaysOnTop = 1768,
-    kRsp = 3803,
   };
   // The view commands of the "Settings" and "Books" menus.
   enum : int {
@@ -250,9 +249,9 @@ public:
   // RSP mode: the book shows the window's RSP quotes, the quick panels
   // hide, the ticket's price, route and side choices are held and the
   // route list stays empty until the mode ends. Only a "-L" symbol may
-  // turn it on.
+  // turn it on. The mode and its box belong to the embedded ticket.
   void SetRspMode(bool on);
-  bool RspMode() const { return m_rspMode; }
+  bool RspMode() const;
   // An order of this window's sweep was reported: the progress line, and
   // the Max Qty box once the round is done.
   void UpdateSweepProgress(const StockPncSweepOrder &order);
@@ -385,6 +384,7 @@ private:
   void PlacePositionPanel(const plat::Rect &area);
   StockPncQuickPanels::Choice QuickChoice() const;
   void RelayoutNow();
+  void OnRspChanged();
   void BindQuickButtons();
   void RegisterViewCommands();
   // The caption, position line and position panel from the station.
@@ -392,6 +392,11 @@ private:
   void UpdatePositionPanel(const StockPncPosition *position);
   void SetBook(int command, bool on);
   bool BookOn(int command) const;
+  // Whether the Books item of the symbol's market is checked: a cross is
+  // offered only then.
+  bool CrossBookShown(const std::string &symbol) const;
+  // The route of a market centre's order for the window's symbol.
+  std::string RouteForMarketCenter(const std::string &marketCentre);
   bool BookAvailable(int command) const;
   // The NYSE book shows only in New York's session, unless the trader keeps
   // it outside hours.
@@ -439,7 +444,6 @@ private:
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
   StockPncQuickPanels m_quick{*this};
-  bool m_rspMode = false;
   StockPncQuoteLineChoice m_quoteLine;
   // The position panel's width as the first layout found it.
   int m_positionWidth = 0;

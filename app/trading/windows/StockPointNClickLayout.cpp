@@ -38,7 +38,6 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kTimeAndSalesButton, ControlKind::kButton, "T&&S", 304, 4, 22, 12),
         Ctl(kExtendedTicket, ControlKind::kButton, "Ticket", 276, 4, 1, 1, plat::kCsHidden),
         Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 330, 5, 56, 10),
-        Ctl(kRsp, ControlKind::kCheck, "RSP", 330, 21, 30, 10, plat::kCsDisabled),
         Ctl(kPositionFrame, ControlKind::kGroup, "", 4, 200, 222, 40, plat::kCsHidden),
         Ctl(kPositionLabels, ControlKind::kStatic, "\nShares\nMoney\nP/L", 6, 206, 50, 32, plat::kCsHidden),
         Ctl(kPositionStart, ControlKind::kStatic, "", 58, 206, 50, 32, plat::kCsHidden),

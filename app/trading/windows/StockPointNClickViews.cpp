@@ -436,6 +436,18 @@ bool CStockPointNClick::BookOn(int command) const {
   return book && m_setup.books.*(book->flag);
 }
 
+bool CStockPointNClick::CrossBookShown(const std::string &symbol) const {
+  if (symbol.empty())
+    return false;
+  if (m_view.IsNasdaqSymbol(symbol) || symbol.find('-') == std::string::npos)
+    return BookOn(kCmdRegional);
+  if (IsCanadianSymbol(symbol))
+    return BookOn(kCmdToronto);
+  if (HasMarketSuffixM(symbol))
+    return BookOn(kCmdMexico);
+  return BookOn(kCmdBats);
+}
+
 bool CStockPointNClick::BookAvailable(int command) const {
   const StockPointNClickViewsBook *book = StockPointNClickViewsFindBook(command);
   const StockPncSymbolFacts facts{.symbol = m_subscribed.empty() ? m_setup.symbol : m_subscribed, .nasdaq = false};

@@ -65,6 +65,7 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/trading/RSPManager.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
@@ -127,6 +128,7 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
+#include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
@@ -1074,6 +1076,13 @@ bool CBarApp::CreateFrame() {
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetMasters(m_stockPncMaster.get());
+  // Their crosses draw ids from the document's crosses and leave through
+  // the router's door.
+  m_stockPncCross =
+      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
+                                           m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
+  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
   // Their trade reports file put-outs with the appliers until the fill.
   m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
   m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
@@ -1872,6 +1881,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
+  m_stockPncCross.reset();
   if (m_ports) {
     m_ports->Offer<PrintToActView>(nullptr);
     m_ports->Offer<StockPncTradeReportDesk>(nullptr);

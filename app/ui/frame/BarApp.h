@@ -51,6 +51,7 @@ class FrameOptionPointNClickWindows;
 class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
+class FrameStockPncCross;
 class FrameStockPncTradeReport;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
@@ -327,6 +328,7 @@ private:
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
+  std::unique_ptr<FrameStockPncCross> m_stockPncCross;
   // Their trade reports' dialog station and put-out table; after the windows.
   std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
