@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/printf.h>
+#include <limits>
 #include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
@@ -48,8 +49,11 @@ std::string StockOrderExtendedTrimRight(std::string text) {
 } // namespace
 
 CStockOrderExtended::CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedView &view)
-    : CDialogModel(services, Template()), HotKeyMixin(true), m_view(view) {
+    : CDialogModel(services, Template()), HotKeyMixin(true), m_view(view), m_quantity(services),
+      m_quantitySpin(services) {
   m_tif.Attach(*this, kTif);
+  m_quantity.Attach(*this, kQuantity);
+  m_quantitySpin.Attach(*this, kQuantitySpin);
   OnCommand(kSend, [this] { OnSend(); });
   OnCommand(kReset, [this] { ResetTicket(true); });
   for (int id : {kBuy, kSell, kShort})
@@ -260,10 +264,15 @@ void CStockOrderExtended::ResetTicket(bool focus) {
   s.Show(kExtraTags, m_settings.showExtraTags);
   s.SetText(kExtraTags, "");
   if (m_parent) {
-    // The parent's price, market forms with their price type.
+    // The parent's price, market forms with their price type; the spin
+    // stops at what the parent has left.
     s.SetText(kPrice, m_parentFacts.priceText);
     CheckPriceTypeOf(m_parentFacts.priceText);
-    s.SetText(kQuantity, std::to_string(std::max<int64_t>(0, m_parent->AvailableQuantity())));
+    const int64_t room = std::max<int64_t>(0, m_parent->AvailableQuantity());
+    m_quantitySpin.SetRange(0, static_cast<int32_t>(std::min<int64_t>(room, std::numeric_limits<int32_t>::max())));
+    s.SetText(kQuantity, std::to_string(room));
+  } else {
+    m_quantitySpin.SetRange(-1, -1);
   }
   for (int id : {kPeg, kDiscretion, kTryToStop, kNotHeld, kCashClose})
     SetChecked(id, false);

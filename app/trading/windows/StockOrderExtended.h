@@ -18,6 +18,8 @@
 
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderExtendedOrder.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -268,6 +270,8 @@ private:
   bool m_bInAlgorithms = false;
   bool m_bSending = false;
   CTIFComboBox m_tif{2};
+  CQuantityEdit m_quantity;
+  CQuantitySpin m_quantitySpin;
 };
 
 // The kind "StockOrder": a new unlinked ticket, shown.

@@ -339,6 +339,10 @@ TEST_F(StockOrderExtendedTest, APrefillForAParentTakesItsSideQualifiersAndPrice)
     EXPECT_TRUE(On(c.priceType));
     EXPECT_EQ(S().GetText(W::kQuantity), "700");
   }
+  S().Spin(W::kQuantitySpin, true);
+  EXPECT_EQ(S().GetText(W::kQuantity), "700") << "the spin stops at the parent's room";
+  S().Spin(W::kQuantitySpin, false);
+  EXPECT_EQ(S().GetText(W::kQuantity), "600");
   // The parent's side and price come back with a Reset.
   S().Type(W::kPrice, "24");
   S().Click(W::kReset);
