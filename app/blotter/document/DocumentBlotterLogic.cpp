@@ -36,6 +36,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BlotterOperations.h"
@@ -478,12 +479,33 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
 
 // The manager's module is connected after this one: it comes at the
 // hand-over.
+// A conditional row's name is the manager's key (station, "-" and the id).
+bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &row) {
+  auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
+  ConditionalOrderManager *manager = m_later.conditional;
+  return conditional && manager &&
+         FindForeignCurrencyFloatingOrder(*manager, conditional->GetConditionalOrder()->GetName());
+}
+
+// The ticket reads the order again by its key: a row may outlive it.
+void DocumentBlotterLogic::OpenForeignCurrencyTrade(olvItem &row) {
+  auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
+  if (!conditional || !windows)
+    return;
+  const std::string key = conditional->GetConditionalOrder()->GetName();
+  if (!windows->Open(kTradeInForeignCurrencyWindowKind, {.argument = key}).opened)
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no foreign-currency ticket for %s", key.c_str());
+}
+
 void DocumentBlotterLogic::CancelConditionalOrder(olvItem &row, bool confirm) {
   auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
   ConditionalOrderManager *manager = m_later.conditional;
   if (!conditional || !manager)
     return;
-  const std::string key = conditional->GetConditionalOrder()->GetKey();
+  // The manager keeps its orders under the row's name: the id alone finds
+  // none, and the cancel would go nowhere.
+  const std::string key = conditional->GetConditionalOrder()->GetName();
   if (!manager->CancelOrder(key, confirm))
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: conditional order %s not known; not cancelled",
               key.c_str());
@@ -1138,8 +1160,6 @@ DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
 // --- What the document has no part for yet.
 
 std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) { return order.GetSymbol(); }
-
-bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &) { return false; }
 
 std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &) {
   return std::nullopt;

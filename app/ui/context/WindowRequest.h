@@ -55,6 +55,11 @@ struct LiztAnalysisRequest {
   bool autoSendChildOrders = false;
 };
 
+// The foreign-currency stock ticket's kind; its request's argument is the
+// key of a floating order whose price the ticket changes (empty: a new
+// order).
+inline constexpr const char *kTradeInForeignCurrencyWindowKind = "TradeInForeignCurrency";
+
 // The pair detail window's kind ("ArbDetail"); its request's argument is
 // the pair's key.
 inline constexpr const char *kPairDetailWindowKind = "ArbDetail";

@@ -967,6 +967,7 @@ bool CBarApp::CreateFrame() {
   // The stock order bars check and send through the order bar's view.
   m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
   m_stockOrderBar->SetParents(m_childTickets.get());
+  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
   m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
   m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
   m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
