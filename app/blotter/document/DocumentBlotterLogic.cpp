@@ -904,8 +904,23 @@ void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std:
 }
 
 void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol,
-                                                 DotOrder *parent, bool, const std::string &) {
+                                                 DotOrder *parent, bool, const std::string &account) {
   static constexpr const char *kBlotterOptionChainKind = "OptionPointNClick";
+  // A parent order's window comes from the document's openers, which link it
+  // to the parent (their own "Reuse" setting decides, never changed from
+  // here); any other opens by kind on the series.
+  PointNClickOpening *opening = parent ? m_later.pointNClick : nullptr;
+  if (opening) {
+    if (!opening->OpenOptionPointNClick({.underlying = underlying,
+                                         .optionSymbol = optionSymbol,
+                                         .linkedId = {},
+                                         .master = parent,
+                                         .forceReuse = false,
+                                         .account = account}))
+      BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option chain window for %s %s",
+                underlying.c_str(), optionSymbol.c_str());
+    return;
+  }
   if (parent)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: %s opens the option chain without its link",
               parent->GetOrderKey().c_str());

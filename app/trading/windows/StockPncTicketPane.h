@@ -61,6 +61,11 @@ struct StockPncMasterFacts {
   int32_t available = 0;
   int32_t openOnOpen = 0;
   int32_t openOnClose = 0;
+  // The terms an option master holds its children to.
+  std::string customerExtra{};
+  char openClose = 0; // 'O', 'C' or 0
+  bool covered = false;
+  bool uncovered = false;
   // What the master still has room for: available less its open children
   // at the open and at the close, 0 when that is negative.
   int32_t Unworked() const;

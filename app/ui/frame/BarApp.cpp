@@ -108,6 +108,8 @@
 #include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
+#include "app/ui/frame/FrameOptionPointNClickLaunches.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
@@ -1119,6 +1121,13 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
                                                                              m_doc->Modules().Find<HitBidIdSource>());
   m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
+  m_optionPointNClick->OpenWindows().SetMasters(m_stockPncMaster.get());
+  m_optionPointNClickDeltaNeutral = std::make_unique<FrameOptionPointNClickDeltaNeutral>(
+      *m_doc, roles.quotes, m_doc->Modules().Find<COptionPositions>());
+  m_optionPointNClick->OpenWindows().SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
+  m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
+  m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
+  m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
   // A fill moves the account's positions: its chain windows refresh.
   m_customerPL->SetOptionPointNClickRefresh(
       [windows = &m_optionPointNClick->OpenWindows()](const std::string &account) {
@@ -1880,6 +1889,8 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_optionPointNClickSweeps.reset();
+  m_optionPointNClickDeltaNeutral.reset();
+  m_optionPointNClickLaunches.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
   m_stockPncCross.reset();

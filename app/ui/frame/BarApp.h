@@ -48,6 +48,8 @@ class FrameStockPointNClick;
 class FrameOptionPointNClick;
 class FrameOptionLadder;
 class FrameOptionPointNClickWindows;
+class FrameOptionPointNClickDeltaNeutral;
+class FrameOptionPointNClickLaunches;
 class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
@@ -338,6 +340,8 @@ private:
   std::unique_ptr<FrameStockPncSweepFollower> m_stockPncSweepFollower;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
+  std::unique_ptr<FrameOptionPointNClickDeltaNeutral> m_optionPointNClickDeltaNeutral;
+  std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;

@@ -567,6 +567,23 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
   EXPECT_EQ(s.GetText(COptionPointNClickLite::kDestination), "DEFAULT");
 }
 
+// The program fills every port of the option chain windows: the send path,
+// the sweeps, the master orders, the delta-neutral trade, the launches and
+// the saved quote watches.
+TEST_F(BarAppTest, TheOptionChainWindowsPortsAreFilled) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *open = FindWindowView<COptionPointNClickVector>(app->Document()->Ports().windows);
+  ASSERT_NE(open, nullptr);
+  EXPECT_NE(open->Orders(), nullptr);
+  EXPECT_NE(open->Sweeps(), nullptr);
+  EXPECT_NE(open->Masters(), nullptr);
+  EXPECT_NE(open->DeltaNeutral(), nullptr);
+  EXPECT_NE(open->Launches(), nullptr);
+  EXPECT_NE(open->QuoteWatches(), nullptr);
+}
+
 // The document's openers choose among the real windows: a symbol shown in
 // a visible window is raised there; another opens a new window; the window
 // marked for reuse takes every symbol.

@@ -34,7 +34,11 @@ StockPncMasterFacts StockPncMasterFactsOf(MasterOrder &parent) {
                              .sequence = order ? order->GetSequence() : 0,
                              .available = parent.GetAvailableQuantity(),
                              .openOnOpen = parent.GetOpenQuantityOnOpen(),
-                             .openOnClose = parent.GetOpenQuantityOnClose()};
+                             .openOnClose = parent.GetOpenQuantityOnClose(),
+                             .customerExtra = order ? order->GetCustomerExtra() : std::string(),
+                             .openClose = order ? order->GetOpenClose() : '\0',
+                             .covered = order && order->IsCovered(),
+                             .uncovered = order && order->IsUncovered()};
 }
 
 } // namespace
