@@ -73,10 +73,6 @@ void StockPncTicketPane::AddCrossControls(std::vector<plat::ControlTemplate> &co
       Ctl(kActConfig, ControlKind::kButton, "ACT Config", x + 152, y0, 44, 12, plat::kCsHidden),
       Ctl(kRegNmsExempt, ControlKind::kCheck, "Reg NMS exempt (Don't sweep)", x + 152, y1 + 1, 110, 10,
           plat::kCsHidden),
-      Ctl(kBalanceOption, ControlKind::kCheck, "Bid/Offer for Balance", x + 240, y0 + 2, 90, 10),
-      Ctl(kUpdateMaxSharesOption, ControlKind::kCheck, "Update Max Shares when Sweep Complete", x + 240, y1 + 2, 150,
-          10),
-      Ctl(kResetSweep, ControlKind::kButton, "Reset", x + 240, y2, 30, 12, plat::kCsHidden),
       Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 330, y3 + 1, 30, 10, plat::kCsHidden),
       Ctl(kQuickPegDiscretion, ControlKind::kCombo, "", 330, y4, 40, 80, plat::kCsHidden | plat::kCsVScroll),
   };

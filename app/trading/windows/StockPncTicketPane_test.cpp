@@ -1396,6 +1396,10 @@ TEST_F(StockPncTicketPaneTest, QuantityTypedOverAClickIsMarkedEditedUntilANewSym
 
 TEST_F(StockPncTicketPaneTest, SweepOptionBoxesTakeTurnsAndResetTheSweep) {
   ASSERT_NE(window, nullptr);
+  // The boxes stand in the window's hit/take panel.
+  if (!S().IsVisible(StockPncTicketPane::kBalanceOption))
+    window->RunViewCommand(CStockPointNClick::kCmdShowHitTake);
+  ASSERT_TRUE(S().IsVisible(StockPncTicketPane::kBalanceOption));
   EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
   S().Click(StockPncTicketPane::kUpdateMaxSharesOption);
   EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kResetSweep));
