@@ -8,6 +8,7 @@
 // Once written, the text keeps its storage until the field ends (clearing
 // empties it in place), so a reference taken to a written field stays valid
 // as a plain member's would.
+#include <compare>
 #include <cstddef>
 #include <memory>
 #include <ostream>
