@@ -458,9 +458,7 @@ public:
   // The text the router peer keeps: its book of the day and what the
   // station sent it.
   double RouterTextMb() const {
-    size_t bytes = 0;
-    for (const std::string &message : m_router->TodaysBook())
-      bytes += message.capacity() + sizeof message;
+    size_t bytes = m_router->TodaysBook().StoredBytes();
     for (const qel::tools::StationMessage &message : m_router->Received())
       bytes += message.body.capacity() + sizeof message;
     return static_cast<double>(bytes) / 1e6;

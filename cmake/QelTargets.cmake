@@ -166,7 +166,7 @@ function(qel_use_test_pch target)
     target_compile_options(qel_test_pch PRIVATE ${QEL_TEST_SANITIZER_TRIM})
     target_link_libraries(qel_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_link_libraries(qel_test_pch PRIVATE fmt::fmt)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR QEL_GNU_PCH)
       target_precompile_headers(qel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/StdPch.h)
     endif()
     target_precompile_headers(qel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
@@ -296,12 +296,13 @@ endfunction()
 # the fuzzer's coverage, makes its own copy (fuzz/CMakeLists.txt). Called once, at the end of
 # the top CMakeLists.txt, so it reaches every target of the tree.
 #
-# clang only: g++ 12 marks a precompiled header made from these headers as
-# optimised (a source that uses it sees __OPTIMIZE__ though every unit is
-# built at -O0, which switched an unoptimised benchmark to its release-size
-# day), so the g++ builds read the standard headers themselves.
+# clang, and g++ in unoptimised builds (QEL_GNU_PCH, beside the compile
+# options of the top CMakeLists.txt: fmt's optimisation pragma would leave a
+# unit at -O0 seeing __OPTIMIZE__). The optimised g++ builds (the release
+# station, its benchmark figures) read the standard headers themselves and
+# keep their code position dependent.
 function(qel_use_pch_everywhere)
-  if(NOT QEL_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT QEL_PCH OR NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR QEL_GNU_PCH))
     return()
   endif()
   add_library(qel_std_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/StdPch.cpp)

@@ -9,6 +9,7 @@ packages=(
   lld  # the linker the build takes first (about half the default's link time)
   qt6-base-dev qt6-multimedia-dev libssl-dev libcurl4-openssl-dev libfmt-dev liblpsolve55-dev
   libzip-dev libexpat1-dev libfreexl-dev  # the spreadsheet reader
+  zlib1g-dev  # the test router's day, kept deflated
   libxlsxwriter-dev  # the spreadsheet writer
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev  # the spreadsheet and script socket's JSON

@@ -50,6 +50,18 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 jobs="${QEL_JOBS:-$(nproc)}"
 export QEL_JOBS="$jobs"
 
+# The benchmarks' g++ build runs beside everything that follows, at the
+# lowest priority: it takes the cores while the ci build links one program
+# at a time and while the tests wait on sockets and timers, and gives them up
+# whenever anything else can run. Its output waits in a file until its step.
+begin "starting the benchmark build (bench preset, g++, beside the rest)"
+cmake --preset bench >/dev/null
+mkdir -p build
+bench_log=build/bench-build.log
+nice -n 19 cmake --build --preset bench -j "$jobs" >"$bench_log" 2>&1 &
+bench_pid=$!
+trap 'kill "$bench_pid" 2>/dev/null || true' EXIT
+
 begin "building (ci preset)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
@@ -66,9 +78,12 @@ ctest --preset ci -j "$((jobs * 2))"
 
 # The benchmarks, built once with g++ (not under the sanitizers), each run
 # for one iteration: they keep compiling and keep reaching their end state.
-begin "building the benchmarks (bench preset)"
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs"
+begin "building the benchmarks (bench preset: waiting for the build started above)"
+if ! wait "$bench_pid"; then
+  cat "$bench_log"
+  false
+fi
+tail -n 1 "$bench_log"
 begin "running each benchmark once"
 scripts/bench-smoke.sh build/bench
 echo "test.sh: [$((SECONDS - started))s] done"

@@ -29,7 +29,10 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/windows/BookDeskActions.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Types.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
@@ -269,6 +272,42 @@ TEST_F(DeskBookDeskTest, TooLateToCancelAnswersTheBranchsCancel) {
   EXPECT_NE(answer.find("41=\"" + Key(41) + "\""), std::string::npos) << answer;
   EXPECT_NE(answer.find("58=\"Too late to Cancel\""), std::string::npos) << answer;
   EXPECT_GT(order->Order().GetLeavesQuantity(), 0) << "the order stays open";
+}
+
+// The order router's fresh copy of this station's principal cross order is
+// acknowledged to the cross's branch over the book router once the station
+// is a desk; before the book router has spoken to it, none is sent.
+TEST_F(DeskBookDeskTest, TheFreshCopyOfThisDesksPrincipalCrossIsAcknowledgedToItsBranch) {
+  const auto applyCrossCopy = [&](int sequence, int bookSequence) {
+    plat::SystemTime now{};
+    ASSERT_TRUE(dov::GetNewYorkSystemTime(now));
+    dov::RouterMessageHeader header;
+    header.queue_name = "QUE1";
+    header.number = sequence;
+    header.type = 'X';
+    header.year = now.wYear % 100;
+    header.month = now.wMonth;
+    header.day = now.wDay;
+    header.hour = now.wHour;
+    header.minute = now.wMinute;
+    header.second = now.wSecond;
+    m_doc->ParseDovFix("<DOVFIX 11=\"" + Key(sequence) +
+                           "\" 35=\"D\" 54=\"2\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 59=\"0\" "
+                           "115=\"PRIN1\" 116=\"TRADER1\" 47=\"P\" 11000=\"X-" +
+                           Key(bookSequence) + " S-STA1\" />",
+                       header);
+  };
+  const std::string branchAck = std::string("OFFSET;") + kDeskBookDeskBranchHome;
+  applyCrossCopy(71, 70);
+  (void)RunUntil([] { return false; }, 200);
+  EXPECT_TRUE(SentTo(branchAck).empty()) << "not a desk yet";
+
+  ASSERT_NE(Request(72), nullptr);
+  applyCrossCopy(73, 72);
+  ASSERT_TRUE(RunUntil([&] { return SentTo(branchAck).size() == 1; }));
+  const std::string ack = SentTo(branchAck).front();
+  for (const char *field : {"35=\"8\"", "39=\"0\"", "58=\"New Order\"", "5358=\"TRADER1_ABC\""})
+    EXPECT_NE(ack.find(field), std::string::npos) << field << " in " << ack;
 }
 
 // The request list as the frame keeps it: headless, over the real book

@@ -2,7 +2,9 @@
 // local test router, through the frame's own stations: pasted rows checked,
 // credit-checked through the document's credit-limit session and sent
 // through the document's send path; a booking sent to FXECHO; a currency
-// order at two dealers' quotes from the local generation-4 quote server.
+// order at two dealers' quotes from the local generation-4 quote server; a
+// foreign stock's floating order held, re-priced from its blotter row and
+// cancelled from it.
 // What the router received is read back with the station's own dialect
 // reader.
 #include <gtest/gtest.h>
@@ -11,13 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/ConditionalRows.h"
+#include "app/blotter/document/DocumentBlotterRows.h"
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/windows/BookFxTrade.h"
@@ -36,6 +46,7 @@
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -546,6 +557,125 @@ TEST_F(FxTicketsForeignTest, AEuroStockAtADollarLimitGoesOutConvertedAndItsFillB
   for (const char *item : {"O-EUR", "CN-ACC1", "SD-20260107", "FQ-8000"})
     EXPECT_NE(Field(currency, dov::tag::kCustomerExtra).find(item), std::string::npos)
         << item << " in " << Field(currency, dov::tag::kCustomerExtra);
+}
+
+// The program's windows as far as the blotter opens them here: the
+// foreign-currency ticket by its kind, over the frame's own station.
+class FxTicketsWindows final : public FakeDocumentWindows {
+public:
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    if (context && kinds.Find(kind))
+      return kinds.Open(kind, *context, request);
+    return FakeDocumentWindows::Open(kind, request);
+  }
+  WindowKinds kinds;
+  WindowContext *context = nullptr;
+};
+
+// A floating order reopened from its blotter row: the change of price the
+// blotter runs on the row opens the ticket in its change-price mode, and a
+// new dollar limit replaces the working stock order at the router at the
+// limit converted again through the pair; the row's cancel then reaches
+// the same order.
+TEST_F(FxTicketsForeignTest, AFloatingOrderReopenedFromItsRowTakesANewLimitAndItsRowCancelsIt) {
+  FxTicketsWindows windows;
+  WindowContext context{m_fakes.services};
+  context.Offer<ForeignCurrencyTicketView>(m_ticket.get());
+  RegisterTradeInForeignCurrencyWindow(windows.kinds);
+  windows.context = &context;
+  m_doc->Side().SetPorts(DocumentPorts{&m_ports.notifier, &m_ports.frame, &windows});
+  // The document lets go of the windows before they go, however the test
+  // ends.
+  struct RestorePorts {
+    CBarDoc &doc;
+    FakeDocumentPorts &ports;
+    ~RestorePorts() { doc.Side().SetPorts(ports.Ports()); }
+  } restore{*m_doc, m_ports};
+
+  // The trader may trade the account: its orders may be cancelled.
+  dov::RouterMessageHeader header;
+  header.queue_name = "QUE1";
+  header.number = 1;
+  header.type = 'L';
+  m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+  CTradeInForeignCurrencyDisplay &entry = Ticket("BMW-D");
+  ASSERT_NO_FATAL_FAILURE(QuoteTheStock(entry, "BMW-D", "EUR"));
+  ASSERT_TRUE(RunUntil([&] { return Subscribed(m_feed.server->SessionSubscriptions(), "EUR/USD_Q5"); }));
+  ASSERT_TRUE(m_feed.server->Publish("EUR/USD_Q5|104=1.25|106=1.2|127=20260107"));
+  ASSERT_TRUE(RunUntil([&] {
+    const std::optional<ForeignPairQuoteState> pair = m_ticket->PairQuote("EUR/USD_Q5");
+    return pair && pair->ask == 1.25;
+  }));
+  entry.UpdateQuotes();
+  plat::FakeSurface *s = m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);
+  s->SetCheck(CTradeInForeignCurrencyDisplay::kKeep, plat::kBstUnchecked);
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s->Click(CTradeInForeignCurrencyDisplay::kSend);
+  ASSERT_EQ(m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd), nullptr);
+  // The stock order is out at 100 / 1.25 and the router has booked it.
+  ASSERT_TRUE(UntilApplied([&] {
+    for (const auto &[number, order] : m_router->Orders())
+      if (order.fields.find("BMW-D") != std::string::npos)
+        return true;
+    return false;
+  })) << m_router->Received().size();
+  ASSERT_EQ(To("XETRA").size(), 1u);
+  EXPECT_DOUBLE_EQ(std::stod(Field(To("XETRA")[0], dov::tag::kPrice)), 80);
+  ConditionalOrderManager *manager = m_doc->ConditionalOrders();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->Orders().size(), 1u);
+  const std::string key = manager->Orders().begin()->first;
+  // The router's acknowledgement makes the stock order the floating
+  // order's working one.
+  ASSERT_TRUE(UntilApplied([&] {
+    COFloatingOrder *floating = FindForeignCurrencyFloatingOrder(*manager, key);
+    DotOrder *working = floating ? floating->GetCurrentOrder() : nullptr;
+    return working && working->GetTimeNumber() != 0 && !floating->IsOrderOut();
+  }));
+  DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>();
+  ASSERT_TRUE(rows && rows->Manager());
+  olvItem *row = rows->Manager()->FindGroupItem(kOlvConditionalOrder, key);
+  ASSERT_NE(row, nullptr) << key;
+  BlotterLogicModule *blotter = m_doc->Modules().Find<BlotterLogicModule>();
+  ASSERT_TRUE(blotter && blotter->Logic());
+  blotter->Logic()->ChangePrice({row});
+
+  s = m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);
+  ASSERT_NE(s, nullptr) << "the row's change of price opens the ticket";
+  EXPECT_EQ(s->GetTitle(), "Trade in Foreign Currency - Change Price for " + key);
+  EXPECT_EQ(s->GetText(CTradeInForeignCurrencyDisplay::kSymbol), "BMW-D");
+  EXPECT_EQ(s->GetText(CTradeInForeignCurrencyDisplay::kPrice), "100");
+  EXPECT_EQ(s->GetText(CTradeInForeignCurrencyDisplay::kCurrency), "USD");
+  EXPECT_FALSE(s->IsEnabled(CTradeInForeignCurrencyDisplay::kQuantity));
+  // "MKT" is no limit: refused, nothing changes.
+  const size_t before = m_router->Received().size();
+  s->SetText(CTradeInForeignCurrencyDisplay::kPrice, "MKT");
+  s->Click(CTradeInForeignCurrencyDisplay::kSend);
+  EXPECT_EQ(m_fakes.prompt.last().text, "Please enter a limit price.");
+  s->SetText(CTradeInForeignCurrencyDisplay::kPrice, "110");
+  s->Click(CTradeInForeignCurrencyDisplay::kSend);
+  EXPECT_EQ(m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd), nullptr) << "sent: the ticket closed";
+  // 110 / 1.25 = 88 euros.
+  ASSERT_TRUE(UntilApplied([&] { return To("XETRA").size() == 2; })) << m_router->Received().size() << " " << before;
+  EXPECT_DOUBLE_EQ(std::stod(Field(To("XETRA")[1], dov::tag::kPrice)), 88);
+  EXPECT_EQ(Field(To("XETRA")[1], dov::tag::kSymbol), "BMW-D");
+  EXPECT_EQ(manager->Orders().size(), 1u) << "the same floating order, no new one";
+
+  // The row's cancel reaches the manager's order: once the replacement is
+  // acknowledged, its working stock order is cancelled at the router.
+  ASSERT_TRUE(UntilApplied([&] {
+    COFloatingOrder *floating = FindForeignCurrencyFloatingOrder(*manager, key);
+    return floating && !floating->IsOrderOut();
+  }));
+  const size_t sent = m_router->Received().size();
+  blotter->Logic()->CancelOrders({row});
+  ASSERT_TRUE(UntilApplied([&] {
+    for (size_t i = sent; i < m_router->Received().size(); ++i)
+      if (m_router->Received()[i].destination == "XETRA" && Field(m_router->Received()[i], dov::tag::kMsgType) == "F")
+        return true;
+    return false;
+  })) << m_router->Received().size()
+      << " sent, " << sent << " before the cancel";
 }
 
 TEST_F(FxTicketsForeignTest, AnUnknownRateRefusesTheOrder) {

@@ -18,16 +18,22 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
+#include "app/ui/frame/FrameStockPncMaster.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
@@ -324,6 +330,62 @@ TEST_F(OptionChainOnRouter, ATrackedSweepIsCompleteWhenTheDocumentReportsItsChil
   EXPECT_EQ(s.GetText(qel::COptionPointNClick::kSweepStatus), "Targ:41  Comm:41  Exec:41  Open:0");
   EXPECT_EQ(s.GetText(qel::COptionPointNClick::kMaxContracts), "0");
   EXPECT_TRUE(s.IsEnabled(qel::COptionPointNClick::kTakeOffer));
+}
+
+// A parent selling 40 IBM March 100 calls, worked by hand: the openers'
+// view links the window to it by the parent's key, and the ticket's Send
+// makes a child of the parent that reaches the router.
+TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent) {
+  qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+  ASSERT_NE(manager, nullptr);
+  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
+                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
+  m_chain->OpenWindows().SetMasters(&masters);
+  qel::COptionPointNClick *w = PickTheHundredCall();
+  ASSERT_NE(w, nullptr);
+  qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 30, 260313, "DAY", nullptr);
+  order->SetSide("SL");
+  order->SetQuantity(40);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(100);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetPriceText("3.00");
+  order->SetRoute("DESKMASTER");
+  order->SetAccount("ACC1");
+  order->SetOpenClose('C');
+  qel::MasterOrder *parent = manager->GetMasterOrder(*order);
+  ASSERT_NE(parent, nullptr);
+  order->SetMasterOrder(parent);
+
+  qel::FrameOptionPointNClickWindows windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
+  windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .link = qel::StockPointNClickShow::Link::kSet, .master = order});
+  EXPECT_EQ(w->LinkedMaster(), parent->GetKey());
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kStatusBar), "Linked to Master " + parent->GetName());
+  EXPECT_EQ(s.GetCheck(qel::COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kAccount), "ACC1");
+  EXPECT_EQ(s.GetCheck(qel::COptionPointNClick::kClose), 1);
+  s.Type(qel::COptionPointNClick::kQuantity, "15");
+  s.Click(qel::COptionPointNClick::kSend);
+  ASSERT_TRUE(RunUntil([&] { return !Orders().empty(); })) << ::testing::PrintToString(Boxes());
+  ASSERT_EQ(Orders().size(), 1u);
+  dov::CZovevFIX child(dov::CZovevFIX::kOrder);
+  ASSERT_GT(child.Parse(Orders()[0].body, false), 0) << Orders()[0].body;
+  EXPECT_EQ(Tag(child, dov::tag::kSide), "2");
+  EXPECT_EQ(Tag(child, dov::tag::kOrderQty), "15");
+  const std::string extra = " " + Tag(child, dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" Y-"), std::string::npos) << extra; // the parent's child
+  EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+  EXPECT_EQ(Tag(child, dov::tag::kOpenClose), "C");
+
+  // A new link request without a parent lets go.
+  windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .link = qel::StockPointNClickShow::Link::kClear});
+  EXPECT_EQ(w->LinkedMaster(), "");
+  w->Close();
+  m_chain->OpenWindows().SetMasters(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -28,6 +29,7 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/windows/OrderBar.h"
@@ -457,4 +459,162 @@ TEST_F(StockTicketMasterTest, ALinkedWindowSendsTheMastersChildAndANewSymbolDrop
     return false;
   }));
   dov::WriteIniString("PointNClick", "AlertOnClearLink", "0");
+}
+
+namespace {
+
+// A cross typed into the window on a crossing venue: the document's crosses
+// give its id, and the snapshot, the cross message and both orders reach the
+// router in that order.
+class StockTicketCrossTest : public StockTicketWindowTest {
+protected:
+  void SetUp() override {
+    StockTicketWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
+    m_cross =
+        std::make_unique<qel::FrameStockPncCross>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), m_doc->PendingCrosses(),
+                                                  m_doc->Modules().Find<qel::SendRole>(), nullptr);
+    m_ticket->SetCrosses(m_cross.get());
+    m_window->Ticket().AddRoute("TAL");
+    if (!m_window->Books().regional)
+      m_window->RunViewCommand(qel::CStockPointNClick::kCmdRegional);
+    ASSERT_TRUE(m_window->Books().regional);
+    dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetCrosses(nullptr);
+    m_cross.reset();
+    StockTicketWindowTest::TearDown();
+  }
+  std::unique_ptr<qel::FrameStockPncCross> m_cross;
+};
+
+} // namespace
+
+TEST_F(StockTicketCrossTest, ACrossSendsItsSnapshotMessageAndBothOrdersInOrder) {
+  ChooseRoute("TAL");
+  ASSERT_TRUE(S().IsEnabled(qel::StockPncTicketPane::kCross));
+  S().Click(qel::StockPncTicketPane::kCross);
+  S().Type(qel::StockPncTicketPane::kQuantity, "300");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.45");
+  S().Type(qel::StockPncTicketPane::kCrossBuyCustomer, "ACC1");
+  S().Type(qel::StockPncTicketPane::kCrossSellCustomer, "ACC2");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 4; })) << m_fakes.prompt.last().text;
+  const auto sent = Orders();
+  for (const auto &message : sent)
+    EXPECT_EQ(message.destination, "TAL") << message.body;
+  EXPECT_EQ(sent[0].body.rfind("<CrossSnapshot", 0), 0u) << sent[0].body;
+  EXPECT_NE(sent[0].body.find("Sym=\"IBM\""), std::string::npos) << sent[0].body;
+  EXPECT_EQ(sent[1].body.rfind("<Cross MTy=\"N\" Qty=\"300\" Prc=\"25.45\"", 0), 0u) << sent[1].body;
+  const std::string group = sent[1].body.substr(sent[1].body.find("Grp=\"") + 5, 4);
+  EXPECT_NE(sent[0].body.find("Grp=\"" + group + "\""), std::string::npos) << sent[0].body;
+  auto buy = Parse(sent[2].body);
+  auto sell = Parse(sent[3].body);
+  EXPECT_EQ(Field(*buy, dov::tag::kSide), "H");
+  EXPECT_EQ(Field(*sell, dov::tag::kSide), "I");
+  for (const auto *order : {buy.get(), sell.get()}) {
+    EXPECT_EQ(Field(*order, dov::tag::kOrderQty), "300");
+    EXPECT_EQ(Field(*order, dov::tag::kSymbol), "IBM");
+    EXPECT_DOUBLE_EQ(std::stod(Field(*order, dov::tag::kPrice)), 25.45);
+  }
+  EXPECT_NE(sent[2].body.find("ACC1"), std::string::npos) << sent[2].body;
+  EXPECT_NE(sent[3].body.find("ACC2"), std::string::npos) << sent[3].body;
+  EXPECT_NE(sent[2].body.find("CB-N"), std::string::npos) << sent[2].body;
+  EXPECT_NE(sent[2].body.find(group), std::string::npos) << sent[2].body;
+}
+
+TEST_F(StockTicketCrossTest, ADeclinedCrossLeavesOnlyItsSnapshot) {
+  dov::WriteIniString("Rir", "ConfirmOrderTransmit", "1");
+  ChooseRoute("TAL");
+  S().Click(qel::StockPncTicketPane::kCross);
+  S().Type(qel::StockPncTicketPane::kQuantity, "300");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.45");
+  S().Type(qel::StockPncTicketPane::kCrossBuyCustomer, "ACC1");
+  S().Type(qel::StockPncTicketPane::kCrossSellCustomer, "ACC2");
+  m_fakes.prompt.QueueAnswer(plat::kIdNo);
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return !Orders().empty(); })) << m_fakes.prompt.last().text;
+  (void)RunUntil([] { return false; }, 200);
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body.rfind("<CrossSnapshot", 0), 0u) << sent[0].body;
+  EXPECT_NE(sent[0].body.find("Notes=\"Declined;\""), std::string::npos) << sent[0].body;
+  dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
+}
+
+namespace {
+
+// The window in RSP mode on the document: its quote request reaches "RSPQ",
+// the router's answer names the quote in the route box, and the order on it
+// goes to the quote's name.
+class StockTicketWindowRspTest : public StockTicketWindowTest {
+protected:
+  void SetUp() override {
+    StockTicketWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().InstallAppliers();
+    m_ticket->SetRspDesk(m_doc->Modules().Find<qel::RSPQuoteDesk>());
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetRspDesk(nullptr);
+    StockTicketWindowTest::TearDown();
+  }
+  std::vector<qel::tools::StationMessage> To(const std::string &destination) const {
+    std::vector<qel::tools::StationMessage> out;
+    for (const auto &message : m_router->Received())
+      if (message.destination == destination)
+        out.push_back(message);
+    return out;
+  }
+  static std::string Text(const dov::CDovFix &message, int tag) {
+    const char *text = message.GetFieldText(tag);
+    return text ? text : "";
+  }
+};
+
+} // namespace
+
+TEST_F(StockTicketWindowRspTest, TheWindowsQuoteRequestAnswerAndOrderTravelThroughTheRouter) {
+  ASSERT_TRUE(m_window->EnterSymbol("VOD-L"));
+  ASSERT_TRUE(S().IsEnabled(qel::StockPncTicketPane::kRsp));
+  S().Click(qel::StockPncTicketPane::kRsp);
+  S().Click(qel::StockPncTicketPane::kBuy);
+  S().Type(qel::StockPncTicketPane::kQuantity, "250");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return To("RSPQ").size() == 1; })) << m_fakes.prompt.last().text;
+  dov::CDovFix request;
+  ASSERT_GT(request.Parse(To("RSPQ")[0].body, false), 0);
+  EXPECT_EQ(Text(request, 35), "R");
+  EXPECT_EQ(Text(request, 55), "VOD");
+  EXPECT_EQ(Text(request, 207), "L");
+  EXPECT_EQ(Text(request, 38), "250");
+  const std::string requestId = Text(request, 131);
+
+  m_router->Publish(
+      m_router->MakeMessage("QUE1", "RTR", 'X',
+                            "<DOVFIX 35=\"S\" 131=\"" + requestId +
+                                "\" 117=\"Q77\" 132=\"10.01\" 133=\"10.05\" 134=\"100\" 135=\"200\" 15=\"GBP\"/>"));
+  ASSERT_TRUE(RunUntil([&] { return m_station->got.size() == 1; }));
+  m_doc->OnData(m_station->got[0].body, m_station->got[0].header, "");
+  // The answer in the security's currency names its quote in the route box.
+  ASSERT_EQ(S().GetCount(qel::StockPncTicketPane::kRoute), 1);
+  EXPECT_EQ(S().GetItemText(qel::StockPncTicketPane::kRoute, 0), "NITERSP");
+
+  S().Choose(qel::StockPncTicketPane::kRoute, 0);
+  S().Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return To("NITERSP").size() == 1; })) << m_fakes.prompt.last().text;
+  dov::CDovFix order;
+  ASSERT_GT(order.Parse(To("NITERSP")[0].body, false), 0);
+  EXPECT_EQ(Text(order, 35), "D");
+  EXPECT_EQ(Text(order, 117), "Q77");
+  EXPECT_EQ(Text(order, 115), "ACC1");
 }

@@ -15,10 +15,17 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
@@ -29,6 +36,7 @@
 #include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockOrderExtended.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockLocate.h"
@@ -38,6 +46,7 @@
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -439,6 +448,69 @@ TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
   const std::string body = Orders()[0].body;
   EXPECT_NE(body.find("Z-G"), std::string::npos) << body;
   EXPECT_EQ(Field(*Parse(body), dov::tag::kOrderQty), "200");
+}
+
+// A bar the blotter opens for a parent order the station works by hand:
+// the frame's own child tickets answer it from the document's parent, and
+// Send makes the parent's child, which reaches the router at the chosen
+// route carrying its parent's name; a child above what the parent has left
+// is refused and nothing goes.
+TEST_F(StockTicketsBar, ALinkedBarsChildReachesTheRouterForItsParent) {
+  m_doc->Side().InstallAppliers();
+  // The trader may trade the parent's account.
+  dov::RouterMessageHeader header;
+  header.queue_name = "QUE1";
+  header.number = 1;
+  header.type = 'L';
+  m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+  qel::FrameChildOrderTickets children(
+      *m_doc, *m_roles,
+      qel::FrameChildOrderTickets::Links{.services = m_fakes.services,
+                                         .parents = m_doc->Modules().Find<qel::ParentOrderManagerSource>()});
+  m_view->SetParents(&children);
+  qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+  ASSERT_NE(manager, nullptr);
+  // A parent buying 1,000 IBM at 26 for ACC1 on the desk's parent route.
+  qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 20, 260105, "DAY", nullptr);
+  order->SetSide("BUY");
+  order->SetQuantity(1000);
+  order->SetSymbol("IBM");
+  order->SetPriceText("26");
+  order->SetRoute("DESKMASTER");
+  order->SetAccount("ACC1");
+  qel::MasterOrder *parent = manager->GetMasterOrder(*order);
+  ASSERT_NE(parent, nullptr);
+
+  qel::CStockOrderBar *bar = Open({.input = qel::StockOrderBarFill{.fromOrder = true, .parentKey = parent->GetKey()}});
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsLinked());
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kSide), "BUY");
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kSymbol), "IBM");
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kPrice), "26");
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kQuantity), "500");
+
+  s.SetText(qel::CStockOrderBar::kQuantity, "1001");
+  EXPECT_FALSE(bar->OnSend());
+  EXPECT_TRUE(parent->GetSlaves().empty());
+
+  s.SetText(qel::CStockOrderBar::kQuantity, "200");
+  s.SetText(qel::CStockOrderBar::kPrice, "25.5");
+  ChooseRoute(*bar, "NYSE");
+  ASSERT_TRUE(bar->OnSend()) << Shown();
+  ASSERT_EQ(parent->GetSlaves().size(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << Shown();
+  const auto orders = Orders();
+  EXPECT_EQ(orders[0].destination, "NYSE");
+  auto sent = Parse(orders[0].body);
+  EXPECT_EQ(Field(*sent, dov::tag::kSide), "1");
+  EXPECT_EQ(Field(*sent, dov::tag::kOrderQty), "200");
+  EXPECT_EQ(Field(*sent, dov::tag::kSymbol), "IBM");
+  EXPECT_DOUBLE_EQ(std::stod(Field(*sent, dov::tag::kPrice)), 25.5);
+  const std::string extra = " " + Field(*sent, dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(extra.find(" Y-" + parent->GetSlaves().front()->GetName() + " "), std::string::npos) << extra;
+  EXPECT_EQ(m_bars.Bars().size(), 1u) << "a linked bar stays open for the next child";
+  m_view->SetParents(nullptr);
 }
 
 } // namespace

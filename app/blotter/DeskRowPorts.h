@@ -81,7 +81,8 @@ public:
   virtual ~BlotterConditionalOrder() = default;
   virtual olvConditionalKind GetKind() = 0;
   virtual int GetState() = 0;
-  // The manager's key, and the full name: station, "-" and the key.
+  // The order's id ("GAAA"), and its full name, under which the manager
+  // keeps it: station, "-" and the id.
   virtual std::string GetKey() = 0;
   virtual std::string GetName() = 0;
   virtual std::string GetRouteText() = 0;

@@ -55,6 +55,11 @@ void CBarDoc::State::AddAppliersModule() {
     if (RouteBoxes *boxes = m_commands ? m_commands->Commands().Ports().routeBoxes : nullptr)
       boxes->AddRoute(route);
   });
+  // One option orders can take joins the option windows' boxes.
+  m_orderAppliers->SetOptionRouteListener([this](const std::string &route) {
+    if (RouteBoxes *boxes = m_commands ? m_commands->Commands().Ports().routeBoxes : nullptr)
+      boxes->AddOptionRoute(route);
+  });
 }
 
 void CBarDoc::State::SetPorts(const DocumentPorts &ports) {

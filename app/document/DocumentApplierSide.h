@@ -38,7 +38,11 @@ public:
 };
 
 // The groups the document follows itself: its ping-route orders and crosses.
-// The desk book is not in this build.
+// The desk book answers for itself: its module (app/tools/deskbook) takes
+// this desk's place in the appliers' hooks at connect and passes the
+// tracked-cross questions on to it, so these answers for the book are only
+// what the appliers hear before that module connects and after it is torn
+// down.
 class DocumentGroups : public PingRouteOrderHook, public CrossDesk {
 public:
   DocumentGroups(PingRouteBook &pingRoutes, PendingCrossBook &crosses) : m_pingRoutes(pingRoutes), m_crosses(crosses) {}

@@ -57,9 +57,17 @@ std::vector<ListedModule> ListedModules(const std::string &architecture, std::st
   }
   const std::string list = architecture.substr(from + begin.size(), to - from - begin.size());
   std::vector<size_t> starts;
-  const std::regex item(R"((^|\n)\d+\. )");
-  for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
+  const std::regex item(R"((^|\n)(\d+)\. )");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it) {
+    // Readers go by the numbers as the start-up order: each item's is one
+    // more than the one before.
+    const std::string number = (*it)[2].str();
+    if (number != std::to_string(starts.size() + 1)) {
+      problem = "item " + std::to_string(starts.size() + 1) + " is numbered " + number;
+      return {};
+    }
     starts.push_back(static_cast<size_t>(it->position() + it->length()));
+  }
   const std::regex quoted(R"(`([A-Za-z_][A-Za-z_0-9:]*)`)");
   std::vector<ListedModule> listed;
   for (size_t n = 0; n < starts.size(); ++n) {
@@ -158,6 +166,10 @@ TEST(DocumentGraphListTest, ReadsEachItemsModuleAndNeeds) {
   EXPECT_NE(problem.find("names no module"), std::string::npos);
   ListedModules("no list", problem);
   EXPECT_NE(problem.find("no module list"), std::string::npos);
+  ListedModules("<!-- modules:begin -->\n1. `OrderDesk`: Needs nothing.\n1. `SendPathModule`: Needs nothing.\n"
+                "<!-- modules:end -->",
+                problem);
+  EXPECT_EQ(problem, "item 2 is numbered 1");
 }
 
 // A declared need the written order puts later moves its module after the

@@ -59,7 +59,7 @@ ModuleDeclaration DocumentSide::Declare() const {
           .offers =
               Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                          ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
-                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowsByKind,
+                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowOpener,
                          StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay>()};
 }
 
@@ -83,7 +83,7 @@ void DocumentSide::Connect(ModuleContext &context) {
                                                                 *m_doc.m_classification);
   context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
   context.Provide<CustomerChoices>(*this);
-  context.Provide<WindowsByKind>(*this);
+  context.Provide<WindowOpener>(*this);
   context.Provide<CustomerDisplay>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
@@ -329,9 +329,13 @@ std::optional<std::string> DocumentSide::FindSymbolAccount(const std::string &sy
 }
 std::vector<std::string> DocumentSide::GetCustomerChoices() const { return Tables().customerChoices; }
 
-bool DocumentSide::OpenKind(const std::string &kind, const std::string &argument, std::any input) {
+WindowResult DocumentSide::Open(const std::string &kind, const WindowRequest &request) {
   DocumentWindows *windows = Ports().windows;
-  return windows && windows->OpenKind(kind, argument, std::move(input));
+  return windows ? windows->Open(kind, request) : WindowResult{};
+}
+bool DocumentSide::BringToTopById(uint64_t window) {
+  DocumentWindows *windows = Ports().windows;
+  return windows && windows->BringToTopById(window);
 }
 void *DocumentSide::FindView(std::type_index view) {
   DocumentWindows *windows = Ports().windows;

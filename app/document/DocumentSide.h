@@ -8,6 +8,7 @@
 // ratios, the quote processors module); the settings-update service and the
 // order hooks are its own.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -25,7 +26,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NoticePane.h"
 #include "app/foundation/SymbolAccounts.h"
-#include "app/foundation/WindowsByKind.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
@@ -89,7 +90,7 @@ class DocumentSide final : public DocumentModule,
                            SymbolAccounts,
                            NoticePane,
                            CustomerChoices,
-                           WindowsByKind,
+                           WindowOpener,
                            CustomerDisplay,
                            public PositionOutlets,
                            public StationMode {
@@ -280,9 +281,10 @@ private:
   void AddNotice(const std::string &text) override;
   // --- CustomerChoices
   std::vector<std::string> GetCustomerChoices() const override;
-  // --- WindowsByKind: the window port the program handed, asked at each use
+  // --- WindowOpener: the window port the program handed, asked at each use
   // (nothing opens and no view is found while it has handed none).
-  bool OpenKind(const std::string &kind, const std::string &argument, std::any input) override;
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override;
+  bool BringToTopById(uint64_t window) override;
   void *FindView(std::type_index view) override;
   // --- CustomerDisplay
   plat::WindowId FrameWindow() const override;

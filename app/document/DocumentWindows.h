@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "app/foundation/StockOrderBarFill.h"
-#include "app/foundation/WindowsByKind.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/tools/strategy/StrategyApplyChoice.h"
-#include "app/ui/context/WindowOpener.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace dov {
@@ -103,9 +102,9 @@ enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };
 
 // The windows the document opens (by kind, WindowOpener), finds (by title),
 // closes and tells of changes. A kind the program has no window for opens
-// nothing. The areas' modules reach its opening by kind and its views as
-// WindowsByKind.
-class DocumentWindows : public WindowOpener, public WindowsByKind {
+// nothing. The areas' modules reach its opening by kind and its views
+// through the WindowOpener role alone.
+class DocumentWindows : public WindowOpener {
 public:
   ~DocumentWindows() override = default;
   virtual bool FindByTitle(const std::string &title) const = 0;
@@ -117,9 +116,6 @@ public:
   // account); false when it cannot.
   bool OpenByKind(const std::string &kind, const std::string &argument) {
     return Open(kind, WindowRequest{.argument = argument}).opened;
-  }
-  bool OpenKind(const std::string &kind, const std::string &argument, std::any input) final {
-    return Open(kind, WindowRequest{.argument = argument, .input = std::move(input)}).opened;
   }
   // Tells the open windows of a kind what changed.
   virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}

@@ -1,6 +1,13 @@
 #include "app/document/FromServer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/dialect/Notice.h"
@@ -17,10 +24,36 @@ bool Has(const std::string &text, const char *part) { return text.find(part) != 
 } // namespace
 
 std::string FormatRouterMessageKey(const dov::RouterMessageHeader &header) {
-  char key[160];
-  snprintf(key, sizeof key, "%.15s~%.15s~%05ld~%c~%02d%02d%02d~%02d%02d%02d", header.sender_name.c_str(),
-           header.queue_name.c_str(), static_cast<long>(header.number), header.type ? header.type : ' ', header.month,
-           header.day, header.year % 100, header.hour, header.minute, header.second);
+  const int32_t twoDigits[] = {header.month, header.day, header.year % 100, header.hour, header.minute, header.second};
+  const bool plain =
+      header.number >= 0 && header.number <= 99999 &&
+      std::all_of(std::begin(twoDigits), std::end(twoDigits), [](int32_t v) { return v >= 0 && v <= 99; });
+  if (!plain) {
+    char key[160];
+    snprintf(key, sizeof key, "%.15s~%.15s~%05ld~%c~%02d%02d%02d~%02d%02d%02d", header.sender_name.c_str(),
+             header.queue_name.c_str(), static_cast<long>(header.number), header.type ? header.type : ' ', header.month,
+             header.day, header.year % 100, header.hour, header.minute, header.second);
+    return key;
+  }
+  // Every message the router sends is keyed on arrival: the usual header is
+  // written by hand, as the format above would write it.
+  const auto name = [](const std::string &text) { return std::string_view(text.c_str(), strnlen(text.c_str(), 15)); };
+  std::string key;
+  key.reserve(64);
+  key += name(header.sender_name);
+  key += '~';
+  key += name(header.queue_name);
+  char digits[] = "00000~ ~000000~000000";
+  for (int32_t n = header.number, i = 4; i >= 0; --i, n /= 10)
+    digits[i] = static_cast<char>('0' + n % 10);
+  digits[6] = header.type ? header.type : ' ';
+  for (size_t i = 0; i < std::size(twoDigits); ++i) {
+    char *at = digits + 8 + i * 2 + (i >= 3 ? 1 : 0);
+    at[0] = static_cast<char>('0' + twoDigits[i] / 10);
+    at[1] = static_cast<char>('0' + twoDigits[i] % 10);
+  }
+  key += '~';
+  key.append(digits, sizeof digits - 1);
   return key;
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
 namespace qel {
 namespace {
 
@@ -46,6 +51,49 @@ TEST(FromServerTest, MessageKeyReadsLikeTheRoutersLog) {
   h.minute = 30;
   h.second = 7;
   EXPECT_EQ(FormatRouterMessageKey(h), "SRC~QUE1~00042~X~010526~093007");
+}
+
+// The key is written by hand for the usual header; every header, usual or
+// not, gives the text the router's log format gives.
+TEST(FromServerTest, MessageKeyOfAnyHeaderIsTheLogFormatsText) {
+  const auto reference = [](const dov::RouterMessageHeader &h) {
+    char key[160];
+    snprintf(key, sizeof key, "%.15s~%.15s~%05ld~%c~%02d%02d%02d~%02d%02d%02d", h.sender_name.c_str(),
+             h.queue_name.c_str(), static_cast<long>(h.number), h.type ? h.type : ' ', h.month, h.day, h.year % 100,
+             h.hour, h.minute, h.second);
+    return std::string(key);
+  };
+  const auto header = [](std::string sender, std::string queue, int32_t number, char type, int32_t year, int32_t month,
+                         int32_t hour) {
+    dov::RouterMessageHeader h;
+    h.sender_name = std::move(sender);
+    h.queue_name = std::move(queue);
+    h.number = number;
+    h.type = type;
+    h.year = year;
+    h.month = month;
+    h.day = 31;
+    h.hour = hour;
+    h.minute = 59;
+    h.second = 0;
+    return h;
+  };
+  const dov::RouterMessageHeader cases[] = {
+      header("RTR", "ORDERS", 1, 'X', 26, 12, 23),
+      header("RTR", "ORDERS", 0, 'A', 0, 0, 0),
+      header("RTR", "ORDERS", 99999, 'E', 99, 12, 9),
+      header("RTR", "ORDERS", 100000, 'E', 26, 1, 9), // six digits
+      header("RTR", "ORDERS", -7, 'E', 26, 1, 9),
+      header("", "", 5, '\0', 26, 1, 9), // no type letter
+      header("SENDER-LONGER-THAN-15", "QUEUE-LONGER-THAN-15", 5, 'K', 26, 1, 9),
+      header(std::string("AB\0CD", 5), "Q", 5, 'K', 26, 1, 9), // the text ends at its first NUL
+      header("RTR", "ORDERS", 5, 'K', 2026, 1, 9),             // the year's last two digits
+      header("RTR", "ORDERS", 5, 'K', -3, 1, 9),
+      header("RTR", "ORDERS", 5, 'K', 26, 123, 9),
+      header("RTR", "ORDERS", 5, 'K', 26, 1, -1),
+  };
+  for (const dov::RouterMessageHeader &h : cases)
+    EXPECT_EQ(FormatRouterMessageKey(h), reference(h)) << h.sender_name << " " << h.number << " " << h.year;
 }
 
 } // namespace

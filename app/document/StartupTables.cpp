@@ -171,6 +171,11 @@ void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string 
   hotKeys[name] = std::move(entry);
 }
 
+int StartupTables::HotKeyKind(const std::string &name) const {
+  const auto found = hotKeys.find(name);
+  return found == hotKeys.end() ? 0 : found->second.securityType;
+}
+
 void StartupTables::LoadRecentSymbols(StartupTableHost &host, size_t limit) {
   // The file lists the newest first; entering from the oldest keeps that
   // order in the list, and a list longer than the limit loses its oldest.

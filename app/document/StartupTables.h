@@ -91,6 +91,9 @@ struct StartupTables {
   // The same with the strategy and type texts already read.
   void AddHotKey(const NewOrderRequest &request, const std::string &name, const std::string &strategy,
                  const std::string &type);
+  // The security type of the hot key of that name (1 stock, 2 option); 0
+  // for neither or no such key.
+  int HotKeyKind(const std::string &name) const;
 
   // Writes the recent symbols and the customer choices back to their keys,
   // the customers kept below customersLimit characters.

@@ -79,6 +79,27 @@ TEST_F(StockTradingModuleTest, OptionSweepOrdersAreRecordedThenHandedToTheOption
   EXPECT_EQ(m_doc->Modules().Find<HitBidIdSource>()->MakeHitBidTakeOfferID(), "DAAD");
 }
 
+// Stock sweep orders reach the stock windows' follower once set; option
+// orders do not.
+TEST_F(StockTradingModuleTest, StockSweepOrdersAreHandedToTheStockWindows) {
+  struct Follower final : HitBidWindowList {
+    void OnHitBidTakeOfferOrder(DotOrder &order) override { groups.push_back(order.GetExtraItemG()); }
+    std::vector<std::string> groups;
+  } follower;
+  StockHitBidFollowerSlot *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>();
+  ASSERT_NE(slot, nullptr);
+  m_doc->NotifyOrderUpdate(AddSweepOrder(41, "STA1", "DAAA"), nullptr, nullptr); // nobody follows yet
+  slot->SetStockHitBidFollower(&follower);
+  EXPECT_TRUE(slot->HasStockHitBidFollower());
+  m_doc->NotifyOrderUpdate(AddSweepOrder(42, "STA1", "DAAB"), nullptr, nullptr);
+  DotOrder *call = AddSweepOrder(43, "STA1", "DAAC");
+  call->SetInstrumentLetter('C');
+  m_doc->NotifyOrderUpdate(call, nullptr, nullptr);
+  slot->SetStockHitBidFollower(nullptr);
+  m_doc->NotifyOrderUpdate(AddSweepOrder(44, "STA1", "DAAD"), nullptr, nullptr);
+  EXPECT_EQ(follower.groups, (std::vector<std::string>{"DAAB"}));
+}
+
 // The router's locate answers reach the locate book, and no placeholder row
 // takes them first.
 TEST_F(StockTradingModuleTest, LocateElementsReachTheLocateBook) {

@@ -41,7 +41,7 @@ std::string Cut(std::string text, size_t max = kTextLimit) {
 
 bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
-void SetFixed(std::string &field, const char *text, size_t width) {
+template <class Field> void SetFixed(Field &field, const char *text, size_t width) {
   if (text)
     OrderData::SetFixedText(field, text, width);
 }
@@ -420,7 +420,7 @@ void DotOrderImpl::SetExtraItemS(const std::string &value) { m_record->itemS = v
 const std::string &DotOrderImpl::GetAltItemS() { return m_record->stationOverride; }
 void DotOrderImpl::SetAltItemS(const std::string &value) { m_record->stationOverride = value; }
 const std::string &DotOrderImpl::GetEffectiveItemS() {
-  return m_record->stationOverride.empty() ? m_record->itemS : m_record->stationOverride;
+  return m_record->stationOverride.empty() ? m_record->itemS : m_record->stationOverride.str();
 }
 const std::string &DotOrderImpl::GetExtraItemCG() { return m_record->itemCG; }
 

@@ -492,6 +492,14 @@ void OrderData::SetFixedText(std::string &field, const std::string &text, size_t
   field.assign(text, 0, width);
 }
 
+void OrderData::SetFixedText(RareText &field, const char *text, size_t width) {
+  field = text ? std::string_view(text, strnlen(text, width)) : std::string_view();
+}
+
+void OrderData::SetFixedText(RareText &field, const std::string &text, size_t width) {
+  field = std::string_view(text).substr(0, width);
+}
+
 // --- Lazily found values
 
 std::string OrderData::GetSecurityText(bool keyForm) const {

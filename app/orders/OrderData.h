@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/orders/OrderFills.h"
+#include "app/orders/RareText.h"
 
 namespace qel {
 
@@ -129,9 +130,14 @@ public:
   // Copies at most width characters of text (null gives empty).
   static void SetFixedText(std::string &field, const char *text, size_t width);
   static void SetFixedText(std::string &field, const std::string &text, size_t width);
+  static void SetFixedText(RareText &field, const char *text, size_t width);
+  static void SetFixedText(RareText &field, const std::string &text, size_t width);
 
-  // --- Fields, in record order.
-  std::string securityKey;        // 13
+  // --- Fields, in record order. The texts most orders leave empty (option,
+  // desk-book, allocation and customer-extra items) are RareTexts: a day's
+  // hundred thousand records then carry one pointer each for them, not a
+  // whole string.
+  RareText securityKey;           // 13
   std::string currency;           // 3, tag 15
   bool marked = false;            // the blotter's mark
   bool brokerDealer = false;      // "BD", tag 10037
@@ -188,7 +194,7 @@ public:
   char settlementCode = 0;          // first character of SettlmntTyp 63
   char instrument = 'S';            // 'S', '$', 'B', 'P', 'C'
   std::string listingLetters = "-"; // 2
-  std::string destinationFirm;      // 4
+  RareText destinationFirm;         // 4
   std::string branch;               // 7
   std::string timeText;             // 8, "HH:MM:SS"
   std::string sideWord;             // 23, order form
@@ -196,38 +202,38 @@ public:
   std::string timeInForce;          // 3
   std::string account;              // 20, tag 115
   std::string trader;               // 9, tag 116
-  std::string marketMakerId;        // 4, tag 9307
-  std::string routingCode;          // 7, tag 217
-  std::string boothCode;            // 7, tag 5152
-  std::string thirdIdentityPart;    // 3, tag 7468
-  std::string itemG;                // 5
-  std::string targetLocation;       // 15, tag 143; the queue name in desk-book records
-  std::string seriesText;           // options: expiry and strike
-  std::string optionDescription;
-  std::string itemT;              // the sub-account
-  std::string changedRoutingText; // tag 10026
-  std::string itemC;              // the client's order id
-  std::string itemR;
-  std::string allocationId;    // set by the allocations
-  std::string itemS;           // the station id
-  std::string stationOverride; // reported instead of itemS where orders are grouped by station
-  std::string commissionText;
-  std::string itemU;
-  std::string itemD;
-  std::string itemCG;
-  std::string listId;       // tag 66
-  std::string cmtaText;     // tag 10029
+  RareText marketMakerId;           // 4, tag 9307
+  RareText routingCode;             // 7, tag 217
+  RareText boothCode;               // 7, tag 5152
+  RareText thirdIdentityPart;       // 3, tag 7468
+  RareText itemG;                   // 5
+  RareText targetLocation;          // 15, tag 143; the queue name in desk-book records
+  RareText seriesText;              // options: expiry and strike
+  RareText optionDescription;
+  RareText itemT;              // the sub-account
+  RareText changedRoutingText; // tag 10026
+  RareText itemC;              // the client's order id
+  RareText itemR;
+  RareText allocationId;    // set by the allocations
+  std::string itemS;        // the station id
+  RareText stationOverride; // reported instead of itemS where orders are grouped by station
+  RareText commissionText;
+  RareText itemU;
+  RareText itemD;
+  RareText itemCG;
+  RareText listId;          // tag 66
+  RareText cmtaText;        // tag 10029
   std::string capacityText; // "Agency", "Principal" ...
-  std::string tag5358Text;
-  std::string settlementText;  // "Cash", "T+1" ...
-  std::string customerExtra;   // tag 11000
-  std::string ordTypeText;     // tag 40
-  std::string execInstText;    // tag 18
-  std::string messageText;     // tag 58
-  std::string cancelRequestId; // ClOrdID of the last cancel request the desk book applied
-  std::string priceText;       // 32
-  std::string firstPriceText;  // 32
-  std::string senderSubId;     // tag 50
+  RareText tag5358Text;
+  RareText settlementText;    // "Cash", "T+1" ...
+  std::string customerExtra;  // tag 11000
+  std::string ordTypeText;    // tag 40
+  RareText execInstText;      // tag 18
+  RareText messageText;       // tag 58
+  RareText cancelRequestId;   // ClOrdID of the last cancel request the desk book applied
+  std::string priceText;      // 32
+  std::string firstPriceText; // 32
+  RareText senderSubId;       // tag 50
   int32_t sequence = 0;
   int32_t time = 0; // HHMMSS
   int32_t quantity = 0;

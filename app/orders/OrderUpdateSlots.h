@@ -60,8 +60,9 @@ public:
   virtual bool HasOptionHitBidFollower() const = 0;
 };
 
-// Where the stock point-and-click windows follow their sweeps, as the
-// option chain windows do theirs.
+// Where the stock point-and-click windows follow their sweeps, as the option
+// chain windows do: the stock orders of the hit-bid slot are handed on to
+// the follower set here (none: nobody follows).
 class StockHitBidFollowerSlot {
 public:
   virtual ~StockHitBidFollowerSlot() = default;

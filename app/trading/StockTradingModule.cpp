@@ -80,10 +80,8 @@ void StockTradingModule::TearDown() {
 
 void StockTradingModule::OnHitBidTakeOfferOrder(DotOrder &order) {
   m_ids.RecordOrder(order);
-  if (m_optionFollower && order.IsOption())
-    m_optionFollower->OnHitBidTakeOfferOrder(order);
-  if (m_stockFollower && !order.IsOption())
-    m_stockFollower->OnHitBidTakeOfferOrder(order);
+  if (HitBidWindowList *follower = order.IsOption() ? m_optionFollower : m_stockFollower)
+    follower->OnHitBidTakeOfferOrder(order);
 }
 
 } // namespace qel

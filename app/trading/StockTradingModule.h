@@ -35,12 +35,13 @@ public:
   void TearDown() override;
 
   // HitBidWindowList (the stock and the option slot): the order's sweep id
-  // is passed over from now on; an option order then goes on to the option
-  // windows' follower.
+  // is passed over from now on; the order then goes on to the option or the
+  // stock windows' follower.
   void OnHitBidTakeOfferOrder(DotOrder &order) override;
   // OptionHitBidFollowerSlot
   void SetOptionHitBidFollower(HitBidWindowList *windows) override { m_optionFollower = windows; }
   bool HasOptionHitBidFollower() const override { return m_optionFollower != nullptr; }
+  // StockHitBidFollowerSlot
   void SetStockHitBidFollower(HitBidWindowList *windows) override { m_stockFollower = windows; }
   bool HasStockHitBidFollower() const override { return m_stockFollower != nullptr; }
   // HitBidIdSource

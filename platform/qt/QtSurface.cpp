@@ -394,6 +394,14 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool HostDialog::event(QEvent *event) {
+  // The window hears first; the frame's own handling (maximizing) follows.
+  if (event->type() == QEvent::NonClientAreaMouseButtonDblClick)
+    if (CDialogModel *model = m_surface.model(); model && !m_surface.destroying())
+      model->Dispatch(kWmNcLButtonDblClk, kHtCaption, 0);
+  return QDialog::event(event);
+}
+
 void HostDialog::keyPressEvent(QKeyEvent *event) {
   // A key a control left comes up here after the filter saw it at the
   // control: the window is not told twice.

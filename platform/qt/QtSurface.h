@@ -52,6 +52,8 @@ protected:
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
+  // A double click on the frame, where the window system reports it.
+  bool event(QEvent *event) override;
 
 private:
   // A key at control id (0: at the dialog itself); true when taken.

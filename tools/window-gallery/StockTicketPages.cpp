@@ -101,6 +101,8 @@ public:
   std::string CustomerExtraEntryCode(const std::string &) override { return "M"; }
   int Ask(const std::string &, const std::string &, uint32_t) override { return 0; }
   bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
+  int HotKeyKind(const std::string &) override { return 0; }
+  void OpenStockPointNClick(const std::string &) override {}
   std::optional<StockOrderBarQuote> FindQuote(const std::string &) override {
     return StockOrderBarQuote{.line = "IBM 125.40 x 125.45  Last 125.42", .tick = 0};
   }
@@ -141,6 +143,7 @@ public:
   }
   bool RouteSupportsMinQuantity(const std::string &) override { return true; }
   bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
+  int HotKeyKind(const std::string &) override { return 0; }
   void TicketShown(bool) override {}
 };
 

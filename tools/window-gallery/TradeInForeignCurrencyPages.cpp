@@ -48,6 +48,8 @@ public:
   }
   void AddToSymbolHistory(const std::string &) override {}
   void EnableOrderBar(bool) override {}
+  std::optional<ForeignFloatingOrder> FindFloatingOrder(const std::string &) override { return std::nullopt; }
+  bool ChangeFloatingOrderPrice(const std::string &, double) override { return false; }
 };
 
 StandInForeignTicketDesk &ForeignTicketStandIn() {

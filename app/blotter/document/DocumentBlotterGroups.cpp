@@ -8,6 +8,7 @@
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
@@ -36,7 +37,6 @@
 #include "app/trading/RouteGroupOrders.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
-#include "app/ui/context/WindowOpener.h"
 #include "app/ui/context/WindowRequest.h"
 #include "libdov/log/BugOut.h"
 

@@ -26,6 +26,7 @@
 #include "app/foundation/StockOrderBarFill.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/UserNotifier.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrder.h"
@@ -35,6 +36,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BlotterOperations.h"
@@ -74,7 +76,6 @@
 #include "app/ui/context/ChildOrderRequest.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/PointNClickOpening.h"
-#include "app/ui/context/WindowOpener.h"
 #include "app/ui/context/WindowRequest.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -478,12 +479,33 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
 
 // The manager's module is connected after this one: it comes at the
 // hand-over.
+// A conditional row's name is the manager's key (station, "-" and the id).
+bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &row) {
+  auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
+  ConditionalOrderManager *manager = m_later.conditional;
+  return conditional && manager &&
+         FindForeignCurrencyFloatingOrder(*manager, conditional->GetConditionalOrder()->GetName());
+}
+
+// The ticket reads the order again by its key: a row may outlive it.
+void DocumentBlotterLogic::OpenForeignCurrencyTrade(olvItem &row) {
+  auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
+  WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
+  if (!conditional || !windows)
+    return;
+  const std::string key = conditional->GetConditionalOrder()->GetName();
+  if (!windows->Open(kTradeInForeignCurrencyWindowKind, {.argument = key}).opened)
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no foreign-currency ticket for %s", key.c_str());
+}
+
 void DocumentBlotterLogic::CancelConditionalOrder(olvItem &row, bool confirm) {
   auto *conditional = dynamic_cast<olvConditionalOrder *>(&row);
   ConditionalOrderManager *manager = m_later.conditional;
   if (!conditional || !manager)
     return;
-  const std::string key = conditional->GetConditionalOrder()->GetKey();
+  // The manager keeps its orders under the row's name: the id alone finds
+  // none, and the cancel would go nowhere.
+  const std::string key = conditional->GetConditionalOrder()->GetName();
   if (!manager->CancelOrder(key, confirm))
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: conditional order %s not known; not cancelled",
               key.c_str());
@@ -882,8 +904,23 @@ void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std:
 }
 
 void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol,
-                                                 DotOrder *parent, bool, const std::string &) {
+                                                 DotOrder *parent, bool, const std::string &account) {
   static constexpr const char *kBlotterOptionChainKind = "OptionPointNClick";
+  // A parent order's window comes from the document's openers, which link it
+  // to the parent (their own "Reuse" setting decides, never changed from
+  // here); any other opens by kind on the series.
+  PointNClickOpening *opening = parent ? m_later.pointNClick : nullptr;
+  if (opening) {
+    if (!opening->OpenOptionPointNClick({.underlying = underlying,
+                                         .optionSymbol = optionSymbol,
+                                         .linkedId = {},
+                                         .master = parent,
+                                         .forceReuse = false,
+                                         .account = account}))
+      BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option chain window for %s %s",
+                underlying.c_str(), optionSymbol.c_str());
+    return;
+  }
   if (parent)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: %s opens the option chain without its link",
               parent->GetOrderKey().c_str());
@@ -1138,8 +1175,6 @@ DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
 // --- What the document has no part for yet.
 
 std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) { return order.GetSymbol(); }
-
-bool DocumentBlotterLogic::IsForeignCurrencyFloating(olvItem &) { return false; }
 
 std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &) {
   return std::nullopt;

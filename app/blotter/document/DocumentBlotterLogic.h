@@ -219,6 +219,8 @@ public:
   }
   // Rows without an order are left out.
   void OpenChangePriceEx(const std::vector<olvItem *> &rows) override;
+  // A foreign-currency floating row: the ticket that changes its limit.
+  void OpenForeignCurrencyTrade(olvItem &row) override;
   std::optional<std::string> AskSpreadPrice(const SpreadRowFacts &spread) override {
     return m_spreadPriceSlot ? m_spreadPriceSlot(spread) : std::nullopt;
   }

@@ -16,6 +16,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
@@ -276,6 +277,23 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
   return true;
 }
 
+bool DocumentBlotterRows::RefileAsParent(olvItem &item, DotOrder &order) {
+  // The route of an order may change with its acknowledgement (the router's
+  // copy gives the queue the copy came on): once it names the parent-order
+  // queue the order is a parent order, and its row, made from the copy, would
+  // otherwise stay a plain order row, on which none of the parent-order
+  // commands (child orders, strategies) act.
+  if (item.GetKind() != kOlvStandAloneOrder || !IsMasterQueueOrder(order))
+    return false;
+  // Filed again as a new order is: under its group, and with the parent row
+  // its children may already have made by name.
+  m_manager->RemoveOlvItem(item);
+  m_manager->AddOrder(order);
+  BugOutLog(3, kRowsSource, __LINE__, "DocumentBlotterRows::RefileAsParent(%s) filed as a parent order",
+            order.GetOrderKey().c_str());
+  return true;
+}
+
 void DocumentBlotterRows::AddConditionalOrder(ConditionalOrder &order) {
   Settle();
   if (!m_manager || !m_deskRows)
@@ -297,6 +315,8 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
       m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
     if (item && RefileUnderGroup(*item, order))
+      item = m_manager->FindItemByOrder(&order);
+    if (item && RefileAsParent(*item, order))
       item = m_manager->FindItemByOrder(&order);
     if (!item) {
       m_manager->AddOrder(order);

@@ -132,6 +132,9 @@ private:
   // Moves a top-level order row under its group once the group is known;
   // true when the row was filed again.
   bool RefileUnderGroup(olvItem &item, DotOrder &order);
+  // Turns an order row into a parent-order row once its order is a parent
+  // order; true when the row was filed again.
+  bool RefileAsParent(olvItem &item, DotOrder &order);
   // Build once more with the settings the document has read since Connect,
   // while no row is filed.
   void Settle();

@@ -77,7 +77,7 @@ bool DestinationTable::RouteHandlesSuffix(const std::string &suffix, const std::
   return qel::RouteHandlesSuffix(m_suffixRouteSets, suffix, route);
 }
 
-bool DestinationTable::UpdateOutQueues(std::string_view line, std::string *stockRoute) {
+bool DestinationTable::UpdateOutQueues(std::string_view line, OfferedRoutes *offered) {
   std::vector<std::string> words;
   if (!SplitWords(line, words, 6) || words.size() < 4) {
     BugOutLog(4, kDestinationTableSource, __LINE__, "Improperly formatted Update OutQue %.*s",
@@ -121,11 +121,13 @@ bool DestinationTable::UpdateOutQueues(std::string_view line, std::string *stock
   if (!route.starts_with("XX")) {
     if (stock) {
       m_stockRoutes[route] = queue;
-      if (stockRoute)
-        *stockRoute = route;
+      if (offered)
+        offered->stock = route;
     }
     if (option) {
       m_optionRoutes[route] = queue;
+      if (offered)
+        offered->option = route;
       if (queue.starts_with("HF")) {
         m_hfRoutes[route] = queue;
         if (std::find(m_hfQueues.begin(), m_hfQueues.end(), queue) == m_hfQueues.end())

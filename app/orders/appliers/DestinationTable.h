@@ -35,15 +35,22 @@ struct DestinationFlags {
   bool spread = false;
 };
 
+// The routes one "Update OutQue" line makes new for the route boxes: one
+// that stock orders can now take, one that option orders can (empty: none).
+struct OfferedRoutes {
+  std::string stock{};
+  std::string option{};
+};
+
 class DestinationTable {
 public:
   void SetBranch(std::string branch) { m_branch = std::move(branch); }
   void SetHost(DestinationHost *host) { m_host = host; }
 
   // One "Update OutQue" line; false when it is malformed or for another
-  // branch. Words longer than their room make the line malformed. A route
-  // that stock orders can now take is named in `stockRoute` (when given).
-  bool UpdateOutQueues(std::string_view line, std::string *stockRoute = nullptr);
+  // branch. Words longer than their room make the line malformed. The
+  // routes it offers are named in `offered` (when given).
+  bool UpdateOutQueues(std::string_view line, OfferedRoutes *offered = nullptr);
   std::string ResolveDestination(const std::string &route, const std::string &symbol,
                                  const DestinationFlags &flags) const;
   // 'N' for an NYSE route, 'A' for an AMEX route, else the symbol's listing

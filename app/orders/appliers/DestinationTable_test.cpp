@@ -83,25 +83,28 @@ TEST_F(DestinationTableTest, RefusesOtherBranchesShortLinesAndOverlongWords) {
   EXPECT_TRUE(table.IsFxTradingAllowed());
 }
 
-// Only a route that stock orders can now take is named to the caller (the
-// open windows' route boxes list it).
+// A route that stock orders can now take is named to the caller, and one
+// that option orders can (the open windows' route boxes list them).
 TEST_F(DestinationTableTest, NamesTheStockRouteALineFiles) {
   const struct {
     const char *line;
     const char *named;
+    const char *option;
   } cases[] = {
-      {"OUTQ_LCL_MSG AB Big_Board bbq", "Big Board"},
-      {"OUTQ_LCL_MSG AB ARCA arcaq S Sfx=PA", "ARCA"},
-      {"OUTQ_LCL_MSG AB CBOE cboeq O", ""},    // options only
-      {"OUTQ_LCL_MSG AB XXDARK xxq", ""},      // held back from the boxes
-      {"OUTQ_LCL_MSG AB DEFAULT-TO toq", ""},  // a suffix's queue
-      {"OUTQ_LCL_MSG AB FXTRADE FXTRADE", ""}, // the currency switch
-      {"OUTQ_LCL_MSG ZZ NYSE nyq", ""},        // another branch
+      {"OUTQ_LCL_MSG AB Big_Board bbq", "Big Board", "Big Board"},
+      {"OUTQ_LCL_MSG AB ARCA arcaq S Sfx=PA", "ARCA", ""},
+      {"OUTQ_LCL_MSG AB CBOE cboeq O", "", "CBOE"}, // options only
+      {"OUTQ_LCL_MSG AB OPTION optq O", "", "DEFAULT"},
+      {"OUTQ_LCL_MSG AB XXDARK xxq", "", ""},      // held back from the boxes
+      {"OUTQ_LCL_MSG AB DEFAULT-TO toq", "", ""},  // a suffix's queue
+      {"OUTQ_LCL_MSG AB FXTRADE FXTRADE", "", ""}, // the currency switch
+      {"OUTQ_LCL_MSG ZZ NYSE nyq", "", ""},        // another branch
   };
   for (const auto &c : cases) {
-    std::string named;
-    table.UpdateOutQueues(c.line, &named);
-    EXPECT_EQ(named, c.named) << c.line;
+    OfferedRoutes offered;
+    table.UpdateOutQueues(c.line, &offered);
+    EXPECT_EQ(offered.stock, c.named) << c.line;
+    EXPECT_EQ(offered.option, c.option) << c.line;
   }
 }
 

@@ -35,11 +35,13 @@ OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, Ro
 
 bool OrderAppliers::UpdateOutQueues(std::string_view line) {
   m_tables.m_destinations.SetBranch(m_links.m_facts.Branch());
-  std::string route;
-  if (!m_tables.m_destinations.UpdateOutQueues(line, &route))
+  OfferedRoutes offered;
+  if (!m_tables.m_destinations.UpdateOutQueues(line, &offered))
     return false;
-  if (!route.empty() && m_links.m_routeListener)
-    m_links.m_routeListener(route);
+  if (!offered.stock.empty() && m_links.m_routeListener)
+    m_links.m_routeListener(offered.stock);
+  if (!offered.option.empty() && m_links.m_optionRouteListener)
+    m_links.m_optionRouteListener(offered.option);
   return true;
 }
 

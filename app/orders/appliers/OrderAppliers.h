@@ -240,10 +240,14 @@ public:
   // The router's queues by route and class ("Update OutQue" lines).
   DestinationTable &Destinations() { return m_tables.m_destinations; }
   // An "Update OutQue" line for the station's branch; false when malformed.
-  // A route that stock orders can now take is told to the route listener.
+  // A route that stock orders can now take is told to the route listener,
+  // one that option orders can to the option route listener.
   bool UpdateOutQueues(std::string_view line);
   void SetRouteListener(std::function<void(const std::string &route)> listener) {
     m_links.m_routeListener = std::move(listener);
+  }
+  void SetOptionRouteListener(std::function<void(const std::string &route)> listener) {
+    m_links.m_optionRouteListener = std::move(listener);
   }
   // Texts the station could not apply or that must not pass unseen.
   uint64_t GetNoticeCount() const { return m_clock.m_noticeCount; }
@@ -392,6 +396,7 @@ private:
     std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender{};
     std::function<void(DotOrder &)> m_ownOrderCheck{};
     std::function<void(const std::string &)> m_routeListener{};
+    std::function<void(const std::string &)> m_optionRouteListener{};
     ApplierPorts *m_ports = nullptr;
     OrderGroupHooks m_groupHooks{};
     CustomerListHooks *m_customerLists = nullptr;

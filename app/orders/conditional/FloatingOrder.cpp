@@ -349,4 +349,10 @@ void COFloatingOrder::OnStockOrderState(DotOrder *order, int code, const std::st
   }
 }
 
+COFloatingOrder *FindForeignCurrencyFloatingOrder(const ConditionalOrderManager &manager, const std::string &key) {
+  auto *order = dynamic_cast<COFloatingOrder *>(manager.FindOrder(key));
+  // A basket's fair-price order floats too, in no currency of its own.
+  return order && order->GetPricingModel() && !order->GetModelCurrency().empty() ? order : nullptr;
+}
+
 } // namespace qel

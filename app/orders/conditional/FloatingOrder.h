@@ -144,4 +144,9 @@ private:
   bool m_tPlus3;
 };
 
+// The floating order of the key whose limit is entered in a currency (the
+// foreign-currency ticket's orders, with or without their currency order);
+// null for any other order or none.
+COFloatingOrder *FindForeignCurrencyFloatingOrder(const ConditionalOrderManager &manager, const std::string &key);
+
 } // namespace qel

@@ -265,6 +265,8 @@ class RouteBoxes {
 public:
   virtual ~RouteBoxes() = default;
   virtual void AddRoute(const std::string &route) = 0;
+  // A route option orders can now take, for the option windows' boxes.
+  virtual void AddOptionRoute(const std::string & /*route*/) {}
   // The spray routes are loaded again after the ping routes.
   virtual void ReloadSprayRoutes() = 0;
 };

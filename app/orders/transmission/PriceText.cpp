@@ -103,6 +103,9 @@ std::string NormalizePriceText(const std::string &input, bool allowNegative, boo
     return {};
   }
   std::string out = Decimals(value, std::fabs(value) < 1 || finePrecision);
+  // A price too small for its decimals shows as 0, which is no price.
+  if (!allowNegative && !(dov::ParsePriceText(out.c_str()) > 0))
+    return {};
   if (Has(text, "STP")) {
     out += " STP";
     const auto stp = text.find("STP");

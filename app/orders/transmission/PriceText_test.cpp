@@ -41,6 +41,8 @@ TEST(NormalizePriceTextTest, AcceptedAndRefusedTexts) {
       {"100000000000", false, false, ""},
       {"-100000000000", true, false, ""},
       {"888888800000000000000000000000", false, false, ""},
+      {"0.0000001", false, false, ""},
+      {"0.000001", false, false, "0.000001"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(NormalizePriceText(c.text, c.negative, c.fine), c.expected) << c.text;

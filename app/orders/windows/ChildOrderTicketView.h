@@ -23,6 +23,9 @@ struct ChildParentFacts {
   std::string name{};
   std::string symbol{};
   std::string side{};
+  // The parent's order is a buy to cover (its side text with the cover
+  // reads "... COVER").
+  bool cover = false;
   std::string priceText{};
   std::string timeInForce{};
   std::string account{};

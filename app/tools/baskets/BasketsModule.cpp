@@ -9,7 +9,7 @@
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/DocumentTimerIds.h"
 #include "app/foundation/FoundationHost.h"
-#include "app/foundation/WindowsByKind.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/ApplierSlots.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
@@ -51,7 +51,7 @@ BasketsModule::~BasketsModule() { TearDown(); }
 ModuleDeclaration BasketsModule::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, FoundationHost, BranchOwnership, OrderUpdateSlots, RouterRole,
                               ApplierRole, OrderCommands, OrderCommandHost, AccountChecks, GroupIdBooks,
-                              GroupAccountsBook, OrderAppliers, ApplierSlots, CustomerChoices, WindowsByKind>(),
+                              GroupAccountsBook, OrderAppliers, ApplierSlots, CustomerChoices, WindowOpener>(),
           .optional = {},
           .offers = Interfaces<BasketsModule, BasketEngineSource, DayBasketsSource, BasketSends, BasketSendSource,
                                StreamingDeskSource>()};
@@ -61,7 +61,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   auto *commands = context.Find<OrderCommands>();
   auto *commandHost = context.Find<OrderCommandHost>();
-  m_windows = context.Find<WindowsByKind>();
+  m_windows = context.Find<WindowOpener>();
   QEL_ASSERT(m_send && commands && commandHost, return );
   m_sends.emplace(
       m_send->Host(), m_send->Transmission(), *commands, *commandHost,
@@ -96,7 +96,7 @@ void BasketsModule::MakeDeskStation(ModuleContext &context) {
   auto *router = context.Find<RouterRole>();
   auto *appliers = context.Find<ApplierRole>();
   auto *choices = context.Find<CustomerChoices>();
-  WindowsByKind *windows = m_windows;
+  WindowOpener *windows = m_windows;
   StreamingDeskStation &d = m_deskStation;
   d.branch = [send] { return send->Host().GetUserBranch(); };
   d.stationId = [send] { return send->Host().GetStationId(); };
@@ -295,7 +295,7 @@ void BasketsModule::InstallPorts(bool on) {
   }
   // The basket windows' dialogs are the window side's, found at each use:
   // the basket commands stay greyed while it offers none.
-  WindowsByKind *windows = m_windows;
+  WindowOpener *windows = m_windows;
   std::function<BasketDialogs *()> windowDialogs;
   if (on && windows)
     windowDialogs = [windows] { return windows->Find<BasketDialogs>(); };

@@ -44,7 +44,7 @@ class DocumentBaskets;
 class GroupIdBooks;
 class OrderUpdateSlots;
 class SendRole;
-class WindowsByKind;
+class WindowOpener;
 
 class BasketsModule final : public DocumentModule,
                             public BasketEngineSource,
@@ -122,7 +122,7 @@ private:
   std::unique_ptr<NeutralizeListSink> m_neutralizeLists;
   SendRole *m_send = nullptr;
   // The window port as the baskets open windows and find the windows' dialogs.
-  WindowsByKind *m_windows = nullptr;
+  WindowOpener *m_windows = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
   std::optional<BasketSends> m_sends;
   // The modules connected before this one; they outlive it.

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/foundation/StockOrderBarFill.h"
-#include "app/foundation/WindowsByKind.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/BasketCredit.h"
@@ -112,13 +112,14 @@ bool DocumentBasketOrderStation::IsEstablishingTrade(const std::string &account,
 
 bool DocumentBasketOrderStation::OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
                                                    const std::string &customer, const std::string &reference) {
-  WindowsByKind *windows = m_station.windows ? m_station.windows() : nullptr;
-  const bool opened =
-      windows &&
-      windows->OpenKind(
-          "StockOrderBar", "",
-          StockOrderBarFill{
-              .side = side, .symbol = symbol, .quantity = quantity, .account = customer, .reference = reference});
+  WindowOpener *windows = m_station.windows ? m_station.windows() : nullptr;
+  const bool opened = windows && windows
+                                     ->Open("StockOrderBar", {.input = StockOrderBarFill{.side = side,
+                                                                                         .symbol = symbol,
+                                                                                         .quantity = quantity,
+                                                                                         .account = customer,
+                                                                                         .reference = reference}})
+                                     .opened;
   if (!opened)
     BugOutLog(2, kBasketOrderStationSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
               side.c_str(), static_cast<long>(quantity), symbol.c_str());

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/foundation/NewOrderRequest.h"
-#include "app/foundation/WindowsByKind.h"
+#include "app/foundation/WindowOpener.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -171,16 +171,16 @@ void DocumentStreamingQuotesDeskHost::Unadvise(plat::WindowId window, Security &
 }
 
 void DocumentStreamingQuotesDeskHost::OpenStockPointNClick(const std::string &symbol) {
-  WindowsByKind *windows = Answer(m_station.windows);
-  if (!windows || !windows->OpenKind("PointNClick", symbol, {}))
+  WindowOpener *windows = Answer(m_station.windows);
+  if (!windows || !windows->Open("PointNClick", {.argument = symbol}).opened)
     BugOutLog(2, kStreamingDeskSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }
 
 void DocumentStreamingQuotesDeskHost::OpenTemplateManager(plat::WindowId parent) {
   (void)parent;
-  WindowsByKind *windows = Answer(m_station.windows);
-  if (!windows || !windows->OpenKind("StreamingQuoteManager", "", {}))
+  WindowOpener *windows = Answer(m_station.windows);
+  if (!windows || !windows->Open("StreamingQuoteManager", {}).opened)
     BugOutLog(2, kStreamingDeskSource, __LINE__, "CStreamingQuotesDlg::OnTemplates() no template manager opened");
 }
 

@@ -21,7 +21,7 @@ class ConditionalOrderManager;
 class DotOrder;
 class Securities;
 class StreamingQuoteHost;
-class WindowsByKind;
+class WindowOpener;
 
 // What the desk and the basket order box read of the document; an empty
 // member answers "none" (no routes, not connected, no rate...).
@@ -50,7 +50,7 @@ struct StreamingDeskStation {
   // The streaming quotes' own view of the station: the settings file and
   // the orders of an account's position (null before the register).
   std::function<StreamingQuoteHost *()> quoteHost;
-  std::function<WindowsByKind *()> windows;
+  std::function<WindowOpener *()> windows;
 };
 
 // The conditional orders' floating orders as the desk registers them. The

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
-#include "app/foundation/testing/FakeWindowsByKind.h"
+#include "app/foundation/testing/FakeWindowOpener.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/conditional/ConditionalOrder.h"
@@ -184,7 +184,7 @@ protected:
   StreamingDeskStation m_station;
   DocumentStreamingQuotesDeskHost m_host{m_station};
   FakeStreamingQuoteHost m_quotes;
-  FakeWindowsByKind m_windows;
+  FakeWindowOpener m_windows;
   std::vector<std::unique_ptr<OrderData>> m_records;
   std::vector<std::unique_ptr<DotOrderImpl>> m_orders;
 };
@@ -288,7 +288,7 @@ protected:
   BasketOrderStationParts m_parts;
   DocumentBasketOrderStation m_box{m_station, m_parts};
   ScriptedBatchCredit m_server;
-  FakeWindowsByKind m_windows;
+  FakeWindowOpener m_windows;
 };
 
 // The server check runs only while the server is up, with the account's own

@@ -597,6 +597,13 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
         logFailure("report");
         return false;
       }
+      // The corrected execution comes in as a fill: it takes shares off no
+      // more than a fill may.
+      if (m.lastQty < 0) {
+        BugOutLog(1, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix correction of %d refused for '%.*s'",
+                  m.lastQty, static_cast<int>(m.text.size()), m.text.data());
+        return false;
+      }
       // A correction replaces the execution it names: that execution goes
       // out as a bust, the corrected one comes in as a fill.
       order.AddExecution(adminRecord());

@@ -171,6 +171,13 @@ TEST_F(BookModelTest, ACorrectionReplacesTheExecutionItNames) {
   EXPECT_EQ(order.Order().GetExecutedQuantity(), 200);
   EXPECT_DOUBLE_EQ(order.Order().GetAveragePrice(), 10.5);
   EXPECT_TRUE(order.Execution(1)->busted);
+  // A correction to a negative quantity is no fill: refused, nothing changed
+  // (the named execution stays live).
+  Fill(31, 100, "13", "E3");
+  EXPECT_FALSE(
+      Send(Fix(Key(31), "35=\"8\" 39=\"1\" 150=\"G\" 54=\"1\" 55=\"IBM\" 32=\"-400\" 31=\"11\" 17=\"C2\" 19=\"E3\"")));
+  EXPECT_EQ(order.Order().GetExecutedQuantity(), 300);
+  EXPECT_FALSE(order.Execution(order.ExecutionCount() - 1)->busted);
 }
 
 TEST_F(BookModelTest, ReplaceChainCarriesTheQuantities) {

@@ -66,9 +66,12 @@ public:
   // --- CrossDesk
   bool IsCrossTracked(const std::string &crossKey) override;
   bool HaltCross(const std::string &crossKey) override;
-  // A station is a desk once the book router has spoken to it (the
-  // document makes the hidden book window then) or a book window is open.
-  bool HasDeskBook() override { return !m_tornDown && m_controller != nullptr && (m_bookSeen || m_windows); }
+  // A station is a desk once the book router has spoken to it (the program
+  // makes the hidden book window then) or while its book window exists. The
+  // windows' port alone makes no desk: the frame hands it to every station.
+  bool HasDeskBook() override {
+    return !m_tornDown && m_controller != nullptr && (m_bookSeen || (m_model && m_model->Display() != nullptr));
+  }
   void SendPrincipalOrRisklessCrossOrderAck(DotOrder &order, std::string_view messageText) override;
   bool AddReferringOrderToBookOrder(const std::string &name, DotOrder &order) override;
 

@@ -14,6 +14,21 @@ constexpr const char *kForeignChecksSource = "TradeInForeignCurrencyDisplay";
 
 } // namespace
 
+std::optional<ForeignOrderRefusal> CheckForeignLimitPrice(std::string &priceText) {
+  const auto refuse = [](const char *text) {
+    return std::optional<ForeignOrderRefusal>(ForeignOrderRefusal{text, ForeignOrderField::kPrice});
+  };
+  if (TrimmedCopy(priceText).empty())
+    return refuse("Missing Price.");
+  const std::string price = NormalizePriceText(priceText, false, false);
+  if (price.empty())
+    return refuse("Invalid Price.");
+  if (price == "MKT")
+    return refuse("Please enter a limit price.");
+  priceText = price;
+  return std::nullopt;
+}
+
 std::optional<ForeignOrderRefusal> CheckForeignCurrencyOrder(ForeignOrderEntry &entry,
                                                              const ForeignCurrencyConversion &conversion,
                                                              ForeignOrderStation &station,
@@ -45,14 +60,9 @@ std::optional<ForeignOrderRefusal> CheckForeignCurrencyOrder(ForeignOrderEntry &
     return refuse(*refusal, F::kSymbol, ForeignOrderBox::kError);
   if (entry.symbol.find(' ') != std::string::npos)
     return refuse("Symbol may not contain spaces", F::kSymbol);
-  if (TrimmedCopy(entry.priceText).empty())
-    return refuse("Missing Price.", F::kPrice);
-  const std::string price = NormalizePriceText(entry.priceText, false, false);
-  if (price.empty())
-    return refuse("Invalid Price.", F::kPrice);
-  if (price == "MKT")
-    return refuse("Please enter a limit price.", F::kPrice);
-  entry.priceText = price;
+  if (std::optional<ForeignOrderRefusal> refusal = CheckForeignLimitPrice(entry.priceText))
+    return refusal;
+  const std::string &price = entry.priceText;
   checked.convertedPrice = conversion.ConvertedPrice(price);
   if (checked.convertedPrice.empty())
     return refuse("Cannot convert limit price to currency of stock.", F::kPrice);

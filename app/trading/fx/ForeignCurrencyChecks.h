@@ -49,6 +49,10 @@ struct ForeignOrderChecked {
   int32_t hedgeQuantity = 0;
 };
 
+// The limit price alone, as typed: a limit, never a market price; the text
+// becomes its normalised form when it passes.
+std::optional<ForeignOrderRefusal> CheckForeignLimitPrice(std::string &priceText);
+
 std::optional<ForeignOrderRefusal> CheckForeignCurrencyOrder(ForeignOrderEntry &entry,
                                                              const ForeignCurrencyConversion &conversion,
                                                              ForeignOrderStation &station,

@@ -13,6 +13,7 @@
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
@@ -98,6 +99,22 @@ HotKeyMixin::HotKeyKeystroke HotKeyMixin::RunHotKeyKeystroke(int virtualKey, boo
   if (life.expired())
     result.outcome = HotKeyKeystroke::kGone;
   return result;
+}
+
+bool HotKeyMixin::TakeHotKeystroke(const plat::KeyMessage &message, const plat::CWndModel &window,
+                                   const std::function<int(const std::string &name)> &kindOf) {
+  // Only the key messages, key-down to the last of them.
+  constexpr uint32_t kHotKeyWmKeyLast = 0x0109;
+  if (message.message < plat::kWmKeyDown || message.message > kHotKeyWmKeyLast)
+    return false;
+  const HotKeyKeystroke ran = RunHotKeyKeystroke(message.virtual_key, message.ctrl, message.alt, message.shift);
+  if (ran.outcome == HotKeyKeystroke::kGone)
+    return true;
+  if (ran.outcome != HotKeyKeystroke::kRan)
+    return false;
+  if (!window.HasSurface())
+    return true;
+  return !ran.name.empty() && kindOf && kindOf(ran.name) == (m_bStockWindow ? 1 : 2);
 }
 
 void HotKeyMixin::OnHotKeyButton(const std::string &key) {

@@ -5,8 +5,14 @@
 // loader. It knows nothing of the window's controls: it reaches them
 // through the fourteen operations each host provides, in the order the
 // hosts declare them.
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace plat {
+class CWndModel;
+struct KeyMessage;
+} // namespace plat
 
 namespace qel {
 
@@ -32,6 +38,13 @@ public:
     std::string name{};
   };
   HotKeyKeystroke RunHotKeyKeystroke(int virtualKey, bool ctrl, bool alt, bool shift);
+  // The hot-key step of an order window's keyboard filter: a key message
+  // the shared table holds runs its command. True (the window takes the
+  // key) when the command closed the window, or when the document holds the
+  // key's name as a hot key of the window's own kind (kindOf: 1 stock, 2
+  // option, 0 none); any other key goes on to the dialog's own keys.
+  bool TakeHotKeystroke(const plat::KeyMessage &message, const plat::CWndModel &window,
+                        const std::function<int(const std::string &name)> &kindOf);
 
   // ---- What each host provides.
   virtual bool MayUseHotKeys() = 0;

@@ -1,5 +1,7 @@
 #include "app/trading/pnc/StockPncPanes.h"
 
+#include <ostream>
+
 #include "app/foundation/SettingsTable.h"
 
 namespace qel {
@@ -83,6 +85,23 @@ bool StockPncCanPlacePositionBeside(const std::string &mask, bool customQuantity
   if (mask.rfind("11", 0) == 0 && customQuantityShown && quickDestShown)
     return true;
   return mask.rfind("111", 0) == 0 && (customQuantityShown || quickDestShown);
+}
+
+void PrintTo(const StockPncRect &rect, std::ostream *os) {
+  *os << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
+}
+
+StockPncRect StockPncHotKeyDockPlace(const StockPncRect &window, const StockPncRect &dock, int side) {
+  const int width = dock.right - dock.left;
+  const int height = dock.bottom - dock.top;
+  int left = dock.left;
+  if (side == kStockPncDockRight)
+    left = window.right - 15;
+  else if (side == kStockPncDockLeft)
+    left = window.left + 15 - width;
+  else
+    return dock;
+  return {left, window.top, left + width, window.top + height};
 }
 
 std::vector<std::string> StockPncQuickEntries(const std::string &text, size_t most) {

@@ -6,6 +6,7 @@
 // panels.
 #include <array>
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,20 @@ std::array<int, 4> StockPncTnsColumnWidths(int tnsWidth, const StockPncTnsColumn
 
 // The position panel stands beside the quick panels (else under them).
 bool StockPncCanPlacePositionBeside(const std::string &mask, bool customQuantityShown, bool quickDestShown);
+
+// Where the hot-key dock stands beside its window (screen rectangles): on
+// the right side (4) its left edge 15 pixels inside the window's right
+// edge, on the left side (2) its right edge 15 pixels inside the window's
+// left edge, its top at the window's top and its size kept; any other side
+// leaves it where it is.
+struct StockPncRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const StockPncRect &) const = default;
+};
+void PrintTo(const StockPncRect &rect, std::ostream *os);
+constexpr int kStockPncDockLeft = 2;
+constexpr int kStockPncDockRight = 4;
+StockPncRect StockPncHotKeyDockPlace(const StockPncRect &window, const StockPncRect &dock, int side);
 
 // The entries of "CustomQuantity" (three at most) or "QuickDestList" (five):
 // trailing blanks dropped, each entry up to the next '|', at most 31

@@ -68,6 +68,23 @@ TEST(StockPncPanesTest, PositionPanelBesideTheQuickPanels) {
     EXPECT_EQ(StockPncCanPlacePositionBeside(c.mask, c.custom, c.quick), c.beside) << c.mask << c.custom << c.quick;
 }
 
+TEST(StockPncPanesTest, HotKeyDockBesideTheWindow) {
+  const StockPncRect window{100, 50, 700, 550};
+  const StockPncRect dock{0, 0, 80, 300};
+  struct Case {
+    int side;
+    StockPncRect placed;
+  };
+  const std::vector<Case> cases = {
+      {kStockPncDockRight, {685, 50, 765, 350}}, // 15 pixels over the right edge
+      {kStockPncDockLeft, {35, 50, 115, 350}},   // 15 pixels over the left edge
+      {0, dock},                                 // no side: it stays
+      {8, dock},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(StockPncHotKeyDockPlace(window, dock, c.side), c.placed) << c.side;
+}
+
 TEST(StockPncPanesTest, QuickPanelEntries) {
   using Entries = std::vector<std::string>;
   EXPECT_EQ(StockPncQuickEntries("500|1000|2500|", 3), (Entries{"500", "1000", "2500"}));

@@ -15,6 +15,11 @@ namespace {
 // A value past the window keys is refused (logged) and the default stands.
 constexpr NumberSettingRow kStockPncExpireRow = NumberRow("PointNClick", "Expire", "10", 0, kStockPncMaxWindows);
 constexpr TextSettingRow kStockPncDefaultFormatRow = TextRow("PointNClick", "DefaultFormat", "1100");
+constexpr NumberSettingRow kStockPncAbbrevRow = FlagRow("PointNClick", "AbbrevQuoteLine", "0", WriteBack::kFlag);
+constexpr NumberSettingRow kStockPncAbbrevReloadRow = FlagRow("PointNClick", "AbbrevQuoteLine", "0");
+constexpr NumberSettingRow kStockPncQuoteLineVersionRow =
+    NumberRow("PointNClick", "QuoteLineVersion", "1", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max(), WriteBack::kValue);
 constexpr NumberSettingRow kStockPncDepthRow = NumberRow("PointNClick", "DepthOfMarket", "10", 0, 10000);
 constexpr NumberSettingRow StockPncBookRow(const char *section, const char *key) {
   return NumberRow(section, key, "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
@@ -64,6 +69,12 @@ std::string StockPncPanelMask(const std::string &mask, bool linkedToMaster) {
     result = kStockPncPlainMask;
   return result;
 }
+
+StockPncQuoteLineChoice ReadStockPncQuoteLineChoice() {
+  return {.abbreviated = ReadSetting(kStockPncAbbrevRow) != 0, .version = ReadSetting(kStockPncQuoteLineVersionRow)};
+}
+
+bool ReadStockPncAbbrevQuoteLine() { return ReadSetting(kStockPncAbbrevReloadRow) != 0; }
 
 StockPncAvailableBooks ReadStockPncAvailableBooks(bool foreignSymbol) {
   StockPncAvailableBooks b;

@@ -2,6 +2,7 @@
 // What the stock point-and-click windows share without a window: the slot
 // keys their lines are saved under, how many may be open, the panel mask a
 // new window starts with, and the day's hit-bid/take-offer sweep ids.
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,6 +33,18 @@ constexpr const char *kStockPncTooManyWindows = "Maximum number of Point-n-Click
 // value not four characters long becoming "1100"); a window linked to a
 // master order never starts with all four panels ("1111" gives "1100").
 std::string StockPncPanelMask(const std::string &mask, bool linkedToMaster);
+
+// The quote line a window is made with: "PointNClick"/"AbbrevQuoteLine"
+// (written back as 0 or 1) and "QuoteLineVersion" (written back as read; a
+// value that is no whole number is refused, logged, and 1 stands).
+struct StockPncQuoteLineChoice {
+  bool abbreviated = false;
+  int32_t version = 1;
+  bool operator==(const StockPncQuoteLineChoice &) const = default;
+};
+StockPncQuoteLineChoice ReadStockPncQuoteLineChoice();
+// "AbbrevQuoteLine" again, as the settings reload reads it (not written).
+bool ReadStockPncAbbrevQuoteLine();
 
 // The books the station's entitlements make available ("Rir"/
 // "ShowPointNClick" and the "PointNClick" book keys; a value above 0 is

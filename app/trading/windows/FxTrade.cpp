@@ -182,6 +182,9 @@ CFxTrade::CFxTrade(plat::WindowServices &services, FxTradeView &view, CFxTradeVe
     : CDialogModel(services, Template()), m_view(view), m_windows(windows), m_key(std::move(key)),
       m_pair(std::move(pair)), m_position(position), m_quantitySpin(services) {
   m_quantitySpin.SetLeadingDigitStep(true);
+  // A step can cross into the other size tier: its quotes at once, not at
+  // the box's loss of the focus.
+  m_quantitySpin.SetOnStepped([this] { SubscribeQuote(); });
   OnCommand(
       kPair, [this] { OnPairChanged(); }, plat::kCbnSelChange);
   OnCommand(

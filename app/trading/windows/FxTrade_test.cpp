@@ -302,6 +302,35 @@ TEST_F(FxTradeTest, TheQuantitySpinStepsTheLeadingDigit) {
   EXPECT_EQ(s.GetText(CFxTrade::kQuantity), "2500.49");
 }
 
+// A step across the size tiers' line subscribes the other tier at once,
+// with the focus still in the quantity box; a step that changes nothing
+// keeps the subscription.
+TEST_F(FxTradeTest, AQuantityStepAcrossTheTiersSubscribesTheOtherTierAtOnce) {
+  view.mids["EUR/USD"] = 1.1;
+  CFxTrade *window = Open("EUR/USD");
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*window);
+  s.SetText(CFxTrade::kQuantity, "1000000");
+  s.LeaveFocus(CFxTrade::kQuantity);
+  ASSERT_EQ(window->SubscribedSymbol(), "EUR/USD_Q5");
+  const struct {
+    bool up;
+    const char *quantity;
+    const char *symbol;
+  } steps[] = {{true, "2000000", "EUR/USD_Q6"}, {false, "1000000", "EUR/USD_Q5"}, {true, "2000000", "EUR/USD_Q6"}};
+  for (const auto &step : steps) {
+    s.Spin(CFxTrade::kQuantitySpin, step.up);
+    EXPECT_EQ(s.GetText(CFxTrade::kQuantity), step.quantity);
+    EXPECT_EQ(s.GetFocus(), CFxTrade::kQuantity);
+    EXPECT_EQ(window->SubscribedSymbol(), step.symbol) << step.quantity;
+    EXPECT_EQ(view.listening, std::set<std::string>{step.symbol});
+  }
+  s.SetText(CFxTrade::kQuantity, "abc");
+  s.Spin(CFxTrade::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(CFxTrade::kQuantity), "abc") << "no amount: no step";
+  EXPECT_EQ(window->SubscribedSymbol(), "EUR/USD_Q6");
+}
+
 TEST_F(FxTradeTest, TicksFollowTheSidesPrices) {
   Quote("EUR/USD_Q5", 1.2345, 1.2350, 1.2344, 1.2351);
   CFxTrade *window = Open("EUR/USD");

@@ -117,6 +117,14 @@ void OptionChainListSource::OnPageShown(int top, int rowsPerPage) {
     m_pageListener(top, rowsPerPage);
 }
 
+void OptionChainListSource::OnCellPress(int row, int column, bool left, unsigned keys) {
+  if (!left && m_rightClickListener && m_model.Rows().At(row)) {
+    m_rightClickListener(row, column);
+    return;
+  }
+  plat::ListSource::OnCellPress(row, column, left, keys);
+}
+
 void OptionChainListSource::OnRowDoubleClick(int row, int column, bool) {
   if (m_cellListener && m_model.Rows().At(row))
     m_cellListener(row, column);

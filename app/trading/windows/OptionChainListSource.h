@@ -38,6 +38,8 @@ public:
   void SetPageListener(std::function<void(int, int)> listener) { m_pageListener = std::move(listener); }
   // Told of a double click on a cell: (row, column).
   void SetCellListener(std::function<void(int, int)> listener) { m_cellListener = std::move(listener); }
+  // Told of a right-button press on a cell: (row, column).
+  void SetRightClickListener(std::function<void(int, int)> listener) { m_rightClickListener = std::move(listener); }
   // The rows changed: the viewers show them again.
   void Changed() { NotifyReset(); }
   int PageTop() const { return m_pageTop; }
@@ -50,6 +52,7 @@ public:
   plat::ListHeaderLook HeaderLook() const override;
   void OnPageShown(int top, int rowsPerPage) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
+  void OnCellPress(int row, int column, bool left, unsigned keys) override;
 
 private:
   const OptionChainModel &m_model;
@@ -58,6 +61,7 @@ private:
   std::array<plat::ColorRef, 12> m_colours{};
   std::function<void(int, int)> m_pageListener;
   std::function<void(int, int)> m_cellListener;
+  std::function<void(int, int)> m_rightClickListener;
   int m_pageTop = 0;
   int m_rowsPerPage = 0;
 };

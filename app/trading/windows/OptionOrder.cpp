@@ -696,18 +696,8 @@ bool COptionOrder::SendHotKeyOrder(const std::string &key) { return m_view.SendH
 
 bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, const plat::KeyMessage &message,
                             const plat::CWndModel &model) {
-  constexpr uint32_t kOptionOrderWmKeyLast = 0x0109;
-  if (message.message < plat::kWmKeyDown || message.message > kOptionOrderWmKeyLast)
-    return false;
-  const HotKeyMixin::HotKeyKeystroke ran =
-      window.RunHotKeyKeystroke(message.virtual_key, message.ctrl, message.alt, message.shift);
-  if (ran.outcome == HotKeyMixin::HotKeyKeystroke::kGone)
-    return true;
-  if (ran.outcome != HotKeyMixin::HotKeyKeystroke::kRan)
-    return false;
-  if (!model.HasSurface())
-    return true;
-  return !ran.name.empty() && view.IsOptionHotKey(ran.name);
+  return window.TakeHotKeystroke(message, model,
+                                 [&view](const std::string &name) { return view.IsOptionHotKey(name) ? 2 : 0; });
 }
 
 bool COptionOrder::PreTranslateMessage(const plat::KeyMessage &message) {

@@ -7,6 +7,7 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -121,8 +122,10 @@ OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, c
 COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view,
                                        COptionPointNClickVector &set, OptionPointNClickSetup setup,
                                        OptionOrderTicketView *orders)
-    : CMagDialog(services, Template()), m_view(view), m_set(&set), m_orders(orders ? orders : set.Orders()),
-      m_sweeps(set.Sweeps()), m_setup(std::move(setup)) {
+    : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
+      m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
+      m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
+      m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -135,6 +138,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_exchangeSource->SetShowLast(m_setup.last);
   m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
   m_chainSource->SetCellListener([this](int row, int column) { FillTicketFromChainCell(row, column, false); });
+  m_chainSource->SetRightClickListener([this](int row, int column) { OnRClickOptionList(row, column); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnQuoteChange();
@@ -151,8 +155,30 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       RebuildOptionList(true);
     });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
-  OnCommand(kBuy, [this] { SetTicketSide('1'); });
-  OnCommand(kSell, [this] { SetTicketSide('2'); });
+  OnCommand(kBuy, [this] {
+    SetTicketSide('1');
+    UpdateSellStockShort();
+  });
+  OnCommand(kSell, [this] {
+    SetTicketSide('2');
+    UpdateSellStockShort();
+  });
+  OnCommand(kTradeDeltaNeutral, [this] { UpdateSellStockShort(); });
+  OnCommand(kTimeAndSales, [this] { OnTimeAndSales(); });
+  OnCommand(kCmdCrossOrder, [this] { OnCrossOrder(); });
+  OnCommand(kCmdOrderOnTheStreet, [this] { OnOrderOnTheStreet(); });
+  for (int watch = 1; watch <= 15; ++watch)
+    OnCommand(kCmdAddToQuoteWatchBase + watch, [this, watch] { OnAddToQuoteWatch(watch); });
+  for (const int id : {kCmdImpliedVolAndDelta, kCmdOpenInterest, kCmdVolume, kCmdPosition, kCmdVolTheoPriceDelta,
+                       kCmdPositionSummary, kCmdConvRevPrice, kCmdConvRevSize})
+    OnCommand(id, [this, id] { OnColumnGroupCommand(id); });
+  OnCommand(kCmdLaunchLite, [this] { OnLaunchLite(); });
+  OnCommand(kCmdPriceAlertsManager, [this] {
+    if (m_launches)
+      m_launches->OpenPriceAlertsManager();
+  });
+  OnCommand(kCmdCreateAlert, [this] { OnCreateAlert(); });
+  OnCommand(kCmdDeleteAlert, [this] { OnDeleteAlert(); });
   OnCommand(kSend, [this] { OnButtonSendOrder(); });
   OnCommand(kHitBid, [this] { OnHitBidTakeOffer(SweepSide::kHitBid); });
   OnCommand(kTakeOffer, [this] { OnHitBidTakeOffer(SweepSide::kTakeOffer); });
@@ -161,6 +187,9 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     ResetHitBidTakeOffer();
   });
   OnCommand(kResetSweep, [this] { ResetHitBidTakeOffer(); });
+  // The shared hot-key commands load or send the key's stored order.
+  for (const HotKeyCommand &command : HotKeyAccelerators())
+    OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
   OnCommand(kBidOfferForBalance, [this] { OnSweepCheck(kBidOfferForBalance); });
   OnCommand(kUpdateMaxContracts, [this] { OnSweepCheck(kUpdateMaxContracts); });
   // Covered and Uncovered: a click checks one and unchecks the other, a
@@ -224,8 +253,8 @@ bool COptionPointNClick::OnInitDialog() {
   }
   if (s.SelectString(kRoute, "DEFAULT") < 0 || s.GetText(kRoute) != "DEFAULT")
     s.AddString(kRoute, "DEFAULT");
-  // The delta-neutral trade is not offered from this window yet.
-  s.Enable(kTradeDeltaNeutral, false);
+  // The delta-neutral trade needs its station.
+  s.Enable(kTradeDeltaNeutral, m_deltaNeutral != nullptr);
   OnClear();
   s.Show(kResetSweep, false);
   ResetHitBidTakeOffer();
@@ -427,6 +456,7 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   const OptionChainRow *chainRow = m_model->Rows().At(row);
   if (!chainRow || !HasSurface())
     return;
+  ClearLinkToMasterOrder();
   ResetHitBidTakeOffer();
   plat::ControlSurface &s = Surface();
   struct Pick {
@@ -488,6 +518,7 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   m_model->ClearExchangeRows();
   m_model->KeepSelected(m_series);
   RebuildOptionList(false);
+  UpdateSellStockShort();
 }
 
 void COptionPointNClick::BuildSeriesIndex() {
@@ -527,6 +558,51 @@ bool COptionPointNClick::StepExpiry(int direction) {
   return true;
 }
 
+void COptionPointNClick::OnColumnGroupCommand(int id) {
+  OptionChainColumnSet &c = m_setup.columns;
+  switch (id) {
+  case kCmdImpliedVolAndDelta:
+    c.impliedVolAndDelta = !c.impliedVolAndDelta;
+    break;
+  case kCmdOpenInterest:
+    c.openInterest = !c.openInterest;
+    break;
+  case kCmdVolume:
+    c.volume = !c.volume;
+    break;
+  case kCmdPosition:
+    c.position = !c.position;
+    break;
+  case kCmdVolTheoPriceDelta:
+    c.volTheoPriceDelta = !c.volTheoPriceDelta;
+    if (c.volTheoPriceDelta && HasSurface() && TrimOptionOrderText(Surface().GetText(kAccount)).empty())
+      MessageBox("You must have a customer selected to display volatility, theoretical price, and delta.", "",
+                 plat::kMbOk);
+    break;
+  case kCmdPositionSummary:
+    m_setup.positionSummary = !m_setup.positionSummary;
+    break;
+  case kCmdConvRevPrice:
+    c.conversionPrice = !c.conversionPrice;
+    if (!c.conversionPrice)
+      c.conversionSize = false;
+    break;
+  case kCmdConvRevSize:
+    if (!c.conversionPrice)
+      return;
+    c.conversionSize = !c.conversionSize;
+    break;
+  default:
+    return;
+  }
+  if (HasSurface()) {
+    const plat::Size client = Surface().GetClientSize();
+    LayoutPanes(client.cx, client.cy);
+  }
+  SaveWindowSettings();
+  RebuildOptionList(false);
+}
+
 void COptionPointNClick::SetBestDisplay(bool best) {
   m_setup.best = best;
   m_model->Settings().bestOnly = best;
@@ -564,6 +640,12 @@ void COptionPointNClick::SetReuseWindow(bool on) {
     Surface().SetCheck(kReuse, on ? 1 : 0);
   if (m_set)
     m_set->SetReuseWindow(this, on);
+}
+
+void COptionPointNClick::SetLinkedId(const std::string &linkedId) {
+  m_setup.linkedId = linkedId;
+  RebuildOptionList(false);
+  SaveWindowSettings();
 }
 
 void COptionPointNClick::ReloadRowColours() {
@@ -815,6 +897,26 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
     auto window = std::make_unique<COptionPointNClick>(
         context.services, *view, *set, OptionPointNClickSetupFromEntry(request.argument, *entry), orders);
     return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
+  }
+  if (const OptionPointNClickPrefill *prefill = std::any_cast<OptionPointNClickPrefill>(&request.input)) {
+    COptionPointNClick *window = set->ReuseWindow();
+    if (window) {
+      window->EnterSymbol(prefill->underlying);
+    } else {
+      const std::string key = set->GetFreeWindowKey();
+      if (key.empty())
+        return {.opened = false, .code = kOptionPointNClickNoFreeSlot, .output = {}};
+      OptionPointNClickSetup setup;
+      setup.key = key;
+      setup.symbol = prefill->underlying;
+      window = set->OpenWindow(
+          std::make_unique<COptionPointNClick>(context.services, *view, *set, std::move(setup), orders));
+      if (!window)
+        return {};
+    }
+    window->PrefillOrder(prefill->optionSymbol, prefill->side, prefill->quantity, prefill->account);
+    window->ShowWindow(plat::kSwShowNormal);
+    return {.opened = true, .code = 0, .output = {}};
   }
   const std::string &symbol = request.argument;
   if (!symbol.empty() && !IsValidPointNClickSymbol(symbol))

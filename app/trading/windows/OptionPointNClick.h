@@ -22,6 +22,7 @@
 
 #include "app/foundation/KtwCustomer.h"
 #include "app/foundation/windows/MagDialog.h"
+#include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/options/OptionChainTicket.h"
 #include "app/trading/options/OptionSeriesIndex.h"
@@ -35,7 +36,10 @@
 namespace qel {
 
 class ExpiryClassification;
+class NewOrderRequest;
 class OptionOrderTicketView;
+class SpreadQuoteWatchView;
+class StockPncMasterView;
 class WindowKinds;
 class COptionPointNClickVector;
 
@@ -76,6 +80,53 @@ public:
   // switches off), resolved for the underlying as an option order; empty
   // when none.
   virtual std::string RouteForExchange(const std::string &letter, const std::string &underlying) = 0;
+  // True, after the station has reported the refusal, while the credit-limit
+  // server is required and down and the branch is no house desk branch.
+  virtual bool RefuseWithoutCreditServer() = 0;
+};
+
+// The underlying's stock as a delta-neutral trade prices it.
+struct OptionDeltaNeutralStock {
+  std::string symbol{};
+  double bid = 0;
+  double ask = 0;
+  double last = 0;
+};
+
+// What a delta-neutral trade asks of the station beyond the send path.
+class OptionPointNClickDeltaNeutral {
+public:
+  virtual ~OptionPointNClickDeltaNeutral() = default;
+  // None without the underlying's security.
+  virtual std::optional<OptionDeltaNeutralStock> UnderlyingStock(const std::string &underlying) = 0;
+  // The option's delta at the volatility that prices it at the price, at
+  // the row's underlying price, strike and expiry; 0 without the
+  // underlying's rates and dividends or a model.
+  virtual double OptionDelta(const OptionChainRow &row, bool call, double price) = 0;
+  // Registers the conditional stock order that follows the option's fills;
+  // its key, empty when none was made.
+  virtual std::string AddDeltaNeutral(const NewOrderRequest &stock, const std::string &optionSymbol) = 0;
+};
+
+// The windows the chain hands its selected option to: time and sales, the
+// one-series ladder and the price alerts.
+class OptionPointNClickLaunches {
+public:
+  virtual ~OptionPointNClickLaunches() = default;
+  virtual void OpenTimeAndSales(const std::string &optionSymbol) = 0;
+  // The option cross ticket showing the symbol.
+  virtual void OpenCross(const std::string &optionSymbol) = 0;
+  // The option order-on-the-street booking of a series text
+  // ("IBM 20MAR26 100") with its "CALL" or "PUT".
+  virtual void OpenOrderOnTheStreet(const std::string &series, const std::string &callPut) = 0;
+  // The ladder on the series (optionBase: the symbol up to its first "_");
+  // false when none opened (the ladder has said why).
+  virtual bool OpenLadder(const std::string &underlying, const std::string &optionBase,
+                          const std::string &optionSymbol) = 0;
+  virtual void OpenPriceAlertsManager() = 0;
+  virtual void EditPriceAlert(const std::string &symbol) = 0;
+  virtual bool HasPriceAlert(const std::string &symbol) = 0;
+  virtual void DeletePriceAlerts(const std::string &symbol) = 0;
 };
 
 // A child order of a sweep as the router last reported it (the station's
@@ -112,7 +163,33 @@ struct OptionTicketLoad {
   int32_t quantity = 0;
   std::string priceText{};
   std::string account{};
+  // The order's destination (its route name in the ticket is the first
+  // whose destination it is; empty: the ticket's route stays), its time in
+  // force word, open/close letter, coverage, branch and whether it ignores
+  // away markets (its "Z" item holds 'E').
+  std::string destination{};
+  std::string tif{};
+  char openClose = 0;
+  bool covered = false;
+  bool uncovered = false;
+  bool ignoreAway = false;
+  std::string branch{};
+  // A worked order: the document's branch and default option customer.
+  bool work = false;
 };
+
+// A closing order prefilled from a position (the P/L windows): the series,
+// the closing side ("Buy" or "Sell"), the contracts and the account. The
+// kind's answer when no window slot is free: not opened, code
+// kOptionPointNClickNoFreeSlot, and no box (the asker says it).
+struct OptionPointNClickPrefill {
+  std::string underlying{};
+  std::string optionSymbol{};
+  std::string side{};
+  int32_t quantity = 0;
+  std::string account{};
+};
+inline constexpr int kOptionPointNClickNoFreeSlot = -2;
 
 struct OptionPointNClickSetup {
   std::string key{};
@@ -133,7 +210,7 @@ struct OptionPointNClickSetup {
 // by month; a range of 0 takes "DefaultRange").
 OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, const OptionPointNClickEntry &entry);
 
-class COptionPointNClick final : public CMagDialog {
+class COptionPointNClick final : public CMagDialog, public HotKeyMixin {
 public:
   enum : int {
     kIdd = 188,
@@ -201,6 +278,28 @@ public:
     kClear = 1924,
     kTradeDeltaNeutral = 2628,
     kSellStockShort = 2630,
+    kTimeAndSales = 2423,
+    kCmdLaunchLite = 21102,
+    kCmdPriceAlertsManager = 21245,
+    kCmdCreateAlert = 21246,
+    kCmdDeleteAlert = 21247,
+    kCmdSpreadOptionBuyLeg = 20351,
+    kCmdSpreadOptionSellLeg = 20352,
+    kCmdSpreadStockBuyLeg = 20353,
+    kCmdSpreadStockSellLeg = 20354,
+    kCmdSpreadStockShortLeg = 20355,
+    kCmdSpreadStockShortExemptLeg = 20356,
+    kCmdCrossOrder = 20400,
+    kCmdOrderOnTheStreet = 20469,
+    kCmdAddToQuoteWatchBase = 21009, // + 1 to 15
+    kCmdImpliedVolAndDelta = 20215,
+    kCmdOpenInterest = 20382,
+    kCmdVolume = 20383,
+    kCmdPosition = 20431,
+    kCmdVolTheoPriceDelta = 20411,
+    kCmdPositionSummary = 20421,
+    kCmdConvRevPrice = 20522,
+    kCmdConvRevSize = 20523,
   };
   // The time-in-force words of the option tickets.
   static constexpr int kTifList = 4;
@@ -251,11 +350,18 @@ public:
   void FillTicketFromChainCell(int row, int column, bool reversed);
   // The rows in view moved: the options near them stay subscribed.
   void SubscribeVisibleRows();
+  // A column group of the Settings menu switched; the chain is laid out
+  // again and the line saved. "Rev / Conv Size" goes with "Rev / Conv
+  // Price": off with it, and not offered without it.
+  void OnColumnGroupCommand(int id);
   void SetBestDisplay(bool best);
   void SetShowLast(bool show);
   void SetSortOrder(OptionChainSort sort);
   void SetRange(int up, int down);
   void SetReuseWindow(bool on);
+  // The stock window's link key this window is the companion of; the
+  // caption shows it.
+  void SetLinkedId(const std::string &linkedId);
   // The colour scheme changed: the rows take their colours again.
   void ReloadRowColours();
   void SelectAccount(const std::string &account);
@@ -287,11 +393,64 @@ public:
   int32_t SweepExecuted() const { return m_sweepExecuted; }
   // The ticket's side: '1' buy, '2' sell, anything else none.
   void SetTicketSide(char side);
+  // "Sell Stock Short" is offered while a delta-neutral trade would sell
+  // the stock (a call bought or a put sold); it starts unchecked.
+  void UpdateSellStockShort();
+  // Send with "Trade Delta Neutral": the conditional stock leg registered,
+  // then the option order (its key in the "CO" item); false when nothing
+  // went out.
+  bool TradeDeltaNeutral(NewOrderRequest &option);
   // The ticket takes the order's series, side, quantity, price and account.
   void LoadOrder(const OptionTicketLoad &load);
+  // A closing order: the series selected, bought at its best ask (a side
+  // beginning "B") or sold at its best bid, "Close" checked; only while the
+  // option quotes are up.
+  void PrefillOrder(const std::string &optionSymbol, const std::string &side, int32_t quantity,
+                    const std::string &account);
   // The controls that follow the route and the time in force.
   void OnSelChangeRoute();
   void OnSelChangeTif();
+
+  // The master-order link (the master by its key): while linked the ticket
+  // and the sweeps send children of the master, held to its side, account,
+  // branch and terms and capped by what it has free. A master that is gone
+  // has nothing free.
+  void SetLinkToMasterOrder(const std::string &masterKey);
+  void ClearLinkToMasterOrder();
+  const std::string &LinkedMaster() const { return m_masterKey; }
+
+  // Launches of the selected option: its time and sales (an option symbol
+  // only), the one-series ladder, and its price alerts.
+  // A right click on a chain cell other than the series: the ticket filled
+  // reversed, then the cell's menu (spread legs, cross, order on the
+  // street, the named quote watches, the ladder).
+  void OnRClickOptionList(int row, int column);
+  void OnTimeAndSales();
+  void OnCrossOrder();
+  void OnOrderOnTheStreet();
+  // Saved quote watch n (1..15) takes the selected option.
+  void OnAddToQuoteWatch(int watch);
+  void OnLaunchLite();
+  void OnCreateAlert();
+  void OnDeleteAlert();
+
+  // The order-window operations the shared hot keys drive.
+  bool MayUseHotKeys() override;
+  void SetHotKeySide(int side) override;
+  void SetHotKeyQuantity(int quantity) override;
+  void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
+  const Security *GetHotKeySecurity() override;
+  void SetHotKeyPrice(const std::string &price) override;
+  void SetHotKeyOB(bool) override {}
+  void SetHotKeyRoute(const std::string &route) override;
+  void SetHotKeyStrategy(const std::string &) override {}
+  void SetHotKeyAccount(const std::string &account) override;
+  void SetHotKeyTimeInForce(const std::string &tif) override;
+  void SetHotKeyCustomerExtra(const std::string &extra) override;
+  void SetHotKeyOpenClose(char letter) override;
+  bool SendHotKeyOrder(const std::string &key) override;
+  void ShowHotKeyError(const std::string &text, const std::string &caption) override;
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
   // The line as it stands now, written when it changed.
   OptionPointNClickEntry LayoutEntry() const;
@@ -326,11 +485,24 @@ private:
   void OnSweepCheck(int id);
   // Step 4 of the follow-up: the totals shown and a complete sweep closed.
   void CheckSweepComplete();
+  // The linked master's free quantity; none when not linked.
+  std::optional<int32_t> MasterFree() const;
+  // After a child of the master: the quantity and Max Contracts offered
+  // again from what the master has free.
+  void ApplyMasterQuantities();
+  // A child of the linked master from a filled order request; extra: the
+  // items it carries beyond the master's own and its sweep id.
+  bool SendMasterChild(NewOrderRequest &request, const std::string &priceText, bool ignoreAway,
+                       const std::string &groupId, const std::string &extra);
 
   OptionPointNClickView &m_view;
   COptionPointNClickVector *m_set;
   OptionOrderTicketView *m_orders;
   OptionPointNClickSweeps *m_sweeps;
+  StockPncMasterView *m_masters;
+  OptionPointNClickDeltaNeutral *m_deltaNeutral;
+  OptionPointNClickLaunches *m_launches;
+  SpreadQuoteWatchView *m_quoteWatches;
   CTIFComboBox m_tif{kTifList};
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
@@ -368,6 +540,11 @@ private:
   int32_t m_sweepTarget = 0;   // tracked: Max Contracts when the id was taken
   int32_t m_sweepExecuted = 0; // executed by the finished sweeps of the target
   bool m_sweepActive = false;  // children are being sent
+  // The linked master's key and side; empty when not linked.
+  std::string m_masterKey{};
+  std::string m_masterSide{};
+  // Clear runs the unlink, which runs Clear.
+  bool m_clearingLink = false;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
 };
@@ -415,6 +592,18 @@ public:
   OptionOrderTicketView *Orders() const { return m_orders; }
   void SetSweeps(OptionPointNClickSweeps *sweeps) { m_sweeps = sweeps; }
   OptionPointNClickSweeps *Sweeps() const { return m_sweeps; }
+  // The windows the chain launches (not owned; none: nothing opens).
+  void SetLaunches(OptionPointNClickLaunches *launches) { m_launches = launches; }
+  OptionPointNClickLaunches *Launches() const { return m_launches; }
+  // The saved quote watches the selected option is added to (not owned).
+  void SetQuoteWatches(SpreadQuoteWatchView *watches) { m_quoteWatches = watches; }
+  SpreadQuoteWatchView *QuoteWatches() const { return m_quoteWatches; }
+  // The delta-neutral trade's station (not owned; none: not offered).
+  void SetDeltaNeutral(OptionPointNClickDeltaNeutral *deltaNeutral) { m_deltaNeutral = deltaNeutral; }
+  OptionPointNClickDeltaNeutral *DeltaNeutral() const { return m_deltaNeutral; }
+  // The master orders the windows link to (not owned; none: no link).
+  void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
+  StockPncMasterView *Masters() const { return m_masters; }
 
 private:
   std::vector<COptionPointNClick *> m_windows{};
@@ -422,6 +611,10 @@ private:
   OptionChainThrottle m_throttle;
   OptionOrderTicketView *m_orders = nullptr;
   OptionPointNClickSweeps *m_sweeps = nullptr;
+  StockPncMasterView *m_masters = nullptr;
+  OptionPointNClickDeltaNeutral *m_deltaNeutral = nullptr;
+  OptionPointNClickLaunches *m_launches = nullptr;
+  SpreadQuoteWatchView *m_quoteWatches = nullptr;
   std::set<std::string> m_countWarned{};
 };
 

@@ -1,12 +1,17 @@
 #include "app/trading/windows/OptionPointNClickLite.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
+#include "app/trading/hotkeys/HotKeySettings.h"
+#include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -262,7 +267,30 @@ void COptionPointNClickLite::ReloadHotKeyButtons() {
     s.Show(button.controlId, button.visible);
   }
   LayoutHotKeyButtons(shown);
+  // A button's tip is the one-line description of its key's stored order, as
+  // the loader reads it.
+  const auto describe = [](const std::string &key) -> std::optional<std::string> {
+    std::optional<NewOrderRequest> stored = ReadHotKeyRecord(key);
+    if (!stored)
+      return std::nullopt;
+    return FormatOrderDescription(*stored, HotKeyTypeFromText(dov::GetIniString(kHotKeyTypeSection, key, "")));
+  };
+  for (const auto &[control, text] : m_hotKeyButtons.UpdateToolTips(describe))
+    s.SetToolTip(control, text);
   s.Invalidate();
+}
+
+void COptionPointNClickLite::AddRoute(const std::string &route) {
+  if (route.empty() || !HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  bool listed = false;
+  for (int i = 0; i < s.GetCount(kDestination) && !listed; ++i)
+    listed = s.GetItemText(kDestination, i) == route;
+  if (!listed)
+    s.AddString(kDestination, route);
+  if (s.GetCurSel(kDestination) < 0)
+    s.SelectString(kDestination, "DEFAULT");
 }
 
 void COptionPointNClickLite::LayoutHotKeyButtons(const std::map<int, const HotKeyButton *> &shown) {
@@ -872,6 +900,11 @@ void COptionPointNClickLiteSet::RebuildForAccount(const std::string &account) {
   for (COptionPointNClickLite *w : std::vector<COptionPointNClickLite *>(m_windows))
     if (TrimOptionOrderText(w->AccountText()) == account)
       w->BuildLadder();
+}
+
+void COptionPointNClickLiteSet::AddRoute(const std::string &route) {
+  for (COptionPointNClickLite *w : m_windows)
+    w->AddRoute(route);
 }
 
 void COptionPointNClickLiteSet::ReloadHotKeyButtons() {

@@ -188,6 +188,9 @@ public:
   // Loads the row of buttons again and lays out the shown ones.
   void ReloadHotKeyButtons();
   const HotKeyButtonSet &HotKeyButtons() const { return m_hotKeyButtons; }
+  // A route the station learnt joins the destinations when missing; a box
+  // with nothing chosen then shows "DEFAULT".
+  void AddRoute(const std::string &route);
 
   // The order-window operations of the hot keys.
   bool MayUseHotKeys() override { return true; }
@@ -288,6 +291,7 @@ public:
   int CountWindowsForSymbol(const std::string &symbol) const;
   void RefreshAll();
   void RebuildForAccount(const std::string &account);
+  void AddRoute(const std::string &route);
   // After the hot-key button settings changed: every open ladder's row.
   void ReloadHotKeyButtons();
   void Remove(COptionPointNClickLite *window);

@@ -291,6 +291,7 @@ TEST_F(OptionPointNClickLiteTest, HotKeyButtonsShowByNumberAndSendOrLoadForTheSe
   buy.SetQuantity(10);
   ASSERT_TRUE(WriteHotKeyRecord("CTRL1", buy));
   dov::WriteIniString("HotKeyLoadOnly", "CTRL1", "1");
+  dov::WriteIniString("HotKeyType", "CTRL1", "is_Option");
   Lite &w = Showing();
   plat::FakeSurface &s = SurfaceOf(w);
   // Buttons 1 and 3 side by side at the left; 11 is no button.
@@ -305,6 +306,10 @@ TEST_F(OptionPointNClickLiteTest, HotKeyButtonsShowByNumberAndSendOrLoadForTheSe
   EXPECT_EQ(first.left, 2);
   EXPECT_EQ(second.left, first.right + 2);
   EXPECT_EQ(second.top, first.top);
+  // A button whose key has a stored order tells it as its tip; one without
+  // has none.
+  EXPECT_EQ(s.control(ids[2]).tooltip, "Option Quantity: 10 ");
+  EXPECT_EQ(s.control(ids[0]).tooltip, "");
 
   // Load-only 0 (the default) sends for the series at once.
   s.Click(ids[0]);

@@ -131,7 +131,10 @@ void COptionPointNClick::ResetHitBidTakeOffer() {
       MessageBox("Sweep was reset before it was completed", "QEL", kOptionPointNClickSweepErrorBox);
   }
   ClearSweepSelection();
-  s.SetText(kMaxContracts, std::to_string(ReadSetting(kOptionPointNClickSweepMaxQtyRow)));
+  int32_t maxContracts = ReadSetting(kOptionPointNClickSweepMaxQtyRow);
+  if (const std::optional<int32_t> free = MasterFree())
+    maxContracts = std::min(maxContracts, *free);
+  s.SetText(kMaxContracts, std::to_string(maxContracts));
   m_sweepId.clear();
   m_sweepOrders.clear();
   m_previousSweepOrders.clear();
@@ -146,6 +149,11 @@ void COptionPointNClick::ResetHitBidTakeOffer() {
     s.Show(id, true);
   }
   s.Enable(kMaxContracts, true);
+  // A master's sweeps go its way only.
+  if (m_masterSide.starts_with('B'))
+    s.Enable(kHitBid, false);
+  else if (m_masterSide.starts_with('S'))
+    s.Enable(kTakeOffer, false);
 }
 
 void COptionPointNClick::OnSweepCheck(int id) {
@@ -175,6 +183,8 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   };
   if (m_orders->OptionTradingBlocked())
     return refuse(option_order_text::kNotPermissioned);
+  if (m_sweeps->RefuseWithoutCreditServer())
+    return;
   const OptionChainRow *row =
       m_selectedRow >= 0 && m_selectedRow < m_chainSource->RowCount() ? m_model->Rows().At(m_selectedRow) : nullptr;
   if (!row)
@@ -182,6 +192,8 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   const std::optional<int32_t> maxContracts = ReadSweepMaxContracts(s.GetText(kMaxContracts));
   if (!maxContracts)
     return refuse("Invalid Max Qty.", kMaxContracts);
+  if (const std::optional<int32_t> free = MasterFree(); free && *maxContracts > *free)
+    return refuse("Hit Bit/Take Offer quantity exceeds outstanding master order quantity.", kMaxContracts);
   if (row->series != m_series)
     return refuse(option_chain_text::kSeriesMismatch);
   if (m_callPut != "CALL" && m_callPut != "PUT")
@@ -322,7 +334,17 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
                                .ob = false};
     FillOptionOrderRequest(request, fill);
     request.SetPriceText(priceText.c_str());
-    const bool sent = m_orders->SendNewOrder(request, {.route = route, .rateLimitFlag = 1});
+    bool sent = false;
+    if (!m_masterKey.empty()) {
+      // The master's child carries the sweep's items beyond the master's own.
+      OptionChainExtraItems childItems = items;
+      childItems.groupId.clear();
+      childItems.station.clear();
+      sent = SendMasterChild(request, priceText, z.find('G') != std::string::npos, m_sweepId,
+                             BuildOptionChainCustomerExtra(childItems));
+    } else {
+      sent = m_orders->SendNewOrder(request, {.route = route, .rateLimitFlag = 1});
+    }
     if (sent)
       ++m_sweepOrdersSent;
     return sent;

@@ -15,6 +15,7 @@
 #include "app/trading/windows/OptionPointNClick.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
@@ -96,14 +97,73 @@ void COptionPointNClick::SetTicketSide(char side) {
 }
 
 void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
+  ClearLinkToMasterOrder();
   if (!load.optionSymbol.empty())
     SetOptionSymbol(load.optionSymbol);
   SetTicketSide(load.side);
-  if (HasSurface()) {
-    Surface().SetText(kQuantity, std::to_string(load.quantity));
-    Surface().SetText(kPrice, load.priceText);
+  if (!HasSurface()) {
+    SelectAccount(load.account);
+    return;
   }
-  SelectAccount(load.account);
+  plat::ControlSurface &s = Surface();
+  s.SetText(kQuantity, std::to_string(load.quantity));
+  s.SetText(kPrice, load.priceText);
+  // The route whose destination the order went to.
+  for (int i = 0; i < s.GetCount(kRoute) && m_orders && !load.destination.empty(); ++i) {
+    const std::string name = s.GetItemText(kRoute, i);
+    if (m_orders->ResolveOptionDestination(name, m_subscribed) == load.destination) {
+      s.SetCurSel(kRoute, i);
+      s.SetText(kRoute, name);
+      break;
+    }
+  }
+  OnSelChangeRoute();
+  s.SetCheck(kIgnoreAwayMkt, load.ignoreAway && s.IsVisible(kIgnoreAwayMkt) ? 1 : 0);
+  if (load.openClose == 'O' || load.openClose == 'C') {
+    s.SetCheck(kOpen, load.openClose == 'O' ? 1 : 0);
+    s.SetCheck(kClose, load.openClose == 'C' ? 1 : 0);
+  }
+  s.SetCheck(kCovered, load.covered ? 1 : 0);
+  s.SetCheck(kUncovered, !load.covered && load.uncovered ? 1 : 0);
+  const std::string branch = TrimOptionOrderText(load.branch);
+  if (m_orders)
+    s.SetText(kBranch, branch.empty() || load.work ? m_orders->Branch() : branch);
+  SelectAccount(load.work && m_orders ? m_orders->TicketSettings().defaultOptionCustomer : load.account);
+  // The order's time in force when the list holds it; an immediate order
+  // as "IOC".
+  if (!load.tif.empty()) {
+    bool held = false;
+    for (int i = 0; i < s.GetCount(kTif) && !held; ++i)
+      held = s.GetItemText(kTif, i) == load.tif;
+    if (held || load.tif == "OC")
+      s.SelectString(kTif, held ? load.tif : "IOC");
+    OnSelChangeTif();
+  }
+  s.SetFocus(kQuantity);
+}
+
+void COptionPointNClick::PrefillOrder(const std::string &optionSymbol, const std::string &side, int32_t quantity,
+                                      const std::string &account) {
+  if (!HasSurface() || !m_view.ChainFeed().IsOptionFeedUp())
+    return;
+  SetOptionSymbol(optionSymbol);
+  plat::ControlSurface &s = Surface();
+  s.SetText(kPrice, "");
+  OptionChainQuote quote;
+  const bool quoted = m_view.ChainFeed().ReadChainQuote(optionSymbol, quote);
+  const bool buy = side.starts_with('B');
+  SetTicketSide(buy ? '1' : '2');
+  UpdateSellStockShort();
+  const double price = quoted ? (buy ? quote.ask : quote.bid) : 0;
+  s.SetText(kPrice, dov::FormatPriceText(price));
+  s.SetText(kQuantity, std::to_string(quantity));
+  s.SetCheck(kClose, 1);
+  s.SetCheck(kOpen, 0);
+  if (TrimOptionOrderText(s.GetText(kBranch)).empty() && m_orders)
+    s.SetText(kBranch, m_orders->Branch());
+  if (!account.empty())
+    SelectAccount(account);
+  s.SetFocus(kPrice);
 }
 
 void COptionPointNClick::OnClear() {
@@ -111,6 +171,7 @@ void COptionPointNClick::OnClear() {
     return;
   plat::ControlSurface &s = Surface();
   SetTicketSide(0);
+  ClearLinkToMasterOrder();
   for (const int id : {kOpenInterest, kMultiplier, kLast})
     s.SetText(id, "");
   m_callPut.clear();
@@ -230,7 +291,7 @@ bool COptionPointNClick::ValidateOrder() {
                                      .rowSeries = row ? std::optional<std::string>(row->series) : std::nullopt,
                                      .series = m_series,
                                      .quantity = quantity,
-                                     .masterFree = std::nullopt,
+                                     .masterFree = MasterFree(),
                                      .price = s.GetText(kPrice)};
   if (auto refusal = CheckOptionChainEntry(entry, m_reads))
     return Refuse(*refusal);
@@ -360,6 +421,8 @@ bool COptionPointNClick::SendOrder() {
     request.SetFlag(kReqCAB, 1);
   else
     request.SetPriceText(m_price.c_str());
+  if (Checked(kTradeDeltaNeutral) && m_deltaNeutral)
+    return TradeDeltaNeutral(request);
   // A confirmation the trader declines sends nothing and is no failure.
   if (m_orders->TicketSettings().confirmTransmit && !m_orders->ConfirmTransmit(request))
     return true;
@@ -370,10 +433,20 @@ bool COptionPointNClick::SendOrder() {
     m_orders->AddToSymbolHistory(m_subscribed);
     s.AddString(kSymbol, m_subscribed);
   }
-  BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
-            "COptionPointNClick::SendOrder() sending new order: %s %i %s @ %s", m_side.c_str(), m_reads.quantity,
-            m_optionSymbol.c_str(), m_price.c_str());
-  const bool sent = m_orders->SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1});
+  bool sent = false;
+  if (!m_masterKey.empty()) {
+    // A child of the master: the master's own terms with the expiry day.
+    BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
+              "COptionPointNClick::SendOrder() sending slave order: %s %i %s @ %s", m_masterSide.c_str(),
+              m_reads.quantity, m_optionSymbol.c_str(), m_price.c_str());
+    sent = SendMasterChild(request, m_price, !items.z.empty(), "", "OD-" + std::to_string(parts.day));
+    ApplyMasterQuantities();
+  } else {
+    BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
+              "COptionPointNClick::SendOrder() sending new order: %s %i %s @ %s", m_side.c_str(), m_reads.quantity,
+              m_optionSymbol.c_str(), m_price.c_str());
+    sent = m_orders->SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1});
+  }
   BugOutLog(3, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::SendOrder() order sent, retcode %i",
             sent ? 1 : 0);
   m_orders->AddCustomerChoice(m_account);

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/printf.h>
+
 #include <string>
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
@@ -69,8 +73,95 @@ public:
   std::string RouteForExchange(const std::string &letter, const std::string &) override {
     return letter == "X" ? "" : "R" + letter;
   }
+  bool RefuseWithoutCreditServer() override { return creditDown; }
   std::vector<std::string> ids{"DAAA", "DAAB"};
   std::vector<std::string> notices;
+  bool creditDown = false;
+};
+
+// The master orders by key; a child takes its quantity from what the
+// master has available. "XISEN" resolves to a desk master destination.
+class OptionPointNClickFakeMasters final : public StockPncMasterView {
+public:
+  std::vector<StockPncMasterFacts> EligibleMasters(const std::string &) override { return {}; }
+  std::optional<StockPncMasterFacts> FindMaster(const std::string &key) override {
+    for (const StockPncMasterFacts &m : masters)
+      if (m.key == key)
+        return m;
+    return std::nullopt;
+  }
+  bool IsPriceOutside(const std::string &, const std::string &, const std::string &) override { return false; }
+  bool SendChild(const std::string &key, SlaveOrderParams &params) override {
+    children.emplace_back(key, params);
+    for (StockPncMasterFacts &m : masters)
+      if (m.key == key)
+        m.available -= params.quantity;
+    return true;
+  }
+  std::string ResolveChildDestination(const std::string &route, const std::string &) override {
+    return route == "XISEN" ? "DESKMASTER" : route;
+  }
+  void SendNotice(const std::string &) override {}
+  StockPncMasterSettings MasterSettings() override { return {}; }
+
+  std::vector<StockPncMasterFacts> masters;
+  std::vector<std::pair<std::string, SlaveOrderParams>> children;
+};
+
+// The delta-neutral station: IBM at 100.90 / 101.10, a fixed delta, and the
+// stock legs registered under "CK1" (an empty key: none made).
+class OptionPointNClickFakeDeltaNeutral final : public OptionPointNClickDeltaNeutral {
+public:
+  std::optional<OptionDeltaNeutralStock> UnderlyingStock(const std::string &underlying) override {
+    if (underlying != "IBM")
+      return std::nullopt;
+    return OptionDeltaNeutralStock{.symbol = "IBM", .bid = 100.9, .ask = 101.1, .last = 101};
+  }
+  double OptionDelta(const OptionChainRow &, bool, double price) override {
+    prices.push_back(price);
+    return delta;
+  }
+  std::string AddDeltaNeutral(const NewOrderRequest &stock, const std::string &optionSymbol) override {
+    legs.push_back(stock.GetSideText() + " " + stock.GetSymbol() + " " + stock.GetCustomer() + " " + optionSymbol);
+    return key;
+  }
+  double delta = 0.45;
+  std::string key = "CK1";
+  std::vector<double> prices;
+  std::vector<std::string> legs;
+};
+
+// The launched windows as calls; "IBM_PUT_20MAR26_100" has an alert.
+class OptionPointNClickFakeLaunches final : public OptionPointNClickLaunches {
+public:
+  void OpenTimeAndSales(const std::string &symbol) override { calls.push_back("tns " + symbol); }
+  void OpenCross(const std::string &symbol) override { calls.push_back("cross " + symbol); }
+  void OpenOrderOnTheStreet(const std::string &series, const std::string &callPut) override {
+    calls.push_back("street " + series + " " + callPut);
+  }
+  bool OpenLadder(const std::string &underlying, const std::string &base, const std::string &symbol) override {
+    calls.push_back("lite " + underlying + " " + base + " " + symbol);
+    return true;
+  }
+  void OpenPriceAlertsManager() override { calls.push_back("alerts"); }
+  void EditPriceAlert(const std::string &symbol) override { calls.push_back("edit " + symbol); }
+  bool HasPriceAlert(const std::string &symbol) override { return symbol == "IBM_PUT_20MAR26_100"; }
+  void DeletePriceAlerts(const std::string &symbol) override { calls.push_back("delete " + symbol); }
+  std::vector<std::string> calls;
+};
+
+// The saved quote watches: "Quote Watch - Open" is an open window.
+class OptionPointNClickFakeQuoteWatches final : public SpreadQuoteWatchView {
+public:
+  std::string MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &) override { return {}; }
+  bool AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) override {
+    if (title != "Quote Watch - Open")
+      return false;
+    calls.push_back("row " + symbol);
+    return true;
+  }
+  void OpenSavedQuoteWatch(int watch) override { calls.push_back("open " + std::to_string(watch)); }
+  std::vector<std::string> calls;
 };
 
 class OptionPointNClickTest : public ::testing::Test {
@@ -94,6 +185,10 @@ protected:
     context.Offer<OptionPointNClickView>(&view).Offer<COptionPointNClickVector>(&set);
     context.Offer<OptionOrderTicketView>(&orders);
     set.SetSweeps(&sweeps);
+    set.SetMasters(&masters);
+    set.SetDeltaNeutral(&deltaNeutral);
+    set.SetLaunches(&launches);
+    set.SetQuoteWatches(&quoteWatches);
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickTest() override { set.CloseAll(); }
@@ -104,6 +199,12 @@ protected:
     return set.size() > before ? set.Windows().back() : nullptr;
   }
   plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
+  static bool Holds(const plat::FakeSurface &s, int id, const std::string &text) {
+    for (int i = 0; i < s.GetCount(id); ++i)
+      if (s.GetItemText(id, i) == text)
+        return true;
+    return false;
+  }
   static std::string Line(const std::string &key) { return dov::GetIniString("OptionPointNClick", key, "?"); }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> texts;
@@ -124,6 +225,10 @@ protected:
   OptionPointNClickFakeView view;
   FakeOptionOrderTicketView orders;
   OptionPointNClickFakeSweeps sweeps;
+  OptionPointNClickFakeMasters masters;
+  OptionPointNClickFakeDeltaNeutral deltaNeutral;
+  OptionPointNClickFakeLaunches launches;
+  OptionPointNClickFakeQuoteWatches quoteWatches;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -637,6 +742,519 @@ TEST_F(OptionPointNClickTest, AnAccountsPositionsRefreshItsWindowsOnly) {
   EXPECT_FALSE(b->RefreshPending());
   set.RefreshWindowsForAccount("ACC2");
   EXPECT_TRUE(b->RefreshPending()); // within half a second of a's rebuild
+}
+
+// A master IBM March 100 call order of the trader's customer MACC.
+StockPncMasterFacts OptionPointNClickMaster(const char *side, int32_t available) {
+  return {.key = "MK1",
+          .name = "AB12-7",
+          .symbol = "IBM_CALL_20MAR26_100",
+          .side = side,
+          .priceText = "2.55",
+          .account = "MACC",
+          .branch = "MB1",
+          .available = available,
+          .openOnOpen = 0,
+          .openOnClose = 2,
+          .customerExtra = "HOUSE",
+          .openClose = 'C',
+          .covered = true};
+}
+
+TEST_F(OptionPointNClickTest, ALinkHoldsTheTicketToTheMastersTermsAndFreeQuantity) {
+  const struct {
+    const char *side;
+    int32_t available; // two more are open on the close
+    const char *quantity, *maxContracts;
+    int buy, sell;  // the radios' checks
+    int heldButton; // the sweep against the master's side, off
+  } cases[] = {
+      {"SL", 42, "10", "40", 0, 1, COptionPointNClick::kTakeOffer},
+      {"BUY", 8, "6", "6", 1, 0, COptionPointNClick::kHitBid},
+      {"BUY", 1, "0", "0", 1, 0, COptionPointNClick::kHitBid},
+  };
+  for (const auto &c : cases) {
+    masters.masters = {OptionPointNClickMaster(c.side, c.available)};
+    COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+    ASSERT_NE(w, nullptr) << c.side;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    w->SetLinkToMasterOrder("MK1");
+    EXPECT_EQ(w->LinkedMaster(), "MK1");
+    EXPECT_EQ(s.GetText(COptionPointNClick::kStatusBar), "Linked to Master AB12-7");
+    EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), c.quantity) << c.side;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), c.maxContracts) << c.side;
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), c.buy) << c.side;
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), c.sell) << c.side;
+    EXPECT_FALSE(s.IsEnabled(c.heldButton)) << c.side;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kAccount), "MACC");
+    EXPECT_EQ(s.GetText(COptionPointNClick::kBranch), "MB1");
+    EXPECT_EQ(s.GetText(COptionPointNClick::kDescr), "HOUSE");
+    EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.55");
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kCovered), 1);
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kClose), 1);
+    for (const int id : {COptionPointNClick::kBuy, COptionPointNClick::kSell, COptionPointNClick::kAccount,
+                         COptionPointNClick::kBranch, COptionPointNClick::kDescr, COptionPointNClick::kCovered,
+                         COptionPointNClick::kOpen})
+      EXPECT_FALSE(s.IsEnabled(id)) << c.side << " " << id;
+    // A route that resolves to a master destination is gone while linked.
+    EXPECT_FALSE(Holds(s, COptionPointNClick::kRoute, "XISEN")) << c.side;
+    // Reset keeps the sweep to the master's side and its free quantity.
+    w->ResetHitBidTakeOffer();
+    EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), c.maxContracts) << c.side;
+    EXPECT_FALSE(s.IsEnabled(c.heldButton)) << c.side;
+    // Hot keys are refused while linked.
+    fakes.prompt.Clear();
+    EXPECT_FALSE(w->MayUseHotKeys());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Hot Keys not supported when linked to a master order."});
+
+    // Clear unlinks: the routes come back and the ticket is free again.
+    s.Click(COptionPointNClick::kClear);
+    EXPECT_EQ(w->LinkedMaster(), "");
+    EXPECT_EQ(s.GetText(COptionPointNClick::kStatusBar), "");
+    EXPECT_TRUE(Holds(s, COptionPointNClick::kRoute, "XISEN"));
+    for (const int id :
+         {COptionPointNClick::kBuy, COptionPointNClick::kSell, COptionPointNClick::kAccount, COptionPointNClick::kDescr,
+          COptionPointNClick::kCovered, COptionPointNClick::kHitBid, COptionPointNClick::kTakeOffer})
+      EXPECT_TRUE(s.IsEnabled(id)) << c.side << " " << id;
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kCovered), 0);
+    EXPECT_TRUE(w->MayUseHotKeys());
+    w->Close();
+  }
+}
+
+// A sell master of 40 free: the ticket's Send and a Hit Bid make children
+// of the master, never orders of their own, and stay within what it has.
+TEST_F(OptionPointNClickTest, ALinkedWindowSendsChildrenOfTheMaster) {
+  masters.masters = {OptionPointNClickMaster("SL", 42)};
+  COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  w->SetLinkToMasterOrder("MK1");
+
+  s.Type(COptionPointNClick::kQuantity, "41");
+  s.Click(COptionPointNClick::kSend);
+  EXPECT_EQ(Boxes().back(), "Order quantity exceeds outstanding master order quantity.");
+  EXPECT_TRUE(masters.children.empty());
+  s.Type(COptionPointNClick::kQuantity, "15");
+  s.Click(COptionPointNClick::kSend);
+  ASSERT_EQ(masters.children.size(), 1u) << ::testing::PrintToString(Boxes());
+  EXPECT_TRUE(orders.sent.empty());
+  const SlaveOrderParams &child = masters.children[0].second;
+  EXPECT_EQ(masters.children[0].first, "MK1");
+  EXPECT_EQ(child.quantity, 15);
+  EXPECT_EQ(child.priceText, std::optional<std::string>("2.55"));
+  EXPECT_EQ(child.route, "XCBO");
+  EXPECT_EQ(child.freeText, "OD-20");
+  EXPECT_TRUE(child.markC);
+  // What is left free is offered again.
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "10");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "25");
+
+  // The sweep is capped by the master too, and its children carry its id.
+  s.Type(COptionPointNClick::kMaxContracts, "26");
+  s.Click(COptionPointNClick::kHitBid);
+  EXPECT_EQ(Boxes().back(), "Hit Bit/Take Offer quantity exceeds outstanding master order quantity.");
+  EXPECT_EQ(s.GetFocus(), COptionPointNClick::kMaxContracts);
+  EXPECT_EQ(masters.children.size(), 1u);
+  s.Type(COptionPointNClick::kMaxContracts, "6");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(COptionPointNClick::kHitBid);
+  ASSERT_EQ(masters.children.size(), 2u) << ::testing::PrintToString(Boxes());
+  EXPECT_TRUE(orders.sent.empty());
+  EXPECT_EQ(masters.children[1].second.quantity, 5);
+  EXPECT_EQ(masters.children[1].second.route, "RC");
+  EXPECT_EQ(masters.children[1].second.gText, "DAAA");
+  EXPECT_EQ(masters.children[1].second.freeText.find("G-"), std::string::npos);
+}
+
+TEST_F(OptionPointNClickTest, ASweepWaitsForTheCreditServer) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  sweeps.creditDown = true;
+  fakes.prompt.Clear();
+  s.Click(COptionPointNClick::kHitBid);
+  // The station reported the refusal; the window sent nothing.
+  EXPECT_TRUE(orders.sent.empty());
+  EXPECT_TRUE(sweeps.notices.empty());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(w->SweepId(), "");
+}
+
+TEST_F(OptionPointNClickTest, TheHotKeyOperationsFillTheTicket) {
+  COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const struct {
+    const char *what;
+    void (*run)(COptionPointNClick &);
+    int id;
+    const char *text; // nullptr: the check below
+    int check;
+  } cases[] = {
+      {"buy", [](COptionPointNClick &x) { x.SetHotKeySide(0); }, COptionPointNClick::kBuy, nullptr, 1},
+      {"sell short changes nothing", [](COptionPointNClick &x) { x.SetHotKeySide(2); }, COptionPointNClick::kBuy,
+       nullptr, 1},
+      {"sell", [](COptionPointNClick &x) { x.SetHotKeySide(1); }, COptionPointNClick::kSell, nullptr, 1},
+      {"quantity", [](COptionPointNClick &x) { x.SetHotKeyQuantity(25); }, COptionPointNClick::kQuantity, "25", 0},
+      {"min quantity only", [](COptionPointNClick &x) { x.SetHotKeyMaxShowMinQuantity(-1, 5); },
+       COptionPointNClick::kMinQty, "5", 0},
+      {"price", [](COptionPointNClick &x) { x.SetHotKeyPrice("BID"); }, COptionPointNClick::kPrice, "BID", 0},
+      {"an unknown route changes nothing", [](COptionPointNClick &x) { x.SetHotKeyRoute("NOPE"); },
+       COptionPointNClick::kRoute, "DEFAULT", 0},
+      {"route", [](COptionPointNClick &x) { x.SetHotKeyRoute("XISEN"); }, COptionPointNClick::kRoute, "XISEN", 0},
+      {"a new account", [](COptionPointNClick &x) { x.SetHotKeyAccount("NEW1"); }, COptionPointNClick::kAccount, "NEW1",
+       0},
+      {"an empty extra changes nothing", [](COptionPointNClick &x) { x.SetHotKeyCustomerExtra(""); },
+       COptionPointNClick::kDescr, "", 0},
+      {"extra", [](COptionPointNClick &x) { x.SetHotKeyCustomerExtra("NOTE"); }, COptionPointNClick::kDescr, "NOTE", 0},
+      {"close", [](COptionPointNClick &x) { x.SetHotKeyOpenClose('C'); }, COptionPointNClick::kClose, nullptr, 1},
+      {"another letter changes nothing", [](COptionPointNClick &x) { x.SetHotKeyOpenClose('X'); },
+       COptionPointNClick::kClose, nullptr, 1},
+  };
+  for (const auto &c : cases) {
+    c.run(*w);
+    if (c.text)
+      EXPECT_EQ(s.GetText(c.id), c.text) << c.what;
+    else
+      EXPECT_EQ(s.GetCheck(c.id), c.check) << c.what;
+  }
+  EXPECT_EQ(w->Account(), "NEW1");
+  EXPECT_TRUE(Holds(s, COptionPointNClick::kAccount, "NEW1"));
+  EXPECT_TRUE(w->SendHotKeyOrder("F2"));
+  EXPECT_EQ(orders.hotKeySends, std::vector<std::string>{"F2 IBM_CALL_20MAR26_100"});
+}
+
+// Buying 10 IBM March 100 calls at 2.60 with "Trade Delta Neutral": the
+// stock leg (450 shares, sold at the bid) waits for the option's fills.
+TEST_F(OptionPointNClickTest, ADeltaNeutralTradeRegistersItsStockLegThenSendsTheOption) {
+  const struct {
+    const char *what;
+    double delta;
+    const char *key;
+    bool sellShort;
+    int answer;
+    size_t sent, legs;
+    const char *leg;    // the stock leg registered
+    const char *coItem; // the option's item; nullptr: none
+    const char *box;    // the last box shown
+  } cases[] = {
+      {"confirmed", 0.45, "CK1", false, plat::kIdYes, 1, 1, " IBM OPTACC IBM_CALL_20MAR26_100", " CO-CK1 ",
+       "Send Delta Neutral Trades?\r\n\r\nBUY 10 IBM_CALL_20MAR26_100 @ 2.60\r\nand\r\nSL 450 (approx) IBM @ "
+       "100.90"},
+      {"sold short", 0.45, "CK1", true, plat::kIdYes, 1, 1, "SSHRT IBM OPTACC IBM_CALL_20MAR26_100", " CO-CK1 ",
+       "Send Delta Neutral Trades?\r\n\r\nBUY 10 IBM_CALL_20MAR26_100 @ 2.60\r\nand\r\nSSHRT 450 (approx) IBM @ "
+       "100.90"},
+      {"no conditional order made", 0.45, "", false, plat::kIdYes, 1, 1, " IBM OPTACC IBM_CALL_20MAR26_100", nullptr,
+       nullptr},
+      {"declined", 0.45, "CK1", false, plat::kIdNo, 0, 0, nullptr, nullptr, nullptr},
+      {"no delta", 0, "CK1", false, plat::kIdYes, 0, 0, nullptr, nullptr,
+       "Missing Stock Quantity, Symbol, or Price.  NEITHER Option nor Stock Order were sent."},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.what;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 4, false); // the call ask: buy
+    EXPECT_FALSE(s.IsVisible(COptionPointNClick::kSellStockShort)) << c.what;
+    s.Click(COptionPointNClick::kTradeDeltaNeutral);
+    EXPECT_TRUE(s.IsVisible(COptionPointNClick::kSellStockShort)) << c.what;
+    if (c.sellShort)
+      s.Click(COptionPointNClick::kSellStockShort);
+    deltaNeutral.delta = c.delta;
+    deltaNeutral.key = c.key;
+    deltaNeutral.legs.clear();
+    orders.sent.clear();
+    fakes.prompt.Clear();
+    fakes.prompt.QueueAnswer(c.answer);
+    s.Click(COptionPointNClick::kSend);
+    EXPECT_EQ(orders.sent.size(), c.sent) << c.what << ::testing::PrintToString(Boxes());
+    ASSERT_EQ(deltaNeutral.legs.size(), c.legs) << c.what;
+    if (c.leg)
+      EXPECT_EQ(deltaNeutral.legs[0], c.leg) << c.what;
+    if (c.box)
+      EXPECT_EQ(Boxes().back(), c.box) << c.what;
+    if (c.sent == 1) {
+      const std::string items = " " + orders.sent[0].GetOtherItems() + " ";
+      EXPECT_EQ(items.find(" CO-") != std::string::npos, c.coItem != nullptr) << c.what << items;
+      if (c.coItem)
+        EXPECT_NE(items.find(c.coItem), std::string::npos) << c.what << items;
+    }
+    w->Close();
+  }
+  // Selling a call buys the stock: "Sell Stock Short" is not offered.
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Click(COptionPointNClick::kTradeDeltaNeutral);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kSellStockShort));
+  s.Click(COptionPointNClick::kBuy);
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kSellStockShort));
+}
+
+TEST_F(OptionPointNClickTest, TheSelectedOptionLaunchesItsWindowsAndAlerts) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char *what;
+    const char *series; // nullptr: none selected
+    int command;
+    int answer;
+    const char *call; // the launch made; nullptr: none
+    const char *box;  // the box shown; nullptr: none
+  } cases[] = {
+      {"time and sales, none selected", nullptr, COptionPointNClick::kTimeAndSales, 0, nullptr, nullptr},
+      {"ladder, none selected", nullptr, COptionPointNClick::kCmdLaunchLite, 0, nullptr, nullptr},
+      {"delete, none selected", nullptr, COptionPointNClick::kCmdDeleteAlert, 0, nullptr, "No Symbol."},
+      {"time and sales", "IBM_CALL_20MAR26_100", COptionPointNClick::kTimeAndSales, 0, "tns IBM_CALL_20MAR26_100",
+       nullptr},
+      {"ladder", "IBM_CALL_20MAR26_100", COptionPointNClick::kCmdLaunchLite, 0, "lite IBM IBM IBM_CALL_20MAR26_100",
+       nullptr},
+      {"alerts manager", nullptr, COptionPointNClick::kCmdPriceAlertsManager, 0, "alerts", nullptr},
+      {"cross, none selected", nullptr, COptionPointNClick::kCmdCrossOrder, 0, nullptr, nullptr},
+      {"cross", "IBM_CALL_20MAR26_100", COptionPointNClick::kCmdCrossOrder, 0, "cross IBM_CALL_20MAR26_100", nullptr},
+      {"order on the street, none selected", nullptr, COptionPointNClick::kCmdOrderOnTheStreet, 0, nullptr, nullptr},
+      {"order on the street", "IBM_PUT_20MAR26_100", COptionPointNClick::kCmdOrderOnTheStreet, 0,
+       "street IBM 20MAR26 100 PUT", nullptr},
+      {"a spread leg without the spread ticket", "IBM_PUT_20MAR26_100", COptionPointNClick::kCmdSpreadOptionBuyLeg, 0,
+       nullptr, nullptr},
+      {"create", "IBM_CALL_20MAR26_100", COptionPointNClick::kCmdCreateAlert, 0, "edit IBM_CALL_20MAR26_100", nullptr},
+      {"delete, no alert", "IBM_CALL_20MAR26_100", COptionPointNClick::kCmdDeleteAlert, 0, nullptr,
+       "No alerts exist for IBM_CALL_20MAR26_100."},
+      {"delete, declined", "IBM_PUT_20MAR26_100", COptionPointNClick::kCmdDeleteAlert, plat::kIdNo, nullptr,
+       "Are you sure you want to delete all alerts for IBM_PUT_20MAR26_100?"},
+      {"delete", "IBM_PUT_20MAR26_100", COptionPointNClick::kCmdDeleteAlert, plat::kIdYes, "delete IBM_PUT_20MAR26_100",
+       "Are you sure you want to delete all alerts for IBM_PUT_20MAR26_100?"},
+  };
+  for (const auto &c : cases) {
+    if (c.series)
+      w->SetOptionSymbol(c.series);
+    else
+      w->OnClear();
+    launches.calls.clear();
+    fakes.prompt.Clear();
+    if (c.answer != 0)
+      fakes.prompt.QueueAnswer(c.answer);
+    w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(c.command), 0);
+    EXPECT_EQ(launches.calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(Boxes(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.what;
+  }
+}
+
+// The Settings menu's column groups: each switches its group, saved in the
+// window's line (fields 11 to 19).
+TEST_F(OptionPointNClickTest, TheColumnGroupsSwitchAndAreSaved) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const auto field = [w](int n) { return w->LayoutEntry().field[static_cast<size_t>(n)]; };
+  const struct {
+    const char *what;
+    int command;
+    int field, value; // the field that changed
+    const char *box;  // nullptr: none
+  } cases[] = {
+      {"implied volatility on", COptionPointNClick::kCmdImpliedVolAndDelta, 11, 1, nullptr},
+      {"implied volatility off", COptionPointNClick::kCmdImpliedVolAndDelta, 11, 0, nullptr},
+      {"open interest off (a new window shows it)", COptionPointNClick::kCmdOpenInterest, 12, 0, nullptr},
+      {"volume off", COptionPointNClick::kCmdVolume, 13, 0, nullptr},
+      {"volume on", COptionPointNClick::kCmdVolume, 13, 1, nullptr},
+      {"position on", COptionPointNClick::kCmdPosition, 15, 1, nullptr},
+      {"theoretical values without an account: on all the same", COptionPointNClick::kCmdVolTheoPriceDelta, 16, 1,
+       "You must have a customer selected to display volatility, theoretical price, and delta."},
+      {"position summary on", COptionPointNClick::kCmdPositionSummary, 17, 1, nullptr},
+      {"conversion size without its price: not offered", COptionPointNClick::kCmdConvRevSize, 19, 0, nullptr},
+      {"conversion price on", COptionPointNClick::kCmdConvRevPrice, 18, 1, nullptr},
+      {"conversion size on", COptionPointNClick::kCmdConvRevSize, 19, 1, nullptr},
+      {"conversion price off takes the size with it", COptionPointNClick::kCmdConvRevPrice, 19, 0, nullptr},
+  };
+  for (const auto &c : cases) {
+    fakes.prompt.Clear();
+    w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(c.command), 0);
+    EXPECT_EQ(field(c.field), c.value) << c.what;
+    EXPECT_EQ(Boxes(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(ParseOptionPointNClickEntry(Line("Window0")).field, w->LayoutEntry().field) << c.what;
+  }
+  EXPECT_EQ(field(18), 0);
+  // With an account the theoretical values say nothing.
+  w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdVolTheoPriceDelta), 0);
+  s.Type(COptionPointNClick::kAccount, "ACC1");
+  fakes.prompt.Clear();
+  w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdVolTheoPriceDelta), 0);
+  EXPECT_EQ(field(16), 1);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// A P/L window's close-out of 7 IBM March 100 puts: bought at the ask, to
+// close, in the position's account; with every slot taken nothing opens and
+// the P/L window says so itself.
+TEST_F(OptionPointNClickTest, AClosingOrderIsPrefilledFromAPosition) {
+  const OptionPointNClickPrefill prefill{
+      .underlying = "IBM", .optionSymbol = "IBM_PUT_20MAR26_100", .side = "Buy", .quantity = 7, .account = "ACC9"};
+  ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = {}, .input = prefill}).opened);
+  ASSERT_EQ(set.size(), 1u);
+  COptionPointNClick *w = set.Windows().front();
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "1.60");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "7");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kClose), 1);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kOpen), 0);
+  EXPECT_EQ(w->Account(), "ACC9");
+  EXPECT_EQ(s.GetFocus(), COptionPointNClick::kPrice);
+  // A sell closes at the bid.
+  w->PrefillOrder("IBM_CALL_20MAR26_100", "Sell", 3, "");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.50");
+  EXPECT_EQ(w->Account(), "ACC9");
+
+  dov::WriteIniString("OptionPointNClick", "Expire", "1");
+  fakes.prompt.Clear();
+  const WindowResult full = kinds.Open(COptionPointNClick::kKind, context, {.argument = {}, .input = prefill});
+  EXPECT_FALSE(full.opened);
+  EXPECT_EQ(full.code, kOptionPointNClickNoFreeSlot);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(set.size(), 1u);
+}
+
+// A right click on the 100 call's bid fills the ticket reversed (a buy) and
+// offers the cell's menu; the named quote watches make a submenu. A pick
+// runs its command; the series columns offer nothing.
+TEST_F(OptionPointNClickTest, ARightClickFillsTheTicketReversedAndOffersTheCellsMenu) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  auto &list = const_cast<OptionChainListSource &>(w->ChainList());
+  const auto ids = [](const std::vector<plat::PopupMenuItem> &menu) {
+    std::vector<int> out;
+    for (const plat::PopupMenuItem &item : menu)
+      out.push_back(item.id);
+    return out;
+  };
+  const std::vector<int> plain{
+      COptionPointNClick::kCmdSpreadOptionBuyLeg,  COptionPointNClick::kCmdSpreadOptionSellLeg,
+      COptionPointNClick::kCmdSpreadStockBuyLeg,   COptionPointNClick::kCmdSpreadStockSellLeg,
+      COptionPointNClick::kCmdSpreadStockShortLeg, COptionPointNClick::kCmdSpreadStockShortExemptLeg,
+      COptionPointNClick::kCmdCrossOrder,          COptionPointNClick::kCmdOrderOnTheStreet};
+
+  fakes.menus.picks = {COptionPointNClick::kCmdLaunchLite};
+  list.OnCellPress(1, 3, false, 0);
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 1);
+  ASSERT_EQ(fakes.menus.shown.size(), 1u);
+  std::vector<int> expected = plain;
+  expected.push_back(COptionPointNClick::kCmdLaunchLite);
+  EXPECT_EQ(ids(fakes.menus.shown[0]), expected);
+  EXPECT_EQ(launches.calls, std::vector<std::string>{"lite IBM IBM IBM_CALL_20MAR26_100"});
+
+  // Twelve named watches: 21010 to 21021, the names cut at 30 characters.
+  for (int n = 1; n <= 12; ++n)
+    dov::WriteIniString(fmt::sprintf("IQW%i", n), "DisplayName", n == 3 ? std::string(40, 'W') : "Watch");
+  list.OnCellPress(1, 17, false, 0);
+  ASSERT_EQ(fakes.menus.shown.size(), 2u);
+  const std::vector<plat::PopupMenuItem> &menu = fakes.menus.shown[1];
+  ASSERT_EQ(menu.size(), plain.size() + 3);
+  EXPECT_EQ(menu[plain.size()].id, 0); // the separator
+  const std::vector<plat::PopupMenuItem> &watches = menu[plain.size() + 1].popup;
+  EXPECT_EQ(menu[plain.size() + 1].label, "Add to Quote Watch");
+  ASSERT_EQ(watches.size(), 12u);
+  EXPECT_EQ(watches.front().id, 21010);
+  EXPECT_EQ(watches.back().id, 21021);
+  EXPECT_EQ(watches[2].label, std::string(30, 'W') + "...");
+  EXPECT_EQ(menu.back().id, COptionPointNClick::kCmdLaunchLite);
+
+  // The series column: no menu.
+  list.OnCellPress(1, 13, false, 0);
+  EXPECT_EQ(fakes.menus.shown.size(), 2u);
+}
+
+// A loaded order brings its route, time in force, open/close, coverage and
+// branch; a worked one takes the station's branch and default option
+// customer.
+TEST_F(OptionPointNClickTest, ALoadedOrderBringsItsTerms) {
+  const struct {
+    const char *what;
+    OptionTicketLoad load;
+    const char *route, *tif, *branch, *account;
+    int close, covered;
+  } cases[] = {
+      {"re-ticketed",
+       {.optionSymbol = "IBM_CALL_20MAR26_100",
+        .side = '2',
+        .quantity = 4,
+        .priceText = "2.50",
+        .account = "ACC9",
+        .destination = "XISEN",
+        .tif = "OC",
+        .openClose = 'C',
+        .covered = true,
+        .branch = " BR9 "},
+       "XISEN",
+       "IOC",
+       "BR9",
+       "ACC9",
+       1,
+       1},
+      {"worked",
+       {.optionSymbol = "IBM_CALL_20MAR26_100",
+        .side = '1',
+        .quantity = 4,
+        .priceText = "2.60",
+        .account = "ACC9",
+        .destination = "NOWHERE",
+        .tif = "DAY",
+        .uncovered = true,
+        .branch = "BR9",
+        .work = true},
+       "DEFAULT",
+       "DAY",
+       "AB12",
+       "OPTACC",
+       0,
+       0},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.what;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    w->LoadOrder(c.load);
+    EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), c.route) << c.what;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kTif), c.tif) << c.what;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kBranch), c.branch) << c.what;
+    EXPECT_EQ(w->Account(), c.account) << c.what;
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kClose), c.close) << c.what;
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kCovered), c.covered) << c.what;
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kUncovered), 1 - c.covered) << c.what;
+    EXPECT_EQ(s.GetFocus(), COptionPointNClick::kQuantity) << c.what;
+    w->Close();
+  }
+}
+
+// "Add to Quote Watch": an open watch takes a row, a closed one keeps the
+// symbol in its saved list and opens; a watch without a name takes nothing.
+TEST_F(OptionPointNClickTest, TheSelectedOptionGoesToASavedQuoteWatch) {
+  COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+  ASSERT_NE(w, nullptr);
+  dov::WriteIniString("IQW1", "DisplayName", "Open");
+  dov::WriteIniString("IQW2", "DisplayName", "Saved");
+  dov::WriteIniString("IQW2", "Symbols", "MSFT");
+  const struct {
+    int watch;
+    const char *call; // nullptr: none
+    const char *symbols;
+  } cases[] = {{1, "row IBM_CALL_20MAR26_100", "MSFT"},
+               {2, "open 2", "MSFT|IBM_CALL_20MAR26_100"},
+               {3, nullptr, "MSFT|IBM_CALL_20MAR26_100"}};
+  for (const auto &c : cases) {
+    quoteWatches.calls.clear();
+    w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdAddToQuoteWatchBase + c.watch), 0);
+    EXPECT_EQ(quoteWatches.calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.watch;
+    EXPECT_EQ(dov::GetIniStringWhole("IQW2", "Symbols", ""), c.symbols) << c.watch;
+  }
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 // carry the owner's values), with "Scale" and the spins.
 #include "app/trading/windows/PopUpOrder.h"
 
+#include <set>
+#include <vector>
+
+#include "app/trading/pnc/StockPncCrossPlan.h"
+
 namespace qel {
 
 const plat::DialogTemplate &CPopUpOrder::Template() {
@@ -16,12 +21,41 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
     t.cx = 332;
     t.cy = Pane::kHeight + 20;
     Pane::AddControls(t.controls, 4);
+    // No cross pane (its "Short" stays, hidden, with the side buttons) and no sweep options here; the pop-up places its
+    // own strategy, link and peg controls.
+    const std::set<int> notHere = {Pane::kCrossBuyLabel,
+                                   Pane::kCrossSellLabel,
+                                   Pane::kCrossBuyCustomer,
+                                   Pane::kCrossBuyBranch,
+                                   Pane::kCrossSellCustomer,
+                                   Pane::kCrossSellBranch,
+                                   Pane::kActConfig,
+                                   Pane::kRegNmsExempt,
+                                   kCrossTypeNbbo,
+                                   kCrossTypeMidpoint,
+                                   kCrossTypeQualifiedContingent,
+                                   kCrossTypeSweep,
+                                   kCrossTypeBidPeg,
+                                   kCrossTypeOfferPeg,
+                                   kCrossTypeCash,
+                                   kCrossTypeNextDay,
+                                   kCrossTypeTwoDay,
+                                   Pane::kBalanceOption,
+                                   Pane::kUpdateMaxSharesOption,
+                                   Pane::kResetSweep,
+                                   Pane::kRsp,
+                                   kStrategy,
+                                   kPegDiscretion,
+                                   kQuickPegDiscretion,
+                                   kMasterLink};
+    std::erase_if(t.controls, [&](const plat::ControlTemplate &control) { return notHere.count(control.id) != 0; });
     // The owner's side of the ticket: hidden here.
     for (plat::ControlTemplate &control : t.controls) {
       switch (control.id) {
       case Pane::kBuy:
       case Pane::kSell:
       case Pane::kCross:
+      case Pane::kCrossShort:
       case Pane::kAccount:
       case Pane::kBranch:
       case Pane::kClear:
@@ -30,7 +64,6 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
       case Pane::kDefaultToLabel:
       case Pane::kDefaultShort:
       case Pane::kDefaultCover:
-      case Pane::kPegDiscretion:
         control.style |= plat::kCsHidden;
         break;
       default:
@@ -44,6 +77,7 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
         Ctl(kScale, ControlKind::kCheck, "Scale", 4, row + 1, 30, 10),
         Ctl(kMinLabel, ControlKind::kStatic, "Min", 40, row + 2, 16, 10, plat::kCsHidden),
         Ctl(kMinQuantity, ControlKind::kEdit, "", 58, row, 36, 12, plat::kCsHidden | plat::kCsRight),
+        Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 100, row + 1, 28, 10, plat::kCsHidden),
         Ctl(kQuickPegDiscretion, ControlKind::kButton, "QuickPD", 130, row, 30, 12, plat::kCsHidden),
         Ctl(kStrategy, ControlKind::kDropList, "", 164, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),
         Ctl(kMasterLink, ControlKind::kDropList, "", 228, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),

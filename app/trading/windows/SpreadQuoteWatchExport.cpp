@@ -49,6 +49,13 @@ QuoteWatchExport ExportSpreadToQuoteWatch(plat::CWndModel &owner, int button,
               legs.size());
     return QuoteWatchExport::kNoSymbol;
   }
+  return AddToSavedQuoteWatch(watch, symbol, view);
+}
+
+QuoteWatchExport AddToSavedQuoteWatch(int watch, const std::string &symbol, SpreadQuoteWatchView &view) {
+  const std::string name = watch >= 1 && watch <= kSavedQuoteWatches ? SavedWatchName(watch) : std::string();
+  if (name.empty() || symbol.empty())
+    return QuoteWatchExport::kNothing;
   if (view.AddToOpenQuoteWatch("Quote Watch - " + name, symbol))
     return QuoteWatchExport::kAddedToOpenWatch;
   std::string saved = symbol;

@@ -43,6 +43,11 @@ bool HasSavedQuoteWatch();
 
 enum class QuoteWatchExport { kNothing, kNoSymbol, kAddedToOpenWatch, kSavedAndOpened, kNotSaved };
 
+// A symbol into saved watch i (1..15): a row of its open window, else the
+// end of its saved "Symbols" (blanks as "_"), after which the watch opens.
+// A watch without a name takes nothing.
+QuoteWatchExport AddToSavedQuoteWatch(int watch, const std::string &symbol, SpreadQuoteWatchView &view);
+
 // The menu under the owner's button, then the export of the legs to the
 // chosen watch. Dismissed, or a watch whose name went meanwhile: nothing,
 // and no multileg security is made.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <fmt/printf.h>
+#include <limits>
 #include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
@@ -16,6 +17,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -109,6 +111,14 @@ CStockOrderBar::CStockOrderBar(plat::WindowServices &services, StockOrderBarView
       kRoute, [this] { OnRouteChanged(); }, plat::kCbnSelChange);
   OnCommand(
       kTif, [this] { OnTifChanged(); }, plat::kCbnSelChange);
+  // The shared hot-key commands load or send the key's stored order.
+  for (const HotKeyCommand &command : HotKeyAccelerators())
+    OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
+  OnMessage(plat::kWmNcLButtonDblClk, [this](plat::WParam hit, plat::LParam) -> plat::LResult {
+    if (hit == plat::kHtCaption)
+      OnCaptionDoubleClick();
+    return 0;
+  });
 }
 
 CStockOrderBar::~CStockOrderBar() {
@@ -261,6 +271,7 @@ void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, con
   OrderEntryView &orders = m_view.Orders();
   s.SetText(kSide, facts.side);
   OnSideChanged();
+  SetChecked(kCover, facts.cover && s.IsVisible(kCover));
   s.SetText(kSymbol, facts.symbol);
   OnSymbolChanged();
   if (!facts.account.empty())
@@ -285,6 +296,8 @@ void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, con
   s.SelectString(kRoute, "DEFAULT");
   OnRouteChanged();
   const int64_t room = std::max<int64_t>(0, m_parent->AvailableQuantity());
+  // The spin stops at what the parent has left.
+  m_quantitySpin.SetRange(0, static_cast<int32_t>(std::min<int64_t>(room, std::numeric_limits<int32_t>::max())));
   s.SetText(kQuantity, std::to_string(std::min<int64_t>(room, m_view.BarSettings().initialQuantity)));
   s.SetFocus(kQuantity);
   s.SetSel(kQuantity, 0, -1);
@@ -549,6 +562,19 @@ void CStockOrderBar::OnTimer(uintptr_t timer) {
 }
 
 // ---- the hot keys' operations
+
+bool CStockOrderBar::PreTranslateMessage(const plat::KeyMessage &message) {
+  // The window may be gone once the keystroke ran: nothing of it after.
+  if (TakeHotKeystroke(message, *this, [this](const std::string &name) { return m_view.HotKeyKind(name); }))
+    return true;
+  return CDialogModel::PreTranslateMessage(message);
+}
+
+void CStockOrderBar::OnCaptionDoubleClick() {
+  const std::string symbol = TrimmedCopy(Surface().GetText(kSymbol));
+  if (!symbol.empty())
+    m_view.OpenStockPointNClick(symbol);
+}
 
 void CStockOrderBar::SetHotKeySide(int side) {
   static const char *const kWords[] = {"BUY", "SL", "SSHRT"};

@@ -66,6 +66,11 @@ public:
   virtual std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) = 0;
   // The document's hot-key send of the key for the symbol.
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
+  // The security type of the document's hot key of that name: 1 stock, 2
+  // option, 0 neither or none.
+  virtual int HotKeyKind(const std::string &key) = 0;
+  // A stock point-and-click window shows the symbol (an open one reused).
+  virtual void OpenStockPointNClick(const std::string &symbol) = 0;
   // The parent order of the parent-order manager's key, read by key at
   // every use, and what the bar shows of it; none when there is no such
   // parent.
@@ -188,6 +193,11 @@ public:
   // The tick mark and quote line of the symbol; empty without a symbol,
   // left as it is while the symbol has no quote.
   void UpdateCaption();
+  // A key of the shared hot-key table runs its command; a stock hot key's
+  // keystroke ends there, any other goes on to the dialog's own keys.
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
+  // A double click on the caption: the symbol's point-and-click window.
+  void OnCaptionDoubleClick();
 
   // The hot keys' operations on the bar.
   bool MayUseHotKeys() override { return true; }

@@ -121,6 +121,7 @@ public:
 struct StockOrderBarParentFacts {
   std::string key{};
   std::string side{};
+  bool cover = false; // the parent buys to cover
   std::string symbol{};
   std::string account{};
   std::string priceText{};

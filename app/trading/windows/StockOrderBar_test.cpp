@@ -358,6 +358,8 @@ TEST_F(StockOrderBarTest, ABarOpenedForAParentOrderSendsItsManualChildren) {
   ASSERT_TRUE(bar->IsLinked());
   plat::FakeSurface &s = SurfaceOf(*bar);
   EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "300") << "the smaller of the parent's room and 500";
+  s.Spin(StockOrderBarWin::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), "300") << "the spin stops at the parent's room";
   EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "BUY");
   EXPECT_FALSE(s.IsEnabled(StockOrderBarWin::kSymbol));
   EXPECT_FALSE(s.IsEnabled(StockOrderBarWin::kAccount));
@@ -377,6 +379,55 @@ TEST_F(StockOrderBarTest, ABarOpenedForAParentOrderSendsItsManualChildren) {
   CStockOrderBar *free = Open({.input = StockOrderBarFill{.symbol = "IBM", .fromOrder = true, .parentKey = "GONE"}});
   ASSERT_NE(free, nullptr);
   EXPECT_FALSE(free->IsLinked()) << "a parent that is gone opens a free bar";
+}
+
+// The bar's keyboard: a key of the shared table runs its hot key; the
+// keystroke of a stock hot key ends there, any other goes on to the
+// dialog's own keys (its mnemonics and navigation).
+TEST_F(StockOrderBarTest, TheKeyboardFilterConsumesOnlyStockHotKeys) {
+  view.hotKeyKinds = {{"CTRLA", 1}, {"ALTB", 1}, {"CTRLD", 2}};
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  s.SetText(StockOrderBarWin::kSymbol, "IBM");
+  bar->OnSymbolChanged();
+  s.SetFocus(StockOrderBarWin::kQuantity);
+  struct Case {
+    const char *what;
+    int vk;
+    int modifiers;
+    bool consumed;
+    std::vector<std::string> sends;
+  } const cases[] = {
+      {"a stock hot key runs and is consumed", 'A', plat::kModCtrl, true, {"CTRLA IBM"}},
+      {"Alt keys arrive as system keys", 'B', plat::kModAlt, true, {"ALTB IBM"}},
+      {"an option hot key runs and goes on to the dialog", 'D', plat::kModCtrl, false, {"CTRLD IBM"}},
+      {"a key of the table the document holds no hot key for goes on", 'E', plat::kModCtrl, false, {"CTRLE IBM"}},
+      {"a key outside the table runs nothing", 116, plat::kModCtrl, false, {}},
+      {"Shift makes another keystroke", 'A', int{plat::kModCtrl} | plat::kModShift, false, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    view.hotKeySends.clear();
+    EXPECT_EQ(s.PressKey(c.vk, c.modifiers), c.consumed);
+    EXPECT_EQ(view.hotKeySends, c.sends);
+  }
+}
+
+// A double click on the caption opens the symbol's point-and-click window;
+// a bar without a symbol opens none, and a click elsewhere on the frame
+// does nothing.
+TEST_F(StockOrderBarTest, ACaptionDoubleClickOpensTheSymbolsPointAndClick) {
+  CStockOrderBar *bar = Open();
+  ASSERT_NE(bar, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  bar->Dispatch(plat::kWmNcLButtonDblClk, plat::kHtCaption, 0);
+  EXPECT_TRUE(view.pointNClicks.empty()) << "no symbol";
+  s.SetText(StockOrderBarWin::kSymbol, " IBM ");
+  bar->Dispatch(plat::kWmNcLButtonDblClk, 0, 0);
+  EXPECT_TRUE(view.pointNClicks.empty()) << "not the caption";
+  bar->Dispatch(plat::kWmNcLButtonDblClk, plat::kHtCaption, 0);
+  EXPECT_EQ(view.pointNClicks, std::vector<std::string>{"IBM"});
 }
 
 } // namespace

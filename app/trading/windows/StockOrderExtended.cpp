@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/printf.h>
+#include <limits>
 #include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
@@ -48,8 +49,11 @@ std::string StockOrderExtendedTrimRight(std::string text) {
 } // namespace
 
 CStockOrderExtended::CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedView &view)
-    : CDialogModel(services, Template()), HotKeyMixin(true), m_view(view) {
+    : CDialogModel(services, Template()), HotKeyMixin(true), m_view(view), m_quantity(services),
+      m_quantitySpin(services) {
   m_tif.Attach(*this, kTif);
+  m_quantity.Attach(*this, kQuantity);
+  m_quantitySpin.Attach(*this, kQuantitySpin);
   OnCommand(kSend, [this] { OnSend(); });
   OnCommand(kReset, [this] { ResetTicket(true); });
   for (int id : {kBuy, kSell, kShort})
@@ -260,7 +264,15 @@ void CStockOrderExtended::ResetTicket(bool focus) {
   s.Show(kExtraTags, m_settings.showExtraTags);
   s.SetText(kExtraTags, "");
   if (m_parent) {
-    s.SetText(kQuantity, std::to_string(std::max<int64_t>(0, m_parent->AvailableQuantity())));
+    // The parent's price, market forms with their price type; the spin
+    // stops at what the parent has left.
+    s.SetText(kPrice, m_parentFacts.priceText);
+    CheckPriceTypeOf(m_parentFacts.priceText);
+    const int64_t room = std::max<int64_t>(0, m_parent->AvailableQuantity());
+    m_quantitySpin.SetRange(0, static_cast<int32_t>(std::min<int64_t>(room, std::numeric_limits<int32_t>::max())));
+    s.SetText(kQuantity, std::to_string(room));
+  } else {
+    m_quantitySpin.SetRange(-1, -1);
   }
   for (int id : {kPeg, kDiscretion, kTryToStop, kNotHeld, kCashClose})
     SetChecked(id, false);
@@ -275,9 +287,10 @@ void CStockOrderExtended::ResetTicket(bool focus) {
 }
 
 bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &account, const std::string &branch,
-                                  StockOrderBarParent *parent) {
+                                  StockOrderBarParent *parent, const StockOrderBarParentFacts &facts) {
   plat::ControlSurface &s = Surface();
   m_parent = parent;
+  m_parentFacts = parent ? facts : StockOrderBarParentFacts{};
   ResetTicket(false);
   s.SetText(kSymbol, symbol);
   OnSymbolChanged();
@@ -291,6 +304,31 @@ bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &
   for (int id : {kDescription, kBuy, kSell, kShort, kDnr, kBasket, kSettlement})
     s.Enable(id, free);
   if (!free) {
+    // A child goes on its parent's side, qualifiers and all.
+    for (int id : {kCover, kMinus, kPlus, kExempt})
+      SetChecked(id, false);
+    m_sideText.clear();
+    OnSideClicked();
+    const std::string side = UpperCopy(TrimmedCopy(facts.side));
+    const auto check = [&](int sideId, int qualifier) {
+      SetChecked(sideId, true);
+      if (qualifier)
+        SetChecked(qualifier, true);
+    };
+    if (side == "BUY")
+      check(kBuy, 0);
+    else if (side == "BUY MINUS")
+      check(kBuy, kMinus);
+    else if (side == "SL")
+      check(kSell, 0);
+    else if (side == "SL PLUS")
+      check(kSell, kPlus);
+    else if (side == "SSHRT")
+      check(kShort, 0);
+    else if (side == "SSHRT EXEMPT")
+      check(kShort, kExempt);
+    SetChecked(kCover, facts.cover);
+    SetHotKeyPrice(facts.priceText);
     s.SetText(kDescription, "");
     SetChecked(kDnr, false);
     s.SetText(kBasket, "");
@@ -339,9 +377,11 @@ void CStockOrderExtended::OnSideClicked() {
     s.Enable(kExempt, free);
     m_sideText = Checked(kExempt) ? "SSHRT EXEMPT" : "SSHRT";
   }
-  for (int id : {kCover, kMinus, kPlus, kExempt})
-    if (!s.IsEnabled(id))
-      SetChecked(id, false);
+  // A child's qualifiers are its parent's: disabled, but kept as set.
+  if (free)
+    for (int id : {kCover, kMinus, kPlus, kExempt})
+      if (!s.IsEnabled(id))
+        SetChecked(id, false);
   const bool sided = Checked(kBuy) || Checked(kSell) || Checked(kShort);
   if (sided && m_settings.tabByDefault && !m_bProgrammatic) {
     s.SetFocus(kQuantity);
@@ -395,12 +435,16 @@ void CStockOrderExtended::OnPriceChanged() {
   if (m_bProgrammatic || m_bInPriceChange)
     return;
   m_bInPriceChange = true;
-  const std::string price = UpperCopy(TrimmedCopy(Surface().GetText(kPrice)));
+  CheckPriceTypeOf(Surface().GetText(kPrice));
+  OnPriceTypeClicked();
+  m_bInPriceChange = false;
+}
+
+void CStockOrderExtended::CheckPriceTypeOf(const std::string &text) {
+  const std::string price = UpperCopy(TrimmedCopy(text));
   SetChecked(kMarket, price == "MKT");
   SetChecked(kMarketOnClose, price == "MKT CLO");
   SetChecked(kEntered, price != "MKT" && price != "MKT CLO");
-  OnPriceTypeClicked();
-  m_bInPriceChange = false;
 }
 
 void CStockOrderExtended::OnPriceTypeClicked() {
@@ -930,6 +974,13 @@ void CStockOrderExtended::OnTimer(uintptr_t timer) {
 }
 
 // ---- the hot keys' operations
+
+bool CStockOrderExtended::PreTranslateMessage(const plat::KeyMessage &message) {
+  // The window may be gone once the keystroke ran: nothing of it after.
+  if (TakeHotKeystroke(message, *this, [this](const std::string &name) { return m_view.HotKeyKind(name); }))
+    return true;
+  return CDialogModel::PreTranslateMessage(message);
+}
 
 void CStockOrderExtended::SetHotKeySide(int side) {
   if (side < 0 || side > 2)

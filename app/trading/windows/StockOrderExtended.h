@@ -18,6 +18,8 @@
 
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderExtendedOrder.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -60,6 +62,9 @@ public:
   virtual std::optional<StockOrderExtendedQuote> FindQuote(const std::string &symbol) = 0;
   virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
+  // The security type of the document's hot key of that name: 1 stock, 2
+  // option, 0 neither or none.
+  virtual int HotKeyKind(const std::string &key) = 0;
   // The ticket opened or closed: the main window's order bar is disabled
   // while a ticket is open.
   virtual void TicketShown(bool shown) = 0;
@@ -157,9 +162,10 @@ public:
   // and branch).
   void ResetTicket(bool focus);
   // Symbol, account and branch filled in; with a parent order (its key
-  // read by the adapter) the ticket sends the parent's children.
+  // read by the adapter) the ticket sends the parent's children, on the
+  // parent's side and from its price.
   bool Prefill(const std::string &symbol, const std::string &account, const std::string &branch,
-               StockOrderBarParent *parent);
+               StockOrderBarParent *parent, const StockOrderBarParentFacts &facts = {});
   void SetLinkedID(const std::string &id);
   const std::string &LinkedID() const { return m_linkedId; }
   // Called once as the window goes, before the object deletes itself.
@@ -197,6 +203,9 @@ public:
   // The window's close keeps the placement as Cancel does.
   void OnClose() override { OnCancel(); }
   void OnTimer(uintptr_t timer) override;
+  // A key of the shared hot-key table runs its command; a stock hot key's
+  // keystroke ends there, any other goes on to the dialog's own keys.
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
   // The destination of the route box's entry for the ticket's symbol.
   std::string GetResolvedRoute();
@@ -228,6 +237,8 @@ private:
   bool Checked(int id) const;
   void SetChecked(int id, bool on);
   void SetPriceField(const std::string &text);
+  // Market, Market on Close or Price as Entered, as the price text reads.
+  void CheckPriceTypeOf(const std::string &price);
   // A click on one choice of a group: it is checked and the others not.
   void ChooseOne(int chosen, std::initializer_list<int> group);
   void RestorePlacement();
@@ -246,6 +257,7 @@ private:
   std::string m_sideText;
   std::string m_linkedId;
   StockOrderBarParent *m_parent = nullptr;
+  StockOrderBarParentFacts m_parentFacts;
   std::function<void(CStockOrderExtended &)> m_destroyed;
   std::optional<StockOrderExtendedQuote> m_quote;
   bool m_bAccountChosen = false;
@@ -258,6 +270,8 @@ private:
   bool m_bInAlgorithms = false;
   bool m_bSending = false;
   CTIFComboBox m_tif{2};
+  CQuantityEdit m_quantity;
+  CQuantitySpin m_quantitySpin;
 };
 
 // The kind "StockOrder": a new unlinked ticket, shown.

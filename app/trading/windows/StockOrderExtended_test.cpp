@@ -285,5 +285,99 @@ TEST_F(StockOrderExtendedTest, SendClosesUnlessKeptAndARefusalKeepsTheEntries) {
   EXPECT_EQ(view.orderBarShown.back(), false) << "the ticket closed";
 }
 
+// A parent order with room left whose children are counted.
+class StockOrderExtendedTestParent final : public StockOrderBarParent {
+public:
+  int64_t AvailableQuantity() override { return 700; }
+  bool IsPriceOutside(const std::string &) override { return false; }
+  bool SendChild(SlaveOrderParams &) override {
+    ++children;
+    return true;
+  }
+  int children = 0;
+};
+
+// Prefilled for a parent, the ticket takes the parent's side with its
+// qualifiers (case ignored), its cover and its price, and the trader can
+// change none of them but the price.
+TEST_F(StockOrderExtendedTest, APrefillForAParentTakesItsSideQualifiersAndPrice) {
+  using W = StockOrderExtendedWin;
+  Open();
+  StockOrderExtendedTestParent parent;
+  struct Case {
+    const char *side;
+    bool cover;
+    const char *price;
+    int checkedSide;
+    int qualifier; // 0: none
+    const char *sideText;
+    int priceType;
+  } const cases[] = {
+      {"BUY", false, "26", W::kBuy, 0, "BUY", W::kEntered},
+      {"BUY", true, "26", W::kBuy, W::kCover, "BUY", W::kEntered},
+      {"buy minus", false, "26", W::kBuy, W::kMinus, "BUY MINUS", W::kEntered},
+      {"SL", false, "MKT", W::kSell, 0, "SL", W::kMarket},
+      {"sl plus", false, "25.5", W::kSell, W::kPlus, "SL PLUS", W::kEntered},
+      {"SSHRT", false, "MKT CLO", W::kShort, 0, "SSHRT", W::kMarketOnClose},
+      {"SSHRT EXEMPT", false, "25.5", W::kShort, W::kExempt, "SSHRT EXEMPT", W::kEntered},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_TRUE(ticket->Prefill(
+        "IBM", "ACC1", "", &parent,
+        {.key = "P1", .side = c.side, .cover = c.cover, .symbol = "IBM", .account = "ACC1", .priceText = c.price}));
+    EXPECT_EQ(ticket->SideText(), c.sideText);
+    for (int id : {W::kBuy, W::kSell, W::kShort})
+      EXPECT_EQ(On(id), id == c.checkedSide) << id;
+    for (int id : {W::kCover, W::kMinus, W::kPlus, W::kExempt}) {
+      EXPECT_EQ(On(id), id == c.qualifier) << id;
+      EXPECT_FALSE(S().IsEnabled(id)) << id;
+    }
+    for (int id : {W::kBuy, W::kSell, W::kShort, W::kDescription})
+      EXPECT_FALSE(S().IsEnabled(id)) << id;
+    EXPECT_EQ(S().GetText(W::kPrice), c.price);
+    EXPECT_TRUE(On(c.priceType));
+    EXPECT_EQ(S().GetText(W::kQuantity), "700");
+  }
+  S().Spin(W::kQuantitySpin, true);
+  EXPECT_EQ(S().GetText(W::kQuantity), "700") << "the spin stops at the parent's room";
+  S().Spin(W::kQuantitySpin, false);
+  EXPECT_EQ(S().GetText(W::kQuantity), "600");
+  // The parent's side and price come back with a Reset.
+  S().Type(W::kPrice, "24");
+  S().Click(W::kReset);
+  EXPECT_EQ(ticket->SideText(), "SSHRT EXEMPT");
+  EXPECT_TRUE(On(W::kExempt));
+  EXPECT_EQ(S().GetText(W::kPrice), "25.5");
+
+  // Without a parent the sides are the trader's again.
+  ASSERT_TRUE(ticket->Prefill("IBM", "ACC1", "", nullptr));
+  EXPECT_EQ(ticket->SideText(), "");
+  for (int id : {W::kBuy, W::kSell, W::kShort})
+    EXPECT_TRUE(S().IsEnabled(id) && !On(id)) << id;
+  for (int id : {W::kCover, W::kMinus, W::kPlus, W::kExempt})
+    EXPECT_FALSE(On(id)) << id;
+}
+
+// The ticket's keyboard: a stock hot key's keystroke runs and ends there;
+// an option hot key's runs and goes on to the dialog's own keys.
+TEST_F(StockOrderExtendedTest, TheKeyboardFilterConsumesOnlyStockHotKeys) {
+  view.orders.hotKeyKinds = {{"CTRLA", 1}, {"CTRLD", 2}};
+  Open();
+  Fill();
+  S().SetFocus(StockOrderExtendedWin::kQuantity);
+  struct Case {
+    int vk;
+    bool consumed;
+    std::vector<std::string> sends;
+  } const cases[] = {{'A', true, {"CTRLA IBM"}}, {'D', false, {"CTRLD IBM"}}, {116, false, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.vk);
+    view.hotKeySends.clear();
+    EXPECT_EQ(S().PressKey(c.vk, plat::kModCtrl), c.consumed);
+    EXPECT_EQ(view.hotKeySends, c.sends);
+  }
+}
+
 } // namespace
 } // namespace qel

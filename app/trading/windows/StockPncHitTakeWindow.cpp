@@ -143,44 +143,20 @@ void CStockPointNClick::EndSweepPress() {
   m_oneClick.bidPrice = m_oneClick.askPrice = 0.0;
   m_oneClick.bidOrder.clear();
   m_oneClick.askOrder.clear();
-  m_sweep.sending = false;
-  m_progress.SetSending(false);
-}
-
-void CStockPointNClick::OnSweepOrderUpdate(const StockPncSweepOrderUpdate &update) {
-  // Updates of a round still being sent wait until it is all out.
-  if (m_sweep.id.empty() || update.groupId != m_sweep.id || m_progress.Sending() || !HasSurface())
-    return;
-  plat::ControlSurface &s = Surface();
-  const StockPncSweepProgress::Update line =
-      m_progress.OnOrder({update.key, update.leaves, update.executed}, s.GetCheck(kUpdateMaxShares) == 1);
-  s.SetText(kSweepProgress, line.text);
-  if (!line.roundDone)
-    return;
-  // The round stays: the next press goes on under its id and target.
-  for (int id : {kHitBid, kTakeOffer, kMaxQty}) {
-    s.Enable(id, true);
-    s.Show(id, s.IsVisible(kSweepFrame));
-  }
-  s.SetText(kMaxQty, std::to_string(line.maxQuantity));
-}
-
-void CStockPointNClickVector::UpdateHitBidTakeOfferData(const StockPncSweepOrderUpdate &update) {
-  const std::vector<CStockPointNClick *> windows = m_windows;
-  for (CStockPointNClick *window : windows)
-    window->OnSweepOrderUpdate(update);
+  m_quick.Sweep().SetSending(false);
 }
 
 void CStockPointNClick::ResetHitBidTakeOffer() {
   m_sweep = {};
-  m_progress = {};
+  if (!HasSurface())
+    return;
+  const StockPncQuickPanels::Choice choice = QuickChoice();
+  const StockPncMasterFacts *master = m_ticket->IsLinked() ? &m_ticket->LinkedMasterFacts() : nullptr;
+  m_quick.ResetHitBidTakeOffer(m_setup.mask, {.side = choice.masterSide, .free = master ? master->Unworked() : 0});
+  // A round that hid the other button gives it back while the panel shows.
   plat::ControlSurface &s = Surface();
-  for (int id : {kHitBid, kTakeOffer, kMaxQty}) {
-    s.Enable(id, true);
-    if (id != kMaxQty)
-      s.Show(id, s.IsVisible(kSweepFrame));
-  }
-  s.SetText(kSweepProgress, "");
+  for (int id : {kHitBid, kTakeOffer})
+    s.Show(id, s.IsVisible(kSweepFrame));
 }
 
 void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
@@ -244,8 +220,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     MessageBox(levels.message, kStockPncBoxCaption, plat::kMbOk);
     return;
   }
-  m_sweep.sending = true;
-  m_progress.SetSending(true);
+  m_quick.Sweep().SetSending(true);
   const bool balance = s.GetCheck(kBalance) == 1;
   const StockPncHitTakeSettings settings = panels->HitTakeSettings();
   const StockPncSweepQuestion question =
@@ -272,7 +247,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
                  plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
       return;
     }
-    m_sweep.id = id;
+    m_quick.SetSweepId(id);
     m_sweep.target = maxQuantity;
     m_sweep.expected = 0;
   }
@@ -291,7 +266,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   plan.sideWord = sideWord;
   plan.branch = branch;
   plan.extra = extra;
-  plan.sweepId = m_sweep.id;
+  plan.sweepId = m_quick.SweepId();
   plan.ioc = s.GetCheck(kSweepIoc) == 1;
   plan.selfLocate = entry.IsSelfLocating(account);
   plan.limit = limit;
@@ -327,7 +302,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     params.priceText = priceText;
     params.route = destination;
     params.timeInForce = timeInForce;
-    params.gText = m_sweep.id;
+    params.gText = m_quick.SweepId();
     params.intermarketSweep = intermarketSweep;
     params.locateCode = locate;
     return masters->SendChild(master->key, params);
@@ -381,7 +356,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   }
   m_sweep.expected += pressExpected;
   if (s.GetCheck(kUpdateMaxShares) == 1 && pressExpected > 0) {
-    m_progress.StartRound(pressExpected, m_sweep.target);
+    m_quick.Sweep().StartRound(pressExpected, m_sweep.target);
     // The round's buttons wait until every order of it is done.
     s.Show(hitBid ? kTakeOffer : kHitBid, false);
     for (int id : {kHitBid, kTakeOffer, kMaxQty})

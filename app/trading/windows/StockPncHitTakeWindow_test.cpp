@@ -227,10 +227,10 @@ TEST_F(StockPncPanelsTest, AFollowedRoundGivesItsButtonsBackWhenItsOrdersAreDone
   EXPECT_FALSE(S().IsVisible(CStockPointNClick::kHitBid));
   // An order of another sweep changes nothing; the first of two fills
   // leaves the round open.
-  window->OnSweepOrderUpdate({.key = "K9", .groupId = "DZZZ", .leaves = 0, .executed = 100});
-  window->OnSweepOrderUpdate({.key = "K1", .groupId = "DAAA", .leaves = 0, .executed = 300});
+  set.NotifyOrderUpdate({.sweepId = "DZZZ", .symbol = "IBM", .order = {.orderId = "K9", .leaves = 0, .executed = 100}});
+  set.NotifyOrderUpdate({.sweepId = "DAAA", .symbol = "IBM", .order = {.orderId = "K1", .leaves = 0, .executed = 300}});
   EXPECT_FALSE(S().IsEnabled(CStockPointNClick::kTakeOffer));
-  window->OnSweepOrderUpdate({.key = "K2", .groupId = "DAAA", .leaves = 0, .executed = 500});
+  set.NotifyOrderUpdate({.sweepId = "DAAA", .symbol = "IBM", .order = {.orderId = "K2", .leaves = 0, .executed = 500}});
   EXPECT_TRUE(S().IsEnabled(CStockPointNClick::kTakeOffer));
   EXPECT_TRUE(S().IsVisible(CStockPointNClick::kHitBid));
   EXPECT_EQ(S().GetText(CStockPointNClick::kMaxQty), "200");

@@ -10,8 +10,9 @@
 namespace qel {
 
 struct StockPncOneClickSettings {
-  int useDisplayedQty = 0;       // "PointNClick" "UseDisplayedQty"
-  int32_t initialQuantity = 500; // "PointNClick" "InitialQuantity"
+  int useDisplayedQty = 0;                  // "PointNClick" "UseDisplayedQty"
+  int32_t initialQuantity = 500;            // "PointNClick" "InitialQuantity"
+  bool doNotResetQuantityPerSymbol = false; // "PointNClick" "DoNotResetQuantityPerSymbol"
 };
 
 class StockPncOneClickView {

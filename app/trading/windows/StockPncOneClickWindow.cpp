@@ -1,8 +1,10 @@
 // One-click trading on the point-and-click window: the book lists' clicks
 // planned by PlanBookClick, and the ticket filled from a click.
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/TextUtil.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -68,6 +70,7 @@ void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32
   } else {
     SetSide(request.side, true);
   }
+  m_clickQuantity = quantity;
   s.SetText(kQuantity, std::to_string(quantity));
   s.SetText(kPrice, StockPncFillPriceText(request.price));
   if (const char *tif = StockPncOneClickTifName(request.tif))
@@ -96,8 +99,17 @@ void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind ki
   input.index = row;
   input.column = column;
   input.useDisplayedQty = settings.useDisplayedQty;
+  input.rspMode = RspMode();
   input.otcSymbol = view->IsOtcSymbol(m_subscribed);
   input.perSymbolQuantity = view->PerSymbolQuantity(m_subscribed);
+  // A quantity the trader typed since the last click survives the click
+  // when the symbol's quantity is not to be reset.
+  if (settings.doNotResetQuantityPerSymbol && m_ticket->QuantityEdited()) {
+    const dov::NumberOr<int32_t> typed =
+        dov::ReadQuantity32(TrimmedCopy(Surface().GetText(StockPncTicketPane::kQuantity)), "Quantity");
+    if (typed)
+      input.editedQuantity = *typed;
+  }
   input.orderSide = [view](const std::string &key) { return view->OrderSide(key); };
   StockPncClickRouting routing = view->ClickRouting(m_subscribed);
   routing.depthBookNames = m_nasdaqNames;
@@ -176,6 +188,29 @@ void CStockPointNClick::FillTicketFromQuote(char side, double price, const std::
   request.route = route;
   request.marketCentre = marketCentre;
   FillTicket(request, view ? view->OneClickSettings().initialQuantity : 500);
+}
+
+void StockPncTicketPane::OnQuantityKillFocus() {
+  const std::string text = TrimmedCopy(S().GetText(kQuantity));
+  if (text.empty())
+    return;
+  const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(text, "Quantity");
+  if (!quantity || *quantity != m_clickQuantity)
+    m_quantityEdited = true;
+}
+
+void StockPncTicketPane::ForgetClickQuantity() {
+  m_clickQuantity = 0;
+  m_quantityEdited = false;
+}
+
+std::string CStockPointNClick::RouteForMarketCenter(const std::string &marketCentre) {
+  StockPncOneClickView *view = m_view.OneClick();
+  if (!view || m_subscribed.empty())
+    return {};
+  StockPncClickRouting routing = view->ClickRouting(m_subscribed);
+  routing.depthBookNames = m_nasdaqNames;
+  return GetRouteForMarketCenter(routing, marketCentre, false);
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockTicketPlain.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -116,7 +117,7 @@ StockTicketSendResult StockPncTicketPane::SendOrder(bool oneClick) {
 
 void StockPncTicketPane::SetHeldControls(bool enabled) {
   plat::ControlSurface &s = S();
-  for (int id : {kCover, kShort, kExempt, kExtra, kAccount, kBranch, kBuy, kSell})
+  for (int id : {kCover, kShort, kExempt, kExtraLabel, kExtra, kAccount, kBranch, kBuy, kSell})
     s.Enable(id, enabled);
 }
 
@@ -163,7 +164,14 @@ void StockPncTicketPane::OnMasterChosen() {
   s.Enable(kMasterList, false);
   if (selected < 0 || static_cast<size_t>(selected) >= m_masterChoices.size())
     return;
-  SetLinkToMasterOrder(m_masterChoices[static_cast<size_t>(selected)]);
+  // The ticket starts over as for a new symbol before it takes the master.
+  const std::string key = m_masterChoices[static_cast<size_t>(selected)];
+  S().SetCheck(kHidden, 0);
+  OnHidden();
+  OnClear();
+  ForgetClickQuantity();
+  OnResetSweep();
+  SetLinkToMasterOrder(key);
   if (IsLinked())
     RefreshFromMasterOrder();
 }
@@ -186,6 +194,7 @@ void StockPncTicketPane::SetLinkToMasterOrder(const std::string &key) {
   plat::ControlSurface &s = S();
   SetHeldControls(false);
   s.Enable(kCross, false);
+  s.Enable(kCrossShort, false);
   s.Enable(kBuy, master->side.rfind('S', 0) != 0);
   s.Enable(kSell, master->side.rfind('B', 0) != 0);
 
@@ -223,6 +232,8 @@ void StockPncTicketPane::SetLinkToMasterOrder(const std::string &key) {
     s.SetCurSel(kRoute, -1);
   OnRouteChanged();
   UpdateLocateControls(false);
+  if (m_host.linkChanged)
+    m_host.linkChanged();
 }
 
 void StockPncTicketPane::ClearLinkToMasterOrder() {
@@ -234,6 +245,10 @@ void StockPncTicketPane::ClearLinkToMasterOrder() {
     m_window.MessageBox(text, "", plat::kMbIconWarning);
     masters->SendNotice(text);
   }
+  // Gone before the window hears of the account: its position line drops
+  // the master.
+  m_masterKey.clear();
+  m_master = {};
   if (linked && m_view) {
     OrderEntryView &entry = m_view->OrderEntry();
     s.SetText(kBranch, entry.GetBranch());
@@ -243,14 +258,14 @@ void StockPncTicketPane::ClearLinkToMasterOrder() {
     if (m_host.accountChanged)
       m_host.accountChanged();
   }
-  m_masterKey.clear();
-  m_master = {};
   AddMissingRoutes();
   SetHeldControls(true);
   OnRouteChanged();
   s.SetCheck(kLocated, 0);
   s.Show(kLocated, false);
   UpdateLocateControls(false);
+  if (m_host.linkChanged)
+    m_host.linkChanged();
 }
 
 void StockPncTicketPane::RefreshFromMasterOrder() {
@@ -268,7 +283,18 @@ void StockPncTicketPane::RefreshFromMasterOrder() {
   s.SetText(kPrice, master->priceText);
   const StockPncMasterSettings settings = masters->MasterSettings();
   const int32_t unworked = master->Unworked();
-  const int32_t quantity = settings.balanceForMaster ? unworked : std::min(settings.initialQuantity, unworked);
+  // The symbol's own initial quantity wins over the window's setting; one
+  // that does not read is logged and the setting used.
+  int32_t initial = settings.initialQuantity;
+  const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  if (const std::optional<std::string> text = masters->PerSymbolQuantity(symbol)) {
+    const dov::NumberOr<int32_t> read = dov::ReadQuantity32(*text, "DefaultInitQtyOverrides", dov::ReadMode::kPrefix);
+    if (!read)
+      BugOutLog(1, kStockPncMasterSource, __LINE__, "%s", read.error().Describe().c_str());
+    else if (*read != 0)
+      initial = *read;
+  }
+  const int32_t quantity = settings.balanceForMaster ? unworked : std::min(initial, unworked);
   m_lastQuantity = quantity;
   s.SetText(kQuantity, std::to_string(quantity));
   s.SetSel(kQuantity, 0, -1);

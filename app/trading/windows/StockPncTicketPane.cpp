@@ -10,6 +10,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
@@ -40,10 +41,12 @@ std::string StockPncTicketUpper(std::string text) {
 
 // The controls Enter sends from.
 constexpr int kStockPncTicketEnterSends[] = {
-    StockPncTicketPane::kBuy,         StockPncTicketPane::kSell,     StockPncTicketPane::kCover,
-    StockPncTicketPane::kShort,       StockPncTicketPane::kQuantity, StockPncTicketPane::kPrice,
-    StockPncTicketPane::kSend,        StockPncTicketPane::kMaxShow,  StockPncTicketPane::kRoute,
-    StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kAccount,  StockPncTicketPane::kCross,
+    StockPncTicketPane::kBuy,           StockPncTicketPane::kSell,      StockPncTicketPane::kCover,
+    StockPncTicketPane::kShort,         StockPncTicketPane::kQuantity,  StockPncTicketPane::kPrice,
+    StockPncTicketPane::kSend,          StockPncTicketPane::kMaxShow,   StockPncTicketPane::kRoute,
+    StockPncTicketPane::kNoRouteAway,   StockPncTicketPane::kAccount,   StockPncTicketPane::kCross,
+    StockPncTicketPane::kCrossShort,    StockPncTicketPane::kTemplates, StockPncTicketPane::kDriver,
+    StockPncTicketPane::kPegDiscretion,
 };
 
 constexpr const char *kStockPncTicketTifs[] = {"DAY", "IOC", "GTC", "OPG", "FOK", "GTX"};
@@ -166,6 +169,7 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kExtra, ControlKind::kEdit, "", 248, y1, 46, 12, plat::kCsUpper, 32),
       Ctl(kSend, ControlKind::kButton, "Send", 298, y0, 28, 14),
       Ctl(kClear, ControlKind::kButton, "Clear", 298, y1, 28, 12),
+      Ctl(kExtraLabel, ControlKind::kStatic, "Descr", 298, y2 + 2, 28, 10),
       Ctl(kNoRouteAway, ControlKind::kCheck, "NoRouteAway", 4, y2 + 1, 56, 10, plat::kCsHidden),
       Ctl(kBooth, ControlKind::kCheck, "Booth", 62, y2 + 1, 30, 10, plat::kCsHidden),
       Ctl(kHidden, ControlKind::kCheck, "Hidden", 94, y2 + 1, 34, 10, plat::kCsHidden),
@@ -180,6 +184,9 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
           plat::kCsHidden | plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll),
       Ctl(kLink, ControlKind::kButton, "Link", 160, y3, 24, 12),
       Ctl(kDriver, ControlKind::kCheck, "Driver", 260, y3 + 1, 34, 10, plat::kCsHidden),
+      Ctl(kTemplates, ControlKind::kDropList, "", 186, y5, 60, 80, plat::kCsHidden | plat::kCsVScroll),
+      Ctl(kLinkCombo, ControlKind::kDropList, "", 250, y5, 70, 80,
+          plat::kCsHidden | plat::kCsDisabled | plat::kCsVScroll),
       Ctl(kNasdaqCrossLabel, ControlKind::kStatic, "NASDAQ Cross", 4, y4 + 2, 48, 10, plat::kCsHidden),
       Ctl(kNasdaqCross, ControlKind::kDropList, "", 54, y4, 90, 80, plat::kCsHidden | plat::kCsVScroll),
       Ctl(kNasdaqRouteLabel, ControlKind::kStatic, "NASDAQ Route", 148, y4 + 2, 48, 10, plat::kCsHidden),
@@ -189,14 +196,15 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kSystemHours, ControlKind::kCheck, "System Hours", 4, y5 + 1, 56, 10, plat::kCsHidden),
       Ctl(kPrincipalTrade, ControlKind::kCheck, "Principal Trade", 62, y5 + 1, 62, 10, plat::kCsHidden),
       Ctl(kAnonymous, ControlKind::kCheck, "Anonymous", 126, y5 + 1, 48, 10, plat::kCsHidden),
-      Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 180, y5 + 1, 30, 10),
       Ctl(kMasterList, ControlKind::kDropList, "", 186, y3, 70, 80, plat::kCsDisabled | plat::kCsVScroll),
       Ctl(kDefaultToLabel, ControlKind::kStatic, "Default to", 330, y0 + 2, 40, 10),
       Ctl(kDefaultShort, ControlKind::kCheck, "Short", 330, y1 + 1, 34, 10),
       Ctl(kDefaultCover, ControlKind::kCheck, "Cover", 330, y2 + 1, 34, 10),
+      Ctl(kRsp, ControlKind::kCheck, "RSP", 330, y5 + 1, 26, 10, plat::kCsDisabled),
   };
   controls.insert(controls.end(), ticket.begin(), ticket.end());
   AddAlgoControls(controls, y4, y5);
+  AddCrossControls(controls, top);
 }
 
 void StockPncTicketPane::Bind(const CommandHook &hook) {
@@ -233,6 +241,10 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
   hook(
       kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
   hook(
+      kQuantity, [this] { OnQuantityKillFocus(); }, plat::kEnKillFocus);
+  hook(
+      kRsp, [this] { OnRSP(); }, plat::kBnClicked);
+  hook(
       kLink, [this] { OnLink(); }, plat::kBnClicked);
   hook(
       kMasterList, [this] { OnMasterChosen(); }, plat::kCbnSelChange);
@@ -242,6 +254,7 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kStartTime, [this] { OnStartTime(); }, plat::kBnClicked);
   hook(
       kEndTime, [this] { OnEndTime(); }, plat::kBnClicked);
+  BindCross(hook);
 }
 
 void StockPncTicketPane::OnInitDialog() {
@@ -267,6 +280,7 @@ void StockPncTicketPane::OnInitDialog() {
   s.SetCurSel(kNasdaqRoute, 0);
   if (m_view)
     s.SetText(kBranch, m_view->OrderEntry().GetBranch());
+  FillStrategyTemplates();
   s.ResetContent(kRoute);
   if (m_view) {
     std::vector<std::string> names = m_view->RouteNames();
@@ -298,6 +312,27 @@ void StockPncTicketPane::AddRoute(const std::string &route) {
   }
 }
 
+void StockPncTicketPane::FillStrategyTemplates() {
+  plat::ControlSurface &s = S();
+  s.ResetContent(kTemplates);
+  s.AddString(kTemplates, " ");
+  const std::optional<StrategyTemplateList> list = m_view ? m_view->OrderEntry().StrategyTemplates() : std::nullopt;
+  if (list) {
+    const std::string home = m_view->OrderEntry().Settings().branch;
+    std::vector<std::string> names;
+    for (const StrategyTemplateEntry &entry : list->templates) {
+      // The author's branch is what stands before the first '_'.
+      if (list->hideAwayBranchStrategies && entry.authoredBy.substr(0, entry.authoredBy.find('_')) != home)
+        continue;
+      if (std::find(names.begin(), names.end(), entry.name) == names.end())
+        names.push_back(entry.name);
+    }
+    for (const std::string &name : names)
+      s.AddString(kTemplates, name);
+  }
+  s.SetCurSel(kTemplates, 0);
+}
+
 int StockPncTicketPane::Bottom() const { return S().GetControlRect(kAnonymous).bottom; }
 
 void StockPncTicketPane::SetDefaultAccount(const std::string &account) {
@@ -316,7 +351,7 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
   switch (group) {
   case StockTicketSideGroup::kBuy:
     s.SetCheck(kBuy, 1);
-    for (int id : {kSell, kCross, kShort, kExempt})
+    for (int id : {kSell, kCross, kCrossShort, kShort, kExempt})
       s.SetCheck(id, 0);
     if (applyDefaultBoxes && Checked(kDefaultCover))
       s.SetCheck(kCover, 1);
@@ -336,21 +371,25 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
       s.SetCheck(kShort, 0);
       s.SetCheck(kExempt, 1);
     }
-    for (int id : {kBuy, kCross, kCover})
+    for (int id : {kBuy, kCross, kCrossShort, kCover})
       s.SetCheck(id, 0);
     break;
   case StockTicketSideGroup::kCross:
     for (int id : {kBuy, kCover, kSell, kShort, kExempt})
       s.SetCheck(id, 0);
     s.SetCheck(kCross, 1);
+    if (code == 'J')
+      s.SetCheck(kCrossShort, 1);
     break;
   case StockTicketSideGroup::kNone:
-    for (int id : {kBuy, kCross, kCover, kSell, kShort, kExempt})
+    for (int id : {kBuy, kCross, kCrossShort, kCover, kSell, kShort, kExempt})
       s.SetCheck(id, 0);
     break;
   }
   m_sideCode = code;
   m_window.Surface().SetBackColor(TicketColour());
+  UpdateCrossControls();
+  UpdatePegDiscretionControls();
   m_sendButton.SetSide(code);
   s.Invalidate();
   m_sideText = GetOrderSideWord(code);
@@ -456,13 +495,17 @@ void StockPncTicketPane::OnShortOrExempt() {
 void StockPncTicketPane::OnClear() {
   plat::ControlSurface &s = S();
   m_source.reset();
-  SetSide(0, false);
+  // A linked window stays on its master's side.
+  if (!IsLinked())
+    SetSide(0, false);
   s.SetText(kQuantity, "0");
   s.SetText(kPrice, "");
   for (int id : {kBooth, kNoRouteAway, kMarket, kDriver})
     s.SetCheck(id, 0);
   s.SetCurSel(kTimeInForce, 0);
   s.Enable(kTimeInForce, true);
+  s.SetCurSel(kTemplates, 0);
+  s.SetCurSel(kLinkCombo, 0);
   s.SelectString(kRoute, kDefaultRoute);
   OnRouteChanged();
   s.SetText(kExtra, "");
@@ -484,6 +527,9 @@ void StockPncTicketPane::OnClosePrice() {
 // ---- Route.
 
 std::string StockPncTicketPane::RouteText() const {
+  // Quotes are no routes.
+  if (m_rspMode)
+    return {};
   std::string route = S().GetText(kRoute);
   if (route != kDefaultRoute || !m_view || IsLinked())
     return route;
@@ -499,6 +545,8 @@ std::string StockPncTicketPane::RouteText() const {
 }
 
 std::string StockPncTicketPane::Destination() const {
+  if (m_rspMode)
+    return {};
   const std::string route = RouteText();
   if (!m_view)
     return route;
@@ -530,10 +578,19 @@ void StockPncTicketPane::OnRouteChanged() {
   const std::string route = RouteText();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   const bool master = StockPncTicketEndsWith(destination, "MASTER");
-  // "Driver": MASTER destinations.
+  // The strategy template list, the link combo and "Driver": MASTER
+  // destinations; the link combo only shows what it holds.
   if (!master)
     s.SetCheck(kDriver, 0);
   s.Show(kDriver, master);
+  s.Show(kTemplates, master);
+  s.Enable(kLinkCombo, false);
+  if (master) {
+    s.Show(kLinkCombo, !s.GetText(kLinkCombo).empty());
+  } else {
+    s.Show(kLinkCombo, false);
+    s.SetCurSel(kLinkCombo, 0);
+  }
   // "NoRouteAway": exchange destinations, checked by default when the
   // trader asks for it; "CHX" always stays on its exchange.
   if (IsExchangeRoute(destination)) {
@@ -569,6 +626,7 @@ void StockPncTicketPane::OnRouteChanged() {
   if (!booth)
     s.SetCheck(kBooth, 0);
   s.Show(kBooth, booth);
+  UpdatePegDiscretionControls();
   // The NASDAQ options: SOES and DATK destinations of an unlinked window.
   const bool nasdaq =
       !IsLinked() && (StockPncTicketEndsWith(destination, "SOES") || StockPncTicketEndsWith(destination, "DATK"));
@@ -591,10 +649,14 @@ void StockPncTicketPane::OnRouteChanged() {
   if (route.rfind("Ping-", 0) == 0 || S().GetText(kRoute).rfind("Ping-", 0) == 0) {
     s.SelectString(kTimeInForce, "IOC");
     s.Enable(kTimeInForce, false);
-  } else if (!s.IsEnabled(kTimeInForce)) {
+  } else if (!m_rspMode && !s.IsEnabled(kTimeInForce)) {
     s.SelectString(kTimeInForce, "DAY");
     s.Enable(kTimeInForce, true);
   }
+  // A cross no longer offered gives a linked window its master's side back,
+  // and the refresh ends there.
+  if (!UpdateCrossSide(destination))
+    return;
   const bool tal = StockPncTicketEndsWith(destination, "TAL");
   if (!tal)
     s.SetCheck(kMpl, 0);
@@ -608,6 +670,7 @@ void StockPncTicketPane::OnRouteChanged() {
     s.SetCheck(kPostOnly, 0);
   s.Show(kPostOnly, postOnly);
   UpdateAlgoPanel();
+  UpdateCrossControls();
 }
 
 void StockPncTicketPane::OnNoRouteAway() {
@@ -638,7 +701,7 @@ void StockPncTicketPane::OnNasdaqCrossChange() {
   if (!session.empty()) {
     s.SelectString(kTimeInForce, intraday ? "DAY" : "IOC");
     s.Enable(kTimeInForce, false);
-  } else if (!s.IsEnabled(kTimeInForce)) {
+  } else if (!m_rspMode && !s.IsEnabled(kTimeInForce)) {
     s.Enable(kTimeInForce, true);
     s.SetCurSel(kTimeInForce, 0);
   }
@@ -743,12 +806,28 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.pegDiscretion = Checked(kPegDiscretion);
   form.pegItem = m_peg;
   form.discretionItem = m_discretion;
+  // A template counts when the list is shown and an item after the blank
+  // one is chosen.
+  if (s.IsVisible(kTemplates) && s.GetCurSel(kTemplates) > 0)
+    form.strategyTemplate = TrimmedCopy(s.GetItemText(kTemplates, s.GetCurSel(kTemplates)));
   if (s.IsVisible(kAlgorithm)) {
     form.minVolumeText = TrimmedCopy(s.GetText(kMinVolume));
     form.maxVolumeText = TrimmedCopy(s.GetText(kMaxVolume));
   }
   if (IsLinked())
     form.masterRoom = m_master.Unworked();
+  if (m_sideText.find("CROSS") != std::string::npos && s.HasControl(kCrossBuyCustomer)) {
+    form.cross.buyCustomer = s.GetText(kCrossBuyCustomer);
+    form.cross.sellCustomer = s.GetText(kCrossSellCustomer);
+    form.cross.buyBranch = s.GetText(kCrossBuyBranch);
+    form.cross.sellBranch = s.GetText(kCrossSellBranch);
+    form.cross.insideNbbo = Checked(kCrossTypeNbbo);
+    form.cross.midpoint = Checked(kCrossTypeMidpoint);
+    form.cross.qualifiedContingent = Checked(kCrossTypeQualifiedContingent);
+    form.cross.sweepAndCross = Checked(kCrossTypeSweep);
+    form.cross.bidPeg = Checked(kCrossTypeBidPeg);
+    form.cross.offerPeg = Checked(kCrossTypeOfferPeg);
+  }
   return form;
 }
 
@@ -799,9 +878,34 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   // A send that is still asking its questions takes no second one.
   if (!m_view || m_sending)
     return result;
+  // A cross side sends the cross.
+  if (m_sideText.find("CROSS") != std::string::npos)
+    return SendCrossOrder();
   // A linked window sends the master's manual child.
-  if (IsLinked() && m_sideText.find("CROSS") == std::string::npos)
+  if (IsLinked())
     return SendOrder(false);
+  // In RSP mode Send asks for a quote or trades on one; the order checks do
+  // not apply to a quote.
+  if (m_rspMode) {
+    RSPQuoteDesk *desk = m_view->RspDesk();
+    const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+    const std::optional<StockPncRspSecurity> security = m_view->RspSecurity(symbol);
+    if (!desk || !security)
+      return result;
+    const StockTicketRspInput input{.symbol = symbol,
+                                    .securityId = security->securityId,
+                                    .currency = security->currency,
+                                    .quantityText = S().GetText(kQuantity),
+                                    .sideText = m_sideText,
+                                    .routeText = TrimmedCopy(S().GetText(kRoute)),
+                                    .account = S().GetText(kAccount)};
+    result = SendStockTicketRsp(input, *this, m_rspQuotes, *desk);
+    if (result.refusal)
+      ShowRefusal(*result.refusal);
+    if (input.routeText.empty() && m_host.rspQuotesChanged)
+      m_host.rspQuotesChanged();
+    return result;
+  }
   m_sending = true;
   struct Guard {
     bool &flag;
@@ -846,6 +950,7 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   input.located = Checked(kLocated);
   input.locateCodeText = options.locateCode;
   input.blockWithNoLocateCode = m_view->TicketSettings().blockWithNoLocateCode;
+  input.strategyTemplate = form.strategyTemplate;
   input.stillCurrent = stillCurrent;
   result = SendStockTicketOrder(request, input, entry);
   if (result.refusal)

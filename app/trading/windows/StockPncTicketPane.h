@@ -8,11 +8,14 @@
 // window. Send checks the ticket, builds the order request and hands it to
 // the send path; nothing leaves on a refusal.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/orders/SlaveOrderParams.h"
+#include "app/trading/RSPManager.h"
+#include "app/trading/pnc/StockPncCrossInfo.h"
 #include "app/trading/pnc/StockPncOneClick.h"
 #include "app/trading/windows/StockTicketRequest.h"
 #include "app/trading/windows/StockTicketRoutes.h"
@@ -58,6 +61,11 @@ struct StockPncMasterFacts {
   int32_t available = 0;
   int32_t openOnOpen = 0;
   int32_t openOnClose = 0;
+  // The terms an option master holds its children to.
+  std::string customerExtra{};
+  char openClose = 0; // 'O', 'C' or 0
+  bool covered = false;
+  bool uncovered = false;
   // What the master still has room for: available less its open children
   // at the open and at the close, 0 when that is negative.
   int32_t Unworked() const;
@@ -88,6 +96,73 @@ public:
   // A notice to the router (level 4, the logon branch and station).
   virtual void SendNotice(const std::string &text) = 0;
   virtual StockPncMasterSettings MasterSettings() = 0;
+  // The symbol's text in the document's per-symbol initial quantities; none
+  // when it has none.
+  virtual std::optional<std::string> PerSymbolQuantity(const std::string &) { return std::nullopt; }
+};
+
+// The settings of a cross send.
+struct StockPncCrossSettings {
+  std::string riskPercentLimit = "10.00"; // "PointNClick" "RiskPercentLimit"
+  int32_t confirmTimeout = 5;             // "PointNClick" "CrossConfirmTimeout", seconds
+  std::string actSweepAccount{};          // "Input" "ActSweepAccount"
+  bool confirmOrderTransmit = true;       // "Rir" "ConfirmOrderTransmit"
+  bool confirmSweepAndCross = true;       // "Rir" "ConfirmSweepAndCrossOrder"
+};
+
+// The security of a cross as the send reads it.
+struct StockPncCrossSecurity {
+  bool known = false;
+  double bid = 0.0, ask = 0.0;
+  bool tradingPaused = false;
+  bool shortSaleRestricted = false;
+  // Canadian, "-M" and OTC symbols show their sizes in shares.
+  bool sizesInShares = false;
+};
+
+// A cross that swept first, left to the document until it is done.
+struct StockPncCrossRecord {
+  std::string buyCustomer{}, sellCustomer{}, buyBranch{}, sellBranch{};
+  std::string priceText{}, route{}, locateCode{};
+  bool shortSale = false;
+  int32_t quantity = 0;
+  std::string masterKey{}; // the linked master order; empty: none
+};
+
+// What a cross needs of the station beyond the send path: its id, the
+// router's element messages and notices, the pending crosses the document
+// keeps after a sweep. The frame answers it from the document's crosses.
+class StockPncCrossView {
+public:
+  virtual ~StockPncCrossView() = default;
+  // False when the station keeps no crosses (nothing is sent then).
+  virtual bool HasCrossCollection() = 0;
+  virtual bool IsHouseDeskBranch() = 0;
+  // The day's next cross id; empty when none is left.
+  virtual std::string MakeCrossID() = 0;
+  virtual StockPncCrossSettings CrossSettings() = 0;
+  virtual void SaveRiskPercentLimit(const std::string &text) = 0;
+  virtual void SaveCrossConfirmTimeout(int32_t seconds) = 0;
+  virtual StockPncCrossSecurity CrossSecurity(const std::string &symbol) = 0;
+  // False when the document knows no routes at all.
+  virtual bool RoutesKnown() = 0;
+  virtual std::string StationId() = 0;
+  // An element ("CrossSnapshot", "<Cross") to the router with type 'X';
+  // false when it could not be sent.
+  virtual bool SendCrossElement(const std::string &destination, const std::string &text) = 0;
+  // A notice to the router (level 4).
+  virtual void SendNotice(const std::string &text) = 0;
+  // A cross left to the document after its sweep, under its cross key.
+  virtual void AddPendingCross(const std::string &key, const StockPncCrossRecord &cross) = 0;
+  // Seconds on the station's clock, for the confirmation's time-out.
+  virtual int64_t NowSeconds() = 0;
+};
+
+// The security an RSP quote is asked for: its quote record's id and its
+// currency.
+struct StockPncRspSecurity {
+  std::string securityId{};
+  std::string currency{};
 };
 
 // What the ticket reads of the station beyond the send path. The frame
@@ -118,6 +193,14 @@ public:
   virtual void SaveUserLocates(const std::string &codes) = 0;
   // The master orders the window links to; null: no link offered.
   virtual StockPncMasterView *Masters() { return nullptr; }
+  // The crosses the ticket sends; null: a cross sends nothing.
+  virtual StockPncCrossView *Crosses() { return nullptr; }
+  // The RSP provider's quotes; null: none are asked for.
+  virtual RSPQuoteDesk *RspDesk() { return nullptr; }
+  // The symbol's security for a quote; none without one.
+  virtual std::optional<StockPncRspSecurity> RspSecurity(const std::string &) { return std::nullopt; }
+  // The rate from one currency to another; 0 when unknown.
+  virtual double CurrencyRate(const std::string &, const std::string &) { return 0.0; }
 };
 
 // The checks' and the request builder's questions answered from the ticket
@@ -162,7 +245,7 @@ private:
   OrderEntryView &m_entry;
 };
 
-class StockPncTicketPane {
+class StockPncTicketPane final : public RSPInfoClient {
 public:
   enum : int {
     kBuy = 1566,
@@ -180,6 +263,7 @@ public:
     kAccount = stockticket::kAccount,
     kBranch = stockticket::kBranch,
     kExtra = stockticket::kExtra,
+    kExtraLabel = 1923,
     kNoRouteAway = 2656,
     kBooth = stockticket::kBooth,
     kHidden = 3135,
@@ -204,7 +288,14 @@ public:
     kPrincipalTrade = 3024,
     kAnonymous = 3153,
     kDriver = 3592,
-    kPegDiscretion = stockticket::kPegDiscretion,
+    kTemplates = stockticket::kTemplates,
+    kLinkCombo = 3588,
+    // The sweep options.
+    kBalanceOption = 2652,
+    kUpdateMaxSharesOption = 2960,
+    kResetSweep = 2963,
+    // RSP mode: quotes from the RSP provider take the routes' place.
+    kRsp = 3803,
     // The default side boxes: a sell goes short, a buy covers.
     kDefaultToLabel = 2349,
     kDefaultShort = 1907,
@@ -225,6 +316,19 @@ public:
     kAggressiveness = 3163,
     kTriggerLabel = 3344,
     kTrigger = 3164,
+    // The cross pane: the two customers with their branches, the cross
+    // types and the sweep-and-print controls.
+    kCrossBuyLabel = 3125,
+    kCrossSellLabel = 3126,
+    kCrossBuyCustomer = stockticket::kBuyCustomer,
+    kCrossBuyBranch = stockticket::kBuyBranch,
+    kCrossSellCustomer = stockticket::kSellCustomer,
+    kCrossSellBranch = stockticket::kSellBranch,
+    kCrossShort = 3131,
+    kActConfig = 3513,
+    kRegNmsExempt = 3515,
+    kPegDiscretion = stockticket::kPegDiscretion,
+    kQuickPegDiscretion = 3044,
   };
   // The ticket's height in dialog units under its top.
   static constexpr int kHeight = 90;
@@ -238,6 +342,22 @@ public:
     const plat::DialogTemplate *controls = nullptr;
     std::function<std::string()> symbol{};
     std::function<void()> accountChanged{};
+    // Whether the Books menu item of the symbol's market is checked; a
+    // cross is offered only then.
+    std::function<bool(const std::string &symbol)> crossBookShown{};
+    // The book's rows as the lists show them, for the cross's sweep list and
+    // snapshot (null: an empty book).
+    const StockPncSides *book = nullptr;
+    // The route of a market centre's order (a cross's sweep orders).
+    std::function<std::string(const std::string &marketCentre)> routeForMarketCenter{};
+    // Whether the symbol box holds the window's symbol.
+    std::function<bool()> symbolInBox{};
+    // The master link was set or cleared: a linked extended ticket follows.
+    std::function<void()> linkChanged{};
+    // The sweep panel back to its start.
+    std::function<void()> resetHitBidTakeOffer{};
+    // The RSP quotes changed: the book and the quote line are rebuilt.
+    std::function<void()> rspQuotesChanged{};
   };
   using CommandHook = std::function<void(int id, std::function<void()> handler, int code)>;
 
@@ -298,6 +418,32 @@ public:
   // one).
   void SetDefaultAccount(const std::string &account);
 
+  // --- RSP quotes
+  // "RSP": the ticket asks the provider for quotes and trades on them; the
+  // route box holds the quotes' names.
+  void OnRSP();
+  void SetRspMode(bool on);
+  bool RspMode() const { return m_rspMode; }
+  const std::map<std::string, RSPQuote> &RspQuotes() const { return m_rspQuotes; }
+  // The box is offered for London symbols only; leaving one ends the mode.
+  void FollowSymbolForRsp(const std::string &symbol);
+  // The provider's answer: the quote "NITERSP" and its route entry.
+  void OnQuote(const dov::CDovFixExt &answer) override;
+
+  // --- the cross pane and the cross send
+  // "Cross" (1454) and the cross pane's "Short" (3131).
+  void OnCross();
+  void OnCrossShort();
+  // The pane follows the side and the route.
+  void UpdateCrossControls();
+  // "P / D" and "QuickPD": peg-and-discretion routes, and peg crosses on
+  // CBSX, of the embedded ticket.
+  void UpdatePegDiscretionControls();
+  // A cross-type button clicked: its value becomes the default type.
+  void OnCrossType(int button);
+  // A cross, or a sweep and print on a "SWPPRNT" route, from the pane.
+  StockTicketSendResult SendCrossOrder();
+
   // The route text after the "DEFAULT" rule and the destination it names.
   std::string RouteText() const;
   std::string Destination() const;
@@ -315,6 +461,22 @@ public:
   // A click on the book or a quote: cleared, then side, quantity (0: the
   // initial quantity), price, time in force and route from the request.
   void FillFromClick(const StockPncFillRequest &request, int32_t initialQuantity);
+  // The quantity the last click put into the ticket, and whether the trader
+  // changed it by hand since (set when the quantity edit loses the focus
+  // holding another number).
+  int32_t ClickQuantity() const { return m_clickQuantity; }
+  bool QuantityEdited() const { return m_quantityEdited; }
+  void OnQuantityKillFocus();
+  // A new symbol forgets both.
+  void ForgetClickQuantity();
+  // The strategy template list: a blank item, then the document's templates
+  // (the home branch's only, when the manager hides the others).
+  void FillStrategyTemplates();
+  // "Bid/Offer for Balance" and "Update Max Shares when Sweep Complete" take
+  // turns; "Reset" shows with the second. Each resets the sweep panel.
+  void OnBalanceOption();
+  void OnUpdateMaxSharesOption();
+  void OnResetSweep();
   // Fills the ticket from an order, which becomes its source order.
   void PrefillFromOrder(const StockTicketPrefill &order);
   const std::optional<StockTicketSourceOrder> &SourceOrder() const { return m_source; }
@@ -335,6 +497,7 @@ public:
   // The route table's names, without MASTER routes while linked.
   void RebuildRouteList();
   const std::string &LinkedMaster() const { return m_masterKey; }
+  const StockPncMasterFacts &LinkedMasterFacts() const { return m_master; }
   bool IsLinked() const { return !m_masterKey.empty(); }
   // The quantity the last refill put into the ticket.
   int32_t LastQuantity() const { return m_lastQuantity; }
@@ -342,6 +505,13 @@ public:
 private:
   StockPncMasterView *Masters() const { return m_view ? m_view->Masters() : nullptr; }
   void SetHeldControls(bool enabled);
+  static void AddCrossControls(std::vector<plat::ControlTemplate> &controls, int top);
+  void BindCross(const CommandHook &hook);
+  // Whether the destination offers a cross; a cross no longer offered is
+  // dropped. False when the refresh ends there.
+  bool UpdateCrossSide(const std::string &destination);
+  void SetCrossGroupSide(char code);
+  bool CrossOn() const;
   static void AddAlgoControls(std::vector<plat::ControlTemplate> &controls, int row, int nextRow);
   std::optional<int32_t> PickerTime(int check, int picker) const;
   void AddMissingRoutes();
@@ -363,7 +533,12 @@ private:
   StockPncMasterFacts m_master;
   std::vector<std::string> m_masterChoices;
   int32_t m_lastQuantity = 0;
+  int32_t m_clickQuantity = 0;
+  bool m_quantityEdited = false;
   bool m_algoGuard = false;
+  bool m_crossGuard = false;
+  bool m_rspMode = false;
+  std::map<std::string, RSPQuote> m_rspQuotes;
   std::optional<StockTicketSourceOrder> m_source;
   std::string m_peg, m_discretion;
   CSendOrderButton m_sendButton;

@@ -8,18 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockTicketPlain.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -31,7 +35,14 @@ namespace {
 class StockPncTicketPaneBook final : public StockPointNClickView {
 public:
   explicit StockPncTicketPaneBook(StockPncTicketView &ticket) : m_ticket(ticket) {}
-  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &) override { return false; }
+  // The quote lists of every symbol; none: no quote record.
+  std::optional<StockPncBookInput> lists;
+  bool ReadBook(const std::string &, const std::string &, StockPncBookInput &input) override {
+    if (!lists)
+      return false;
+    input = *lists;
+    return true;
+  }
   bool IsNasdaqSymbol(const std::string &symbol) override { return symbol == "MSFT"; }
   std::string QuoteLine(const std::string &) override { return ""; }
   void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
@@ -131,6 +142,8 @@ TEST_F(StockPncTicketPaneTest, SideButtonsSetTheSideAndTheTicketColour) {
 // dialog left without an entry, or the box unchecked, empties them.
 TEST_F(StockPncTicketPaneTest, PegDiscretionBoxAsksForItsEntries) {
   ASSERT_NE(window, nullptr);
+  // The box shows on a peg and discretion route.
+  ChooseRoute("TAL");
   fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &dialog) {
     auto &entries = static_cast<CPegDiscretion &>(dialog);
     entries.m_strPeg = "P-B";
@@ -450,6 +463,36 @@ TEST_F(StockPncTicketPaneTest, LinkListsTheSymbolsMastersAndHoldsTheTicketToTheC
   EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "TAL"), 1);
 }
 
+TEST_F(StockPncTicketPaneTest, ALinkedMasterShowsInThePositionLineAndKeepsItsSideOfTheQuickPanels) {
+  class Display final : public StockPointNClickDisplayView {
+  public:
+    bool ReadCaption(const std::string &, StockPncCaptionFacts &) override { return true; }
+    bool ReadPosition(const std::string &, const std::string &, StockPncPosition &) override { return false; }
+    bool IsDuringMarketHours() override { return true; }
+    bool IsAmexListed(const std::string &) override { return false; }
+  } display;
+  set.SetDisplayView(&display);
+  ASSERT_NE(window, nullptr);
+  window->RunViewCommand(CStockPointNClick::kCmdShowOrders);
+  ASSERT_FALSE(window->ShowsOrders());
+  window->RunViewCommand(CStockPointNClick::kCmdShowHitTake);
+  EXPECT_FALSE(S().IsVisible(CStockPointNClick::kStatusBar));
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 3)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  EXPECT_EQ(window->PositionLine(), "Linked to Master Master K1-3");
+  EXPECT_TRUE(S().IsVisible(CStockPointNClick::kStatusBar));
+  // A buying master: buy buttons only, and no hit of the bid.
+  EXPECT_TRUE(S().IsVisible(StockPncQuickPanels::kCustomBuys[0]));
+  EXPECT_FALSE(S().IsVisible(StockPncQuickPanels::kCustomSells[0]));
+  EXPECT_FALSE(S().IsEnabled(StockPncQuickPanels::kHitBid));
+  EXPECT_TRUE(S().IsEnabled(StockPncQuickPanels::kTakeOffer));
+  Ticket().ClearLinkToMasterOrder();
+  EXPECT_EQ(window->PositionLine(), "");
+  EXPECT_FALSE(S().IsVisible(CStockPointNClick::kStatusBar));
+  EXPECT_TRUE(S().IsVisible(StockPncQuickPanels::kCustomSells[0]));
+  set.SetDisplayView(nullptr);
+}
+
 TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
   ASSERT_NE(window, nullptr);
   struct Case {
@@ -477,6 +520,38 @@ TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
     EXPECT_EQ(Ticket().SideText(), "SL");
     EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kBuy));
   }
+}
+
+TEST_F(StockPncTicketPaneTest, RefillTakesTheSymbolsOwnInitialQuantityFirst) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    std::optional<std::string> perSymbol;
+    int32_t initial;
+    const char *quantity;
+  };
+  const Case cases[] = {
+      {"200", 500, "200"},        {"0", 100, "100"},     // 0 counts as none
+      {"12X", 100, "12"},                                // read as far as it goes, as the book clicks read it
+      {"abc", 100, "100"},                               // unreadable: the setting, logged
+      {std::nullopt, 250, "250"}, {"9000", 100, "1000"}, // never more than the master has left
+  };
+  for (const Case &c : cases) {
+    station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
+    station.masters.settings.initialQuantity = c.initial;
+    station.masters.perSymbol = c.perSymbol;
+    Ticket().SetLinkToMasterOrder("K1");
+    Ticket().RefreshFromMasterOrder();
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.quantity) << c.perSymbol.value_or("none");
+    // The extra text and its label are held with the link.
+    EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kExtraLabel));
+  }
+  // Clear keeps a linked window on its master's side.
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SideText(), "BUY");
+  Ticket().ClearLinkToMasterOrder();
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kExtraLabel));
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(Ticket().SideText(), "");
 }
 
 TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
@@ -904,6 +979,406 @@ TEST_F(StockPncPopUpTest, ExtraFieldSettingAndTips) {
   // The owner's fields are not the pop-up's.
   for (int id : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kBuy})
     EXPECT_FALSE(S().IsVisible(id)) << id;
+}
+
+// ---- The cross pane and the cross send.
+
+class StockPncTicketCrossTest : public StockPncTicketPaneTest {
+protected:
+  StockPncTicketCrossTest() {
+    if (!window)
+      return;
+    if (!window->Books().regional)
+      window->RunViewCommand(CStockPointNClick::kCmdRegional);
+    S().AddString(StockPncTicketPane::kAccount, "ACC1");
+    S().AddString(StockPncTicketPane::kAccount, "ACC2");
+    S().SetCurSel(StockPncTicketPane::kAccount, 0);
+  }
+  bool Shown(int id) { return S().IsVisible(id); }
+  bool Enabled(int id) { return S().IsEnabled(id); }
+  // A cross of 300 IBM at 20.05 between ACC1 and ACC2 on the route.
+  void TypeCross(const std::string &route) {
+    ChooseRoute(route);
+    S().Click(StockPncTicketPane::kCross);
+    S().Type(StockPncTicketPane::kQuantity, "300");
+    S().Type(StockPncTicketPane::kPrice, "20.05");
+    S().Type(StockPncTicketPane::kCrossSellCustomer, "ACC2");
+    S().Type(StockPncTicketPane::kCrossSellBranch, "ABC");
+  }
+};
+
+TEST_F(StockPncTicketCrossTest, CrossSideIsOfferedForCrossVenuesWhileTheirBookIsShown) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Books().regional);
+  struct Case {
+    const char *route;
+    bool offered;
+  };
+  for (const Case &c : {Case{"TAL", true}, Case{"CHX", true}, Case{"CBSX", true}, Case{"XSWPPRNT", true},
+                        Case{"DEFAULT", false}, Case{"BATS", false}}) {
+    ChooseRoute(c.route);
+    EXPECT_EQ(Enabled(StockPncTicketPane::kCross), c.offered) << c.route;
+  }
+  // A checked cross dropped by a route that offers none clears the side.
+  ChooseRoute("TAL");
+  S().Click(StockPncTicketPane::kCross);
+  EXPECT_EQ(Ticket().SideText(), "SL CROSS");
+  EXPECT_EQ(S().back_color(), plat::ColorRef(170 | (170 << 8) | (255 << 16)));
+  ChooseRoute("BATS");
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCross), 0);
+  EXPECT_EQ(Ticket().SideCode(), 0);
+  // Without the Regional book no cross is offered at all.
+  window->RunViewCommand(CStockPointNClick::kCmdRegional);
+  ChooseRoute("TAL");
+  EXPECT_FALSE(Enabled(StockPncTicketPane::kCross));
+}
+
+TEST_F(StockPncTicketCrossTest, PaneTakesTheAccountsAndBranchOnceAndEmptiesWhenTheSideLeaves) {
+  ASSERT_NE(window, nullptr);
+  ChooseRoute("TAL");
+  S().Click(StockPncTicketPane::kCross);
+  EXPECT_TRUE(Enabled(StockPncTicketPane::kCrossBuyCustomer));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyCustomer), "ACC1");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossSellCustomer), "ACC1");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossSellBranch), "ABC");
+  Ticket().UpdateCrossControls();
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossBuyCustomer), 2); // not added twice
+  S().Click(StockPncTicketPane::kCrossShort);
+  EXPECT_EQ(Ticket().SideText(), "SSHRT CROSS");
+  S().Click(StockPncTicketPane::kBuy);
+  EXPECT_FALSE(Enabled(StockPncTicketPane::kCrossBuyCustomer));
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossSellCustomer), 0);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyBranch), "");
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCrossShort), 0);
+}
+
+TEST_F(StockPncTicketCrossTest, CrossTypesFollowTheDestinationAndTheStoredDefault) {
+  ASSERT_NE(window, nullptr);
+  const int types[] = {kCrossTypeNbbo,  kCrossTypeMidpoint, kCrossTypeQualifiedContingent,
+                       kCrossTypeSweep, kCrossTypeBidPeg,   kCrossTypeOfferPeg,
+                       kCrossTypeCash,  kCrossTypeNextDay,  kCrossTypeTwoDay};
+  struct Case {
+    const char *route;
+    const char *stored;
+    int checked;
+    std::set<int> enabled;
+    const char *price; // the price edit after the refresh
+  };
+  const std::set<int> allButTwoDay = {kCrossTypeNbbo,  kCrossTypeMidpoint, kCrossTypeQualifiedContingent,
+                                      kCrossTypeSweep, kCrossTypeBidPeg,   kCrossTypeOfferPeg,
+                                      kCrossTypeCash,  kCrossTypeNextDay};
+  const std::set<int> tal = {kCrossTypeNbbo, kCrossTypeMidpoint, kCrossTypeSweep};
+  const Case cases[] = {
+      {"CBSX", "QC", kCrossTypeQualifiedContingent, allButTwoDay, "20"},
+      {"CBSX", "TwoDay", kCrossTypeNbbo, allButTwoDay, "20"}, // not a type to restore
+      {"CBSX", "Midpoint", kCrossTypeMidpoint, allButTwoDay, "MKT"},
+      {"CBSX", "Bid", kCrossTypeBidPeg, allButTwoDay, "MKT"},
+      {"TAL", "Cash", kCrossTypeNbbo, tal, "20"},
+      {"TAL", "Sweep", kCrossTypeSweep, tal, "20"},
+      {"CHX", "QC", kCrossTypeNbbo, {kCrossTypeNbbo}, "20"},
+  };
+  for (const Case &c : cases) {
+    dov::WriteIniString("PointNClick", "DefaultCrossType", c.stored);
+    ChooseRoute("DEFAULT");
+    S().Click(StockPncTicketPane::kBuy);
+    S().Type(StockPncTicketPane::kPrice, "20");
+    ChooseRoute(c.route);
+    S().Click(StockPncTicketPane::kCross);
+    for (int type : types) {
+      SCOPED_TRACE(std::string(c.route) + " " + c.stored + " " + std::to_string(type));
+      EXPECT_TRUE(Shown(type));
+      EXPECT_EQ(S().GetCheck(type), type == c.checked ? 1 : 0);
+      EXPECT_EQ(Enabled(type), c.enabled.count(type) != 0);
+    }
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), c.price) << c.route << " " << c.stored;
+  }
+  // A print route takes no cross type, and shows its own controls only on a
+  // cross side.
+  ChooseRoute("XSWPPRNT");
+  for (int type : types)
+    EXPECT_FALSE(Shown(type)) << type;
+  EXPECT_TRUE(Shown(StockPncTicketPane::kActConfig));
+  EXPECT_TRUE(Shown(StockPncTicketPane::kRegNmsExempt));
+  S().Click(StockPncTicketPane::kSell);
+  EXPECT_FALSE(Shown(StockPncTicketPane::kActConfig));
+  // A type chosen by hand becomes the default.
+  ChooseRoute("CBSX");
+  S().Click(StockPncTicketPane::kCross);
+  S().Click(kCrossTypeOfferPeg);
+  EXPECT_EQ(dov::GetIniString("PointNClick", "DefaultCrossType", ""), "Offer");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "MKT");
+}
+
+TEST_F(StockPncTicketCrossTest, CrossInsideTheQuoteSendsSnapshotMessageAndBothOrders) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  TypeCross("TAL");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  const StockTicketSendResult result = Ticket().OnButtonSendOrder();
+  EXPECT_EQ(result.end, StockTicketSendEnd::kSent) << fakes.prompt.last().text;
+  const std::vector<std::string> &sent = station.crosses.sent;
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0], "notice Cross 300 of IBM @ 20.05\nCross ID CAAA\n\nDo you wish to continue?");
+  EXPECT_EQ(fakes.prompt.last().caption, "QEL");
+  EXPECT_EQ(sent[0], "notice " + fakes.prompt.last().text);
+  EXPECT_EQ(sent[1], "notice CAAA: User accepted cross order");
+  EXPECT_EQ(sent[2].rfind("TAL <CrossSnapshot", 0), 0u) << sent[2];
+  EXPECT_NE(sent[2].find("Notes=\"AcceptedConfig;\""), std::string::npos) << sent[2];
+  EXPECT_EQ(sent[3], "TAL <Cross MTy=\"N\" Qty=\"300\" Prc=\"20.05\" BrnBuy=\"ABC\" BrnSl=\"ABC\" "
+                     "CusBuy=\"ACC1\" CusSl=\"ACC2\" Trd=\"\" Sta=\"STA1\" Grp=\"CAAA\" Tif=\"DAY\" "
+                     "Cnt=\"2\" Sym=\"IBM\"/>x");
+  ASSERT_EQ(station.entry.sent.size(), 2u);
+  NewOrderRequest &buy = station.entry.sent[0];
+  NewOrderRequest &sell = station.entry.sent[1];
+  EXPECT_EQ(buy.GetSideText(), "BUY CROSS");
+  EXPECT_EQ(sell.GetSideText(), "SL CROSS");
+  EXPECT_EQ(buy.GetCustomer(), "ACC1");
+  EXPECT_EQ(sell.GetCustomer(), "ACC2");
+  for (NewOrderRequest *order : {&buy, &sell}) {
+    EXPECT_EQ(order->GetQuantity(), 300);
+    EXPECT_EQ(order->GetPriceText(), "20.05");
+    EXPECT_EQ(order->GetPingID(), "CAAA");
+    EXPECT_EQ(order->GetOtherItems(), "CB-N");
+  }
+  EXPECT_TRUE(station.crosses.pending.empty());
+}
+
+TEST_F(StockPncTicketCrossTest, RefusedOrDeclinedCrossesSendNoOrder) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *name;
+    std::function<void()> arrange;
+    size_t elements; // notices and elements that left
+    const char *shown;
+  };
+  const Case cases[] = {
+      {"declined", [this] { fakes.prompt.QueueAnswer(plat::kIdNo); }, 3,
+       "Cross 300 of IBM @ 20.05\nCross ID CAAA\n\nDo you wish to continue?"},
+      {"no cross id", [this] { station.crosses.nextId = ""; }, 0, "Could not get Cross ID. Error sending Cross Order."},
+      {"no sell branch", [this] { S().Type(StockPncTicketPane::kCrossSellBranch, ""); }, 0, "Missing Sell Branch."},
+      {"router down",
+       [this] {
+         station.crosses.sendOk = false;
+         station.crosses.settings.confirmOrderTransmit = false;
+       },
+       1, "You are not hooked up to the server.  Error sending Cross Order."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    station.crosses = StockPncTicketPaneCrosses{};
+    station.entry.sent.clear();
+    TypeCross("TAL");
+    c.arrange();
+    Ticket().OnButtonSendOrder();
+    EXPECT_EQ(station.crosses.sent.size(), c.elements);
+    EXPECT_EQ(fakes.prompt.last().text, c.shown);
+    EXPECT_TRUE(station.entry.sent.empty());
+  }
+}
+
+// ---- What the ticket keeps between clicks and for MASTER routes.
+
+TEST_F(StockPncTicketPaneTest, StrategyTemplatesShowForMasterRoutesAndGoWithTheSend) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.branch = "ABC";
+  station.entry.templates = StrategyTemplateList{
+      .hideAwayBranchStrategies = true,
+      .templates = {{"VWAP1", "ABC_JOE"}, {"TWAP", "XYZ_ANN"}, {"VWAP1", "ABC_SUE"}, {"POV", "ABC"}}};
+  Ticket().FillStrategyTemplates();
+  EXPECT_EQ(StockPncTicketPaneItems(S(), StockPncTicketPane::kTemplates),
+            (std::vector<std::string>{" ", "VWAP1", "POV"}));
+  Ticket().AddRoute("DESKMASTER");
+  struct Case {
+    const char *route;
+    bool shown;
+  };
+  for (const Case &c : {Case{"DESKMASTER", true}, Case{"TAL", false}}) {
+    ChooseRoute(c.route);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kTemplates), c.shown) << c.route;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kDriver), c.shown) << c.route;
+    // Nothing fills the link combo here, and an empty one stays hidden.
+    EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLinkCombo)) << c.route;
+    EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kLinkCombo)) << c.route;
+  }
+  ChooseRoute("DESKMASTER");
+  S().Choose(StockPncTicketPane::kTemplates, 2);
+  EXPECT_EQ(Ticket().Form().strategyTemplate, "POV");
+  S().Choose(StockPncTicketPane::kTemplates, 0);
+  EXPECT_EQ(Ticket().Form().strategyTemplate, "");
+  S().Choose(StockPncTicketPane::kTemplates, 1);
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(S().GetCurSel(StockPncTicketPane::kTemplates), 0);
+}
+
+TEST_F(StockPncTicketPaneTest, QuantityTypedOverAClickIsMarkedEditedUntilANewSymbol) {
+  ASSERT_NE(window, nullptr);
+  Ticket().FillFromClick({.side = '1', .price = 20.0, .quantity = 300}, 500);
+  EXPECT_EQ(Ticket().ClickQuantity(), 300);
+  struct Case {
+    const char *typed;
+    bool edited;
+  };
+  for (const Case &c : {Case{"300", false}, Case{"", false}, Case{"400", true}}) {
+    S().SetText(StockPncTicketPane::kQuantity, c.typed);
+    S().LeaveFocus(StockPncTicketPane::kQuantity);
+    EXPECT_EQ(Ticket().QuantityEdited(), c.edited) << c.typed;
+  }
+  Ticket().ForgetClickQuantity();
+  EXPECT_FALSE(Ticket().QuantityEdited());
+  EXPECT_EQ(Ticket().ClickQuantity(), 0);
+}
+
+TEST_F(StockPncTicketPaneTest, SweepOptionBoxesTakeTurnsAndResetTheSweep) {
+  ASSERT_NE(window, nullptr);
+  // The boxes stand in the window's hit/take panel.
+  if (!S().IsVisible(StockPncTicketPane::kBalanceOption))
+    window->RunViewCommand(CStockPointNClick::kCmdShowHitTake);
+  ASSERT_TRUE(S().IsVisible(StockPncTicketPane::kBalanceOption));
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
+  S().Click(StockPncTicketPane::kUpdateMaxSharesOption);
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kResetSweep));
+  S().Click(StockPncTicketPane::kBalanceOption);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kUpdateMaxSharesOption), 0);
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
+  S().Click(StockPncTicketPane::kUpdateMaxSharesOption);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kBalanceOption), 0);
+  S().Click(StockPncTicketPane::kUpdateMaxSharesOption); // unchecked again
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kResetSweep));
+}
+
+TEST_F(StockPncTicketPaneTest, RspModeAsksForAQuoteAndTradesOnIt) {
+  ASSERT_NE(window, nullptr);
+  // Quotes are offered for London symbols only.
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kRsp));
+  ASSERT_TRUE(window->EnterSymbol("VOD-L"));
+  ASSERT_TRUE(S().IsEnabled(StockPncTicketPane::kRsp));
+  S().Click(StockPncTicketPane::kRsp);
+  ASSERT_TRUE(Ticket().RspMode());
+  EXPECT_EQ(S().GetCount(StockPncTicketPane::kRoute), 0);
+  for (int id : {StockPncTicketPane::kPrice, StockPncTicketPane::kRoute, StockPncTicketPane::kTimeInForce,
+                 StockPncTicketPane::kExtra})
+    EXPECT_FALSE(S().IsEnabled(id)) << id;
+  S().Click(StockPncTicketPane::kBuy);
+  S().Type(StockPncTicketPane::kQuantity, "250");
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.rsp.calls.size(), 1u);
+  EXPECT_EQ(station.rsp.calls[0], "R VOD L GBP 250 1 HAAAA");
+
+  // The answers: one the station cannot convert is dropped, one in dollars
+  // is converted into the security's pounds.
+  struct Case {
+    const char *currency;
+    size_t routes;
+    double offer;
+  };
+  for (const Case &c : {Case{"JPY", 0, 0.0}, Case{"USD", 1, 10.05}, Case{"GBP", 1, 20.0}}) {
+    dov::CDovFixExt answer;
+    answer.SetField(dov::tag::kQuoteID, "Q77");
+    answer.SetField(dov::tag::kBidPx, "20.02");
+    answer.SetField(dov::tag::kOfferPx, c.currency == std::string("GBP") ? "20" : "20.10");
+    answer.SetField(dov::tag::kBidSize, "100");
+    answer.SetField(dov::tag::kOfferSize, "200");
+    answer.SetField(dov::tag::kCurrency, c.currency);
+    Ticket().OnQuote(answer);
+    EXPECT_EQ(S().GetCount(StockPncTicketPane::kRoute), static_cast<int>(c.routes)) << c.currency;
+    if (c.routes != 0)
+      EXPECT_DOUBLE_EQ(Ticket().RspQuotes().at("NITERSP").offerPrice, c.offer) << c.currency;
+  }
+  // An order on the quote needs an account.
+  S().Choose(StockPncTicketPane::kRoute, 0);
+  S().SetText(StockPncTicketPane::kAccount, "");
+  S().Click(StockPncTicketPane::kSend);
+  EXPECT_EQ(fakes.prompt.last().text, "Missing Customer.");
+  S().SetText(StockPncTicketPane::kAccount, "ACC1");
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.rsp.calls.size(), 2u);
+  EXPECT_EQ(station.rsp.calls[1], "D NITERSP VOD Q77 ACC1");
+  // Off again: the routes come back, the quotes go.
+  S().Click(StockPncTicketPane::kRsp);
+  EXPECT_GT(S().GetCount(StockPncTicketPane::kRoute), 1);
+  EXPECT_TRUE(Ticket().RspQuotes().empty());
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kPrice));
+}
+
+TEST_F(StockPncTicketCrossTest, CrossThroughTheQuoteAsksAfterItsSweepAndHaltsWithoutARoute) {
+  ASSERT_NE(window, nullptr);
+  StockPncBookInput lists;
+  lists.List(StockPncBookList::kRegionalMM) = {
+      {.name = "GSCO", .bidPrice = 20.0, .askPrice = 20.1, .bidSize = 2, .askSize = 1, .bidState = 1, .askState = 1},
+      {.name = "MSCO", .bidPrice = 19.99, .askPrice = 20.12, .bidSize = 3, .askSize = 2, .bidState = 1, .askState = 1},
+  };
+  lists.bid = 20.0;
+  lists.ask = 20.1;
+  book.lists = lists;
+  window->UpdateQuoteDisplay();
+  ASSERT_EQ(window->Book().asks.size(), 2u);
+  TypeCross("RUZA");
+  S().Type(StockPncTicketPane::kQuantity, "1000");
+  S().Type(StockPncTicketPane::kPrice, "20.15");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  Ticket().OnButtonSendOrder();
+  const std::vector<std::string> &sent = station.crosses.sent;
+  ASSERT_EQ(sent.size(), 3u) << fakes.prompt.last().text;
+  EXPECT_EQ(sent[0], "notice Cross 700 of IBM @ 20.15\nAfter BUY\nGSCO: 100 @ 20.1000\nMSCO: 200 @ 20.1200\n"
+                     "\nCross ID CAAA\n\nDo you wish to continue?");
+  EXPECT_EQ(sent[2].rfind("RUZA <CrossSnapshot", 0), 0u) << sent[2];
+  // The window finds no route for the market centres: nothing is sent.
+  EXPECT_EQ(fakes.prompt.last().text, "Error resolving route.");
+  EXPECT_TRUE(station.entry.sent.empty());
+  EXPECT_TRUE(station.crosses.pending.empty());
+}
+
+TEST_F(StockPncTicketPaneTest, ChoosingAMasterStartsTheTicketOverBeforeTheLink) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 7)}};
+  Ticket().FillFromClick({.side = '2', .price = 20.0, .quantity = 300}, 500);
+  S().Type(StockPncTicketPane::kExtra, "NOTE");
+  S().SetText(StockPncTicketPane::kQuantity, "400");
+  S().LeaveFocus(StockPncTicketPane::kQuantity);
+  ASSERT_TRUE(Ticket().QuantityEdited());
+  S().Click(StockPncTicketPane::kLink);
+  S().Choose(StockPncTicketPane::kMasterList, 0);
+  ASSERT_TRUE(Ticket().IsLinked());
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "");
+  EXPECT_FALSE(Ticket().QuantityEdited());
+  EXPECT_EQ(Ticket().SideText(), "BUY");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "10.25");
+}
+
+TEST_F(StockPncTicketCrossTest, PegCrossesShowPegAndDiscretionOnCbsx) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  ChooseRoute("CBSX");
+  S().Click(StockPncTicketPane::kCross);
+  struct Case {
+    int type;
+    bool shown;
+  };
+  for (const Case &c : {Case{kCrossTypeBidPeg, true}, Case{kCrossTypeCash, false}, Case{kCrossTypeOfferPeg, true},
+                        Case{kCrossTypeNbbo, false}}) {
+    S().Click(c.type);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kPegDiscretion), c.shown) << c.type;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kQuickPegDiscretion), c.shown) << c.type;
+  }
+}
+
+TEST_F(StockPncTicketCrossTest, ALinkedBuyingMasterHoldsTheBuySideOfTheCross) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 7)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  ChooseRoute("CBSX");
+  ASSERT_TRUE(S().IsEnabled(StockPncTicketPane::kCross));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kCrossShort));
+  S().Click(StockPncTicketPane::kCross);
+  EXPECT_EQ(Ticket().SideText(), "SL CROSS");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyCustomer), "MACC");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kCrossBuyBranch), "XYZ");
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kCrossBuyCustomer));
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kCrossBuyBranch));
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kCrossSellCustomer));
+  // A route that offers no cross gives the window its master's side back.
+  ChooseRoute("BATS");
+  EXPECT_EQ(Ticket().SideText(), "BUY");
 }
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/TextUtil.h"
 #include "app/trading/windows/MarketMakerFilters.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -19,9 +20,8 @@ namespace qel {
 namespace {
 
 constexpr const char *kStockPointNClickSource = "app\\trading\\windows\\StockPointNClick";
-// The status bar, the position panel and a list's scroll bar (pixels).
+// The status bar and a list's scroll bar (pixels).
 constexpr int kStockPointNClickStatusHeight = 18;
-constexpr int kStockPointNClickPositionHeight = 62;
 constexpr int kStockPointNClickScrollBar = 16;
 // An exception in the book build is logged at most once a minute.
 constexpr uint64_t kStockPointNClickFaultLogMs = 60000;
@@ -186,6 +186,7 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
                                      CStockPointNClickVector &set, StockPointNClickSetup setup)
     : CMagDialog(services, Template()), HotKeyMixin(true), m_view(view), m_set(&set), m_setup(std::move(setup)) {
   m_setup.mask = StockPncPanelMask(m_setup.mask, m_setup.linkedToMaster);
+  m_quoteLine = ReadStockPncQuoteLineChoice();
   m_tns = std::make_unique<StockPncTimeAndSales>(
       [this] {
         StockPncTimeAndSales::Quote q;
@@ -197,17 +198,30 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       },
       ReadStockPncDepthOfMarket());
   m_tnsSource = std::make_unique<StockPncTnsSource>(*m_tns);
-  m_ticket = std::make_unique<StockPncTicketPane>(*this, m_view.TicketView(),
-                                                  StockPncTicketPane::Host{.symbolControl = kSymbol,
-                                                                           .controls = &Template(),
-                                                                           .symbol = [this] { return m_subscribed; },
-                                                                           .accountChanged =
-                                                                               [this] {
-                                                                                 m_account = m_ticket->Account();
-                                                                                 m_accountChosen =
-                                                                                     m_ticket->AccountChosen();
-                                                                                 UpdateQuoteDisplay();
-                                                                               }});
+  m_ticket = std::make_unique<StockPncTicketPane>(
+      *this, m_view.TicketView(),
+      StockPncTicketPane::Host{
+          .symbolControl = kSymbol,
+          .controls = &Template(),
+          .symbol = [this] { return m_subscribed; },
+          .accountChanged =
+              [this] {
+                m_account = m_ticket->Account();
+                m_accountChosen = m_ticket->AccountChosen();
+                UpdateQuoteDisplay();
+              },
+          .crossBookShown = [this](const std::string &symbol) { return CrossBookShown(symbol); },
+          .book = &m_sides,
+          .routeForMarketCenter = [this](const std::string &centre) { return RouteForMarketCenter(centre); },
+          .symbolInBox = [this] { return TrimmedCopy(Surface().GetText(kSymbol)) == m_subscribed; },
+          .linkChanged =
+              [this] {
+                StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+                if (links && m_setup.links.ticket)
+                  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
+              },
+          .resetHitBidTakeOffer = [this] { ResetHitBidTakeOffer(); },
+          .rspQuotesChanged = [this] { OnRspChanged(); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -222,7 +236,7 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
     OnCommand(id, [this, id] { OnButtonJoinPennyBidOffer(id); });
   for (int id : {kHitBid, kTakeOffer})
     OnCommand(id, [this, id] { OnButtonHitbidTakeOffer(id); });
-  OnCommand(kSweepReset, [this] { ResetHitBidTakeOffer(); });
+  BindQuickButtons();
   BindHotKeys();
   RegisterViewCommands();
 }
@@ -296,8 +310,6 @@ bool CStockPointNClick::OnInitDialog() {
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
-  if (StockPncHitTakeView *panels = m_view.HitTake())
-    s.SetText(kMaxQty, std::to_string(panels->HitTakeSettings().maxQuantity));
   m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
                                           CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
                                                              .account = [this] { return m_ticket->Form().account; },
@@ -307,6 +319,11 @@ bool CStockPointNClick::OnInitDialog() {
     m_popUp.reset();
   if (m_setup.ticketSide != 0)
     m_ticket->SetSide(m_setup.ticketSide, false);
+  m_quick.LoadOneClick();
+  m_quick.ResetHitBidTakeOffer(m_setup.mask, {});
+  if (StockPncHitTakeView *panels = m_view.HitTake())
+    s.SetText(kMaxQty, std::to_string(panels->HitTakeSettings().maxQuantity));
+  m_quick.ApplyAll(QuickChoice());
   CreateHotKeyDock();
   LayoutPanes(client.cx, client.cy);
   SetTimer(kTimer, kTimerPeriodMs);
@@ -348,6 +365,8 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   // A new symbol ends the link to a master order.
   if (symbol != m_subscribed && m_ticket->IsLinked())
     m_ticket->ClearLinkToMasterOrder();
+  if (symbol != m_subscribed)
+    m_ticket->ForgetClickQuantity();
   UnsubscribeUnadvise();
   m_sides.bids.clear();
   m_sides.asks.clear();
@@ -375,6 +394,8 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   m_ticket->SetDefaultAccount(m_account);
   m_ticket->OnRouteChanged();
   FollowLinks();
+  // The news client follows the symbol; it may not be running.
+  SendSymbolToNewsWindow();
   UpdateQuoteDisplay();
   if (m_tns->FlushNeeded()) {
     m_tns->Flush();
@@ -406,10 +427,13 @@ void CStockPointNClick::UnsubscribeUnadvise() {
 
 void CStockPointNClick::UpdateQuoteDisplay() {
   m_refreshPending = false;
-  if (!m_subscribed.empty())
+  if (!m_subscribed.empty()) {
     ApplyNyseHours();
+    m_ticket->FollowSymbolForRsp(m_subscribed);
+  }
   try {
     const bool known = !m_subscribed.empty() && m_view.ReadBook(m_subscribed, m_account, m_input);
+    m_quoteKnown = known;
     if (!known) {
       m_sides.bids.clear();
       m_sides.asks.clear();
@@ -420,6 +444,11 @@ void CStockPointNClick::UpdateQuoteDisplay() {
       m_input.mbp = m_setup.mbp;
       m_input.ladder = m_ladderView;
       m_input.showOrders = m_setup.showOrders;
+      // In RSP mode the book shows the provider's quotes.
+      m_input.rspMode = m_ticket->RspMode();
+      m_input.rspQuotes.clear();
+      for (const auto &[name, quote] : m_ticket->RspQuotes())
+        m_input.rspQuotes.push_back(quote);
       BuildBookRows(m_input, m_sides, &m_nasdaqNames);
       StockPncSideView side;
       side.depth = ReadStockPncDepthOfMarket();
@@ -446,6 +475,18 @@ void CStockPointNClick::UpdateQuoteDisplay() {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
+  if (const bool linked = m_ticket->IsLinked(); linked != m_statusForMaster) {
+    // A master linked or let go: the status bar carries the link while the
+    // working orders are not shown, and the quick panels keep the master's
+    // side only.
+    m_statusForMaster = linked;
+    s.Show(kStatusBar, m_setup.showOrders || m_setup.linkedToMaster || linked);
+    const StockPncQuickPanels::Choice choice = QuickChoice();
+    m_quick.ResetHitBidTakeOffer(
+        m_setup.mask, {.side = choice.masterSide, .free = linked ? m_ticket->LinkedMasterFacts().Unworked() : 0});
+    m_quick.ApplyAll(choice);
+    RelayoutNow();
+  }
   s.SetText(kQuotePanel, m_subscribed.empty() ? std::string() : m_view.QuoteLine(m_subscribed));
   if (m_set && m_set->DisplayView())
     UpdateCaptionAndPosition();
@@ -458,8 +499,17 @@ void CStockPointNClick::UpdateQuoteDisplay() {
 
 void CStockPointNClick::LoadSettings() {
   m_colours = m_view.BookColours();
+  m_quoteLine.abbreviated = ReadStockPncAbbrevQuoteLine();
   ApplyAvailableBooks(true);
   ApplyViewSettings();
+  if (HasSurface()) {
+    const StockPncQuickPanels::Choice choice = QuickChoice();
+    const StockPncMasterFacts *master = m_ticket->IsLinked() ? &m_ticket->LinkedMasterFacts() : nullptr;
+    m_quick.ResetHitBidTakeOffer(m_setup.mask, {.side = choice.masterSide, .free = master ? master->Unworked() : 0});
+    m_quick.LoadOneClick();
+    m_quick.ApplyAll(choice);
+    RelayoutNow();
+  }
   UpdateQuoteDisplay();
 }
 
@@ -637,44 +687,42 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   // The time-and-sales columns are read (and their keys written) at every
   // layout.
   m_tnsColumns = ReadStockPncTnsColumns();
+  // The working orders' buttons keep to the right edge; the quote line
+  // takes the width left of them.
+  const int shift = cx - 4 - s.GetControlRect(kCancelAll).right;
+  for (int id : {kOptionWindow, kCancelOrders, kCancelAll}) {
+    const plat::Rect r = s.GetControlRect(id);
+    s.MoveControl(id, {r.left + shift, r.top, r.right + shift, r.bottom});
+  }
   const plat::Rect panel = s.GetControlRect(kQuotePanel);
-  s.MoveControl(kQuotePanel, {panel.left, panel.top, cx - 4, panel.bottom});
+  s.MoveControl(kQuotePanel,
+                {panel.left, panel.top, std::max(panel.left, s.GetControlRect(kOptionWindow).left - 4), panel.bottom});
   const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
   const int g = widths.list;
   const int f = widths.tns;
-  // The join and improve panel and the sweep panel follow the panel mask;
-  // the cancel buttons always show.
-  const std::string &mask = m_setup.mask;
-  const bool joinShown = mask.size() > 2 && mask[2] == '1';
-  const bool sweepShown = mask.size() > 3 && mask[3] == '1';
-  for (int id : {kJoinBid, kPennyBid, kJoinOffer, kPennyOffer})
-    s.Show(id, joinShown);
-  for (int id : {kSweepFrame, kHitBid, kTakeOffer, kSweepIoc, kMaxQtyLabel, kMaxQty, kWorstPriceLabel, kWorstPrice,
-                 kBalance, kUpdateMaxShares, kSweepProgress, kSweepReset})
-    s.Show(id, sweepShown);
-  const int panels = s.GetControlRect(sweepShown ? kSweepFrame : kCancelAll).bottom;
-  const int top = std::max({panel.bottom, m_ticket->Bottom(), panels}) + 2;
+  if (m_positionWidth == 0)
+    m_positionWidth = s.GetControlRect(kPositionFrame).Width();
+  const int top = std::max(panel.bottom, m_ticket->Bottom()) + 2;
   const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
-  const int position = m_setup.positionPanel ? kStockPointNClickPositionHeight : 0;
-  const int listBottom = std::max(top + 20, cy - position - status);
+  // The quick panels stand under the lists; the position panel beside them
+  // when they leave it room, else under them, two panels high.
+  const bool beside = m_setup.positionPanel && CanPlacePositionBeside();
+  const int z = m_quick.PanelHeight();
+  const int below = m_setup.positionPanel && !beside ? 2 * z : 0;
+  const int listBottom = std::max(top + 20, cy - m_quick.StackHeight() - below - status);
   s.MoveControl(kBidList, {0, top, g, listBottom});
   s.MoveControl(kAskList, {g, top, 2 * g, listBottom});
   s.MoveControl(kLadderList, {0, top, 2 * g, listBottom});
   // The time and sales reaches down to the status bar.
   s.MoveControl(kTnsList, {2 * g, top, cx, std::max(top + 20, cy - status)});
   s.Show(kTnsList, m_setup.timeAndSales);
-  if (position > 0) {
-    // Under the lists, as wide as they are: the row labels and the three
-    // boxes side by side.
-    const int x = 0;
-    const int y = listBottom;
-    s.MoveControl(kPositionFrame, {x, y, cx - f, y + position});
-    const int v = std::max(1, (cx - f - 10) / 4);
-    const int boxTop = y + 10;
-    s.MoveControl(kPositionLabels, {x + 2, boxTop, x + 2 + v, y + position - 2});
-    s.MoveControl(kPositionStart, {x + v + 4, boxTop, x + 2 * v + 4, y + position - 2});
-    s.MoveControl(kPositionIntraday, {x + 2 * v + 6, boxTop, x + 3 * v + 6, y + position - 2});
-    s.MoveControl(kPositionNet, {x + 3 * v + 8, boxTop, x + 4 * v + 8, y + position - 2});
+  const int p = beside ? m_positionWidth : 0;
+  const int quickBottom = m_quick.Layout(listBottom, cx - p - f - 3);
+  if (m_setup.positionPanel) {
+    if (beside)
+      PlacePositionPanel({cx - p - f - 3, listBottom, cx - f - 3, quickBottom});
+    else
+      PlacePositionPanel({0, quickBottom, cx - f, quickBottom + below});
   }
   s.MoveControl(kStatusBar, {0, cy - kStockPointNClickStatusHeight, cx, cy});
   const std::array<int, 3> book = StockPncBookColumnWidths(g, kStockPointNClickScrollBar);
@@ -688,6 +736,84 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   plat::WindowPlacement placement;
   if (s.GetPlacement(placement))
     WriteStockPncLatestSize(placement.normal.Width(), placement.normal.Height());
+}
+
+void CStockPointNClick::PlacePositionPanel(const plat::Rect &area) {
+  plat::ControlSurface &s = Surface();
+  s.MoveControl(kPositionFrame, area);
+  // The row labels and the three boxes side by side, 10 pixels under the
+  // frame's top, each as wide as the labels.
+  const int v = s.GetControlRect(kPositionLabels).Width();
+  const int boxTop = area.top + 10;
+  const int boxBottom = std::max(boxTop, area.bottom - 2);
+  int n = 0;
+  for (int id : {int(kPositionLabels), int(kPositionStart), int(kPositionIntraday), int(kPositionNet)}) {
+    const int x = area.left + n * v + 2 * (n + 1);
+    s.MoveControl(id, {x, boxTop, x + v, boxBottom});
+    ++n;
+  }
+}
+
+bool CStockPointNClick::CanPlacePositionBeside() const {
+  return HasSurface() && StockPncCanPlacePositionBeside(m_setup.mask, m_quick.CustomQuantitiesShown(),
+                                                        m_quick.QuickDestinationsShown());
+}
+
+StockPncQuickPanels::Choice CStockPointNClick::QuickChoice() const {
+  StockPncQuickPanels::Choice choice{.mask = m_setup.mask, .rspMode = RspMode(), .masterSide = 0};
+  if (m_ticket && m_ticket->IsLinked()) {
+    const std::string &side = m_ticket->LinkedMasterFacts().side;
+    if (!side.empty() && (side[0] == 'B' || side[0] == 'S'))
+      choice.masterSide = side[0];
+  }
+  return choice;
+}
+
+void CStockPointNClick::ApplyPanel(size_t panel) {
+  m_quick.ApplyPanel(panel, QuickChoice());
+  RelayoutNow();
+  UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::UpdateSweepProgress(const StockPncSweepOrder &order) {
+  if (!HasSurface() || m_quick.Sweep().Sending() || !m_quick.UpdateSweepProgress(order))
+    return;
+  // The round stays: the next press goes on under its id and target.
+  plat::ControlSurface &s = Surface();
+  s.Enable(kMaxQty, true);
+  for (int id : {kHitBid, kTakeOffer})
+    s.Show(id, s.IsVisible(kSweepFrame));
+}
+
+void CStockPointNClick::RepaintTimeAndSales() {
+  if (!HasSurface())
+    return;
+  Surface().SetControlBackColor(kTnsList, m_tnsSource->BackColor());
+  m_tnsSource->Changed();
+}
+
+void CStockPointNClick::RelayoutNow() {
+  if (!HasSurface())
+    return;
+  const plat::Size client = Surface().GetClientSize();
+  LayoutPanes(client.cx, client.cy);
+}
+
+void CStockPointNClick::SetRspMode(bool on) {
+  if (m_ticket)
+    m_ticket->SetRspMode(on);
+}
+
+bool CStockPointNClick::RspMode() const { return m_ticket && m_ticket->RspMode(); }
+
+void CStockPointNClick::OnRspChanged() {
+  // The ticket holds the mode; the window hides or shows its quick panels
+  // and shows the provider's quotes in the book.
+  if (HasSurface()) {
+    m_quick.ApplyAll(QuickChoice());
+    RelayoutNow();
+  }
+  UpdateQuoteDisplay();
 }
 
 bool CStockPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
@@ -801,6 +927,22 @@ void CStockPointNClickVector::RefreshWindowsForAccount(const std::string &accoun
   for (CStockPointNClick *w : m_windows)
     if (!w->Account().empty() && (w->Account() == account || w->Account() == second))
       w->UpdateQuoteDisplay();
+}
+
+bool CStockPointNClickVector::NotifyOrderUpdate(const StockPncSweepReport &report) {
+  if (report.sweepId.empty() || report.sweepId[0] != 'D')
+    return false;
+  for (CStockPointNClick *w : m_windows)
+    if (w->SubscribedSymbol() == report.symbol && w->QuickPanels().SweepId() == report.sweepId) {
+      w->UpdateSweepProgress(report.order);
+      return true;
+    }
+  return false;
+}
+
+void CStockPointNClickVector::SetTimeAndSalesBackground() {
+  for (CStockPointNClick *w : m_windows)
+    w->RepaintTimeAndSales();
 }
 
 int CStockPointNClickVector::CountSubscribed(const std::string &symbol) const {
@@ -927,7 +1069,8 @@ void CStockPointNClick::ShowPopUpTicket(const StockTicketPrefill &order) {
 }
 
 void CStockPointNClick::PrefillTicket(const StockTicketPrefill &order) {
-  if (UsesPopUpTicket() && m_popUp)
+  // RSP mode keeps the orders in the embedded ticket.
+  if (!RspMode() && UsesPopUpTicket() && m_popUp)
     ShowPopUpTicket(order);
   else
     m_ticket->PrefillFromOrder(order);

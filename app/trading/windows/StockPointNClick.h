@@ -29,6 +29,7 @@
 #include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPncHitTakeView.h"
 #include "app/trading/windows/StockPncOneClickView.h"
+#include "app/trading/windows/StockPncQuickPanels.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
@@ -134,12 +135,12 @@ private:
   std::vector<plat::ListColumn> m_columns;
 };
 
-// A sweep order of this station as the windows follow it.
-struct StockPncSweepOrderUpdate {
-  std::string key;
-  std::string groupId; // the order's "G" item: the sweep id
-  int64_t leaves = 0;
-  int64_t executed = 0;
+// An order of a window's sweep, as the window set is told of it: this
+// station's order, with the sweep id it carries.
+struct StockPncSweepReport {
+  std::string sweepId;
+  std::string symbol;
+  StockPncSweepOrder order{};
 };
 
 // How a window starts: its slot key, symbol, placement and saved choices
@@ -205,24 +206,22 @@ public:
     kCancelOrders = 2626,
     kCancelAll = 2848,
     kOptionWindow = 2650,
-    // The join and improve panel.
-    kJoinBid = 1844,
-    kPennyBid = 1846,
-    kJoinOffer = 1849,
-    kPennyOffer = 1854,
-    // The sweep panel.
-    kSweepFrame = 1892,
-    kHitBid = 1841,
-    kTakeOffer = 1840,
-    kSweepIoc = 1886,
-    kMaxQtyLabel = 1887,
-    kMaxQty = 1888,
-    kWorstPriceLabel = 2082,
-    kWorstPrice = 2081,
-    kBalance = 2652,
-    kUpdateMaxShares = 2960,
-    kSweepProgress = 2961,
-    kSweepReset = 2963,
+    // The join and improve panel and the sweep panel: the quick panels'
+    // controls.
+    kJoinBid = StockPncQuickPanels::kJoinBid,
+    kPennyBid = StockPncQuickPanels::kPennyBid,
+    kJoinOffer = StockPncQuickPanels::kJoinOffer,
+    kPennyOffer = StockPncQuickPanels::kPennyOffer,
+    kSweepFrame = StockPncQuickPanels::kHitTakeFrame,
+    kHitBid = StockPncQuickPanels::kHitBid,
+    kTakeOffer = StockPncQuickPanels::kTakeOffer,
+    kSweepIoc = StockPncQuickPanels::kIoc,
+    kMaxQty = StockPncQuickPanels::kMaxQty,
+    kWorstPrice = StockPncQuickPanels::kWorstPrice,
+    kBalance = StockPncQuickPanels::kBalance,
+    kUpdateMaxShares = StockPncQuickPanels::kUpdateMaxShares,
+    kSweepProgress = StockPncQuickPanels::kSweepStatus,
+    kSweepReset = StockPncQuickPanels::kReset,
   };
   // The commands of the order menus 241 (a sell), 242 (a buy) and 243 (any
   // other order).
@@ -277,6 +276,8 @@ public:
     kCmdTimeAndSalesHelp = 21259,
     kCmdHotKeyButtons = 457,
     kCmdSwitchHotKeyDockSide = 460,
+    kCmdNasdaqRoutingHelp = 20439,
+    kCmdWindowStockLocate = 21258,
   };
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.
@@ -285,8 +286,6 @@ public:
   static constexpr const char *kSection = "PointNClick";
   static constexpr const char *kBadSymbol = "The symbol '%s' is not a valid stock symbol.";
   static constexpr const char *kStockPncBoxCaption = "Point-n-Click";
-  // The button panels' rows under the ticket (dialog units).
-  static constexpr int kPanelsHeight = 42;
 
   CStockPointNClick(plat::WindowServices &services, StockPointNClickView &view, CStockPointNClickVector &set,
                     StockPointNClickSetup setup);
@@ -303,6 +302,32 @@ public:
   bool LadderView() const { return m_ladderView; }
   bool Reuse() const { return m_setup.reuse; }
   StockPncTicketPane &Ticket() { return *m_ticket; }
+  // The hit/take, join/improve, custom-quantity and quick-destination
+  // panels.
+  StockPncQuickPanels &QuickPanels() { return m_quick; }
+  // Panel n's controls shown or hidden from the mask and RSP mode, then the
+  // window laid out again.
+  void ApplyPanel(size_t panel);
+  // The position panel stands beside the quick panels (else under them).
+  bool CanPlacePositionBeside() const;
+  // RSP mode: the book shows the window's RSP quotes, the quick panels
+  // hide, the ticket's price, route and side choices are held and the
+  // route list stays empty until the mode ends. Only a "-L" symbol may
+  // turn it on. The mode and its box belong to the embedded ticket.
+  void SetRspMode(bool on);
+  bool RspMode() const;
+  // An order of this window's sweep was reported: the progress line, and
+  // at the round's end the buttons back with Max Qty what is left of the
+  // target. Reports of a round still being sent wait until it is all out.
+  void UpdateSweepProgress(const StockPncSweepOrder &order);
+  // A custom-quantity or quick-destination button: the ticket filled, and
+  // sent at once when its panel's "1-Click" box is checked.
+  void OnQuickButton(int id);
+  // The time-and-sales list's background set again and the list redrawn.
+  void RepaintTimeAndSales();
+  // The quote line's form as the window was made with it (the settings
+  // reload reads the abbreviated choice again).
+  const StockPncQuoteLineChoice &QuoteLineChoice() const { return m_quoteLine; }
   // The pop-up ticket (" New Order"); null before the window exists.
   CPopUpOrder *PopUpTicket() { return m_popUp.get(); }
   // "PointNClick" "EmbedNewOrder" 0: orders are filled into the pop-up.
@@ -343,6 +368,13 @@ public:
   // "News": the symbol's news page in the browser, from the provider's
   // address template.
   void OnNews();
+  // The symbol to the outside news client ("NewsEdgev8,LinkedID<n>,<symbol>")
+  // when it is the news provider; true when the client took it.
+  bool SendSymbolToNewsWindow();
+  // "Stock Locate": the locate window with the symbol.
+  void OnStockLocate();
+  // "Help > NASDAQ Routing".
+  void OnNasdaqRoutingHelp();
   // The chart, time-and-sales and extended-ticket buttons: the window opens
   // it linked under its key, and it follows the window's symbol.
   void OnChart();
@@ -401,12 +433,10 @@ public:
   // "Hit Bid" and "Take Offer": one child per displayed level up to Max Qty
   // or the worst price, then the balance when asked.
   void OnButtonHitbidTakeOffer(int button);
-  // "Reset": the sweep panel back to its start.
+  // "Reset" (and a change of the sweep options): the sweep panel back to
+  // its start.
   void ResetHitBidTakeOffer();
-  const std::string &SweepId() const { return m_sweep.id; }
-  // An order of the window's sweep changed: the progress line, and at the
-  // round's end the buttons back with Max Qty what is left of the target.
-  void OnSweepOrderUpdate(const StockPncSweepOrderUpdate &update);
+  const std::string &SweepId() const { return m_quick.SweepId(); }
 
   // --- The hot keys: the fourteen operations the mixin drives.
   bool MayUseHotKeys() override;
@@ -485,12 +515,22 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  void PlacePositionPanel(const plat::Rect &area);
+  StockPncQuickPanels::Choice QuickChoice() const;
+  void RelayoutNow();
+  void OnRspChanged();
+  void BindQuickButtons();
   void RegisterViewCommands();
   // The caption, position line and position panel from the station.
   void UpdateCaptionAndPosition();
   void UpdatePositionPanel(const StockPncPosition *position);
   void SetBook(int command, bool on);
   bool BookOn(int command) const;
+  // Whether the Books item of the symbol's market is checked: a cross is
+  // offered only then.
+  bool CrossBookShown(const std::string &symbol) const;
+  // The route of a market centre's order for the window's symbol.
+  std::string RouteForMarketCenter(const std::string &marketCentre);
   bool BookAvailable(int command) const;
   // The NYSE book shows only in New York's session, unless the trader keeps
   // it outside hours.
@@ -548,6 +588,14 @@ private:
   StockPncBookSource m_ladderSource{StockPncBookSource::Kind::kLadder, m_sides, m_ladder, m_colours};
   std::unique_ptr<StockPncTnsSource> m_tnsSource;
   std::unique_ptr<StockPncTicketPane> m_ticket;
+  StockPncQuickPanels m_quick{*this};
+  StockPncQuoteLineChoice m_quoteLine;
+  // The position panel's width as the first layout found it.
+  int m_positionWidth = 0;
+  // The status bar was last shown for a linked master.
+  bool m_statusForMaster = false;
+  // The station had the symbol's quote record at the last refresh.
+  bool m_quoteKnown = false;
   OneClickSelection m_oneClick;
   struct OrderDrag {
     bool dragging = false;
@@ -556,16 +604,13 @@ private:
     std::string key;
   };
   OrderDrag m_drag;
-  // The sweep round: its id, the Max Qty it started with (0: none) and the
-  // orders sent under it.
+  // The sweep round (its id and progress are the quick panels'): the Max
+  // Qty it started with (0: none) and the orders sent under it.
   struct SweepRound {
-    std::string id;
     int32_t target = 0;
     int expected = 0;
-    bool sending = false;
   };
   SweepRound m_sweep;
-  StockPncSweepProgress m_progress;
   // The hot-key dock, on the right edge (4) or the left (2).
   std::unique_ptr<CHotKeyButtonDialog> m_dock;
   int m_dockSide = kRight;
@@ -599,6 +644,13 @@ public:
   void AddRoute(const std::string &route);
   // The quote feed reconnected: every window subscribes again.
   void ResubscribeAll();
+  // A new or changed order of one of this station's sweeps ("D" ids): the
+  // first window of its symbol whose sweep it is follows it; false when no
+  // window took it.
+  bool NotifyOrderUpdate(const StockPncSweepReport &report);
+  // The background setting was applied: every window's time-and-sales list
+  // takes its grey again.
+  void SetTimeAndSalesBackground();
   // A fill changed a position: the windows showing the account's orders.
   void RefreshWindowsForAccount(const std::string &account, const std::string &second);
   // Windows showing the symbol (this one included).
@@ -622,8 +674,6 @@ public:
   PopUpOrderPlace &PopUpPlace() { return m_popUpPlace; }
   // The hot-key button settings changed: every window's dock reads them.
   void ReloadHotKeyButtonDialogs();
-  // A sweep order of this station: the windows whose sweep it is follow it.
-  void UpdateHitBidTakeOfferData(const StockPncSweepOrderUpdate &update);
 
 private:
   PopUpOrderPlace m_popUpPlace;

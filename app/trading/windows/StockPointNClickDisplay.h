@@ -51,6 +51,14 @@ public:
   // A booking ticket for an order worked away from the station, with the
   // symbol.
   virtual void CopyToOrderOnTheStreet(const std::string &symbol) = 0;
+  // The stock-locate request window, brought forward (made when there is
+  // none) with the symbol.
+  virtual void OpenStockLocate(const std::string &) {}
+  // The station's "About NASDAQ Routing" text.
+  virtual std::string NasdaqRoutingHelp() { return {}; }
+  // The text to the outside news client; false when no client took it
+  // (none runs, or the station is still starting up).
+  virtual bool SendToNewsClient(const std::string &) { return false; }
 };
 
 } // namespace qel

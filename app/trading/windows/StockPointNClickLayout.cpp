@@ -17,14 +17,18 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
     t.id = kIdd;
     t.caption = "";
     t.cx = 390;
-    t.cy = 260 + StockPncTicketPane::kHeight + kPanelsHeight;
+    t.cy = 260 + StockPncTicketPane::kHeight;
     t.style = plat::kDsResizable;
     t.controls = {
         Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
         Ctl(kSymbolEnter, ControlKind::kButton, "", 0, 0, 1, 1, plat::kCsHidden | plat::kCsDefault),
         Ctl(kMbp, ControlKind::kCheck, "MBP", 70, 5, 30, 10),
         Ctl(kReuse, ControlKind::kCheck, "Reuse", 104, 5, 36, 10),
-        Ctl(kQuotePanel, ControlKind::kStatic, "", 4, 20, 322, 22, plat::kCsBorder),
+        Ctl(kQuotePanel, ControlKind::kStatic, "", 4, 20, 202, 22, plat::kCsBorder),
+        // The working orders' buttons at the right of the quote line.
+        Ctl(kOptionWindow, ControlKind::kButton, "Options", 210, 25, 36, 12),
+        Ctl(kCancelOrders, ControlKind::kButton, "Cancel", 250, 25, 34, 12),
+        Ctl(kCancelAll, ControlKind::kButton, "Cancel All", 288, 25, 38, 12),
         Ctl(kBidList, ControlKind::kListView, "", 4, 46, 110, 196),
         Ctl(kAskList, ControlKind::kListView, "", 116, 46, 110, 196),
         Ctl(kLadderList, ControlKind::kListView, "", 4, 46, 222, 196, plat::kCsHidden),
@@ -44,35 +48,10 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kPositionIntraday, ControlKind::kStatic, "", 110, 206, 50, 32, plat::kCsHidden),
         Ctl(kPositionNet, ControlKind::kStatic, "", 162, 206, 50, 32, plat::kCsHidden),
     };
-    // The order ticket under the quote line, the button panels under it;
-    // the book panes follow them.
+    // The order ticket under the quote line; the book panes follow it.
     StockPncTicketPane::AddControls(t.controls, 46);
-    const int a = 46 + StockPncTicketPane::kHeight;
-    const int b = a + 14;
-    const int c = b + 14;
-    const std::vector<plat::ControlTemplate> panels = {
-        Ctl(kJoinBid, ControlKind::kButton, "Join Bid", 4, a, 40, 12, plat::kCsHidden),
-        Ctl(kPennyBid, ControlKind::kButton, "Penny Bid", 46, a, 40, 12, plat::kCsHidden),
-        Ctl(kJoinOffer, ControlKind::kButton, "Join Offer", 88, a, 40, 12, plat::kCsHidden),
-        Ctl(kPennyOffer, ControlKind::kButton, "Penny Offer", 130, a, 44, 12, plat::kCsHidden),
-        Ctl(kOptionWindow, ControlKind::kButton, "Options", 210, a, 36, 12),
-        Ctl(kCancelOrders, ControlKind::kButton, "Cancel", 250, a, 34, 12),
-        Ctl(kCancelAll, ControlKind::kButton, "Cancel All", 288, a, 38, 12),
-        Ctl(kSweepFrame, ControlKind::kGroup, "", 2, b - 2, 326, 28, plat::kCsHidden),
-        Ctl(kHitBid, ControlKind::kButton, "Hit Bid", 4, b, 32, 12, plat::kCsHidden),
-        Ctl(kTakeOffer, ControlKind::kButton, "Take Offer", 38, b, 40, 12, plat::kCsHidden),
-        Ctl(kSweepIoc, ControlKind::kCheck, "IOC", 80, b + 1, 22, 10, plat::kCsHidden),
-        Ctl(kMaxQtyLabel, ControlKind::kStatic, "Max Qty :", 104, b + 2, 30, 10, plat::kCsHidden),
-        Ctl(kMaxQty, ControlKind::kEdit, "", 134, b, 34, 12, plat::kCsHidden | plat::kCsRight),
-        Ctl(kWorstPriceLabel, ControlKind::kStatic, "Worst Price :", 170, b + 2, 42, 10, plat::kCsHidden),
-        Ctl(kWorstPrice, ControlKind::kEdit, "", 212, b, 34, 12, plat::kCsHidden | plat::kCsRight),
-        Ctl(kBalance, ControlKind::kCheck, "Bid/Offer for Balance", 248, b + 1, 76, 10, plat::kCsHidden),
-        Ctl(kUpdateMaxShares, ControlKind::kCheck, "Update Max Shares when Sweep Complete", 4, c, 140, 10,
-            plat::kCsHidden),
-        Ctl(kSweepProgress, ControlKind::kStatic, "", 146, c, 150, 10, plat::kCsHidden),
-        Ctl(kSweepReset, ControlKind::kButton, "Reset", 298, c - 1, 28, 12, plat::kCsHidden),
-    };
-    t.controls.insert(t.controls.end(), panels.begin(), panels.end());
+    // The quick panels under the book; the layout places them.
+    StockPncQuickPanels::AddControls(t.controls, 200);
     return t;
   }();
   return tmpl;

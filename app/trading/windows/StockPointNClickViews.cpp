@@ -249,9 +249,9 @@ void CStockPointNClick::OnNews() {
   if (m_subscribed.empty())
     return;
   if (ReadStockPncNewsProvider() == "NewsEdge") {
-    // The outside news program is not linked from this station.
-    Services().prompt().MessageBox(0, kStockPncNewsClientMissing, "News Error",
-                                   plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    if (!SendSymbolToNewsWindow())
+      Services().prompt().MessageBox(0, kStockPncNewsClientMissing, "News Error",
+                                     plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
   const StockPncNewsAction action = ReadStockPncNews(m_subscribed, m_newsAddress);
@@ -268,6 +268,27 @@ void CStockPointNClick::OnNews() {
     Services().shell().Open(action.address, GetSafeHwnd());
     return;
   }
+}
+
+bool CStockPointNClick::SendSymbolToNewsWindow() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (!links || m_subscribed.empty() || ReadStockPncNewsProvider() != "NewsEdge")
+    return false;
+  // The client links its page to the window by the window's number.
+  const std::string number = m_setup.key.size() > 6 ? m_setup.key.substr(6) : std::string();
+  return links->SendToNewsClient("NewsEdgev8,LinkedID" + number + "," + m_subscribed);
+}
+
+void CStockPointNClick::OnStockLocate() {
+  if (StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr)
+    links->OpenStockLocate(m_subscribed);
+}
+
+void CStockPointNClick::OnNasdaqRoutingHelp() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  const std::string text = links ? links->NasdaqRoutingHelp() : std::string();
+  if (!text.empty())
+    MessageBox(text, "About NASDAQ Routing", plat::kMbOk);
 }
 
 // ---- Caption, position line and position panel.
@@ -291,8 +312,13 @@ void CStockPointNClick::UpdateCaptionAndPosition() {
   }
   StockPncPosition position;
   const bool held = !m_account.empty() && display->ReadPosition(m_account, m_subscribed, position);
-  const std::string line =
-      BuildStockPncPositionLine(m_setup.showOrders, held ? &position : nullptr, m_subscribed, m_account, nullptr);
+  // A linked master's part of the line.
+  const bool linked = m_ticket->IsLinked();
+  StockPncMasterLink master;
+  if (linked)
+    master = {.name = m_ticket->LinkedMasterFacts().name, .number = m_ticket->LinkedMasterFacts().sequence};
+  const std::string line = BuildStockPncPositionLine(m_setup.showOrders, held ? &position : nullptr, m_subscribed,
+                                                     m_account, linked ? &master : nullptr);
   if (line != m_positionLine) {
     m_positionLine = line;
     s.SetText(kStatusBar, line);
@@ -326,11 +352,9 @@ void CStockPointNClick::ShowPosition(bool show) {
 void CStockPointNClick::OnShowPosition() {
   ShowPosition(!m_setup.positionPanel);
   WriteStockPncShowPositionPanel(m_setup.positionPanel);
-  if (HasSurface()) {
-    const plat::Size client = Surface().GetClientSize();
-    LayoutPanes(client.cx, client.cy);
-  }
-  UpdateQuoteDisplay();
+  // The four panels again: the position panel's place follows them.
+  for (size_t panel = StockPncQuickPanels::kCustomQuantities; panel <= StockPncQuickPanels::kHitTake; ++panel)
+    ApplyPanel(panel);
 }
 
 void CStockPointNClick::SetShowOrders(bool on) {
@@ -338,7 +362,7 @@ void CStockPointNClick::SetShowOrders(bool on) {
   if (HasSurface()) {
     plat::ControlSurface &s = Surface();
     // The status bar holds the position line while orders are shown.
-    s.Show(kStatusBar, on || m_setup.linkedToMaster);
+    s.Show(kStatusBar, on || m_setup.linkedToMaster || m_ticket->IsLinked());
     const plat::Size client = s.GetClientSize();
     LayoutPanes(client.cx, client.cy);
   }
@@ -369,7 +393,8 @@ void CStockPointNClick::ShowTimeAndSales(bool on) {
 // ---- Menus.
 
 std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
-  const auto panel = [this](size_t n) { return m_setup.mask.size() > n && m_setup.mask[n] == '1'; };
+  const StockPncQuickPanels::Choice choice = QuickChoice();
+  const auto panel = [&choice](size_t n) { return StockPncQuickPanels::PanelOn(choice, n); };
   return {
       {.id = kCmdTrackMM, .label = "Track MM", .checked = m_trackMM},
       {.id = kCmdTimeOfSales, .label = "Time of Sales", .checked = m_setup.timeAndSales},
@@ -393,12 +418,14 @@ std::vector<plat::PopupMenuItem> CStockPointNClick::SettingsMenu() const {
                  {.id = kCmdCreateModifyAlert, .label = "Create / Modify"},
                  {.id = kCmdDeleteAlert, .label = "Delete"}}},
       {.id = kCmdOrderOnTheStreet, .label = "Copy to Order on the Street"},
+      {.id = kCmdWindowStockLocate, .label = "Stock Locate"},
       {},
       {.id = kCmdHotKeyButtons, .label = "Hot Key Buttons", .checked = m_dockShown},
       {.id = kCmdSwitchHotKeyDockSide, .label = "Switch Hot Key Dock Side"},
       {.id = 0,
        .label = "Help",
        .popup = {{.id = kCmdExchangeCodes, .label = "Exchange Codes"},
+                 {.id = kCmdNasdaqRoutingHelp, .label = "NASDAQ Routing"},
                  {.id = kCmdTimeAndSalesHelp, .label = "Time and Sales"}}},
   };
 }
@@ -421,6 +448,18 @@ bool CStockPointNClick::BookOn(int command) const {
   return book && m_setup.books.*(book->flag);
 }
 
+bool CStockPointNClick::CrossBookShown(const std::string &symbol) const {
+  if (symbol.empty())
+    return false;
+  if (m_view.IsNasdaqSymbol(symbol) || symbol.find('-') == std::string::npos)
+    return BookOn(kCmdRegional);
+  if (IsCanadianSymbol(symbol))
+    return BookOn(kCmdToronto);
+  if (HasMarketSuffixM(symbol))
+    return BookOn(kCmdMexico);
+  return BookOn(kCmdBats);
+}
+
 bool CStockPointNClick::BookAvailable(int command) const {
   const StockPointNClickViewsBook *book = StockPointNClickViewsFindBook(command);
   const StockPncSymbolFacts facts{.symbol = m_subscribed.empty() ? m_setup.symbol : m_subscribed, .nasdaq = false};
@@ -440,15 +479,13 @@ void CStockPointNClick::SetBook(int command, bool on) {
 }
 
 void CStockPointNClick::TogglePanel(size_t panel) {
+  // The item's check decides: a panel hidden by RSP mode is turned on.
+  const bool on = StockPncQuickPanels::PanelOn(QuickChoice(), panel);
   std::string &mask = m_setup.mask;
   if (mask.size() != 4)
     mask = "1100";
-  mask[panel] = mask[panel] == '1' ? '0' : '1';
-  if (HasSurface()) {
-    const plat::Size client = Surface().GetClientSize();
-    LayoutPanes(client.cx, client.cy);
-  }
-  UpdateQuoteDisplay();
+  mask[panel] = on ? '0' : '1';
+  ApplyPanel(panel);
   SaveWindowSettings();
 }
 
@@ -463,6 +500,8 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdTimeOfSales:
       ShowTimeAndSales(!m_setup.timeAndSales);
+      for (size_t panel = StockPncQuickPanels::kCustomQuantities; panel <= StockPncQuickPanels::kHitTake; ++panel)
+        ApplyPanel(panel);
       return;
     case kCmdShowOrders:
       SetShowOrders(!m_setup.showOrders);
@@ -512,6 +551,12 @@ void CStockPointNClick::RunViewCommand(int id) {
       return;
     case kCmdTimeAndSalesHelp:
       ShowTimeAndSalesColorHelp();
+      return;
+    case kCmdNasdaqRoutingHelp:
+      OnNasdaqRoutingHelp();
+      return;
+    case kCmdWindowStockLocate:
+      OnStockLocate();
       return;
     case kCmdSelectAll:
     case kCmdSelectNone:

@@ -88,9 +88,17 @@ public:
   bool HasPriceAlert(const std::string &symbol) override { return alerts.count(symbol) != 0; }
   void DeletePriceAlerts(const std::string &symbol) override { alerts.erase(symbol); }
   void CopyToOrderOnTheStreet(const std::string &symbol) override { linkCalls.push_back("street " + symbol); }
+  void OpenStockLocate(const std::string &symbol) override { linkCalls.push_back("locate " + symbol); }
+  std::string NasdaqRoutingHelp() override { return "routing help"; }
+  bool SendToNewsClient(const std::string &text) override {
+    newsTexts.push_back(text);
+    return newsClient;
+  }
 
   std::vector<std::string> linkCalls;
   std::set<std::string> alerts;
+  std::vector<std::string> newsTexts;
+  bool newsClient = false;
 };
 
 class StockPointNClickViewsTest : public ::testing::Test {
@@ -434,6 +442,30 @@ TEST_F(StockPointNClickViewsTest, AlertsAndTheBookingTicketFromTheMenu) {
   EXPECT_EQ(help.last().text, BuildExchangeCodeHelpText(0, 1));
   w.RunViewCommand(CStockPointNClick::kCmdTimeAndSalesHelp);
   EXPECT_EQ(help.last().caption, "Color Codes for Time and Sales");
+}
+
+TEST_F(StockPointNClickViewsTest, LocateRoutingHelpAndTheNewsClientFromTheWindow) {
+  CStockPointNClick &w = Open("IBM");
+  w.RunViewCommand(CStockPointNClick::kCmdWindowStockLocate);
+  EXPECT_EQ(station.linkCalls, (std::vector<std::string>{"locate IBM"}));
+  w.RunViewCommand(CStockPointNClick::kCmdNasdaqRoutingHelp);
+  EXPECT_EQ(fakes.prompt.last().text, "routing help");
+  EXPECT_EQ(fakes.prompt.last().caption, "About NASDAQ Routing");
+
+  // The outside client only when it is the provider: it follows each new
+  // symbol silently, and the news button tells when none took it.
+  EXPECT_TRUE(station.newsTexts.empty());
+  dov::WriteIniString("News", "Provider", "NewsEdge");
+  w.EnterSymbol("MSFT");
+  EXPECT_EQ(station.newsTexts, (std::vector<std::string>{"NewsEdgev8,LinkedID0,MSFT"}));
+  fakes.prompt.Clear();
+  station.newsClient = true;
+  w.OnNews();
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  station.newsClient = false;
+  w.OnNews();
+  EXPECT_EQ(fakes.prompt.last().text, "You must open your NewsEdge client to get News Update.");
+  EXPECT_EQ(station.newsTexts.size(), 3u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/trading/windows/PopUpOrder.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -268,6 +269,20 @@ TEST_F(StockPointNClickTest, TheMarketMakerFiltersApplyToTheBookOnOk) {
   w->OnShow();
   EXPECT_TRUE(w->Book().bids.empty());
   EXPECT_EQ(w->ShowList(), (std::set<std::string>{"ARCA"}));
+}
+
+// The window is put together from its own controls, the ticket's, the cross
+// pane's and the quick panels': a control id given twice would leave one of
+// the two unreachable (the surface finds the first).
+TEST(StockPointNClickTemplateTest, EveryControlIdStandsOnce) {
+  for (const plat::DialogTemplate *tmpl : {&CStockPointNClick::Template(), &CPopUpOrder::Template()}) {
+    std::map<int, int> seen;
+    for (const plat::ControlTemplate &control : tmpl->controls)
+      if (control.id > 0)
+        ++seen[control.id];
+    for (const auto &[id, count] : seen)
+      EXPECT_EQ(count, 1) << "template " << tmpl->id << ", control " << id;
+  }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/windows/WindowList.h"
@@ -82,8 +84,8 @@ const plat::DialogTemplate &CTradeInForeignCurrencyDisplay::Template() {
 }
 
 CTradeInForeignCurrencyDisplay::CTradeInForeignCurrencyDisplay(plat::WindowServices &services,
-                                                               ForeignCurrencyTicketView &view)
-    : CDialogModel(services, Template()), m_view(view) {
+                                                               ForeignCurrencyTicketView &view, std::string changeKey)
+    : CDialogModel(services, Template()), m_view(view), m_changeKey(std::move(changeKey)) {
   const auto pending = [this] { m_refreshPending = true; };
   OnCommand(kInstruction, pending, plat::kCbnSelChange);
   OnCommand(kInstruction, pending, plat::kCbnKillFocus);
@@ -154,6 +156,14 @@ bool CTradeInForeignCurrencyDisplay::OnInitDialog() {
     s.SetFont(id, {.face = "Consolas", .height = 10});
   s.Show(kBranch, m_view.CanTradeEmptyAccount());
   OnClear();
+  if (!m_changeKey.empty()) {
+    if (const std::optional<ForeignFloatingOrder> order = m_view.FindFloatingOrder(m_changeKey))
+      EnterChangePriceMode(*order);
+    else
+      BugOutLog(2, kForeignTicketSource, __LINE__,
+                "CTradeInForeignCurrencyDisplay::OnInitDialog no floating order %s; a new order instead",
+                m_changeKey.c_str());
+  }
   const int top = dov::GetIniInt(kForeignTicketSection, "Top", -1);
   const int left = dov::GetIniInt(kForeignTicketSection, "Left", -1);
   plat::WindowPlacement placement;
@@ -166,6 +176,41 @@ bool CTradeInForeignCurrencyDisplay::OnInitDialog() {
   m_view.EnableOrderBar(false);
   SetTimer(kTimerId, kTimerMs);
   return true;
+}
+
+void CTradeInForeignCurrencyDisplay::EnterChangePriceMode(const ForeignFloatingOrder &order) {
+  plat::ControlSurface &s = Surface();
+  m_changesPrice = true;
+  s.SetTitle(std::string(kCaption) + " - Change Price for " + order.key);
+  m_symbol = order.symbol;
+  s.SetText(kSymbol, m_symbol);
+  const char side = GetFixSideCode(order.sideText.c_str());
+  const char *instruction = side == '1' ? "Buy" : side == '2' ? "Sell" : side == '5' ? "Sell Short" : " ";
+  for (int i = 0; i < s.GetCount(kInstruction); ++i)
+    if (s.GetItemText(kInstruction, i) == instruction)
+      s.SetCurSel(kInstruction, i);
+  s.SetText(kQuantity, std::to_string(order.quantity));
+  s.SetText(kCustomer, order.account);
+  m_customerChosen = true;
+  s.SetText(kBranch, order.branch);
+  for (int i = 0; i < s.GetCount(kRoute); ++i)
+    if (!order.route.empty() && s.GetItemText(kRoute, i) == order.route)
+      s.SetCurSel(kRoute, i);
+  m_limitCurrency = order.limitCurrency;
+  if (s.SelectString(kCurrency, m_limitCurrency) < 0 || TrimmedCopy(s.GetText(kCurrency)) != m_limitCurrency) {
+    s.AddString(kCurrency, m_limitCurrency);
+    s.SelectString(kCurrency, m_limitCurrency);
+  }
+  s.SetText(kLimitFlag, ForeignTicketFlagText(m_limitCurrency));
+  s.SetText(kPrice, dov::FormatPriceText(order.limitPrice));
+  s.SetCheck(kTPlus3, order.tPlus3 ? plat::kBstChecked : plat::kBstUnchecked);
+  s.SetCheck(kAutoFx, order.autoFx ? plat::kBstChecked : plat::kBstUnchecked);
+  s.SetCheck(kShowDetails, plat::kBstChecked);
+  for (const int id : {int(kInstruction), int(kQuantity), int(kSymbol), int(kCurrency), int(kCustomer), int(kRoute),
+                       int(kAutoFx), int(kTPlus3), int(kBranch)})
+    s.Enable(id, false);
+  UpdateStockAndFxSymbol();
+  ShowDetails();
 }
 
 void CTradeInForeignCurrencyDisplay::OnTimer(uintptr_t timerId) {
@@ -350,6 +395,10 @@ void CTradeInForeignCurrencyDisplay::OnClear() {
 
 void CTradeInForeignCurrencyDisplay::OnSend() {
   BugOutLog(2, kForeignTicketSource, __LINE__, "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSend");
+  if (m_changesPrice) {
+    SendPriceChange();
+    return;
+  }
   plat::ControlSurface &s = Surface();
   // The typed entries count even before their fields lost the focus.
   OnSymbolChanged();
@@ -452,6 +501,42 @@ void CTradeInForeignCurrencyDisplay::OnSend() {
     OnCancel();
 }
 
+void CTradeInForeignCurrencyDisplay::SendPriceChange() {
+  plat::ControlSurface &s = Surface();
+  if (!m_view.FindFloatingOrder(m_changeKey)) {
+    BugOutLog(2, kForeignTicketSource, __LINE__,
+              "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSend floating order %s has gone; nothing changed",
+              m_changeKey.c_str());
+    OnCancel();
+    return;
+  }
+  std::string price = s.GetText(kPrice);
+  std::optional<ForeignOrderRefusal> refusal = CheckForeignLimitPrice(price);
+  // A stop or any other price form that is no plain limit cannot be the
+  // order's limit in its currency.
+  double limit = 0;
+  if (!refusal) {
+    const dov::NumberOr<double> read = dov::ReadPrice(price, "foreign limit price");
+    if (read && *read > 0)
+      limit = *read;
+    else
+      refusal = ForeignOrderRefusal{"Invalid Price.", ForeignOrderField::kPrice};
+    if (!read)
+      BugOutLog(2, kForeignTicketSource, __LINE__, "%s", read.error().Describe().c_str());
+  }
+  if (refusal) {
+    MessageBox(refusal->text, kForeignTicketBoxCaption, plat::kMbOk);
+    s.SetFocus(kPrice);
+    return;
+  }
+  s.SetText(kPrice, price);
+  if (!m_view.ChangeFloatingOrderPrice(m_changeKey, limit))
+    BugOutLog(2, kForeignTicketSource, __LINE__,
+              "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSend floating order %s has gone; nothing changed",
+              m_changeKey.c_str());
+  OnCancel();
+}
+
 void CTradeInForeignCurrencyDisplay::SavePosition() {
   plat::WindowPlacement placement;
   if (!Surface().GetPlacement(placement))
@@ -471,9 +556,11 @@ void CTradeInForeignCurrencyDisplay::OnCancel() {
 
 namespace {
 
-WindowResult OpenTradeInForeignCurrency(WindowContext &context, const WindowRequest &) {
-  return {.opened = CreateModelessWindow(
-              new CTradeInForeignCurrencyDisplay(context.services, *context.Find<ForeignCurrencyTicketView>()))};
+// The request's argument: the key of a floating order whose price the
+// ticket changes; empty for a new order.
+WindowResult OpenTradeInForeignCurrency(WindowContext &context, const WindowRequest &request) {
+  return {.opened = CreateModelessWindow(new CTradeInForeignCurrencyDisplay(
+              context.services, *context.Find<ForeignCurrencyTicketView>(), request.argument))};
 }
 
 } // namespace

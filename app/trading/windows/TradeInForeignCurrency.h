@@ -6,6 +6,10 @@
 // the stock's currency and, on Send, hands the conditional-order manager a
 // floating order whose limit follows the rate, with the currency order that
 // hedges it ("AutoEx FX") when asked.
+//
+// Opened for a floating order the manager holds (from its blotter row), the
+// ticket changes that order's limit only: every other field shows the order
+// and is locked.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,10 +50,13 @@ public:
     kTimerId = 1,
     kTimerMs = 250,
   };
-  static constexpr const char *kKind = "TradeInForeignCurrency";
+  static constexpr const char *kKind = kTradeInForeignCurrencyWindowKind;
   static constexpr const char *kCaption = "Trade in Foreign Currency";
 
-  CTradeInForeignCurrencyDisplay(plat::WindowServices &services, ForeignCurrencyTicketView &view);
+  // changeKey: the conditional-order manager's key of a floating order whose
+  // limit the ticket changes; empty for a new order.
+  CTradeInForeignCurrencyDisplay(plat::WindowServices &services, ForeignCurrencyTicketView &view,
+                                 std::string changeKey = {});
   ~CTradeInForeignCurrencyDisplay() override;
   static const plat::DialogTemplate &Template();
 
@@ -63,6 +70,8 @@ public:
   ForeignCurrencyConversion Conversion() const;
   const std::string &PairSymbol() const { return m_pairSymbol; }
   const std::string &TradeCurrency() const { return m_tradeCurrency; }
+  // Fixed at opening: the ticket changes a floating order's price.
+  bool ChangesPrice() const { return m_changesPrice; }
 
 protected:
   bool OnInitDialog() override;
@@ -79,8 +88,13 @@ private:
   std::string Describe(bool withHedge) const;
   std::string Instruction() const;
   void SavePosition();
+  // The floating order's entries shown, all but the price locked.
+  void EnterChangePriceMode(const ForeignFloatingOrder &order);
+  void SendPriceChange();
 
   ForeignCurrencyTicketView &m_view;
+  std::string m_changeKey;
+  bool m_changesPrice = false;
   std::string m_symbol;
   std::string m_limitCurrency;
   std::string m_tradeCurrency;

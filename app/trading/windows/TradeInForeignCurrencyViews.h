@@ -32,6 +32,25 @@ struct ForeignPairQuoteState {
   int32_t settlementDate = 0; // yyyymmdd; 0 unknown
 };
 
+// A floating order of the conditional-order manager as the ticket changes
+// its price: what its stock request and its pricing say now.
+struct ForeignFloatingOrder {
+  std::string key{};
+  std::string sideText{}; // the stock request's side word ("BUY", "SL", "SSHRT")
+  std::string symbol{};
+  int32_t quantity = 0;
+  std::string account{};
+  std::string branch{};
+  // The route whose destination the request goes to; empty when the
+  // document names none.
+  std::string route{};
+  std::string limitCurrency{}; // the currency the limit is in
+  double limitPrice = 0;       // the limit in that currency
+  bool tPlus3 = false;
+  bool autoFx = false;
+  bool operator==(const ForeignFloatingOrder &) const = default;
+};
+
 class ForeignCurrencyTicketDesk {
 public:
   virtual ~ForeignCurrencyTicketDesk() = default;
@@ -71,6 +90,12 @@ public:
                                        const NewOrderRequest &hedge, bool tPlus3, bool autoFx) = 0;
   virtual void AddToSymbolHistory(const std::string &symbol) = 0;
   virtual void EnableOrderBar(bool enable) = 0;
+  // The floating order priced in a currency that the key names, read again
+  // at every use; none once it has gone (or for another kind of order).
+  virtual std::optional<ForeignFloatingOrder> FindFloatingOrder(const std::string &key) = 0;
+  // The order's limit in its currency becomes the price and the order is
+  // priced again at once; false when the order has gone.
+  virtual bool ChangeFloatingOrderPrice(const std::string &key, double price) = 0;
 };
 
 class ForeignCurrencyTicketView : public virtual ForeignCurrencyTicketDesk,

@@ -60,6 +60,18 @@ public:
   }
   void AddToSymbolHistory(const std::string &symbol) override { history.push_back(symbol); }
   void EnableOrderBar(bool enable) override { orderBar.push_back(enable); }
+  std::optional<ForeignFloatingOrder> FindFloatingOrder(const std::string &key) override {
+    const auto found = floating.find(key);
+    return found == floating.end() ? std::nullopt : std::optional<ForeignFloatingOrder>(found->second);
+  }
+  bool ChangeFloatingOrderPrice(const std::string &key, double price) override {
+    const auto found = floating.find(key);
+    if (found == floating.end())
+      return false;
+    repriced.emplace_back(key, price);
+    found->second.limitPrice = price;
+    return true;
+  }
 
   struct Added {
     NewOrderRequest stock;
@@ -75,6 +87,8 @@ public:
   std::vector<Added> added;
   std::vector<std::string> history;
   std::vector<bool> orderBar;
+  std::map<std::string, ForeignFloatingOrder> floating;
+  std::vector<std::pair<std::string, double>> repriced;
 };
 
 class TradeInForeignCurrencyTest : public ::testing::Test {
@@ -101,8 +115,8 @@ protected:
     view.pairs["USD/JPY_Q5"] = {.symbol = "USD/JPY_Q5", .bid = 109, .ask = 110, .settlementDate = 20260107};
     view.pairs["USD/JPY_Q5_TT+3"] = {.symbol = "USD/JPY_Q5_TT+3", .bid = 109, .ask = 110, .settlementDate = 20260108};
   }
-  plat::FakeSurface &Open() {
-    window = new ForeignTicket(fakes.services, view);
+  plat::FakeSurface &Open(const std::string &changeKey = {}) {
+    window = new ForeignTicket(fakes.services, view, changeKey);
     window->SetAutoDelete(true);
     EXPECT_TRUE(window->Create());
     return *fakes.dialogs.OpenSurface(ForeignTicket::kIdd);
@@ -247,6 +261,81 @@ TEST_F(TradeInForeignCurrencyTest, ACurrencyPickedPrefillsTheConvertedLastPrice)
   window->OnCurrencyChanged();
   loop.AdvanceMs(ForeignTicket::kTimerMs);
   EXPECT_EQ(s.GetText(ForeignTicket::kPrice), "25");
+}
+
+// Opened for a floating order, the ticket shows the order, locks every
+// field but the price, and Send gives the order its new limit and closes;
+// a price that is no limit is refused with the focus on the price, and an
+// order that went meanwhile closes the ticket with nothing changed.
+TEST_F(TradeInForeignCurrencyTest, AFloatingOrdersTicketChangesItsLimitOnly) {
+  view.floating["ST1-7"] = {.key = "ST1-7",
+                            .sideText = "BUY",
+                            .symbol = "IBM",
+                            .quantity = 100,
+                            .account = "ACC2",
+                            .branch = "XYZ",
+                            .route = "ARCA",
+                            .limitCurrency = "EUR",
+                            .limitPrice = 20,
+                            .tPlus3 = false,
+                            .autoFx = true};
+  plat::FakeSurface &s = Open("ST1-7");
+  EXPECT_TRUE(window->ChangesPrice());
+  EXPECT_EQ(s.GetTitle(), "Trade in Foreign Currency - Change Price for ST1-7");
+  const std::pair<int, const char *> shown[] = {
+      {ForeignTicket::kInstruction, "Buy"}, {ForeignTicket::kQuantity, "100"}, {ForeignTicket::kSymbol, "IBM"},
+      {ForeignTicket::kCustomer, "ACC2"},   {ForeignTicket::kBranch, "XYZ"},   {ForeignTicket::kRoute, "ARCA"},
+      {ForeignTicket::kCurrency, "EUR"},    {ForeignTicket::kPrice, "20"},
+  };
+  for (const auto &[id, text] : shown) {
+    EXPECT_EQ(s.GetText(id), text) << id;
+    if (id != ForeignTicket::kPrice)
+      EXPECT_FALSE(s.IsEnabled(id)) << id;
+  }
+  EXPECT_TRUE(s.IsEnabled(ForeignTicket::kPrice));
+  EXPECT_EQ(s.GetCheck(ForeignTicket::kAutoFx), plat::kBstChecked);
+  EXPECT_FALSE(s.IsEnabled(ForeignTicket::kAutoFx));
+  EXPECT_EQ(s.GetCheck(ForeignTicket::kShowDetails), plat::kBstChecked);
+  EXPECT_EQ(window->PairSymbol(), "EUR/USD_Q5") << "the order's pair is followed";
+  EXPECT_NE(s.GetText(ForeignTicket::kDetails).find("Buy 100 IBM at 24 USD (20 EUR)"), std::string::npos)
+      << s.GetText(ForeignTicket::kDetails);
+
+  struct Refused {
+    const char *price;
+    const char *text;
+  } const refused[] = {{" ", "Missing Price."},
+                       {"abc", "Invalid Price."},
+                       {"MKT", "Please enter a limit price."},
+                       {"21 STP", "Invalid Price."}};
+  for (const Refused &c : refused) {
+    SCOPED_TRACE(c.price);
+    s.SetText(ForeignTicket::kPrice, c.price);
+    s.SetFocus(ForeignTicket::kQuantity);
+    s.Click(ForeignTicket::kSend);
+    EXPECT_EQ(fakes.prompt.last().text, c.text);
+    EXPECT_EQ(s.GetFocus(), ForeignTicket::kPrice);
+    EXPECT_TRUE(view.repriced.empty());
+    EXPECT_TRUE(view.added.empty());
+  }
+  s.SetText(ForeignTicket::kPrice, "21.5");
+  s.Click(ForeignTicket::kSend);
+  EXPECT_EQ(view.repriced, (std::vector<std::pair<std::string, double>>{{"ST1-7", 21.5}}));
+  EXPECT_TRUE(view.added.empty()) << "no new floating order";
+  EXPECT_EQ(fakes.dialogs.OpenSurface(ForeignTicket::kIdd), nullptr) << "the ticket closed";
+
+  // The order went while the ticket was open: Send closes it.
+  plat::FakeSurface &again = Open("ST1-7");
+  view.floating.clear();
+  again.SetText(ForeignTicket::kPrice, "22");
+  again.Click(ForeignTicket::kSend);
+  EXPECT_EQ(view.repriced.size(), 1u);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(ForeignTicket::kIdd), nullptr);
+
+  // A key that names no floating order opens a ticket for a new order.
+  plat::FakeSurface &fresh = Open("ST1-8");
+  EXPECT_FALSE(window->ChangesPrice());
+  EXPECT_EQ(fresh.GetTitle(), "Trade in Foreign Currency");
+  EXPECT_TRUE(fresh.IsEnabled(ForeignTicket::kSymbol));
 }
 
 } // namespace

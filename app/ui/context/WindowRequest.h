@@ -1,31 +1,15 @@
 #pragma once
-// What the document asks of a window it opens by kind, and what it gets
-// back. The kind is the window's layout section name ("OrderBar",
-// "Diagnostics"...); the record each kind takes or answers is declared
-// beside it and travels here by value.
-#include <any>
+// The records the window kinds of this row take and answer, and the notes
+// their open windows are told. The request and result themselves are the
+// window opener's (app/foundation/WindowOpener.h): the kind is the window's
+// layout section name ("OrderBar", "Diagnostics"...).
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowOpener.h"
+
 namespace qel {
-
-struct WindowRequest {
-  // A symbol, an account, a layout key: the one text most kinds take.
-  std::string argument{};
-  // The kind's own record (its fill, its choices); empty when it takes none.
-  std::any input{};
-};
-
-struct WindowResult {
-  // Whether a window of the kind was made (or an open one reused) or its
-  // dialog ran; false when the station has none to open.
-  bool opened = false;
-  // A modal dialog's result code (1 OK, 2 cancel) or the kind's own answer.
-  int code = 0;
-  // The kind's own answer record, when it has one.
-  std::any output{};
-};
 
 // What the windows are told when something they show changed (with the
 // note's argument where it names one).
@@ -70,6 +54,11 @@ struct LiztAnalysisRequest {
   bool sendAll = false;
   bool autoSendChildOrders = false;
 };
+
+// The foreign-currency stock ticket's kind; its request's argument is the
+// key of a floating order whose price the ticket changes (empty: a new
+// order).
+inline constexpr const char *kTradeInForeignCurrencyWindowKind = "TradeInForeignCurrency";
 
 // The pair detail window's kind ("ArbDetail"); its request's argument is
 // the pair's key.

@@ -38,10 +38,14 @@ bool CSpinModel::OnReflectedNotify(const plat::NotifyHeader &header, plat::LPara
   OnDeltaPos(buddy, reinterpret_cast<const plat::NmUpDown *>(lparam)->delta < 0);
   if (!Window() || !Window()->HasSurface() || !Surface().HasControl(buddy))
     return true;
-  if (Surface().GetText(buddy) != before)
+  const bool changed = Surface().GetText(buddy) != before;
+  if (changed)
     Window()->NotifyTextChanged(buddy);
-  if (Window()->HasSurface() && Surface().HasControl(buddy))
-    Surface().SetFocus(buddy);
+  if (!Window()->HasSurface() || !Surface().HasControl(buddy))
+    return true;
+  Surface().SetFocus(buddy);
+  if (changed && m_stepped)
+    m_stepped();
   return true;
 }
 

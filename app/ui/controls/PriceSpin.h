@@ -6,6 +6,7 @@
 // up arrow of the default range) raises the value. After a step the buddy
 // has the focus.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ class CSpinModel : public plat::CControlModel {
 public:
   explicit CSpinModel(plat::WindowServices &services) : m_services(services) {}
   bool OnReflectedNotify(const plat::NotifyHeader &header, plat::LParam lparam, plat::LResult &result) override;
+  // Runs after a step changed the buddy's value (and the window heard of
+  // the change): what the window works out from the value at once.
+  void SetOnStepped(std::function<void()> stepped) { m_stepped = std::move(stepped); }
 
 protected:
   // One step of the buddy; up raises the value.
@@ -29,6 +33,7 @@ protected:
 
 private:
   int GetBuddy() const;
+  std::function<void()> m_stepped;
 };
 
 class CPriceSpin : public CSpinModel {

@@ -65,7 +65,9 @@
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/trading/RSPManager.h"
 #include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
@@ -106,6 +108,8 @@
 #include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
+#include "app/ui/frame/FrameOptionPointNClickLaunches.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
@@ -126,10 +130,12 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
+#include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
+#include "app/ui/frame/FrameStockPncSweeps.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
@@ -189,9 +195,10 @@ class FrameRouteBoxes final : public RouteBoxes {
 public:
   FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
                   std::function<CStockPointNClickVector *()> pointNClicks = {},
-                  std::function<CStockOrderBarVector *()> stockBars = {})
+                  std::function<CStockOrderBarVector *()> stockBars = {},
+                  std::function<COptionPointNClickLiteSet *()> ladders = {})
       : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
-        m_stockBars(std::move(stockBars)) {}
+        m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
@@ -201,6 +208,10 @@ public:
     if (CStockOrderBarVector *bars = m_stockBars ? m_stockBars() : nullptr)
       bars->AddRoute(route);
   }
+  void AddOptionRoute(const std::string &route) override {
+    if (COptionPointNClickLiteSet *ladders = m_ladders ? m_ladders() : nullptr)
+      ladders->AddRoute(route);
+  }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
 private:
@@ -208,6 +219,22 @@ private:
   std::function<CBasketOrderBarVector *()> m_basketBars;
   std::function<CStockPointNClickVector *()> m_pointNClicks;
   std::function<CStockOrderBarVector *()> m_stockBars;
+  std::function<COptionPointNClickLiteSet *()> m_ladders;
+};
+
+// The tool windows that take the background setting again when the frame
+// applies it: the stock point-and-click windows' time-and-sales lists.
+class FrameToolWindowColours final : public ToolWindowColours {
+public:
+  explicit FrameToolWindowColours(std::function<CStockPointNClickVector *()> pointNClicks)
+      : m_pointNClicks(std::move(pointNClicks)) {}
+  void ReapplyColours() override {
+    if (CStockPointNClickVector *windows = m_pointNClicks())
+      windows->SetTimeAndSalesBackground();
+  }
+
+private:
+  std::function<CStockPointNClickVector *()> m_pointNClicks;
 };
 
 // What the logon dialog asks of the document.
@@ -654,6 +681,10 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.price_alerts = m_priceAlertsExit.get();
   m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
   parts.subsystems.rtd = m_rtdExit.get();
+  m_toolWindowColours = std::make_unique<FrameToolWindowColours>([this]() -> CStockPointNClickVector * {
+    return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+  });
+  parts.subsystems.tool_windows = m_toolWindowColours.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");
@@ -940,6 +971,7 @@ bool CBarApp::CreateFrame() {
   // The stock order bars check and send through the order bar's view.
   m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
   m_stockOrderBar->SetParents(m_childTickets.get());
+  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
   m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
   m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
   m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
@@ -1052,17 +1084,17 @@ bool CBarApp::CreateFrame() {
   // Their join and sweep panels take the day's sweep ids the option windows share.
   m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
   m_stockPointNClick->SetHitTake(m_stockPncHitTake.get());
-  // The stock hit-bid slot hands this station's sweep orders to the windows.
-  m_stockPncSweepFollower = std::make_unique<FrameStockPncSweepFollower>(
-      m_stockPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
-        return station ? station->Identity().stationId : std::string();
-      });
-  if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
-    slot->SetStockHitBidFollower(m_stockPncSweepFollower.get());
   // The tickets link to master orders found through the parent-order manager.
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetMasters(m_stockPncMaster.get());
+  // Their crosses draw ids from the document's crosses and leave through
+  // the router's door.
+  m_stockPncCross =
+      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
+                                           m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
+  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
   // Their trade reports file put-outs with the appliers until the fill.
   m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
   m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
@@ -1074,6 +1106,14 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameStockPointNClickWindows>(services, *m_stockPointNClick, m_stockPointNClick->OpenWindows());
   m_stockPointNClickWindows->SetRoutes(&roles.appliers.Destinations());
   m_ports->Offer<StockPointNClickWindows>(m_stockPointNClickWindows.get());
+  // The stock hit-bid follower hands this station's sweep orders to the
+  // windows, which show each sweep's progress and follow its rounds.
+  m_stockPncSweepFollower = std::make_unique<FrameStockPncSweepFollower>(
+      m_stockPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
+        return station ? station->Identity().stationId : std::string();
+      });
+  if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
+    slot->SetStockHitBidFollower(m_stockPncSweepFollower.get());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
   m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
     windows->RefreshWindowsForAccount(account, std::string());
@@ -1090,6 +1130,13 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
                                                                              m_doc->Modules().Find<HitBidIdSource>());
   m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
+  m_optionPointNClick->OpenWindows().SetMasters(m_stockPncMaster.get());
+  m_optionPointNClickDeltaNeutral = std::make_unique<FrameOptionPointNClickDeltaNeutral>(
+      *m_doc, roles.quotes, m_doc->Modules().Find<COptionPositions>());
+  m_optionPointNClick->OpenWindows().SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
+  m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
+  m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
+  m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
   // A fill moves the account's positions: its chain windows refresh.
   m_customerPL->SetOptionPointNClickRefresh(
       [windows = &m_optionPointNClick->OpenWindows()](const std::string &account) {
@@ -1587,7 +1634,8 @@ bool CBarApp::CreateFrame() {
       [this]() -> CStockPointNClickVector * {
         return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
       },
-      [this] { return m_stockOrderBars.get(); });
+      [this] { return m_stockOrderBars.get(); },
+      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
@@ -1826,7 +1874,7 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<StockPointNClickView>(nullptr);
     m_ports->Offer<CStockPointNClickVector>(nullptr);
   }
-  // The sweep follower goes before the windows it reaches.
+  // The follower goes before the windows it hands the sweeps to.
   if (m_doc)
     if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
       slot->SetStockHitBidFollower(nullptr);
@@ -1852,8 +1900,11 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickWindows.reset();
   m_optionPointNClick.reset();
   m_optionPointNClickSweeps.reset();
+  m_optionPointNClickDeltaNeutral.reset();
+  m_optionPointNClickLaunches.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
+  m_stockPncCross.reset();
   m_stockPncWorkingOrders.reset();
   m_stockPncHitTake.reset();
   if (m_ports) {

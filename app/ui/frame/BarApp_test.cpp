@@ -7,6 +7,7 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -97,6 +98,7 @@
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
@@ -562,6 +564,57 @@ TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
   EXPECT_EQ(open->Windows()[1]->OptionSymbol(), "MSFT_CALL_20MAR26_50");
 }
 
+// A route the router files for option orders joins the open ladders'
+// destinations, once; one for stock orders only does not.
+TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  // The routes the router files are those of the branch the logon gives.
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
+  ASSERT_NE(ladders, nullptr);
+  ASSERT_EQ(ladders->size(), 1u);
+  plat::ControlSurface &s = ladders->Windows()[0]->Surface();
+  const auto listed = [&s](const std::string &route) {
+    int count = 0;
+    for (int i = 0; i < s.GetCount(COptionPointNClickLite::kDestination); ++i)
+      count += s.GetItemText(COptionPointNClickLite::kDestination, i) == route ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char *line;
+    const char *route;
+    int listed;
+  } cases[] = {{"OUTQ_LCL_MSG NY1 XCBO XCBO O", "XCBO", 1},
+               {"OUTQ_LCL_MSG NY1 XCBO XCBO2 O", "XCBO", 1},
+               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
+  for (const auto &c : cases) {
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(c.line)) << c.line;
+    EXPECT_EQ(listed(c.route), c.listed) << c.line;
+  }
+  EXPECT_EQ(s.GetText(COptionPointNClickLite::kDestination), "DEFAULT");
+}
+
+// The program fills every port of the option chain windows: the send path,
+// the sweeps, the master orders, the delta-neutral trade, the launches and
+// the saved quote watches.
+TEST_F(BarAppTest, TheOptionChainWindowsPortsAreFilled) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *open = FindWindowView<COptionPointNClickVector>(app->Document()->Ports().windows);
+  ASSERT_NE(open, nullptr);
+  EXPECT_NE(open->Orders(), nullptr);
+  EXPECT_NE(open->Sweeps(), nullptr);
+  EXPECT_NE(open->Masters(), nullptr);
+  EXPECT_NE(open->DeltaNeutral(), nullptr);
+  EXPECT_NE(open->Launches(), nullptr);
+  EXPECT_NE(open->QuoteWatches(), nullptr);
+}
+
 // The document's openers choose among the real windows: a symbol shown in
 // a visible window is raised there; another opens a new window; the window
 // marked for reuse takes every symbol.
@@ -781,6 +834,27 @@ TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt)
   app->ExitInstance();
   app.reset();
   EXPECT_EQ(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr) << "the window goes with the station";
+}
+
+// The frame hands every station the desk book's window port; only the book
+// router speaking to it or its book window made makes it a desk, whose
+// appliers then acknowledge its principal crosses and refer orders to the
+// book's.
+TEST_F(BarAppTest, AStationIsADeskOnlyOnceItsBookWindowIsMade) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  CrossDesk *desk = app->Document()->Appliers().GetOrderGroupHooks().crosses;
+  ASSERT_NE(desk, nullptr);
+  EXPECT_FALSE(desk->HasDeskBook()) << "no book window, no book message";
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdBookQueue, 0), 0);
+  ASSERT_NE(fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr);
+  EXPECT_TRUE(desk->HasDeskBook());
+
+  app->ExitInstance();
+  app.reset();
 }
 
 TEST_F(BarAppTest, ABookRequestShowsTheRequestListAndTheBookWindowPassesItsRequestsOn) {

@@ -95,7 +95,7 @@ std::vector<AllocationOrderFacts> FrameAllocateOrders::DayOrders() {
                                          .doneValue = order->GetExecutedValue(),
                                          .averagePrice = order->GetAveragePrice(),
                                          .account = order->GetAccount(),
-                                         .marketMakerId = record ? record->marketMakerId : std::string(),
+                                         .marketMakerId = record ? record->marketMakerId.str() : std::string(),
                                          .sideText = order->GetSide(),
                                          .childOfParent = order->HasMasterLink(),
                                          .allocationId = order->GetAllocationId(),

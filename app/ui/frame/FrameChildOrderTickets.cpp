@@ -63,6 +63,7 @@ std::optional<ChildParentFacts> FrameChildOrderTickets::FindParent(const std::st
                          .name = parent->GetName(),
                          .symbol = parent->GetSymbol(),
                          .side = parent->GetSide(),
+                         .cover = order && order->GetSideTextWithCover().find("COVER") != std::string::npos,
                          .priceText = parent->GetPriceText(),
                          .timeInForce = parent->GetTimeInForce(),
                          .account = order ? order->GetAccount() : std::string(),

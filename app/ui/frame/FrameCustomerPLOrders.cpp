@@ -21,6 +21,7 @@
 #include "app/positions/options/PMAReport.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
+#include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -87,8 +88,19 @@ void FrameCustomerPLOrders::OpenStockOrderBar(const CustomerPLCloseout &closeout
 }
 
 CustomerPLOptionTicket FrameCustomerPLOrders::OpenOptionTicket(const CustomerPLCloseout &closeout) {
+  const WindowResult result =
+      m_windows.Open(COptionPointNClick::kKind, {.argument = {},
+                                                 .input = OptionPointNClickPrefill{.underlying = closeout.underlying,
+                                                                                   .optionSymbol = closeout.symbol,
+                                                                                   .side = closeout.side,
+                                                                                   .quantity = closeout.quantity,
+                                                                                   .account = closeout.account}});
+  if (result.opened)
+    return CustomerPLOptionTicket::kPrefilled;
+  if (result.code == kOptionPointNClickNoFreeSlot)
+    return CustomerPLOptionTicket::kNoFreeSlot;
   BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
-            "CCustomerPL2::OnOpenOptionPointNClick(%s) no option point-and-click window in this station",
+            "CCustomerPL2::OnOpenOptionPointNClick(%s) no option point-and-click window opened",
             closeout.symbol.c_str());
   return CustomerPLOptionTicket::kNotOpened;
 }
@@ -145,11 +157,16 @@ void FrameCustomerPLOrders::OpenStockPointNClick(const std::string &symbol, cons
               symbol.c_str());
 }
 
-void FrameCustomerPLOrders::OpenOptionPointNClick(const std::string &underlying, const std::string &series, bool,
-                                                  const std::string &) {
-  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
-            "CBarDoc::OpenOptionPointNClick('%s', '%s') no option point-and-click window in this station",
-            underlying.c_str(), series.c_str());
+void FrameCustomerPLOrders::OpenOptionPointNClick(const std::string &underlying, const std::string &series, bool reuse,
+                                                  const std::string &account) {
+  if (!m_pointNClick || !m_pointNClick->OpenOptionPointNClick({.underlying = underlying,
+                                                               .optionSymbol = series,
+                                                               .linkedId = {},
+                                                               .master = nullptr,
+                                                               .forceReuse = reuse,
+                                                               .account = account}))
+    BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s', '%s') no window opened",
+              underlying.c_str(), series.c_str());
 }
 
 void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbol, const std::string &account) {

@@ -11,6 +11,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -269,31 +270,54 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
-  if (show.link != StockPointNClickShow::Link::kKeep || !show.multileg.empty() || !show.linkedId.empty() ||
-      !show.route.empty())
-    BugOutLog(
-        3, "FrameOptionPointNClick.cpp", __LINE__,
-        "COptionPointNClick %s: master link, multileg legs, linked id and loaded route are not in this window yet",
-        open->Key().c_str());
+  if (!show.multileg.empty())
+    BugOutLog(3, "FrameOptionPointNClick.cpp", __LINE__,
+              "COptionPointNClick %s: multileg legs are not in this window yet", open->Key().c_str());
+  // The window holds its master by the parent's key.
+  MasterOrder *master = show.master ? show.master->GetMasterOrder() : nullptr;
+  if (show.link == StockPointNClickShow::Link::kClear || (show.link == StockPointNClickShow::Link::kSet && !master))
+    open->ClearLinkToMasterOrder();
+  else if (show.link == StockPointNClickShow::Link::kSet)
+    open->SetLinkToMasterOrder(master->GetKey());
   if (!show.subscribe.empty())
     open->EnterSymbol(show.subscribe);
+  if (!show.linkedId.empty())
+    open->SetLinkedId(show.linkedId);
   if (!show.optionSymbol.empty())
     open->SetOptionSymbol(show.optionSymbol);
   if (!show.account.empty())
     open->SelectAccount(show.account);
-  if (show.order)
-    open->LoadOrder(TicketLoadOf(*show.order, show.work));
+  if (show.order) {
+    OptionTicketLoad load = TicketLoadOf(*show.order, show.work);
+    // The route the ticket names wins over the order's own.
+    if (!show.route.empty())
+      load.destination = show.route;
+    open->LoadOrder(load);
+  }
 }
 
 // A worked order leaves what is still to do.
 OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) {
   const int32_t quantity = order.GetQuantity();
   const int32_t executed = order.GetExecutedQuantity();
+  // The "Z" item's letters: 'E' ignores away markets.
+  const std::string extra = " " + order.GetCustomerExtra();
+  const size_t z = extra.find(" Z-");
+  const std::string zItem =
+      z == std::string::npos ? std::string() : extra.substr(z + 3, extra.find(' ', z + 1) - z - 3);
   return {.optionSymbol = order.GetQuoteSymbol(),
           .side = order.GetSideCode(),
           .quantity = work && executed > 0 && executed <= quantity ? quantity - executed : quantity,
           .priceText = order.GetPriceText(),
-          .account = order.GetAccount()};
+          .account = order.GetAccount(),
+          .destination = order.GetRoute(),
+          .tif = order.GetTimeInForce(),
+          .openClose = order.GetOpenClose(),
+          .covered = order.IsCovered(),
+          .uncovered = order.IsUncovered(),
+          .ignoreAway = zItem.find('E') != std::string::npos,
+          .branch = order.GetBranch(),
+          .work = work};
 }
 
 } // namespace qel

@@ -72,8 +72,9 @@ private:
 
 // The open option chain windows as the document's openers reach them: a
 // window is named by its window id, looked up in the open set at every call,
-// so an id of a window that has gone names nothing. The master-order link and
-// the legs of a multileg symbol are not in the window yet: they are logged.
+// so an id of a window that has gone names nothing. A master order is handed
+// to the window by its parent's key. The legs of a multileg symbol are not in
+// the window yet: they are logged.
 class FrameOptionPointNClickWindows final : public OptionPointNClickWindows {
 public:
   FrameOptionPointNClickWindows(plat::WindowServices &services, OptionPointNClickView &view,

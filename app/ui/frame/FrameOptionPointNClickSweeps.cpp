@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -37,6 +38,13 @@ std::string FrameOptionPointNClickSweeps::RouteForExchange(const std::string &le
     choice.routes.emplace_back(route, queue);
   const std::string route = GetRouteForExchange(choice, letter, false, false);
   return m_doc.ResolveDestination(route, underlying, true, false, false, false, false);
+}
+
+bool FrameOptionPointNClickSweeps::RefuseWithoutCreditServer() {
+  if (IsHouseDeskBranch(m_doc.GetBranch()) || m_doc.IsTarv6Available())
+    return false;
+  m_doc.ReportTarv6Down("");
+  return true;
 }
 
 void FrameOptionPointNClickSweepFollower::OnHitBidTakeOfferOrder(DotOrder &order) {

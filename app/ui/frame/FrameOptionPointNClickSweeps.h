@@ -25,6 +25,7 @@ public:
   std::string MakeSweepId() override;
   void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &branch) override;
   std::string RouteForExchange(const std::string &letter, const std::string &underlying) override;
+  bool RefuseWithoutCreditServer() override;
 
 private:
   CBarDoc &m_doc;

@@ -1,7 +1,9 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/StartupTables.h"
+#include "app/document/commands/PointNClickOpeners.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
@@ -9,11 +11,14 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/windows/ChildOrderTicketView.h"
 #include "app/ui/frame/FrameSettings.h"
+#include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 namespace {
+
+constexpr const char *kFrameStockOrderBarSource = "FrameStockOrderBar.cpp";
 
 // The bars' own keys and the side edit's tab switch.
 inline constexpr NumberSettingRow kStockOrderBarInitialQuantityRow =
@@ -51,6 +56,7 @@ std::unique_ptr<StockOrderBarParent> FrameStockOrderBar::LinkParent(const std::s
     return nullptr;
   facts = {.key = parent->key,
            .side = parent->side,
+           .cover = parent->cover,
            .symbol = parent->symbol,
            .account = parent->account,
            .priceText = parent->priceText};
@@ -108,6 +114,14 @@ std::optional<StockOrderBarQuote> FrameStockOrderBar::FindQuote(const std::strin
 
 bool FrameStockOrderBar::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
   return m_doc.SendHotKeyOrder(key, symbol);
+}
+
+int FrameStockOrderBar::HotKeyKind(const std::string &key) { return m_roles.tables.HotKeyKind(key); }
+
+void FrameStockOrderBar::OpenStockPointNClick(const std::string &symbol) {
+  if (!m_windows || !OpenStockPointNClickThrough(m_pointNClick, *m_windows, {.symbol = symbol}))
+    BugOutLog(2, kFrameStockOrderBarSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
+              symbol.c_str());
 }
 
 } // namespace qel

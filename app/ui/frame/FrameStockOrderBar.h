@@ -17,6 +17,8 @@ namespace qel {
 
 class CBarDoc;
 class ChildTicketParents;
+class DocumentWindows;
+class PointNClickOpening;
 
 class FrameStockOrderBar final : public StockOrderBarView {
 public:
@@ -30,11 +32,19 @@ public:
   std::string CustomerExtraEntryCode(const std::string &label) override;
   int Ask(const std::string &text, const std::string &caption, uint32_t flags) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
+  int HotKeyKind(const std::string &key) override;
+  void OpenStockPointNClick(const std::string &symbol) override;
   std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override;
   std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &key, StockOrderBarParentFacts &facts) override;
   // The parents a linked bar sends its children for (the child tickets'
   // answers, by the parent-order manager's key); null: none.
   void SetParents(ChildTicketParents *parents) { m_parents = parents; }
+  // The point-and-click openers a caption's double click goes through (null:
+  // the window kind by the symbol), and the window port.
+  void SetPointNClicks(PointNClickOpening *opening, DocumentWindows *windows) {
+    m_pointNClick = opening;
+    m_windows = windows;
+  }
 
 private:
   CBarDoc &m_doc;
@@ -42,6 +52,8 @@ private:
   OrderEntryView &m_orders;
   plat::WindowServices &m_services;
   ChildTicketParents *m_parents = nullptr;
+  PointNClickOpening *m_pointNClick = nullptr;
+  DocumentWindows *m_windows = nullptr;
 };
 
 } // namespace qel

@@ -142,6 +142,8 @@ bool FrameStockOrderExtended::SendHotKeyOrder(const std::string &key, const std:
   return m_doc.SendHotKeyOrder(key, symbol);
 }
 
+int FrameStockOrderExtended::HotKeyKind(const std::string &key) { return m_roles.tables.HotKeyKind(key); }
+
 void FrameStockOrderExtended::TicketShown(bool shown) {
   if (m_enableOrderBar)
     m_enableOrderBar(!shown);

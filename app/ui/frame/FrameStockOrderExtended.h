@@ -44,6 +44,7 @@ public:
   std::optional<StockOrderExtendedQuote> FindQuote(const std::string &symbol) override;
   bool RouteSupportsMinQuantity(const std::string &destination) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
+  int HotKeyKind(const std::string &key) override;
   void TicketShown(bool shown) override;
 
 private:

@@ -59,8 +59,8 @@ bool FrameStockOrderTickets::Prefill(CompanionWindowId ticket, const ExtendedTic
   std::string symbol = fill.symbol;
   std::string account = fill.account;
   std::unique_ptr<StockOrderBarParent> parent;
+  StockOrderBarParentFacts facts;
   if (!fill.parentKey.empty()) {
-    StockOrderBarParentFacts facts;
     parent = m_parents.LinkParent(fill.parentKey, facts);
     if (!parent) {
       BugOutLog(2, kFrameStockOrderTicketsSource, __LINE__, "linked ticket: no stock parent order %s; not prefilled",
@@ -74,7 +74,7 @@ bool FrameStockOrderTickets::Prefill(CompanionWindowId ticket, const ExtendedTic
   }
   // The ticket reads its parent until the next fill or its end.
   Ticket &kept = found->second;
-  kept.window->Prefill(symbol, account, fill.thirdText, parent.get());
+  kept.window->Prefill(symbol, account, fill.thirdText, parent.get(), facts);
   kept.parent = std::move(parent);
   return true;
 }

@@ -2,10 +2,8 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/SettingsTable.h"
-#include "app/orders/DotOrder.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
-#include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
@@ -48,15 +46,6 @@ void FrameStockPncHitTake::SendSweepNotice(const std::string &text, const std::s
   notice.branch = branch;
   notice.symbol = symbol;
   m_doc.SendNotice(notice);
-}
-
-void FrameStockPncSweepFollower::OnHitBidTakeOfferOrder(DotOrder &order) {
-  if (!m_stationId || order.GetStationID() != m_stationId())
-    return;
-  m_open.UpdateHitBidTakeOfferData({.key = order.GetOrderKey(),
-                                    .groupId = order.GetExtraItemG(),
-                                    .leaves = order.GetLeavesQuantity(),
-                                    .executed = order.GetExecutedQuantity()});
 }
 
 } // namespace qel

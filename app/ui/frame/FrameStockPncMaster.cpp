@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/StartupTables.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
@@ -33,7 +34,11 @@ StockPncMasterFacts StockPncMasterFactsOf(MasterOrder &parent) {
                              .sequence = order ? order->GetSequence() : 0,
                              .available = parent.GetAvailableQuantity(),
                              .openOnOpen = parent.GetOpenQuantityOnOpen(),
-                             .openOnClose = parent.GetOpenQuantityOnClose()};
+                             .openOnClose = parent.GetOpenQuantityOnClose(),
+                             .customerExtra = order ? order->GetCustomerExtra() : std::string(),
+                             .openClose = order ? order->GetOpenClose() : '\0',
+                             .covered = order && order->IsCovered(),
+                             .uncovered = order && order->IsUncovered()};
 }
 
 } // namespace
@@ -88,6 +93,13 @@ std::string FrameStockPncMaster::ResolveChildDestination(const std::string &rout
 void FrameStockPncMaster::SendNotice(const std::string &text) {
   m_doc.SendNotice(NoticeArgs{
       .text = text, .errorLevel = 4, .branch = m_doc.GetBranch(), .station = m_roles.foundation.GetStationId()});
+}
+
+std::optional<std::string> FrameStockPncMaster::PerSymbolQuantity(const std::string &symbol) {
+  const auto found = m_roles.tables.initQtyOverrides.find(symbol);
+  if (found == m_roles.tables.initQtyOverrides.end())
+    return std::nullopt;
+  return found->second;
 }
 
 StockPncMasterSettings FrameStockPncMaster::MasterSettings() {

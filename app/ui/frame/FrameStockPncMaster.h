@@ -28,6 +28,7 @@ public:
   bool SendChild(const std::string &key, SlaveOrderParams &params) override;
   std::string ResolveChildDestination(const std::string &route, const std::string &symbol) override;
   void SendNotice(const std::string &text) override;
+  std::optional<std::string> PerSymbolQuantity(const std::string &symbol) override;
   StockPncMasterSettings MasterSettings() override;
 
 private:

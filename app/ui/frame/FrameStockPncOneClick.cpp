@@ -15,6 +15,8 @@ namespace qel {
 namespace {
 
 constexpr NumberSettingRow kFrameStockPncOneClickDisplayedRow = NumberRow("PointNClick", "UseDisplayedQty", "0", 0, 2);
+constexpr NumberSettingRow kFrameStockPncOneClickKeepQuantityRow =
+    FlagRow("PointNClick", "DoNotResetQuantityPerSymbol", "0");
 constexpr NumberSettingRow kFrameStockPncOneClickInitialRow =
     NumberRow("PointNClick", "InitialQuantity", "500", 0, frame_settings::kMax);
 
@@ -55,7 +57,8 @@ void FrameStockPncOneClick::OpenChangePrice(const std::string &key) {
 
 StockPncOneClickSettings FrameStockPncOneClick::OneClickSettings() {
   return {.useDisplayedQty = ReadSetting(kFrameStockPncOneClickDisplayedRow),
-          .initialQuantity = ReadSetting(kFrameStockPncOneClickInitialRow)};
+          .initialQuantity = ReadSetting(kFrameStockPncOneClickInitialRow),
+          .doNotResetQuantityPerSymbol = ReadSetting(kFrameStockPncOneClickKeepQuantityRow) != 0};
 }
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SettingsTable.h"
@@ -85,5 +86,18 @@ std::string FrameStockPncTicket::MakeTodayOrderKey(const std::string &symbol, co
 std::string FrameStockPncTicket::UserLocates() { return ReadSetting(kStockPncTicketLocatesRow); }
 
 void FrameStockPncTicket::SaveUserLocates(const std::string &codes) { WriteSetting(kStockPncTicketLocatesRow, codes); }
+
+std::optional<StockPncRspSecurity> FrameStockPncTicket::RspSecurity(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  Security *security =
+      securities && !symbol.empty() ? securities->FindOrAdd(symbol, "StockPncRsp", kKindStock, false) : nullptr;
+  if (!security)
+    return std::nullopt;
+  return StockPncRspSecurity{.securityId = {}, .currency = security->GetCurrency()};
+}
+
+double FrameStockPncTicket::CurrencyRate(const std::string &from, const std::string &to) {
+  return GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
+}
 
 } // namespace qel

@@ -39,6 +39,14 @@ public:
   StockPncMasterView *Masters() override { return m_masters; }
   // The master orders the windows link to (not owned).
   void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
+  StockPncCrossView *Crosses() override { return m_crosses; }
+  RSPQuoteDesk *RspDesk() override { return m_rsp; }
+  std::optional<StockPncRspSecurity> RspSecurity(const std::string &symbol) override;
+  double CurrencyRate(const std::string &from, const std::string &to) override;
+  // The document's RSP quotes (not owned; null: none).
+  void SetRspDesk(RSPQuoteDesk *rsp) { m_rsp = rsp; }
+  // The crosses the windows send (not owned).
+  void SetCrosses(StockPncCrossView *crosses) { m_crosses = crosses; }
 
 private:
   CBarDoc &m_doc;
@@ -46,6 +54,8 @@ private:
   OrderEntryView &m_entry;
   CustomerPositionCollection *m_positions;
   StockPncMasterView *m_masters = nullptr;
+  StockPncCrossView *m_crosses = nullptr;
+  RSPQuoteDesk *m_rsp = nullptr;
 };
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #include "app/ui/frame/FrameStockPointNClickDisplay.h"
 
+#include "app/document/commands/HelpCommands.h"
 #include "app/document/commands/LinkedCompanions.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/StockAlertManager.h"
@@ -11,8 +12,10 @@
 #include "app/marketdata/windows/StockAlertManagerDlg.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/trading/windows/StockLocateDlg.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -166,6 +169,19 @@ void FrameStockPointNClickDisplay::DeletePriceAlerts(const std::string &symbol) 
 void FrameStockPointNClickDisplay::CopyToOrderOnTheStreet(const std::string &symbol) {
   if (m_ports)
     m_ports->OpenByKind(kStockOrderOnTheStreetKind, symbol);
+}
+
+void FrameStockPointNClickDisplay::OpenStockLocate(const std::string &symbol) {
+  if (m_ports)
+    m_ports->OpenByKind(CStockLocateDlg::kKind, symbol);
+}
+
+std::string FrameStockPointNClickDisplay::NasdaqRoutingHelp() { return AboutNasdaqRoutingText(); }
+
+bool FrameStockPointNClickDisplay::SendToNewsClient(const std::string &text) {
+  BugOutLog(4, "app\\ui\\frame\\FrameStockPointNClickDisplay", __LINE__,
+            "CStockPointNClick::SendSymbolToNewsWindow() no news client for '%s'", text.c_str());
+  return false;
 }
 
 } // namespace qel

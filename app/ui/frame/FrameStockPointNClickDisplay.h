@@ -46,6 +46,11 @@ public:
   bool HasPriceAlert(const std::string &symbol) override;
   void DeletePriceAlerts(const std::string &symbol) override;
   void CopyToOrderOnTheStreet(const std::string &symbol) override;
+  void OpenStockLocate(const std::string &symbol) override;
+  std::string NasdaqRoutingHelp() override;
+  // No outside news client runs beside this station: nothing takes the
+  // text.
+  bool SendToNewsClient(const std::string &text) override;
 
 private:
   QuoteSources &m_quotes;

@@ -12,8 +12,11 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/FloatingOrder.h"
+#include "app/orders/conditional/PricingModels.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {
@@ -158,6 +161,37 @@ std::string FrameTradeInForeignCurrency::AddFloatingOrder(const NewOrderRequest 
     return {};
   return autoFx ? manager->AddFloatingOrderWithAutoFX(stock, price, limitCurrency, hedge, tPlus3, true)
                 : manager->AddFloatingOrderInForeignCurrency(stock, price, limitCurrency, hedge, tPlus3, true);
+}
+
+std::optional<ForeignFloatingOrder> FrameTradeInForeignCurrency::FindFloatingOrder(const std::string &key) {
+  const ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+  const COFloatingOrder *order = manager ? FindForeignCurrencyFloatingOrder(*manager, key) : nullptr;
+  if (!order)
+    return std::nullopt;
+  const NewOrderRequest &request = order->GetRequest();
+  const COPricingModel &model = *order->GetPricingModel();
+  return ForeignFloatingOrder{.key = order->GetKey(),
+                              .sideText = request.GetSideText(),
+                              .symbol = request.GetSymbol(),
+                              .quantity = request.GetQuantity(),
+                              .account = request.GetCustomer(),
+                              .branch = request.GetBranch(),
+                              .route = m_roles.appliers.Destinations().RouteForQueue(request.GetRoute()),
+                              .limitCurrency = model.GetCurrency(),
+                              .limitPrice = model.GetPrice(),
+                              .tPlus3 = model.IsTPlus3(),
+                              .autoFx = order->IsWithAutoFX()};
+}
+
+bool FrameTradeInForeignCurrency::ChangeFloatingOrderPrice(const std::string &key, double price) {
+  const ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+  COFloatingOrder *order = manager ? FindForeignCurrencyFloatingOrder(*manager, key) : nullptr;
+  if (!order || !order->CanChangePrice())
+    return false;
+  COPricingModel &model = *order->GetPricingModel();
+  model.SetPrice(price);
+  model.Update();
+  return true;
 }
 
 void FrameTradeInForeignCurrency::AddToSymbolHistory(const std::string &symbol) {

@@ -53,6 +53,8 @@ public:
                                const NewOrderRequest &hedge, bool tPlus3, bool autoFx) override;
   void AddToSymbolHistory(const std::string &symbol) override;
   void EnableOrderBar(bool enable) override;
+  std::optional<ForeignFloatingOrder> FindFloatingOrder(const std::string &key) override;
+  bool ChangeFloatingOrderPrice(const std::string &key, double price) override;
 
 private:
   QuoteSources &Quotes() { return m_links.quotes ? *m_links.quotes : m_roles.quotes; }

@@ -126,7 +126,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
        "CBarApp: FrameOptionPointNClickSweepFollower (the option chain windows' sweeps)", kNeeded},
       {"StockHitBidFollowerSlot::SetStockHitBidFollower",
-       "CBarApp: FrameStockPncSweepFollower (the stock point-and-click windows' sweeps)", kNeeded},
+       "CBarApp: FrameStockPncSweepFollower (the stock point-and-click windows' sweep progress and rounds)", kNeeded},
       // The windows the document's modules tell of their changes.
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
        "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},

@@ -32,12 +32,17 @@ enum : int { kBstUnchecked = 0, kBstChecked = 1, kBstIndeterminate = 2 };
 
 // Messages of the window's frame and of its own scroll bars.
 enum : uint32_t {
-  kWmMove = 0x0003,       // the window stands at a new place (after the move)
+  kWmMove = 0x0003, // the window stands at a new place (after the move)
+  // A double click on the window's frame; wparam the part hit (kHtCaption).
+  kWmNcLButtonDblClk = 0x00A3,
   kWmShowWindow = 0x0018, // wparam 1: being shown, 0: being hidden
   kWmHScroll = 0x0114,    // wparam low word the request, high word the thumb
   kWmVScroll = 0x0115,
   kWmMouseWheel = 0x020A, // wparam high word the signed wheel distance
 };
+
+// The parts of a window's frame a click can hit.
+enum : int { kHtCaption = 2 };
 
 // A window's scroll bars and their requests.
 enum : int { kSbHorz = 0, kSbVert = 1 };

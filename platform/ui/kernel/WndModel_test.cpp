@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 
 namespace plat {
@@ -202,6 +204,25 @@ TEST(DialogUnits, ConvertWithTheFontsBaseUnits) {
   EXPECT_EQ(DluRectToPixels(8, 11, 20, 20, kDefaultBaseUnits), (Rect{12, 18, 42, 50}));
   EXPECT_EQ(DluToPixelsX(201, {7, 16}), 352);
   EXPECT_EQ(DluToPixelsY(120, {7, 16}), 240);
+}
+
+// A sorted list answers the place each new line took, however many lines it
+// holds already: its storage moves as it grows.
+TEST(FakeSurfaceListTest, ASortedListAnswersThePlaceEachLineTook) {
+  DialogTemplate t;
+  t.id = 901;
+  t.controls = {Ctl(kKind, ControlKind::kCombo, "", 5, 5, 80, 60, kCsSorted)};
+  FakeSurface s(t);
+  struct Case {
+    const char *line;
+    int place;
+  };
+  const Case cases[] = {{"M", 0}, {"C", 0}, {"X", 2}, {"A", 0}, {"N", 3}, {"B", 1}, {"Z", 6}, {"D", 3}, {"E", 4}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(s.AddString(kKind, c.line), c.place) << c.line;
+    EXPECT_EQ(s.GetItemText(kKind, c.place), c.line);
+  }
+  EXPECT_EQ(s.GetCount(kKind), 9);
 }
 
 } // namespace

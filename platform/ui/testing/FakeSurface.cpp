@@ -600,8 +600,12 @@ void FakeSurface::ResetContent(int id) {
 int FakeSurface::AddString(int id, const std::string &text) {
   FakeControl &c = control(id);
   if (c.tmpl.style & kCsSorted) {
-    const auto it = std::upper_bound(c.items.begin(), c.items.end(), text);
-    return static_cast<int>(c.items.insert(it, text) - c.items.begin());
+    // The place is counted before the insert: the insert may move the
+    // items, and an iterator taken before it would no longer count from
+    // their start.
+    const auto at = std::upper_bound(c.items.begin(), c.items.end(), text) - c.items.begin();
+    c.items.insert(c.items.begin() + at, text);
+    return static_cast<int>(at);
   }
   c.items.push_back(text);
   return static_cast<int>(c.items.size()) - 1;

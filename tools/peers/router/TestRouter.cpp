@@ -48,7 +48,7 @@ std::vector<std::string> Words(const std::string &text) {
   return words;
 }
 
-const std::vector<std::string> kNoBook;
+const RouterDayBook kNoBook;
 
 // A logon text as the station enciphers it; empty when it does not decipher.
 std::string DecipherLogonText(const std::string &text) {
@@ -267,7 +267,7 @@ void RouterSideSession::Pump() {
     return;
   Gathering gathering(*this);
   CheckDay();
-  const std::vector<std::string> &book = m_router.Book(m_day);
+  const RouterDayBook &book = m_router.Book(m_day);
   // In 64 bits: a station's OK may name any number. A dropped message is
   // lost on the way and holds no place in the window, so the next one goes
   // out and draws the SYNC.
@@ -366,12 +366,12 @@ std::string TestRouter::NewYorkDay() {
   return day;
 }
 
-const std::vector<std::string> &TestRouter::Book(const std::string &day) const {
+const RouterDayBook &TestRouter::Book(const std::string &day) const {
   const auto it = m_book->days.find(day);
   return it == m_book->days.end() ? kNoBook : it->second;
 }
 
-const std::vector<std::string> &TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
+const RouterDayBook &TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
 
 std::string TestRouter::MakeMessage(const std::string &queue, const std::string &sender, char type,
                                     const std::string &body) const {
@@ -412,7 +412,7 @@ template <typename Work> void TestRouter::Guarded(RouterSideSession &session, co
 }
 
 int32_t TestRouter::Publish(const std::string &message) {
-  std::vector<std::string> &book = m_book->days[NewYorkDay()];
+  RouterDayBook &book = m_book->days[NewYorkDay()];
   book.push_back(message);
   const auto count = static_cast<int32_t>(book.size());
   SaveBooksFile();
@@ -424,7 +424,7 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
   std::ifstream in(path);
   if (!in)
     return -1;
-  std::vector<std::string> &book = m_book->days[day.empty() ? NewYorkDay() : day];
+  RouterDayBook &book = m_book->days[day.empty() ? NewYorkDay() : day];
   int count = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -956,7 +956,7 @@ int TestRouter::LoadBooksFile() {
   }
   if (line.substr(4) != today)
     return 0; // another day's numbers: today starts at 1
-  std::vector<std::string> book;
+  RouterDayBook book;
   std::map<int32_t, BookedOrder> orders;
   int32_t next = 0;
   int line_number = 2;

@@ -16,6 +16,7 @@
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/Sockets.h"
+#include "tools/peers/router/RouterDayBook.h"
 
 namespace qel::tools {
 
@@ -84,7 +85,7 @@ struct BookedOrder {
 
 // What a restarted router keeps: its day books and its orders.
 struct RouterBooks {
-  std::map<std::string, std::vector<std::string>> days;
+  std::map<std::string, RouterDayBook> days;
   std::map<int32_t, BookedOrder> orders;
   int32_t nextOrder = 0; // 0: first_order
   std::string orderDay;  // the New York day the order numbers belong to
@@ -227,8 +228,8 @@ public:
   // feed and a backslash; empty lines and lines starting "#" are skipped.
   // Returns the number of messages read, -1 when the file cannot be read.
   int LoadDayFile(const std::string &path, const std::string &day = {});
-  const std::vector<std::string> &Book(const std::string &day) const;
-  const std::vector<std::string> &TodaysBook() const;
+  const RouterDayBook &Book(const std::string &day) const;
+  const RouterDayBook &TodaysBook() const;
   static std::string NewYorkDay();
 
   // Test controls: a silent router reads and answers nothing; dropping closes

@@ -142,6 +142,13 @@ public:
     hotKeySends.push_back(key + " " + symbol);
     return true;
   }
+  std::map<std::string, int> hotKeyKinds{};
+  int HotKeyKind(const std::string &key) override {
+    const auto found = hotKeyKinds.find(key);
+    return found == hotKeyKinds.end() ? 0 : found->second;
+  }
+  std::vector<std::string> pointNClicks{};
+  void OpenStockPointNClick(const std::string &symbol) override { pointNClicks.push_back(symbol); }
   // The parent a linked bar is given (none when unset).
   std::function<std::unique_ptr<StockOrderBarParent>(const std::string &, StockOrderBarParentFacts &)> linkParent{};
   std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &key, StockOrderBarParentFacts &facts) override {

@@ -66,6 +66,7 @@ public:
     return true;
   }
   void TicketShown(bool shown) override { orderBarShown.push_back(shown); }
+  int HotKeyKind(const std::string &key) override { return orders.HotKeyKind(key); }
 };
 
 } // namespace qel

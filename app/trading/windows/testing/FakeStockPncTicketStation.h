@@ -1,7 +1,8 @@
 #pragma once
 // Tests: the point-and-click ticket's station faked: the send path records
 // the orders handed over, the master orders answer from a table, and the
-// ticket view answers fixed routes and a security at 20.00 / 20.10.
+// ticket view answers fixed routes and a security at 20.00 / 20.10; the
+// crosses and the RSP desk record what they are handed.
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/trading/RSPManager.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 
 namespace qel {
@@ -20,7 +22,8 @@ class StockPncTicketPaneEntry final : public OrderEntryView {
 public:
   OrderEntrySettings settings;
   std::map<std::string, std::string> destinations{{"DEFAULT", "NYSE"}, {"NQ", "NQ"},       {"TAL", "TAL"},
-                                                  {"BATS", "BATS"},    {"FIXNY", "FIXNY"}, {"CHX", "CHX"}};
+                                                  {"BATS", "BATS"},    {"FIXNY", "FIXNY"}, {"CHX", "CHX"},
+                                                  {"CBSX", "CBSX"}};
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> calls;
   // The text orders handed over, and what the send answers.
@@ -52,7 +55,8 @@ public:
   std::string PingRouteOrderId(const std::string &) override { return "FAAAA"; }
   std::string SprayRouteOrderId(const std::string &) override { return "SAAAA"; }
   bool HasPingRoute(const std::string &name) override { return name == "FAST"; }
-  std::optional<StrategyTemplateList> StrategyTemplates() override { return std::nullopt; }
+  std::optional<StrategyTemplateList> templates;
+  std::optional<StrategyTemplateList> StrategyTemplates() override { return templates; }
   std::optional<std::string> StrategyTemplateClass(const std::string &) override { return std::nullopt; }
   bool IsAfterMarketClose() override { return false; }
   int NextStrategyLink() override { return 1; }
@@ -117,6 +121,56 @@ public:
   }
   void SendNotice(const std::string &text) override { notices.push_back(text); }
   StockPncMasterSettings MasterSettings() override { return settings; }
+  std::optional<std::string> perSymbol;
+  std::optional<std::string> PerSymbolQuantity(const std::string &) override { return perSymbol; }
+};
+
+// The crosses: ids, the router's elements and notices, pending crosses.
+class StockPncTicketPaneCrosses final : public StockPncCrossView {
+public:
+  StockPncCrossSettings settings;
+  StockPncCrossSecurity security{.known = true, .bid = 20.0, .ask = 20.1};
+  std::string nextId = "CAAA";
+  bool sendOk = true;
+  // "notice ..." and "<destination> <text>", in the order they left.
+  std::vector<std::string> sent;
+  std::vector<std::pair<std::string, StockPncCrossRecord>> pending;
+
+  bool HasCrossCollection() override { return true; }
+  bool IsHouseDeskBranch() override { return false; }
+  std::string MakeCrossID() override { return nextId; }
+  StockPncCrossSettings CrossSettings() override { return settings; }
+  void SaveRiskPercentLimit(const std::string &) override {}
+  void SaveCrossConfirmTimeout(int32_t) override {}
+  StockPncCrossSecurity CrossSecurity(const std::string &) override { return security; }
+  bool RoutesKnown() override { return true; }
+  std::string StationId() override { return "STA1"; }
+  bool SendCrossElement(const std::string &destination, const std::string &text) override {
+    sent.push_back(destination + " " + text);
+    return sendOk;
+  }
+  void SendNotice(const std::string &text) override { sent.push_back("notice " + text); }
+  void AddPendingCross(const std::string &key, const StockPncCrossRecord &cross) override {
+    pending.emplace_back(key, cross);
+  }
+  int64_t NowSeconds() override { return 0; }
+};
+
+// The RSP provider's desk: the requests and orders handed to it.
+class StockPncTicketPaneRsp final : public RSPQuoteDesk {
+public:
+  std::vector<std::string> calls;
+  std::string GetQuoteID() override { return "HAAAA"; }
+  bool SendQuoteRequest(RSPInfoClient &, const RSPSecurityFields &security, const std::string &quoteId) override {
+    calls.push_back("R " + security.symbol + " " + security.exchange + " " + security.currency + " " +
+                    std::to_string(static_cast<int>(security.quantity)) + " " + security.sideCode + " " + quoteId);
+    return true;
+  }
+  bool SendOrder(const std::string &destination, const RSPSecurityFields &security, const std::string &quoteId,
+                 const std::string &onBehalfOf) override {
+    calls.push_back("D " + destination + " " + security.symbol + " " + quoteId + " " + onBehalfOf);
+    return true;
+  }
 };
 
 class StockPncTicketPaneStation final : public StockPncTicketView {
@@ -130,7 +184,8 @@ public:
 
   OrderEntryView &OrderEntry() override { return entry; }
   std::vector<std::string> RouteNames() override {
-    std::vector<std::string> names{"DEFAULT", "NQ", "TAL", "BATS", "FIXNY", "CHX", "Ping-FAST", ""};
+    std::vector<std::string> names{"DEFAULT", "NQ",       "TAL",       "BATS", "FIXNY", "CHX",
+                                   "CBSX",    "XSWPPRNT", "Ping-FAST", "RUZA", ""};
     names.insert(names.end(), extraRoutes.begin(), extraRoutes.end());
     return names;
   }
@@ -150,6 +205,16 @@ public:
   std::string UserLocates() override { return locates; }
   void SaveUserLocates(const std::string &codes) override { saved.push_back(codes); }
   StockPncMasterView *Masters() override { return &masters; }
+  StockPncTicketPaneCrosses crosses;
+  StockPncCrossView *Crosses() override { return &crosses; }
+  StockPncTicketPaneRsp rsp;
+  RSPQuoteDesk *RspDesk() override { return &rsp; }
+  std::optional<StockPncRspSecurity> RspSecurity(const std::string &) override {
+    return StockPncRspSecurity{.securityId = "", .currency = "GBP"};
+  }
+  double CurrencyRate(const std::string &from, const std::string &to) override {
+    return from == "USD" && to == "GBP" ? 0.5 : 0.0;
+  }
 };
 
 } // namespace qel

@@ -1,0 +1,358 @@
+// The quick panels of a stock point-and-click window on a fake surface: the
+// panel mask and RSP mode show and hide them, the entry panels take their
+// captions from the settings, the "1-Click" boxes follow "1Click", the book
+// and the position panel make room for them, and a sweep's orders reported
+// to the window set move its progress line.
+#include "app/trading/windows/StockPncQuickPanels.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+using Q = StockPncQuickPanels;
+
+class StockPncQuickPanelsClicks final : public StockPncOneClickView {
+public:
+  StockPncClickRouting ClickRouting(const std::string &) override { return {}; }
+  std::optional<std::string> PerSymbolQuantity(const std::string &) override { return perSymbol; }
+  bool IsOtcSymbol(const std::string &) override { return false; }
+  char OrderSide(const std::string &) override { return ' '; }
+  void OpenChangePrice(const std::string &) override {}
+  StockPncOneClickSettings OneClickSettings() override { return {.useDisplayedQty = 0, .initialQuantity = 300}; }
+  std::optional<std::string> perSymbol;
+};
+
+class StockPncQuickPanelsBook final : public StockPointNClickView {
+public:
+  bool ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) override {
+    if (symbol != "IBM")
+      return false;
+    input.List(StockPncBookList::kRegionalMM) = {{.name = "GSCO",
+                                                  .bidPrice = 20.00,
+                                                  .askPrice = 20.10,
+                                                  .bidSize = 5,
+                                                  .askSize = 6,
+                                                  .bidState = 1,
+                                                  .askState = 1,
+                                                  .condition = ' '}};
+    input.bid = 20.00;
+    input.ask = 20.10;
+    return true;
+  }
+  StockPncOneClickView *OneClick() override { return &clicks; }
+  StockPncQuickPanelsClicks clicks;
+  bool IsNasdaqSymbol(const std::string &) override { return false; }
+  std::string QuoteLine(const std::string &symbol) override { return symbol; }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  StockPncTnsService *TimeAndSales() override { return nullptr; }
+  uint32_t NewYorkTimeOfDay() override { return 100000; }
+  StockPncBookColours BookColours() override { return {}; }
+  std::string DefaultAccount(const std::string &) override { return "ACCT1"; }
+  bool HasFirstRouterMessage() override { return true; }
+};
+
+class StockPncQuickPanelsTest : public ::testing::Test {
+protected:
+  StockPncQuickPanelsTest() {
+    fakes.services.SetLoop(&loop);
+    context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
+    RegisterStockPointNClickWindow(kinds);
+  }
+  ~StockPncQuickPanelsTest() override { set.CloseAll(); }
+
+  // A window restored from a line with the mask (and the position panel).
+  CStockPointNClick &Open(const std::string &symbol, const std::string &mask, bool position = false) {
+    StockPointNClickEntry entry = ParseStockPointNClickEntry("10,10,600,500," + mask + "," + symbol + ",1", 1);
+    entry.field[34] = position ? 1 : 0;
+    kinds.Open(CStockPointNClick::kKind, context, {.argument = set.GetFreeWindowKey(), .input = entry});
+    return *set.Windows().back();
+  }
+  static plat::FakeSurface &S(CStockPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
+  static bool Shown(CStockPointNClick &w, int id) { return S(w).IsVisible(id); }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  StockPncQuickPanelsBook book;
+  CStockPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+};
+
+TEST_F(StockPncQuickPanelsTest, TheMaskAndTheSettingsChooseWhatThePanelsShow) {
+  struct Case {
+    const char *what;
+    const char *mask;
+    const char *customQuantity; // null: the default
+    const char *quickDest;
+    const char *oneClick;
+    bool custom, quick, join, hitTake;
+    std::vector<std::string> captions; // the custom-quantity entry frames shown
+    int destinations;                  // quick-destination entry frames shown
+    bool oneClickShown;
+  };
+  const std::vector<Case> cases = {
+      {"the default mask", "1100", nullptr, nullptr, "1", true, true, false, false, {"500", "1000", "2500"}, 4, true},
+      {"every panel", "1111", nullptr, nullptr, "1", true, true, true, true, {"500", "1000", "2500"}, 4, true},
+      {"the sweep panels only", "0011", nullptr, nullptr, "1", false, false, true, true, {}, 0, false},
+      {"one quantity, six destinations",
+       "1100",
+       "700|",
+       "A|B|C|D|E|F",
+       "1",
+       true,
+       true,
+       false,
+       false,
+       {"700"},
+       5,
+       true},
+      {"an empty list hides its panel", "1100", "", nullptr, "1", false, true, false, false, {}, 4, false},
+      {"without one-click trading",
+       "1100",
+       nullptr,
+       nullptr,
+       "0",
+       true,
+       true,
+       false,
+       false,
+       {"500", "1000", "2500"},
+       4,
+       false},
+  };
+  for (const Case &c : cases) {
+    if (c.customQuantity)
+      dov::WriteIniString("PointNClick", "CustomQuantity", c.customQuantity);
+    if (c.quickDest)
+      dov::WriteIniString("PointNClick", "QuickDestList", c.quickDest);
+    dov::WriteIniString("PointNClick", "1Click", c.oneClick);
+    CStockPointNClick &w = Open("IBM", c.mask);
+    EXPECT_EQ(Shown(w, Q::kCustomFrame), c.custom) << c.what;
+    EXPECT_EQ(Shown(w, Q::kQuickFrame), c.quick) << c.what;
+    EXPECT_EQ(Shown(w, Q::kJoinFrame), c.join) << c.what;
+    EXPECT_EQ(Shown(w, Q::kPennyOffer), c.join) << c.what;
+    EXPECT_EQ(Shown(w, Q::kHitTakeFrame), c.hitTake) << c.what;
+    EXPECT_EQ(Shown(w, Q::kMaxQty), c.hitTake) << c.what;
+    // "Reset" waits for "Update Max Shares when Sweep Complete".
+    EXPECT_FALSE(Shown(w, Q::kReset)) << c.what;
+    std::vector<std::string> captions;
+    for (size_t n = 0; n < Q::kCustomEntryFrames.size(); ++n)
+      if (Shown(w, Q::kCustomEntryFrames[n])) {
+        captions.push_back(S(w).GetText(Q::kCustomEntryFrames[n]));
+        EXPECT_TRUE(Shown(w, Q::kCustomBuys[n]) && Shown(w, Q::kCustomSells[n])) << c.what;
+      }
+    EXPECT_EQ(captions, c.captions) << c.what;
+    int destinations = 0;
+    for (int frame : Q::kQuickEntryFrames)
+      destinations += Shown(w, frame) ? 1 : 0;
+    EXPECT_EQ(destinations, c.destinations) << c.what;
+    EXPECT_EQ(Shown(w, Q::kCustomOneClick), c.oneClickShown) << c.what;
+    w.Close();
+    dov::WriteIniString("PointNClick", "CustomQuantity", "500|1000|2500|");
+    dov::WriteIniString("PointNClick", "QuickDestList", "ARCA|BATS|INET|RUZA|");
+  }
+}
+
+TEST_F(StockPncQuickPanelsTest, TheOneClickBoxesStartFromTheSettings) {
+  struct Case {
+    const char *oneClick, *byDefault;
+    int checked;
+  };
+  for (const Case &c : std::vector<Case>{{"1", "1", 1}, {"1", "0", 0}, {"0", "1", 0}}) {
+    dov::WriteIniString("PointNClick", "1Click", c.oneClick);
+    dov::WriteIniString("PointNClick", "1ClickDefault", c.byDefault);
+    CStockPointNClick &w = Open("IBM", "1100");
+    EXPECT_EQ(S(w).GetCheck(Q::kCustomOneClick), c.checked) << c.oneClick << c.byDefault;
+    EXPECT_EQ(S(w).GetCheck(Q::kQuickOneClick), c.checked) << c.oneClick << c.byDefault;
+    EXPECT_EQ(w.QuickPanels().OneClickAllowed(), c.oneClick[0] == '1');
+    w.Close();
+  }
+}
+
+TEST_F(StockPncQuickPanelsTest, TheBookAndThePositionPanelMakeRoomForThePanels) {
+  struct Case {
+    const char *what;
+    const char *mask;
+    bool position;
+    bool beside;
+    int panels; // panel heights under the lists besides the hit/take one
+    bool hitTake;
+  };
+  const std::vector<Case> cases = {
+      {"no panel, no position", "0000", false, false, 0, false},
+      {"the entry panels leave room beside them", "1100", false, true, 2, false},
+      {"every panel with the position beside them", "1111", true, true, 3, true},
+      {"three panels leave room beside them", "1110", true, true, 3, false},
+      {"the sweep panels put the position under them", "0011", true, false, 1 + 2, true},
+  };
+  for (const Case &c : cases) {
+    CStockPointNClick &w = Open("IBM", c.mask, c.position);
+    plat::FakeSurface &s = S(w);
+    const plat::Size client = s.GetClientSize();
+    const int y = w.QuickPanels().HitTakeHeight();
+    const int z = w.QuickPanels().PanelHeight();
+    ASSERT_GT(z, 0) << c.what;
+    EXPECT_EQ(y - z, 47) << c.what;
+    const int status =
+        s.IsVisible(CStockPointNClick::kStatusBar) ? s.GetControlRect(CStockPointNClick::kStatusBar).Height() : 0;
+    const plat::Rect bids = s.GetControlRect(CStockPointNClick::kBidList);
+    EXPECT_EQ(bids.bottom, client.cy - status - c.panels * z - (c.hitTake ? y : 0)) << c.what;
+    EXPECT_EQ(w.CanPlacePositionBeside(), c.beside) << c.what;
+    const int f = s.GetControlRect(CStockPointNClick::kTnsList).Width();
+    if (c.position) {
+      const plat::Rect position = s.GetControlRect(CStockPointNClick::kPositionFrame);
+      if (c.beside) {
+        // Beside the panels, at the right of them, from the first panel's
+        // top to the last one's bottom.
+        EXPECT_EQ(position.right, client.cx - f - 3) << c.what;
+        EXPECT_EQ(position.top, bids.bottom) << c.what;
+        const int quickWidth = s.GetControlRect(Q::kCustomFrame).Width();
+        EXPECT_EQ(quickWidth, position.left) << c.what;
+      } else {
+        EXPECT_EQ(position.left, 0) << c.what;
+        EXPECT_EQ(position.Width(), client.cx - f) << c.what;
+        EXPECT_EQ(position.Height(), 2 * z) << c.what;
+        EXPECT_EQ(position.bottom, client.cy - status) << c.what;
+      }
+    }
+    w.Close();
+  }
+}
+
+TEST_F(StockPncQuickPanelsTest, TheMenuTogglesAPanelAndRspModeHidesThemAll) {
+  CStockPointNClick &w = Open("VOD-L", "1100");
+  const auto checked = [&w](int command) {
+    for (const plat::PopupMenuItem &item : w.SettingsMenu())
+      if (item.id == command)
+        return item.checked;
+    return false;
+  };
+  w.RunViewCommand(CStockPointNClick::kCmdShowJoinPenny);
+  EXPECT_EQ(w.PanelMask(), "1110");
+  EXPECT_TRUE(Shown(w, Q::kJoinBid));
+  EXPECT_TRUE(checked(CStockPointNClick::kCmdShowJoinPenny));
+  // RSP is for a London listing: its box is open, and the mode hides every
+  // panel and holds the ticket's price and route.
+  ASSERT_TRUE(S(w).IsEnabled(StockPncTicketPane::kRsp));
+  S(w).Click(StockPncTicketPane::kRsp);
+  EXPECT_TRUE(w.RspMode());
+  for (int frame : {int(Q::kCustomFrame), int(Q::kQuickFrame), int(Q::kJoinFrame)})
+    EXPECT_FALSE(Shown(w, frame)) << frame;
+  EXPECT_FALSE(checked(CStockPointNClick::kCmdShowCustomQuantity));
+  EXPECT_FALSE(S(w).IsEnabled(StockPncTicketPane::kPrice));
+  EXPECT_EQ(S(w).GetCount(StockPncTicketPane::kRoute), 0);
+  // Its item unchecked, a panel's command turns it on in the mask.
+  w.RunViewCommand(CStockPointNClick::kCmdShowCustomQuantity);
+  EXPECT_EQ(w.PanelMask(), "1110");
+  EXPECT_FALSE(Shown(w, Q::kCustomFrame));
+  // Another symbol ends the mode: the panels and the ticket come back.
+  w.EnterSymbol("IBM");
+  EXPECT_FALSE(w.RspMode());
+  EXPECT_FALSE(S(w).IsEnabled(StockPncTicketPane::kRsp));
+  EXPECT_TRUE(Shown(w, Q::kCustomFrame));
+  EXPECT_TRUE(S(w).IsEnabled(StockPncTicketPane::kPrice));
+}
+
+TEST_F(StockPncQuickPanelsTest, ASweepsOrdersMoveItsWindowsProgressLine) {
+  dov::WriteIniString("PointNClick", "HidBidTakeOfferMaxQty", "3000");
+  Open("MSFT", "1111");
+  CStockPointNClick &w = Open("IBM", "1111");
+  plat::FakeSurface &s = S(w);
+  EXPECT_EQ(s.GetText(Q::kMaxQty), "3000");
+  s.Click(Q::kUpdateMaxShares);
+  w.QuickPanels().SetSweepId("DAAB");
+  w.QuickPanels().Sweep().StartRound(2, 1000);
+  const auto report = [](const char *id, const char *symbol, const char *order, int64_t leaves, int64_t executed) {
+    return StockPncSweepReport{.sweepId = id, .symbol = symbol, .order = {order, leaves, executed}};
+  };
+  // Not a sweep id, another symbol's window, another sweep: nobody takes it.
+  EXPECT_FALSE(set.NotifyOrderUpdate(report("KAAB", "IBM", "k1", 100, 0)));
+  EXPECT_FALSE(set.NotifyOrderUpdate(report("DAAB", "AAPL", "a1", 100, 0)));
+  EXPECT_FALSE(set.NotifyOrderUpdate(report("DAAC", "IBM", "c1", 100, 0)));
+  // The first order of two: no line until both are known.
+  EXPECT_TRUE(set.NotifyOrderUpdate(report("DAAB", "IBM", "o1", 300, 200)));
+  EXPECT_EQ(s.GetText(Q::kSweepStatus), "");
+  EXPECT_TRUE(set.NotifyOrderUpdate(report("DAAB", "IBM", "o2", 500, 0)));
+  EXPECT_EQ(s.GetText(Q::kSweepStatus), "Targ:1,000  Comm:1,000  Exec:200  Open:800");
+  // Both done: the rest of the target goes into Max Qty.
+  set.NotifyOrderUpdate(report("DAAB", "IBM", "o1", 0, 500));
+  EXPECT_TRUE(set.NotifyOrderUpdate(report("DAAB", "IBM", "o2", 0, 100)));
+  EXPECT_EQ(s.GetText(Q::kSweepStatus), "Targ:1,000  Comm:600  Exec:600  Open:0");
+  EXPECT_EQ(s.GetText(Q::kMaxQty), "400");
+  EXPECT_TRUE(s.IsEnabled(Q::kHitBid));
+  // Reloading the settings puts the panel back to its start.
+  w.LoadSettings();
+  EXPECT_EQ(s.GetText(Q::kMaxQty), "3000");
+  EXPECT_EQ(w.QuickPanels().SweepId(), "");
+  EXPECT_EQ(s.GetText(Q::kSweepStatus), "");
+}
+
+TEST_F(StockPncQuickPanelsTest, TheEntryButtonsFillTheTicketFromTheirRow) {
+  dov::WriteIniString("PointNClick", "QuickDestList", "ARCA|DEFAULT|");
+  struct Case {
+    const char *what;
+    int button;
+    const char *perSymbol; // null: none
+    char side;
+    const char *quantity, *price;
+  };
+  const std::vector<Case> cases = {
+      {"a custom buy takes its row's quantity at the ask", Q::kCustomBuys[1], nullptr, '1', "1000", "20.10"},
+      {"a custom sell at the bid", Q::kCustomSells[2], nullptr, '2', "2500", "20"},
+      {"a quick sell takes the initial quantity", Q::kQuickSells[1], nullptr, '2', "300", "20"},
+      {"a quick buy takes the symbol's own quantity", Q::kQuickBuys[0], "700", '1', "700", "20.10"},
+      {"a per-symbol quantity that is no number is not taken", Q::kQuickBuys[0], "7x", '1', "300", "20.10"},
+  };
+  CStockPointNClick &w = Open("IBM", "1100");
+  for (const Case &c : cases) {
+    book.clicks.perSymbol = c.perSymbol ? std::optional<std::string>(c.perSymbol) : std::nullopt;
+    S(w).Click(c.button);
+    EXPECT_EQ(w.Ticket().SideCode(), c.side) << c.what;
+    EXPECT_EQ(S(w).GetText(StockPncTicketPane::kQuantity), c.quantity) << c.what;
+    EXPECT_EQ(S(w).GetText(StockPncTicketPane::kPrice), c.price) << c.what;
+  }
+}
+
+TEST_F(StockPncQuickPanelsTest, TheConstructorKeysAreWrittenBack) {
+  struct Case {
+    const char *abbrev, *version;
+    bool abbreviated;
+    int32_t versionRead;
+    const char *abbrevWritten, *versionWritten;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, nullptr, false, 1, "0", "1"}, // missing: the defaults
+      {"7", "3", true, 3, "1", "3"},
+      // A version that is no number is refused: the file keeps it.
+      {"0", "two", false, 1, "0", "two"},
+  };
+  for (const Case &c : cases) {
+    if (c.abbrev)
+      dov::WriteIniString("PointNClick", "AbbrevQuoteLine", c.abbrev);
+    if (c.version)
+      dov::WriteIniString("PointNClick", "QuoteLineVersion", c.version);
+    CStockPointNClick &w = Open("IBM", "1100");
+    EXPECT_EQ(w.QuoteLineChoice().abbreviated, c.abbreviated);
+    EXPECT_EQ(w.QuoteLineChoice().version, c.versionRead);
+    EXPECT_EQ(dov::GetIniString("PointNClick", "AbbrevQuoteLine", "?"), c.abbrevWritten);
+    EXPECT_EQ(dov::GetIniString("PointNClick", "QuoteLineVersion", "?"), c.versionWritten);
+    w.Close();
+  }
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,63 @@
+#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/positions/options/OptionAnalytics.h"
+#include "app/trading/options/OptionChainRows.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/OleDate.h"
+
+namespace qel {
+
+FrameOptionPointNClickDeltaNeutral::FrameOptionPointNClickDeltaNeutral(CBarDoc &doc, QuoteSources &quotes,
+                                                                       COptionPositions *store)
+    : m_doc(doc), m_quotes(quotes), m_store(store) {}
+
+FrameOptionPointNClickDeltaNeutral::~FrameOptionPointNClickDeltaNeutral() = default;
+
+std::optional<OptionDeltaNeutralStock>
+FrameOptionPointNClickDeltaNeutral::UnderlyingStock(const std::string &underlying) {
+  Securities *securities = m_quotes.GetSecurities();
+  const Security *security = securities && !underlying.empty() ? securities->Find(underlying, 0) : nullptr;
+  if (!security)
+    return std::nullopt;
+  return OptionDeltaNeutralStock{.symbol = security->GetSymbol(),
+                                 .bid = security->GetBid(),
+                                 .ask = security->GetAsk(),
+                                 .last = security->GetLast()};
+}
+
+double FrameOptionPointNClickDeltaNeutral::OptionDelta(const OptionChainRow &row, bool call, double price) {
+  if (!m_store || row.underlying.empty())
+    return 0;
+  // A series without its day of the month has no date to price to.
+  double expiry = 0;
+  const int year = row.year < 100 ? row.year + 2000 : row.year;
+  if (!dov::OleDateFromCalendar(year, row.month, row.day, expiry))
+    return 0;
+  if (!m_analytics)
+    m_analytics = std::make_unique<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends>(*m_store);
+  double delta = 0;
+  m_analytics->ImpliedVolatility(row.underlying, row.underlyingPrice, row.strike, expiry, call ? 'C' : 'P', price,
+                                 delta);
+  return delta;
+}
+
+std::string FrameOptionPointNClickDeltaNeutral::AddDeltaNeutral(const NewOrderRequest &stock,
+                                                                const std::string &optionSymbol) {
+  ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+  if (!manager) {
+    BugOutLog(1, "FrameOptionPointNClickDeltaNeutral", __LINE__,
+              "COptionPointNClick::TradeDeltaNeutral: no conditional-order manager for '%s'", optionSymbol.c_str());
+    return {};
+  }
+  std::string tag;
+  manager->AddDeltaNeutral(stock, "DEFAULT", optionSymbol, &tag);
+  return tag;
+}
+
+} // namespace qel
