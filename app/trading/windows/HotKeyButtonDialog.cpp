@@ -1,5 +1,6 @@
 #include "app/trading/windows/HotKeyButtonDialog.h"
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
