@@ -59,6 +59,7 @@ public:
   // --- DeskBookWindowSlots
   BookOrdersModel *Model() override { return m_tornDown ? nullptr : m_model.get(); }
   void SetWindows(DeskBookWindowsPort *windows) override { m_windows = m_tornDown ? nullptr : windows; }
+  bool HasWindows() const override { return m_windows != nullptr; }
   void SetBookDisplay(BookOrdersDisplay *display) override;
   // The view of an order the controller keys by; one per order.
   BookOrderView &ViewOf(DotOrder &order) override;

@@ -15,6 +15,7 @@ public:
   virtual ~DeskBookWindowSlots() = default;
   // Null: the book messages are only applied, no window is made.
   virtual void SetWindows(DeskBookWindowsPort *windows) = 0;
+  virtual bool HasWindows() const = 0;
   // Null before the desk book is connected and after its teardown.
   virtual BookOrdersModel *Model() = 0;
   // The book window once it exists; null when it goes.

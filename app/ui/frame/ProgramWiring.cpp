@@ -29,6 +29,7 @@
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/TradingWindowKinds.h"
@@ -109,6 +110,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
       {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},
       {"StrategyWindowsSlot::SetWindowOpener", "CBarApp: FrameStrategyWindows (the strategies' windows)", kNeeded},
+      {"DeskBookWindowSlots::SetWindows", "CBarApp: FrameBookOrders (the desk book's hidden window and street loads)",
+       kNeeded},
       // Filled inside the document at start-up: the followers of every order
       // change (OrderUpdateFanOut), each made at its module's step.
       {"OrderUpdateSlots.blotter", "DocumentBlotterRows", kNeeded},
@@ -244,6 +247,8 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
       handed.push_back({"PriceAlertWindowsSlot::SetPriceAlertNotification", alerts->HasPriceAlertNotification()});
     if (StrategyWindowsSlot *strategies = modules.Find<StrategyWindowsSlot>())
       handed.push_back({"StrategyWindowsSlot::SetWindowOpener", strategies->HasWindowOpener()});
+    if (DeskBookWindowSlots *desk = modules.Find<DeskBookWindowSlots>())
+      handed.push_back({"DeskBookWindowSlots::SetWindows", desk->HasWindows()});
     if (BlotterLogicSource *blotterLogic = modules.Find<BlotterLogicSource>())
       handed.push_back({"olvBusinessLogic::SetActionDialogs",
                         blotterLogic->Logic() && blotterLogic->Logic()->ActionDialogs() != nullptr});
