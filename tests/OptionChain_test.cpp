@@ -19,6 +19,8 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -394,7 +396,8 @@ TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent)
 // A vertical spread of IBM March calls, its two legs filed by the
 // document's spread collection: the blotter's copy of a leg reaches the
 // window through the openers' view, whose spread ticket (on the program's
-// spread roles) takes the whole spread; Make Spread's orders go there too.
+// spread roles) takes the whole spread; Make Spread's orders and a multileg
+// symbol's legs go there too.
 TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) {
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
   qel::DocSpreadViews spreads(*m_doc, roles, qel::FindSpreadViewParts(*m_doc));
@@ -440,6 +443,18 @@ TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) 
   windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .spreadLegs = {legs[1], legs[0]}});
   EXPECT_EQ(symbols(ticket->Buys()), std::vector<std::string>{"IBM CALL 20MAR26 100"});
   EXPECT_EQ(symbols(ticket->Sells()), std::vector<std::string>{"IBM CALL 20MAR26 104"});
+
+  // A multileg symbol the openers hand over: its legs, from the securities.
+  qel::Securities *securities = m_doc->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  qel::MultilegLegs multilegLegs;
+  for (const auto &[side, symbol] : {std::pair{'1', "IBM_CALL_20MAR26_96"}, std::pair{'2', "IBM_CALL_20MAR26_98"}})
+    multilegLegs.insert({.side = side, .quantity = 1, .security = securities->FindOrAdd(symbol, "test", 0, false)});
+  ASSERT_NE(securities->AdoptMultileg(std::make_unique<qel::MultilegSecurity>("^M7", "call spread", multilegLegs)),
+            nullptr);
+  windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .multileg = "^M7"});
+  EXPECT_EQ(symbols(ticket->Buys()), std::vector<std::string>{"IBM CALL 20MAR26 96"});
+  EXPECT_EQ(symbols(ticket->Sells()), std::vector<std::string>{"IBM CALL 20MAR26 98"});
   w->Close();
   m_chain->OpenWindows().SetSpreadTickets(nullptr);
 }
