@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,6 +19,8 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -29,10 +32,12 @@
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
+#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -386,6 +391,72 @@ TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent)
   EXPECT_EQ(w->LinkedMaster(), "");
   w->Close();
   m_chain->OpenWindows().SetMasters(nullptr);
+}
+
+// A vertical spread of IBM March calls, its two legs filed by the
+// document's spread collection: the blotter's copy of a leg reaches the
+// window through the openers' view, whose spread ticket (on the program's
+// spread roles) takes the whole spread; Make Spread's orders and a multileg
+// symbol's legs go there too.
+TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) {
+  const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+  qel::DocSpreadViews spreads(*m_doc, roles, qel::FindSpreadViewParts(*m_doc));
+  m_chain->OpenWindows().SetSpreadTickets(&spreads);
+  qel::COptionPointNClick *w = OpenOnIbm();
+  ASSERT_NE(w, nullptr);
+  qel::COptionSpreadOrder *ticket = w->SpreadTicket();
+  ASSERT_NE(ticket, nullptr);
+  std::vector<qel::DotOrder *> legs;
+  for (const auto &[sequence, side, strike] : {std::tuple{41, "BUY", 100}, std::tuple{42, "SL", 104}}) {
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", sequence, 260313, "DAY", nullptr);
+    order->SetSide(side);
+    order->SetQuantity(10);
+    order->SetSymbol("IBM");
+    order->SetInstrumentLetter('C');
+    order->SetStrike(strike);
+    order->SetExpiryDay(20);
+    order->SetExpiryMonth(3);
+    order->SetExpiryYear(26);
+    order->SetOptionDescription(fmt::format("CALL 20MAR26 {}", strike));
+    order->SetAccount("ACC1");
+    order->SetExtraItemS("STA1");
+    order->SetExtraItemG("BAAA");
+    m_doc->NotifyOrderUpdate(order, nullptr, nullptr);
+    legs.push_back(order);
+  }
+  const auto symbols = [](qel::CEmbedCtrlsListCtrl &list) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      cells.push_back(list.GetItemText(row, qel::COptionSpreadOrder::kColSymbol));
+    return cells;
+  };
+  qel::FrameOptionPointNClickWindows windows(
+      m_fakes.services, *m_chain, m_chain->OpenWindows(),
+      {.securities = [&] { return m_doc->Quotes().GetSecurities(); }, .spreads = roles.spreads});
+  windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .order = legs[0]});
+  EXPECT_EQ(symbols(ticket->Buys()), std::vector<std::string>{"IBM CALL 20MAR26 100"});
+  EXPECT_EQ(symbols(ticket->Sells()), std::vector<std::string>{"IBM CALL 20MAR26 104"});
+  EXPECT_TRUE(static_cast<plat::FakeSurface &>(ticket->Surface()).IsWindowVisible());
+  EXPECT_EQ(w->OptionSymbol(), "") << "the chain's own ticket is left as it was";
+
+  ticket->Clear();
+  windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .spreadLegs = {legs[1], legs[0]}});
+  EXPECT_EQ(symbols(ticket->Buys()), std::vector<std::string>{"IBM CALL 20MAR26 100"});
+  EXPECT_EQ(symbols(ticket->Sells()), std::vector<std::string>{"IBM CALL 20MAR26 104"});
+
+  // A multileg symbol the openers hand over: its legs, from the securities.
+  qel::Securities *securities = m_doc->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  qel::MultilegLegs multilegLegs;
+  for (const auto &[side, symbol] : {std::pair{'1', "IBM_CALL_20MAR26_96"}, std::pair{'2', "IBM_CALL_20MAR26_98"}})
+    multilegLegs.insert({.side = side, .quantity = 1, .security = securities->FindOrAdd(symbol, "test", 0, false)});
+  ASSERT_NE(securities->AdoptMultileg(std::make_unique<qel::MultilegSecurity>("^M7", "call spread", multilegLegs)),
+            nullptr);
+  windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .multileg = "^M7"});
+  EXPECT_EQ(symbols(ticket->Buys()), std::vector<std::string>{"IBM CALL 20MAR26 96"});
+  EXPECT_EQ(symbols(ticket->Sells()), std::vector<std::string>{"IBM CALL 20MAR26 98"});
+  w->Close();
+  m_chain->OpenWindows().SetSpreadTickets(nullptr);
 }
 
 } // namespace

@@ -839,6 +839,10 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
 }
 
 void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder *> &orders) {
+  // The option chain window on the orders' underlying takes them into its
+  // spread ticket; the station's own ticket only where there is no chain.
+  if (PointNClickOpening *opening = m_later.pointNClick; opening && opening->OpenOptionPointNClickForSpread(orders))
+    return;
   std::vector<SpreadTicketOrder> legs;
   std::string underlying;
   for (DotOrder *order : orders) {

@@ -283,10 +283,14 @@ void PointNClickOpeners::OpenPointNClickForSymbol(DotOrder *order, const std::st
   if (!order)
     return;
   const char instrument = order->GetInstrumentLetter();
-  if (instrument == 'S') {
+  // A stock leg of a spread (its group id a spread's, "B...") goes to the
+  // option window, whose spread ticket takes the whole spread.
+  const std::string &group = order->GetExtraItemG();
+  const bool spreadLeg = !group.empty() && group[0] == 'B';
+  if (instrument == 'S' && !spreadLeg) {
     OpenStockForOrder(*order);
-  } else if (instrument == 'C' || instrument == 'P') {
-    OpenOptionForOrder(*order, route, work);
+  } else if (instrument == 'S' || instrument == 'C' || instrument == 'P') {
+    OpenOptionForOrder(*order, order->GetSymbol(), route, work);
   } else {
     BugOutLog(2, kPointNClickOpenersSource, __LINE__,
               "CBarDoc::OpenPointNClickForSymbol(%s) no point-and-click window for instrument '%c'",
@@ -333,9 +337,8 @@ void PointNClickOpeners::OpenStockForOrder(DotOrder &order) {
 // The designated window, else a visible full window on the order's
 // underlying, else a new one at its default place within the limit; each is
 // given the order.
-void PointNClickOpeners::OpenOptionForOrder(DotOrder &order, const std::string &route, bool work) {
-  // An option order's own symbol is its underlying.
-  const std::string underlying = order.GetSymbol();
+void PointNClickOpeners::OpenOptionForOrder(DotOrder &order, const std::string &underlying, const std::string &route,
+                                            bool work) {
   auto *windows = FindWindowView<OptionPointNClickWindows>(Windows());
   if (!windows) {
     DocumentWindows *port = Windows();
@@ -372,6 +375,43 @@ void PointNClickOpeners::OpenOptionForOrder(DotOrder &order, const std::string &
   if (!underlying.empty())
     PointNClickOpenersSubscribe(show, underlying);
   windows->Show(window, show);
+}
+
+bool PointNClickOpeners::OpenOptionPointNClickForSpread(const std::vector<DotOrder *> &orders) {
+  // A stock order's symbol is the stock, an option order's its underlying.
+  DotOrder *first = nullptr;
+  for (DotOrder *order : orders)
+    if (order && !first)
+      first = order;
+  if (!first)
+    return true;
+  auto *windows = FindWindowView<OptionPointNClickWindows>(Windows());
+  if (!windows)
+    return false;
+  const std::string symbol = first->GetSymbol();
+  OptionPointNClickShow show{.link = StockPointNClickShow::Link::kKeep};
+  show.spreadLegs = orders;
+  bool taken = false;
+  for (const PointNClickWindowId window : windows->OpenWindows()) {
+    if (!windows->IsVisible(window) || windows->IsCompact(window) || windows->UnderlyingOf(window) != symbol)
+      continue;
+    windows->Show(window, show);
+    taken = true;
+  }
+  if (taken)
+    return true;
+  if (!WithinOptionLimit(*windows))
+    return true;
+  const std::string key = windows->GetFreeWindowKey();
+  if (key.empty())
+    return true;
+  const PointNClickWindowId window = windows->OpenWindow(key, std::nullopt);
+  if (window == 0)
+    return true;
+  show.bringToTop = false;
+  PointNClickOpenersSubscribe(show, symbol);
+  windows->Show(window, show);
+  return true;
 }
 
 } // namespace qel

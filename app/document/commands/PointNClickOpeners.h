@@ -7,6 +7,7 @@
 // offered through the window port); without them a request opens the kind
 // "PointNClick" by its symbol.
 #include <string>
+#include <vector>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -42,6 +43,7 @@ public:
   void OpenStockPointNClickWithOrder(DotOrder *order, bool prefill) override;
   bool OpenOptionPointNClick(const OptionPointNClickRequest &request) override;
   void OpenPointNClickForSymbol(DotOrder *order, const std::string &route, bool work) override;
+  bool OpenOptionPointNClickForSpread(const std::vector<DotOrder *> &orders) override;
   // The menu's "Stoc&k Point-n-Click..." (20153): a new, empty window.
   bool CanOpenStockPointNClick() const;
 
@@ -56,7 +58,9 @@ private:
   void Box(const std::string &text);
   bool OpenByKind(const std::string &symbol);
   void OpenStockForOrder(DotOrder &order);
-  void OpenOptionForOrder(DotOrder &order, const std::string &route, bool work);
+  // underlying: the order's own symbol (an option order's, or a spread's
+  // stock leg).
+  void OpenOptionForOrder(DotOrder &order, const std::string &underlying, const std::string &route, bool work);
   // False (after the box) when the maximum number of option windows is open.
   bool WithinOptionLimit(OptionPointNClickWindows &windows);
 

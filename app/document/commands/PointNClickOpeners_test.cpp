@@ -593,5 +593,66 @@ TEST_F(PointNClickOpenersTest, TheBlottersFillActionEmbedsTheOrderInANewWindow) 
   }
 }
 
+// Orders combined into a spread go to every visible full option window on
+// their underlying, else to a new window on it within the limit; a stock leg
+// of a spread goes to the option window on its stock.
+TEST_F(PointNClickOpenersTest, ASpreadGoesToTheOptionWindowsOnItsUnderlying) {
+  using OW = PointNClickOpenersOptionWindows::Window;
+  const struct {
+    const char *what;
+    std::vector<OW> open;
+    int max;
+    std::vector<PointNClickWindowId> served;
+    bool made;
+    const char *box;
+  } cases[] = {
+      {"two windows on it",
+       {{.id = 1, .underlying = "IBM"}, {.id = 2, .underlying = "MSFT"}, {.id = 3, .underlying = "IBM"}},
+       5,
+       {1, 3},
+       false,
+       nullptr},
+      {"hidden or compact ones do not take it",
+       {{.id = 1, .underlying = "IBM", .visible = false}, {.id = 2, .underlying = "IBM", .compact = true}},
+       5,
+       {100 + 2},
+       true,
+       nullptr},
+      {"none on it, no room", {{.id = 1, .underlying = "MSFT"}}, 1, {}, false, PointNClickOpeners::kOptionMaximumText},
+  };
+  OrderData legData = m_data;
+  legData.instrument = 'C';
+  DotOrderImpl leg{&legData};
+  m_data.instrument = 'S';
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    optionWindows = {};
+    optionWindows.windows = c.open;
+    optionWindows.max = c.max;
+    m_ports.notifier.boxes.clear();
+    EXPECT_TRUE(opening->OpenOptionPointNClickForSpread({&Order(), &leg}));
+    std::vector<PointNClickWindowId> served;
+    for (const auto &[window, show] : optionWindows.shows) {
+      served.push_back(window);
+      EXPECT_EQ(show.spreadLegs, (std::vector<DotOrder *>{&Order(), &leg}));
+      EXPECT_EQ(show.subscribe, c.made ? "IBM" : "");
+    }
+    EXPECT_EQ(served, c.served);
+    EXPECT_EQ(optionWindows.made.size(), c.made ? 1u : 0u);
+    EXPECT_EQ(Boxes(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+  }
+  optionWindows = {};
+  EXPECT_TRUE(opening->OpenOptionPointNClickForSpread({nullptr}));
+  EXPECT_TRUE(optionWindows.shows.empty());
+
+  // The stock leg of a spread is shown in the option window on its stock.
+  m_data.itemG = "BAAC";
+  optionWindows.windows = {{.id = 1, .underlying = "IBM"}};
+  opening->OpenPointNClickForSymbol(&Order(), "", false);
+  ASSERT_EQ(optionWindows.shows.size(), 1u);
+  EXPECT_EQ(optionWindows.shows[0].second.order, &Order());
+  EXPECT_TRUE(windows.shows.empty());
+}
+
 } // namespace
 } // namespace qel

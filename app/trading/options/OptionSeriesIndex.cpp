@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
+#include "app/foundation/OptionUtil.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -174,6 +176,79 @@ std::string OptionSeriesIndex::NextExpiry(const std::string &root, const std::st
 void OptionSeriesIndex::Clear() {
   m_expiriesByStrike.clear();
   m_strikesByExpiry.clear();
+}
+
+namespace {
+
+// A leg's series text read apart: the words before the expiry, the expiry
+// and the strike; none unless it is the series form.
+struct OptionSeriesTextParts {
+  std::string head{};
+  OptionSeriesName name{};
+};
+
+std::optional<OptionSeriesTextParts> ReadOptionSeriesText(const std::string &series) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= series.size()) {
+    const size_t blank = series.find(' ', start);
+    const size_t end = blank == std::string::npos ? series.size() : blank;
+    words.push_back(series.substr(start, end - start));
+    start = end + 1;
+  }
+  if (words.size() != 4 || words[2].size() != 7)
+    return std::nullopt;
+  const std::optional<OptionSeriesName> name =
+      ReadOptionSeriesName(words[0] + "_" + words[1] + "_" + words[2] + "_" + words[3]);
+  if (!name)
+    return std::nullopt;
+  return OptionSeriesTextParts{.head = words[0] + " " + words[1], .name = *name};
+}
+
+} // namespace
+
+std::string OptionExpiryClassName(ExpiryClassification &classes, int expiryKey) {
+  const int year = expiryKey / 10000;
+  const int month = expiryKey / 100 % 100;
+  const int day = expiryKey % 100;
+  if (classes.IsBeyondNineMonths(year, month, day))
+    return "LEAP";
+  if (classes.IsQuarterlyExpiration(year, month, day))
+    return "Quarterly";
+  if (classes.IsStandardMonthlyExpiration(year, month, day))
+    return "Monthly";
+  if (classes.IsFridayWithin50Days(year, month, day))
+    return "Weekly";
+  return "Other";
+}
+
+std::string StepOptionSeriesExpiry(const OptionSeriesIndex &index, ExpiryClassification &classes,
+                                   const std::string &series, int direction, std::string &notes) {
+  const std::optional<OptionSeriesTextParts> parts = ReadOptionSeriesText(series);
+  if (!parts)
+    return {};
+  const OptionSeriesName &name = parts->name;
+  const std::string expiry = direction < 0 ? index.PrevExpiry(name.root, name.strikeText, name.expiryCode)
+                                           : index.NextExpiry(name.root, name.strikeText, name.expiryCode);
+  if (expiry.empty())
+    return {};
+  const std::string before = OptionExpiryClassName(classes, name.expiryKey);
+  const std::string after = OptionExpiryClassName(classes, OptionExpiryKey(expiry));
+  if (before != after)
+    notes += (notes.empty() ? "" : "\n") + std::string("Switched from ") + before + " to " + after + ".";
+  return parts->head + " " + expiry + " " + name.strikeText;
+}
+
+std::string StepOptionSeriesStrike(const OptionSeriesIndex &index, const std::string &series, int direction) {
+  const std::optional<OptionSeriesTextParts> parts = ReadOptionSeriesText(series);
+  if (!parts)
+    return {};
+  const OptionSeriesName &name = parts->name;
+  const std::string strike = direction < 0 ? index.PrevStrike(name.root, name.expiryCode, name.strikeText)
+                                           : index.NextStrike(name.root, name.expiryCode, name.strikeText);
+  if (strike.empty())
+    return {};
+  return parts->head + " " + name.expiryCode + " " + strike;
 }
 
 } // namespace qel

@@ -13,6 +13,8 @@
 
 namespace qel {
 
+class ExpiryClassification;
+
 // One option symbol of the feed, read apart.
 struct OptionSeriesName {
   std::string root{};
@@ -70,5 +72,20 @@ private:
   // root -> expiry key -> strike -> strike text
   std::map<std::string, std::map<int, std::map<double, std::string, OptionStrikeLess>>> m_strikesByExpiry;
 };
+
+// The class of an expiry as a stepped spread leg names it: "LEAP",
+// "Quarterly", "Monthly", "Weekly" or "Other", tested in that order.
+std::string OptionExpiryClassName(ExpiryClassification &classes, int expiryKey);
+
+// A spread leg's series text ("IBM CALL 20MAR26 100": root, kind word, a
+// DDMMMYY expiry and the strike, one blank apart) with its expiry stepped to
+// the previous (direction below 0) or next one the index holds for its root
+// and strike. Empty for a text of another form or when there is no
+// neighbour. When the expiry's class changes, "Switched from <old> to
+// <new>." is appended to the notes (on a line of its own after any text).
+std::string StepOptionSeriesExpiry(const OptionSeriesIndex &index, ExpiryClassification &classes,
+                                   const std::string &series, int direction, std::string &notes);
+// The same with the strike, within the leg's root and expiry; no notes.
+std::string StepOptionSeriesStrike(const OptionSeriesIndex &index, const std::string &series, int direction);
 
 } // namespace qel

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "app/foundation/OptionUtil.h"
+#include "platform/core/Clock.h"
+
 namespace qel {
 namespace {
 
@@ -83,6 +86,51 @@ TEST_F(OptionSeriesIndexSteps, ClearEmptiesBothMapsAndBadSeriesEnterNothing) {
   m_index.Clear();
   EXPECT_TRUE(m_index.IsEmpty());
   EXPECT_EQ(m_index.NextStrike("IBM", "18JAN19", "150"), "");
+}
+
+// A spread leg's series text stepped along the chain, with the notes of the
+// expiry classes it crosses (today: 5 January 2026 in New York).
+TEST(OptionSeriesTextSteps, StepTheExpiryWithItsClassNotesAndTheStrike) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  ExpiryClassification classes;
+  OptionSeriesIndex index;
+  for (const char *expiry : {"16JAN26", "23JAN26", "20FEB26", "20MAR26", "31MAR26", "15JAN27"})
+    for (const char *strike : {"100", "105"})
+      ASSERT_TRUE(index.Add("IBM", expiry, strike)) << expiry;
+  const struct {
+    const char *series;
+    int direction;
+    bool expiry;
+    const char *notesBefore;
+    const char *stepped;
+    const char *notesAfter;
+  } cases[] = {
+      {"IBM CALL 16JAN26 100", 1, true, "", "IBM CALL 23JAN26 100", "Switched from Monthly to Weekly."},
+      {"IBM CALL 23JAN26 100", 1, true, "Switched from Monthly to Weekly.", "IBM CALL 20FEB26 100",
+       "Switched from Monthly to Weekly.\nSwitched from Weekly to Monthly."},
+      {"IBM PUT 20FEB26 105", 1, true, "", "IBM PUT 20MAR26 105", ""},
+      {"IBM PUT 20MAR26 105", 1, true, "", "IBM PUT 31MAR26 105", "Switched from Monthly to Quarterly."},
+      {"IBM PUT 15JAN27 105", -1, true, "", "IBM PUT 31MAR26 105", "Switched from LEAP to Quarterly."},
+      {"IBM CALL 16JAN26 100", -1, true, "", "", ""},
+      {"IBM CALL 15JAN27 100", 1, true, "", "", ""},
+      {"IBM CALL 16JAN26 100", 1, false, "", "IBM CALL 16JAN26 105", ""},
+      {"IBM CALL 16JAN26 105", -1, false, "", "IBM CALL 16JAN26 100", ""},
+      {"IBM CALL 16JAN26 105", 1, false, "", "", ""},
+      // Not the series form: no kind word, a day-less expiry, underscores,
+      // an unknown root.
+      {"IBM 16JAN26 100", 1, true, "", "", ""},
+      {"IBM CALL JAN26 100", 1, false, "", "", ""},
+      {"IBM_CALL_16JAN26_100", 1, true, "", "", ""},
+      {"MSFT CALL 16JAN26 100", 1, false, "", "", ""},
+  };
+  for (const auto &c : cases) {
+    std::string notes = c.notesBefore;
+    const std::string stepped = c.expiry ? StepOptionSeriesExpiry(index, classes, c.series, c.direction, notes)
+                                         : StepOptionSeriesStrike(index, c.series, c.direction);
+    EXPECT_EQ(stepped, c.stepped) << c.series << " " << c.direction;
+    EXPECT_EQ(notes, c.notesAfter) << c.series << " " << c.direction;
+  }
 }
 
 } // namespace

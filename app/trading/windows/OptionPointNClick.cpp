@@ -30,6 +30,35 @@ constexpr NumberSettingRow kOptionPointNClickExpireRow =
 constexpr NumberSettingRow kOptionPointNClickDefaultRangeRow =
     NumberRow("OptionPointNClick", "DefaultRange", "5", -1, 20);
 
+// The filter buttons as the trader left them: on only when the file holds 1.
+struct OptionPointNClickFilterRow {
+  int id;
+  NumberSettingRow row;
+};
+constexpr int32_t kOptionPointNClickAnyFlagMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kOptionPointNClickAnyFlagMax = std::numeric_limits<int32_t>::max();
+constexpr OptionPointNClickFilterRow kOptionPointNClickFilterRows[] = {
+    {COptionPointNClick::kMonthly,
+     NumberRow("OptionPointNClick", "ShowMonthly", "1", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+    {COptionPointNClick::kWeekly,
+     NumberRow("OptionPointNClick", "ShowWeekly", "1", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+    {COptionPointNClick::kQuarterly,
+     NumberRow("OptionPointNClick", "ShowQuarterly", "1", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+    {COptionPointNClick::kOtherExpirations,
+     NumberRow("OptionPointNClick", "ShowOtherExp", "1", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+    {COptionPointNClick::kLeaps,
+     NumberRow("OptionPointNClick", "ShowLEAP", "1", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+    {COptionPointNClick::kStandardOnly, NumberRow("OptionPointNClick", "ShowStandardOnly", "0",
+                                                  kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+};
+
+const NumberSettingRow *OptionPointNClickFilterRowOf(int id) {
+  for (const OptionPointNClickFilterRow &filter : kOptionPointNClickFilterRows)
+    if (filter.id == id)
+      return &filter.row;
+  return nullptr;
+}
+
 std::string OptionPointNClickTrim(const std::string &text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos)
@@ -125,7 +154,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
       m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
-      m_setup(std::move(setup)) {
+      m_spreadViews(set.SpreadTickets()), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -150,7 +179,11 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   });
   for (const int id :
        {kCallsOnly, kPutsOnly, kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations, kStandardOnly})
-    OnCommand(id, [this] {
+    OnCommand(id, [this, id] {
+      // The expiry filters are the station's: the next window opens with
+      // them as this one leaves them.
+      if (const NumberSettingRow *row = OptionPointNClickFilterRowOf(id))
+        WriteSetting(*row, Surface().GetCheck(id) == 1 ? 1 : 0);
       ApplyFilters();
       RebuildOptionList(true);
     });
@@ -165,6 +198,16 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   });
   OnCommand(kTradeDeltaNeutral, [this] { UpdateSellStockShort(); });
   OnCommand(kTimeAndSales, [this] { OnTimeAndSales(); });
+  OnCommand(kSpread, [this] { OnSpread(); });
+  const struct {
+    int id;
+    bool option;
+    char side;
+  } legCommands[] = {{kCmdSpreadOptionBuyLeg, true, '1'},   {kCmdSpreadOptionSellLeg, true, '2'},
+                     {kCmdSpreadStockBuyLeg, false, '1'},   {kCmdSpreadStockSellLeg, false, '2'},
+                     {kCmdSpreadStockShortLeg, false, '5'}, {kCmdSpreadStockShortExemptLeg, false, '6'}};
+  for (const auto &leg : legCommands)
+    OnCommand(leg.id, [this, option = leg.option, side = leg.side] { AddSpreadLeg(option, side); });
   OnCommand(kCmdCrossOrder, [this] { OnCrossOrder(); });
   OnCommand(kCmdOrderOnTheStreet, [this] { OnOrderOnTheStreet(); });
   for (int watch = 1; watch <= 15; ++watch)
@@ -203,13 +246,20 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       kRoute, [this] { OnSelChangeRoute(); }, plat::kCbnSelChange);
   OnCommand(
       kTif, [this] { OnSelChangeTif(); }, plat::kCbnSelChange);
-  OnCommand(
-      kAccount, [this] { m_accountChosen = true; }, plat::kCbnSelChange);
-  OnCommand(
-      kAccount, [this] { m_accountChosen = true; }, plat::kCbnEditChange);
+  // The spread ticket follows the account the trader picks or types.
+  for (const int code : {plat::kCbnSelChange, plat::kCbnEditChange})
+    OnCommand(
+        kAccount,
+        [this] {
+          m_accountChosen = true;
+          if (m_spreadOrder)
+            m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+        },
+        code);
 }
 
 COptionPointNClick::~COptionPointNClick() {
+  DropSpreadTicket();
   if (!m_subscribed.empty()) {
     ReleaseOptions();
     m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(),
@@ -226,8 +276,9 @@ bool COptionPointNClick::OnInitDialog() {
   s.AttachList(kChainList, m_chainSource.get());
   s.AttachList(kExchangeList, m_exchangeSource.get());
   m_chainSource->SetRowColours(m_view.RowColours());
-  for (const int id : {kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations})
-    s.SetCheck(id, 1);
+  s.SetCheck(kCallsAndPuts, 1);
+  for (const OptionPointNClickFilterRow &filter : kOptionPointNClickFilterRows)
+    s.SetCheck(filter.id, ReadSetting(filter.row) == 1 ? 1 : 0);
   const plat::Rect &p = m_setup.placement;
   if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
     plat::WindowPlacement placement;
@@ -259,6 +310,7 @@ bool COptionPointNClick::OnInitDialog() {
   s.Show(kResetSweep, false);
   ResetHitBidTakeOffer();
   SetTimer(kTimer, kTimerPeriodMs);
+  CreateSpreadTicket();
   if (!m_setup.symbol.empty()) {
     s.SetText(kSymbol, m_setup.symbol);
     DoSubscribe();
@@ -322,6 +374,8 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   }
   m_view.Subscribe(symbol, m_setup.key, GetSafeHwnd());
   m_subscribed = symbol;
+  if (m_spreadOrder)
+    m_spreadOrder->SetUnderlying(symbol);
   RebuildOptionList(true);
   SaveWindowSettings();
 }
@@ -524,6 +578,17 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
 void COptionPointNClick::BuildSeriesIndex() {
   if (!m_seriesIndex.IsEmpty())
     return;
+  // Every series of the underlying's roots, not only the rows in range: a
+  // spread leg steps beyond the strikes the chain shows.
+  const OptionChainFeedView &feed = m_view.ChainFeed();
+  if (const OptionChainTopic *underlying = feed.FindChainTopic(m_subscribed)) {
+    std::vector<std::string> roots{m_subscribed};
+    roots.insert(roots.end(), underlying->roots.begin(), underlying->roots.end());
+    for (const std::string &root : roots)
+      if (const OptionChainTopic *topic = feed.FindChainTopic(root))
+        for (const std::string &symbol : topic->options)
+          m_seriesIndex.AddSymbol(symbol);
+  }
   for (size_t i = 0; i < m_model->Rows().size(); ++i) {
     const OptionChainRow *row = m_model->Rows().At(static_cast<int64_t>(i));
     for (const std::string *symbol : {&row->callSymbol, &row->putSymbol})
@@ -738,6 +803,7 @@ void COptionPointNClick::CloseByUser() {
   if (!m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
   m_lastLine.clear();
+  DropSpreadTicket();
   UnsubscribeUnadvise();
   m_subscribed.clear();
   KillTimer(kTimer);
@@ -751,6 +817,7 @@ void COptionPointNClick::Close() { CloseByUser(); }
 void COptionPointNClick::CloseForDocument() {
   if (m_subscribed.empty() && !m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
+  DropSpreadTicket();
   UnsubscribeUnadvise();
   m_subscribed.clear();
   KillTimer(kTimer);

@@ -27,7 +27,9 @@
 #include "app/trading/options/OptionChainTicket.h"
 #include "app/trading/options/OptionSeriesIndex.h"
 #include "app/trading/options/OptionSweep.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionChainListSource.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/controls/ListSource.h"
@@ -35,6 +37,7 @@
 
 namespace qel {
 
+class COptionSpreadOrder;
 class ExpiryClassification;
 class NewOrderRequest;
 class OptionOrderTicketView;
@@ -176,6 +179,16 @@ struct OptionTicketLoad {
   std::string branch{};
   // A worked order: the document's branch and default option customer.
   bool work = false;
+  // A worked order's route when the desk book hands one over for options
+  // (empty: the order's own), and its re-entry item ("R-" with the
+  // referenced order's branch and sequence; empty when it refers to none).
+  std::string deskBookRoute{};
+  std::string reentryItem{};
+  // A leg of a spread (its group id begins 'B'): the spread it belongs to,
+  // which the spread ticket takes instead; none when the station has no
+  // such spread, and the order is then loaded as any other.
+  bool spreadLeg = false;
+  std::optional<SpreadTicketSpread> spread{};
 };
 
 // A closing order prefilled from a position (the P/L windows): the series,
@@ -210,7 +223,7 @@ struct OptionPointNClickSetup {
 // by month; a range of 0 takes "DefaultRange").
 OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, const OptionPointNClickEntry &entry);
 
-class COptionPointNClick final : public CMagDialog, public HotKeyMixin {
+class COptionPointNClick final : public CMagDialog, public HotKeyMixin, private SpreadTicketChain {
 public:
   enum : int {
     kIdd = 188,
@@ -279,6 +292,7 @@ public:
     kTradeDeltaNeutral = 2628,
     kSellStockShort = 2630,
     kTimeAndSales = 2423,
+    kSpread = 2720,
     kCmdLaunchLite = 21102,
     kCmdPriceAlertsManager = 21245,
     kCmdCreateAlert = 21246,
@@ -400,7 +414,8 @@ public:
   // then the option order (its key in the "CO" item); false when nothing
   // went out.
   bool TradeDeltaNeutral(NewOrderRequest &option);
-  // The ticket takes the order's series, side, quantity, price and account.
+  // The ticket takes the order's series, side, quantity, price and account;
+  // a spread leg's spread goes to the spread ticket instead.
   void LoadOrder(const OptionTicketLoad &load);
   // A closing order: the series selected, bought at its best ask (a side
   // beginning "B") or sold at its best bid, "Close" checked; only while the
@@ -433,6 +448,34 @@ public:
   void OnLaunchLite();
   void OnCreateAlert();
   void OnDeleteAlert();
+
+  // The embedded spread ticket, made hidden with the window when the
+  // station offers its roles (none: the spread commands do nothing). It
+  // follows the window's underlying and account.
+  COptionSpreadOrder *SpreadTicket() const { return m_spreadOrder.get(); }
+  // The underlying put into the box and subscribed; always taken (the box
+  // never has its list dropped down here).
+  bool SetUnderlying(const std::string &symbol);
+  // The account the openers hand over, into the box and the spread ticket.
+  void SetAccount(const std::string &account);
+  // A spread menu command: the selected option ('1' buy, '2' sell) or the
+  // underlying ('1', '2', '5' short, '6' short exempt) as a leg, then the
+  // ticket shown.
+  void AddSpreadLeg(bool option, char side);
+  // The spread button: the ticket on the window's underlying.
+  void OnSpread();
+  // A multileg security's legs, or working orders combined by the blotter,
+  // into the ticket, which is then shown on the underlying.
+  void AddMultilegToSpread(const std::vector<SpreadTicketMultilegLeg> &legs);
+  void AddLegsToSpread(const std::vector<SpreadTicketOrder> &legs);
+  // The ticket shown: placed under the chain when it was hidden.
+  void ShowSpreadTicket();
+  // A leg's series text ("IBM CALL 20MAR26 100") stepped to the previous
+  // (direction below 0) or next expiry or strike of the chain; empty for a
+  // text of another form or at the end of the chain. A changed expiry class
+  // is told in the notes.
+  std::string StepSeriesExpiry(const std::string &series, int direction, std::string &notes);
+  std::string StepSeriesStrike(const std::string &series, int direction);
 
   // The order-window operations the shared hot keys drive.
   bool MayUseHotKeys() override;
@@ -490,6 +533,14 @@ private:
   // After a child of the master: the quantity and Max Contracts offered
   // again from what the master has free.
   void ApplyMasterQuantities();
+  // SpreadTicketChain: what the embedded ticket asks of the chain.
+  std::string SelectedSeries() override { return m_optionSymbol; }
+  std::string GetNextStrikeSymbol(const std::string &display, int direction) override;
+  std::string GetNextExpirationSymbol(const std::string &display, int direction, std::string &note) override;
+  void TakeAccount(const std::string &account) override;
+  void CreateSpreadTicket();
+  void DropSpreadTicket();
+  bool MayTradeOptions() const;
   // A child of the linked master from a filled order request; extra: the
   // items it carries beyond the master's own and its sweep id.
   bool SendMasterChild(NewOrderRequest &request, const std::string &priceText, bool ignoreAway,
@@ -503,6 +554,8 @@ private:
   OptionPointNClickDeltaNeutral *m_deltaNeutral;
   OptionPointNClickLaunches *m_launches;
   SpreadQuoteWatchView *m_quoteWatches;
+  SpreadTicketWindowView *m_spreadViews;
+  std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
   CTIFComboBox m_tif{kTifList};
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
@@ -601,6 +654,10 @@ public:
   // The delta-neutral trade's station (not owned; none: not offered).
   void SetDeltaNeutral(OptionPointNClickDeltaNeutral *deltaNeutral) { m_deltaNeutral = deltaNeutral; }
   OptionPointNClickDeltaNeutral *DeltaNeutral() const { return m_deltaNeutral; }
+  // The spread ticket's roles each window's embedded ticket reads (not
+  // owned; none: no window has a spread ticket).
+  void SetSpreadTickets(SpreadTicketWindowView *views) { m_spreadViews = views; }
+  SpreadTicketWindowView *SpreadTickets() const { return m_spreadViews; }
   // The master orders the windows link to (not owned; none: no link).
   void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
   StockPncMasterView *Masters() const { return m_masters; }
@@ -615,6 +672,7 @@ private:
   OptionPointNClickDeltaNeutral *m_deltaNeutral = nullptr;
   OptionPointNClickLaunches *m_launches = nullptr;
   SpreadQuoteWatchView *m_quoteWatches = nullptr;
+  SpreadTicketWindowView *m_spreadViews = nullptr;
   std::set<std::string> m_countWarned{};
 };
 

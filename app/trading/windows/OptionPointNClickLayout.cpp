@@ -32,6 +32,7 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kOtherExpirations, ControlKind::kCheck, "etc", 220, 5, 22, 10),
         Ctl(kStandardOnly, ControlKind::kCheck, "std", 246, 5, 22, 10),
         Ctl(kReuse, ControlKind::kCheck, "Reuse", 272, 5, 36, 10),
+        Ctl(kSpread, ControlKind::kButton, "Spread", 312, 4, 32, 12),
         Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 548, 12, plat::kCsBorder),
         Ctl(kChainList, ControlKind::kListView, "", 4, 36, 548, 120),
         Ctl(kCallPut, ControlKind::kStatic, "C/P", 4, 160, 30, 10),

@@ -97,6 +97,12 @@ void COptionPointNClick::SetTicketSide(char side) {
 }
 
 void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
+  // A spread leg brings its whole spread into the spread ticket.
+  if (load.spreadLeg && load.spread && m_spreadOrder) {
+    m_spreadOrder->LoadSpread(*load.spread);
+    ShowSpreadTicket();
+    return;
+  }
   ClearLinkToMasterOrder();
   if (!load.optionSymbol.empty())
     SetOptionSymbol(load.optionSymbol);
@@ -108,10 +114,12 @@ void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
   plat::ControlSurface &s = Surface();
   s.SetText(kQuantity, std::to_string(load.quantity));
   s.SetText(kPrice, load.priceText);
-  // The route whose destination the order went to.
-  for (int i = 0; i < s.GetCount(kRoute) && m_orders && !load.destination.empty(); ++i) {
+  // The route whose destination the order went to; a worked order takes
+  // the desk book's option route when it hands one over.
+  const std::string &destination = load.work && !load.deskBookRoute.empty() ? load.deskBookRoute : load.destination;
+  for (int i = 0; i < s.GetCount(kRoute) && m_orders && !destination.empty(); ++i) {
     const std::string name = s.GetItemText(kRoute, i);
-    if (m_orders->ResolveOptionDestination(name, m_subscribed) == load.destination) {
+    if (m_orders->ResolveOptionDestination(name, m_subscribed) == destination) {
       s.SetCurSel(kRoute, i);
       s.SetText(kRoute, name);
       break;
@@ -128,7 +136,10 @@ void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
   const std::string branch = TrimOptionOrderText(load.branch);
   if (m_orders)
     s.SetText(kBranch, branch.empty() || load.work ? m_orders->Branch() : branch);
-  SelectAccount(load.work && m_orders ? m_orders->TicketSettings().defaultOptionCustomer : load.account);
+  const std::string account = load.work && m_orders ? m_orders->TicketSettings().defaultOptionCustomer : load.account;
+  SelectAccount(account);
+  if (m_spreadOrder && !account.empty())
+    m_spreadOrder->SetAccount(account);
   // The order's time in force when the list holds it; an immediate order
   // as "IOC".
   if (!load.tif.empty()) {
@@ -140,6 +151,20 @@ void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
     OnSelChangeTif();
   }
   s.SetFocus(kQuantity);
+  // A worked order carries the order it re-enters, in place of any the
+  // description named before.
+  if (load.work) {
+    std::string descr = " " + TrimOptionOrderText(s.GetText(kDescr)) + " ";
+    for (size_t at = descr.find(" R-"); at != std::string::npos; at = descr.find(" R-")) {
+      const size_t end = descr.find(' ', at + 1);
+      descr.erase(at, end - at);
+    }
+    descr = TrimOptionOrderText(descr);
+    if (!load.reentryItem.empty())
+      descr += (descr.empty() ? "" : " ") + load.reentryItem;
+    s.SetText(kDescr, descr);
+    m_descr = descr;
+  }
 }
 
 void COptionPointNClick::PrefillOrder(const std::string &optionSymbol, const std::string &side, int32_t quantity,

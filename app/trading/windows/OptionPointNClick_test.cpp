@@ -18,6 +18,7 @@
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/trading/windows/testing/FakeSpreadTicketWindowView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -189,6 +190,12 @@ protected:
     set.SetDeltaNeutral(&deltaNeutral);
     set.SetLaunches(&launches);
     set.SetQuoteWatches(&quoteWatches);
+    set.SetSpreadTickets(&spreadView);
+    // The spread ticket knows the underlying and every series of the feed.
+    spreadView.quotes.legs["IBM"] = {.isStock = true, .bid = 100.9, .ask = 101.1, .last = 101};
+    for (const auto &[symbol, quote] : view.feed.quotes)
+      spreadView.quotes.legs[symbol] = {
+          .bid = quote.bid, .ask = quote.ask, .contractSize = 100, .strike = quote.strike};
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickTest() override { set.CloseAll(); }
@@ -229,6 +236,7 @@ protected:
   OptionPointNClickFakeDeltaNeutral deltaNeutral;
   OptionPointNClickFakeLaunches launches;
   OptionPointNClickFakeQuoteWatches quoteWatches;
+  FakeTicketWindowView spreadView;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -501,6 +509,8 @@ TEST_F(OptionPointNClickTest, SendRefusesABadTicketAndSendsNothing) {
        "Specify a 'Good For Time'.", COptionPointNClick::kMinutes},
   };
   for (const auto &c : cases) {
+    // A case that switches a filter off leaves it off for the next window.
+    dov::WriteIniString("OptionPointNClick", "ShowMonthly", "1");
     COptionPointNClick *w = Open("IBM");
     ASSERT_NE(w, nullptr) << c.name;
     plat::FakeSurface &s = SurfaceOf(*w);
@@ -1254,6 +1264,190 @@ TEST_F(OptionPointNClickTest, TheSelectedOptionGoesToASavedQuoteWatch) {
     w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdAddToQuoteWatchBase + c.watch), 0);
     EXPECT_EQ(quoteWatches.calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.watch;
     EXPECT_EQ(dov::GetIniStringWhole("IQW2", "Symbols", ""), c.symbols) << c.watch;
+  }
+}
+
+// The filter buttons are written back as the trader leaves them, and the
+// next window opens with them; only a stored 1 turns a filter on.
+TEST_F(OptionPointNClickTest, TheExpiryFiltersAreWrittenBackAndReadAtOpening) {
+  const struct {
+    int id;
+    const char *key;
+    int opened; // the button as a window opens with nothing stored
+  } filters[] = {
+      {COptionPointNClick::kMonthly, "ShowMonthly", 1},     {COptionPointNClick::kWeekly, "ShowWeekly", 1},
+      {COptionPointNClick::kQuarterly, "ShowQuarterly", 1}, {COptionPointNClick::kOtherExpirations, "ShowOtherExp", 1},
+      {COptionPointNClick::kLeaps, "ShowLEAP", 1},          {COptionPointNClick::kStandardOnly, "ShowStandardOnly", 0}};
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  for (const auto &f : filters) {
+    EXPECT_EQ(s.GetCheck(f.id), f.opened) << f.key;
+    s.Click(f.id);
+    EXPECT_EQ(dov::GetIniString("OptionPointNClick", f.key, "?"), f.opened ? "0" : "1") << f.key;
+  }
+  // Every expiry class off: no rows.
+  EXPECT_TRUE(Series(*w).empty());
+  w->Close();
+  COptionPointNClick *next = Open("IBM");
+  ASSERT_NE(next, nullptr);
+  for (const auto &f : filters)
+    EXPECT_EQ(SurfaceOf(*next).GetCheck(f.id), 1 - f.opened) << f.key;
+  next->Close();
+
+  for (const char *stored : {"2", "-1", "x"}) {
+    dov::WriteIniString("OptionPointNClick", "ShowMonthly", stored);
+    COptionPointNClick *opened = Open("IBM");
+    ASSERT_NE(opened, nullptr);
+    // Not 1 is off; a text that is no number leaves the default, on.
+    EXPECT_EQ(SurfaceOf(*opened).GetCheck(COptionPointNClick::kMonthly), std::string(stored) == "x" ? 1 : 0) << stored;
+    opened->Close();
+  }
+}
+
+// The embedded spread ticket: made hidden on the window's underlying, fed
+// the chain's legs by the spread commands and shown, stepped along every
+// series of the feed (not only the strikes in range), and in step with the
+// window's account both ways.
+TEST_F(OptionPointNClickTest, TheSpreadTicketTakesTheChainsLegsAndSteps) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  COptionSpreadOrder *ticket = w->SpreadTicket();
+  ASSERT_NE(ticket, nullptr);
+  plat::FakeSurface &t = static_cast<plat::FakeSurface &>(ticket->Surface());
+  EXPECT_FALSE(t.IsWindowVisible());
+  EXPECT_EQ(t.GetText(COptionSpreadOrder::kStockSymbol), "IBM");
+  const auto command = [w](int id) { w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(id), 0); };
+  const auto symbols = [](CEmbedCtrlsListCtrl &list) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      cells.push_back(list.GetItemText(row, COptionSpreadOrder::kColSymbol));
+    return cells;
+  };
+
+  // Without a selected option the option legs add nothing.
+  command(COptionPointNClick::kCmdSpreadOptionBuyLeg);
+  EXPECT_EQ(ticket->Model().LegCount(), 0u);
+  EXPECT_FALSE(t.IsWindowVisible());
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 4, false);
+  ASSERT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  command(COptionPointNClick::kCmdSpreadOptionBuyLeg);
+  command(COptionPointNClick::kCmdSpreadStockShortLeg);
+  EXPECT_TRUE(t.IsWindowVisible());
+  EXPECT_EQ(symbols(ticket->Buys()), std::vector<std::string>{"IBM CALL 20MAR26 100"});
+  EXPECT_EQ(symbols(ticket->Sells()), std::vector<std::string>{"IBM"});
+  EXPECT_EQ(ticket->Sells().GetItemText(0, COptionSpreadOrder::kColShort), "T");
+
+  // 110 is the highest strike in range; 115 is beyond it.
+  ticket->AddLeg("IBM_CALL_20MAR26_110", '1', 0, "", "");
+  ticket->SelectLegRows(COptionSpreadOrder::kBuys, {1});
+  ticket->OnStepStrike(1);
+  EXPECT_EQ(symbols(ticket->Buys()), (std::vector<std::string>{"IBM CALL 20MAR26 100", "IBM CALL 20MAR26 115"}));
+  fakes.prompt.Clear();
+  ticket->OnStepStrike(1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Already at the highest strike for this expiration."});
+  // March's third Friday to an April Monday: the class is told.
+  fakes.prompt.Clear();
+  ticket->SelectLegRows(COptionSpreadOrder::kBuys, {0});
+  ticket->OnStepExpiration(1);
+  EXPECT_EQ(symbols(ticket->Buys()), (std::vector<std::string>{"IBM CALL 20APR26 100", "IBM CALL 20MAR26 115"}));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Some items were changed:\nSwitched from Monthly to Other."});
+
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Type(COptionPointNClick::kAccount, "ACC9");
+  EXPECT_EQ(ticket->Model().m_strAccount, "ACC9");
+  w->SetAccount("ACC7");
+  EXPECT_EQ(ticket->Model().m_strAccount, "ACC7");
+  t.Type(COptionSpreadOrder::kAccount, "ACC2");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kAccount), "ACC2");
+  EXPECT_EQ(w->Account(), "ACC2");
+
+  // Another underlying empties the ticket onto it.
+  w->EnterSymbol("MSFT");
+  EXPECT_EQ(t.GetText(COptionSpreadOrder::kStockSymbol), "MSFT");
+  EXPECT_EQ(ticket->Model().LegCount(), 0u);
+}
+
+// Orders combined by the blotter and a multileg's legs fill the ticket; a
+// loaded leg of a spread brings its spread there, and without a spread (or
+// without the ticket's roles) the order is loaded as any other.
+TEST_F(OptionPointNClickTest, SpreadsComeIntoTheSpreadTicket) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  COptionSpreadOrder *ticket = w->SpreadTicket();
+  ASSERT_NE(ticket, nullptr);
+  w->AddLegsToSpread({{.symbol = "IBM_CALL_20MAR26_100", .sideText = "BUY", .openClose = 'O', .order = {}},
+                      {.symbol = "IBM_PUT_20MAR26_95", .sideText = "SL", .openClose = 'C', .order = {}}});
+  EXPECT_EQ(ticket->Model().LegCount(), 2u);
+  EXPECT_TRUE(static_cast<plat::FakeSurface &>(ticket->Surface()).IsWindowVisible());
+  w->AddMultilegToSpread({{.side = '2', .ratio = 2, .symbol = "IBM_CALL_20APR26_105", .underlying = "IBM"},
+                          {.side = '1', .ratio = 1, .symbol = "IBM_CALL_20APR26_110", .underlying = "IBM"}});
+  ASSERT_EQ(ticket->Model().sells.size(), 1u);
+  EXPECT_EQ(ticket->Model().sells[0].quantity, "2");
+  EXPECT_EQ(ticket->Model().buys.size(), 1u);
+
+  SpreadTicketSpread spread{.quantity = 5, .branch = "BR9", .customer = "ACC5", .underlying = "IBM"};
+  spread.legs = {{.symbol = "IBM_CALL_20MAR26_101", .sideText = "BUY", .quantity = 5, .openClose = 'O'},
+                 {.symbol = "IBM_CALL_20MAR26_105", .sideText = "SL", .quantity = 10, .openClose = 'O'}};
+  const OptionTicketLoad leg{
+      .optionSymbol = "IBM_CALL_20MAR26_101", .side = '1', .quantity = 5, .spreadLeg = true, .spread = spread};
+  w->LoadOrder(leg);
+  EXPECT_EQ(ticket->Model().buys.size(), 1u);
+  ASSERT_EQ(ticket->Model().sells.size(), 1u);
+  EXPECT_EQ(ticket->Model().sells[0].quantity, "2");
+  EXPECT_EQ(ticket->Model().m_strAccount, "ACC5");
+  EXPECT_EQ(w->OptionSymbol(), "") << "the chain's own ticket is left as it was";
+
+  OptionTicketLoad lost = leg;
+  lost.spread.reset();
+  w->LoadOrder(lost);
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_101");
+  w->Close();
+
+  set.SetSpreadTickets(nullptr);
+  COptionPointNClick *plain = Open("IBM");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->SpreadTicket(), nullptr);
+  plain->AddLegsToSpread(
+      {{.symbol = "IBM_CALL_20MAR26_100", .sideText = "BUY"}, {.symbol = "IBM_PUT_20MAR26_95", .sideText = "SL"}});
+  plain->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdSpreadStockBuyLeg), 0);
+  plain->LoadOrder(leg);
+  EXPECT_EQ(plain->OptionSymbol(), "IBM_CALL_20MAR26_101");
+}
+
+// A worked order takes the desk book's option route when it hands one over,
+// and its description carries the order it re-enters in place of any other.
+TEST_F(OptionPointNClickTest, AWorkedOrderTakesTheDeskRouteAndItsReentryItem) {
+  const struct {
+    const char *what;
+    bool work;
+    const char *deskRoute;
+    const char *descr;
+    const char *reentry;
+    const char *route;
+    const char *descrAfter;
+  } cases[] = {
+      {"worked, re-entering", true, "XISEN", "P-B R-OLD-1 I-1", "R-NY1-12", "XISEN", "P-B I-1 R-NY1-12"},
+      {"worked, re-entering nothing", true, "", " R-OLD-1 ", "", "DEFAULT", ""},
+      {"worked, a first item", true, "", "", "R-NY1-12", "DEFAULT", "R-NY1-12"},
+      {"re-ticketed", false, "XISEN", "P-B R-OLD-1", "R-NY1-12", "DEFAULT", "P-B R-OLD-1"},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.what;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    s.Type(COptionPointNClick::kDescr, c.descr);
+    w->LoadOrder({.optionSymbol = "IBM_CALL_20MAR26_100",
+                  .side = '1',
+                  .quantity = 4,
+                  .priceText = "2.60",
+                  .destination = "XCBO",
+                  .work = c.work,
+                  .deskBookRoute = c.deskRoute,
+                  .reentryItem = c.reentry});
+    EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), c.route) << c.what;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kDescr), c.descrAfter) << c.what;
+    w->Close();
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/trading/spreads/testing/FakeSpreadTicketViews.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
+#include "app/trading/windows/testing/FakeSpreadTicketWindowView.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
@@ -20,33 +21,6 @@
 
 namespace qel {
 namespace {
-
-class FakeTicketWindowView : public SpreadTicketWindowView {
-public:
-  SpreadTicketStation &TicketStation() override { return station; }
-  SpreadTicketChecks &TicketChecks() override { return checks; }
-  SpreadTicketCreditEngine &TicketEngine() override { return engine; }
-  SpreadQuoteView &TicketQuotes() override { return quotes; }
-  SpreadTicketSends &TicketSends() override { return sends; }
-  SpreadIdSource &TicketIds() override { return ids; }
-  SpreadLocalCredit &TicketLocalCredit() override { return local; }
-  BatchCreditChecker *TicketCreditServer() override { return nullptr; }
-  SpreadTicketSettings TicketSettings() override { return {.confirmOrderTransmit = false}; }
-  void SendTicketNotice(const NoticeArgs &notice) override { notices.push_back(notice.text); }
-  std::vector<std::string> OptionRouteNames() override { return {}; }
-  std::vector<std::string> TicketCustomerChoices() override { return {"ACC1", "ACC2"}; }
-  SpreadQuoteWatchView *TicketQuoteWatches() override { return watches; }
-
-  FakeSpreadTicketStation station;
-  FakeSpreadTicketChecks checks;
-  FakeSpreadCreditEngine engine;
-  FakeSpreadQuotes quotes;
-  FakeSpreadTicketSends sends;
-  FakeSpreadIds ids;
-  FakeSpreadLocalCredit local;
-  std::vector<std::string> notices;
-  SpreadQuoteWatchView *watches = nullptr;
-};
 
 constexpr const char *kCall150 = "IBM_CALL_19JAN18_150";
 constexpr const char *kCall160 = "IBM_CALL_19JAN18_160";

@@ -4,6 +4,7 @@
 // windows): the document's openers answer it (PointNClickOpeners) and decide
 // which window serves a request.
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -41,8 +42,14 @@ public:
   // The window that suits an order: a stock window prefilled from a stock
   // order, an option window on its underlying with the order loaded (route:
   // the ticket's route text, empty for the order's own; work: a worked
-  // order). Any other instrument opens nothing.
+  // order; a stock leg of a spread goes to an option window on its stock).
+  // Any other instrument opens nothing.
   virtual void OpenPointNClickForSymbol(DotOrder *order, const std::string &route, bool work) = 0;
+  // Working orders combined into a spread: every visible full option window
+  // on their underlying takes them into its spread ticket, else a new window
+  // on it within the limit. Nothing for no orders; false when the station
+  // has no option chain windows to take them.
+  virtual bool OpenOptionPointNClickForSpread(const std::vector<DotOrder *> &orders) = 0;
 };
 
 } // namespace qel

@@ -70,6 +70,8 @@ struct OptionPointNClickShow {
   std::string optionSymbol{};
   // A multileg symbol ("^M...") whose legs go to the spread ticket.
   std::string multileg{};
+  // Working orders combined into a spread, for the spread ticket.
+  std::vector<DotOrder *> spreadLegs{};
   std::string linkedId{};
   std::string account{};
   // An order loaded into the ticket (its series, side and account), with the

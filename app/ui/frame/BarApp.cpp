@@ -1137,6 +1137,8 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
   m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
   m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
+  // Each window's embedded spread ticket reads the spread ticket's roles.
+  m_optionPointNClick->OpenWindows().SetSpreadTickets(m_spreadViews.get());
   // A fill moves the account's positions: its chain windows refresh.
   m_customerPL->SetOptionPointNClickRefresh(
       [windows = &m_optionPointNClick->OpenWindows()](const std::string &account) {
@@ -1149,8 +1151,10 @@ bool CBarApp::CreateFrame() {
       });
   if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
     slot->SetOptionHitBidFollower(m_optionPointNClickSweepFollower.get());
-  m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(services, *m_optionPointNClick,
-                                                                               m_optionPointNClick->OpenWindows());
+  m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(
+      services, *m_optionPointNClick, m_optionPointNClick->OpenWindows(),
+      FrameOptionPointNClickWindows::Links{.securities = [quotes = &roles.quotes] { return quotes->GetSecurities(); },
+                                           .spreads = roles.spreads});
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
   // The one-series ladders read the chains' feed and subscriptions, the
   // customer positions and the option ticket's answers; the frame keeps

@@ -599,8 +599,8 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
 }
 
 // The program fills every port of the option chain windows: the send path,
-// the sweeps, the master orders, the delta-neutral trade, the launches and
-// the saved quote watches.
+// the sweeps, the master orders, the delta-neutral trade, the launches, the
+// saved quote watches and the embedded spread ticket's roles.
 TEST_F(BarAppTest, TheOptionChainWindowsPortsAreFilled) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
@@ -613,6 +613,13 @@ TEST_F(BarAppTest, TheOptionChainWindowsPortsAreFilled) {
   EXPECT_NE(open->DeltaNeutral(), nullptr);
   EXPECT_NE(open->Launches(), nullptr);
   EXPECT_NE(open->QuoteWatches(), nullptr);
+  EXPECT_NE(open->SpreadTickets(), nullptr);
+  // A window the program opens has its spread ticket, on its underlying.
+  ASSERT_TRUE(app->Document()->Ports().windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_EQ(open->size(), 1u);
+  COptionSpreadOrder *ticket = open->Windows()[0]->SpreadTicket();
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->Model().m_strUnderlying, "IBM");
 }
 
 // The document's openers choose among the real windows: a symbol shown in

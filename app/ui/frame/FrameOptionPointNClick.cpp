@@ -1,5 +1,6 @@
 #include "app/ui/frame/FrameOptionPointNClick.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -7,11 +8,15 @@
 #include "app/foundation/PointNClickColors.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/trading/spreads/Spread.h"
+#include "app/trading/spreads/SpreadCollection.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -270,9 +275,6 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
-  if (!show.multileg.empty())
-    BugOutLog(3, "FrameOptionPointNClick.cpp", __LINE__,
-              "COptionPointNClick %s: multileg legs are not in this window yet", open->Key().c_str());
   // The window holds its master by the parent's key.
   MasterOrder *master = show.master ? show.master->GetMasterOrder() : nullptr;
   if (show.link == StockPointNClickShow::Link::kClear || (show.link == StockPointNClickShow::Link::kSet && !master))
@@ -285,8 +287,18 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
     open->SetLinkedId(show.linkedId);
   if (!show.optionSymbol.empty())
     open->SetOptionSymbol(show.optionSymbol);
+  if (!show.multileg.empty()) {
+    const std::vector<SpreadTicketMultilegLeg> legs = MultilegLegsOf(show.multileg);
+    if (legs.empty())
+      BugOutLog(2, "FrameOptionPointNClick.cpp", __LINE__, "COptionPointNClick %s: no multileg '%s'",
+                open->Key().c_str(), show.multileg.c_str());
+    else
+      open->AddMultilegToSpread(legs);
+  }
+  if (!show.spreadLegs.empty())
+    open->AddLegsToSpread(SpreadTicketOrdersOf(show.spreadLegs));
   if (!show.account.empty())
-    open->SelectAccount(show.account);
+    open->SetAccount(show.account);
   if (show.order) {
     OptionTicketLoad load = TicketLoadOf(*show.order, show.work);
     // The route the ticket names wins over the order's own.
@@ -296,8 +308,55 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
   }
 }
 
+std::vector<SpreadTicketMultilegLeg> FrameOptionPointNClickWindows::MultilegLegsOf(const std::string &symbol) const {
+  Securities *securities = m_links.securities ? m_links.securities() : nullptr;
+  const auto *multileg =
+      securities ? dynamic_cast<const MultilegSecurity *>(securities->FindOrAddMultileg(symbol)) : nullptr;
+  std::vector<SpreadTicketMultilegLeg> legs;
+  if (!multileg)
+    return legs;
+  for (const MultilegLeg &leg : multileg->GetLegs()) {
+    if (!leg.security)
+      continue;
+    const std::string legSymbol = leg.security->GetSymbol();
+    // An option leg's underlying is its stock's; a stock leg is its own.
+    const std::string underlying = leg.security->IsOption() ? leg.security->GetUnderlyingSymbol() : legSymbol;
+    legs.push_back(
+        {.side = leg.side == '1' ? '1' : '2', .ratio = leg.quantity, .symbol = legSymbol, .underlying = underlying});
+  }
+  return legs;
+}
+
+std::optional<SpreadTicketSpread> FrameOptionPointNClickWindows::SpreadOf(DotOrder &order) const {
+  const std::string &group = order.GetExtraItemG();
+  if (group.empty() || group[0] != 'B' || !m_links.spreads)
+    return std::nullopt;
+  SpreadCollection *spreads = m_links.spreads->Spreads();
+  Spread *spread = spreads ? spreads->Find(order.GetStationID(), group) : nullptr;
+  if (!spread)
+    return std::nullopt;
+  return spread->TicketTerms();
+}
+
+std::vector<SpreadTicketOrder> SpreadTicketOrdersOf(const std::vector<DotOrder *> &orders) {
+  std::vector<SpreadTicketOrder> legs;
+  for (DotOrder *order : orders) {
+    if (!order)
+      continue;
+    std::string symbol = SpreadLegSymbol(*order);
+    std::replace(symbol.begin(), symbol.end(), ' ', '_');
+    legs.push_back({.symbol = std::move(symbol),
+                    .sideText = order->GetSide(),
+                    .openClose = order->GetOpenClose(),
+                    .order = {.branch = order->GetBranch(),
+                              .sequence = order->GetSequence(),
+                              .sideLetter = order->IsBuy() ? 'B' : 'S'}});
+  }
+  return legs;
+}
+
 // A worked order leaves what is still to do.
-OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) {
+OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) const {
   const int32_t quantity = order.GetQuantity();
   const int32_t executed = order.GetExecutedQuantity();
   // The "Z" item's letters: 'E' ignores away markets.
@@ -317,7 +376,11 @@ OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bo
           .uncovered = order.IsUncovered(),
           .ignoreAway = zItem.find('E') != std::string::npos,
           .branch = order.GetBranch(),
-          .work = work};
+          .work = work,
+          .deskBookRoute = {},
+          .reentryItem = {},
+          .spreadLeg = !order.GetExtraItemG().empty() && order.GetExtraItemG()[0] == 'B',
+          .spread = SpreadOf(order)};
 }
 
 } // namespace qel

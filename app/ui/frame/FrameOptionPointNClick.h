@@ -8,11 +8,13 @@
 // window set, which the layout restores and saves by kind.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
 #include "app/trading/options/OptionChainModel.h"
+#include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/context/PointNClickWindows.h"
 
@@ -22,6 +24,7 @@ class PointNClickColorTables;
 class CTarv4Option;
 class QuoteSources;
 class Securities;
+class SpreadCollectionSource;
 
 class FrameOptionPointNClick final : public OptionPointNClickView, public OptionChainFeedView {
 public:
@@ -73,13 +76,21 @@ private:
 // The open option chain windows as the document's openers reach them: a
 // window is named by its window id, looked up in the open set at every call,
 // so an id of a window that has gone names nothing. A master order is handed
-// to the window by its parent's key. The legs of a multileg symbol are not in
-// the window yet: they are logged.
+// to the window by its parent's key; the legs of a multileg symbol (from the
+// securities) and a spread leg's spread (from the spread collection) go to
+// its spread ticket.
+struct FrameOptionPointNClickWindowLinks {
+  // The station's securities; none while there are none.
+  std::function<Securities *()> securities{};
+  SpreadCollectionSource *spreads = nullptr;
+};
+
 class FrameOptionPointNClickWindows final : public OptionPointNClickWindows {
 public:
+  using Links = FrameOptionPointNClickWindowLinks;
   FrameOptionPointNClickWindows(plat::WindowServices &services, OptionPointNClickView &view,
-                                COptionPointNClickVector &open)
-      : m_services(services), m_view(view), m_open(open) {}
+                                COptionPointNClickVector &open, Links links = {})
+      : m_services(services), m_view(view), m_open(open), m_links(std::move(links)) {}
 
   PointNClickWindowId Designated() override;
   std::vector<PointNClickWindowId> OpenWindows() const override;
@@ -94,11 +105,20 @@ public:
 
 private:
   COptionPointNClick *Find(PointNClickWindowId window) const;
-  static OptionTicketLoad TicketLoadOf(DotOrder &order, bool work);
+  OptionTicketLoad TicketLoadOf(DotOrder &order, bool work) const;
+  // The spread a leg order belongs to; none for another order or when the
+  // station has no such spread.
+  std::optional<SpreadTicketSpread> SpreadOf(DotOrder &order) const;
+  // The legs of a multileg symbol; empty when the securities know none.
+  std::vector<SpreadTicketMultilegLeg> MultilegLegsOf(const std::string &symbol) const;
 
   plat::WindowServices &m_services;
   OptionPointNClickView &m_view;
   COptionPointNClickVector &m_open;
+  Links m_links;
 };
+
+// Working orders combined into a spread, as the spread ticket takes them.
+std::vector<SpreadTicketOrder> SpreadTicketOrdersOf(const std::vector<DotOrder *> &orders);
 
 } // namespace qel
