@@ -7,6 +7,7 @@
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
@@ -75,6 +76,24 @@ StockPncQuoteLineChoice ReadStockPncQuoteLineChoice() {
 }
 
 bool ReadStockPncAbbrevQuoteLine() { return ReadSetting(kStockPncAbbrevReloadRow) != 0; }
+
+std::string FormatStockPncQuoteLine(const StockPncQuoteFigures &q, const StockPncQuoteLineChoice &choice) {
+  const auto price = [](double value) { return dov::FormatPriceText(value); };
+  const auto count = [](int64_t value) {
+    std::string text = std::to_string(value);
+    dov::InsertThousandsSeparators(text);
+    return text;
+  };
+  if (choice.abbreviated)
+    return q.symbol + "  Last " + price(q.last) + "  Bid " + price(q.bid) + "  Ask " + price(q.ask);
+  const std::string prices = q.symbol + "  Last " + price(q.last) + "  Chg " + price(q.change) + "  Bid " +
+                             price(q.bid) + "  Ask " + price(q.ask);
+  const std::string range = "Vol " + count(q.volume) + "  Hi " + price(q.high) + "  Lo " + price(q.low);
+  if (choice.version >= 2)
+    return prices + "\nBid Size " + count(q.bidSize) + "  Ask Size " + count(q.askSize) + "  " + range;
+  return q.symbol + "  Last " + price(q.last) + "  Chg " + price(q.change) + "  Bid " + price(q.bid) + " x " +
+         count(q.bidSize) + "  Ask " + price(q.ask) + " x " + count(q.askSize) + "  " + range;
+}
 
 StockPncAvailableBooks ReadStockPncAvailableBooks(bool foreignSymbol) {
   StockPncAvailableBooks b;

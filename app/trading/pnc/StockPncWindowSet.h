@@ -46,6 +46,19 @@ StockPncQuoteLineChoice ReadStockPncQuoteLineChoice();
 // "AbbrevQuoteLine" again, as the settings reload reads it (not written).
 bool ReadStockPncAbbrevQuoteLine();
 
+// The running figures the quote panel shows for the window's symbol.
+struct StockPncQuoteFigures {
+  std::string symbol;
+  double last = 0.0, change = 0.0, bid = 0.0, ask = 0.0, high = 0.0, low = 0.0;
+  int64_t bidSize = 0, askSize = 0, volume = 0;
+};
+// The quote panel's text. The abbreviated line is the symbol with its
+// last, bid and ask; the full line adds the change, the sizes, the volume
+// and the day's high and low, on one row in version 1 and, from version 2
+// on, with the sizes, volume and range on a second row under the prices
+// (a version below 1 reads as 1).
+std::string FormatStockPncQuoteLine(const StockPncQuoteFigures &figures, const StockPncQuoteLineChoice &choice);
+
 // The books the station's entitlements make available ("Rir"/
 // "ShowPointNClick" and the "PointNClick" book keys; a value above 0 is
 // available). Bats is "BatsEuropeBook" for a foreign symbol, else

@@ -31,6 +31,34 @@ protected:
   const std::string m_today = "01/05/26";
 };
 
+TEST(StockPncQuoteLineTest, TheChoiceSaysWhichFiguresAndRows) {
+  const StockPncQuoteFigures q{.symbol = "IBM",
+                               .last = 20.05,
+                               .change = -0.15,
+                               .bid = 20.0,
+                               .ask = 20.1,
+                               .high = 20.5,
+                               .low = 19.8,
+                               .bidSize = 5,
+                               .askSize = 1200,
+                               .volume = 1234567};
+  const struct {
+    bool abbreviated;
+    int32_t version;
+    const char *line;
+  } cases[] = {
+      {true, 1, "IBM  Last 20.05  Bid 20  Ask 20.10"},
+      {true, 2, "IBM  Last 20.05  Bid 20  Ask 20.10"},
+      {false, 1, "IBM  Last 20.05  Chg -0.15  Bid 20 x 5  Ask 20.10 x 1,200  Vol 1,234,567  Hi 20.50  Lo 19.80"},
+      {false, 0, "IBM  Last 20.05  Chg -0.15  Bid 20 x 5  Ask 20.10 x 1,200  Vol 1,234,567  Hi 20.50  Lo 19.80"},
+      {false, 2,
+       "IBM  Last 20.05  Chg -0.15  Bid 20  Ask 20.10\nBid Size 5  Ask Size 1,200  Vol 1,234,567  Hi 20.50  Lo 19.80"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FormatStockPncQuoteLine(q, {.abbreviated = c.abbreviated, .version = c.version}), c.line)
+        << c.abbreviated << " " << c.version;
+}
+
 TEST_F(StockPncWindowSetTest, ExpireLimitsTheWindowsToFifteen) {
   const struct {
     const char *stored;

@@ -4,6 +4,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
+#include "app/trading/pnc/StockPncPanes.h"
 
 namespace qel {
 
@@ -89,15 +90,35 @@ void CHotKeyButtonDialog::Place(const plat::Rect &rect) {
   Surface().SetPlacement(placement);
 }
 
-void CHotKeyButtonDialog::OnMoving(const plat::Rect &rect) {
-  CMagDialog::OnMoving(rect);
+void CHotKeyButtonDialog::HoldTo(CMagDialog &window, int side) {
+  m_pMaster = &window;
+  m_nDockedSide = side;
+  // Not docked in the snapping sense: the base would hold it flush with the
+  // edge (and let a drag pull it loose), where it belongs over the edge.
+  m_bDocked = 0;
+}
+
+void CHotKeyButtonDialog::FollowWindow(const plat::Rect &window) {
+  // A hidden dock stays hidden: it is placed again when it is shown.
+  if (!HasSurface() || !Surface().IsWindowVisible())
+    return;
+  plat::WindowPlacement own;
+  if (!Surface().GetPlacement(own))
+    return;
+  const plat::Rect &d = own.normal;
+  const StockPncRect placed = StockPncHotKeyDockPlace({window.left, window.top, window.right, window.bottom},
+                                                      {d.left, d.top, d.right, d.bottom}, m_nDockedSide);
+  const plat::Rect held{placed.left, placed.top, placed.right, placed.bottom};
+  if (!(held == d))
+    Place(held);
+}
+
+void CHotKeyButtonDialog::OnMoving(const plat::Rect &) {
   // Held at its window's edge: a drag of its own goes back.
   plat::WindowPlacement master;
   if (!m_pMaster || !m_pMaster->HasSurface() || !m_pMaster->Surface().GetPlacement(master))
     return;
-  const plat::Rect held = DockedRect(master.normal, m_nDockedSide, {rect.Width(), rect.Height()});
-  if (!(held == rect))
-    Place(held);
+  FollowWindow(master.normal);
 }
 
 } // namespace qel

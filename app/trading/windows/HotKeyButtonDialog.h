@@ -44,6 +44,14 @@ public:
   void OnButton(int id);
   // The dock's place at its window's edge, where it is held.
   void Place(const plat::Rect &rect);
+  // Held to its window on side (2 left, 4 right): the dock overlaps the
+  // window's edge by 15 pixels, its top at the window's top, its size kept.
+  // The dock keeps itself there; the snapping of other windows does not
+  // apply to it.
+  void HoldTo(CMagDialog &window, int side);
+  // Placed at its window's edge again from the window's rectangle (a
+  // hidden dock is left until it is shown).
+  void FollowWindow(const plat::Rect &window);
 
 protected:
   bool OnInitDialog() override;

@@ -152,7 +152,11 @@ void CStockPointNClick::ResetHitBidTakeOffer() {
     return;
   const StockPncQuickPanels::Choice choice = QuickChoice();
   const StockPncMasterFacts *master = m_ticket->IsLinked() ? &m_ticket->LinkedMasterFacts() : nullptr;
-  m_quick.ResetHitBidTakeOffer(m_setup.mask, {.side = choice.masterSide, .free = master ? master->Unworked() : 0});
+  std::optional<int32_t> maximum;
+  if (StockPncHitTakeView *panels = m_view.HitTake())
+    maximum = panels->HitTakeSettings().maxQuantity;
+  m_quick.ResetHitBidTakeOffer(m_setup.mask, {.side = choice.masterSide, .free = master ? master->Unworked() : 0},
+                               maximum);
   // A round that hid the other button gives it back while the panel shows.
   plat::ControlSurface &s = Surface();
   for (int id : {kHitBid, kTakeOffer})

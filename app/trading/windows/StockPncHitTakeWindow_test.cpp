@@ -213,6 +213,43 @@ TEST_F(StockPncPanelsTest, FillIntoALinkedWindowIsCappedAtTheMastersFreeQuantity
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "200");
 }
 
+// A linked master caps Max Qty at what it has left, and its spin steps
+// within 0 and that; unlinked, the spin has no upper bound.
+TEST_F(StockPncPanelsTest, ALinkedMasterBoundsMaxQtyAndItsSpin) {
+  ASSERT_NE(window, nullptr);
+  book.ticket.masters.masters["M1"] = {
+      .key = "M1", .symbol = "IBM", .side = "BUY", .available = 1500, .openOnOpen = 200, .openOnClose = 100};
+  window->Ticket().SetLinkToMasterOrder("M1");
+  ASSERT_TRUE(window->Ticket().IsLinked());
+  EXPECT_EQ(S().GetText(CStockPointNClick::kMaxQty), "1200");
+  EXPECT_FALSE(S().IsEnabled(CStockPointNClick::kHitBid));
+  EXPECT_TRUE(S().IsEnabled(CStockPointNClick::kTakeOffer));
+  struct Press {
+    const char *before; // Max Qty before the press
+    bool up;
+    const char *after;
+  };
+  const auto press = [&](const std::vector<Press> &presses, const char *what) {
+    for (const Press &p : presses) {
+      S().SetText(CStockPointNClick::kMaxQty, p.before);
+      S().Spin(StockPncQuickPanels::kMaxQtySpin, p.up);
+      EXPECT_EQ(S().GetText(CStockPointNClick::kMaxQty), p.after)
+          << what << " " << p.before << (p.up ? " up" : " down");
+    }
+  };
+  press({{"1200", true, "1200"},
+         {"1150", true, "1200"},
+         {"1200", false, "1100"},
+         {"50", false, "0"},
+         {"", true, "100"},
+         {"abc", true, "abc"}},
+        "linked");
+  window->Ticket().ClearLinkToMasterOrder();
+  ASSERT_FALSE(window->Ticket().IsLinked());
+  window->ResetHitBidTakeOffer();
+  press({{"1200", true, "1300"}, {"0", false, "0"}}, "unlinked");
+}
+
 // With "Update Max Shares when Sweep Complete" the round's buttons wait for
 // its orders; when all are done they come back, with Max Qty what is left
 // of the target.

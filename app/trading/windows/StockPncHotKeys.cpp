@@ -58,13 +58,20 @@ void CStockPointNClick::SetHotKeySide(int side) {
     ShowPopUpTicket(fill);
     return;
   }
-  for (int id : {StockPncTicketPane::kBuy, StockPncTicketPane::kCover, StockPncTicketPane::kSell,
-                 StockPncTicketPane::kShort, StockPncTicketPane::kExempt})
-    s.SetCheck(id, 0);
+  ClearSideChecks();
   s.SetCheck(side == 0 ? StockPncTicketPane::kBuy : StockPncTicketPane::kSell, 1);
   if (side == 2)
     s.SetCheck(StockPncTicketPane::kShort, 1);
   m_ticket->SetSide(code, false);
+}
+
+void CStockPointNClick::ClearSideChecks() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  for (int id : {StockPncTicketPane::kBuy, StockPncTicketPane::kCover, StockPncTicketPane::kSell,
+                 StockPncTicketPane::kShort, StockPncTicketPane::kExempt})
+    s.SetCheck(id, 0);
 }
 
 void CStockPointNClick::SetHotKeyQuantity(int quantity) {
@@ -140,7 +147,7 @@ void CStockPointNClick::CreateHotKeyDock() {
     return;
   }
   AddFollower(m_dock.get(), m_dockSide);
-  m_dock->m_pMaster = this;
+  m_dock->HoldTo(*this, m_dockSide);
   PlaceHotKeyDock();
 }
 
@@ -153,7 +160,10 @@ void CStockPointNClick::OnHotKeyDockButton(const std::string &name) {
 
 void CStockPointNClick::OnHotKeyDockHidden() { m_dockShown = false; }
 
-void CStockPointNClick::OnHotKeyDockShown() { m_dockShown = true; }
+void CStockPointNClick::OnHotKeyDockShown() {
+  m_dockShown = true;
+  PlaceHotKeyDock();
+}
 
 void CStockPointNClick::OnHotKeyButtons() {
   if (!m_dock)
@@ -171,7 +181,7 @@ void CStockPointNClick::OnSwitchHotKeyDockSide() {
   RemoveFollower(m_dock.get());
   m_dockSide = m_dockSide == kRight ? kLeft : kRight;
   AddFollower(m_dock.get(), m_dockSide);
-  m_dock->m_pMaster = this;
+  m_dock->HoldTo(*this, m_dockSide);
   PlaceHotKeyDock();
   SaveWindowSettings();
 }
@@ -179,10 +189,15 @@ void CStockPointNClick::OnSwitchHotKeyDockSide() {
 void CStockPointNClick::PlaceHotKeyDock() {
   if (!m_dock || !HasSurface() || !m_dock->HasSurface())
     return;
-  plat::WindowPlacement own, dock;
-  if (!Surface().GetPlacement(own) || !m_dock->Surface().GetPlacement(dock))
-    return;
-  m_dock->Place(DockedRect(own.normal, m_dockSide, {dock.normal.Width(), dock.normal.Height()}));
+  plat::WindowPlacement own;
+  if (Surface().GetPlacement(own))
+    m_dock->FollowWindow(own.normal);
+}
+
+void CStockPointNClick::OnMasterMoved() {
+  CMagDialog::OnMasterMoved();
+  // The window moved: the dock goes back over its edge.
+  PlaceHotKeyDock();
 }
 
 void CStockPointNClick::ReloadHotKeyButtons() {

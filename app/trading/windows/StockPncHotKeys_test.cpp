@@ -4,9 +4,11 @@
 // operations the loader drives set the ticket.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/foundation/TextUtil.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/ui/context/WindowKinds.h"
@@ -36,8 +38,11 @@ public:
     return true;
   }
 
+  int HotKeyKind(const std::string &name) override { return kinds.count(name) ? kinds[name] : 0; }
+
   StockPncTicketPaneStation ticket;
   std::vector<std::string> sent;
+  std::map<std::string, int> kinds; // the document's hot keys by name
 };
 
 class StockPncHotKeysTest : public ::testing::Test {
@@ -114,6 +119,79 @@ TEST_F(StockPncHotKeysTest, MenuCommandsHideTheDockAndSwitchItsSide) {
   EXPECT_EQ(window->HotKeyDockSide(), CMagDialog::kRight);
 }
 
+// A keystroke of the hot-key table runs its key; the window keeps it when
+// the document holds the key as a stock hot key, else the dialog has it.
+// Ctrl with a letter is no typing: it never starts a new symbol.
+TEST_F(StockPncHotKeysTest, HotKeystrokesRunTheirKeys) {
+  ASSERT_NE(window, nullptr);
+  book.kinds = {{"ALTB", 1}, {"ALTS", 2}, {"CTRLB", 1}, {"F5", 1}};
+  struct Case {
+    const char *what;
+    int focus;
+    int key;
+    int modifiers;
+    bool taken;
+    const char *sent; // empty: nothing sent
+  };
+  const Case cases[] = {
+      {"Alt+B, a stock hot key", StockPncTicketPane::kQuantity, 'B', plat::kModAlt, true, "ALTB IBM"},
+      {"Alt+S, an option hot key", StockPncTicketPane::kQuantity, 'S', plat::kModAlt, false, "ALTS IBM"},
+      {"Ctrl+B on the book", CStockPointNClick::kBidList, 'B', plat::kModCtrl, true, "CTRLB IBM"},
+      {"F5", StockPncTicketPane::kPrice, 0x74, 0, true, "F5 IBM"},
+      {"Ctrl+Alt+B: no hot key", StockPncTicketPane::kQuantity, 'B', plat::kModCtrl | plat::kModAlt, false, ""},
+  };
+  for (const Case &c : cases) {
+    book.sent.clear();
+    S().SetFocus(c.focus);
+    EXPECT_EQ(S().PressKey(c.key, c.modifiers), c.taken) << c.what;
+    EXPECT_EQ(book.sent, c.sent[0] ? std::vector<std::string>{c.sent} : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(TrimmedCopy(S().GetText(CStockPointNClick::kSymbol)), "IBM") << c.what;
+  }
+  // A plain letter on the book still starts a new symbol and runs nothing.
+  book.sent.clear();
+  S().SetFocus(CStockPointNClick::kBidList);
+  EXPECT_TRUE(S().PressKey('M'));
+  EXPECT_EQ(S().GetText(CStockPointNClick::kSymbol), "M");
+  EXPECT_TRUE(book.sent.empty());
+}
+
+// The dock stands over its window's edge by 15 pixels, top to top: it
+// follows the window, goes to the other edge when switched, and a drag of
+// its own goes back.
+TEST_F(StockPncHotKeysTest, DockHoldsOverItsWindowsEdge) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
+  set.ReloadHotKeyButtonDialogs();
+  CHotKeyButtonDialog *dock = window->HotKeyDock();
+  ASSERT_NE(dock, nullptr);
+  auto &dockSurface = static_cast<plat::FakeSurface &>(dock->Surface());
+  const plat::Rect size = dockSurface.window_rect();
+  const auto expectHeld = [&](const char *what) {
+    const plat::Rect w = S().window_rect();
+    const plat::Rect d = dockSurface.window_rect();
+    if (window->HotKeyDockSide() == CMagDialog::kRight)
+      EXPECT_EQ(d.left, w.right - 15) << what;
+    else
+      EXPECT_EQ(d.right, w.left + 15) << what;
+    EXPECT_EQ(d.top, w.top) << what;
+    EXPECT_EQ(d.Width(), size.Width()) << what;
+    EXPECT_EQ(d.Height(), size.Height()) << what;
+  };
+  expectHeld("shown");
+  S().Drag(300, 200);
+  expectHeld("the window moved");
+  dockSurface.Drag(10, 10);
+  expectHeld("the dock dragged");
+  window->RunViewCommand(CStockPointNClick::kCmdSwitchHotKeyDockSide);
+  expectHeld("switched to the left");
+  S().Drag(400, 120);
+  expectHeld("moved on the left");
+  // A hidden dock stays hidden when its window moves.
+  window->RunViewCommand(CStockPointNClick::kCmdHotKeyButtons);
+  S().Drag(420, 140);
+  EXPECT_FALSE(dockSurface.IsWindowVisible());
+}
+
 TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
   ASSERT_NE(window, nullptr);
   window->SetHotKeySide(2);
@@ -123,6 +201,14 @@ TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
   window->SetHotKeySide(0);
   EXPECT_EQ(window->Ticket().SideCode(), '1');
   EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 0);
+  // Clearing the side boxes leaves the side to the caller.
+  S().SetCheck(StockPncTicketPane::kCover, 1);
+  window->ClearSideChecks();
+  for (int id : {StockPncTicketPane::kBuy, StockPncTicketPane::kCover, StockPncTicketPane::kSell,
+                 StockPncTicketPane::kShort, StockPncTicketPane::kExempt})
+    EXPECT_EQ(S().GetCheck(id), 0) << id;
+  EXPECT_EQ(window->Ticket().SideCode(), '1');
+  window->SetHotKeySide(0);
   window->SetHotKeyQuantity(300);
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "300");
   window->SetHotKeyRoute("tal");

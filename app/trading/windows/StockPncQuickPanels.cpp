@@ -5,6 +5,8 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/trading/pnc/StockPncPanes.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -32,6 +34,30 @@ constexpr std::array<int, 5> kStockPncQuickJoinControls = {
     StockPncQuickPanels::kJoinOffer, StockPncQuickPanels::kPennyOffer};
 
 } // namespace
+
+void StockPncMaxQtySpin::OnDeltaPos(int buddy, bool up) {
+  const std::string text = Surface().GetText(buddy);
+  int64_t quantity = 0;
+  if (text.find_first_not_of(' ') != std::string::npos) {
+    const auto read = dov::ReadQuantity32(text, "Max Qty");
+    if (!read) {
+      BugOutLog(2, "app\\trading\\windows\\StockPncQuickPanels", __LINE__, "StockPncMaxQtySpin::OnDeltaPos() %s",
+                read.error().Describe().c_str());
+      return;
+    }
+    quantity = *read;
+  }
+  quantity += up ? kStep : -kStep;
+  quantity = std::max<int64_t>(0, quantity);
+  if (m_lower != -1)
+    quantity = std::max<int64_t>(quantity, m_lower);
+  if (m_upper != -1)
+    quantity = std::min<int64_t>(quantity, m_upper);
+  quantity = std::min<int64_t>(quantity, std::numeric_limits<int32_t>::max());
+  Surface().SetText(buddy, std::to_string(quantity));
+}
+
+void StockPncQuickPanels::OnInitDialog() { m_maxQtySpin.Attach(m_window, kMaxQtySpin); }
 
 bool StockPncQuickPanels::PanelOn(const Choice &choice, size_t panel) {
   return !choice.rspMode && panel < choice.mask.size() && choice.mask[panel] == '1';
@@ -295,12 +321,13 @@ bool StockPncQuickPanels::UpdateSweepProgress(const StockPncSweepOrder &order) {
   return true;
 }
 
-void StockPncQuickPanels::ResetHitBidTakeOffer(const std::string &mask, const MasterCap &master) {
+void StockPncQuickPanels::ResetHitBidTakeOffer(const std::string &mask, const MasterCap &master,
+                                               std::optional<int32_t> maximum) {
   if (!m_window.HasSurface())
     return;
   plat::ControlSurface &s = S();
   s.SetText(kWorstPrice, "");
-  int32_t most = ReadSetting(kStockPncQuickMaxQtyRow);
+  int32_t most = maximum ? *maximum : ReadSetting(kStockPncQuickMaxQtyRow);
   if (master.side != 0 && master.free < most)
     most = master.free;
   s.SetText(kMaxQty, std::to_string(most));
@@ -317,6 +344,11 @@ void StockPncQuickPanels::ResetHitBidTakeOffer(const std::string &mask, const Ma
     s.Enable(kHitBid, false);
   else if (master.side == 'S')
     s.Enable(kTakeOffer, false);
+  // A linked master bounds the spin to what it has left; unlinked, none.
+  if (master.side != 0)
+    m_maxQtySpin.SetRange(0, std::max(0, master.free));
+  else
+    m_maxQtySpin.SetRange(-1, -1);
 }
 
 } // namespace qel

@@ -10,14 +10,39 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/trading/pnc/StockPncSweep.h"
+#include "app/ui/controls/PriceSpin.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
+
+// The sweep's Max Qty spin: steps the edit by 100 shares, never below 0
+// and, while a master order is linked, never past what the master has
+// left. A Max Qty that does not read as a quantity is left as it is.
+class StockPncMaxQtySpin final : public CSpinModel {
+public:
+  static constexpr int32_t kStep = 100;
+  using CSpinModel::CSpinModel;
+  // The bounds; -1 for none.
+  void SetRange(int32_t lower, int32_t upper) {
+    m_lower = lower;
+    m_upper = upper;
+  }
+  int32_t Lower() const { return m_lower; }
+  int32_t Upper() const { return m_upper; }
+
+protected:
+  void OnDeltaPos(int buddy, bool up) override;
+
+private:
+  int32_t m_lower = -1;
+  int32_t m_upper = -1;
+};
 
 class StockPncQuickPanels {
 public:
@@ -72,7 +97,11 @@ public:
   // The panels' controls, hidden until their panel is applied.
   static void AddControls(std::vector<plat::ControlTemplate> &controls, int top);
 
-  explicit StockPncQuickPanels(plat::CWndModel &window) : m_window(window) {}
+  explicit StockPncQuickPanels(plat::CWndModel &window) : m_window(window), m_maxQtySpin(window.Services()) {}
+
+  // The window exists: the Max Qty spin is bound to its up-down.
+  void OnInitDialog();
+  const StockPncMaxQtySpin &MaxQtySpin() const { return m_maxQtySpin; }
 
   // "1Click" and "1ClickDefault": without one-click trading both "1-Click"
   // boxes are cleared and stay hidden.
@@ -110,13 +139,17 @@ public:
 
   // The sweep panel back to its start: no worst price, Max Qty from
   // "HidBidTakeOfferMaxQty" (capped at a linked master's free quantity,
-  // which also bounds the spin), no sweep, the buttons enabled (shown as
-  // well when every panel is on), the master's opposite button disabled.
+  // which then bounds the spin from 0), no sweep, the buttons enabled
+  // (shown as well when every panel is on), the master's opposite button
+  // disabled.
   struct MasterCap {
     char side = 0; // 'B' a buying master, 'S' a selling one, 0 none
     int32_t free = 0;
   };
-  void ResetHitBidTakeOffer(const std::string &mask, const MasterCap &master);
+  // maximum: the station's "HidBidTakeOfferMaxQty" as its view read it
+  // (none: the panels read it).
+  void ResetHitBidTakeOffer(const std::string &mask, const MasterCap &master,
+                            std::optional<int32_t> maximum = std::nullopt);
 
 private:
   plat::ControlSurface &S() const { return m_window.Surface(); }
@@ -133,6 +166,7 @@ private:
   bool m_oneClickAllowed = true;
   StockPncSweepProgress m_sweep;
   std::string m_sweepId;
+  StockPncMaxQtySpin m_maxQtySpin;
 };
 
 } // namespace qel

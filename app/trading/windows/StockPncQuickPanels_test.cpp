@@ -55,6 +55,8 @@ public:
   StockPncQuickPanelsClicks clicks;
   bool IsNasdaqSymbol(const std::string &) override { return false; }
   std::string QuoteLine(const std::string &symbol) override { return symbol; }
+  std::optional<StockPncQuoteFigures> QuoteFigures(const std::string &) override { return figures; }
+  std::optional<StockPncQuoteFigures> figures;
   void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
   void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
   StockPncTnsService *TimeAndSales() override { return nullptr; }
@@ -325,6 +327,23 @@ TEST_F(StockPncQuickPanelsTest, TheEntryButtonsFillTheTicketFromTheirRow) {
     EXPECT_EQ(S(w).GetText(StockPncTicketPane::kQuantity), c.quantity) << c.what;
     EXPECT_EQ(S(w).GetText(StockPncTicketPane::kPrice), c.price) << c.what;
   }
+}
+
+// The quote panel shows the symbol's figures in the window's quote-line
+// form; the settings reload takes a new abbreviated choice, and a station
+// without figures gives its own line.
+TEST_F(StockPncQuickPanelsTest, TheQuotePanelFollowsTheQuoteLineChoice) {
+  book.figures = StockPncQuoteFigures{.symbol = "IBM", .last = 20.05, .bid = 20.0, .ask = 20.1, .bidSize = 5};
+  dov::WriteIniString("PointNClick", "QuoteLineVersion", "2");
+  CStockPointNClick &w = Open("IBM", "1100");
+  const auto panel = [&w] { return S(w).GetText(CStockPointNClick::kQuotePanel); };
+  EXPECT_EQ(panel(), "IBM  Last 20.05  Chg 0  Bid 20  Ask 20.10\nBid Size 5  Ask Size 0  Vol 0  Hi 0  Lo 0");
+  dov::WriteIniString("PointNClick", "AbbrevQuoteLine", "1");
+  w.LoadSettings();
+  EXPECT_EQ(panel(), "IBM  Last 20.05  Bid 20  Ask 20.10");
+  book.figures.reset();
+  w.UpdateQuoteDisplay();
+  EXPECT_EQ(panel(), "IBM");
 }
 
 TEST_F(StockPncQuickPanelsTest, TheConstructorKeysAreWrittenBack) {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/printf.h>
+
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/TextUtil.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockTicketPlain.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -157,6 +160,74 @@ void StockPncTicketPane::OnLink() {
     m_window.MessageBox("No Master Orders eligible for linking.", "", plat::kMbIconError | plat::kMbSystemModal);
 }
 
+StockPncLinkCombo MakeStockPncLinkCombo(const std::vector<StockPncLinkOffer> &offers) {
+  using Kind = StockPncLinkOffer::Kind;
+  StockPncLinkCombo combo;
+  int currentList = -1, currentBasket = -1;
+  for (const Kind kind : {Kind::kList, Kind::kBasket, Kind::kMaster})
+    for (const StockPncLinkOffer &offer : offers) {
+      if (offer.kind != kind)
+        continue;
+      if (kind == Kind::kMaster) {
+        // A master whose shares are all worked has nothing to link to.
+        if (int64_t{offer.total} - offer.baseline - offer.executed <= 0)
+          continue;
+        const std::string part = offer.name.size() > 4 ? offer.name.substr(4, offer.name.find('-', 4) - 4) : "";
+        combo.lines.push_back(fmt::sprintf("%s %s %s %s     %-4s %4s %2s", offer.instrument,
+                                           dov::FormatInteger(offer.total, true), offer.symbol, offer.priceText, part,
+                                           offer.station, offer.name));
+      } else {
+        combo.lines.push_back(fmt::sprintf("%-4s %4s %2s", offer.branch, offer.station, offer.id));
+        if (offer.current)
+          (kind == Kind::kList ? currentList : currentBasket) = static_cast<int>(combo.lines.size()) - 1;
+      }
+      combo.keys.push_back(offer.key);
+    }
+  combo.selected = currentBasket >= 0 ? currentBasket : currentList;
+  return combo;
+}
+
+void StockPncTicketPane::FillLinkCombo() {
+  if (!m_window.HasSurface() || !S().HasControl(kLinkCombo))
+    return;
+  std::vector<StockPncLinkOffer> offers;
+  if (m_view) {
+    offers = m_view->LinkOffers();
+    if (StockPncMasterView *masters = Masters()) {
+      std::vector<StockPncLinkOffer> more = masters->LinkMasters();
+      offers.insert(offers.end(), more.begin(), more.end());
+    }
+  }
+  const StockPncLinkCombo combo = MakeStockPncLinkCombo(offers);
+  plat::ControlSurface &s = S();
+  // Added after what the combo holds: its earlier lines keep their places.
+  const int first = s.GetCount(kLinkCombo);
+  m_linkChoices.resize(static_cast<size_t>(std::max(first, 0)));
+  for (size_t n = 0; n < combo.lines.size(); ++n) {
+    s.AddString(kLinkCombo, combo.lines[n]);
+    m_linkChoices.push_back(combo.keys[n]);
+  }
+  if (combo.selected >= 0)
+    s.SetCurSel(kLinkCombo, first + combo.selected);
+  s.Show(kLinkCombo, false);
+}
+
+std::string StockPncTicketPane::LinkComboChoice() const {
+  const int chosen = S().HasControl(kLinkCombo) ? S().GetCurSel(kLinkCombo) : -1;
+  return chosen < 0 || static_cast<size_t>(chosen) >= m_linkChoices.size() ? std::string()
+                                                                           : m_linkChoices[static_cast<size_t>(chosen)];
+}
+
+void StockPncTicketPane::ResetForNewSymbol() {
+  plat::ControlSurface &s = S();
+  s.SetCheck(kHidden, 0);
+  OnHidden();
+  s.ResetContent(kMasterList);
+  m_masterChoices.clear();
+  OnClear();
+  ForgetClickQuantity();
+}
+
 void StockPncTicketPane::OnMasterChosen() {
   plat::ControlSurface &s = S();
   const int selected = s.GetCurSel(kMasterList);
@@ -164,13 +235,14 @@ void StockPncTicketPane::OnMasterChosen() {
   s.Enable(kMasterList, false);
   if (selected < 0 || static_cast<size_t>(selected) >= m_masterChoices.size())
     return;
-  // The ticket starts over as for a new symbol before it takes the master.
+  // The window starts over as for a new symbol before it takes the master.
   const std::string key = m_masterChoices[static_cast<size_t>(selected)];
-  S().SetCheck(kHidden, 0);
-  OnHidden();
-  OnClear();
-  ForgetClickQuantity();
-  OnResetSweep();
+  if (m_host.resetForNewSymbol) {
+    m_host.resetForNewSymbol();
+  } else {
+    ResetForNewSymbol();
+    OnResetSweep();
+  }
   SetLinkToMasterOrder(key);
   if (IsLinked())
     RefreshFromMasterOrder();

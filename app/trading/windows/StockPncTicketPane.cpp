@@ -39,6 +39,60 @@ std::string StockPncTicketUpper(std::string text) {
   return text;
 }
 
+// The embedded ticket's labels and boxes drawn on the ticket's own colour;
+// every other control keeps the platform's. (The frame static, "OB" and the
+// "Min" label are not on this ticket.)
+constexpr int kStockPncTicketOnTicketColour[] = {
+    StockPncTicketPane::kExtraLabel,
+    StockPncTicketPane::kMaxLabel,
+    StockPncTicketPane::kBuy,
+    StockPncTicketPane::kSell,
+    StockPncTicketPane::kCross,
+    StockPncTicketPane::kShort,
+    StockPncTicketPane::kCrossShort,
+    StockPncTicketPane::kCover,
+    StockPncTicketPane::kExempt,
+    StockPncTicketPane::kPegDiscretion,
+    StockPncTicketPane::kRoute,
+    StockPncTicketPane::kBooth,
+    StockPncTicketPane::kNoRouteAway,
+    StockPncTicketPane::kNasdaqImbalanceOnly,
+    StockPncTicketPane::kNyseImbalanceOnly,
+    StockPncTicketPane::kSystemHours,
+    StockPncTicketPane::kPrincipalTrade,
+    StockPncTicketPane::kNasdaqRoute,
+    StockPncTicketPane::kNasdaqCross,
+    StockPncTicketPane::kNasdaqRouteLabel,
+    StockPncTicketPane::kNasdaqCrossLabel,
+    StockPncTicketPane::kAnonymous,
+    StockPncTicketPane::kLocated,
+    StockPncTicketPane::kAlgorithmLabel,
+    StockPncTicketPane::kStartTime,
+    StockPncTicketPane::kEndTime,
+    StockPncTicketPane::kNextDay,
+    StockPncTicketPane::kMinVolumeLabel,
+    StockPncTicketPane::kMaxVolumeLabel,
+    StockPncTicketPane::kAggressivenessLabel,
+    StockPncTicketPane::kTriggerLabel,
+    StockPncTicketPane::kRegNmsExempt,
+    StockPncTicketPane::kLocateLabel,
+    StockPncTicketPane::kPostOnly,
+    StockPncTicketPane::kMpl,
+    kCrossTypeNbbo,
+    kCrossTypeMidpoint,
+    kCrossTypeQualifiedContingent,
+    kCrossTypeSweep,
+    StockPncTicketPane::kDriver,
+    StockPncTicketPane::kHidden,
+    StockPncTicketPane::kCrossBuyLabel,
+    StockPncTicketPane::kCrossSellLabel,
+    kCrossTypeBidPeg,
+    kCrossTypeOfferPeg,
+    kCrossTypeCash,
+    kCrossTypeNextDay,
+    kCrossTypeTwoDay,
+};
+
 // The controls Enter sends from.
 constexpr int kStockPncTicketEnterSends[] = {
     StockPncTicketPane::kBuy,           StockPncTicketPane::kSell,      StockPncTicketPane::kCover,
@@ -388,12 +442,23 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
   }
   m_sideCode = code;
   m_window.Surface().SetBackColor(TicketColour());
+  ApplyControlColours();
   UpdateCrossControls();
   UpdatePegDiscretionControls();
   m_sendButton.SetSide(code);
   s.Invalidate();
   m_sideText = GetOrderSideWord(code);
   UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::ApplyControlColours() {
+  if (!m_host.embedded || !m_window.HasSurface())
+    return;
+  plat::ControlSurface &s = S();
+  const plat::ColorRef colour = m_host.embedded() ? TicketColour() : plat::kDefaultColor;
+  for (int id : kStockPncTicketOnTicketColour)
+    if (s.HasControl(id))
+      s.SetControlBackColor(id, colour);
 }
 
 void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
@@ -968,9 +1033,9 @@ bool StockPncTicketPane::PreTranslateMessage(const plat::KeyMessage &message) {
     OnButtonSendOrder();
     return true;
   }
-  if (message.virtual_key >= 'A' && message.virtual_key <= 'Z' && m_host.symbolControl != 0) {
+  if (message.virtual_key >= 'A' && message.virtual_key <= 'Z' && !message.ctrl && m_host.symbolControl != 0) {
     // A letter typed with the focus nowhere, on a list or on a button starts
-    // a new symbol.
+    // a new symbol. With Ctrl it types nothing: it is a hot key's.
     const int focus = message.control_id;
     bool starts = focus == 0;
     if (!starts) {

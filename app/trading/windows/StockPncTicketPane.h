@@ -71,6 +71,37 @@ struct StockPncMasterFacts {
   int32_t Unworked() const;
 };
 
+// One entry a master-order link combo may offer: an order list, a basket
+// (the document's current one marked) or a master order. The station gives
+// only those of the trader's branches (every one to a trader who may trade
+// any account).
+struct StockPncLinkOffer {
+  enum class Kind { kList, kBasket, kMaster };
+  Kind kind = Kind::kList;
+  // A list's or basket's branch, station and id; a master's own order's
+  // station.
+  std::string branch{}, station{}, id{};
+  bool current = false;
+  // A master order: its instrument, total quantity, the baseline it is
+  // worked against, its executed quantity, symbol, price text and name.
+  std::string instrument{};
+  int32_t total = 0, baseline = 0, executed = 0;
+  std::string symbol{}, priceText{}, name{};
+  // How the station finds the entry again.
+  std::string key{};
+};
+// The link combo's lines: the lists, then the baskets ("%-4s %4s %2s"),
+// then the masters with shares left to work ("%s %s %s %s     %-4s %4s %2s"
+// of instrument, total with separators, symbol, price, the name from its
+// fifth character up to the next '-', station and name); the current
+// list's line chosen, or the current basket's when there is one.
+struct StockPncLinkCombo {
+  std::vector<std::string> lines;
+  std::vector<std::string> keys;
+  int selected = -1;
+};
+StockPncLinkCombo MakeStockPncLinkCombo(const std::vector<StockPncLinkOffer> &offers);
+
 struct StockPncMasterSettings {
   bool alertOnClearLink = false; // "PointNClick" "AlertOnClearLink"
   bool balanceForMaster = false; // "PointNClick" "BalanceForMaster"
@@ -99,6 +130,8 @@ public:
   // The symbol's text in the document's per-symbol initial quantities; none
   // when it has none.
   virtual std::optional<std::string> PerSymbolQuantity(const std::string &) { return std::nullopt; }
+  // Every master order of the session a link combo offers, in key order.
+  virtual std::vector<StockPncLinkOffer> LinkMasters() { return {}; }
 };
 
 // The settings of a cross send.
@@ -201,6 +234,9 @@ public:
   virtual std::optional<StockPncRspSecurity> RspSecurity(const std::string &) { return std::nullopt; }
   // The rate from one currency to another; 0 when unknown.
   virtual double CurrencyRate(const std::string &, const std::string &) { return 0.0; }
+  // The session's order lists and baskets a link combo offers, lists
+  // first, each in key order (master orders come from Masters()).
+  virtual std::vector<StockPncLinkOffer> LinkOffers() { return {}; }
 };
 
 // The checks' and the request builder's questions answered from the ticket
@@ -358,6 +394,13 @@ public:
     std::function<void()> resetHitBidTakeOffer{};
     // The RSP quotes changed: the book and the quote line are rebuilt.
     std::function<void()> rspQuotesChanged{};
+    // Whether the window's ticket is the embedded one: its labels and boxes
+    // then stand on the ticket's colour (null: the pane leaves the
+    // controls' colours alone).
+    std::function<bool()> embedded{};
+    // The whole window starts over as for a new symbol (null: the ticket's
+    // own half only).
+    std::function<void()> resetForNewSymbol{};
   };
   using CommandHook = std::function<void(int id, std::function<void()> handler, int code)>;
 
@@ -379,6 +422,9 @@ public:
   char SideCode() const { return m_sideCode; }
   const std::string &SideText() const { return m_sideText; }
   plat::ColorRef TicketColour() const { return SideGroupColour(SideGroupOf(m_sideCode)); }
+  // The embedded ticket's labels and boxes take the ticket's colour; with
+  // the pop-up ticket in use they take the platform's again.
+  void ApplyControlColours();
   // Send shows the side's picture.
   const CSendOrderButton &SendButton() const { return m_sendButton; }
 
@@ -469,6 +515,9 @@ public:
   void OnQuantityKillFocus();
   // A new symbol forgets both.
   void ForgetClickQuantity();
+  // The ticket's half of a new symbol: "Hidden" unchecked and its command
+  // run, the master list emptied, Clear, and the click quantity forgotten.
+  void ResetForNewSymbol();
   // The strategy template list: a blank item, then the document's templates
   // (the home branch's only, when the manager hides the others).
   void FillStrategyTemplates();
@@ -494,6 +543,12 @@ public:
   void ClearLinkToMasterOrder();
   // Side, price and quantity from the linked master.
   void RefreshFromMasterOrder();
+  // The link combo (3588) gets the session's lists, baskets and masters
+  // after what it holds, the current list or basket chosen; then it hides
+  // until a MASTER route shows it.
+  void FillLinkCombo();
+  // The key of the link combo's chosen entry; empty for none.
+  std::string LinkComboChoice() const;
   // The route table's names, without MASTER routes while linked.
   void RebuildRouteList();
   const std::string &LinkedMaster() const { return m_masterKey; }
@@ -532,6 +587,7 @@ private:
   std::string m_masterKey;
   StockPncMasterFacts m_master;
   std::vector<std::string> m_masterChoices;
+  std::vector<std::string> m_linkChoices;
   int32_t m_lastQuantity = 0;
   int32_t m_clickQuantity = 0;
   bool m_quantityEdited = false;

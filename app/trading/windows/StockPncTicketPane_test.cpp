@@ -138,6 +138,170 @@ TEST_F(StockPncTicketPaneTest, SideButtonsSetTheSideAndTheTicketColour) {
   EXPECT_NE(CSendOrderButton::BitmapFor('1', false), CSendOrderButton::BitmapFor('2', false));
 }
 
+// The link combo lists the lists, then the baskets, then the masters with
+// shares left; the current basket's line is chosen over the current list's.
+TEST(StockPncLinkComboTest, ListsBasketsAndMastersWithTheCurrentOneChosen) {
+  using Kind = StockPncLinkOffer::Kind;
+  const StockPncLinkOffer master{.kind = Kind::kMaster,
+                                 .station = "ST9",
+                                 .instrument = "S",
+                                 .total = 1500,
+                                 .executed = 500,
+                                 .symbol = "IBM",
+                                 .priceText = "20.5",
+                                 .name = "NYC-ABC-1",
+                                 .key = "M1"};
+  StockPncLinkOffer done = master;
+  done.baseline = 1000;
+  done.key = "M2";
+  StockPncLinkOffer shortName = master;
+  shortName.name = "NYC";
+  shortName.total = -2000;
+  shortName.executed = -3000;
+  shortName.key = "M3";
+  const StockPncLinkOffer list{.kind = Kind::kList, .branch = "NYC", .station = "ST1", .id = "AB", .key = "L1"};
+  StockPncLinkOffer currentList = list;
+  currentList.id = "AC";
+  currentList.current = true;
+  currentList.key = "L2";
+  const StockPncLinkOffer basket{
+      .kind = Kind::kBasket, .branch = "NYC", .station = "ST2", .id = "B1", .current = true, .key = "B1"};
+  StockPncLinkOffer otherBasket = basket;
+  otherBasket.current = false;
+  struct Case {
+    const char *what;
+    std::vector<StockPncLinkOffer> offers;
+    std::vector<std::string> lines;
+    std::vector<std::string> keys;
+    int selected;
+  };
+  const Case cases[] = {
+      {"every kind, the masters given first",
+       {master, done, basket, list, currentList},
+       {"NYC   ST1 AB", "NYC   ST1 AC", "NYC   ST2 B1", "S 1,500 IBM 20.5     ABC   ST9 NYC-ABC-1"},
+       {"L1", "L2", "B1", "M1"},
+       2},
+      {"no current basket", {otherBasket, currentList}, {"NYC   ST1 AC", "NYC   ST2 B1"}, {"L2", "B1"}, 0},
+      {"nothing current", {list}, {"NYC   ST1 AB"}, {"L1"}, -1},
+      {"a short name, a negative total", {shortName}, {"S (2,000) IBM 20.5           ST9 NYC"}, {"M3"}, -1},
+      {"nothing", {}, {}, {}, -1},
+  };
+  for (const Case &c : cases) {
+    const StockPncLinkCombo combo = MakeStockPncLinkCombo(c.offers);
+    EXPECT_EQ(combo.lines, c.lines) << c.what;
+    EXPECT_EQ(combo.keys, c.keys) << c.what;
+    EXPECT_EQ(combo.selected, c.selected) << c.what;
+  }
+}
+
+// The window fills its link combo (after what it holds) and hides it; the
+// chosen line names its entry.
+TEST_F(StockPncTicketPaneTest, TheLinkComboTakesTheStationsListsAndMasters) {
+  ASSERT_NE(window, nullptr);
+  const int before = S().GetCount(StockPncTicketPane::kLinkCombo);
+  station.linkOffers = {{.kind = StockPncLinkOffer::Kind::kList,
+                         .branch = "NYC",
+                         .station = "ST1",
+                         .id = "AB",
+                         .current = true,
+                         .key = "L1"}};
+  station.masters.linkMasters = {{.kind = StockPncLinkOffer::Kind::kMaster,
+                                  .station = "ST9",
+                                  .instrument = "S",
+                                  .total = 100,
+                                  .symbol = "IBM",
+                                  .priceText = "MKT",
+                                  .name = "NYC-XY-2",
+                                  .key = "M1"}};
+  S().Show(StockPncTicketPane::kLinkCombo, true);
+  Ticket().FillLinkCombo();
+  ASSERT_EQ(S().GetCount(StockPncTicketPane::kLinkCombo), before + 2);
+  EXPECT_EQ(S().GetItemText(StockPncTicketPane::kLinkCombo, before), "NYC   ST1 AB");
+  EXPECT_EQ(S().GetItemText(StockPncTicketPane::kLinkCombo, before + 1), "S 100 IBM MKT     XY    ST9 NYC-XY-2");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLinkCombo));
+  EXPECT_EQ(Ticket().LinkComboChoice(), "L1");
+  S().SetCurSel(StockPncTicketPane::kLinkCombo, before + 1);
+  EXPECT_EQ(Ticket().LinkComboChoice(), "M1");
+}
+
+// The embedded ticket's labels and boxes stand on the side's colour; the
+// ticket's edits and buttons keep the platform's, and with the pop-up
+// ticket in use every control does.
+TEST_F(StockPncTicketPaneTest, EmbeddedTicketLabelsTakeTheSideColour) {
+  ASSERT_NE(window, nullptr);
+  const plat::ColorRef buy = plat::Rgb(128, 192, 255);
+  const plat::ColorRef sell = plat::Rgb(255, 192, 203);
+  const plat::ColorRef none = plat::Rgb(224, 224, 224);
+  struct Case {
+    const char *embed; // "PointNClick" "EmbedNewOrder"
+    int button;        // clicked before the look is taken
+    plat::ColorRef labels;
+  };
+  const Case cases[] = {
+      {"1", 0, none},
+      {"1", StockPncTicketPane::kBuy, buy},
+      {"1", StockPncTicketPane::kSell, sell},
+      {"0", StockPncTicketPane::kBuy, plat::kDefaultColor},
+      {"1", StockPncTicketPane::kClear, none},
+  };
+  for (const Case &c : cases) {
+    dov::WriteIniString("PointNClick", "EmbedNewOrder", c.embed);
+    window->LoadSettings();
+    if (c.button != 0)
+      S().Click(c.button);
+    for (int id : {int(StockPncTicketPane::kBuy), int(StockPncTicketPane::kRoute), int(StockPncTicketPane::kExtraLabel),
+                   int(StockPncTicketPane::kCrossShort), int(kCrossTypeTwoDay)})
+      EXPECT_EQ(S().control(id).back_color, c.labels) << c.embed << " " << c.button << " control " << id;
+    for (int id : {int(StockPncTicketPane::kQuantity), int(StockPncTicketPane::kSend)})
+      EXPECT_EQ(S().control(id).back_color, plat::kDefaultColor) << id;
+  }
+}
+
+// A new symbol starts the window over: the ticket is cleared (its master
+// list too), the sweep panel and the "1-Click" boxes go back to their
+// start and the pop-up is hidden. The quote feed's reconnect subscribes the
+// same symbol again and leaves the ticket as the trader typed it.
+TEST_F(StockPncTicketPaneTest, ANewSymbolStartsTheWindowOver) {
+  ASSERT_NE(window, nullptr);
+  station.masters.masters["M1"] = {.key = "M1", .symbol = "IBM", .side = "BUY", .branch = "NYC", .sequence = 7};
+  station.masters.masters["M2"] = {.key = "M2", .symbol = "MSFT", .side = "SL", .branch = "NYC", .sequence = 8};
+  dov::WriteIniString("PointNClick", "1ClickDefault", "1");
+  const auto typeTicket = [&] {
+    TypeLimitBuy();
+    S().SetCheck(StockPncTicketPane::kHidden, 1);
+    S().SetCheck(StockPncQuickPanels::kCustomOneClick, 0);
+    S().SetText(CStockPointNClick::kWorstPrice, "20.50");
+    S().Click(StockPncTicketPane::kLink);
+    ASSERT_EQ(S().GetCount(StockPncTicketPane::kMasterList), 1);
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> next;
+    bool startsOver;
+  };
+  const Case cases[] = {
+      {"another symbol", [&] { window->EnterSymbol("MSFT"); }, true},
+      {"the feed's reconnect", [&] { set.ResubscribeAll(); }, false},
+  };
+  for (const Case &c : cases) {
+    typeTicket();
+    if (CPopUpOrder *popUp = window->PopUpTicket())
+      popUp->ShowWindow(plat::kSwShowNormal);
+    c.next();
+    EXPECT_EQ(Ticket().SideCode() == 0, c.startsOver) << c.what;
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.startsOver ? "0" : "500") << c.what;
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), c.startsOver ? "" : "10.5") << c.what;
+    if (c.startsOver)
+      EXPECT_EQ(S().GetCheck(StockPncTicketPane::kHidden), 0) << c.what;
+    EXPECT_EQ(S().GetCount(StockPncTicketPane::kMasterList), c.startsOver ? 0 : 1) << c.what;
+    EXPECT_EQ(S().GetCheck(StockPncQuickPanels::kCustomOneClick), c.startsOver ? 1 : 0) << c.what;
+    EXPECT_EQ(S().GetText(CStockPointNClick::kWorstPrice), c.startsOver ? "" : "20.50") << c.what;
+    if (CPopUpOrder *popUp = window->PopUpTicket())
+      EXPECT_EQ(popUp->Surface().IsWindowVisible(), !c.startsOver) << c.what;
+    S().Click(StockPncTicketPane::kClear);
+  }
+}
+
 // "P / D": checked, the entries are asked for and kept with the ticket; a
 // dialog left without an entry, or the box unchecked, empties them.
 TEST_F(StockPncTicketPaneTest, PegDiscretionBoxAsksForItsEntries) {

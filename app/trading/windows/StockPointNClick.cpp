@@ -221,7 +221,11 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
                   links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
               },
           .resetHitBidTakeOffer = [this] { ResetHitBidTakeOffer(); },
-          .rspQuotesChanged = [this] { OnRspChanged(); }});
+          .rspQuotesChanged = [this] { OnRspChanged(); },
+          // RSP mode keeps the ticket in the window whatever "EmbedNewOrder"
+          // says.
+          .embedded = [this] { return RspMode() || !UsesPopUpTicket(); },
+          .resetForNewSymbol = [this] { ResetForNewSymbol(); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -310,6 +314,7 @@ bool CStockPointNClick::OnInitDialog() {
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
+  m_ticket->ApplyControlColours();
   m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
                                           CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
                                                              .account = [this] { return m_ticket->Form().account; },
@@ -317,8 +322,10 @@ bool CStockPointNClick::OnInitDialog() {
                                           m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
   if (!m_popUp->Create(GetSafeHwnd()))
     m_popUp.reset();
-  if (m_setup.ticketSide != 0)
-    m_ticket->SetSide(m_setup.ticketSide, false);
+  m_ticket->FillLinkCombo();
+  if (m_popUp)
+    m_popUp->Ticket().FillLinkCombo();
+  m_quick.OnInitDialog();
   m_quick.LoadOneClick();
   m_quick.ResetHitBidTakeOffer(m_setup.mask, {});
   if (StockPncHitTakeView *panels = m_view.HitTake())
@@ -336,6 +343,9 @@ bool CStockPointNClick::OnInitDialog() {
     s.SetText(kSymbol, m_setup.symbol);
     DoSubscribe();
   }
+  // After the symbol, which starts the ticket over.
+  if (m_setup.ticketSide != 0)
+    m_ticket->SetSide(m_setup.ticketSide, false);
   return true;
 }
 
@@ -365,17 +375,13 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
   // A new symbol ends the link to a master order.
   if (symbol != m_subscribed && m_ticket->IsLinked())
     m_ticket->ClearLinkToMasterOrder();
-  if (symbol != m_subscribed)
-    m_ticket->ForgetClickQuantity();
   UnsubscribeUnadvise();
-  m_sides.bids.clear();
-  m_sides.asks.clear();
-  m_ladder.clear();
-  m_nasdaqNames.clear();
-  s.SetTitle("");
-  m_caption.clear();
-  m_positionLine.clear();
-  s.SetText(kStatusBar, "");
+  // A reconnect subscribes the same symbol again: the panes start over, the
+  // ticket keeps what the trader has typed.
+  if (symbol != m_subscribed)
+    ResetForNewSymbol();
+  else
+    ForgetDisplay();
   if (symbol.empty()) {
     m_subscribed.clear();
     UpdateQuoteDisplay();
@@ -402,6 +408,40 @@ void CStockPointNClick::DoSubscribe(bool resubscribe) {
     m_tnsSource->Changed();
   }
   SaveWindowSettings();
+}
+
+void CStockPointNClick::ForgetDisplay() {
+  m_quoteKnown = false;
+  m_sides.bids.clear();
+  m_sides.asks.clear();
+  m_ladder.clear();
+  m_nasdaqNames.clear();
+  m_caption.clear();
+  m_positionLine.clear();
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetTitle("");
+  s.SetText(kStatusBar, "");
+  m_bidSource.Changed();
+  m_askSource.Changed();
+  m_ladderSource.Changed();
+}
+
+void CStockPointNClick::ResetForNewSymbol() {
+  ForgetDisplay();
+  // The book entry chosen last belongs to the old symbol.
+  m_oneClick.bidPrice = 0.0;
+  m_oneClick.askPrice = 0.0;
+  m_oneClick.bidOrder.clear();
+  m_oneClick.askOrder.clear();
+  if (!HasSurface())
+    return;
+  m_quick.LoadOneClick();
+  m_ticket->ResetForNewSymbol();
+  ResetHitBidTakeOffer();
+  if (m_popUp && m_popUp->HasSurface())
+    m_popUp->ShowWindow(plat::kSwHide);
 }
 
 void CStockPointNClick::UnsubscribeUnadvise() {
@@ -487,7 +527,7 @@ void CStockPointNClick::UpdateQuoteDisplay() {
     m_quick.ApplyAll(choice);
     RelayoutNow();
   }
-  s.SetText(kQuotePanel, m_subscribed.empty() ? std::string() : m_view.QuoteLine(m_subscribed));
+  s.SetText(kQuotePanel, QuotePanelText());
   if (m_set && m_set->DisplayView())
     UpdateCaptionAndPosition();
   else
@@ -497,11 +537,21 @@ void CStockPointNClick::UpdateQuoteDisplay() {
   m_ladderSource.Changed();
 }
 
+std::string CStockPointNClick::QuotePanelText() {
+  if (m_subscribed.empty())
+    return {};
+  if (const std::optional<StockPncQuoteFigures> figures = m_view.QuoteFigures(m_subscribed))
+    return FormatStockPncQuoteLine(*figures, m_quoteLine);
+  return m_view.QuoteLine(m_subscribed);
+}
+
 void CStockPointNClick::LoadSettings() {
   m_colours = m_view.BookColours();
   m_quoteLine.abbreviated = ReadStockPncAbbrevQuoteLine();
   ApplyAvailableBooks(true);
   ApplyViewSettings();
+  // "EmbedNewOrder" may have changed: the ticket's labels follow it.
+  m_ticket->ApplyControlColours();
   if (HasSurface()) {
     const StockPncQuickPanels::Choice choice = QuickChoice();
     const StockPncMasterFacts *master = m_ticket->IsLinked() ? &m_ticket->LinkedMasterFacts() : nullptr;
@@ -736,6 +786,7 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   plat::WindowPlacement placement;
   if (s.GetPlacement(placement))
     WriteStockPncLatestSize(placement.normal.Width(), placement.normal.Height());
+  PlaceHotKeyDock();
 }
 
 void CStockPointNClick::PlacePositionPanel(const plat::Rect &area) {
@@ -817,7 +868,12 @@ void CStockPointNClick::OnRspChanged() {
 }
 
 bool CStockPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
-  return m_ticket->PreTranslateMessage(message) || CMagDialog::PreTranslateMessage(message);
+  if (m_ticket->PreTranslateMessage(message))
+    return true;
+  // The window may be gone once the keystroke ran: nothing of it after.
+  if (TakeHotKeystroke(message, *this, [this](const std::string &name) { return m_view.HotKeyKind(name); }))
+    return true;
+  return CMagDialog::PreTranslateMessage(message);
 }
 
 void CStockPointNClick::CloseByUser() {

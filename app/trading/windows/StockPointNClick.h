@@ -12,6 +12,7 @@
 // their controls are not made yet.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ public:
   virtual bool IsNasdaqSymbol(const std::string &symbol) = 0;
   // The quote line under the symbol box.
   virtual std::string QuoteLine(const std::string &symbol) = 0;
+  // The symbol's running figures, which the window shows in the form its
+  // quote-line choice asks for; none: the window shows QuoteLine.
+  virtual std::optional<StockPncQuoteFigures> QuoteFigures(const std::string & /*symbol*/) { return std::nullopt; }
   // The symbol's quotes are asked for under the window key, and let go;
   // while subscribed the window is told of each change of the symbol
   // (message 0x8030 posted to it).
@@ -81,6 +85,9 @@ public:
   virtual const Security *HotKeySecurity(const std::string & /*symbol*/) { return nullptr; }
   // The document's send of the hot key's order for the symbol.
   virtual bool SendHotKeyOrder(const std::string & /*key*/, const std::string & /*symbol*/) { return false; }
+  // The kind of the document's hot key of that name (1 stock, 2 option, 0
+  // none): a keystroke of a stock hot key stays with the window.
+  virtual int HotKeyKind(const std::string & /*name*/) { return 0; }
 };
 
 // A book side, the ladder or the time and sales as its list shows it.
@@ -326,7 +333,8 @@ public:
   // The time-and-sales list's background set again and the list redrawn.
   void RepaintTimeAndSales();
   // The quote line's form as the window was made with it (the settings
-  // reload reads the abbreviated choice again).
+  // reload reads the abbreviated choice again); the quote panel shows the
+  // symbol's figures in it.
   const StockPncQuoteLineChoice &QuoteLineChoice() const { return m_quoteLine; }
   // The pop-up ticket (" New Order"); null before the window exists.
   CPopUpOrder *PopUpTicket() { return m_popUp.get(); }
@@ -439,6 +447,9 @@ public:
   const std::string &SweepId() const { return m_quick.SweepId(); }
 
   // --- The hot keys: the fourteen operations the mixin drives.
+  // The embedded ticket's "Buy", "Cover", "Sell", "Short" and "Exempt"
+  // unchecked; the side itself is left to the caller.
+  void ClearSideChecks();
   bool MayUseHotKeys() override;
   void SetHotKeySide(int side) override;
   void SetHotKeyQuantity(int quantity) override;
@@ -477,6 +488,11 @@ public:
   // resubscribe set: again even when it is the subscribed one).
   void DoSubscribe(bool resubscribe = false);
   void UnsubscribeUnadvise();
+  // Before another symbol (or master) is taken: the book, caption, status
+  // line and last chosen book entry forgotten, the "1-Click" boxes from the
+  // one-click default, the ticket cleared (its master list too), the sweep
+  // panel back to its start and the pop-up ticket hidden.
+  void ResetForNewSymbol();
   // The quote line and the book rebuilt from the station.
   void UpdateQuoteDisplay();
   // A change of the security: refreshed now, or at the next tick when any
@@ -512,6 +528,7 @@ protected:
   void OnSize(int type, int cx, int cy) override;
   void OnCancel() override;
   void PostNcDestroy() override;
+  void OnMasterMoved() override;
 
 private:
   void LayoutPanes(int cx, int cy);
@@ -521,6 +538,10 @@ private:
   void OnRspChanged();
   void BindQuickButtons();
   void RegisterViewCommands();
+  // The quote panel's text in the window's quote-line form.
+  std::string QuotePanelText();
+  // The book, caption and status line forgotten (the ticket untouched).
+  void ForgetDisplay();
   // The caption, position line and position panel from the station.
   void UpdateCaptionAndPosition();
   void UpdatePositionPanel(const StockPncPosition *position);

@@ -1073,6 +1073,7 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
   m_stockPointNClick->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
   m_stockPointNClick->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
+  m_stockPointNClick->SetHotKeyTables(&roles.tables);
   m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_stockPointNClick->SetTicketView(m_stockPncTicket.get());

@@ -1,5 +1,7 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 
+#include <algorithm>
+
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/FoundationHost.h"
@@ -66,6 +68,37 @@ std::vector<StockPncMasterFacts> FrameStockPncMaster::EligibleMasters(const std:
     masters.push_back(StockPncMasterFactsOf(*parent));
   }
   return masters;
+}
+
+std::vector<StockPncLinkOffer> FrameStockPncMaster::LinkMasters() {
+  std::vector<StockPncLinkOffer> offers;
+  const bool anyAccount = m_doc.CanTradeAccount("");
+  DotOrderCollection &orders = m_roles.mainOrders;
+  for (int32_t i = 0, n = orders.GetOrderCount(); i < n; ++i) {
+    DotOrder *order = orders.GetOrderAt(i);
+    MasterOrder *parent = order ? order->GetMasterOrder() : nullptr;
+    if (!parent)
+      continue;
+    // The branch rule reads the name's branch part, before its first '-'.
+    const std::string &name = parent->GetName();
+    if (!anyAccount && !m_doc.IsMyBranch(name.substr(0, name.find('-'))))
+      continue;
+    const char instrument = order->GetInstrumentLetter();
+    // The parent keeps no baseline of its own: it is worked from nothing.
+    offers.push_back({.kind = StockPncLinkOffer::Kind::kMaster,
+                      .station = order->GetStationID(),
+                      .instrument = instrument ? std::string(1, instrument) : std::string(),
+                      .total = parent->GetTotalQuantity(),
+                      .baseline = 0,
+                      .executed = parent->GetExecutedQuantity(),
+                      .symbol = parent->GetSymbol(),
+                      .priceText = parent->GetPriceText(),
+                      .name = name,
+                      .key = parent->GetKey()});
+  }
+  std::stable_sort(offers.begin(), offers.end(),
+                   [](const StockPncLinkOffer &a, const StockPncLinkOffer &b) { return a.key < b.key; });
+  return offers;
 }
 
 std::optional<StockPncMasterFacts> FrameStockPncMaster::FindMaster(const std::string &key) {

@@ -30,6 +30,7 @@ public:
   void SendNotice(const std::string &text) override;
   std::optional<std::string> PerSymbolQuantity(const std::string &symbol) override;
   StockPncMasterSettings MasterSettings() override;
+  std::vector<StockPncLinkOffer> LinkMasters() override;
 
 private:
   MasterOrder *Parent(const std::string &key);

@@ -15,6 +15,7 @@
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameStrategyTrackables.h"
 #include "libdov/dialect/OrderKeys.h"
 
 namespace qel {
@@ -98,6 +99,25 @@ std::optional<StockPncRspSecurity> FrameStockPncTicket::RspSecurity(const std::s
 
 double FrameStockPncTicket::CurrencyRate(const std::string &from, const std::string &to) {
   return GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
+}
+
+std::vector<StockPncLinkOffer> FrameStockPncTicket::LinkOffers() {
+  // The lists and baskets a strategy may follow are the ones a link offers,
+  // under the same branch rule.
+  FrameStrategyTrackables trackables(m_roles);
+  std::vector<StockPncLinkOffer> offers;
+  for (const StrategyTrackable &entry : trackables.Entries({})) {
+    if (entry.kind == StrategyTrackable::Kind::kParent || !trackables.Offered(entry))
+      continue;
+    offers.push_back({.kind = entry.kind == StrategyTrackable::Kind::kList ? StockPncLinkOffer::Kind::kList
+                                                                           : StockPncLinkOffer::Kind::kBasket,
+                      .branch = entry.branch,
+                      .station = entry.station,
+                      .id = entry.code,
+                      .current = entry.current,
+                      .key = entry.key});
+  }
+  return offers;
 }
 
 } // namespace qel

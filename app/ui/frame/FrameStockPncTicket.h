@@ -43,6 +43,7 @@ public:
   RSPQuoteDesk *RspDesk() override { return m_rsp; }
   std::optional<StockPncRspSecurity> RspSecurity(const std::string &symbol) override;
   double CurrencyRate(const std::string &from, const std::string &to) override;
+  std::vector<StockPncLinkOffer> LinkOffers() override;
   // The document's RSP quotes (not owned; null: none).
   void SetRspDesk(RSPQuoteDesk *rsp) { m_rsp = rsp; }
   // The crosses the windows send (not owned).

@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameStockPointNClick.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/StartupTables.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -89,6 +90,23 @@ std::string FrameStockPointNClick::QuoteLine(const std::string &symbol) {
          dov::FormatPriceText(security->GetAsk()) + "  Last " + dov::FormatPriceText(security->GetLast());
 }
 
+std::optional<StockPncQuoteFigures> FrameStockPointNClick::QuoteFigures(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
+  const Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
+  if (!security)
+    return std::nullopt;
+  return StockPncQuoteFigures{.symbol = symbol,
+                              .last = security->GetLast(),
+                              .change = security->GetNetChange(),
+                              .bid = security->GetBid(),
+                              .ask = security->GetAsk(),
+                              .high = security->GetHigh(),
+                              .low = security->GetLow(),
+                              .bidSize = security->GetBidSize(),
+                              .askSize = security->GetAskSize(),
+                              .volume = security->GetVolume()};
+}
+
 void FrameStockPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
   Securities *securities = m_quotes.GetSecurities();
   Security *security = securities ? securities->FindOrAddPNC(symbol, kKindStock, key.c_str()) : nullptr;
@@ -144,6 +162,10 @@ const Security *FrameStockPointNClick::HotKeySecurity(const std::string &symbol)
 
 bool FrameStockPointNClick::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
   return m_doc.SendHotKeyOrder(key, symbol);
+}
+
+int FrameStockPointNClick::HotKeyKind(const std::string &name) {
+  return m_hotKeyTables ? m_hotKeyTables->HotKeyKind(name) : 0;
 }
 
 bool FrameStockPointNClick::RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,

@@ -5,6 +5,7 @@
 // book's colours. The frame keeps the document's window set, which the
 // layout restores and saves by kind.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/marketdata/QuoteFeedHooks.h"
@@ -23,6 +24,7 @@ class FramePorts;
 class LinkedCompanions;
 class QuoteSources;
 class RouterRole;
+struct StartupTables;
 
 class FrameStockPointNClick final : public StockPointNClickView, public QuoteFeedClients, private StockPncTnsService {
 public:
@@ -57,6 +59,7 @@ public:
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;
   bool IsNasdaqSymbol(const std::string &symbol) override;
   std::string QuoteLine(const std::string &symbol) override;
+  std::optional<StockPncQuoteFigures> QuoteFigures(const std::string &symbol) override;
   void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) override;
   void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window, bool lastWindow) override;
   StockPncTnsService *TimeAndSales() override;
@@ -66,6 +69,10 @@ public:
   bool HasFirstRouterMessage() override;
   const Security *HotKeySecurity(const std::string &symbol) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
+  int HotKeyKind(const std::string &name) override;
+  // The document's hot-key table the windows' keystrokes are looked up in
+  // (null: no keystroke is a hot key of theirs).
+  void SetHotKeyTables(const StartupTables *tables) { m_hotKeyTables = tables; }
   // QuoteFeedClients: the windows' part of the quote feed's clients (after
   // the pairs, when the station has them).
   int CountActivePairs() const override { return 0; }
@@ -90,6 +97,7 @@ private:
   StockPncOneClickView *m_oneClick = nullptr;
   StockPncWorkingOrdersView *m_workingOrders = nullptr;
   StockPncHitTakeView *m_hitTake = nullptr;
+  const StartupTables *m_hotKeyTables = nullptr;
 };
 
 // The open stock point-and-click windows as the document's openers reach

@@ -123,6 +123,8 @@ public:
   StockPncMasterSettings MasterSettings() override { return settings; }
   std::optional<std::string> perSymbol;
   std::optional<std::string> PerSymbolQuantity(const std::string &) override { return perSymbol; }
+  std::vector<StockPncLinkOffer> linkMasters;
+  std::vector<StockPncLinkOffer> LinkMasters() override { return linkMasters; }
 };
 
 // The crosses: ids, the router's elements and notices, pending crosses.
@@ -209,6 +211,8 @@ public:
   StockPncCrossView *Crosses() override { return &crosses; }
   StockPncTicketPaneRsp rsp;
   RSPQuoteDesk *RspDesk() override { return &rsp; }
+  std::vector<StockPncLinkOffer> linkOffers;
+  std::vector<StockPncLinkOffer> LinkOffers() override { return linkOffers; }
   std::optional<StockPncRspSecurity> RspSecurity(const std::string &) override {
     return StockPncRspSecurity{.securityId = "", .currency = "GBP"};
   }
