@@ -161,6 +161,11 @@ void CListViewEx::SetRedraw(bool redraw) {
 
 void CListViewEx::Repaint() { RowsReset(); }
 
+void CListViewEx::SetGridlines(bool on) {
+  m_gridlines = on;
+  Repaint();
+}
+
 void CListViewEx::RowsReset() {
   if (m_redraw)
     NotifyReset();
@@ -189,6 +194,7 @@ plat::ListHeaderLook CListViewEx::HeaderLook() const {
   look.sort_ascending = PrimarySortAscending();
   look.movable = m_movable;
   look.filter_bar = m_filterBar;
+  look.hide_grid = !m_gridlines;
   return look;
 }
 

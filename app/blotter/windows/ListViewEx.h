@@ -80,6 +80,9 @@ public:
   // Off, changes reach the viewers once, when it is turned on again.
   void SetRedraw(bool redraw);
   void Repaint();
+  // Grid lines between the cells (the Display page's switch); on by default.
+  void SetGridlines(bool on);
+  bool ShowsGridlines() const { return m_gridlines; }
 
   // ---- ListSource: header and menu; rows are the derived view's.
   const std::vector<plat::ListColumn> &Columns() const override;
@@ -119,6 +122,7 @@ private:
   bool m_clickable = true;
   bool m_redraw = true;
   bool m_resetPending = false;
+  bool m_gridlines = true;
   mutable std::vector<plat::ListColumn> m_columns;
 };
 

@@ -94,7 +94,7 @@ CNoticesListView::~CNoticesListView() = default;
 
 void CNoticesListView::OnInitialUpdate() {
   m_initialised = false;
-  dov::GetIniInt("OrderListView", "ShowGridlines", 1);
+  SetGridlines(dov::GetIniInt("OrderListView", "ShowGridlines", 1) > 0);
   EnsureColumnLayout(kNoticesLayoutName);
   for (int key = 0; key < 3; ++key) {
     m_pColumnLayout->m_nSortColumn[key] = -1;

@@ -294,6 +294,26 @@ TEST_F(NoticesPaneTest, StationLinesAreSystemNoticesThePaneKeeps) {
 
 // A station line shows the time it was filed; a router notice keeps the time
 // its message gave it.
+// The pane draws grid lines as "ShowGridlines" of "OrderListView" says when
+// it is first shown (above 0, or missing: on), and as the Display page sets
+// them later.
+TEST_F(NoticesPaneTest, GridLinesFollowTheSettingAtFirstShowAndTheDisplayPageAfter) {
+  struct Case {
+    const char *stored; // nullptr: the key is missing
+    bool grid;
+  } cases[] = {{nullptr, true}, {"1", true}, {"2", true}, {"0", false}, {"-1", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "missing");
+    if (c.stored)
+      dov::WriteIniString("OrderListView", "ShowGridlines", c.stored);
+    CNoticesListView pane(fakes.services, &host);
+    pane.OnInitialUpdate();
+    EXPECT_EQ(pane.HeaderLook().hide_grid, !c.grid);
+    pane.SetGridlines(!c.grid);
+    EXPECT_EQ(pane.HeaderLook().hide_grid, c.grid);
+  }
+}
+
 TEST_F(NoticesPaneTest, EachNoticeShowsItsOwnTime) {
   plat::FakeClock clock;
   plat::ScopedClock scoped(clock);

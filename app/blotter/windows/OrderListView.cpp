@@ -465,6 +465,7 @@ plat::ListHeaderLook COrderListView::HeaderLook() const {
   look.movable = true;
   look.filter_bar = true;
   look.filter_timeout_ms = 1000;
+  look.hide_grid = !m_list.m_bGridlines;
   if (m_parts.m_pItemManager && m_list.m_bHeaderButtons) {
     look.sort_column = m_parts.m_pItemManager->GetSortColumns()[0];
     look.sort_ascending = m_parts.m_pItemManager->GetSortAscending()[0];

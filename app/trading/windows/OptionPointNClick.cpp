@@ -719,6 +719,21 @@ void COptionPointNClick::ReloadRowColours() {
     m_chainSource->Changed();
 }
 
+void COptionPointNClick::LoadSettings() {
+  ReloadRowColours();
+  if (!HasSurface())
+    return;
+  // A ticket or a sweep the trader has started keeps what it has; an idle
+  // window is cleared as its Clear button does, over the new settings.
+  const bool idle = m_optionSymbol.empty() && m_side.empty() && m_masterKey.empty() &&
+                    Surface().GetText(kPrice).empty() && !m_sweepActive && m_sweepId.empty() && m_sweepTarget == 0;
+  if (idle) {
+    OnClear();
+    ResetHitBidTakeOffer();
+  }
+  RebuildOptionList(false);
+}
+
 void COptionPointNClick::SelectAccount(const std::string &account) {
   if (account.empty())
     return;

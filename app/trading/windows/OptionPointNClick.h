@@ -378,6 +378,9 @@ public:
   void SetLinkedId(const std::string &linkedId);
   // The colour scheme changed: the rows take their colours again.
   void ReloadRowColours();
+  // The settings pages changed the window's settings: the colours, an idle
+  // ticket's defaults and sweep maximum, the chain.
+  void LoadSettings();
   void SelectAccount(const std::string &account);
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);

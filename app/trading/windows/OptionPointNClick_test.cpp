@@ -1100,6 +1100,34 @@ TEST_F(OptionPointNClickTest, TheColumnGroupsSwitchAndAreSaved) {
 // A P/L window's close-out of 7 IBM March 100 puts: bought at the ask, to
 // close, in the position's account; with every slot taken nothing opens and
 // the P/L window says so itself.
+// The settings pages' reload: every window takes the new colours; an idle
+// one also starts its ticket and its sweep panel over the new settings,
+// while a ticket the trader has started keeps what is in it.
+TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnderWay) {
+  COptionPointNClick *idle = Open("IBM");
+  COptionPointNClick *busy = Open("IBM");
+  ASSERT_TRUE(idle && busy);
+  const_cast<OptionChainListSource &>(busy->ChainList()).OnRowDoubleClick(1, 3, false);
+  plat::FakeSurface &started = SurfaceOf(*busy);
+  started.Type(COptionPointNClick::kQuantity, "7");
+  const std::string startedMaximum = started.GetText(COptionPointNClick::kMaxContracts);
+  dov::WriteIniString("OptionPointNClick", "InitialQuantity", "25");
+  dov::WriteIniString("OptionPointNClick", "HidBidTakeOfferMaxQty", "40");
+  view.colours.fill(0x123456);
+  for (COptionPointNClick *w : set.Windows())
+    w->LoadSettings();
+
+  plat::FakeSurface &s = SurfaceOf(*idle);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "25");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "40");
+  EXPECT_EQ(busy->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(started.GetText(COptionPointNClick::kPrice), "2.50");
+  EXPECT_EQ(started.GetText(COptionPointNClick::kQuantity), "7");
+  EXPECT_EQ(started.GetText(COptionPointNClick::kMaxContracts), startedMaximum);
+  for (COptionPointNClick *w : set.Windows())
+    EXPECT_EQ(w->ChainList().CellLookOf(0, 3).back, 0x123456u) << w->Key();
+}
+
 TEST_F(OptionPointNClickTest, AClosingOrderIsPrefilledFromAPosition) {
   const OptionPointNClickPrefill prefill{
       .underlying = "IBM", .optionSymbol = "IBM_PUT_20MAR26_100", .side = "Buy", .quantity = 7, .account = "ACC9"};

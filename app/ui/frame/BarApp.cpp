@@ -1547,20 +1547,21 @@ bool CBarApp::CreateFrame() {
   // The Input page hands the document, the send path and the account checks
   // their copies, and changes the order bar and the point-and-click windows.
   m_inputPage = std::make_unique<FrameInputPage>(
-      roles, FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
-                                 .orderEntryChanged =
-                                     [this] {
-                                       if (m_orderEntry)
-                                         m_orderEntry->SettingsChanged();
-                                     },
-                                 .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                                   return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
-                                 },
-                                 .optionPointNClicks = [this]() -> COptionPointNClickVector * {
-                                   return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
-                                 },
-                                 .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
-                                 .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
+      services, roles,
+      FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
+                          .orderEntryChanged =
+                              [this] {
+                                if (m_orderEntry)
+                                  m_orderEntry->SettingsChanged();
+                              },
+                          .stockPointNClicks = [this]() -> CStockPointNClickVector * {
+                            return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                          },
+                          .optionPointNClicks = [this]() -> COptionPointNClickVector * {
+                            return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+                          },
+                          .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
+                          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
   m_ports->Offer<InputPageView>(m_inputPage.get());
   m_frame->SetCommandHandler(
       kCmdInputSettings, [this] { m_ports->OpenByKind("CPageInput", ""); },

@@ -22,6 +22,7 @@
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/MiscPage.h"
 #include "app/ui/windows/NotificationsPage.h"
+#include "app/ui/windows/OptionPncPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
 #include "app/ui/windows/SettingsSheet.h"
@@ -345,6 +346,40 @@ TEST_F(BarAppTest, TheInputPageReachesTheAccountChecksTheSendPathAndTheOrderBar)
   EXPECT_EQ(dov::GetIniString("Input", "SingleOrderLimit", ""), "2500");
 }
 
+// "Change Exchange" on the Input page lists a stock on the exchange chosen,
+// found or added as the trimmed symbol typed; without a symbol it says so.
+TEST_F(BarAppTest, TheInputPagesChangeExchangeListsTheTypedStockOnTheChosenExchange) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
+  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  ASSERT_NE(input, nullptr);
+  const auto change = [&](const std::string &typed, int exchange, int button) {
+    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      s.Type(CPrimaryExchangeDlg::kSymbol, typed);
+      s.Click(exchange);
+      s.Click(button);
+    });
+    input->Click(CPageInput::kChangeExchange);
+  };
+  change("  msft ", CPrimaryExchangeDlg::kArca, plat::kIdOk);
+  Securities *securities = app->Document()->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  const Security *msft = securities->Find("MSFT", 0);
+  ASSERT_NE(msft, nullptr);
+  EXPECT_EQ(msft->GetListingMarketCode(), 'R');
+  change("MSFT", CPrimaryExchangeDlg::kAmex, plat::kIdCancel);
+  EXPECT_EQ(msft->GetListingMarketCode(), 'R');
+
+  const size_t boxes = fakes.prompt.shown().size();
+  change(" ", CPrimaryExchangeDlg::kNasdaq, plat::kIdOk);
+  ASSERT_EQ(fakes.prompt.shown().size(), boxes + 1);
+  EXPECT_EQ(fakes.prompt.last().text, "No Symbol was Entered. Try again!");
+  EXPECT_EQ(msft->GetListingMarketCode(), 'R');
+  EXPECT_FALSE(input->destroyed());
+}
+
 TEST_F(BarAppTest, TheStockPncPageHandsTheDocumentItsOverridesAndRoutes) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
@@ -385,6 +420,9 @@ TEST_F(BarAppTest, TheDisplayPageReachesTheDocumentTheBlotterAndTheBars) {
   EXPECT_TRUE(app->Document()->Settings().disableViewHeaderLClick);
   EXPECT_EQ(app->Document()->Settings().showOpenShares, 1);
   EXPECT_FALSE(app->Frame()->Blotter().ShowsGridlines());
+  // Both lists the host draws lose their grid lines.
+  EXPECT_TRUE(app->Frame()->Blotter().HeaderLook().hide_grid);
+  EXPECT_TRUE(app->Frame()->NoticesView().HeaderLook().hide_grid);
   EXPECT_EQ(dov::GetIniString("Toolbar", "SaveSelectedToolbars", ""), DisplayPageModel::kDefaultToolBars);
   EXPECT_EQ(dov::GetIniString("ToolBarQuoteWatch", "Show", ""), "1");
 }
@@ -538,6 +576,35 @@ TEST_F(BarAppTest, TheStockPointAndClickWindowsPanelsAreWired) {
   dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
   open->ReloadHotKeyButtonDialogs();
   EXPECT_TRUE(window.HotKeyDockShown());
+}
+
+// The Option PNC and Input pages have the open option chain windows read
+// their settings again: an idle ticket starts from the new initial quantity.
+TEST_F(BarAppTest, TheOptionSettingsPagesReloadTheOpenOptionChainWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  plat::ControlSurface &ticket = open->Windows()[0]->Surface();
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdOptionPncSettings, 0), 0);
+  plat::FakeSurface *pnc = fakes.dialogs.OpenSurface(CPageOptionPointNClick::kIdd);
+  ASSERT_NE(pnc, nullptr);
+  pnc->Type(CPageOptionPointNClick::kInitialQuantity, "30");
+  pnc->Click(plat::kIdOk);
+  ASSERT_TRUE(pnc->destroyed());
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "30");
+
+  dov::WriteIniString("OptionPointNClick", "InitialQuantity", "45");
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
+  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  ASSERT_NE(input, nullptr);
+  input->Click(plat::kIdOk);
+  ASSERT_TRUE(input->destroyed());
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "45");
 }
 
 // The option chain window opens by kind through the document's window port:

@@ -208,7 +208,8 @@ bool FramePorts::PutClipboardText(const std::string &text) { return m_services.c
 void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
   if (m_frame.HasSurface())
     m_frame.Surface().SetTopMost(alwaysOnTop);
-  // The Qt host's lists draw no grid lines yet: the setting is only traced.
+  m_frame.Blotter().SetGridlines(showGridlines);
+  m_frame.NoticesView().SetGridlines(showGridlines);
   BugOutLog(3, "QEL", __LINE__, "ApplyRestoredDisplaySettings() AlwaysOnTop %d ShowGridlines %d", alwaysOnTop ? 1 : 0,
             showGridlines ? 1 : 0);
 }

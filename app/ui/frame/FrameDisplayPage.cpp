@@ -65,9 +65,10 @@ void FrameDisplayPage::SetAlwaysOnTop(bool on) {
 }
 
 void FrameDisplayPage::SetGridlines(bool on) {
-  // The notices pane draws no grid lines.
-  if (CMainFrame *frame = Frame())
+  if (CMainFrame *frame = Frame()) {
     frame->Blotter().SetGridlines(on);
+    frame->NoticesView().SetGridlines(on);
+  }
 }
 
 void FrameDisplayPage::ShowToolBars(bool tabsOnTop) {

@@ -1,15 +1,27 @@
 #include "app/ui/frame/FrameInputPage.h"
 
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/TextUtil.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
+
+namespace {
+constexpr const char *kFrameInputPageSource = "FrameInputPage";
+constexpr size_t kPrimaryExchangeSymbolMax = 64;
+} // namespace
 
 bool FrameInputPage::FxTradingEnabled() { return m_roles.appliers.Destinations().IsFxTradingAllowed(); }
 
@@ -26,8 +38,29 @@ InputLocateCustomers FrameInputPage::LocateCustomers() {
   return found;
 }
 
-void FrameInputPage::EditPrimaryExchange(plat::WindowId) {
-  BugOutLog(2, "FrameInputPage", __LINE__, "CPageInput: the station offers no primary-exchange editor yet");
+void FrameInputPage::EditPrimaryExchange(plat::WindowId owner) {
+  CPrimaryExchangeDlg dialog(m_services);
+  if (dialog.DoModal(owner) != plat::kIdOk)
+    return;
+  std::string symbol = dialog.m_symbol;
+  TrimText(symbol);
+  symbol = symbol.substr(0, kPrimaryExchangeSymbolMax);
+  if (symbol.empty()) {
+    m_services.prompt().MessageBox(owner, "No Symbol was Entered. Try again!", "QEL",
+                                   plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return;
+  }
+  Securities *securities = m_roles.quotes.GetSecurities();
+  Security *security = securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+  if (!security) {
+    BugOutLog(1, kFrameInputPageSource, __LINE__, "CBarDoc::EditPrimaryExchange() no security for %s", symbol.c_str());
+    return;
+  }
+  // The security keeps one listing letter; the order senders read it as the
+  // stock's primary exchange from now on.
+  security->SetListingMarketOverride(dialog.m_letter);
+  BugOutLog(2, kFrameInputPageSource, __LINE__, "CBarDoc::EditPrimaryExchange() %s listed on %c", symbol.c_str(),
+            dialog.m_letter);
 }
 
 InputDocumentValues FrameInputPage::DocumentValues() {
@@ -115,10 +148,9 @@ void FrameInputPage::SetCompetingMarketMaker(bool on) {
 }
 
 void FrameInputPage::ReloadOptionPointNClicks() {
-  // The option windows read the option defaults when they make a ticket;
-  // what they show is built again.
   if (COptionPointNClickVector *windows = m_parts.optionPointNClicks ? m_parts.optionPointNClicks() : nullptr)
-    windows->RefreshAll();
+    for (COptionPointNClick *window : windows->Windows())
+      window->LoadSettings();
 }
 
 } // namespace qel

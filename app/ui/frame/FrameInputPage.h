@@ -3,12 +3,14 @@
 // the page's settings (its settings value, the send path's price filter, the
 // account checks' limits), the trader's customers' locate flags, the FX
 // switch of the destinations, the main order bar and the open
-// point-and-click windows.
+// point-and-click windows; the primary-exchange editor of its "Change
+// Exchange" button.
 #include <functional>
 #include <string>
 
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/windows/InputPage.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -31,8 +33,8 @@ struct FrameInputPageParts {
 
 class FrameInputPage final : public InputPageView {
 public:
-  FrameInputPage(const FrameDocumentRoles &roles, FrameInputPageParts parts)
-      : m_roles(roles), m_parts(std::move(parts)) {}
+  FrameInputPage(plat::WindowServices &services, const FrameDocumentRoles &roles, FrameInputPageParts parts)
+      : m_services(services), m_roles(roles), m_parts(std::move(parts)) {}
 
   bool FxTradingEnabled() override;
   std::string BaseCurrency() override;
@@ -48,6 +50,7 @@ public:
 private:
   COrderBar *Bar() const { return m_parts.orderBar ? m_parts.orderBar() : nullptr; }
 
+  plat::WindowServices &m_services;
   const FrameDocumentRoles m_roles;
   FrameInputPageParts m_parts;
 };

@@ -36,12 +36,11 @@ void FrameOptionPncPage::ReloadOptionPointNClicks(bool alwaysOnTop) {
   COptionPointNClickVector *windows = m_parts.windows ? m_parts.windows() : nullptr;
   if (!windows)
     return;
-  for (COptionPointNClick *window : windows->Windows())
+  for (COptionPointNClick *window : windows->Windows()) {
     if (window->HasSurface())
       window->Surface().SetTopMost(alwaysOnTop);
-  // The windows take the colour scheme again and rebuild over the settings.
-  windows->LoadColorSchemes();
-  windows->RefreshAll();
+    window->LoadSettings();
+  }
 }
 
 std::string FrameOptionPncPage::AskInitials(const std::string &title, plat::WindowId owner) {

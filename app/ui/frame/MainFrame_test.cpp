@@ -433,6 +433,18 @@ TEST_F(MainFrameTest, TheDocumentLoadsAnOrderIntoTheMainBar) {
   EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
 }
 
+// A restored settings file's grid-lines switch reaches both order lists.
+TEST_F(MainFrameTest, RestoredDisplaySettingsReachBothOrderLists) {
+  Make();
+  FramePorts ports(fakes.services, *frame);
+  SupportDesktop &desktop = ports;
+  for (const bool grid : {false, true}) {
+    desktop.ApplyDisplaySettings(false, grid);
+    EXPECT_EQ(frame->Blotter().HeaderLook().hide_grid, !grid) << grid;
+    EXPECT_EQ(frame->NoticesView().HeaderLook().hide_grid, !grid) << grid;
+  }
+}
+
 TEST_F(MainFrameTest, AnotherProgramTypesAnEntry) {
   Make();
   bar.FocusField(COrderBar::kSideWord);
