@@ -70,6 +70,7 @@
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/OptionQuoteWatch.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -596,6 +597,43 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
     EXPECT_EQ(listed(c.route), c.listed) << c.line;
   }
   EXPECT_EQ(s.GetText(COptionPointNClickLite::kDestination), "DEFAULT");
+}
+
+// The ladders' tickets link to the program's master orders, and a fill in
+// an account builds that account's ladders again.
+TEST_F(BarAppTest, TheLaddersLinkToMastersAndAFillRebuildsTheAccountsLadders) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *app->Document();
+  DocumentWindows *windows = doc.Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
+  ASSERT_NE(ladders, nullptr);
+  EXPECT_NE(ladders->Masters(), nullptr);
+  ASSERT_EQ(ladders->size(), 1u);
+  COptionPointNClickLite &ladder = *ladders->Windows()[0];
+  ladder.SetAccount("ACC9");
+  plat::ControlSurface &s = ladder.Surface();
+  // With no quotes of a series a build empties the status line, so a line
+  // left there tells whether the ladder was built again.
+  const struct {
+    const char *account;
+    bool rebuilt;
+  } fills[] = {{"ACC8", false}, {"ACC9", true}};
+  int32_t sequence = 70;
+  for (const auto &fill : fills) {
+    SCOPED_TRACE(fill.account);
+    s.SetText(COptionPointNClickLite::kStatus, "before the fill");
+    DotOrder *order = doc.Desk().MainOrders().AddNewOrder("ABC", sequence++, 260313, "DAY", nullptr);
+    ASSERT_NE(order, nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(5);
+    order->SetSymbol("IBM");
+    order->SetAccount(fill.account);
+    doc.UpdatePositionWindows(order);
+    EXPECT_EQ(s.GetText(COptionPointNClickLite::kStatus), fill.rebuilt ? "" : "before the fill");
+  }
 }
 
 // The program fills every port of the option chain windows: the send path,
