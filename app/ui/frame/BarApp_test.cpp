@@ -127,6 +127,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeListPointer.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/ScopedRuntimeFolder.h"
@@ -634,6 +635,30 @@ TEST_F(BarAppTest, TheLaddersLinkToMastersAndAFillRebuildsTheAccountsLadders) {
     doc.UpdatePositionWindows(order);
     EXPECT_EQ(s.GetText(COptionPointNClickLite::kStatus), fill.rebuilt ? "" : "before the fill");
   }
+}
+
+// A ladder's T&S button opens a time-and-sales window linked to it, which
+// follows the ladder's series.
+TEST_F(BarAppTest, TheLaddersTimeAndSalesWindowIsLinkedToItAndFollowsTheSeries) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
+  auto *timeAndSales = FindWindowView<CTimeAndSalesDlgVector>(windows);
+  ASSERT_NE(ladders, nullptr);
+  ASSERT_NE(timeAndSales, nullptr);
+  COptionPointNClickLite &ladder = *ladders->Windows()[0];
+  ladder.SetSeries("IBM", "IBM", "IBM_CALL_20MAR26_150");
+  auto &s = dynamic_cast<plat::FakeSurface &>(ladder.Surface());
+  s.Click(COptionPointNClickLite::kTimeAndSales);
+  const CTimeAndSalesDlg *linked = timeAndSales->FindByLinkId("Window0 OPNCLite");
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->Symbol(), "IBM_CALL_20MAR26_150");
+  EXPECT_EQ(s.GetTitle(), "IBM - IBM CALL 20MAR26 150 - Linked ID 0");
+  s.Choose(COptionPointNClickLite::kPutCall, s.SelectString(COptionPointNClickLite::kPutCall, "PUT"));
+  EXPECT_EQ(linked->Symbol(), "IBM_PUT_20MAR26_150");
 }
 
 // The program fills every port of the option chain windows: the send path,
