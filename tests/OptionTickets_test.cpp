@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/foundation/OptionUtil.h"
@@ -33,8 +34,11 @@
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/ui/context/OptionLadderRequest.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameOptionLadder.h"
+#include "app/ui/frame/FrameStockPncMaster.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -231,6 +235,75 @@ TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {
 
   // Sent without a confirmation: the ladder stays open for the next one.
   EXPECT_EQ(set.size(), 1u);
+}
+
+// A parent buying 20 IBM March 150 calls, worked by hand: the blotter's
+// ladder of the parent's row is linked to it, and its Buy makes a child of
+// the parent that reaches the router.
+TEST_F(OptionTicketsLadder, TheLadderOfAParentsRowSendsItsChildThroughTheParent) {
+  MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+  ASSERT_NE(manager, nullptr);
+  FrameStockPncMaster masters(*m_doc, FindFrameDocumentRoles(*m_doc),
+                              m_doc->Modules().Find<ParentOrderManagerSource>());
+  COptionPointNClickLiteSet &set = m_ladderView->OpenWindows();
+  set.SetMasters(&masters);
+  // The document's window port opens the ladder's kind as the frame does.
+  m_doc->Side().SetPorts(m_ports.Ports());
+  WindowKinds kinds;
+  RegisterOptionPointNClickLiteWindow(kinds);
+  WindowContext context{m_fakes.services};
+  context.Offer<OptionLadderView>(m_ladderView.get())
+      .Offer<OptionOrderTicketView>(m_view.get())
+      .Offer<COptionPointNClickLiteSet>(&set);
+  m_ports.windows.answers[kOptionPointNClickLiteKind] = [&](const WindowRequest &request) {
+    return kinds.Open(kOptionPointNClickLiteKind, context, request);
+  };
+  // The document saves its windows as it goes, after this test's kinds.
+  const struct Unanswered {
+    FakeDocumentWindows &windows;
+    ~Unanswered() { windows.answers.erase(kOptionPointNClickLiteKind); }
+  } unanswered{m_ports.windows};
+  DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 30, 260313, "DAY", nullptr);
+  order->SetSide("BUY");
+  order->SetQuantity(20);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(150);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetPriceText("2.50");
+  order->SetRoute("DESKMASTER");
+  order->SetAccount("ACC1");
+  order->SetOpenClose('O');
+  MasterOrder *parent = manager->GetMasterOrder(*order);
+  ASSERT_NE(parent, nullptr);
+  order->SetMasterOrder(parent);
+
+  auto *blotter = m_doc->Modules().Find<DocumentBlotterLogic>();
+  ASSERT_NE(blotter, nullptr);
+  blotter->ShowInOptionPointNClickLite(kSeries, "ACC1", order);
+  ASSERT_EQ(set.size(), 1u);
+  COptionPointNClickLite &ladder = *set.Windows()[0];
+  EXPECT_EQ(ladder.LinkedMaster(), parent->GetKey());
+  auto &s = dynamic_cast<plat::FakeSurface &>(ladder.Surface());
+  EXPECT_FALSE(s.IsEnabled(COptionPointNClickLite::kSell));
+  EXPECT_EQ(s.GetText(COptionPointNClickLite::kQuantity), "10");
+  s.SetText(COptionPointNClickLite::kQuantity, "6");
+  s.SetText(COptionPointNClickLite::kPrice, "2.45");
+  s.Click(COptionPointNClickLite::kBuy);
+  const auto sent = SentOrders(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Orders()[0].destination, "XCBO");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kSide), "1");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kOrderQty), "6");
+  EXPECT_EQ(Tag(*sent[0], dov::tag::kOpenClose), "O");
+  const std::string extra = " " + Tag(*sent[0], dov::tag::kCustomerExtra) + " ";
+  ASSERT_EQ(parent->GetSlaves().size(), 1u);
+  EXPECT_NE(extra.find(" Y-" + parent->GetSlaves().front()->GetName() + " "), std::string::npos) << extra;
+  EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
+  set.CloseAll();
+  set.SetMasters(nullptr);
 }
 
 } // namespace

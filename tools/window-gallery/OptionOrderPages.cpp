@@ -1,5 +1,7 @@
 #include "tools/window-gallery/OptionOrderPages.h"
 
+#include <optional>
+
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
@@ -99,6 +101,11 @@ public:
   std::string OrderRouteName(const std::string &) override { return "CBOE"; }
   bool CancelOrderByName(const std::string &, bool, plat::WindowId) override { return false; }
   LadderLevelColours LevelColours() override { return {0xC0FFC0, 0xC0FFFF, 0xFFE0C0, 0xE0C0FF, 0xC0E0FF, 0xFFC0C0}; }
+  std::optional<LadderGreeks> SeriesGreeks(const std::string &, double) override {
+    return LadderGreeks{.delta = 0.52, .gamma = 0.04, .impliedVolatility = 23.8};
+  }
+  bool OpenTimeAndSales(const std::string &, const std::string &) override { return false; }
+  bool SwitchTimeAndSales(const std::string &, const std::string &) override { return false; }
 
 private:
   OptionChainTopic m_topic;

@@ -954,11 +954,13 @@ void DocumentBlotterLogic::OpenSingleChildOrder(DotOrder &parent, bool street) {
 void DocumentBlotterLogic::ShowInOptionPointNClickLite(const std::string &symbol, const std::string &account,
                                                        DotOrder *order) {
   const LadderWindowSeries series = LadderSeriesOfSymbol(symbol);
-  OptionLadderOpen show{
-      .underlying = series.underlying, .optionBase = series.optionBase, .series = series.series, .account = account};
-  if (order && order->GetMasterOrder())
-    BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: the ladder of %s is not linked to its parent",
-              symbol.c_str());
+  // A parent order's ladder works it: its ticket sends the parent's children.
+  MasterOrder *master = order ? order->GetMasterOrder() : nullptr;
+  OptionLadderOpen show{.underlying = series.underlying,
+                        .optionBase = series.optionBase,
+                        .series = series.series,
+                        .account = account,
+                        .masterKey = master ? master->GetKey() : std::string()};
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!windows || !windows->Open(kOptionPointNClickLiteKind, {.input = std::move(show)}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option ladder for %s", symbol.c_str());

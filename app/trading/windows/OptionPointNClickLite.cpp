@@ -1,21 +1,27 @@
 #include "app/trading/windows/OptionPointNClickLite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
+#include "app/orders/SlaveOrderParams.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/options/OptionChainModel.h"
+#include "app/trading/windows/MasterLinkBoxes.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/controls/QuoteInfo.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberText.h"
@@ -67,6 +73,24 @@ int OptionPointNClickLiteFind(const plat::ControlSurface &s, int id, const std::
 std::string OptionPointNClickLiteSelected(const plat::ControlSurface &s, int id) {
   const int index = s.GetCurSel(id);
   return index < 0 ? std::string() : s.GetItemText(id, index);
+}
+
+// A quantity as the edit shows it, grouped by thousands, read as typed.
+std::string WithoutSeparators(std::string text) {
+  std::erase(text, ',');
+  return text;
+}
+
+// The panel's greek fields, in its own number form.
+std::string FormatLadderGreeks(const LadderGreeks &greeks, double underlyingBid, double underlyingAsk) {
+  return fmt::format("Delta {}  Gamma {}  Implied Volatility {}  UndBid {}  UndAsk {}",
+                     CQuoteInfoOPNCL::GreekText(greeks.delta), CQuoteInfoOPNCL::GreekText(greeks.gamma),
+                     CQuoteInfoOPNCL::GreekText(greeks.impliedVolatility), CQuoteInfoOPNCL::GreekText(underlyingBid),
+                     CQuoteInfoOPNCL::GreekText(underlyingAsk));
+}
+
+template <size_t N> std::string OptionPointNClickLiteField(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
 }
 
 } // namespace
@@ -128,7 +152,8 @@ COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, O
     : CSizingDialog(services, Template()), HotKeyMixin(false), m_view(view), m_ticket(ticket), m_set(set),
       m_strWindowKey(std::move(key)),
       m_bidSource(m_vecBidRows, view, [this](int row, int column) { OnLadderClick(true, row, column); }),
-      m_offerSource(m_vecOfferRows, view, [this](int row, int column) { OnLadderClick(false, row, column); }) {
+      m_offerSource(m_vecOfferRows, view, [this](int row, int column) { OnLadderClick(false, row, column); }),
+      m_quantityEdit(services), m_quantitySpin(services) {
   OnCommand(
       kUnderlying, [this] { OnUnderlyingChanged(Surface().GetText(kUnderlying)); }, plat::kCbnKillFocus);
   OnCommand(
@@ -153,6 +178,7 @@ COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, O
   OnCommand(kCancelBestBid, [this] { CancelBestBid(); });
   OnCommand(kCancelBestAsk, [this] { CancelBestAsk(); });
   OnCommand(kAlwaysOnTop, [this] { OnAlwaysOnTop(); });
+  OnCommand(kTimeAndSales, [this] { OnTimeAndSales(); });
   for (const int button : HotKeyButtonSet::kButtonIds)
     OnCommand(button, [this, button] { OnHotKeyButtonPress(button); });
   for (const HotKeyCommand &command : HotKeyAccelerators())
@@ -168,9 +194,13 @@ COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, O
               AddSeriesToIndex(rootTopic->options);
     if (!m_strSeries.empty())
       BuildLadder();
+    UpdateQuoteInfo();
     return 0;
   });
-  OnMessage(kMsgSecurityChange, [](plat::WParam, plat::LParam) -> plat::LResult { return 0; });
+  OnMessage(kMsgSecurityChange, [this](plat::WParam, plat::LParam) -> plat::LResult {
+    UpdateQuoteInfo();
+    return 0;
+  });
 }
 
 COptionPointNClickLite::~COptionPointNClickLite() = default;
@@ -192,6 +222,9 @@ bool COptionPointNClickLite::OnInitDialog() {
   SizingHeader().AddControl(kStatus, 0, 100, 100, 100);
   s.AttachList(kBidList, &m_bidSource);
   s.AttachList(kOfferList, &m_offerSource);
+  m_quantityEdit.Attach(*this, kQuantity);
+  m_quantityEdit.SetMode(2);
+  m_quantitySpin.Attach(*this, kQuantitySpin);
 
   const bool onTop = dov::GetIniInt(kSection, "AlwaysOnTop", 0) > 0;
   s.SetCheck(kAlwaysOnTop, onTop ? plat::kBstChecked : plat::kBstUnchecked);
@@ -403,13 +436,21 @@ void COptionPointNClickLite::UpdateTitle() {
     std::replace(shown.begin(), shown.end(), '_', ' ');
     title += " - " + shown;
   }
+  // The window its time-and-sales window follows is told by its key's
+  // number.
+  if (m_bTimeAndSalesLinked && m_strWindowKey.size() >= 7)
+    title += " - Linked ID " + m_strWindowKey.substr(6);
   Surface().SetTitle(title);
 }
 
 void COptionPointNClickLite::ShowStatus(const LadderStatus &status) {
   m_status = status;
   plat::ControlSurface &s = Surface();
-  s.SetText(kStatus, status.text);
+  // A linked ticket says so beside the position, which every build redraws.
+  std::string text = status.text;
+  if (!m_linkText.empty())
+    text = text.empty() ? m_linkText : text + "  " + m_linkText;
+  s.SetText(kStatus, text);
   // Colours are kept as BGR, as the settings file has them.
   s.SetTextColor(kStatus, status.textColour);
   s.SetControlBackColor(kStatus, status.buttonFace ? plat::kDefaultColor : status.backColour);
@@ -535,7 +576,11 @@ void COptionPointNClickLite::SelectSeries(bool force) {
       m_view.SubscribeSeries(m_strSeries, m_strWindowKey, GetSafeHwnd(), true);
       m_strSubscribedSeries = m_strSeries;
       BuildLadder();
+      // Asked again only for a new series: each switch queries its trades.
+      if (m_bTimeAndSalesLinked)
+        m_view.SwitchTimeAndSales(m_strSeries, TimeAndSalesLinkId());
     }
+    UpdateQuoteInfo();
   }
   UpdateTitle();
 }
@@ -623,8 +668,6 @@ void COptionPointNClickLite::BuildLadder() {
     position = m_view.Position(account, m_strSeries);
   }
   ShowStatus(LadderPositionStatus(position));
-  if (const std::optional<std::string> line = m_ticket.FindOrAddOption(m_strSeries, m_strWindowKey))
-    Surface().SetText(kQuotePanel, *line);
   BuildLadderRows(m_vecBidRows, m_vecOfferRows, centres, orders, m_view.LevelColours());
   m_bidSource.Changed();
   m_offerSource.Changed();
@@ -633,6 +676,36 @@ void COptionPointNClickLite::BuildLadder() {
 void COptionPointNClickLite::OnAccountChange() {
   m_bAccountChosen = true;
   BuildLadder();
+}
+
+void COptionPointNClickLite::UpdateQuoteInfo() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  if (m_strSeries.empty()) {
+    s.SetText(kQuotePanel, "");
+    return;
+  }
+  const std::optional<std::string> line = m_ticket.FindOrAddOption(m_strSeries, m_strWindowKey);
+  if (!line) {
+    ShowStatus({.text = "", .textColour = 0, .backColour = 0, .buttonFace = true});
+    return;
+  }
+  const OptionChainFeedView *feed = m_view.LadderFeed();
+  const OptionChainUnderlyingQuote underlying =
+      feed && !m_strUnderlying.empty() ? feed->ReadUnderlyingQuote(m_strUnderlying) : OptionChainUnderlyingQuote{};
+  // Nothing priced shows as zeros.
+  const LadderGreeks greeks =
+      m_view.SeriesGreeks(m_strSeries, (underlying.bid + underlying.ask) / 2).value_or(LadderGreeks{});
+  s.SetText(kQuotePanel, *line + "\n" + FormatLadderGreeks(greeks, underlying.bid, underlying.ask));
+}
+
+void COptionPointNClickLite::OnTimeAndSales() {
+  if (m_strSeries.empty())
+    return;
+  m_view.OpenTimeAndSales(m_strSeries, TimeAndSalesLinkId());
+  m_bTimeAndSalesLinked = true;
+  UpdateTitle();
 }
 
 void COptionPointNClickLite::OnAlwaysOnTop() {
@@ -645,16 +718,19 @@ void COptionPointNClickLite::OnAlwaysOnTop() {
 
 void COptionPointNClickLite::OnClear() {
   plat::ControlSurface &s = Surface();
+  s.SetText(kPrice, "");
+  s.SetText(kQuantity, "0");
+  s.SelectString(kTif, "DAY");
+  s.SelectString(kDestination, "DEFAULT");
+  // The boxes a master link holds keep the master's terms.
+  if (!m_masterKey.empty())
+    return;
   const OptionOrderTicketSettings settings = m_ticket.TicketSettings();
   s.SetText(kAccount, settings.defaultOptionCustomer);
   m_bAccountChosen = false;
   s.SetText(kBranch, m_ticket.Branch());
-  s.SetText(kPrice, "");
-  s.SetText(kQuantity, "0");
-  s.SelectString(kTif, "DAY");
   const std::string openClose = OpenCloseSetting();
   s.SetCurSel(kOpenClose, openClose.empty() ? -1 : OptionPointNClickLiteFind(s, kOpenClose, openClose));
-  s.SelectString(kDestination, "DEFAULT");
 }
 
 void COptionPointNClickLite::OnLadderClick(bool bid, int row, int column) {
@@ -705,6 +781,13 @@ void COptionPointNClickLite::SendOrder(char side) {
     MessageBox(ladder_order_text::kNoSeries, "QEL", plat::kMbOk);
     return;
   }
+  // A child never goes against its master's side, whatever key sent it.
+  if ((side == '1' && m_masterSide.starts_with('S')) || (side == '2' && m_masterSide.starts_with('B'))) {
+    BugOutLog(2, kOptionPointNClickLiteSource, __LINE__,
+              "COptionPointNClickLite::SendOrder() side %c against master order '%s': not sent", side,
+              m_masterKey.c_str());
+    return;
+  }
   LadderOrderInput input{.optionsForbidden = m_ticket.OptionTradingBlocked(),
                          .side = side == '1'   ? "BUY"
                                  : side == '2' ? "SL"
@@ -712,7 +795,7 @@ void COptionPointNClickLite::SendOrder(char side) {
                          .accountChosen = m_bAccountChosen,
                          .account = s.GetText(kAccount),
                          .branch = s.GetText(kBranch),
-                         .quantity = s.GetText(kQuantity),
+                         .quantity = WithoutSeparators(s.GetText(kQuantity)),
                          .price = s.GetText(kPrice),
                          .tif = OptionPointNClickLiteSelected(s, kTif),
                          .openClose = OptionPointNClickLiteSelected(s, kOpenClose),
@@ -721,7 +804,7 @@ void COptionPointNClickLite::SendOrder(char side) {
                          .destination = s.GetText(kDestination),
                          .expirationDay = 0,
                          .trader = m_ticket.Sender().traderId,
-                         .masterAvailable = std::nullopt};
+                         .masterAvailable = MasterFree()};
   OptionChainQuote quote;
   if (const OptionChainFeedView *feed = m_view.LadderFeed(); feed && feed->ReadChainQuote(m_strSeries, quote))
     input.expirationDay = quote.day;
@@ -756,18 +839,116 @@ void COptionPointNClickLite::SendOrder(char side) {
     return;
   }
   const OptionLadderSettings settings = m_view.LadderSettings();
-  std::string items = request.GetOtherItems();
-  if (const std::string maxShow = LadderMaxShowText(settings.maxShowQuantity, request.GetQuantity()); !maxShow.empty())
-    items += " M-" + maxShow.substr(0, 7);
-  request.SetOtherItems(AppendLadderRouteItem(items, m_ticket.RouteValue(request.GetRoute())));
+  const std::string maxShow = LadderMaxShowText(settings.maxShowQuantity, request.GetQuantity()).substr(0, 7);
+  const std::string routeValue = m_ticket.RouteValue(request.GetRoute());
+  const std::string dayItem = request.GetOtherItems();
+  request.SetOtherItems(AppendLadderRouteItem(maxShow.empty() ? dayItem : dayItem + " M-" + maxShow, routeValue));
   if (m_ticket.TicketSettings().confirmTransmit && !m_ticket.ConfirmTransmit(request))
     return;
   if (OptionPointNClickLiteFind(s, kUnderlying, m_strUnderlying) < 0) {
     m_ticket.AddToSymbolHistory(m_strUnderlying);
     s.AddString(kUnderlying, m_strUnderlying);
   }
+  if (!m_masterKey.empty()) {
+    // The child carries its max show as an item of its own.
+    SendMasterChild(request, maxShow, AppendLadderRouteItem(dayItem, routeValue));
+    ApplyMasterQuantity();
+    return;
+  }
   if (m_ticket.SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1}))
     m_ticket.AddCustomerChoice(request.GetCustomer());
+}
+
+// ---- The master link.
+
+std::optional<int32_t> COptionPointNClickLite::MasterFree() const {
+  if (m_masterKey.empty())
+    return std::nullopt;
+  const std::optional<StockPncMasterFacts> master = m_masters ? m_masters->FindMaster(m_masterKey) : std::nullopt;
+  return master ? master->Unworked() : 0;
+}
+
+void COptionPointNClickLite::ApplyMasterQuantity() {
+  const std::optional<StockPncMasterFacts> master =
+      m_masters && !m_masterKey.empty() ? m_masters->FindMaster(m_masterKey) : std::nullopt;
+  if (!master || !HasSurface())
+    return;
+  const OptionLadderSettings settings = m_view.LadderSettings();
+  const LadderLinkQuantity link =
+      LadderLinkedQuantity(master->available, master->openOnClose, master->openOnOpen, settings.initialQuantity);
+  // The spin never offers more than the master has free.
+  m_quantitySpin.SetRange(0, link.available);
+  m_quantityEdit.m_dStep = settings.incrementQuantity;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kQuantity, std::to_string(link.quantity));
+  s.SetSel(kQuantity, 0, -1);
+  s.SetFocus(kQuantity);
+}
+
+bool COptionPointNClickLite::SendMasterChild(const NewOrderRequest &request, const std::string &maxShow,
+                                             const std::string &items) {
+  if (!m_masters || m_masterKey.empty())
+    return false;
+  NewOrderRequest priced = request;
+  const NewOrderRequestFields &fields = request.Fields();
+  SlaveOrderParams params;
+  params.quantity = request.GetQuantity();
+  params.priceText = priced.GetPriceText();
+  params.route = request.GetRoute();
+  params.primaryExchange = OptionPointNClickLiteField(fields.primaryExchange);
+  params.boothId = OptionPointNClickLiteField(fields.boothId);
+  params.routingCode = OptionPointNClickLiteField(fields.routingCode);
+  params.boothMessage = std::string();
+  params.deliverTo = OptionPointNClickLiteField(fields.deliverTo);
+  params.extraPrefix = std::string();
+  params.timeInForce = request.GetTimeInForce();
+  params.maxShow = maxShow;
+  params.discretion = std::string();
+  params.peg = std::string();
+  params.noRouteAway = m_view.LadderSettings().routeAwayByDefault;
+  params.freeText = items;
+  BugOutLog(2, kOptionPointNClickLiteSource, __LINE__,
+            "COptionPointNClickLite::SendOrder() sending slave order: %s %i %s @ %s", m_masterSide.c_str(),
+            params.quantity, m_strSeries.c_str(), params.priceText->c_str());
+  return m_masters->SendChild(m_masterKey, params);
+}
+
+void COptionPointNClickLite::SetLinkToMasterOrder(const std::string &masterKey) {
+  BugOutLog(3, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite::SetLinkToMasterOrder() called");
+  if (!HasSurface())
+    return;
+  const std::optional<StockPncMasterFacts> master =
+      m_masters && !masterKey.empty() ? m_masters->FindMaster(masterKey) : std::nullopt;
+  if (!master) {
+    BugOutLog(1, kOptionPointNClickLiteSource, __LINE__,
+              "COptionPointNClickLite::SetLinkToMasterOrder('%s') no such master: not linked", masterKey.c_str());
+    return;
+  }
+  m_masterKey = masterKey;
+  m_masterSide = master->side;
+  plat::ControlSurface &s = Surface();
+  DropMasterRoutes(s, kDestination,
+                   [&](const std::string &name) { return m_ticket.ResolveOptionDestination(name, master->symbol); });
+  m_linkText = fmt::sprintf("Linked to Master %s", master->name);
+  ShowStatus(m_status);
+  if (master->side.starts_with('B'))
+    s.Enable(kSell, false);
+  else if (master->side.starts_with('S'))
+    s.Enable(kBuy, false);
+  ShowMasterAccount(s, kAccount, master->account);
+  s.Enable(kAccount, false);
+  m_bAccountChosen = true;
+  s.SetText(kBranch, master->branch);
+  s.Enable(kBranch, false);
+  const std::string openClose = master->openClose == 'O' ? "OPEN" : master->openClose == 'C' ? "CLOSE" : "";
+  s.SetCurSel(kOpenClose, openClose.empty() ? -1 : OptionPointNClickLiteFind(s, kOpenClose, openClose));
+  s.Enable(kOpenClose, false);
+  s.SetText(kPrice, master->priceText);
+  for (const int id : {kUnderlying, kOptionBase, kExpiration, kStrike, kPutCall})
+    s.Enable(id, false);
+  // The rows and the position are the master's account's now.
+  BuildLadder();
+  ApplyMasterQuantity();
 }
 
 void COptionPointNClickLite::CancelFirstOwn(const std::vector<OptionLadderRow> &rows, const char *nothing) {
@@ -852,6 +1033,7 @@ COptionPointNClickLite *COptionPointNClickLiteSet::Open(plat::WindowServices &se
   // cannot be made, so the list takes it only then.
   auto *window = new COptionPointNClickLite(services, view, ticket, this, *chosen);
   window->SetAutoDelete(true);
+  window->SetMasters(m_masters);
   if (!window->Create(0)) {
     BugOutLog(1, kOptionPointNClickLiteSource, __LINE__, "COptionPointNClickLite: window %s not made", chosen->c_str());
     return nullptr;
@@ -949,6 +1131,8 @@ WindowResult OpenOptionPointNClickLiteKind(WindowContext &context, const WindowR
       return {};
     window->SetSeries(show->underlying, show->optionBase, show->series);
     window->SetAccount(show->account);
+    if (!show->masterKey.empty())
+      window->SetLinkToMasterOrder(show->masterKey);
     window->ShowWindow(plat::kSwShowNormal);
     return {.opened = true, .code = 0, .output = {}};
   }

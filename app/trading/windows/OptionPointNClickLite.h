@@ -28,6 +28,8 @@
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/OptionLadderRequest.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/QuantityEdit.h"
 #include "platform/ui/controls/ListSource.h"
 
 namespace qel {
@@ -36,19 +38,29 @@ class COptionPointNClickLiteSet;
 class NewOrderRequest;
 class OptionChainFeedView;
 class OptionOrderTicketView;
+class StockPncMasterView;
 class WindowKinds;
 
 // The ticket's settings the ladder reads beyond the option ticket's.
 struct OptionLadderSettings {
   int32_t initialQuantity = 10;    // "OptionPointNClick" "InitialQuantity"
+  int32_t incrementQuantity = 10;  // "OptionPointNClick" "IncrementQuantity", the spin's step under a link
   std::string maxShowQuantity{};   // "OptionPointNClick" "MaxShowQuantity"
   bool routeAwayByDefault = false; // "Input" "RouteAwayByDefault" is 1
   bool confirmCancel = true;       // "Input" "ConfirmCancel" is 1
 };
 
+// The greeks the quote panel shows.
+struct LadderGreeks {
+  double delta = 0; // a fraction, negative for puts
+  double gamma = 0;
+  double impliedVolatility = 0; // percent
+};
+
 // What the ladder reads of the station beyond the option ticket's view: the
 // option quote records, the subscriptions of its window key, the account's
-// orders and position in the series, the cancels and the level colours.
+// orders and position in the series, the cancels, the level colours, the
+// series' greeks and its linked time-and-sales window.
 class OptionLadderView {
 public:
   virtual ~OptionLadderView() = default;
@@ -73,6 +85,16 @@ public:
   // Cancels the order of that name; false when the collection has none.
   virtual bool CancelOrderByName(const std::string &orderName, bool confirm, plat::WindowId parent) = 0;
   virtual LadderLevelColours LevelColours() = 0;
+  // The series' greeks at the underlying's price; none when the model
+  // prices nothing.
+  virtual std::optional<LadderGreeks> SeriesGreeks(const std::string &series, double underlyingPrice) = 0;
+  // A time-and-sales window for the symbol under the link id: the one that
+  // has the link takes the symbol, else one opens (its own limit and box
+  // apply). False when none took it.
+  virtual bool OpenTimeAndSales(const std::string &symbol, const std::string &linkId) = 0;
+  // Only the window that has the link takes the symbol; false when none
+  // has it or it is busy.
+  virtual bool SwitchTimeAndSales(const std::string &symbol, const std::string &linkId) = 0;
 };
 
 // One of the two ladders as a virtual list: its cells and looks come from
@@ -126,6 +148,7 @@ public:
     kCancelBestBid = 3660,
     kCancelBestAsk = 3661,
     kAlwaysOnTop = 1768,
+    kTimeAndSales = 2423,
     kStatus = 3189,
   };
   static constexpr const char *kKind = kOptionPointNClickLiteKind;
@@ -179,6 +202,17 @@ public:
   // A click in a ladder: columns 1 to 3 copy the price, column 0 of an
   // own-order row cancels that order.
   void OnLadderClick(bool bid, int row, int column);
+  bool TimeAndSalesLinked() const { return m_bTimeAndSalesLinked; }
+
+  // Links the ticket to a master (parent) order, by its key, for the
+  // window's life: the orders go out as its children, held to its side,
+  // account, branch and open/close and to what it has free; its boxes are
+  // kept from being changed. A master the station does not know links
+  // nothing.
+  void SetLinkToMasterOrder(const std::string &masterKey);
+  const std::string &LinkedMaster() const { return m_masterKey; }
+  // The master orders a link finds (not owned; none: no link is made).
+  void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
 
   // Enter on Buy or Sell sends, elsewhere moves on as Tab; the shared hot
   // keys run and an option hot key's keystroke is consumed.
@@ -232,6 +266,11 @@ private:
   void OnDropDownExpiration();
   void OnAccountChange();
   void OnAlwaysOnTop();
+  // Opens the time-and-sales window that follows the series.
+  void OnTimeAndSales();
+  std::string TimeAndSalesLinkId() const { return m_strWindowKey + " OPNCLite"; }
+  // The quote line, the greeks at the underlying's mid and its bid and ask.
+  void UpdateQuoteInfo();
   void SubscribeUnderlying();
   void AddSeriesToIndex(const std::vector<std::string> &series);
   void UnsubscribeUnadvise();
@@ -240,6 +279,11 @@ private:
   void UpdateTitle();
   void CancelFirstOwn(const std::vector<OptionLadderRow> &rows, const char *nothing);
   std::string OpenCloseSetting() const;
+  // What the linked master has free; none when not linked.
+  std::optional<int32_t> MasterFree() const;
+  // The quantity offered again from what the linked master has free.
+  void ApplyMasterQuantity();
+  bool SendMasterChild(const NewOrderRequest &request, const std::string &maxShow, const std::string &items);
   void LayoutHotKeyButtons(const std::map<int, const HotKeyButton *> &shown);
 
   OptionLadderView &m_view;
@@ -257,12 +301,20 @@ private:
   std::vector<OptionLadderRow> m_vecOfferRows{};
   OptionLadderListSource m_bidSource;
   OptionLadderListSource m_offerSource;
+  CQuantityEdit m_quantityEdit;
+  CQuantitySpin m_quantitySpin;
   LadderStatus m_status{};
   bool m_bAccountChosen = false;
   bool m_bClosedByUser = false;
   bool m_bRestoring = true;
+  bool m_bTimeAndSalesLinked = false;
   OptionLadderOpen m_initial{};
   HotKeyButtonSet m_hotKeyButtons{0}; // "Option PointNClick Lite"
+  StockPncMasterView *m_masters = nullptr;
+  // The linked master's key and side text; empty when not linked.
+  std::string m_masterKey{};
+  std::string m_masterSide{};
+  std::string m_linkText{};
 };
 
 // The open ladders, in opening order, and the saved list of them.
@@ -294,16 +346,21 @@ public:
   void AddRoute(const std::string &route);
   // After the hot-key button settings changed: every open ladder's row.
   void ReloadHotKeyButtons();
+  // The master orders the windows link to (not owned; none: no link).
+  void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
+  StockPncMasterView *Masters() const { return m_masters; }
   void Remove(COptionPointNClickLite *window);
   void CloseAll();
 
 private:
   std::vector<COptionPointNClickLite *> m_windows{};
+  StockPncMasterView *m_masters = nullptr;
 };
 
 // Adds the row of "OptionPointNClickLite" (over the ladder's view, the
 // option ticket's view and the set its context offers): an OptionLadderOpen
-// input opens a new ladder showing it, no input an empty ladder; the
+// input opens a new ladder showing it (linked to its master when it names
+// one), no input an empty ladder; the
 // layout's save and restore (the argument naming the file) are answered; the
 // option quotes' return refreshes every ladder.
 void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds);

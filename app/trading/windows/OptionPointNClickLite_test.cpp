@@ -9,6 +9,7 @@
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/windows/testing/FakeOptionLadderView.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
@@ -347,6 +348,182 @@ TEST_F(OptionPointNClickLiteTest, EnterSendsOnlyFromTheSendButtonsAndKeysRunTheS
   EXPECT_FALSE(s.PressKey('B', plat::kModCtrl));
   EXPECT_EQ(ticket.hotKeySends, (std::vector<std::string>{std::string("CTRLA ") + FakeOptionLadderView::kSeries,
                                                           std::string("CTRLB ") + FakeOptionLadderView::kSeries}));
+}
+
+TEST_F(OptionPointNClickLiteTest, TheQuotePanelShowsTheGreeksAtTheUnderlyingsMid) {
+  view.feed.underlyings["IBM"] = {.last = 150.0, .bid = 149.90, .ask = 150.10};
+  Lite &w = Showing();
+  plat::FakeSurface &s = SurfaceOf(w);
+  const std::string panel = s.GetText(Lite::kQuotePanel);
+  EXPECT_TRUE(panel.starts_with(std::string("quote ") + FakeOptionLadderView::kSeries)) << panel;
+  EXPECT_NE(panel.find("Delta 0.55  Gamma 0.03  Implied Volatility 24.50  UndBid 149.90  UndAsk 150.10"),
+            std::string::npos)
+      << panel;
+  ASSERT_FALSE(view.pricedAt.empty());
+  EXPECT_DOUBLE_EQ(view.pricedAt.back(), 150.0);
+  // A series the model cannot price shows zeros.
+  view.greeks.reset();
+  w.SelectSeries(true);
+  EXPECT_NE(s.GetText(Lite::kQuotePanel).find("Delta _  Gamma _  Implied Volatility _  UndBid 149.90"),
+            std::string::npos)
+      << s.GetText(Lite::kQuotePanel);
+}
+
+TEST_F(OptionPointNClickLiteTest, TheLinkedTimeAndSalesWindowFollowsTheSeriesAndTheTitleSaysItsId) {
+  Lite &empty = Open();
+  SurfaceOf(empty).Click(Lite::kTimeAndSales);
+  EXPECT_TRUE(view.timeAndSales.empty()) << "no series, no window";
+  EXPECT_FALSE(empty.TimeAndSalesLinked());
+
+  Lite &w = Open();
+  ASSERT_EQ(w.WindowKey(), "Window1");
+  w.SetSeries("IBM", "IBM", FakeOptionLadderView::kSeries);
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.Click(Lite::kTimeAndSales);
+  EXPECT_EQ(view.timeAndSales,
+            std::vector<std::string>{std::string("open ") + FakeOptionLadderView::kSeries + " Window1 OPNCLite"});
+  EXPECT_EQ(s.GetTitle(), "IBM - IBM CALL 20MAR26 150 - Linked ID 1");
+  // The same series again asks nothing and keeps one suffix; another one
+  // switches the window.
+  view.timeAndSales.clear();
+  w.SelectSeries(false);
+  EXPECT_TRUE(view.timeAndSales.empty());
+  s.Choose(Lite::kPutCall, s.SelectString(Lite::kPutCall, "PUT"));
+  EXPECT_EQ(view.timeAndSales, std::vector<std::string>{"switch IBM_PUT_20MAR26_150 Window1 OPNCLite"});
+  EXPECT_EQ(s.GetTitle(), "IBM - IBM PUT 20MAR26 150 - Linked ID 1");
+}
+
+// A ladder opened for a buy master of ACC7 with 7 contracts free (9
+// available, one open at the open and one at the close).
+class OptionPointNClickLiteLinkTest : public OptionPointNClickLiteTest {
+protected:
+  OptionPointNClickLiteLinkTest() {
+    masters.masters["MK1"] = StockPncMasterFacts{.key = "MK1",
+                                                 .name = "260320-AB-50",
+                                                 .symbol = "IBM",
+                                                 .side = "BUY",
+                                                 .priceText = "2.50",
+                                                 .account = "ACC7",
+                                                 .branch = "AB",
+                                                 .available = 9,
+                                                 .openOnOpen = 1,
+                                                 .openOnClose = 1,
+                                                 .openClose = 'O'};
+    ticket.optionRoutes = {"DEFAULT", "XISEN", "XCBO", "OPTMASTER", "DESK"};
+    ticket.destinations["DESK"] = "DESKMASTER";
+    set.SetMasters(&masters);
+  }
+  Lite &Linked(const std::string &key = "MK1") {
+    WindowKinds kinds;
+    RegisterOptionPointNClickLiteWindow(kinds);
+    WindowContext context{fakes.services};
+    context.Offer<OptionLadderView>(&view).Offer<OptionOrderTicketView>(&ticket).Offer<COptionPointNClickLiteSet>(&set);
+    EXPECT_TRUE(kinds
+                    .Open(Lite::kKind, context,
+                          {.input = OptionLadderOpen{.underlying = "IBM",
+                                                     .optionBase = "IBM",
+                                                     .series = FakeOptionLadderView::kSeries,
+                                                     .account = "ACC1",
+                                                     .masterKey = key}})
+                    .opened);
+    return *set.Windows().back();
+  }
+  static std::vector<std::string> Items(plat::FakeSurface &s, int id) {
+    std::vector<std::string> items;
+    for (int i = 0, n = s.GetCount(id); i < n; ++i)
+      items.push_back(s.GetItemText(id, i));
+    return items;
+  }
+
+  StockPncTicketPaneMasters masters;
+};
+
+TEST_F(OptionPointNClickLiteLinkTest, ALinkHoldsTheTicketToTheMastersTermsAndOffersNoMasterRoute) {
+  Lite &w = Linked();
+  plat::FakeSurface &s = SurfaceOf(w);
+  EXPECT_EQ(w.LinkedMaster(), "MK1");
+  // No route that is or resolves to a master destination.
+  std::vector<std::string> routes = Items(s, Lite::kDestination);
+  std::sort(routes.begin(), routes.end());
+  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "XCBO", "XISEN"}));
+  EXPECT_EQ(s.GetText(Lite::kDestination), "DEFAULT");
+  EXPECT_NE(s.GetText(Lite::kStatus).find("Linked to Master 260320-AB-50"), std::string::npos)
+      << s.GetText(Lite::kStatus);
+  // A buy master: only Buy; its account, branch and open/close, held.
+  EXPECT_TRUE(s.IsEnabled(Lite::kBuy));
+  EXPECT_FALSE(s.IsEnabled(Lite::kSell));
+  EXPECT_EQ(s.GetText(Lite::kAccount), "ACC7");
+  EXPECT_EQ(s.GetText(Lite::kBranch), "AB");
+  EXPECT_EQ(s.GetText(Lite::kOpenClose), "OPEN");
+  EXPECT_EQ(s.GetText(Lite::kPrice), "2.50");
+  // The smaller of what it has free and the initial quantity, with the focus.
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "7");
+  EXPECT_EQ(s.GetFocus(), Lite::kQuantity);
+  // It cannot be spun above what is free.
+  s.Spin(Lite::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "7");
+  for (const int id : {Lite::kAccount, Lite::kBranch, Lite::kOpenClose, Lite::kUnderlying, Lite::kOptionBase,
+                       Lite::kExpiration, Lite::kStrike, Lite::kPutCall})
+    EXPECT_FALSE(s.IsEnabled(id)) << id;
+  // Clear empties the order, never the master's terms.
+  s.Click(Lite::kClear);
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "0");
+  EXPECT_EQ(s.GetText(Lite::kAccount), "ACC7");
+  EXPECT_EQ(s.GetText(Lite::kBranch), "AB");
+  EXPECT_EQ(s.GetText(Lite::kOpenClose), "OPEN");
+  EXPECT_FALSE(s.IsEnabled(Lite::kSell));
+
+  // A master the station does not know links nothing.
+  Lite &free = Linked("gone");
+  EXPECT_TRUE(free.LinkedMaster().empty());
+  EXPECT_TRUE(SurfaceOf(free).IsEnabled(Lite::kSell));
+  EXPECT_EQ(SurfaceOf(free).GetText(Lite::kAccount), "ACC1");
+}
+
+TEST_F(OptionPointNClickLiteLinkTest, ALinkedTicketSendsChildrenOfItsMasterWithinWhatItHasFree) {
+  view.settings.maxShowQuantity = "3";
+  Lite &w = Linked();
+  plat::FakeSurface &s = SurfaceOf(w);
+  s.SetText(Lite::kPrice, "2.45");
+  const struct {
+    const char *quantity;
+    const char *destination;
+    char side;
+    bool sent;
+  } cases[] = {
+      {"8", "DEFAULT", '1', false}, // above the 7 free
+      {"5", "DEFAULT", '2', false}, // against the master's side
+      {"5", "DEFAULT", '1', true},
+      {"2", "XISEN", '1', true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.quantity + std::string(" ") + c.destination + " " + c.side);
+    const size_t before = masters.children.size();
+    s.SetText(Lite::kQuantity, c.quantity);
+    s.SetCurSel(Lite::kDestination, s.SelectString(Lite::kDestination, c.destination));
+    w.SendOrder(c.side);
+    EXPECT_EQ(masters.children.size(), before + (c.sent ? 1 : 0));
+  }
+  EXPECT_EQ(fakes.prompt.shown().front().text, "Quantity exceeds outstanding Master order quantity.");
+  EXPECT_TRUE(ticket.sent.empty()) << "a linked ticket sends no order of its own";
+  ASSERT_EQ(masters.children.size(), 2u);
+  // Each child names its master and carries the ticket's order; its max
+  // show is an item of its own, the day and the route's items its text.
+  const SlaveOrderParams &first = masters.children[0].second;
+  EXPECT_EQ(masters.children[0].first, "MK1");
+  EXPECT_EQ(first.quantity, 5);
+  EXPECT_EQ(first.priceText, "2.45");
+  EXPECT_EQ(first.route, "XCBO");
+  EXPECT_EQ(first.timeInForce, "DAY");
+  EXPECT_EQ(first.maxShow, "3");
+  EXPECT_EQ(first.freeText, "OD-20");
+  const SlaveOrderParams &second = masters.children[1].second;
+  EXPECT_EQ(second.quantity, 2);
+  EXPECT_EQ(second.route, "XISEN");
+  EXPECT_EQ(second.maxShow, "");
+  EXPECT_EQ(second.freeText, "OD-20 D-ISE");
+  // After a child the quantity is offered again from what is free.
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "7");
 }
 
 } // namespace

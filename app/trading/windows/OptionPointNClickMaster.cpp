@@ -10,6 +10,7 @@
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/trading/windows/MasterLinkBoxes.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/StockPncTicketPane.h"
@@ -82,18 +83,8 @@ void COptionPointNClick::SetLinkToMasterOrder(const std::string &masterKey) {
             master->name.c_str());
   plat::ControlSurface &s = Surface();
 
-  // No route that makes a master of its own, by its name or its destination.
-  std::vector<std::string> kept;
-  for (int i = 0; i < s.GetCount(kRoute); ++i) {
-    const std::string name = s.GetItemText(kRoute, i);
-    if (!StockTicketEndsWithMaster(name) &&
-        !StockTicketEndsWithMaster(m_masters->ResolveChildDestination(name, master->symbol)))
-      kept.push_back(name);
-  }
-  s.ResetContent(kRoute);
-  for (const std::string &name : kept)
-    s.AddString(kRoute, name);
-  s.SelectString(kRoute, "DEFAULT");
+  DropMasterRoutes(s, kRoute,
+                   [&](const std::string &name) { return m_masters->ResolveChildDestination(name, master->symbol); });
   s.SetText(kStatusBar, fmt::sprintf("Linked to Master %s", master->name));
 
   // The master's side, and the sweep that would go against it off.
@@ -112,14 +103,7 @@ void COptionPointNClick::SetLinkToMasterOrder(const std::string &masterKey) {
   s.Enable(kDescr, false);
   s.Enable(kDescrLabel, false);
   s.SetText(kDescr, master->customerExtra);
-  int found = -1;
-  for (int i = 0; i < s.GetCount(kAccount) && found < 0; ++i)
-    if (s.GetItemText(kAccount, i) == master->account)
-      found = i;
-  if (found < 0 && !master->account.empty())
-    found = s.AddString(kAccount, master->account);
-  s.SetText(kAccount, found >= 0 ? s.GetItemText(kAccount, found) : std::string());
-  m_account = s.GetText(kAccount);
+  m_account = ShowMasterAccount(s, kAccount, master->account);
   m_accountChosen = true;
   s.Enable(kAccount, false);
   s.SetText(kBranch, master->branch);

@@ -1,8 +1,9 @@
 #pragma once
 // What the one-series option ladder ("OptionPointNClickLite", opened through
 // the window port) is asked to show: the underlying, the option root and the
-// series (any may be empty) and the account to show them for (empty: the
-// ladder's default).
+// series (any may be empty), the account to show them for (empty: the
+// ladder's default) and the master (parent) order its ticket works, by the
+// parent's key (empty: none).
 #include <string>
 
 namespace qel {
@@ -12,6 +13,7 @@ struct OptionLadderOpen {
   std::string optionBase{};
   std::string series{};
   std::string account{};
+  std::string masterKey{};
 };
 
 } // namespace qel

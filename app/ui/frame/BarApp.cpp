@@ -1140,11 +1140,6 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
   // Each window's embedded spread ticket reads the spread ticket's roles.
   m_optionPointNClick->OpenWindows().SetSpreadTickets(m_spreadViews.get());
-  // A fill moves the account's positions: its chain windows refresh.
-  m_customerPL->SetOptionPointNClickRefresh(
-      [windows = &m_optionPointNClick->OpenWindows()](const std::string &account) {
-        windows->RefreshWindowsForAccount(account);
-      });
   // The option hit-bid slot hands this station's sweep orders to the windows.
   m_optionPointNClickSweepFollower = std::make_unique<FrameOptionPointNClickSweepFollower>(
       m_optionPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
@@ -1164,9 +1159,20 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles,
       FrameOptionLadder::Links{.chains = *m_optionPointNClick,
                                .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                               .colours = m_doc->Modules().Find<PointNClickColorSchemes>()});
+                               .colours = m_doc->Modules().Find<PointNClickColorSchemes>(),
+                               .pricing = m_doc->Modules().Find<PMAReportServices>(),
+                               .ports = m_ports.get()});
   m_ports->Offer<OptionLadderView>(m_optionLadder.get());
   m_ports->Offer<COptionPointNClickLiteSet>(&m_optionLadder->OpenWindows());
+  // Their tickets link to master orders as the chain windows' do.
+  m_optionLadder->OpenWindows().SetMasters(m_stockPncMaster.get());
+  // A fill moves the account's positions: its chain windows refresh and its
+  // ladders are built again.
+  m_customerPL->SetOptionPointNClickRefresh([chains = &m_optionPointNClick->OpenWindows(),
+                                             ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
+    chains->RefreshWindowsForAccount(account);
+    ladders->RebuildForAccount(account);
+  });
   m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
       *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
@@ -1896,9 +1902,9 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<OptionLadderView>(nullptr);
     m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
   }
-  m_optionLadder.reset();
   if (m_customerPL)
     m_customerPL->SetOptionPointNClickRefresh(nullptr);
+  m_optionLadder.reset();
   if (m_doc)
     if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
       slot->SetOptionHitBidFollower(nullptr);

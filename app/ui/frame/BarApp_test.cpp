@@ -71,6 +71,7 @@
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/OptionQuoteWatch.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -127,6 +128,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeListPointer.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/ScopedRuntimeFolder.h"
@@ -663,6 +665,67 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
     EXPECT_EQ(listed(c.route), c.listed) << c.line;
   }
   EXPECT_EQ(s.GetText(COptionPointNClickLite::kDestination), "DEFAULT");
+}
+
+// The ladders' tickets link to the program's master orders, and a fill in
+// an account builds that account's ladders again.
+TEST_F(BarAppTest, TheLaddersLinkToMastersAndAFillRebuildsTheAccountsLadders) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *app->Document();
+  DocumentWindows *windows = doc.Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
+  ASSERT_NE(ladders, nullptr);
+  EXPECT_NE(ladders->Masters(), nullptr);
+  ASSERT_EQ(ladders->size(), 1u);
+  COptionPointNClickLite &ladder = *ladders->Windows()[0];
+  ladder.SetAccount("ACC9");
+  plat::ControlSurface &s = ladder.Surface();
+  // With no quotes of a series a build empties the status line, so a line
+  // left there tells whether the ladder was built again.
+  const struct {
+    const char *account;
+    bool rebuilt;
+  } fills[] = {{"ACC8", false}, {"ACC9", true}};
+  int32_t sequence = 70;
+  for (const auto &fill : fills) {
+    SCOPED_TRACE(fill.account);
+    s.SetText(COptionPointNClickLite::kStatus, "before the fill");
+    DotOrder *order = doc.Desk().MainOrders().AddNewOrder("ABC", sequence++, 260313, "DAY", nullptr);
+    ASSERT_NE(order, nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(5);
+    order->SetSymbol("IBM");
+    order->SetAccount(fill.account);
+    doc.UpdatePositionWindows(order);
+    EXPECT_EQ(s.GetText(COptionPointNClickLite::kStatus), fill.rebuilt ? "" : "before the fill");
+  }
+}
+
+// A ladder's T&S button opens a time-and-sales window linked to it, which
+// follows the ladder's series.
+TEST_F(BarAppTest, TheLaddersTimeAndSalesWindowIsLinkedToItAndFollowsTheSeries) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
+  auto *timeAndSales = FindWindowView<CTimeAndSalesDlgVector>(windows);
+  ASSERT_NE(ladders, nullptr);
+  ASSERT_NE(timeAndSales, nullptr);
+  COptionPointNClickLite &ladder = *ladders->Windows()[0];
+  ladder.SetSeries("IBM", "IBM", "IBM_CALL_20MAR26_150");
+  auto &s = dynamic_cast<plat::FakeSurface &>(ladder.Surface());
+  s.Click(COptionPointNClickLite::kTimeAndSales);
+  const CTimeAndSalesDlg *linked = timeAndSales->FindByLinkId("Window0 OPNCLite");
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->Symbol(), "IBM_CALL_20MAR26_150");
+  EXPECT_EQ(s.GetTitle(), "IBM - IBM CALL 20MAR26 150 - Linked ID 0");
+  s.Choose(COptionPointNClickLite::kPutCall, s.SelectString(COptionPointNClickLite::kPutCall, "PUT"));
+  EXPECT_EQ(linked->Symbol(), "IBM_PUT_20MAR26_150");
 }
 
 // The program fills every port of the option chain windows: the send path,

@@ -4,12 +4,16 @@
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/PointNClickColors.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/options/OptionGreeks.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
@@ -20,11 +24,14 @@ namespace {
 constexpr NumberSettingRow kOptionLadderInitialQuantityRow =
     NumberRow("OptionPointNClick", "InitialQuantity", "10", 0, frame_settings::kMax);
 constexpr TextSettingRow kOptionLadderMaxShowRow = TextRow("OptionPointNClick", "MaxShowQuantity");
+constexpr NumberSettingRow kOptionLadderIncrementQuantityRow =
+    NumberRow("OptionPointNClick", "IncrementQuantity", "10", 1, frame_settings::kMax);
 
 } // namespace
 
 FrameOptionLadder::FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_positions(links.positions), m_colours(links.colours) {}
+    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_positions(links.positions), m_colours(links.colours),
+      m_pricing(links.pricing), m_ports(links.ports) {}
 
 FrameOptionLadder::~FrameOptionLadder() { m_open.CloseAll(); }
 
@@ -35,12 +42,15 @@ void FrameOptionLadder::Drop() {
   m_chains = nullptr;
   m_positions = nullptr;
   m_colours = nullptr;
+  m_pricing = nullptr;
+  m_ports = nullptr;
 }
 
 OptionLadderSettings FrameOptionLadder::LadderSettings() {
   OptionLadderSettings settings;
   settings.initialQuantity = static_cast<int32_t>(ReadSetting(kOptionLadderInitialQuantityRow));
   settings.maxShowQuantity = ReadSetting(kOptionLadderMaxShowRow);
+  settings.incrementQuantity = static_cast<int32_t>(ReadSetting(kOptionLadderIncrementQuantityRow));
   if (m_roles) {
     const DocumentSettings &document = m_roles->settings;
     settings.routeAwayByDefault = document.routeAwayByDefault == 1;
@@ -122,6 +132,25 @@ LadderLevelColours FrameOptionLadder::LevelColours() {
   for (size_t level = 0; level < colours.size(); ++level)
     colours[level] = table[level].first;
   return colours;
+}
+
+std::optional<LadderGreeks> FrameOptionLadder::SeriesGreeks(const std::string &series, double underlyingPrice) {
+  RiskOptionPricer *pricer = m_pricing ? m_pricing->GetSharedCalculator() : nullptr;
+  OptionGreeks greeks{};
+  if (!pricer || series.empty() || pricer->CalculateGreeks(series, underlyingPrice, greeks) != 0)
+    return std::nullopt;
+  return LadderGreeks{.delta = greeks.delta, .gamma = greeks.gamma, .impliedVolatility = greeks.impliedVolatility};
+}
+
+bool FrameOptionLadder::OpenTimeAndSales(const std::string &symbol, const std::string &linkId) {
+  return m_ports &&
+         m_ports->Open(CTimeAndSalesDlg::kKind, {.input = TimeAndSalesOpen{.symbol = symbol, .linkId = linkId}}).opened;
+}
+
+bool FrameOptionLadder::SwitchTimeAndSales(const std::string &symbol, const std::string &linkId) {
+  CTimeAndSalesDlgVector *open = m_ports ? m_ports->Context().Find<CTimeAndSalesDlgVector>() : nullptr;
+  CTimeAndSalesDlg *linked = open ? open->FindByLinkId(linkId) : nullptr;
+  return linked && linked->ShowLinkedSymbol(symbol);
 }
 
 } // namespace qel

@@ -3,7 +3,9 @@
 // records through the option chain windows' feed and subscriptions, the
 // account's working orders and position in the series from the customer
 // positions, cancels through the document, the level colours of the option
-// colour scheme and the ladder's own settings. Once dropped (the document
+// colour scheme, the greeks from the program's shared option calculator,
+// the linked time-and-sales windows through the window port and the
+// ladder's own settings. Once dropped (the document
 // going), every answer is "none" and nothing is cancelled.
 #include <optional>
 #include <string>
@@ -16,7 +18,9 @@ namespace qel {
 
 class CBarDoc;
 class CustomerPositionCollection;
+class FramePorts;
 class OptionPointNClickView;
+class PMAReportServices;
 class PointNClickColorTables;
 
 class FrameOptionLadder final : public OptionLadderView {
@@ -27,6 +31,10 @@ public:
     OptionPointNClickView &chains;
     CustomerPositionCollection *positions = nullptr;
     const PointNClickColorTables *colours = nullptr;
+    // The greeks' calculator; none: the panel shows zeros.
+    PMAReportServices *pricing = nullptr;
+    // The time-and-sales windows; none: no window opens.
+    FramePorts *ports = nullptr;
   };
   FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
   ~FrameOptionLadder() override;
@@ -44,6 +52,9 @@ public:
   std::string OrderRouteName(const std::string &orderName) override;
   bool CancelOrderByName(const std::string &orderName, bool confirm, plat::WindowId parent) override;
   LadderLevelColours LevelColours() override;
+  std::optional<LadderGreeks> SeriesGreeks(const std::string &series, double underlyingPrice) override;
+  bool OpenTimeAndSales(const std::string &symbol, const std::string &linkId) override;
+  bool SwitchTimeAndSales(const std::string &symbol, const std::string &linkId) override;
 
 private:
   CBarDoc *m_doc;
@@ -51,6 +62,8 @@ private:
   OptionPointNClickView *m_chains;
   CustomerPositionCollection *m_positions;
   const PointNClickColorTables *m_colours;
+  PMAReportServices *m_pricing;
+  FramePorts *m_ports;
   COptionPointNClickLiteSet m_open;
 };
 

@@ -3,6 +3,7 @@
 // (IBM_CALL_20MAR26_150) quoted on three exchanges, the account's orders and
 // position as the test sets them, every subscription and cancel recorded.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,18 @@ public:
     return true;
   }
   LadderLevelColours LevelColours() override { return {0x10, 0x20, 0x30, 0x40, 0x50, 0x60}; }
+  std::optional<LadderGreeks> SeriesGreeks(const std::string &series, double underlyingPrice) override {
+    pricedAt.push_back(underlyingPrice);
+    return series == kSeries ? greeks : std::nullopt;
+  }
+  bool OpenTimeAndSales(const std::string &symbol, const std::string &linkId) override {
+    timeAndSales.push_back("open " + symbol + " " + linkId);
+    return true;
+  }
+  bool SwitchTimeAndSales(const std::string &symbol, const std::string &linkId) override {
+    timeAndSales.push_back("switch " + symbol + " " + linkId);
+    return true;
+  }
 
   FakeOptionChainFeed feed;
   bool feedUp = true;
@@ -64,6 +77,9 @@ public:
   std::map<std::string, std::string> routeNames;
   std::vector<std::string> subscriptions;
   std::vector<std::pair<std::string, bool>> cancels;
+  std::optional<LadderGreeks> greeks = LadderGreeks{.delta = 0.55, .gamma = 0.031, .impliedVolatility = 24.5};
+  std::vector<double> pricedAt;
+  std::vector<std::string> timeAndSales;
 };
 
 } // namespace qel

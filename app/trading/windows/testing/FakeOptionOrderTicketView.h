@@ -3,6 +3,7 @@
 // routes ending in "ISEN" are in the all-or-none class, DEFAULT resolves to
 // XCBO, every customer is found, and every send is recorded.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ public:
   std::vector<std::string> AccountChoices() override { return {"ACC1", "OPTACC"}; }
   std::vector<std::string> RecentSymbols() override { return {"IBM"}; }
   void EnableOrderBar(bool enable) override { orderBar.push_back(enable); }
-  std::vector<std::string> OptionRouteNames() override { return {"DEFAULT", "XISEN", "XCBO"}; }
+  std::vector<std::string> OptionRouteNames() override { return optionRoutes; }
   std::string ResolveOptionDestination(const std::string &route, const std::string &) override {
+    if (const auto found = destinations.find(route); found != destinations.end())
+      return found->second;
     return route == "DEFAULT" ? "XCBO" : route;
   }
   bool IsAllOrNoneRoute(const std::string &route) override { return route.ends_with("ISEN"); }
@@ -68,6 +71,9 @@ public:
 
   OptionOrderTicketSettings settings{
       .openClose = "Open", .defaultOptionCustomer = "OPTACC", .defaultStockSymbol = "IBM"};
+  std::vector<std::string> optionRoutes{"DEFAULT", "XISEN", "XCBO"};
+  // Routes that resolve elsewhere than to themselves.
+  std::map<std::string, std::string> destinations;
   bool blocked = false;
   bool confirm = true;
   std::vector<bool> orderBar;
