@@ -234,7 +234,12 @@ function(qel_add_gtest target)
       math(EXPR ordinal "${shard} + 1")
       set(test_name ${target}.${ordinal}of${ARG_SHARDS})
     endif()
-    add_test(NAME ${test_name} COMMAND ${target} --gtest_brief=1)
+    # Each entry runs in a folder of its own, emptied before each run: what
+    # a program writes where it runs (its settings file, its logs) never meets
+    # another shard's or an earlier run's.
+    add_test(NAME ${test_name}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunTestInOwnFolder.sh
+                     ${CMAKE_CURRENT_BINARY_DIR}/test-runs/${test_name} $<TARGET_FILE:${target}> --gtest_brief=1)
     set(environment "QT_QPA_PLATFORM=offscreen")
     if(ARG_SHARDS GREATER 1)
       list(APPEND environment "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
