@@ -10,6 +10,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
@@ -24,7 +25,8 @@ constexpr TextSettingRow kOptionLadderMaxShowRow = TextRow("OptionPointNClick", 
 } // namespace
 
 FrameOptionLadder::FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_positions(links.positions), m_colours(links.colours) {}
+    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_releases(links.releases), m_positions(links.positions),
+      m_colours(links.colours) {}
 
 FrameOptionLadder::~FrameOptionLadder() { m_open.CloseAll(); }
 
@@ -33,6 +35,7 @@ void FrameOptionLadder::Drop() {
   m_doc = nullptr;
   m_roles.reset();
   m_chains = nullptr;
+  m_releases = nullptr;
   m_positions = nullptr;
   m_colours = nullptr;
 }
@@ -57,13 +60,17 @@ void FrameOptionLadder::SubscribeLadder(const std::string &symbol, const std::st
 }
 
 void FrameOptionLadder::UnsubscribeLadder(const std::string &symbol, const std::string &key, plat::WindowId window) {
-  if (m_chains)
+  if (m_releases)
+    m_releases->UnsubscribeFor(COptionPointNClickLite::kKind, symbol, key, window);
+  else if (m_chains)
     m_chains->Unsubscribe(symbol, key, window, false);
 }
 
 void FrameOptionLadder::SubscribeSeries(const std::string &series, const std::string &key, plat::WindowId window,
                                         bool subscribe) {
-  if (m_chains)
+  if (!subscribe && m_releases)
+    m_releases->DropOptionsFor(COptionPointNClickLite::kKind, {series}, key, window);
+  else if (m_chains)
     m_chains->SubscribeOptions({series}, key, window, subscribe);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
@@ -22,6 +23,8 @@ class PointNClickColorTables;
 class CTarv4Option;
 class QuoteSources;
 class Securities;
+class Security;
+class ShownSymbols;
 
 class FrameOptionPointNClick final : public OptionPointNClickView, public OptionChainFeedView {
 public:
@@ -34,6 +37,16 @@ public:
   FrameOptionPointNClick &operator=(const FrameOptionPointNClick &) = delete;
 
   COptionPointNClickVector &OpenWindows() { return m_open; }
+  // Whether another window still shows a symbol (none: nothing else does).
+  // A window letting a symbol go keeps its subscription while something
+  // else shows it, so that the shared security stays subscribed.
+  void SetShownSymbols(ShownSymbols *shown) { m_shown = shown; }
+  // Unsubscribe and the drop of SubscribeOptions for a window of another
+  // kind that reaches its quotes through the chains' (the ladders).
+  void UnsubscribeFor(std::string_view askerKind, const std::string &symbol, const std::string &key,
+                      plat::WindowId window);
+  void DropOptionsFor(std::string_view askerKind, const std::vector<std::string> &symbols, const std::string &key,
+                      plat::WindowId window);
 
   // OptionPointNClickView
   const OptionChainFeedView &ChainFeed() override { return *this; }
@@ -55,6 +68,10 @@ public:
 private:
   // The record of a topic the feed has, never made by asking.
   const CTarv4Option *FindRecord(const std::string &name) const;
+  // Unadvises the window and lets the key's subscription go unless the
+  // symbol is shown elsewhere.
+  void Release(Securities &securities, Security &security, std::string_view askerKind, const std::string &key,
+               plat::WindowId window);
 
   struct Topic {
     OptionChainTopic topic;
@@ -63,6 +80,7 @@ private:
   };
 
   QuoteSources &m_quotes;
+  ShownSymbols *m_shown = nullptr;
   const PointNClickColorTables *m_colours;
   DefaultAccountOf m_defaultAccount;
   ExpiryClassification m_ownClasses; // while the station has no securities
