@@ -510,6 +510,15 @@ TEST_F(StockTicketsBar, ALinkedBarsChildReachesTheRouterForItsParent) {
   const std::string extra = " " + Field(*sent, dov::tag::kCustomerExtra) + " ";
   EXPECT_NE(extra.find(" Y-" + parent->GetSlaves().front()->GetName() + " "), std::string::npos) << extra;
   EXPECT_EQ(m_bars.Bars().size(), 1u) << "a linked bar stays open for the next child";
+
+  // The parent moved: Clear goes back to its price as it stands and to the
+  // smaller of its room and the initial quantity, on the parent's account.
+  order->SetPriceText("25.75");
+  s.Click(qel::CStockOrderBar::kClear);
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kPrice), "25.75");
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kQuantity), "500");
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kSide), "BUY");
+  EXPECT_EQ(s.GetText(qel::CStockOrderBar::kAccount), "ACC1");
   m_view->SetParents(nullptr);
 }
 

@@ -122,6 +122,9 @@ public:
   // Tells the open windows of every kind what changed, with the note's
   // argument (an account, a route).
   virtual void NotifyAll(WindowNote /*note*/, const std::string & /*argument*/) {}
+  // Whether an open window of the kind shows the symbol (its quotes must
+  // stay subscribed); false for a kind that shows none.
+  virtual bool IsSymbolShownByKind(const std::string & /*kind*/, const std::string & /*symbol*/) const { return false; }
   // Closes every open window of a kind; returns how many closed.
   virtual int CloseByKind(const std::string &kind) = 0;
   // Whether a window with exactly this title is open and visible.

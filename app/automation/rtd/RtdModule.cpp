@@ -125,6 +125,10 @@ std::unique_ptr<RtdServer> RtdModule::NewFeed() {
 
 int RtdModule::ConnectionCount() const { return m_manager ? m_manager->GetFeedCount() : 0; }
 
+bool RtdModule::IsSymbolWatched(const std::string &symbol) const {
+  return m_manager && m_manager->IsSymbolWatched(symbol);
+}
+
 void RtdModule::Disconnect() {
   if (m_manager)
     m_manager->Disconnect();

@@ -53,6 +53,7 @@ public:
   bool Exists() const override { return m_manager != nullptr; }
   int ConnectionCount() const override;
   void Disconnect() override;
+  bool IsSymbolWatched(const std::string &symbol) const override;
   // Runs at the close after every client was told to go and before the
   // manager is freed: what serves the feeds (the local socket) goes first.
   void SetOnClosing(std::function<void()> closing) override { m_onClosing = std::move(closing); }

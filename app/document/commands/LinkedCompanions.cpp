@@ -3,15 +3,28 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/automation/rtd/RtdConnections.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/WindowLayout.h"
 #include "app/document/commands/WindowOpenerCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/foundation/UserNotifier.h"
+#include "app/marketdata/CurrentSecurityChoice.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/tools/pairs/ArbTemplate.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairEngineSource.h"
+#include "app/ui/context/CustomerPLRequest.h"
+#include "app/ui/context/FlexPLKind.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -54,7 +67,8 @@ int GetTimeAndSalesExpire() { return ReadSetting(kLinkedCompanionsExpireRow); }
 ModuleDeclaration LinkedCompanionsModule::Declare() const {
   return {.needs = Interfaces<StationRole, DocumentCommandState>(),
           .optional = {},
-          .offers = Interfaces<LinkedCompanions>()};
+          .offers = Interfaces<LinkedCompanions, ShownSymbols>(),
+          .late = Interfaces<CurrentSecurityChoice, QuoteSources, PairEngineSource, RtdConnections>()};
 }
 
 void LinkedCompanionsModule::Connect(ModuleContext &context) {
@@ -63,6 +77,15 @@ void LinkedCompanionsModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdTimeAndSales, [this] { OpenTimeAndSalesWindow({}); }, [this] { return CanOpenTimeAndSales(); });
   context.Provide<LinkedCompanions>(*this);
+  context.Provide<ShownSymbols>(*this);
+  HandOver(context);
+}
+
+void LinkedCompanionsModule::HandOver(const ModuleContext &context) {
+  m_current = context.Find<CurrentSecurityChoice>();
+  m_quotes = context.Find<QuoteSources>();
+  m_pairs = context.Find<PairEngineSource>();
+  m_rtd = context.Find<RtdConnections>();
 }
 
 bool LinkedCompanionsModule::CanOpenTimeAndSales() const {
@@ -219,6 +242,57 @@ bool LinkedCompanionsModule::UpdateLinkedChart(const std::string &linkedId, cons
       charts->SetLinkedSymbol(linkedId, symbol);
   }
   return false;
+}
+
+} // namespace qel
+
+namespace qel {
+
+bool LinkedCompanionsModule::ShownByKind(const char *kind, const std::string &symbol) const {
+  const DocumentWindows *windows = Windows();
+  return windows && windows->IsSymbolShownByKind(kind, symbol);
+}
+
+bool LinkedCompanionsModule::IsMultilegLeg(const std::string &symbol) const {
+  // Only what is filed: asking must not add (and so subscribe) a security.
+  const Securities *securities = m_quotes ? m_quotes->GetSecurities() : nullptr;
+  if (!securities)
+    return false;
+  for (const auto &[name, multileg] : securities->Multilegs()) {
+    const auto *legs = dynamic_cast<const MultilegSecurity *>(multileg);
+    if (!legs)
+      continue;
+    for (const MultilegLeg &leg : legs->GetLegs())
+      if (leg.security && leg.security->GetSymbol() == symbol)
+        return true;
+  }
+  return false;
+}
+
+bool LinkedCompanionsModule::IsSymbolShownElsewhere(const std::string &symbol, std::string_view askerKind) {
+  if (symbol.empty())
+    return false;
+  if (!askerKind.empty())
+    for (const char *kind : {LayoutSection(LayoutKind::kOptionPointNClick),
+                             LayoutSection(LayoutKind::kOptionPositionAnalytics), kOptionPointNClickLiteKind})
+      if (askerKind != kind && ShownByKind(kind, symbol))
+        return true;
+  if (IsOptionSymbol(symbol.c_str())) {
+    if (m_current && m_current->GetCurrentSecuritySymbol() == symbol)
+      return true;
+    for (const char *kind : {LayoutSection(LayoutKind::kOptionQuoteWatch), kCustomerPLKind, kFlexPLKind})
+      if (ShownByKind(kind, symbol))
+        return true;
+    if (m_rtd && m_rtd->IsSymbolWatched(symbol))
+      return true;
+    const DocumentPairs *pairs = m_pairs ? m_pairs->Engine() : nullptr;
+    const ArbTemplateCollection *templates = pairs ? pairs->Templates() : nullptr;
+    return templates && templates->ContainsSymbol(symbol);
+  }
+  if (ShownByKind(LayoutSection(LayoutKind::kIndexQuoteWatch), symbol) ||
+      ShownByKind(kIntegratedQuoteWatchKind, symbol))
+    return true;
+  return IsMultilegLeg(symbol);
 }
 
 } // namespace qel

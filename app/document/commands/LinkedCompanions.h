@@ -9,14 +9,20 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/ui/context/CompanionWindows.h"
+#include "app/ui/context/ShownSymbols.h"
 
 namespace qel {
 
+class CurrentSecurityChoice;
 class DocumentCommandState;
 class DocumentWindows;
+class PairEngineSource;
+class QuoteSources;
+class RtdConnections;
 class StationRole;
 
 // Linked id to window id, for one kind of companion.
@@ -63,7 +69,7 @@ public:
   virtual bool UpdateLinkedChart(const std::string &linkedId, const std::string &symbol) = 0;
 };
 
-class LinkedCompanionsModule final : public DocumentModule, public LinkedCompanions {
+class LinkedCompanionsModule final : public DocumentModule, public LinkedCompanions, public ShownSymbols {
 public:
   static constexpr const char *kTimeAndSalesKind = "TimeAndSalesDlg";
   static constexpr const char *kMaximumTimeAndSalesText =
@@ -72,6 +78,7 @@ public:
   const char *Name() const override { return "Linked companion windows"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
 
   bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) override;
   bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) override;
@@ -85,6 +92,12 @@ public:
   void RemoveOptionPointNClick(CompanionWindowId window) override;
   bool OpenLinkedChart(const std::string &linkedId, const std::string &symbol) override;
   bool UpdateLinkedChart(const std::string &linkedId, const std::string &symbol) override;
+  // The option chain, option position and ladder windows of another kind
+  // than the asker's; for an option symbol then the current security, the
+  // visible option watch, the P/L windows, the spreadsheet topics and the
+  // pair templates; for any other symbol the visible index watch, the
+  // integrated watches and the multilegs' legs.
+  bool IsSymbolShownElsewhere(const std::string &symbol, std::string_view askerKind) override;
 
   // "Time And Sa&les..." (255): enabled while any quotes are shown and the
   // station has the window.
@@ -101,8 +114,17 @@ private:
   // limit's box, without a free key or when it could not be made.
   CompanionWindowId NewTimeAndSales(TimeAndSalesCompanions &windows);
 
+  bool ShownByKind(const char *kind, const std::string &symbol) const;
+  bool IsMultilegLeg(const std::string &symbol) const;
+
   StationRole *m_station = nullptr;
   DocumentCommandState *m_state = nullptr;
+  // Modules connected after this one, taken at the hand-over; each may be
+  // missing from a station built without it.
+  CurrentSecurityChoice *m_current = nullptr;
+  QuoteSources *m_quotes = nullptr;
+  PairEngineSource *m_pairs = nullptr;
+  RtdConnections *m_rtd = nullptr;
   CompanionLinkMap m_tickets;
   CompanionLinkMap m_timeAndSales;
   CompanionLinkMap m_options;

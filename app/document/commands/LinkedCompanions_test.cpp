@@ -16,6 +16,11 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/tools/pairs/ArbTemplate.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
@@ -255,6 +260,64 @@ TEST_F(LinkedCompanionsTest, ChartOpenersAnswerFalseWithIntegratedChartingEvenWh
   m_doc->Modules().Find<StationRole>()->Settings().useIntegratedCharting = false;
   EXPECT_FALSE(companions->OpenLinkedChart("L1", "IBM"));
   EXPECT_EQ(charts.added.size(), 1u);
+}
+
+// Whether a symbol is still shown: the option windows of another kind than
+// the asker's; for an option symbol the current security, the option watch,
+// the P/L windows and the pair templates; for any other symbol the index and
+// integrated watches and the multilegs' legs. The asker's own kind and the
+// kinds of the other branch do not count.
+TEST_F(LinkedCompanionsTest, ASymbolIsShownElsewhereByTheKindsItsBranchAsks) {
+  auto *shown = m_doc->Modules().Find<ShownSymbols>();
+  ASSERT_NE(shown, nullptr);
+  const std::string option = "IBM_CALL_JAN18_150";
+  m_doc->Modules().RunStep(StartupStep::kArbTemplates);
+  ASSERT_NE(m_doc->GetArbTemplates(), nullptr);
+  m_doc->GetArbTemplates()->AddSymbol("MSFT_PUT_JAN18_30");
+  Securities *securities = m_doc->Modules().Find<QuoteSources>()->GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  MultilegBook multilegs(*securities, ::testing::TempDir());
+  Security *leg = securities->FindOrAdd("DELL", nullptr, kKindStock, false);
+  ASSERT_NE(leg, nullptr);
+  ASSERT_NE(multilegs.AddMultileg("^M4", "pair", {{'1', 1, leg}}), nullptr);
+
+  struct Case {
+    const char *what;
+    const char *kind; // the kind showing the symbol; null: none
+    std::string symbol;
+    const char *asker;
+    bool shown;
+  } const cases[] = {
+      {"an option chain shows it to a ladder", "OptionPointNClick", option, "OptionPointNClickLite", true},
+      {"a chain does not count for a chain", "OptionPointNClick", option, "OptionPointNClick", false},
+      {"nor without an asking window", "OptionPointNClick", option, "", false},
+      {"a ladder shows a stock to a chain", "OptionPointNClickLite", "IBM", "OptionPointNClick", true},
+      {"an analytics window to a chain", "OptionPositionAnalyticsDlg", "IBM", "OptionPointNClick", true},
+      {"an analytics window not to itself", "OptionPositionAnalyticsDlg", "IBM", "OptionPositionAnalyticsDlg", false},
+      {"the option watch lists the option", "OptionQuoteWatch", option, "", true},
+      {"a P/L window holds the option", "PLWindow", option, "OptionPointNClick", true},
+      {"the flexible P/L holds the option", "FlexPL", option, "", true},
+      {"the index watch does not count for an option", "IndexQuoteWatch", option, "", false},
+      {"the index watch lists the stock", "IndexQuoteWatch", "SPX", "", true},
+      {"an integrated watch lists the stock", "IntegratedQuoteWatch", "IBM", "OptionPointNClick", true},
+      {"the option watch does not count for a stock", "OptionQuoteWatch", "IBM", "", false},
+      {"a P/L window does not count for a stock", "PLWindow", "IBM", "", false},
+      {"a pair template holds the option", nullptr, "MSFT_PUT_JAN18_30", "", true},
+      {"a multileg's leg", nullptr, "DELL", "", true},
+      {"nothing shows it", nullptr, "AAPL", "OptionPointNClick", false},
+      {"no symbol", "IndexQuoteWatch", "", "", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    m_ports.windows.shownByKind.clear();
+    if (c.kind)
+      m_ports.windows.shownByKind[c.kind].insert(c.symbol);
+    EXPECT_EQ(shown->IsSymbolShownElsewhere(c.symbol, c.asker), c.shown);
+  }
+  m_ports.windows.shownByKind.clear();
+  EXPECT_FALSE(shown->IsSymbolShownElsewhere(option, "OptionPointNClick"));
+  m_doc->SetCurrentSecurity(option);
+  EXPECT_TRUE(shown->IsSymbolShownElsewhere(option, "OptionPointNClick")) << "the current security";
 }
 
 } // namespace

@@ -237,6 +237,11 @@ public:
     if (kind == "HotKeyOrder" && note == WindowNote::kStrategyListChanged)
       ++hotKeyStrategyFills;
   }
+  // The symbols the open windows of each kind show.
+  bool IsSymbolShownByKind(const std::string &kind, const std::string &symbol) const override {
+    const auto found = shownByKind.find(kind);
+    return found != shownByKind.end() && found->second.count(symbol) != 0;
+  }
   int CloseByKind(const std::string &kind) override {
     int n = openByKind[kind];
     openByKind[kind] = 0;
@@ -335,6 +340,7 @@ public:
   std::set<std::string> hidden;                                // open but not visible
   std::vector<std::pair<std::string, std::string>> placements; // title, section
   std::map<std::string, int> openByKind;
+  std::map<std::string, std::set<std::string>> shownByKind;
   std::vector<std::pair<std::string, std::string>> opened;
   std::vector<StockOrderBarFill> orderBars;
   std::vector<std::string> destroyed;

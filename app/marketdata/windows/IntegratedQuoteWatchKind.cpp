@@ -107,7 +107,11 @@ WindowResult OpenIntegratedQuoteWatchKind(WindowContext &context, const WindowRe
 void RegisterIntegratedQuoteWatchWindow(WindowKinds &kinds) {
   kinds.Add({.kind = CIntegratedQuoteWatch::kKind,
              .open = &OpenIntegratedQuoteWatchKind,
-             .needs = NeedsViews<IntegratedQuoteWatchStation, CIntegratedQuoteWatchVector>()});
+             .needs = NeedsViews<IntegratedQuoteWatchStation, CIntegratedQuoteWatchVector>(),
+             .shows = [](WindowContext &context, const std::string &symbol) {
+               const auto *open = context.Find<CIntegratedQuoteWatchVector>();
+               return open && open->AnyContains(symbol);
+             }});
 }
 
 } // namespace qel

@@ -1,5 +1,9 @@
 #include "app/marketdata/windows/QuoteWatchKinds.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "app/marketdata/windows/CurrencyQuoteWatchEx.h"
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/OptionQuoteWatch.h"
@@ -43,9 +47,22 @@ WindowResult OpenQuoteWatchKind(WindowContext &context, const WindowRequest &req
   return {.opened = true, .code = 0, .output = {}};
 }
 
+using QuoteWatchKindShows = std::function<bool(WindowContext &, const std::string &)>;
+
+// The option and the index watch keep the quotes of what they list while
+// they are visible.
+template <class Window>
+QuoteWatchKindShows ShowsWhileVisible(const std::shared_ptr<QuoteWatchKindsOpen> &open,
+                                      Window *QuoteWatchKindsOpen::*slot) {
+  return [open, slot](WindowContext &, const std::string &symbol) {
+    const Window *shown = (*open).*slot;
+    return shown && shown->HasSurface() && shown->Surface().IsWindowVisible() && shown->ContainsSymbol(symbol);
+  };
+}
+
 template <class Window>
 void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKindsOpen> &open,
-                       Window *QuoteWatchKindsOpen::*slot) {
+                       Window *QuoteWatchKindsOpen::*slot, QuoteWatchKindShows shows) {
   kinds.Add(
       {.kind = Window::kKind,
        .open = [open, slot](WindowContext &context,
@@ -55,7 +72,8 @@ void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKinds
            [open, slot](WindowContext &, WindowNote note, const std::string &) {
              if (Window *shown = (*open).*slot; shown && note == WindowNote::kOptionQuotesRenewed)
                shown->OnOptionQuotesRenewed();
-           }});
+           },
+       .shows = std::move(shows)});
 }
 
 } // namespace
@@ -63,9 +81,9 @@ void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKinds
 void RegisterQuoteWatchKinds(WindowKinds &kinds, std::shared_ptr<QuoteWatchKindsOpen> open) {
   if (!open)
     open = std::make_shared<QuoteWatchKindsOpen>();
-  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::option);
-  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::index);
-  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::currency);
+  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::option, ShowsWhileVisible(open, &QuoteWatchKindsOpen::option));
+  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::index, ShowsWhileVisible(open, &QuoteWatchKindsOpen::index));
+  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::currency, {});
 }
 
 } // namespace qel

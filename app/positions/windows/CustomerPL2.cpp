@@ -1229,7 +1229,12 @@ WindowResult OpenCustomerPLKind(WindowContext &context, const WindowRequest &req
 void RegisterCustomerPLWindow(WindowKinds &kinds) {
   kinds.Add({.kind = kCustomerPLKind,
              .open = &OpenCustomerPLKind,
-             .needs = NeedsViews<CustomerPLStation, CCustomerPL2Vector>()});
+             .needs = NeedsViews<CustomerPLStation, CCustomerPL2Vector>(),
+             .shows = [](WindowContext &context, const std::string &symbol) {
+               const auto *open = context.Find<CCustomerPL2Vector>();
+               return open && std::any_of(open->Windows().begin(), open->Windows().end(),
+                                          [&symbol](const CCustomerPL2 *window) { return window->HasSymbol(symbol); });
+             }});
 }
 
 } // namespace qel

@@ -714,7 +714,11 @@ WindowResult OpenFlexPLKind(WindowContext &context, const WindowRequest &request
 void RegisterFlexPLWindow(WindowKinds &kinds) {
   kinds.Add({.kind = kFlexPLKind,
              .open = &OpenFlexPLKind,
-             .needs = NeedsViews<CustomerPLStation, FlexPLOrderSource, CFlexPLHolder>()});
+             .needs = NeedsViews<CustomerPLStation, FlexPLOrderSource, CFlexPLHolder>(),
+             .shows = [](WindowContext &context, const std::string &symbol) {
+               const auto *holder = context.Find<CFlexPLHolder>();
+               return holder && holder->IsSymbolListed(symbol);
+             }});
 }
 
 } // namespace qel

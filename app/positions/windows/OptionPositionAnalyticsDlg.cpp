@@ -1137,7 +1137,11 @@ WindowResult OpenOptionAnalyticsKind(WindowContext &context, const WindowRequest
 void RegisterOptionAnalyticsWindow(WindowKinds &kinds) {
   kinds.Add({.kind = kOptionPositionAnalyticsKind,
              .open = &OpenOptionAnalyticsKind,
-             .needs = NeedsViews<OptionAnalyticsStation, OptionAnalyticsQuotes, COptionPositionAnalyticsDlgVector>()});
+             .needs = NeedsViews<OptionAnalyticsStation, OptionAnalyticsQuotes, COptionPositionAnalyticsDlgVector>(),
+             .shows = [](WindowContext &context, const std::string &symbol) {
+               const auto *open = context.Find<COptionPositionAnalyticsDlgVector>();
+               return open && open->CountWindowsForSymbol(symbol) > 0;
+             }});
 }
 
 } // namespace qel

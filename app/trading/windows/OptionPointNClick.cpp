@@ -1032,17 +1032,23 @@ void RegisterOptionPointNClickWindow(WindowKinds &kinds) {
   kinds.Add({.kind = COptionPointNClick::kKind,
              .open = &OpenOptionPointNClickKind,
              .needs = NeedsViews<OptionPointNClickView, COptionPointNClickVector>(),
-             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
-               COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
-               if (!set)
-                 return;
-               // The option feed subscribed again: every window asks for its
-               // underlying again; the trader's rights changed: they rebuild.
-               if (note == WindowNote::kOptionQuotesRenewed)
-                 set->ResubscribeAll();
-               else if (note == WindowNote::kTradingSettingsChanged)
-                 set->RefreshAll();
-             }});
+             .notify =
+                 [](WindowContext &context, WindowNote note, const std::string &) {
+                   COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
+                   if (!set)
+                     return;
+                   // The option feed subscribed again: every window asks for its
+                   // underlying again; the trader's rights changed: they rebuild.
+                   if (note == WindowNote::kOptionQuotesRenewed)
+                     set->ResubscribeAll();
+                   else if (note == WindowNote::kTradingSettingsChanged)
+                     set->RefreshAll();
+                 },
+             .shows =
+                 [](WindowContext &context, const std::string &symbol) {
+                   const auto *open = context.Find<COptionPointNClickVector>();
+                   return open && open->CountWindowsForSymbol(symbol) > 0;
+                 }});
 }
 
 } // namespace qel

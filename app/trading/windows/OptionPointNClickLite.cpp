@@ -1155,14 +1155,20 @@ void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds) {
   kinds.Add({.kind = COptionPointNClickLite::kKind,
              .open = &OpenOptionPointNClickLiteKind,
              .needs = NeedsViews<OptionLadderView, OptionOrderTicketView, COptionPointNClickLiteSet>(),
-             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
-               // The option feed subscribed again: every ladder asks for its
-               // underlying and series again.
-               if (note != WindowNote::kOptionQuotesRenewed)
-                 return;
-               if (COptionPointNClickLiteSet *set = context.Find<COptionPointNClickLiteSet>())
-                 set->RefreshAll();
-             }});
+             .notify =
+                 [](WindowContext &context, WindowNote note, const std::string &) {
+                   // The option feed subscribed again: every ladder asks for its
+                   // underlying and series again.
+                   if (note != WindowNote::kOptionQuotesRenewed)
+                     return;
+                   if (COptionPointNClickLiteSet *set = context.Find<COptionPointNClickLiteSet>())
+                     set->RefreshAll();
+                 },
+             .shows =
+                 [](WindowContext &context, const std::string &symbol) {
+                   const auto *open = context.Find<COptionPointNClickLiteSet>();
+                   return open && open->CountWindowsForSymbol(symbol) > 0;
+                 }});
 }
 
 } // namespace qel

@@ -198,19 +198,29 @@ bool CStockOrderBar::OnInitDialog() {
 void CStockOrderBar::OnClear() {
   plat::ControlSurface &s = Surface();
   const StockOrderBarSettings settings = m_view.BarSettings();
-  s.SetFocus(kSide);
-  m_bAccountChosen = false;
-  SetSideCode(0);
-  s.SetText(kQuantity, std::to_string(settings.initialQuantity));
-  OnSymbolChanged();
+  if (m_parent) {
+    // The side, symbol and account stay the parent's. The account box
+    // holds the parent's account and cannot be changed, so it stays the
+    // chosen one: the check must not swap in the symbol's default account.
+    s.SetText(kBranch, m_view.Orders().GetBranch());
+    s.SetText(kPrice, m_parent->PriceText());
+    BoundToParent(settings.initialQuantity);
+  } else {
+    s.SetFocus(kSide);
+    m_bAccountChosen = false;
+    SetSideCode(0);
+    s.SetText(kQuantity, std::to_string(settings.initialQuantity));
+    OnSymbolChanged();
+    s.SetText(kPrice, "");
+  }
   SetChecked(kOrBetter, false);
-  s.SetText(kPrice, "");
   SetChecked(kBooth, false);
   SetChecked(kNoRouteAway, false);
   if (s.GetCount(kTif) > 0)
     s.SetCurSel(kTif, 0);
   OnTifChanged();
-  s.SetText(kBranch, m_view.Orders().GetBranch());
+  if (!m_parent)
+    s.SetText(kBranch, m_view.Orders().GetBranch());
   s.SelectString(kRoute, "DEFAULT");
   OnRouteChanged();
   s.SetText(kExtra, "");
@@ -295,13 +305,18 @@ void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, con
     s.AddString(kRoute, route);
   s.SelectString(kRoute, "DEFAULT");
   OnRouteChanged();
+  BoundToParent(m_view.BarSettings().initialQuantity);
+  UpdateCaption();
+}
+
+void CStockOrderBar::BoundToParent(int32_t initialQuantity) {
+  plat::ControlSurface &s = Surface();
   const int64_t room = std::max<int64_t>(0, m_parent->AvailableQuantity());
   // The spin stops at what the parent has left.
   m_quantitySpin.SetRange(0, static_cast<int32_t>(std::min<int64_t>(room, std::numeric_limits<int32_t>::max())));
-  s.SetText(kQuantity, std::to_string(std::min<int64_t>(room, m_view.BarSettings().initialQuantity)));
+  s.SetText(kQuantity, std::to_string(std::min<int64_t>(room, initialQuantity)));
   s.SetFocus(kQuantity);
   s.SetSel(kQuantity, 0, -1);
-  UpdateCaption();
 }
 
 void CStockOrderBar::SelectAccount(const std::string &account) {

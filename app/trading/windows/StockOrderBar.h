@@ -227,6 +227,9 @@ private:
   StockOrderBarForm ReadForm();
   void ShowRefusal(const StockOrderBarRefusal &refusal);
   void LocatedRule(const std::string &account);
+  // A linked bar's quantity: the smaller of the parent's room and the
+  // initial quantity, the spin bounded by the room, selected and focused.
+  void BoundToParent(int32_t initialQuantity);
   void SelectAccount(const std::string &account);
   void WriteEntry(const std::string &symbol);
   void WriteWindowEntry(const std::string &value);

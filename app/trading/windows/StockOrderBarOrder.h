@@ -112,6 +112,9 @@ class StockOrderBarParent {
 public:
   virtual ~StockOrderBarParent() = default;
   virtual int64_t AvailableQuantity() = 0;
+  // The parent's price text as it stands now (a change of the parent moves
+  // it); empty once the parent is gone.
+  virtual std::string PriceText() = 0;
   virtual bool IsPriceOutside(const std::string &priceText) = 0;
   // True when the child order was made and sent.
   virtual bool SendChild(SlaveOrderParams &params) = 0;

@@ -334,12 +334,15 @@ namespace {
 class StockOrderBarTestParent final : public StockOrderBarParent {
 public:
   explicit StockOrderBarTestParent(std::vector<SlaveOrderParams> &children) : m_children(children) {}
-  int64_t AvailableQuantity() override { return 300; }
+  int64_t AvailableQuantity() override { return room; }
+  std::string PriceText() override { return price; }
   bool IsPriceOutside(const std::string &) override { return false; }
   bool SendChild(SlaveOrderParams &params) override {
     m_children.push_back(params);
     return true;
   }
+  int64_t room = 300;
+  std::string price = "10.5";
 
 private:
   std::vector<SlaveOrderParams> &m_children;
@@ -379,6 +382,70 @@ TEST_F(StockOrderBarTest, ABarOpenedForAParentOrderSendsItsManualChildren) {
   CStockOrderBar *free = Open({.input = StockOrderBarFill{.symbol = "IBM", .fromOrder = true, .parentKey = "GONE"}});
   ASSERT_NE(free, nullptr);
   EXPECT_FALSE(free->IsLinked()) << "a parent that is gone opens a free bar";
+}
+
+// Clear on a bar linked to a parent goes back to the parent: its price and
+// room as they stand now, the side, symbol and account kept; the typed
+// extras, or-better and routing boxes go. The account stays the parent's
+// through the next send.
+TEST_F(StockOrderBarTest, AClearOfALinkedBarGoesBackToTheParent) {
+  std::vector<SlaveOrderParams> children;
+  view.settings.confirmOrderTransmit = false;
+  StockOrderBarTestParent *linked = nullptr;
+  view.linkParent = [&](const std::string &key, StockOrderBarParentFacts &facts) {
+    facts = {.key = key, .side = "BUY", .symbol = "IBM", .account = "ACC1", .priceText = "10.5"};
+    auto parent = std::make_unique<StockOrderBarTestParent>(children);
+    linked = parent.get();
+    return parent;
+  };
+  CStockOrderBar *bar = Open({.input = StockOrderBarFill{.fromOrder = true, .parentKey = "P7"}});
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(linked, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*bar);
+  struct Case {
+    const char *what;
+    int64_t room;
+    const char *price;
+    const char *quantity;
+    const char *spunUp; // as the quantity edit shows the spin's bound
+  } const cases[] = {
+      {"room below the initial quantity", 300, "10.5", "300", "300"},
+      {"the parent's price changed", 2000, "10.75", "500", "2,000"},
+      {"a parent overfilled", -5, "MKT", "0", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    linked->room = c.room;
+    linked->price = c.price;
+    s.SetText(StockOrderBarWin::kQuantity, "7");
+    s.SetText(StockOrderBarWin::kPrice, "9");
+    s.SetText(StockOrderBarWin::kBranch, "XYZ");
+    s.SetText(StockOrderBarWin::kExtra, "NOTE");
+    s.SetText(StockOrderBarWin::kEntryValue, "100");
+    s.SetCheck(StockOrderBarWin::kOrBetter, plat::kBstChecked);
+    s.Click(StockOrderBarWin::kClear);
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), c.quantity);
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kPrice), c.price);
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kBranch), "ABC");
+    EXPECT_EQ(s.GetFocus(), StockOrderBarWin::kQuantity);
+    for (int id : {StockOrderBarWin::kExtra, StockOrderBarWin::kEntryValue})
+      EXPECT_EQ(s.GetText(id), "") << id;
+    EXPECT_NE(s.GetCheck(StockOrderBarWin::kOrBetter), plat::kBstChecked);
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "BUY");
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kSymbol), "IBM");
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "ACC1");
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kRoute), "DEFAULT");
+    s.SetText(StockOrderBarWin::kQuantity, "999999");
+    s.Spin(StockOrderBarWin::kQuantitySpin, true);
+    EXPECT_EQ(s.GetText(StockOrderBarWin::kQuantity), c.spunUp) << "the spin stops at the parent's room";
+  }
+  linked->room = 300;
+  s.Click(StockOrderBarWin::kClear);
+  s.SetText(StockOrderBarWin::kPrice, "10.5");
+  ASSERT_TRUE(bar->OnSend());
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0].quantity, 300);
+  EXPECT_EQ(s.GetText(StockOrderBarWin::kAccount), "ACC1") << "not the symbol's default account";
 }
 
 // The bar's keyboard: a key of the shared table runs its hot key; the

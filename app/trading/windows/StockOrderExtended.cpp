@@ -264,13 +264,13 @@ void CStockOrderExtended::ResetTicket(bool focus) {
   s.Show(kExtraTags, m_settings.showExtraTags);
   s.SetText(kExtraTags, "");
   if (m_parent) {
-    // The parent's price, market forms with their price type; the spin
-    // stops at what the parent has left.
-    s.SetText(kPrice, m_parentFacts.priceText);
-    CheckPriceTypeOf(m_parentFacts.priceText);
-    const int64_t room = std::max<int64_t>(0, m_parent->AvailableQuantity());
-    m_quantitySpin.SetRange(0, static_cast<int32_t>(std::min<int64_t>(room, std::numeric_limits<int32_t>::max())));
-    s.SetText(kQuantity, std::to_string(room));
+    // The parent's price as it stands, market forms with their price type;
+    // the quantity stays 0 and the spin stops at what the parent has left.
+    const std::string price = m_parent->PriceText();
+    s.SetText(kPrice, price);
+    CheckPriceTypeOf(price);
+    m_quantitySpin.SetRange(0,
+                            static_cast<int32_t>(std::min<int64_t>(ParentRoom(), std::numeric_limits<int32_t>::max())));
   } else {
     m_quantitySpin.SetRange(-1, -1);
   }
@@ -290,7 +290,6 @@ bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &
                                   StockOrderBarParent *parent, const StockOrderBarParentFacts &facts) {
   plat::ControlSurface &s = Surface();
   m_parent = parent;
-  m_parentFacts = parent ? facts : StockOrderBarParentFacts{};
   ResetTicket(false);
   s.SetText(kSymbol, symbol);
   OnSymbolChanged();
@@ -329,6 +328,8 @@ bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &
       check(kShort, kExempt);
     SetChecked(kCover, facts.cover);
     SetHotKeyPrice(facts.priceText);
+    // A new parent offers its whole room at once.
+    s.SetText(kQuantity, std::to_string(ParentRoom()));
     s.SetText(kDescription, "");
     SetChecked(kDnr, false);
     s.SetText(kBasket, "");
@@ -349,6 +350,10 @@ bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &
   }
   OnSideClicked();
   return true;
+}
+
+int64_t CStockOrderExtended::ParentRoom() const {
+  return m_parent ? std::max<int64_t>(0, m_parent->AvailableQuantity()) : 0;
 }
 
 void CStockOrderExtended::SetLinkedID(const std::string &id) {

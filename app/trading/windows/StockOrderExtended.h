@@ -241,6 +241,8 @@ private:
   void CheckPriceTypeOf(const std::string &price);
   // A click on one choice of a group: it is checked and the others not.
   void ChooseOne(int chosen, std::initializer_list<int> group);
+  // What the parent order has left for children, 0 when negative.
+  int64_t ParentRoom() const;
   void RestorePlacement();
   void SavePlacement();
   void UpdatePegControl();
@@ -257,7 +259,6 @@ private:
   std::string m_sideText;
   std::string m_linkedId;
   StockOrderBarParent *m_parent = nullptr;
-  StockOrderBarParentFacts m_parentFacts;
   std::function<void(CStockOrderExtended &)> m_destroyed;
   std::optional<StockOrderExtendedQuote> m_quote;
   bool m_bAccountChosen = false;

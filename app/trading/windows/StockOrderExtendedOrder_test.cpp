@@ -59,6 +59,7 @@ public:
   bool outside = false;
   std::vector<SlaveOrderParams> children{};
   int64_t AvailableQuantity() override { return room; }
+  std::string PriceText() override { return "10.5"; }
   bool IsPriceOutside(const std::string &) override { return outside; }
   bool SendChild(SlaveOrderParams &params) override {
     children.push_back(params);

@@ -288,13 +288,16 @@ TEST_F(StockOrderExtendedTest, SendClosesUnlessKeptAndARefusalKeepsTheEntries) {
 // A parent order with room left whose children are counted.
 class StockOrderExtendedTestParent final : public StockOrderBarParent {
 public:
-  int64_t AvailableQuantity() override { return 700; }
+  int64_t AvailableQuantity() override { return room; }
+  std::string PriceText() override { return price; }
   bool IsPriceOutside(const std::string &) override { return false; }
   bool SendChild(SlaveOrderParams &) override {
     ++children;
     return true;
   }
   int children = 0;
+  int64_t room = 700;
+  std::string price{};
 };
 
 // Prefilled for a parent, the ticket takes the parent's side with its
@@ -323,6 +326,7 @@ TEST_F(StockOrderExtendedTest, APrefillForAParentTakesItsSideQualifiersAndPrice)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.side);
+    parent.price = c.price;
     ASSERT_TRUE(ticket->Prefill(
         "IBM", "ACC1", "", &parent,
         {.key = "P1", .side = c.side, .cover = c.cover, .symbol = "IBM", .account = "ACC1", .priceText = c.price}));
@@ -357,6 +361,48 @@ TEST_F(StockOrderExtendedTest, APrefillForAParentTakesItsSideQualifiersAndPrice)
     EXPECT_TRUE(S().IsEnabled(id) && !On(id)) << id;
   for (int id : {W::kCover, W::kMinus, W::kPlus, W::kExempt})
     EXPECT_FALSE(On(id)) << id;
+}
+
+// Reset on a ticket for a parent starts the child from nothing: the
+// quantity 0 with the spin stopping at the parent's room as it stands, and
+// the parent's price as it stands now (a parent with no room left or gone
+// stops the spin at 0).
+TEST_F(StockOrderExtendedTest, AResetForAParentStartsFromNothingWithinItsRoom) {
+  using W = StockOrderExtendedWin;
+  Open();
+  StockOrderExtendedTestParent parent;
+  parent.price = "26";
+  ticket->SetLinkedID("L1");
+  ASSERT_TRUE(ticket->Prefill("IBM", "ACC1", "", &parent,
+                              {.key = "P1", .side = "BUY", .symbol = "IBM", .account = "ACC1", .priceText = "26"}));
+  struct Case {
+    const char *what;
+    int64_t room;
+    const char *price;
+    const char *spunUp; // the quantity after spins up from 0 past the room (0 shows empty)
+    int priceType;
+  } const cases[] = {
+      {"room left", 150, "26.5", "150", W::kEntered},
+      {"the parent moved to market", 700, "MKT", "700", W::kMarket},
+      {"a parent overfilled", -20, "26", "", W::kEntered},
+      {"a parent gone", 0, "", "", W::kEntered},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    parent.room = c.room;
+    parent.price = c.price;
+    S().Type(W::kQuantity, "100");
+    S().Type(W::kPrice, "24");
+    S().Click(W::kReset);
+    EXPECT_EQ(S().GetText(W::kQuantity), "0");
+    EXPECT_EQ(S().GetText(W::kPrice), c.price);
+    EXPECT_TRUE(On(c.priceType));
+    EXPECT_EQ(ticket->SideText(), "BUY") << "the parent's side stays";
+    EXPECT_EQ(S().GetText(W::kSymbol), "IBM");
+    for (int i = 0; i < 10; ++i)
+      S().Spin(W::kQuantitySpin, true);
+    EXPECT_EQ(S().GetText(W::kQuantity), c.spunUp);
+  }
 }
 
 // The ticket's keyboard: a stock hot key's keystroke runs and ends there;

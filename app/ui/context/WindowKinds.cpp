@@ -45,6 +45,11 @@ void WindowKinds::Notify(const std::string &kind, WindowContext &context, Window
     row->notify(context, note, argument);
 }
 
+bool WindowKinds::Shows(const std::string &kind, WindowContext &context, const std::string &symbol) const {
+  const WindowKindRow *row = Find(kind);
+  return row && row->shows && !symbol.empty() && CanOpen(kind, context) && row->shows(context, symbol);
+}
+
 void WindowKinds::NotifyAll(WindowContext &context, WindowNote note, const std::string &argument) const {
   for (const WindowKindRow &row : m_rows)
     Notify(row.kind, context, note, argument);

@@ -26,6 +26,10 @@ struct WindowKindRow {
   // Tells the open windows of the kind what changed (and the note's
   // argument); none: they are not told.
   std::function<void(WindowContext &, WindowNote, const std::string &)> notify{};
+  // Whether an open window of the kind shows the symbol, so that its quotes
+  // must stay subscribed (as the kind counts it: the single watches only
+  // while visible); none: the kind shows no symbol that way.
+  std::function<bool(WindowContext &, const std::string &)> shows{};
 };
 
 // The views a row needs, by type.
@@ -43,6 +47,9 @@ public:
   // view it needs is not offered.
   WindowResult Open(const std::string &kind, WindowContext &context, const WindowRequest &request) const;
   void Notify(const std::string &kind, WindowContext &context, WindowNote note, const std::string &argument = {}) const;
+  // Whether an open window of the kind shows the symbol; false for a kind
+  // without a row, without the answer or whose views are not offered.
+  bool Shows(const std::string &kind, WindowContext &context, const std::string &symbol) const;
   // Tells the open windows of every kind.
   void NotifyAll(WindowContext &context, WindowNote note, const std::string &argument = {}) const;
   std::vector<std::string> Kinds() const;

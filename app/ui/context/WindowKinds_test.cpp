@@ -83,6 +83,35 @@ TEST(WindowKinds, OpensAKindThroughItsRowWhenItsViewsAreOffered) {
   EXPECT_EQ(notes, want);
 }
 
+// A kind answers whether it shows a symbol only through its row's answer
+// and with its views offered; a kind without the answer shows nothing.
+TEST(WindowKinds, AKindShowsASymbolOnlyThroughItsAnswerWithItsViews) {
+  plat::WindowServices services;
+  Both both;
+  WindowKinds kinds;
+  auto open = [](WindowContext &, const WindowRequest &) { return WindowResult{.opened = true}; };
+  ASSERT_TRUE(kinds.Add(
+      {.kind = "Watch",
+       .open = open,
+       .needs = NeedsViews<NameView>(),
+       .shows = [](WindowContext &c, const std::string &symbol) { return c.Find<NameView>()->Name() == symbol; }}));
+  ASSERT_TRUE(kinds.Add({.kind = "Mute", .open = open}));
+  WindowContext bare(services);
+  WindowContext full(services);
+  full.Offer<NameView>(&both);
+  struct Case {
+    const char *kind;
+    WindowContext *context;
+    const char *symbol;
+    bool shows;
+  } const cases[] = {
+      {"Watch", &full, "both", true},  {"Watch", &full, "IBM", false}, {"Watch", &full, "", false},
+      {"Watch", &bare, "both", false}, {"Mute", &full, "both", false}, {"Nothing", &full, "both", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(kinds.Shows(c.kind, *c.context, c.symbol), c.shows) << c.kind << " " << c.symbol;
+}
+
 // Two areas claiming one kind is a wiring fault: the first row stays.
 TEST(WindowKinds, ASecondRowOfAKindIsRefused) {
   plat::WindowServices services;

@@ -69,6 +69,7 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
@@ -1125,6 +1126,7 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClick = std::make_unique<FrameOptionPointNClick>(
       roles.quotes, m_doc->Modules().Find<PointNClickColorSchemes>(),
       [doc = m_doc.get()](const std::string &symbol) { return doc->GetDefaultCustomerForSymbol(symbol, true); });
+  m_optionPointNClick->SetShownSymbols(m_doc->Modules().Find<ShownSymbols>());
   m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
   m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
   m_optionPointNClick->OpenWindows().SetOrders(m_optionOrder.get());
@@ -1158,6 +1160,7 @@ bool CBarApp::CreateFrame() {
   m_optionLadder = std::make_unique<FrameOptionLadder>(
       *m_doc, roles,
       FrameOptionLadder::Links{.chains = *m_optionPointNClick,
+                               .releases = m_optionPointNClick.get(),
                                .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
                                .colours = m_doc->Modules().Find<PointNClickColorSchemes>(),
                                .pricing = m_doc->Modules().Find<PMAReportServices>(),
@@ -1243,7 +1246,8 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles,
       FrameOptionAnalytics::Sources{.store = m_doc->Modules().Find<COptionPositions>(),
                                     .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                    .windows = m_ports.get()});
+                                    .windows = m_ports.get(),
+                                    .shown = m_doc->Modules().Find<ShownSymbols>()});
   m_ports->Offer<OptionAnalyticsStation>(m_optionAnalytics.get());
   m_ports->Offer<OptionAnalyticsQuotes>(m_optionAnalytics.get());
   m_ports->Offer<OptionAnalyticsOpeners>(m_optionAnalytics.get());

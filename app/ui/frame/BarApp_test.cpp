@@ -114,6 +114,7 @@
 #include "app/trading/windows/WindowManager.h"
 #include "app/ui/context/ColorChoiceRequests.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -929,6 +930,39 @@ TEST_F(BarAppTest, TheStationOpensAnIntegratedQuoteWatchByItsSectionAndRaisesItA
   app.reset();
   EXPECT_EQ(fakes.dialogs.OpenSurface(CIntegratedQuoteWatch::kIdd), nullptr) << "the watch goes with the station";
   EXPECT_EQ(dov::GetIniString("IQW3", "Symbols", ""), "IBM||MSFT");
+}
+
+// Whether a symbol is still shown, through the program's window kinds: the
+// option watch while visible for an option, the integrated watch for a
+// stock; the option windows' views ask it before letting quotes go.
+TEST_F(BarAppTest, TheOpenWatchesKeepTheirSymbolsShownForTheOptionWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1); // no tip at start-up
+  dov::WriteIniString("Input", "OptionQuoteWatchList", "IBM_CALL_JAN18_150|");
+  dov::WriteIniString("IQW3", "DisplayName", "Tech");
+  dov::WriteIniString("IQW3", "Symbols", "IBM||MSFT");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *shown = app->Document()->Modules().Find<ShownSymbols>();
+  ASSERT_NE(shown, nullptr);
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  EXPECT_FALSE(shown->IsSymbolShownElsewhere("IBM_CALL_JAN18_150", COptionPointNClick::kKind));
+  EXPECT_FALSE(shown->IsSymbolShownElsewhere("MSFT", COptionPointNClick::kKind));
+
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(20131, 0), 0);
+  plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd);
+  ASSERT_NE(option, nullptr);
+  ASSERT_TRUE(windows->Open(kIntegratedQuoteWatchKind, {.argument = "IQW3", .input = 20536}).opened);
+  struct Case {
+    const char *symbol;
+    bool shown;
+  } const cases[] = {{"IBM_CALL_JAN18_150", true}, {"MSFT", true}, {"IBM", true}, {"AAPL", false}};
+  for (const Case &c : cases)
+    EXPECT_EQ(shown->IsSymbolShownElsewhere(c.symbol, COptionPointNClick::kKind), c.shown) << c.symbol;
+  option->model()->ShowWindow(plat::kSwHide);
+  EXPECT_FALSE(shown->IsSymbolShownElsewhere("IBM_CALL_JAN18_150", COptionPointNClick::kKind))
+      << "a hidden option watch shows nothing";
 }
 
 TEST_F(BarAppTest, TheFirstBookMessageMakesTheBookWindowHiddenAndQelBookShowsIt) {

@@ -341,6 +341,12 @@ void FramePorts::NotifyAll(WindowNote note, const std::string &argument) {
   m_kinds.NotifyAll(context, note, argument);
 }
 
+bool FramePorts::IsSymbolShownByKind(const std::string &kind, const std::string &symbol) const {
+  WindowContext context(m_services);
+  context.views = m_views;
+  return m_kinds.Shows(kind, context, symbol);
+}
+
 bool FramePorts::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
   if (m_frame.GetSafeHwnd() == 0)
     return false;

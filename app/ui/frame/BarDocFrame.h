@@ -224,6 +224,7 @@ public:
   bool HasKind(const std::string &kind) const override;
   void NotifyKind(const std::string &kind, WindowNote note) override;
   void NotifyAll(WindowNote note, const std::string &argument) override;
+  bool IsSymbolShownByKind(const std::string &kind, const std::string &symbol) const override;
   int CloseByKind(const std::string &kind) override;
   // A kind whose windows the teardown closes through their own list (the
   // option analytics windows keep their layout lines), not by a close each;

@@ -11,6 +11,7 @@
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/OptionInputDialogs.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -56,10 +57,8 @@ void FrameOptionAnalytics::AdjustCustomerPosition(const std::string &customer, c
 
 void FrameOptionAnalytics::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
 
-bool FrameOptionAnalytics::IsSymbolInUseElsewhere(const std::string &) {
-  // The other windows subscribe under their own names: ending the option
-  // positions' subscription leaves theirs.
-  return false;
+bool FrameOptionAnalytics::IsSymbolInUseElsewhere(const std::string &symbol) {
+  return m_sources.shown && m_sources.shown->IsSymbolShownElsewhere(symbol, kOptionPositionAnalyticsKind);
 }
 
 Security *FrameOptionAnalytics::UnderlyingSecurity(const std::string &symbol, const std::string &subscriber) {

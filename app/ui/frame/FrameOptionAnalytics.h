@@ -18,6 +18,7 @@ namespace qel {
 class COptionPositions;
 class CustomerPositionCollection;
 class DocumentWindows;
+class ShownSymbols;
 
 class FrameOptionAnalytics final : public OptionAnalyticsStation,
                                    public OptionAnalyticsQuotes,
@@ -29,6 +30,8 @@ public:
     CustomerPositionCollection *positions = nullptr;
     // The window port the rate, dividend and calculator windows open on.
     DocumentWindows *windows = nullptr;
+    // Whether another window still shows a symbol; none: nothing else does.
+    ShownSymbols *shown = nullptr;
   };
   FrameOptionAnalytics(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
   // The windows close first.

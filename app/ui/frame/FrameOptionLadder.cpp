@@ -14,6 +14,7 @@
 #include "app/positions/options/PMAReportServices.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
@@ -30,8 +31,8 @@ constexpr NumberSettingRow kOptionLadderIncrementQuantityRow =
 } // namespace
 
 FrameOptionLadder::FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_positions(links.positions), m_colours(links.colours),
-      m_pricing(links.pricing), m_ports(links.ports) {}
+    : m_doc(&doc), m_roles(roles), m_chains(&links.chains), m_releases(links.releases), m_positions(links.positions),
+      m_colours(links.colours), m_pricing(links.pricing), m_ports(links.ports) {}
 
 FrameOptionLadder::~FrameOptionLadder() { m_open.CloseAll(); }
 
@@ -40,6 +41,7 @@ void FrameOptionLadder::Drop() {
   m_doc = nullptr;
   m_roles.reset();
   m_chains = nullptr;
+  m_releases = nullptr;
   m_positions = nullptr;
   m_colours = nullptr;
   m_pricing = nullptr;
@@ -67,13 +69,17 @@ void FrameOptionLadder::SubscribeLadder(const std::string &symbol, const std::st
 }
 
 void FrameOptionLadder::UnsubscribeLadder(const std::string &symbol, const std::string &key, plat::WindowId window) {
-  if (m_chains)
+  if (m_releases)
+    m_releases->UnsubscribeFor(COptionPointNClickLite::kKind, symbol, key, window);
+  else if (m_chains)
     m_chains->Unsubscribe(symbol, key, window, false);
 }
 
 void FrameOptionLadder::SubscribeSeries(const std::string &series, const std::string &key, plat::WindowId window,
                                         bool subscribe) {
-  if (m_chains)
+  if (!subscribe && m_releases)
+    m_releases->DropOptionsFor(COptionPointNClickLite::kKind, {series}, key, window);
+  else if (m_chains)
     m_chains->SubscribeOptions({series}, key, window, subscribe);
 }
 

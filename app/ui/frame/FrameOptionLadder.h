@@ -19,6 +19,7 @@ namespace qel {
 class CBarDoc;
 class CustomerPositionCollection;
 class FramePorts;
+class FrameOptionPointNClick;
 class OptionPointNClickView;
 class PMAReportServices;
 class PointNClickColorTables;
@@ -29,6 +30,9 @@ public:
     // The option chain windows' view: their feed of the option quote
     // records and their subscriptions by window key.
     OptionPointNClickView &chains;
+    // The chains' releases, which ask about the symbol as a ladder (null:
+    // through the chains' own calls).
+    FrameOptionPointNClick *releases = nullptr;
     CustomerPositionCollection *positions = nullptr;
     const PointNClickColorTables *colours = nullptr;
     // The greeks' calculator; none: the panel shows zeros.
@@ -60,6 +64,7 @@ private:
   CBarDoc *m_doc;
   std::optional<FrameDocumentRoles> m_roles;
   OptionPointNClickView *m_chains;
+  FrameOptionPointNClick *m_releases;
   CustomerPositionCollection *m_positions;
   const PointNClickColorTables *m_colours;
   PMAReportServices *m_pricing;

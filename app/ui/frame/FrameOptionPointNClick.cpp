@@ -17,6 +17,7 @@
 #include "app/trading/spreads/Spread.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -163,6 +164,11 @@ void FrameOptionPointNClick::Subscribe(const std::string &symbol, const std::str
 
 void FrameOptionPointNClick::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
                                          bool /*lastWindow*/) {
+  UnsubscribeFor(COptionPointNClick::kKind, symbol, key, window);
+}
+
+void FrameOptionPointNClick::UnsubscribeFor(std::string_view askerKind, const std::string &symbol,
+                                            const std::string &key, plat::WindowId window) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities)
     return;
@@ -173,34 +179,43 @@ void FrameOptionPointNClick::Unsubscribe(const std::string &symbol, const std::s
     topics.insert(topics.end(), topic->roots.begin(), topic->roots.end());
   // Each window subscribes under its own key: letting its key go leaves
   // every other window's (and quote watch's) subscription.
-  for (const std::string &name : topics) {
-    Security *security = securities->FindPNC(name.c_str(), kKindOption);
-    if (!security)
-      continue;
-    securities->UnsubscribeSecurity(security, kKindOption, key.c_str());
-    if (window)
-      security->UnadvisePNC(window, 0);
-  }
+  for (const std::string &name : topics)
+    if (Security *security = securities->FindPNC(name.c_str(), kKindOption))
+      Release(*securities, *security, askerKind, key, window);
 }
 
 void FrameOptionPointNClick::SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key,
                                               plat::WindowId window, bool subscribe) {
+  if (!subscribe) {
+    DropOptionsFor(COptionPointNClick::kKind, symbols, key, window);
+    return;
+  }
   Securities *securities = m_quotes.GetSecurities();
   if (!securities)
     return;
-  for (const std::string &symbol : symbols) {
-    if (subscribe) {
-      if (Security *security = securities->FindOrAddPNC(symbol, kKindOption, key.c_str()); security && window)
-        security->AdvisePNC(window, 0);
-      continue;
-    }
-    Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
-    if (!security)
-      continue;
-    securities->UnsubscribeSecurity(security, kKindOption, key.c_str());
-    if (window)
-      security->UnadvisePNC(window, 0);
-  }
+  for (const std::string &symbol : symbols)
+    if (Security *security = securities->FindOrAddPNC(symbol, kKindOption, key.c_str()); security && window)
+      security->AdvisePNC(window, 0);
+}
+
+void FrameOptionPointNClick::DropOptionsFor(std::string_view askerKind, const std::vector<std::string> &symbols,
+                                            const std::string &key, plat::WindowId window) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities)
+    return;
+  for (const std::string &symbol : symbols)
+    if (Security *security = securities->FindPNC(symbol.c_str(), kKindOption))
+      Release(*securities, *security, askerKind, key, window);
+}
+
+void FrameOptionPointNClick::Release(Securities &securities, Security &security, std::string_view askerKind,
+                                     const std::string &key, plat::WindowId window) {
+  // Unsubscribing clears the security's subscribed marks, which the other
+  // windows' and watches' quotes rely on after a reconnect.
+  if (!m_shown || !m_shown->IsSymbolShownElsewhere(security.GetSymbol(), askerKind))
+    securities.UnsubscribeSecurity(&security, kKindOption, key.c_str());
+  if (window)
+    security.UnadvisePNC(window, 0);
 }
 
 std::array<plat::ColorRef, 12> FrameOptionPointNClick::RowColours() {

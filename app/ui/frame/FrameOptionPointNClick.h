@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
@@ -25,6 +26,8 @@ class CTarv4Option;
 class QuoteSources;
 class Securities;
 class SpreadCollectionSource;
+class Security;
+class ShownSymbols;
 
 class FrameOptionPointNClick final : public OptionPointNClickView, public OptionChainFeedView {
 public:
@@ -37,6 +40,16 @@ public:
   FrameOptionPointNClick &operator=(const FrameOptionPointNClick &) = delete;
 
   COptionPointNClickVector &OpenWindows() { return m_open; }
+  // Whether another window still shows a symbol (none: nothing else does).
+  // A window letting a symbol go keeps its subscription while something
+  // else shows it, so that the shared security stays subscribed.
+  void SetShownSymbols(ShownSymbols *shown) { m_shown = shown; }
+  // Unsubscribe and the drop of SubscribeOptions for a window of another
+  // kind that reaches its quotes through the chains' (the ladders).
+  void UnsubscribeFor(std::string_view askerKind, const std::string &symbol, const std::string &key,
+                      plat::WindowId window);
+  void DropOptionsFor(std::string_view askerKind, const std::vector<std::string> &symbols, const std::string &key,
+                      plat::WindowId window);
 
   // OptionPointNClickView
   const OptionChainFeedView &ChainFeed() override { return *this; }
@@ -58,6 +71,10 @@ public:
 private:
   // The record of a topic the feed has, never made by asking.
   const CTarv4Option *FindRecord(const std::string &name) const;
+  // Unadvises the window and lets the key's subscription go unless the
+  // symbol is shown elsewhere.
+  void Release(Securities &securities, Security &security, std::string_view askerKind, const std::string &key,
+               plat::WindowId window);
 
   struct Topic {
     OptionChainTopic topic;
@@ -66,6 +83,7 @@ private:
   };
 
   QuoteSources &m_quotes;
+  ShownSymbols *m_shown = nullptr;
   const PointNClickColorTables *m_colours;
   DefaultAccountOf m_defaultAccount;
   ExpiryClassification m_ownClasses; // while the station has no securities

@@ -10,13 +10,21 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/foundation/PointNClickColors.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
+#include "app/marketdata/securities/OptionSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "app/marketdata/securities/testing/Tarv4Payload.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -25,11 +33,23 @@ namespace {
 
 class FrameOptionPointNClickQuotes final : public QuoteSources {
 public:
-  Securities *GetSecurities() override { return nullptr; }
+  Securities *GetSecurities() override { return securities; }
   CStockQuoteProcessor *Stock() override { return nullptr; }
   COptionFutureQuoteProcessor *Option() override { return option; }
   CTimeAndSalesProcessor *TimeAndSales() override { return nullptr; }
   COptionFutureQuoteProcessor *option = nullptr;
+  Securities *securities = nullptr;
+};
+
+// Answers from a set of symbols shown elsewhere; records who asked.
+class FrameOptionPointNClickShown final : public ShownSymbols {
+public:
+  bool IsSymbolShownElsewhere(const std::string &symbol, std::string_view askerKind) override {
+    asked.push_back(symbol + " " + std::string(askerKind));
+    return elsewhere.count(symbol) != 0;
+  }
+  std::set<std::string> elsewhere;
+  std::vector<std::string> asked;
 };
 
 class FrameOptionPointNClickColours final : public PointNClickColorTables {
@@ -127,6 +147,36 @@ TEST_F(FrameOptionPointNClickTest, RowColoursAndTheDefaultAccount) {
   EXPECT_EQ(colours[1], 0x20u);
   EXPECT_EQ(colours[11], 0x25u);
   EXPECT_EQ(m_frame.DefaultAccount("IBM"), "OPT-IBM");
+}
+
+// A window letting options go keeps the subscription of one shown
+// elsewhere (so the shared security stays subscribed) and drops the rest;
+// a ladder asks as a ladder through the chains' releases.
+TEST_F(FrameOptionPointNClickTest, AnOptionShownElsewhereKeepsItsSubscription) {
+  Securities securities;
+  InstallOptionFeedKinds(securities);
+  FakePriceFeed feed;
+  securities.SetOptionFeed(&feed);
+  m_quotes.securities = &securities;
+  FrameOptionPointNClickShown shown;
+  m_frame.SetShownSymbols(&shown);
+  const std::string call = "IBM_CALL_20MAR26_100";
+  const std::string put = "IBM_PUT_20MAR26_100";
+  m_frame.SubscribeOptions({call, put}, "Window0", 7, true);
+  shown.elsewhere = {put};
+  feed.calls.clear();
+  m_frame.SubscribeOptions({call, put}, "Window0", 7, false);
+  EXPECT_EQ(feed.calls, (std::vector<FakePriceFeed::Call>{{"unsub", call, kKindOption}}));
+  EXPECT_EQ(shown.asked, (std::vector<std::string>{call + " OptionPointNClick", put + " OptionPointNClick"}));
+
+  shown.asked.clear();
+  shown.elsewhere.clear();
+  feed.calls.clear();
+  m_frame.DropOptionsFor(kOptionPointNClickLiteKind, {put}, "Ladder0", 9);
+  EXPECT_EQ(feed.calls, (std::vector<FakePriceFeed::Call>{{"unsub", put, kKindOption}}));
+  EXPECT_EQ(shown.asked, std::vector<std::string>{put + " OptionPointNClickLite"});
+  m_quotes.securities = nullptr;
+  m_frame.SetShownSymbols(nullptr);
 }
 
 } // namespace

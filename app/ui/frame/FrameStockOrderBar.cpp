@@ -37,6 +37,10 @@ public:
     const std::optional<ChildParentFacts> facts = m_parents.FindParent(m_key);
     return facts ? facts->balance : 0;
   }
+  std::string PriceText() override {
+    const std::optional<ChildParentFacts> facts = m_parents.FindParent(m_key);
+    return facts ? facts->priceText : std::string();
+  }
   bool IsPriceOutside(const std::string &priceText) override {
     return m_parents.IsPriceOutsideParent(m_key, priceText, "");
   }
