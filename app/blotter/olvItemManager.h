@@ -121,7 +121,8 @@ public:
   int CompareItems(olvItem *a, olvItem *b);
   // A stable sort of a child list in the order of CompareItems. A long list
   // reads each row's sort cells once (as Compare reads them) instead of at
-  // every comparison.
+  // every comparison, and a row whose kind allows it keeps them until it
+  // changes, so the next sort reads no order for it.
   void SortRows(std::vector<olvItem *> &items);
   void Sort();
   int32_t GetSortGeneration() const { return m_nSortGeneration; }
