@@ -383,6 +383,25 @@ TEST_F(OrderRowsTest, ARowThatChangedSortsByItsNewCell) {
   }
 }
 
+TEST_F(OrderRowsTest, TimesWithoutTheirDateSortAsOneDayAfterMidnight) {
+  // Unanswered orders: their time cells, a time of day alone, read as
+  // today's. A row read again after midnight sorts among rows read before
+  // it as a fresh read of them all would put it.
+  olvItemManager &manager = Manager();
+  std::vector<olvItem *> rows;
+  for (int i = 0; i < 10; ++i) {
+    DotOrderImpl &order = m_orders.Make({.sequence = i + 1});
+    order.SetTimeText(("09:0" + std::to_string(i) + ":00").c_str());
+    rows.push_back(manager.AddOrder(order));
+  }
+  SortAscendingBy(manager, olvColumn::kTime);
+  ASSERT_EQ(TopRows(manager).front(), rows[0]);
+  m_clock.AdvanceMs(24 * 3600 * 1000);
+  rows[0]->Refresh();
+  SortAscendingBy(manager, olvColumn::kTime);
+  EXPECT_EQ(TopRows(manager), rows);
+}
+
 TEST_F(OrderRowsTest, QuoteCellsAreReadAgainAtEverySort) {
   std::map<std::string, double> last;
   m_factory.Context().quotes = [&last](DotOrder &order) -> std::optional<OrderQuoteFigures> {

@@ -1073,6 +1073,17 @@ bool olvItemManager::SetSortColumn(int column) {
   return true;
 }
 
+void olvItemManager::DropKeptValuesOnANewDay() {
+  plat::SystemTime now{};
+  plat::GetLocalTime(now);
+  const int32_t day = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+  if (day == m_keptValuesDay)
+    return;
+  m_keptValuesDay = day;
+  for (const std::unique_ptr<olvItem> &item : m_AllItems)
+    item->DropKeptValues();
+}
+
 void olvItemManager::SortRows(std::vector<olvItem *> &items) {
   constexpr size_t kKeyedSortMin = 8;
   if (items.size() < 2)
@@ -1081,6 +1092,7 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     std::stable_sort(items.begin(), items.end(), [this](olvItem *a, olvItem *b) { return CompareItems(a, b) < 0; });
     return;
   }
+  DropKeptValuesOnANewDay();
   // One column of cells per sort key, each read when a comparison first
   // needs it: the typed value Compare would read, texts in lower case, or
   // the value the row kept from an earlier sort.

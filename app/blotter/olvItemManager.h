@@ -173,6 +173,9 @@ private:
   void FileSerial(olvItem *item);
   // The sort keys CompareItems goes through, from the sort columns.
   void UpdateComparedKeys();
+  // A time cell without its date reads as today's: on a new local day every
+  // row drops what it kept.
+  void DropKeptValuesOnANewDay();
 
   BlotterDocument *m_document;
   BlotterView *m_view;
@@ -189,6 +192,8 @@ private:
     bool ascending = true;
   };
   std::vector<ComparedKey> m_comparedKeys;
+  // The local day (yyyymmdd) the rows' kept values were read on.
+  int32_t m_keptValuesDay = 0;
   plat::CriticalSection m_Lock;
   uint64_t m_nextSerial = 0;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
