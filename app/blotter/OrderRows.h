@@ -35,7 +35,10 @@ public:
   // The line of the row's cells with the order's details (algorithm and
   // aggression items included).
   std::string GetDescription() override;
-  void LinkOrder(DotOrder *order) { m_link.order = order; }
+  void LinkOrder(DotOrder *order) {
+    m_link.order = order;
+    DropKeptValues();
+  }
 
 protected:
   // Quote subscription while the row is on the page.
@@ -51,6 +54,7 @@ public:
   using olvOrderRow::olvOrderRow;
   std::string GetText(int column) override;
   int GetKind() const override { return kOlvStandAloneOrder; }
+  bool KeepsReadValues() const override { return true; }
   int GetImage() override;
   void OnPageVisibilityChanged(bool visible) override { Subscribe(visible, "OlvStandAloneOrder"); }
   // A pair leg whose quote symbol is the pair's lead leg.
@@ -63,6 +67,7 @@ public:
                 const OrderCellContext &context, OrderRowHost *host);
   std::string GetText(int column) override;
   int GetKind() const override { return kOlvSlaveOrder; }
+  bool KeepsReadValues() const override { return true; }
   int GetImage() override { return 12; }
   // Re-prices the child through its parent; false without a parent.
   bool ChangeSlavePrice(const std::string &priceText);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/blotter/cells/OrderRowCells.h"
 #include "app/blotter/olvItemManager.h"
@@ -317,6 +320,144 @@ TEST_F(OrderRowsTest, ParentRowsShowTheirStrategy) {
   m_manager.reset();
   strategies->DestroyMembers();
   plat::SetLoop(nullptr);
+}
+
+// The rows of the root in their sorted order; a long list (eight rows or
+// more) takes the registry's keyed sort.
+std::vector<olvItem *> TopRows(olvItemManager &manager) {
+  std::vector<olvItem *> rows;
+  for (int i = 0; i < manager.GetRoot().GetChildCount(); ++i)
+    rows.push_back(manager.GetRoot().GetChild(i));
+  return rows;
+}
+
+// Sorted ascending by column as the primary key, whatever the key was.
+void SortAscendingBy(olvItemManager &manager, int column) {
+  manager.SetSortColumn(olvColumn::kTree);
+  manager.SetSortColumn(column);
+  manager.Sort();
+}
+
+void ExpectInComparisonOrder(olvItemManager &manager, const std::string &what) {
+  const std::vector<olvItem *> rows = TopRows(manager);
+  for (size_t i = 0; i + 1 < rows.size(); ++i)
+    EXPECT_LT(manager.CompareItems(rows[i], rows[i + 1]), 0) << what << " at " << i;
+}
+
+TEST_F(OrderRowsTest, ARowThatChangedSortsByItsNewCell) {
+  // The row sorted first is changed so that it sorts last ("Partial" after
+  // "Open"); the sort after its refresh reads the new cell, not the one kept
+  // from the sort before.
+  struct Case {
+    const char *what;
+    int column;
+    std::function<void(DotOrderImpl &)> change;
+  };
+  const Case cases[] = {
+      {"quantity", olvColumn::kQuan, [](DotOrderImpl &order) { order.SetQuantity(90000); }},
+      {"symbol", olvColumn::kSymbol, [](DotOrderImpl &order) { order.SetSymbol("ZZZ"); }},
+      {"price", olvColumn::kPrice, [](DotOrderImpl &order) { order.SetPriceText("99.5"); }},
+      {"status", olvColumn::kStatus, [](DotOrderImpl &order) { order.SetExecutedQuantity(50); }},
+      {"executed", olvColumn::kExQuan, [](DotOrderImpl &order) { order.SetExecutedQuantity(50); }},
+  };
+  for (const Case &c : cases) {
+    olvItemManager &manager = Manager();
+    std::vector<DotOrderImpl *> orders;
+    for (int i = 0; i < 12; ++i) {
+      DotOrderImpl &order = m_orders.Make({.sequence = i + 1,
+                                           .quantity = 100 * (i + 1),
+                                           .symbol = "S" + std::to_string(10 + i),
+                                           .price = std::to_string(10 + i) + ".25"});
+      order.GetOrderData()->answeredByRouter = true;
+      orders.push_back(&order);
+      manager.AddOrder(order)->Refresh();
+    }
+    SortAscendingBy(manager, c.column);
+    ExpectInComparisonOrder(manager, c.what);
+    olvItem *first = TopRows(manager).front();
+    c.change(static_cast<DotOrderImpl &>(*first->GetOrder()));
+    first->Refresh();
+    SortAscendingBy(manager, c.column);
+    ExpectInComparisonOrder(manager, c.what);
+    EXPECT_EQ(TopRows(manager).back(), first) << c.what;
+  }
+}
+
+TEST_F(OrderRowsTest, TimesWithoutTheirDateSortAsOneDayAfterMidnight) {
+  // Unanswered orders: their time cells, a time of day alone, read as
+  // today's. A row read again after midnight sorts among rows read before
+  // it as a fresh read of them all would put it.
+  olvItemManager &manager = Manager();
+  std::vector<olvItem *> rows;
+  for (int i = 0; i < 10; ++i) {
+    DotOrderImpl &order = m_orders.Make({.sequence = i + 1});
+    order.SetTimeText(("09:0" + std::to_string(i) + ":00").c_str());
+    rows.push_back(manager.AddOrder(order));
+  }
+  SortAscendingBy(manager, olvColumn::kTime);
+  ASSERT_EQ(TopRows(manager).front(), rows[0]);
+  m_clock.AdvanceMs(24 * 3600 * 1000);
+  rows[0]->Refresh();
+  SortAscendingBy(manager, olvColumn::kTime);
+  EXPECT_EQ(TopRows(manager), rows);
+}
+
+TEST_F(OrderRowsTest, QuoteCellsAreReadAgainAtEverySort) {
+  std::map<std::string, double> last;
+  m_factory.Context().quotes = [&last](DotOrder &order) -> std::optional<OrderQuoteFigures> {
+    return OrderQuoteFigures{.last = last[order.GetSymbol()]};
+  };
+  olvItemManager &manager = Manager();
+  for (int i = 0; i < 10; ++i) {
+    const std::string symbol = "Q" + std::to_string(i);
+    last[symbol] = 10 + i;
+    manager.AddOrder(m_orders.Make({.sequence = i + 1, .symbol = symbol}));
+  }
+  SortAscendingBy(manager, olvColumn::kLastPrice);
+  EXPECT_EQ(TopRows(manager).front()->GetText(olvColumn::kSymbol), "Q0");
+  // The quotes move; no row changes.
+  last["Q0"] = 50;
+  last["Q9"] = 1;
+  SortAscendingBy(manager, olvColumn::kLastPrice);
+  ExpectInComparisonOrder(manager, "last price");
+  EXPECT_EQ(TopRows(manager).front()->GetText(olvColumn::kSymbol), "Q9");
+  EXPECT_EQ(TopRows(manager).back()->GetText(olvColumn::kSymbol), "Q0");
+}
+
+TEST_F(OrderRowsTest, TextsSharingTheirFirstLettersSortAsTheyCompare) {
+  // Texts that end within, at and past their first eight letters, equal
+  // there, in both cases.
+  const char *symbols[] = {"ABCDEFGH",  "abcdefg", "ABCDEFGHI", "abcdefgh", "ABCDEFG", "abcdefghZ",
+                           "abcdefgh0", "B",       "abcdefgh!", "",         "abc",     "ABCDEFGHIJKLMNOPQ"};
+  olvItemManager &manager = Manager();
+  for (int i = 0; i < 12; ++i)
+    manager.AddOrder(m_orders.Make({.sequence = i + 1, .symbol = symbols[i]}));
+  for (int clicks = 0; clicks < 2; ++clicks) {
+    manager.SetSortColumn(olvColumn::kSymbol);
+    manager.Sort();
+    ExpectInComparisonOrder(manager, clicks ? "descending" : "ascending");
+  }
+}
+
+TEST_F(OrderRowsTest, ARowHiddenByItsOrderTypeAfterAChangeLeavesTheLayout) {
+  olvItemManager &manager = Manager();
+  std::vector<DotOrderImpl *> orders;
+  for (int i = 0; i < 3; ++i)
+    orders.push_back(&m_orders.Make({.sequence = i + 1}));
+  std::vector<olvItem *> rows;
+  for (DotOrderImpl *order : orders)
+    rows.push_back(manager.AddOrder(*order));
+  manager.LayOutAll();
+  ASSERT_EQ(manager.GetRowCount(), 4);
+  orders[1]->SetInstrumentLetter('L');
+  rows[1]->Refresh();
+  manager.LayOutAll();
+  EXPECT_EQ(manager.GetRowCount(), 3);
+  EXPECT_LT(rows[1]->GetDisplayLine(), 0);
+  orders[1]->SetInstrumentLetter('S');
+  rows[1]->Refresh();
+  manager.LayOutAll();
+  EXPECT_EQ(manager.GetRowCount(), 4);
 }
 
 } // namespace

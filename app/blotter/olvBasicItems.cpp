@@ -18,8 +18,10 @@ olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, Dot
 }
 
 void olvPlainOrderRow::LinkOrder(DotOrder &order) {
-  if (!m_link.order)
+  if (!m_link.order) {
     m_link.order = &order;
+    DropKeptValues();
+  }
 }
 
 int olvPlainOrderRow::GetImage() {

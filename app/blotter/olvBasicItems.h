@@ -23,6 +23,9 @@ public:
   // The order's own numbers, without going through their texts.
   int32_t GetInt(int column) override;
   int GetKind() const override { return m_kind; }
+  // Stand-alone and child rows read their order alone; a parent order's
+  // row may take its order later.
+  bool KeepsReadValues() const override { return m_kind != kOlvMasterOrder; }
   olvOrderLink *GetOrderLink() override { return m_link.order ? &m_link : nullptr; }
   int GetImage() override;
   // A parent order met again: the row takes it when it has none.

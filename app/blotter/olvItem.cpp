@@ -132,6 +132,19 @@ olvCellType GetColumnCellType(int column) {
   return olvCellType::kNone;
 }
 
+bool IsQuoteColumn(int column) {
+  switch (column) {
+  case olvColumn::kMktVWAP:
+  case olvColumn::kLastPrice:
+  case olvColumn::kAskPrice:
+  case olvColumn::kBidPrice:
+  case olvColumn::kMoney:
+    return true;
+  default:
+    return false;
+  }
+}
+
 const char *GetColumnHeader(int column) {
   if (column >= 0 && column < olvColumn::kViewColumnCount)
     return kColumns[column].header;
@@ -232,6 +245,8 @@ olvItem *olvItemCollection::At(int index) const {
 void olvItemCollection::Add(olvItem *item) {
   if (!item)
     return;
+  // A group row's cells may sum its children.
+  m_owner.DropKeptValues();
   if (m_items.empty()) {
     m_items.push_back(item);
     item->SetSiblings(nullptr, nullptr);
@@ -270,6 +285,7 @@ void olvItemCollection::Remove(olvItem *item) {
   auto it = std::find(m_items.begin(), m_items.end(), item);
   if (it == m_items.end())
     return;
+  m_owner.DropKeptValues();
   olvItem *prev = item->GetPrevSibling();
   olvItem *next = item->GetNextSibling();
   if (prev && prev->GetNextSibling() == item)
@@ -388,17 +404,48 @@ int16_t olvItem::GetState() const {
 }
 
 void olvItem::SetState(Flag state) {
+  const uint16_t before = m_flags;
   m_flags &= static_cast<uint16_t>(~(kOpen | kDone | kCancelled));
   m_flags |= state;
+  if (m_flags != before)
+    DropKeptValues();
+}
+
+const olvSortValue *olvItem::FindSortValue(int column) const {
+  for (const olvSortValue &value : m_sortValues)
+    if (value.column == column)
+      return &value;
+  return nullptr;
+}
+
+void olvItem::DropKeptValues() {
+  Set(kKindRuleKept, false);
+  if (!m_sortValues.empty())
+    std::vector<olvSortValue>().swap(m_sortValues);
+}
+
+bool olvItem::IsHiddenByKindNow() {
+  // Every layout asks it of every row, and it reads the order: kept, the
+  // layout after a sort reads no order.
+  if (Has(kKindRuleKept))
+    return Has(kHiddenByKind);
+  const bool hidden = IsHiddenByKind();
+  if (KeepsReadValues()) {
+    Set(kHiddenByKind, hidden);
+    Set(kKindRuleKept, true);
+  }
+  return hidden;
 }
 
 void olvItem::SetMovedToOpen(bool on) {
+  DropKeptValues();
   Set(kMovedToOpen, on);
   if (on)
     Set(kMovedToDone, false);
 }
 
 void olvItem::SetMovedToDone(bool on) {
+  DropKeptValues();
   Set(kMovedToDone, on);
   if (on)
     Set(kMovedToOpen, false);
@@ -723,7 +770,7 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
 
 bool olvItem::IsShownNow() {
   return !IsFilteredOut() && m_tab == m_manager.GetCurrentTab() && !IsForeign() && !IsUnderCollapsedParent() &&
-         !IsHiddenByKind();
+         !IsHiddenByKindNow();
 }
 
 bool olvItem::ShiftLaidOutLine(int32_t at, int32_t lines, BlotterView *view, int32_t first, int32_t last) {
@@ -769,6 +816,7 @@ void olvItem::HideChildren() {
 }
 
 void olvItem::Refresh() {
+  DropKeptValues();
   AddExecutionRows();
   UpdateState();
   UpdateTab();

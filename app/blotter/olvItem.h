@@ -127,6 +127,9 @@ enum class olvCellType { kNone, kText, kInteger, kTime, kNumber };
 
 // How a column sorts; kNone for 0, -1..-3, extra fields and unknown numbers.
 olvCellType GetColumnCellType(int column);
+// The cells a security's quotes move without the row changing: the market
+// VWAP, last, ask, bid and money columns.
+bool IsQuoteColumn(int column);
 // The header of a view column (0 to 47), "" for any other number.
 const char *GetColumnHeader(int column);
 
@@ -168,6 +171,16 @@ inline constexpr int32_t kLineNeverLaidOut = -3;
 // the cells library. Execution and bust rows share their parent's.
 
 class olvItem;
+
+// A sort cell the registry read from a row, as its sort compares it: the
+// number of an integer or time cell, the decimal of a number cell, the text
+// of a text cell in lower case.
+struct olvSortValue {
+  int column = 0;
+  int64_t number = 0;
+  double decimal = 0;
+  std::string text;
+};
 
 // The sorted child list of a row with children. It does not own the rows.
 class olvItemCollection {
@@ -262,6 +275,20 @@ public:
   // A row with children whose order is older than the manager's sort.
   virtual bool ChildrenNeedSort() const { return false; }
 
+  // --- What a sort or a layout read of the row, kept until the row changes.
+  // Whether the row's cells (the quote cells aside, which move on their own)
+  // and its kind's rule change only with the row: its order, its state, its
+  // place. Such a row keeps its sort values between sorts and the kind's
+  // answer between layouts; the base keeps nothing.
+  virtual bool KeepsReadValues() const { return false; }
+  // The sort value kept for column, null when none is.
+  const olvSortValue *FindSortValue(int column) const;
+  const std::vector<olvSortValue> &GetSortValues() const { return m_sortValues; }
+  void KeepSortValue(olvSortValue value) { m_sortValues.push_back(std::move(value)); }
+  // Every change of the row drops what was kept, so that no sort or layout
+  // reads a stale value.
+  void DropKeptValues();
+
   // --- Shared behaviour.
   DotOrder *GetOrder();
   std::string GetPlainText(int column);
@@ -302,6 +329,7 @@ public:
   olvItem *GetParent() const { return m_parent; }
   void SetParent(olvItem *parent) {
     m_parent = parent;
+    DropKeptValues();
     if (parent)
       parent->MarkChildLaidOut();
   }
@@ -342,6 +370,9 @@ protected:
     // While the row refreshes for a child that changed: its other children
     // stand as they were and are not evaluated again.
     kChildrenCurrent = 1u << 13,
+    // The kind's rule was asked since the row last changed, and its answer.
+    kKindRuleKept = 1u << 14,
+    kHiddenByKind = 1u << 15,
   };
   bool Has(Flag flag) const { return (m_flags & flag) != 0; }
   void SetTab(int16_t tab) { m_tab = tab; }
@@ -351,6 +382,8 @@ protected:
   // The row is not shown for a reason of its own (the base: an order whose
   // type letter is 'L').
   virtual bool IsHiddenByKind();
+  // The kind's rule, kept when the row keeps what it read.
+  bool IsHiddenByKindNow();
 
 private:
   void DescribeDetails(std::string &details, bool finishedOnly);
@@ -369,6 +402,7 @@ private:
   uint16_t m_flags = kOpen | kLayoutPending;
   uint64_t m_serial = 0;
   std::string m_filedKey;
+  std::vector<olvSortValue> m_sortValues;
 };
 
 // A row with children: the child operations over its sorted collection.

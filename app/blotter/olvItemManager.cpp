@@ -70,12 +70,58 @@ void WarmAhead(const std::vector<olvItem *> &items, size_t index) {
 
 // The same for a pass that reads the rows' sort cells: a row's cells come
 // from several places of its order's record, so the record is warmed too,
-// nearer (its order, warmed before, tells where it is).
+// nearer (its order, warmed before, tells where it is). A row that kept its
+// values from the last sort needs neither: its values are warmed instead.
 void WarmCellsAhead(const std::vector<olvItem *> &items, size_t index) {
-  WarmAhead(items, index);
+  if (index + kRowLookAhead < items.size())
+    WarmRow(items[index + kRowLookAhead]);
+  if (index + kOrderLookAhead < items.size()) {
+    const std::vector<olvSortValue> &kept = items[index + kOrderLookAhead]->GetSortValues();
+    if (!kept.empty())
+      for (size_t offset = 0; offset < kept.size() * sizeof(olvSortValue); offset += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(kept.data()) + offset);
+    else
+      WarmOrderOf(items[index + kOrderLookAhead]);
+  }
   if (index + kRecordLookAhead < items.size())
-    if (DotOrder *order = items[index + kRecordLookAhead]->GetOrder())
-      WarmRecordOf(*order);
+    if (olvItem *item = items[index + kRecordLookAhead]; item->GetSortValues().empty())
+      if (DotOrder *order = item->GetOrder())
+        WarmRecordOf(*order);
+}
+
+// A row's sort cell as the sort compares it (the typed value Compare reads,
+// a text in lower case).
+olvSortValue ReadSortValue(olvItem &item, int column, olvCellType type) {
+  olvSortValue value;
+  value.column = column;
+  switch (type) {
+  case olvCellType::kInteger:
+    value.number = item.GetInt(column);
+    break;
+  case olvCellType::kTime:
+    value.number = item.GetTime(column);
+    break;
+  case olvCellType::kNumber:
+    value.decimal = item.GetDouble(column);
+    break;
+  case olvCellType::kText:
+    value.text = item.GetText(column);
+    for (char &ch : value.text)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    break;
+  case olvCellType::kNone:
+    break;
+  }
+  return value;
+}
+
+// The first eight bytes of a text, most significant first, zeros past its
+// end: two texts whose heads differ order as their heads.
+uint64_t HeadOf(const std::string &text) {
+  uint64_t head = 0;
+  for (size_t i = 0; i < sizeof head; ++i)
+    head = (head << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  return head;
 }
 
 // Counts a layout pass that holds the registry's lock for its whole length.
@@ -1027,6 +1073,17 @@ bool olvItemManager::SetSortColumn(int column) {
   return true;
 }
 
+void olvItemManager::DropKeptValuesOnANewDay() {
+  plat::SystemTime now{};
+  plat::GetLocalTime(now);
+  const int32_t day = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+  if (day == m_keptValuesDay)
+    return;
+  m_keptValuesDay = day;
+  for (const std::unique_ptr<olvItem> &item : m_AllItems)
+    item->DropKeptValues();
+}
+
 void olvItemManager::SortRows(std::vector<olvItem *> &items) {
   constexpr size_t kKeyedSortMin = 8;
   if (items.size() < 2)
@@ -1035,8 +1092,10 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     std::stable_sort(items.begin(), items.end(), [this](olvItem *a, olvItem *b) { return CompareItems(a, b) < 0; });
     return;
   }
+  DropKeptValuesOnANewDay();
   // One column of cells per sort key, each read when a comparison first
-  // needs it: the typed value Compare would read, texts in lower case.
+  // needs it: the typed value Compare would read, texts in lower case, or
+  // the value the row kept from an earlier sort.
   struct KeyCells {
     olvCellType type = olvCellType::kNone;
     int column = 0;
@@ -1045,6 +1104,13 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     std::vector<int64_t> numbers;
     std::vector<double> decimals;
     std::vector<std::string> texts;
+    // A text's first eight bytes as a number that orders as they do, with
+    // its length: most comparisons of two texts end there.
+    struct TextHead {
+      uint64_t head = 0;
+      size_t size = 0;
+    };
+    std::vector<TextHead> heads;
   };
   const size_t n = items.size();
   std::array<KeyCells, kComparedKeys> keys;
@@ -1057,63 +1123,46 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     cells.type = type;
     cells.column = m_nSortColumn[k];
     cells.ready.assign(n, 0);
-    if (type == olvCellType::kText)
+    if (type == olvCellType::kText) {
       cells.texts.resize(n);
-    else if (type == olvCellType::kNumber)
+      cells.heads.resize(n);
+    } else if (type == olvCellType::kNumber)
       cells.decimals.resize(n);
     else
       cells.numbers.resize(n);
     cells.ascending = m_bSortAscending[k];
   }
+  auto take = [](KeyCells &cells, size_t row, const olvSortValue &value) {
+    switch (cells.type) {
+    case olvCellType::kInteger:
+    case olvCellType::kTime:
+      cells.numbers[row] = value.number;
+      break;
+    case olvCellType::kNumber:
+      cells.decimals[row] = value.decimal;
+      break;
+    case olvCellType::kText:
+      cells.texts[row] = value.text;
+      cells.heads[row] = {HeadOf(value.text), value.text.size()};
+      break;
+    case olvCellType::kNone:
+      break;
+    }
+  };
   auto read = [&](KeyCells &cells, size_t row) {
     if (cells.ready[row])
       return;
     cells.ready[row] = 1;
     olvItem *item = items[row];
     const int column = cells.column;
-    switch (cells.type) {
-    case olvCellType::kInteger:
-      cells.numbers[row] = item->GetInt(column);
-      break;
-    case olvCellType::kTime:
-      cells.numbers[row] = item->GetTime(column);
-      break;
-    case olvCellType::kNumber:
-      cells.decimals[row] = item->GetDouble(column);
-      break;
-    case olvCellType::kText: {
-      std::string text = item->GetText(column);
-      for (char &ch : text)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      cells.texts[row] = std::move(text);
-      break;
+    if (const olvSortValue *kept = item->FindSortValue(column)) {
+      take(cells, row, *kept);
+      return;
     }
-    case olvCellType::kNone:
-      break;
-    }
-  };
-  auto less = [&](size_t a, size_t b) {
-    for (size_t k = 0; k < keyCount; ++k) {
-      KeyCells &cells = keys[k];
-      read(cells, a);
-      read(cells, b);
-      int result = 0;
-      if (cells.type == olvCellType::kText) {
-        const int order = cells.texts[a].compare(cells.texts[b]);
-        result = order == 0 ? 0 : (order < 0 ? -1 : 1);
-      } else if (cells.type == olvCellType::kNumber) {
-        const double x = cells.decimals[a];
-        const double y = cells.decimals[b];
-        result = x == y ? 0 : (x < y ? -1 : 1);
-      } else {
-        const int64_t x = cells.numbers[a];
-        const int64_t y = cells.numbers[b];
-        result = x == y ? 0 : (x < y ? -1 : 1);
-      }
-      if (result != 0)
-        return (cells.ascending ? result : -result) < 0;
-    }
-    return items[a]->GetSerial() < items[b]->GetSerial();
+    olvSortValue value = ReadSortValue(*item, column, cells.type);
+    take(cells, row, value);
+    if (item->KeepsReadValues() && !IsQuoteColumn(column))
+      item->KeepSortValue(std::move(value));
   };
   // A merge sort from runs of a few rows. The runs are made in list order,
   // where each row's cells are first read: the rows ahead are warmed then.
@@ -1129,6 +1178,39 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
   while (readAtOnce < keyCount && readAtOnce < kMostKeysReadAtOnce)
     if (keys[readAtOnce++].type == olvCellType::kTime)
       break;
+  auto less = [&](size_t a, size_t b) {
+    for (size_t k = 0; k < keyCount; ++k) {
+      KeyCells &cells = keys[k];
+      if (k >= readAtOnce) { // the first keys are read as the runs are made
+        read(cells, a);
+        read(cells, b);
+      }
+      int result = 0;
+      if (cells.type == olvCellType::kText) {
+        const KeyCells::TextHead &x = cells.heads[a];
+        const KeyCells::TextHead &y = cells.heads[b];
+        if (x.head != y.head)
+          result = x.head < y.head ? -1 : 1;
+        else if (x.size <= sizeof x.head && y.size <= sizeof y.head)
+          // Both end within their heads, the missing bytes read as zeros:
+          // the one that ends first comes first.
+          result = x.size == y.size ? 0 : (x.size < y.size ? -1 : 1);
+        else if (const int order = cells.texts[a].compare(cells.texts[b]); order != 0)
+          result = order < 0 ? -1 : 1;
+      } else if (cells.type == olvCellType::kNumber) {
+        const double x = cells.decimals[a];
+        const double y = cells.decimals[b];
+        result = x == y ? 0 : (x < y ? -1 : 1);
+      } else {
+        const int64_t x = cells.numbers[a];
+        const int64_t y = cells.numbers[b];
+        result = x == y ? 0 : (x < y ? -1 : 1);
+      }
+      if (result != 0)
+        return (cells.ascending ? result : -result) < 0;
+    }
+    return items[a]->GetSerial() < items[b]->GetSerial();
+  };
   constexpr size_t kRun = 8;
   std::vector<size_t> order(n);
   for (size_t start = 0; start < n; start += kRun) {

@@ -121,7 +121,8 @@ public:
   int CompareItems(olvItem *a, olvItem *b);
   // A stable sort of a child list in the order of CompareItems. A long list
   // reads each row's sort cells once (as Compare reads them) instead of at
-  // every comparison.
+  // every comparison, and a row whose kind allows it keeps them until it
+  // changes, so the next sort reads no order for it.
   void SortRows(std::vector<olvItem *> &items);
   void Sort();
   int32_t GetSortGeneration() const { return m_nSortGeneration; }
@@ -172,6 +173,9 @@ private:
   void FileSerial(olvItem *item);
   // The sort keys CompareItems goes through, from the sort columns.
   void UpdateComparedKeys();
+  // A time cell without its date reads as today's: on a new local day every
+  // row drops what it kept.
+  void DropKeptValuesOnANewDay();
 
   BlotterDocument *m_document;
   BlotterView *m_view;
@@ -188,6 +192,8 @@ private:
     bool ascending = true;
   };
   std::vector<ComparedKey> m_comparedKeys;
+  // The local day (yyyymmdd) the rows' kept values were read on.
+  int32_t m_keptValuesDay = 0;
   plat::CriticalSection m_Lock;
   uint64_t m_nextSerial = 0;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;

@@ -81,8 +81,9 @@ SendVerdict RouterSendStep::Run(SendContext &context) {
     m_notices.SendNotice({.text = failure->notice, .errorLevel = 2});
     return SendVerdict::kStop;
   }
-  // The boxes above may have run the loop; take the security afresh.
-  const std::optional<SecurityFacts> security = context.LookupSecurity();
+  // Looked up before the first step, and again after any box that ran the
+  // loop since.
+  const std::optional<SecurityFacts> &security = context.security;
   std::string message;
   char type = 'X';
   if (!m_transmission.FormatMessageToRouter(r.orderText, r.branch, r.symbol, destination, security, r.modification,
