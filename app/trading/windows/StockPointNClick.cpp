@@ -221,7 +221,8 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
                   links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
               },
           .resetHitBidTakeOffer = [this] { ResetHitBidTakeOffer(); },
-          .rspQuotesChanged = [this] { OnRspChanged(); }});
+          .rspQuotesChanged = [this] { OnRspChanged(); },
+          .close = [this] { PostMessage(plat::kWmClose); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -310,11 +311,15 @@ bool CStockPointNClick::OnInitDialog() {
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
-  m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
-                                          CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
-                                                             .account = [this] { return m_ticket->Form().account; },
-                                                             .branch = [this] { return m_ticket->Form().branch; }},
-                                          m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
+  m_popUp = std::make_unique<CPopUpOrder>(
+      Services(), m_view.TicketView(),
+      CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
+                         .account = [this] { return m_ticket->Form().account; },
+                         .branch = [this] { return m_ticket->Form().branch; },
+                         .master = [this] { return PopUpMaster(); },
+                         .defaultShort = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultShort) == 1; },
+                         .defaultCover = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultCover) == 1; }},
+      m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
   if (!m_popUp->Create(GetSafeHwnd()))
     m_popUp.reset();
   if (m_setup.ticketSide != 0)
