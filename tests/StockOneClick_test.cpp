@@ -2,14 +2,19 @@
 // a principal fill is filed with the document, and goes to the put-out
 // queue, completed with the execution, when the router's fill of the order
 // that names it arrives; a working order cancelled from the window's book
-// is cancelled at the router; a sweep's children reach the router under one
-// sweep id, each at its level, after the desk's notice.
+// is cancelled at the router, and one dragged to another level is re-priced
+// there; a sweep's children reach the router under one sweep id, each at its
+// level, after the desk's notice.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -23,6 +28,7 @@
 #include "app/trading/pnc/StockPncHitTake.h"
 #include "app/trading/pnc/StockPncPrincipalFill.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
+#include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
@@ -87,6 +93,13 @@ protected:
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
   size_t m_applied = 0;
+};
+
+// Limit orders stay open at the router, so they can be worked from the
+// window.
+class StockOneClickOpenOrdersTest : public StockOneClickTest {
+protected:
+  StockOneClickOpenOrdersTest() { m_routerOptions.fill_all = false; }
 };
 
 } // namespace
@@ -256,4 +269,52 @@ TEST_F(StockOneClickTest, SweepChildrenReachTheRouterAfterTheNotice) {
       child = i;
   }
   EXPECT_LT(notice, child);
+}
+
+// An own order dragged to another level of the book is re-priced through
+// the blotter's price change, and the change reaches the router.
+TEST_F(StockOneClickOpenOrdersTest, AnOwnOrderDraggedToAnotherLevelIsRepricedAtTheRouter) {
+  qel::NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(200);
+  request.SetSymbol("IBM");
+  request.SetPriceText("25.30");
+  request.SetCustomer("FIRM1");
+  request.SetTimeInForce("DAY");
+  request.SetStation("STA1");
+  request.SetBranch("ABC");
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
+      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+  std::string key;
+  ASSERT_TRUE(RunUntil([&] {
+    TakeRouterAnswers();
+    for (int32_t i = 0; i < roles.mainOrders.GetOrderCount(); ++i)
+      if (qel::DotOrder *order = roles.mainOrders.GetOrderAt(i); order && order->GetSymbol() == "IBM")
+        key = order->GetOrderKey();
+    return !key.empty() && !m_router->Orders().empty();
+  })) << Seen();
+  auto *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
+  auto *logic = m_doc->Modules().Find<qel::BlotterLogicModule>();
+  ASSERT_TRUE(rows && rows->Manager() && logic && logic->Logic());
+  qel::PlainOrderListViewHost host;
+  qel::COrderListView blotter(host);
+  blotter.OnInitialUpdate(rows->Manager(), logic->Logic());
+  qel::FrameStockPncWorkingOrders desk(roles, &blotter);
+  qel::StockPncWorkingOrdersView &orders = desk;
+  const size_t before = m_router->Received().size();
+  orders.ChangeOrderPrice(key, "25.35", false);
+  // The order's cancel/replace reaches the router at the new price.
+  std::string change;
+  ASSERT_TRUE(RunUntil([&] {
+    for (size_t i = before; i < m_router->Received().size(); ++i)
+      if (m_router->Received()[i].body.find(" 35=\"G\"") != std::string::npos)
+        change = m_router->Received()[i].body;
+    return !change.empty();
+  })) << Seen()
+      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  EXPECT_NE(change.find(" 44=\"25.350000\""), std::string::npos) << change;
+  EXPECT_NE(change.find(" 38=\"200\""), std::string::npos) << change;
+  EXPECT_NE(change.find(" 41=\"" + key + "\""), std::string::npos) << key << " " << change;
 }

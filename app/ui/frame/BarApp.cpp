@@ -1101,7 +1101,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
   m_ports->Offer<StockPncTradeReportDesk>(m_stockPncTradeReport.get());
   // Customer orders pasted for a principal fill book it through the router.
-  m_stockPncPaste = std::make_unique<FrameStockPncPaste>(roles, *m_stockPncTradeReport, *m_stockPncTradeReport);
+  m_stockPncPaste = std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(),
+                                                         *m_stockPncTradeReport, *m_stockPncTradeReport);
   m_stockPncTicket->SetPaste(m_stockPncPaste.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());

@@ -1,11 +1,10 @@
 #include "app/ui/frame/FrameStockPncPaste.h"
 
 #include "app/document/DocumentSettings.h"
-#include "app/document/FromServer.h"
-#include "app/document/RouterLinks.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/TransmissionHost.h"
 
 namespace qel {
 
@@ -39,11 +38,10 @@ std::optional<StockPncPastedOrder> FrameStockPncPaste::FindPastedOrder(const std
 
 std::string FrameStockPncPaste::FirmOnHeader() { return m_roles.settings.firmOnHeader; }
 
-bool FrameStockPncPaste::HasRouterClient() { return m_roles.router.FromServer() != nullptr; }
+bool FrameStockPncPaste::HasRouterClient() { return m_send && m_send->Host().Outbox().HasSession(); }
 
 bool FrameStockPncPaste::SendBooking(const std::string &destination, char type, const std::string &text) {
-  CFromServer *client = m_roles.router.FromServer();
-  return client && RouterOutbox(client).TextMessage({.destination = destination, .kind = type, .text = text}) ==
+  return m_send && m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text}) ==
                        RouterOutbox::kSent;
 }
 

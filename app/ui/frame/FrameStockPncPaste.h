@@ -12,14 +12,18 @@
 namespace qel {
 
 class DotOrder;
+class SendRole;
 
 // The facts a pasted order carries into the window.
 StockPncPastedOrder StockPncPastedOrderOf(DotOrder &order);
 
 class FrameStockPncPaste final : public StockPncPasteView {
 public:
-  FrameStockPncPaste(const FrameDocumentRoles &roles, PrintToActView &printToAct, StockPncTradeReportDesk &reports)
-      : m_roles(roles), m_printToAct(printToAct), m_reports(reports) {}
+  // send: the send path whose door the bookings leave through (null: no
+  // router client, nothing is booked).
+  FrameStockPncPaste(const FrameDocumentRoles &roles, SendRole *send, PrintToActView &printToAct,
+                     StockPncTradeReportDesk &reports)
+      : m_roles(roles), m_send(send), m_printToAct(printToAct), m_reports(reports) {}
 
   std::optional<StockPncPastedOrder> FindPastedOrder(const std::string &key) override;
   PrintToActView &PrintToAct() override { return m_printToAct; }
@@ -30,6 +34,7 @@ public:
 
 private:
   const FrameDocumentRoles m_roles;
+  SendRole *m_send;
   PrintToActView &m_printToAct;
   StockPncTradeReportDesk &m_reports;
 };
