@@ -1,7 +1,7 @@
 #include "app/trading/windows/PopUpOrder.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>

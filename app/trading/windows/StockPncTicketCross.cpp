@@ -4,6 +4,7 @@
 // "SWPPRNT" route) with its snapshot, its notices and its orders.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 

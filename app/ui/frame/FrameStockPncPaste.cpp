@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameStockPncPaste.h"
 
 #include "app/document/DocumentSettings.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/RouterOutbox.h"
