@@ -190,6 +190,28 @@ TEST_F(StockPncPasteTest, PasteGivesTheCustomerItsSideAndTheFirmTheOther) {
   }
 }
 
+// "ACT Config" hands the ticket's price and quantity to the dialog and
+// takes back what the trader left there.
+TEST_F(StockPncPasteTest, ActConfigRunsTheDialogOnTheTicketsPriceAndQuantity) {
+  ASSERT_NE(window, nullptr);
+  Paste("BUY", true);
+  S().Type(StockPncTicketPane::kQuantity, "300");
+  S().Type(StockPncTicketPane::kPrice, "20.05");
+  PrintToActValues seen;
+  fakes.dialogs.QueueScript([&seen](plat::FakeSurface &, plat::CDialogModel &dialog) {
+    auto &act = static_cast<CPrintToACT &>(dialog);
+    seen = act.m_values;
+    act.m_values.quantity = 200;
+    act.m_values.price = 20.1;
+    dialog.EndDialog(plat::kIdOk);
+  });
+  S().Click(StockPncTicketPane::kActConfig);
+  EXPECT_EQ(seen.quantity, 300);
+  EXPECT_DOUBLE_EQ(seen.price, 20.05);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "200");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "20.10");
+}
+
 TEST_F(StockPncPasteTest, APrintBooksThePrincipalFillThenTheCustomersReport) {
   ASSERT_NE(window, nullptr);
   station.entry.settings.principalAccount = "PRIN1";
