@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/foundation/NewOrderRequest.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/ui/context/WindowKinds.h"
@@ -54,6 +55,20 @@ public:
   void FilePutOut(const std::string &orderKey, const std::string &text) override { filed.emplace_back(orderKey, text); }
 };
 
+// The book's market makers route to the TAL route.
+class StockPncPasteClicks final : public StockPncOneClickView {
+public:
+  StockPncClickRouting ClickRouting(const std::string &symbol) override {
+    return {
+        .symbol = {.symbol = symbol, .nasdaq = false}, .routes = {{"TAL", "TAL"}}, .defaultStockDestination = "NYSE"};
+  }
+  std::optional<std::string> PerSymbolQuantity(const std::string &) override { return std::nullopt; }
+  bool IsOtcSymbol(const std::string &) override { return false; }
+  char OrderSide(const std::string &) override { return ' '; }
+  void OpenChangePrice(const std::string &) override {}
+  StockPncOneClickSettings OneClickSettings() override { return {}; }
+};
+
 class StockPncPasteBook final : public StockPointNClickView {
 public:
   explicit StockPncPasteBook(StockPncTicketView &ticket) : m_ticket(ticket) {}
@@ -75,6 +90,8 @@ public:
   std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
   bool HasFirstRouterMessage() override { return true; }
   StockPncTicketView *TicketView() override { return &m_ticket; }
+  StockPncPasteClicks clicks;
+  StockPncOneClickView *OneClick() override { return &clicks; }
 
 private:
   StockPncTicketView &m_ticket;
@@ -261,6 +278,38 @@ TEST_F(StockPncPasteTest, APrintBooksThePrincipalFillThenTheCustomersReport) {
     loop.RunPending();
     EXPECT_EQ(set.Windows().empty(), c.closes);
   }
+}
+
+// A print through the offer sweeps it for the firm's sweep account first,
+// and its trade report is then an intermarket sweep that trades through.
+TEST_F(StockPncPasteTest, APrintThatSweepsSendsTheFirmsSweepOrdersBeforeItsBookings) {
+  ASSERT_NE(window, nullptr);
+  station.crosses.settings.riskPercentLimit = "50";
+  station.crosses.settings.actSweepAccount = "SWEEP1";
+  Paste("BUY", true);
+  fakes.prompt.QueueAnswer(plat::kIdYes); // above the customer's limit
+  fakes.prompt.QueueButton("Per Config");
+  EXPECT_EQ(Print("20.15").end, StockTicketSendEnd::kSent) << fakes.prompt.last().text;
+  ASSERT_EQ(station.entry.sent.size(), 1u);
+  NewOrderRequest &sweep = station.entry.sent[0];
+  EXPECT_EQ(sweep.GetSideText(), "BUY");
+  EXPECT_EQ(sweep.GetQuantity(), 100);
+  EXPECT_EQ(sweep.GetPriceText(), "20.10");
+  EXPECT_EQ(sweep.GetCustomer(), "SWEEP1");
+  EXPECT_EQ(sweep.GetBranch(), "ABC"); // the firm's side of the cross
+  EXPECT_EQ(sweep.GetRoute(), "TAL");
+  EXPECT_EQ(sweep.GetPingID(), "CAAA");
+  EXPECT_TRUE(station.crosses.pending.empty());
+  const auto snapshot = std::find_if(station.crosses.sent.begin(), station.crosses.sent.end(),
+                                     [](const std::string &text) { return text.rfind("XSNAP ", 0) == 0; });
+  ASSERT_NE(snapshot, station.crosses.sent.end());
+  EXPECT_NE(snapshot->find("Notes=\"RP20.00;AcceptedConfig;\""), std::string::npos) << *snapshot;
+  ASSERT_EQ(paste.filed.size(), 1u);
+  EXPECT_NE(paste.filed[0].second.find("TrCond=\"0 3\""), std::string::npos) << paste.filed[0].second;
+  EXPECT_NE(paste.filed[0].second.find("TrdThruEx=\"Y\""), std::string::npos) << paste.filed[0].second;
+  ASSERT_EQ(paste.bookings.size(), 2u);
+  EXPECT_EQ(paste.bookings[0].rfind("MAN O ", 0), 0u);
+  EXPECT_EQ(paste.bookings[1].rfind("AWY L ", 0), 0u);
 }
 
 TEST_F(StockPncPasteTest, PrintChecksStopBeforeOrAfterTheSnapshot) {
