@@ -2,35 +2,60 @@
 // a principal fill is filed with the document, and goes to the put-out
 // queue, completed with the execution, when the router's fill of the order
 // that names it arrives; a working order cancelled from the window's book
-// is cancelled at the router; a sweep's children reach the router under one
-// sweep id, each at its level, after the desk's notice.
+// is cancelled at the router, and one dragged to another level is re-priced
+// there; a sweep's children reach the router under one sweep id, each at its
+// level, after the desk's notice; and with the stock quote server's book, a
+// double click on a market maker's bid sells there on the route its market
+// centre maps to.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
+#include "app/blotter/logic/BlotterLogicModule.h"
+#include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/trading/pnc/StockPncHitTake.h"
 #include "app/trading/pnc/StockPncPrincipalFill.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
+#include "app/trading/windows/StockPncWorkingOrdersView.h"
+#include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockPncHitTake.h"
+#include "app/ui/frame/FrameStockPncOneClick.h"
+#include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
+#include "app/ui/frame/FrameStockPointNClick.h"
+#include "app/ui/windows/OrderBar.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/text/XmlElement.h"
+#include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
+#include "tools/peers/quote3/QuoteServer.h"
 
 namespace {
 
@@ -87,6 +112,93 @@ protected:
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
   size_t m_applied = 0;
+};
+
+// Limit orders stay open at the router, so they can be worked from the
+// window.
+class StockOneClickOpenOrdersTest : public StockOneClickTest {
+protected:
+  StockOneClickOpenOrdersTest() { m_routerOptions.fill_all = false; }
+};
+
+// The window on the document with the stock quote server (generation 3)
+// on loopback: its book is the server's market makers, its clicks are the
+// program's own one-click and ticket adapters.
+class StockOneClickOnQuotes : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    m_routerOptions.answer_branch = "ABC";
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    // The send path's price filter reads the symbol's facts.
+    qel::SecurityFacts &ibm = m_facts.Add("IBM");
+    ibm.bid = 20.00;
+    ibm.ask = 20.10;
+    ibm.last = 20.05;
+    ibm.roundLot = 100;
+    m_quoteHost.entitlements.Set(qel::QuoteService::PointAndClick);
+    qel::Securities *securities = m_doc->Quotes().GetSecurities();
+    ASSERT_NE(securities, nullptr);
+    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
+        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_server,
+        m_feed));
+    m_fakes.services.SetLoop(&m_loop);
+    dov::WriteIniString("Rir", "ShowPointNClick", "1");
+    dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
+    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+    m_doc->Appliers().Destinations().SetBranch("ABC");
+    for (const char *route : {"NYSE", "TAL"})
+      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
+                                                                   route + " S"));
+    m_entry = std::make_unique<qel::FrameOrderEntry>(
+        *m_doc, roles, m_bar,
+        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_ticket = std::make_unique<qel::FrameStockPncTicket>(*m_doc, roles, *m_entry, nullptr);
+    m_oneClick = std::make_unique<qel::FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
+    m_frame =
+        std::make_unique<qel::FrameStockPointNClick>(*m_doc, m_doc->Quotes(), m_doc->Modules().Find<qel::RouterRole>(),
+                                                     m_doc->Modules().Find<qel::CustomerPositionCollection>());
+    m_frame->SetTicketView(m_ticket.get());
+    m_frame->SetOneClick(m_oneClick.get());
+    m_context.Offer<qel::StockPointNClickView>(m_frame.get())
+        .Offer<qel::CStockPointNClickVector>(&m_frame->OpenWindows());
+    qel::RegisterStockPointNClickWindow(m_kinds);
+  }
+  void TearDown() override {
+    m_frame.reset(); // the windows let go of their securities first
+    m_oneClick.reset();
+    m_ticket.reset();
+    m_entry.reset();
+    m_doc.reset();
+    m_feed.reset();
+    m_server.reset();
+  }
+  std::vector<qel::tools::StationMessage> To(const std::string &destination) const {
+    std::vector<qel::tools::StationMessage> out;
+    for (const auto &message : m_router->Received())
+      if (message.destination == destination)
+        out.push_back(message);
+    return out;
+  }
+
+  qel::PassingCheckSteps m_checkSteps;
+  qel::ScriptedOrderCommandDialogs m_dialogs;
+  qel::ScriptedOrderEntryDialogs m_entryDialogs;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  qel::COrderBar m_bar;
+  qel::FakeStockQuoteHost m_quoteHost;
+  std::unique_ptr<qel::tools::QuoteServer> m_server;
+  std::unique_ptr<qel::CStockQuoteProcessor> m_feed;
+  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
+  std::unique_ptr<qel::FrameStockPncOneClick> m_oneClick;
+  plat::FakeWindowServices m_fakes;
+  std::unique_ptr<qel::FrameStockPointNClick> m_frame;
+  qel::WindowKinds m_kinds;
+  qel::WindowContext m_context{m_fakes.services};
 };
 
 } // namespace
@@ -256,4 +368,88 @@ TEST_F(StockOneClickTest, SweepChildrenReachTheRouterAfterTheNotice) {
       child = i;
   }
   EXPECT_LT(notice, child);
+}
+
+// An own order dragged to another level of the book is re-priced through
+// the blotter's price change, and the change reaches the router.
+TEST_F(StockOneClickOpenOrdersTest, AnOwnOrderDraggedToAnotherLevelIsRepricedAtTheRouter) {
+  qel::NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(200);
+  request.SetSymbol("IBM");
+  request.SetPriceText("25.30");
+  request.SetCustomer("FIRM1");
+  request.SetTimeInForce("DAY");
+  request.SetStation("STA1");
+  request.SetBranch("ABC");
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
+      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+  std::string key;
+  ASSERT_TRUE(RunUntil([&] {
+    TakeRouterAnswers();
+    for (int32_t i = 0; i < roles.mainOrders.GetOrderCount(); ++i)
+      if (qel::DotOrder *order = roles.mainOrders.GetOrderAt(i); order && order->GetSymbol() == "IBM")
+        key = order->GetOrderKey();
+    return !key.empty() && !m_router->Orders().empty();
+  })) << Seen();
+  auto *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
+  auto *logic = m_doc->Modules().Find<qel::BlotterLogicModule>();
+  ASSERT_TRUE(rows && rows->Manager() && logic && logic->Logic());
+  qel::PlainOrderListViewHost host;
+  qel::COrderListView blotter(host);
+  blotter.OnInitialUpdate(rows->Manager(), logic->Logic());
+  qel::FrameStockPncWorkingOrders desk(roles, &blotter);
+  qel::StockPncWorkingOrdersView &orders = desk;
+  const size_t before = m_router->Received().size();
+  orders.ChangeOrderPrice(key, "25.35", false);
+  // The order's cancel/replace reaches the router at the new price.
+  std::string change;
+  ASSERT_TRUE(RunUntil([&] {
+    for (size_t i = before; i < m_router->Received().size(); ++i)
+      if (m_router->Received()[i].body.find(" 35=\"G\"") != std::string::npos)
+        change = m_router->Received()[i].body;
+    return !change.empty();
+  })) << Seen()
+      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  EXPECT_NE(change.find(" 44=\"25.350000\""), std::string::npos) << change;
+  EXPECT_NE(change.find(" 38=\"200\""), std::string::npos) << change;
+  EXPECT_NE(change.find(" 41=\"" + key + "\""), std::string::npos) << key << " " << change;
+}
+
+// A double click on the server's bid of a listed symbol fills a sell at that
+// bid on the route its market centre maps to; sent, it reaches the router
+// there.
+TEST_F(StockOneClickOnQuotes, ADoubleClickOnTheServersBidSellsThereOnTheMarketCentresRoute) {
+  m_kinds.Open(qel::CStockPointNClick::kKind, m_context, {.argument = "IBM", .input = {}});
+  ASSERT_EQ(m_frame->OpenWindows().size(), 1u);
+  qel::CStockPointNClick &w = *m_frame->OpenWindows().Windows().back();
+  ASSERT_TRUE(RunUntil([&] {
+    for (const std::string &subscription : m_server->SessionSubscriptions())
+      if (subscription.find(": IBM,") != std::string::npos)
+        return true;
+    return false;
+  }));
+  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(RunUntil([&] {
+    w.UpdateQuoteDisplay();
+    return w.Book().bids.size() == 1;
+  }));
+  auto &s = static_cast<plat::FakeSurface &>(w.Surface());
+  w.OnBookClick(qel::StockPncClickList::kBid, qel::StockPncClickKind::kDouble, 0, 1);
+  EXPECT_EQ(w.Ticket().SideText(), "SL");
+  EXPECT_EQ(s.GetText(qel::StockPncTicketPane::kPrice), "20");
+  EXPECT_EQ(s.GetText(qel::StockPncTicketPane::kQuantity), "500");
+  // A listed symbol's market maker "GSCO" goes to the TAL route.
+  EXPECT_EQ(s.GetText(qel::StockPncTicketPane::kRoute), "TAL");
+  s.Type(qel::StockPncTicketPane::kAccount, "ACC1");
+  s.Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return !To("TAL").empty(); })) << m_fakes.prompt.last().text;
+  const std::string order = To("TAL")[0].body;
+  EXPECT_NE(order.find(" 54=\"2\""), std::string::npos) << order;
+  EXPECT_NE(order.find(" 38=\"500\""), std::string::npos) << order;
+  EXPECT_NE(order.find(" 55=\"IBM\""), std::string::npos) << order;
+  EXPECT_NE(order.find(" 44=\"20.000000\""), std::string::npos) << order;
 }

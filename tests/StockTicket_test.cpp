@@ -2,8 +2,10 @@
 // request goes to "RSPQ", the router's typed "S" answer reaches the window
 // that asked, and the order on the quote goes to the quote's name. While the
 // credit-limit server is down nothing reaches the router. The window's
-// ticket sends a limit order, and a window linked to a parent order sends
-// the parent's child.
+// ticket sends a limit order, a window linked to a parent order sends the
+// parent's child, and a customer's order pasted for a principal fill is
+// printed: its snapshot, the principal fill ("MAN") and the customer's
+// report ("AWY") reach the router in that order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,7 +33,10 @@
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/frame/FrameStockPncTradeReport.h"
+#include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
@@ -545,6 +550,89 @@ TEST_F(StockTicketCrossTest, ADeclinedCrossLeavesOnlyItsSnapshot) {
   EXPECT_EQ(sent[0].body.rfind("<CrossSnapshot", 0), 0u) << sent[0].body;
   EXPECT_NE(sent[0].body.find("Notes=\"Declined;\""), std::string::npos) << sent[0].body;
   dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
+}
+
+namespace {
+
+// A customer's order pasted into the window by the document's fill opener,
+// printed on a "SWPPRNT" route: the snapshot, the principal fill and the
+// customer's report reach the router in that order, and the put-out waits
+// for the principal fill's execution.
+class StockTicketPrintTest : public StockTicketCrossTest {
+protected:
+  void SetUp() override {
+    StockTicketCrossTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC SWPPRNT SWPPRNT S"));
+    m_window->Ticket().AddRoute("SWPPRNT");
+    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+    m_tradeReport = std::make_unique<qel::FrameStockPncTradeReport>(&roles.appliers);
+    m_paste = std::make_unique<qel::FrameStockPncPaste>(roles, m_doc->Modules().Find<qel::SendRole>(), *m_tradeReport,
+                                                        *m_tradeReport);
+    m_ticket->SetPaste(m_paste.get());
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetPaste(nullptr);
+    m_paste.reset();
+    m_tradeReport.reset();
+    StockTicketCrossTest::TearDown();
+  }
+  // A customer's working buy of 500 IBM at 25.50 on the print route.
+  qel::DotOrder *CustomerOrder() {
+    qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 42, 260105, "DAY", nullptr);
+    order->SetSide("BUY");
+    order->SetQuantity(500);
+    order->SetSymbol("IBM");
+    order->SetPriceText("25.50");
+    order->SetRoute("SWPPRNT");
+    order->SetAccount("ACC1");
+    return order;
+  }
+
+  std::unique_ptr<qel::FrameStockPncTradeReport> m_tradeReport;
+  std::unique_ptr<qel::FrameStockPncPaste> m_paste;
+};
+
+} // namespace
+
+TEST_F(StockTicketPrintTest, APrintBooksThePrincipalFillOnManThenTheCustomersReportOnAwy) {
+  qel::DotOrder *order = CustomerOrder();
+  const std::string key = order->GetOrderKey();
+  qel::FrameStockPointNClickWindows opener(m_fakes.services, *m_book, m_windows);
+  opener.SetRoutes(&m_doc->Appliers().Destinations());
+  opener.Show(m_window->GetSafeHwnd(), {.bringToTop = false, .order = order, .embedOrder = true, .prefill = true});
+  EXPECT_EQ(m_window->Ticket().SideText(), "SL CROSS");
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kRoute), "SWPPRNT");
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kCrossBuyCustomer), "ACC1");
+  EXPECT_FALSE(S().IsEnabled(qel::StockPncTicketPane::kCrossBuyCustomer));
+  S().Type(qel::StockPncTicketPane::kCrossSellCustomer, "FIRM1");
+  // The window has no book to sweep here: the print is exempt.
+  S().SetCheck(qel::StockPncTicketPane::kRegNmsExempt, 1);
+  S().Type(qel::StockPncTicketPane::kPrice, "25.45");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 3; })) << m_fakes.prompt.last().text;
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].destination, "XSNAP");
+  EXPECT_EQ(sent[0].body.rfind("<CrossSnapshot", 0), 0u) << sent[0].body;
+  EXPECT_NE(sent[0].body.find("Notes=\"NoSweep;\""), std::string::npos) << sent[0].body;
+  EXPECT_EQ(sent[1].destination, "MAN");
+  EXPECT_EQ(sent[1].type, 'O');
+  EXPECT_NE(sent[1].body.find("\nABC !SEQ!\nFILL_ORDER ACC1\nSL\n500 IBM 25.45\nDAY P\n\nFIRM1."), std::string::npos)
+      << sent[1].body;
+  EXPECT_NE(sent[1].body.find(" X-" + key + " G-"), std::string::npos) << sent[1].body;
+  EXPECT_EQ(sent[2].destination, "AWY");
+  EXPECT_EQ(sent[2].type, 'L');
+  EXPECT_NE(sent[2].body.find(" MAN xxxx R "), std::string::npos) << sent[2].body;
+  EXPECT_NE(sent[2].body.find("\nABC 42\nBOT\n500 IBM 25.45\nON 25.50 LMT\nFILLS DAY\n"), std::string::npos)
+      << sent[2].body;
+  // The put-out waits for the principal fill's execution report.
+  EXPECT_EQ(qel::FindFrameDocumentRoles(*m_doc).appliers.WaitingTradeReports().count(key), 1u);
+  // The whole remaining quantity was filled: the window closes.
+  ASSERT_TRUE(RunUntil([&] { return m_windows.size() == 0; }));
 }
 
 namespace {

@@ -32,12 +32,11 @@ std::string StockPncCrossRefused(const StockPncCrossParties &p) {
   return {};
 }
 
-// The house's decimal text, but "0.00" for nothing swept (it shows "_").
+} // namespace
+
 std::string StockPncCrossTwoDecimals(double value) {
   return value == 0 ? "0.00" : dov::FormatDecimal(value, 2, false, false);
 }
-
-} // namespace
 
 StockPncCrossMode DecideCrossMode(const std::string &routeText, const std::string &resolvedRoute, bool regNmsExempt,
                                   bool dialogRiskless) {
@@ -186,8 +185,12 @@ std::string SetCrossSnapshotAttributes(dov::XmlElement &snapshot, const StockPnc
 }
 
 int AskRisklessOrPerConfig(plat::WindowId owner, const std::string &text) {
-  return plat::ShowMessageBox(owner, text, "QEL", plat::kMbYesNoCancel | plat::kMbIconQuestion,
-                              {{plat::kIdYes, "Riskless"}, {plat::kIdNo, "Per Config"}});
+  return AskRisklessOrPerConfig(plat::GetPromptService(), owner, text);
+}
+
+int AskRisklessOrPerConfig(plat::PromptService &prompt, plat::WindowId owner, const std::string &text) {
+  return prompt.MessageBoxWithCaptions(owner, text, "QEL", plat::kMbYesNoCancel | plat::kMbIconQuestion,
+                                       {{plat::kIdYes, "Riskless"}, {plat::kIdNo, "Per Config"}});
 }
 
 std::string UpdateUserLocates(const std::string &list, const std::string &code) {

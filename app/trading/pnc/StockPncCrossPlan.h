@@ -68,6 +68,9 @@ std::string SweepAndCrossCode(const std::string &orderSideWord, StockPncSweepSid
 // The swept share of a print in percent, and the refusal when it passes the
 // limit ("RiskPercentLimit").
 double SweepShare(int32_t quantity, int32_t remaining);
+// A share with two decimals as the question and the notes show it ("0.00"
+// when nothing was swept).
+std::string StockPncCrossTwoDecimals(double value);
 std::optional<std::string> SweepShareRefusal(double share, double limit);
 
 // The confirmation question (sent as a notice first).
@@ -110,6 +113,8 @@ std::string SetCrossSnapshotAttributes(dov::XmlElement &snapshot, const StockPnc
 // The sweep-and-print confirmation, titled "QEL" with the question icon:
 // 6 for "Riskless", 7 for "Per Config", anything else cancels.
 int AskRisklessOrPerConfig(plat::WindowId owner, const std::string &text);
+// The same box through the window's own prompt service.
+int AskRisklessOrPerConfig(plat::PromptService &prompt, plat::WindowId owner, const std::string &text);
 
 // "UserLocates": the code moved (or added) to the end, at most ten kept,
 // the oldest dropped first; empty entries are skipped.

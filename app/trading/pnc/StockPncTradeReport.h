@@ -27,7 +27,15 @@ struct StockPncPastedOrder {
   int32_t cancelled = 0;
   std::string symbol;
   std::string priceText;
+  // What the principal fill and the customer's fill report read besides.
+  std::string timeInForce;
+  std::string destination;
+  std::string mmid; // the market maker the order carries (up to four characters)
+  bool cashSettlement = false;
+  bool nextDaySettlement = false;
+  int32_t sellerDays = 0;
   int32_t Leaves() const { return quantity - executed - cancelled; }
+  bool IsSell() const { return !sideText.empty() && sideText[0] == 'S'; }
 };
 
 // The "Print to ACT" dialog's values, with their defaults.

@@ -1,10 +1,13 @@
 #include "app/trading/windows/PopUpOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
 
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
@@ -17,6 +20,9 @@ namespace {
 constexpr const char *kPopUpOrderSource = "PopUpOrder.cpp";
 constexpr TextSettingRow kPopUpOrderPlaceRow = TextRow("PointNClick", "NewOrder", "");
 constexpr NumberSettingRow kPopUpOrderExtraRow = FlagRow("Input", "ShowExtraCustomerField", "1");
+constexpr NumberSettingRow kPopUpOrderScaleRow = FlagRow("PointNClick", "ScaleOrder", "0");
+constexpr NumberSettingRow kPopUpOrderInitialQuantityRow =
+    NumberRow("PointNClick", "InitialQuantity", "500", 0, INT32_MAX);
 
 // The controls Enter sends from.
 constexpr int kPopUpOrderEnterSends[] = {
@@ -97,10 +103,89 @@ void CPopUpOrder::TakeOwnerFields() {
 }
 
 void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
-  m_ticket->PrefillFromOrder(order);
+  plat::ControlSurface &s = Surface();
+  StockPncTicketPane &ticket = *m_ticket;
+  ticket.PrefillFromOrder(order);
+  s.SetTitle(m_owner.symbol ? m_owner.symbol() : std::string());
+
+  // The side: a linked owner trades its master's side and keeps the
+  // description the master gave it.
+  const std::optional<StockPncMasterFacts> master = m_owner.master ? m_owner.master() : std::nullopt;
+  char side = GetFixSideCode((master ? master->side : order.sideText).c_str());
+  s.Enable(StockPncTicketPane::kExtra, !master);
+  const StockTicketSideGroup group = SideGroupOf(side);
+  if (group == StockTicketSideGroup::kSell && !order.sourceOrder && !master)
+    side = m_owner.defaultShort && m_owner.defaultShort() ? '5' : '2';
+  ticket.SetSide(side, false);
+  if (group == StockTicketSideGroup::kBuy) {
+    const bool cover = (m_owner.defaultCover && m_owner.defaultCover()) ||
+                       (master && master->sideDescription.find("COVER") != std::string::npos);
+    s.SetCheck(StockPncTicketPane::kCover, cover ? 1 : 0);
+    s.SetCheck(StockPncTicketPane::kShort, 0);
+    s.SetCheck(StockPncTicketPane::kExempt, 0);
+  } else if (group == StockTicketSideGroup::kSell) {
+    s.SetCheck(StockPncTicketPane::kCover, 0);
+    s.SetCheck(StockPncTicketPane::kShort, side == '5' ? 1 : 0);
+    s.SetCheck(StockPncTicketPane::kExempt, side == '6' ? 1 : 0);
+  }
+  s.SetCheck(kScale, ReadSetting(kPopUpOrderScaleRow) != 0 ? 1 : 0);
+
+  // The quantity: the fill's (an order's own, even 0, which the checks then
+  // refuse), else the initial one; never more than the master has free.
+  int32_t quantity =
+      order.quantity > 0 || order.sourceOrder ? order.quantity : ReadSetting(kPopUpOrderInitialQuantityRow);
+  if (master)
+    quantity = std::min(quantity, master->Unworked());
+  s.SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
+
+  // The route's options start over.
+  s.SetCheck(StockPncTicketPane::kHidden, 0);
+  ticket.OnHidden();
+  s.SetText(StockPncTicketPane::kMaxShow, "0");
+  s.SetText(kMinQuantity, "0");
+  ticket.OnHidden();
+  s.SetCheck(kPegDiscretion, 0);
+  ticket.OnPegDiscretion();
+  for (int id : {StockPncTicketPane::kBooth, StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kDriver})
+    s.SetCheck(id, 0);
+
+  FillRoutes(order.routeName, master);
+  s.SetText(StockPncTicketPane::kExtra, "");
+  ticket.FillStrategyTemplates();
+  ticket.OnRouteChanged();
+  if (order.quantity > 0) {
+    s.SetFocus(StockPncTicketPane::kQuantity);
+    s.SetSel(StockPncTicketPane::kQuantity, 0, -1);
+  }
+  ticket.UpdateLocateControls(false);
   // The owner's account and branch stand over the order's.
   TakeOwnerFields();
   ShowWindow(plat::kSwShow);
+}
+
+void CPopUpOrder::FillRoutes(const std::string &route, const std::optional<StockPncMasterFacts> &master) {
+  plat::ControlSurface &s = Surface();
+  s.ResetContent(StockPncTicketPane::kRoute);
+  std::vector<std::string> names = m_view ? m_view->RouteNames() : std::vector<std::string>{};
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  StockPncMasterView *masters = m_view ? m_view->Masters() : nullptr;
+  int chosen = -1, fallback = -1;
+  for (const std::string &name : names) {
+    if (name.empty())
+      continue;
+    // A master's children never go to another master.
+    if (master && (RouteEndsWith(name, "MASTER") ||
+                   (name != StockPncTicketPane::kDefaultRoute && masters &&
+                    RouteEndsWith(masters->ResolveChildDestination(name, master->symbol), "MASTER"))))
+      continue;
+    const int index = s.AddString(StockPncTicketPane::kRoute, name);
+    if (name == route)
+      chosen = index;
+    if (name == StockPncTicketPane::kDefaultRoute)
+      fallback = index;
+  }
+  s.SetCurSel(StockPncTicketPane::kRoute, chosen >= 0 ? chosen : fallback);
 }
 
 StockTicketSendResult CPopUpOrder::OnButtonSend() {

@@ -50,6 +50,11 @@ public:
     std::function<std::string()> symbol{};
     std::function<std::string()> account{};
     std::function<std::string()> branch{};
+    // The owner's linked master order (none: not linked), and its "Default
+    // to" boxes: a sell filled from a click goes short, a buy covers.
+    std::function<std::optional<StockPncMasterFacts>()> master{};
+    std::function<bool()> defaultShort{};
+    std::function<bool()> defaultCover{};
   };
 
   // view: null leaves the ticket without a station (nothing is sent).
@@ -60,7 +65,10 @@ public:
 
   StockPncTicketPane &Ticket() { return *m_ticket; }
   const PopUpOrderPlace &LastPlace() const { return m_last; }
-  // Fills the ticket from an order and shows it.
+  // Fills the ticket from an order (or a click on the owner's book) and
+  // shows it: the owner's master holds the side and caps the quantity, the
+  // side's boxes and colour, the route list rebuilt for the owner's link,
+  // the route's options started over.
   void FillTicket(const StockTicketPrefill &order);
   // Send (1926): the owner's account and branch, then the ticket's send;
   // a sent order hides the ticket unless "Scale" is checked.
@@ -78,6 +86,9 @@ protected:
 
 private:
   void TakeOwnerFields();
+  // The route table's names (a linked owner's without MASTER routes); the
+  // fill's route chosen by its whole name, else "DEFAULT".
+  void FillRoutes(const std::string &route, const std::optional<StockPncMasterFacts> &master);
 
   StockPncTicketView *m_view;
   Owner m_owner;

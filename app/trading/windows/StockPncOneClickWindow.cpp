@@ -176,7 +176,16 @@ void CStockPointNClick::FillTicket(const StockPncFillRequest &request, int32_t i
     fill.timeInForce = tif;
   fill.account = m_ticket->Form().account;
   fill.branch = m_ticket->Form().branch;
+  fill.sourceOrder = false;
   ShowPopUpTicket(fill);
+}
+
+std::optional<StockPncMasterFacts> CStockPointNClick::PopUpMaster() {
+  if (!m_ticket->IsLinked())
+    return std::nullopt;
+  StockPncTicketView *ticket = m_view.TicketView();
+  StockPncMasterView *masters = ticket ? ticket->Masters() : nullptr;
+  return masters ? masters->FindMaster(m_ticket->LinkedMaster()) : m_ticket->LinkedMasterFacts();
 }
 
 void CStockPointNClick::FillTicketFromQuote(char side, double price, const std::string &route,

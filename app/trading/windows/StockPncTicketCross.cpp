@@ -4,8 +4,11 @@
 // "SWPPRNT" route) with its snapshot, its notices and its orders.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <fmt/printf.h>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
@@ -84,6 +87,8 @@ void StockPncTicketPane::BindCross(const CommandHook &hook) {
       kCross, [this] { OnCross(); }, plat::kBnClicked);
   hook(
       kCrossShort, [this] { OnCrossShort(); }, plat::kBnClicked);
+  hook(
+      kActConfig, [this] { OnActConfig(); }, plat::kBnClicked);
   for (const StockPncCrossType &type : StockPncCrossTypes())
     hook(
         type.button, [this, button = type.button] { OnCrossType(button); }, plat::kBnClicked);
@@ -352,12 +357,20 @@ public:
     char masterSide = 0; // 'B' or 'S' of the linked master
     bool symbolInBox = true;
     const StockPncSides *book = nullptr;
+    // The customer order pasted for a principal fill as it stands, and the
+    // values of its trade report (null: none).
+    std::optional<StockPncPastedOrder> pasted;
+    PrintToActValues *dialog = nullptr;
   };
   struct Ui {
     std::function<int(const std::string &text, const std::string &caption, uint32_t kind)> box;
     std::function<bool()> stillCurrent;
     std::function<void(int id)> focus;
     std::function<std::string(const std::string &)> routeForMarketCenter;
+    // The print's confirmation: 6 "Riskless", 7 "Per Config", else cancel.
+    std::function<int(const std::string &text)> askRiskless;
+    // The print done: the principal fill and the customer's report.
+    std::function<void(const std::string &printId)> reportFill;
   };
 
   StockPncCrossSend(const Inputs &in, StockPncTicketView &ticket, StockPncCrossView &cross, StockPncMasterView *masters,
@@ -377,6 +390,9 @@ private:
   bool SendOne(NewOrderRequest &request, const std::string &route, const std::string &timeInForce,
                const std::string &extra, const std::string &locate);
   bool SendCrossAndOrders();
+  // The print's checks before the snapshot; false stops the send.
+  bool CheckPrint(bool masterAccepted);
+  bool CheckCustomerOrderPrice();
 
   const Inputs &m_in;
   StockPncTicketView &m_ticket;
@@ -488,6 +504,54 @@ bool StockPncCrossSend::SendCrossAndOrders() {
   return true;
 }
 
+bool StockPncCrossSend::CheckCustomerOrderPrice() {
+  const StockPncPastedOrder &order = *m_in.pasted;
+  if (order.priceText.find("MKT") != std::string::npos)
+    return true;
+  const dov::NumberOr<double> limit = dov::ReadPrice(order.priceText, "customer order price", dov::ReadMode::kPrefix);
+  const double price = limit ? *limit : 0.0;
+  if (!(order.buy && m_in.price > price) && !(order.IsSell() && m_in.price < price))
+    return true;
+  BugOutLog(4, kStockPncCrossSource, __LINE__,
+            "CStockPointNClick::SendCrossOrder: Prompting for 'Outside customer order price check'");
+  const int answer = m_ui.box("Your price is outside the Customer Order price, are you sure you want to continue?",
+                              "Point-n-Click", plat::kMbYesNo | plat::kMbDefButton2);
+  if (answer != plat::kIdYes) {
+    BugOutLog(4, kStockPncCrossSource, __LINE__,
+              "CStockPointNClick::SendCrossOrder: User declined 'Outside customer order price check'");
+    return false;
+  }
+  BugOutLog(4, kStockPncCrossSource, __LINE__,
+            "CStockPointNClick::SendCrossOrder: User accepted 'Outside customer order price check'");
+  return m_ui.stillCurrent();
+}
+
+bool StockPncCrossSend::CheckPrint(bool masterAccepted) {
+  if (m_in.pasted && !masterAccepted && !CheckCustomerOrderPrice())
+    return false;
+  if (m_in.price == 0) {
+    m_ui.box("You must enter a numeric price", "QEL", plat::kMbOk);
+    m_ui.focus(StockPncTicketPane::kPrice);
+    return false;
+  }
+  if (m_in.dialog) {
+    m_in.dialog->price = m_in.price;
+    m_in.dialog->quantity = m_in.quantity;
+  }
+  m_security = m_cross.CrossSecurity(m_in.symbol);
+  if (m_security.tradingPaused) {
+    m_ui.box("Trading pause: No executions allowed for this security", "QEL", plat::kMbOk);
+    return false;
+  }
+  if (!m_in.pasted) {
+    BugOutLog(1, kStockPncCrossSource, __LINE__,
+              "CStockPointNClick::SendCrossOrder: Trying to do sweep and print but m_pPastedDotOrder==NULL");
+    m_ui.box("Customer order not set. Canceling Sweep And Print.", "QEL", plat::kMbOk);
+    return false;
+  }
+  return true;
+}
+
 StockTicketSendResult StockPncCrossSend::Run() {
   // The credit-limit session must be up unless the desk trades for itself.
   if (!m_cross.IsHouseDeskBranch() && !m_entry.IsTarv6Available()) {
@@ -496,37 +560,30 @@ StockTicketSendResult StockPncCrossSend::Run() {
   }
   if (!m_cross.HasCrossCollection())
     return Stop();
-  const StockPncCrossMode mode = DecideCrossMode(m_in.routeText, m_in.destination, m_in.regNmsExempt, false);
+  const StockPncCrossMode mode = DecideCrossMode(m_in.routeText, m_in.destination, m_in.regNmsExempt,
+                                                 m_in.dialog && m_in.dialog->ourCapacity == "Riskless");
   m_carriesType = mode.carriesType;
   std::string notes = mode.notes;
   bool skip = mode.skipSweep;
+  bool masterAccepted = false;
   if (!m_in.masterKey.empty() && m_masters &&
       m_masters->IsPriceOutside(m_in.masterKey, m_in.priceText, m_in.discretionItem)) {
     const int answer = m_ui.box("Your price is outside the Master Order price, are you sure you want to continue?",
                                 "Point-n-Click", plat::kMbYesNo | plat::kMbDefButton2);
     if (answer != plat::kIdYes || !m_ui.stillCurrent())
       return Stop(StockTicketSendEnd::kCancelled);
+    masterAccepted = true;
   }
-  if (mode.sweepAndPrint) {
-    if (m_in.price == 0) {
-      m_ui.box("You must enter a numeric price", "QEL", plat::kMbOk);
-      m_ui.focus(StockPncTicketPane::kPrice);
-      return Stop(StockTicketSendEnd::kRefused);
-    }
-    m_security = m_cross.CrossSecurity(m_in.symbol);
-    if (m_security.tradingPaused) {
-      m_ui.box("Trading pause: No executions allowed for this security", "QEL", plat::kMbOk);
-      return Stop(StockTicketSendEnd::kRefused);
-    }
-    // The print fills a pasted customer order; without one there is none.
-    BugOutLog(1, kStockPncCrossSource, __LINE__,
-              "CStockPointNClick::SendCrossOrder: Trying to do sweep and print but m_pPastedDotOrder==NULL");
-    m_ui.box("Customer order not set. Canceling Sweep And Print.", "QEL", plat::kMbOk);
+  const bool print = mode.sweepAndPrint;
+  if (print && !CheckPrint(masterAccepted))
     return Stop(StockTicketSendEnd::kRefused);
-  }
 
   dov::XmlElement snapshot("CrossSnapshot");
   const int32_t n = m_in.quantity;
+  if (print && m_in.pasted->Leaves() < n) {
+    Error("Order quantity exceeds outstanding quantity.", "SWEEP ERROR");
+    return Stop(StockTicketSendEnd::kRefused);
+  }
   bool sending = true;
   m_security = m_cross.CrossSecurity(m_in.symbol);
   const bool sweepWanted = !StockPncCrossEndsWith(m_in.destination, "CBSX") &&
@@ -561,6 +618,25 @@ StockTicketSendResult StockPncCrossSend::Run() {
     m_info.side = StockPncSweepSide::kNone;
     m_info.remaining = n;
   }
+  const StockPncCrossSettings settings = m_cross.CrossSettings();
+  double share = 0.0;
+  if (print && !skip) {
+    share = SweepShare(n, m_info.remaining);
+    const dov::NumberOr<double> limit = dov::ReadPrice(settings.riskPercentLimit, "RiskPercentLimit");
+    if (!limit) {
+      BugOutLog(1, kStockPncCrossSource, __LINE__, "CStockPointNClick::SendCrossOrder - %s",
+                limit.error().Describe().c_str());
+      Error("The sweep percent limit \"" + settings.riskPercentLimit + "\" is not a number.  Order discarded.",
+            "SWEEP ERROR");
+      return Stop(StockTicketSendEnd::kRefused);
+    }
+    m_cross.SaveRiskPercentLimit(dov::FormatDecimal(*limit, 2, false, false));
+    if (const std::optional<std::string> refusal = SweepShareRefusal(share, *limit)) {
+      Error(*refusal, "SWEEP ERROR");
+      notes += "SweepPercentExceeded;";
+      sending = false;
+    }
+  }
 
   m_crossId = m_cross.MakeCrossID();
   if (m_crossId.empty()) {
@@ -590,32 +666,63 @@ StockTicketSendResult StockPncCrossSend::Run() {
                .station = m_cross.StationId(),
                .crossId = m_crossId,
                .symbol = m_in.symbol};
-  const std::string refused = SetCrossSnapshotAttributes(snapshot, m_parties, m_in.destination);
+  const std::string refused = SetCrossSnapshotAttributes(snapshot, m_parties, print ? "SWPPRINT" : m_in.destination);
   if (!refused.empty()) {
     Error("Invalid " + refused + ". Error sending Cross Order.", "CROSS ORDER ERROR");
     return Stop(StockTicketSendEnd::kRefused);
   }
+  if (print && !skip)
+    notes += "RP" + StockPncCrossTwoDecimals(share) + ";";
 
-  const StockPncCrossSettings settings = m_cross.CrossSettings();
-  if (settings.confirmOrderTransmit || (!m_info.sweeps.empty() && settings.confirmSweepAndCross)) {
-    const std::string question = BuildCrossQuestion({.sweepAndPrint = false,
-                                                     .quantity = m_info.remaining,
+  if (sending && (settings.confirmOrderTransmit || (!m_info.sweeps.empty() && settings.confirmSweepAndCross))) {
+    const bool riskless = m_in.dialog && m_in.dialog->ourCapacity == "Riskless";
+    const std::string question = BuildCrossQuestion({.sweepAndPrint = print,
+                                                     .quantity = print ? n : m_info.remaining,
                                                      .symbol = m_in.symbol,
                                                      .priceText = m_in.priceText,
                                                      .sweepSide = m_info.side,
                                                      .sweeps = m_info.sweeps,
+                                                     .skipSweep = skip,
+                                                     .riskless = riskless,
+                                                     .regNmsExempt = m_in.regNmsExempt,
+                                                     .share = share,
                                                      .crossId = m_crossId});
     m_cross.SendNotice(question);
-    const int answer = m_ui.box(question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion);
+    const int64_t asked = m_cross.NowSeconds();
+    const int answer =
+        print ? m_ui.askRiskless(question) : m_ui.box(question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion);
     // The window, its symbol or its link changed while the box was open.
     if (!m_ui.stillCurrent())
       return Stop(StockTicketSendEnd::kCancelled);
-    if (answer == plat::kIdYes) {
+    bool perConfig = false;
+    if (print && answer == plat::kIdYes) {
+      if (m_in.dialog)
+        m_in.dialog->ourCapacity = "Riskless";
+      skip = true;
+      m_cross.SendNotice(m_crossId + ": User accepted cross order");
+      notes += "AcceptedRiskless;";
+    } else if (answer == (print ? plat::kIdNo : plat::kIdYes)) {
+      perConfig = print;
       m_cross.SendNotice(m_crossId + ": User accepted cross order");
       notes += "AcceptedConfig;";
     } else {
       m_cross.SendNotice(m_crossId + ": User canceled cross order");
       notes += "Declined;";
+      sending = false;
+    }
+    if (print && m_cross.NowSeconds() - asked > settings.confirmTimeout) {
+      m_cross.SaveCrossConfirmTimeout(settings.confirmTimeout);
+      const std::string text = fmt::sprintf("Cross confirmation timed out after %i seconds", settings.confirmTimeout);
+      m_ui.box(text, "QEL", kStockPncSystemError);
+      m_cross.SendNotice(m_crossId + ": " + text);
+      notes += "ConfirmTimeout;";
+      sending = false;
+    }
+    if (perConfig && m_in.shortSale && m_security.shortSaleRestricted && m_security.bid >= m_in.price) {
+      const std::string text = m_in.symbol + " is on Short Sale Restriction.  Cross blocked.";
+      m_cross.SendNotice(m_crossId + ": " + text);
+      Error(text, "Sweep Error");
+      notes += "SSR;";
       sending = false;
     }
   }
@@ -624,7 +731,7 @@ StockTicketSendResult StockPncCrossSend::Run() {
     m_entry.ReportTarv6Down(kStockPncCrossNotSent);
     return Stop();
   }
-  if (!m_cross.SendCrossElement(m_in.destination, snapshot.ToString())) {
+  if (!m_cross.SendCrossElement(print ? "XSNAP" : m_in.destination, snapshot.ToString())) {
     Error(kStockPncNotHookedUp);
     BugOutLog(1, kStockPncCrossSource, __LINE__, "CStockPointNClick::SendCrossOrder - Could not send CrossSnapshot");
     return Stop();
@@ -652,9 +759,16 @@ StockTicketSendResult StockPncCrossSend::Run() {
   }
   m_extra = TrimmedCopy(m_extra);
 
+  // A print's sweep orders are the firm's: the sweep account, else the
+  // principal side of the cross.
+  const bool customerBuys = print && m_in.pasted->sideText.starts_with("B");
+  const std::string printAccount = !settings.actSweepAccount.empty() ? settings.actSweepAccount
+                                   : customerBuys                    ? m_parties.sellCustomer
+                                                                     : m_parties.buyCustomer;
+  const std::string printBranch = customerBuys ? m_parties.sellBranch : m_parties.buyBranch;
   std::string firstPrice;
   bool first = true;
-  for (const StockPncSweepEntry &entry : m_info.sweeps) {
+  for (const StockPncSweepEntry &entry : skip ? std::vector<StockPncSweepEntry>{} : m_info.sweeps) {
     const bool buySide = m_info.side == StockPncSweepSide::kBuy;
     NewOrderRequest request;
     request.Clear();
@@ -665,13 +779,13 @@ StockTicketSendResult StockPncCrossSend::Run() {
     request.SetPriceText(price.c_str());
     request.SetSideText(GetSideWord(static_cast<char>(m_info.side), 1));
     request.SetQuantity(entry.size);
-    const std::string account = buySide ? m_parties.buyCustomer : m_parties.sellCustomer;
+    const std::string account = print ? printAccount : buySide ? m_parties.buyCustomer : m_parties.sellCustomer;
     request.SetCustomer(account);
     const std::string route = m_ui.routeForMarketCenter ? m_ui.routeForMarketCenter(entry.mmid) : std::string();
     request.SetRoute(route);
     request.SetSymbol(m_in.symbol);
     request.SetTimeInForce(GetTifEntryName("IOC"));
-    request.SetBranch(buySide ? m_parties.buyBranch : m_parties.sellBranch);
+    request.SetBranch(print ? printBranch : buySide ? m_parties.buyBranch : m_parties.sellBranch);
     request.SetTrader(m_entry.Settings().traderId);
     request.SetNoRouteAway(1);
     request.SetPingID(m_crossId);
@@ -702,6 +816,17 @@ StockTicketSendResult StockPncCrossSend::Run() {
     }
   }
   StockTicketSendResult result;
+  if (print) {
+    // The sweep traded through the book: the print is an intermarket sweep.
+    if (!m_info.sweeps.empty() && !skip && m_in.dialog) {
+      m_in.dialog->l2 = "3";
+      m_in.dialog->tradeThroughExempt = 1;
+    }
+    if (m_ui.reportFill)
+      m_ui.reportFill(m_crossId);
+    result.end = StockTicketSendEnd::kSent;
+    return result;
+  }
   if (m_info.sweeps.empty() || skip) {
     if (!SendCrossAndOrders())
       return Stop();
@@ -767,22 +892,29 @@ StockTicketSendResult StockPncTicketPane::SendCrossOrder() {
   }
   in.symbolInBox = !m_host.symbolInBox || m_host.symbolInBox();
   in.book = m_host.book;
+  in.pasted = CurrentPastedOrder();
+  in.dialog = m_printToAct ? &m_printToAct->m_values : nullptr;
   const std::string symbol = form.symbol;
   const std::string link = m_masterKey;
-  StockPncCrossSend::Ui ui{.box = [this](const std::string &text, const std::string &caption,
-                                         uint32_t kind) { return m_window.MessageBox(text, caption, kind); },
-                           .stillCurrent =
-                               [this, symbol, link] {
-                                 return m_window.HasSurface() &&
-                                        (m_host.symbol ? m_host.symbol() : std::string()) == symbol &&
-                                        m_masterKey == link;
-                               },
-                           .focus =
-                               [this](int id) {
-                                 if (S().HasControl(id))
-                                   S().SetFocus(id);
-                               },
-                           .routeForMarketCenter = m_host.routeForMarketCenter};
+  StockPncCrossSend::Ui ui{
+      .box = [this](const std::string &text, const std::string &caption,
+                    uint32_t kind) { return m_window.MessageBox(text, caption, kind); },
+      .stillCurrent =
+          [this, symbol, link] {
+            return m_window.HasSurface() && (m_host.symbol ? m_host.symbol() : std::string()) == symbol &&
+                   m_masterKey == link;
+          },
+      .focus =
+          [this](int id) {
+            if (S().HasControl(id))
+              S().SetFocus(id);
+          },
+      .routeForMarketCenter = m_host.routeForMarketCenter,
+      .askRiskless =
+          [this](const std::string &text) {
+            return AskRisklessOrPerConfig(m_window.Services().prompt(), m_window.GetSafeHwnd(), text);
+          },
+      .reportFill = [this](const std::string &printId) { ReportPastedOrderFill(printId); }};
   StockPncCrossSend send(in, *m_view, *crosses, Masters(), std::move(ui));
   return send.Run();
 }

@@ -9,6 +9,7 @@
 // the send path; nothing leaves on a refusal.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "app/trading/RSPManager.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
 #include "app/trading/pnc/StockPncOneClick.h"
+#include "app/trading/windows/PrintToACT.h"
+#include "app/trading/windows/StockPncPaste.h"
 #include "app/trading/windows/StockTicketRequest.h"
 #include "app/trading/windows/StockTicketRoutes.h"
 #include "app/trading/windows/StockTicketSend.h"
@@ -45,6 +48,8 @@ struct StockTicketPrefill {
   std::string branch{};
   std::string account{};
   StockTicketSourceOrder source{};
+  // False for a click on the book: no order stands behind the fill.
+  bool sourceOrder = true;
 };
 
 // A master (parent) order the window can link to, by its key.
@@ -230,6 +235,8 @@ public:
   virtual StockPncCrossView *Crosses() { return nullptr; }
   // The RSP provider's quotes; null: none are asked for.
   virtual RSPQuoteDesk *RspDesk() { return nullptr; }
+  // Pasted customer orders' principal fills; null: nothing is pasted.
+  virtual StockPncPasteView *Paste() { return nullptr; }
   // The symbol's security for a quote; none without one.
   virtual std::optional<StockPncRspSecurity> RspSecurity(const std::string &) { return std::nullopt; }
   // The rate from one currency to another; 0 when unknown.
@@ -401,6 +408,8 @@ public:
     // The whole window starts over as for a new symbol (null: the ticket's
     // own half only).
     std::function<void()> resetForNewSymbol{};
+    // A pasted order was filled whole: the window closes.
+    std::function<void()> close{};
   };
   using CommandHook = std::function<void(int id, std::function<void()> handler, int code)>;
 
@@ -489,6 +498,20 @@ public:
   void OnCrossType(int button);
   // A cross, or a sweep and print on a "SWPPRNT" route, from the pane.
   StockTicketSendResult SendCrossOrder();
+
+  // --- a customer order pasted for a principal fill
+  // The ticket, the cross pane and the trade report's dialog from the
+  // order; the window's own controls are the window's.
+  void PasteOrder(const StockPncPasteRequest &request);
+  // After the print of a sweep and print: the put-out filed, the principal
+  // fill booked and the customer's fill reported (the window closes when
+  // the whole remaining quantity was filled).
+  void ReportPastedOrderFill(const std::string &printId);
+  // "ACT Config": the dialog with the ticket's price and quantity; OK gives
+  // them back to the ticket.
+  void OnActConfig();
+  CPrintToACT *PrintToAct() const { return m_printToAct.get(); }
+  const std::optional<StockPncPastedOrder> &PastedOrder() const { return m_pasted; }
 
   // The route text after the "DEFAULT" rule and the destination it names.
   std::string RouteText() const;
@@ -598,6 +621,16 @@ private:
   std::optional<StockTicketSourceOrder> m_source;
   std::string m_peg, m_discretion;
   CSendOrderButton m_sendButton;
+  // The pasted customer order (as pasted; read again from the station when
+  // used), its trade report's dialog and whether the put-out is filed.
+  std::optional<StockPncPastedOrder> m_pasted;
+  std::unique_ptr<CPrintToACT> m_printToAct;
+  bool m_filePutOut = false;
+  // The pasted order as it stands now; none when it has gone.
+  std::optional<StockPncPastedOrder> CurrentPastedOrder() const;
+  bool SendPrincipalFill(const StockPncPastedOrder &order, const std::string &customerExtra, std::string &text);
+  bool SendCustomerFillReport(const StockPncPastedOrder &order, std::string &text);
+  bool PrincipalCreditGate();
 };
 
 } // namespace qel

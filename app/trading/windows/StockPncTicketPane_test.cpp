@@ -1002,7 +1002,10 @@ protected:
     popup = std::make_unique<CPopUpOrder>(fakes.services, &station,
                                           CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
                                                              .account = [] { return std::string("OWN1"); },
-                                                             .branch = [] { return std::string("XYZ"); }},
+                                                             .branch = [] { return std::string("XYZ"); },
+                                                             .master = [this] { return master; },
+                                                             .defaultShort = [this] { return defaultShort; },
+                                                             .defaultCover = [this] { return defaultCover; }},
                                           place);
     ASSERT_TRUE(popup->Create(0));
   }
@@ -1023,6 +1026,9 @@ protected:
   StockPncTicketPaneStation station;
   PopUpOrderPlace place;
   std::unique_ptr<CPopUpOrder> popup;
+  // The owner's linked master and "Default to" boxes.
+  std::optional<StockPncMasterFacts> master;
+  bool defaultShort = false, defaultCover = false;
 };
 
 TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
@@ -1050,6 +1056,61 @@ TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
       popup->PreTranslateMessage({.virtual_key = plat::kVkReturn, .control_id = StockPncTicketPane::kQuantity}));
   ASSERT_EQ(station.entry.sent.size(), 2u);
   EXPECT_TRUE(S().IsWindowVisible());
+}
+
+// A fill sets the side's boxes from the owner's, trades a linked owner's
+// master side within its free quantity, and rebuilds the route list for
+// the link, choosing the fill's route by its whole name.
+TEST_F(StockPncPopUpTest, FillFollowsTheOwnersDefaultsAndMaster) {
+  Open();
+  station.extraRoutes = {"XMASTER"};
+  struct Case {
+    const char *name;
+    const char *side;
+    bool click;
+    bool linked;
+    const char *route;
+    int32_t quantity;
+    const char *sideText, *quantityText, *routeText;
+    int cover, shortCheck;
+  };
+  const Case cases[] = {
+      {"click sell, default short", "SL", true, false, "NQ", 500, "SSHRT", "500", "NQ", 0, 1},
+      {"order sell keeps its side", "SL", false, false, "NQX", 500, "SL", "500", "DEFAULT", 0, 0},
+      {"click buy, default cover", "BUY", true, false, "TAL", 0, "BUY", "700", "TAL", 1, 0},
+      {"linked to a selling master", "BUY", true, true, "XMASTER", 800, "SL", "300", "DEFAULT", 0, 0},
+  };
+  dov::WriteIniString("PointNClick", "InitialQuantity", "700");
+  dov::WriteIniString("PointNClick", "ScaleOrder", "1");
+  defaultShort = defaultCover = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    master.reset();
+    if (c.linked) {
+      master = StockPncMasterFacts{.key = "K1", .symbol = "IBM", .side = "SL", .available = 300};
+    }
+    StockTicketPrefill fill = LimitBuy("1");
+    fill.sideText = c.side;
+    fill.routeName = c.route;
+    fill.quantity = c.quantity;
+    fill.sourceOrder = !c.click;
+    S().Type(StockPncTicketPane::kExtra, "NOTE");
+    popup->FillTicket(fill);
+    EXPECT_EQ(S().GetTitle(), "IBM");
+    EXPECT_EQ(popup->Ticket().SideText(), c.sideText);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.quantityText);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), c.routeText);
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), c.cover);
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), c.shortCheck);
+    EXPECT_EQ(S().GetCheck(CPopUpOrder::kScale), 1);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "");
+    EXPECT_EQ(S().IsEnabled(StockPncTicketPane::kExtra), !c.linked);
+    // A master's children never go to another master.
+    bool masterRoute = false;
+    for (int i = 0; i < S().GetCount(StockPncTicketPane::kRoute); ++i)
+      masterRoute = masterRoute || S().GetItemText(StockPncTicketPane::kRoute, i) == "XMASTER";
+    EXPECT_EQ(masterRoute, !c.linked);
+  }
 }
 
 TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {

@@ -225,7 +225,8 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
           // RSP mode keeps the ticket in the window whatever "EmbedNewOrder"
           // says.
           .embedded = [this] { return RspMode() || !UsesPopUpTicket(); },
-          .resetForNewSymbol = [this] { ResetForNewSymbol(); }});
+          .resetForNewSymbol = [this] { ResetForNewSymbol(); },
+          .close = [this] { PostMessage(plat::kWmClose); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
@@ -315,11 +316,15 @@ bool CStockPointNClick::OnInitDialog() {
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
   m_ticket->ApplyControlColours();
-  m_popUp = std::make_unique<CPopUpOrder>(Services(), m_view.TicketView(),
-                                          CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
-                                                             .account = [this] { return m_ticket->Form().account; },
-                                                             .branch = [this] { return m_ticket->Form().branch; }},
-                                          m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
+  m_popUp = std::make_unique<CPopUpOrder>(
+      Services(), m_view.TicketView(),
+      CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
+                         .account = [this] { return m_ticket->Form().account; },
+                         .branch = [this] { return m_ticket->Form().branch; },
+                         .master = [this] { return PopUpMaster(); },
+                         .defaultShort = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultShort) == 1; },
+                         .defaultCover = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultCover) == 1; }},
+      m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
   if (!m_popUp->Create(GetSafeHwnd()))
     m_popUp.reset();
   m_ticket->FillLinkCombo();

@@ -346,6 +346,10 @@ public:
   void ShowPopUpTicket(const StockTicketPrefill &order);
   // An order for the ticket: the pop-up's or the embedded one's.
   void PrefillTicket(const StockTicketPrefill &order);
+  // A customer order for a principal fill: the ticket in cross mode with
+  // the customer on its own side and the firm's account on the other; the
+  // symbol, route and side stay as pasted.
+  void PasteOrder(const StockPncPasteRequest &request);
   const StockPncBooks &Books() const { return m_setup.books; }
   const std::string &PanelMask() const { return m_setup.mask; }
   bool ShowsOrders() const { return m_setup.showOrders; }
@@ -573,6 +577,8 @@ private:
   std::optional<int32_t> PanelPerSymbolQuantity(StockPncOneClickView &oneClick);
   // The list selection cleared and the sending flag down.
   void EndSweepPress();
+  // The linked master as the pop-up's fills read it; none when not linked.
+  std::optional<StockPncMasterFacts> PopUpMaster();
   void BindHotKeys();
   void CreateHotKeyDock();
 

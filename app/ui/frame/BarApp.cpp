@@ -136,6 +136,7 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
+#include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncSweeps.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
@@ -1101,6 +1102,10 @@ bool CBarApp::CreateFrame() {
   m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
   m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
   m_ports->Offer<StockPncTradeReportDesk>(m_stockPncTradeReport.get());
+  // Customer orders pasted for a principal fill book it through the router.
+  m_stockPncPaste = std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(),
+                                                         *m_stockPncTradeReport, *m_stockPncTradeReport);
+  m_stockPncTicket->SetPaste(m_stockPncPaste.get());
   m_stockPointNClick->SetPorts(m_ports.get());
   m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
   // The document's openers choose among the open windows through it.
@@ -1921,6 +1926,7 @@ void CBarApp::DropStockPointNClick() {
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
   m_stockPncCross.reset();
+  m_stockPncPaste.reset();
   m_stockPncWorkingOrders.reset();
   m_stockPncHitTake.reset();
   if (m_ports) {

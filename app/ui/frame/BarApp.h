@@ -55,6 +55,7 @@ class FrameStockPncOneClick;
 class FrameStockPncMaster;
 class FrameStockPncCross;
 class FrameStockPncTradeReport;
+class FrameStockPncPaste;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
 class FrameStockPointNClickWindows;
@@ -335,6 +336,7 @@ private:
   std::unique_ptr<FrameStockPncCross> m_stockPncCross;
   // Their trade reports' dialog station and put-out table; after the windows.
   std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
+  std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
   std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
   std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
   std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;

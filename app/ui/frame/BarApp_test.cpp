@@ -780,6 +780,33 @@ TEST_F(BarAppTest, TheStockPointAndClickOpenersChooseAmongTheOpenWindows) {
   EXPECT_EQ(symbols(), (std::vector<std::string>{"AAPL", "MSFT"})) << "the designated window takes it";
 }
 
+// The blotter's fill command opens a new window with the customer's order
+// pasted through the program's own adapters: the cross pane holds the
+// customer's side and the trade report's dialog is made for the order.
+TEST_F(BarAppTest, TheFillOpenerPastesTheOrderIntoANewStockWindow) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
+  auto *open = FindWindowView<CStockPointNClickVector>(app->Document()->Ports().windows);
+  ASSERT_TRUE(opening && open);
+  DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 42, 260105, "DAY", nullptr);
+  order->SetSide("SL");
+  order->SetQuantity(300);
+  order->SetSymbol("IBM");
+  order->SetPriceText("25.50");
+  order->SetAccount("CUST9");
+  opening->OpenStockPointNClickWithOrder(order, true);
+  ASSERT_EQ(open->size(), 1u);
+  CStockPointNClick *window = open->Windows().back();
+  ASSERT_TRUE(window->Ticket().PastedOrder().has_value());
+  EXPECT_EQ(window->Ticket().PastedOrder()->key, order->GetOrderKey());
+  ASSERT_NE(window->Ticket().PrintToAct(), nullptr);
+  EXPECT_EQ(window->Ticket().PrintToAct()->m_values.side, "BOT");
+  EXPECT_EQ(window->Surface().GetText(StockPncTicketPane::kCrossSellCustomer), "CUST9");
+  EXPECT_FALSE(window->Surface().IsEnabled(StockPncTicketPane::kCrossSellCustomer));
+}
+
 // The connection window's views answer from the document's own links, as
 // the modules that own them offer them to the windows: the time-and-sales
 // processor the quotes module made, and the credit session while there is

@@ -48,6 +48,9 @@ public:
   void SetRspDesk(RSPQuoteDesk *rsp) { m_rsp = rsp; }
   // The crosses the windows send (not owned).
   void SetCrosses(StockPncCrossView *crosses) { m_crosses = crosses; }
+  StockPncPasteView *Paste() override { return m_paste; }
+  // Pasted customer orders' principal fills (not owned; null: none).
+  void SetPaste(StockPncPasteView *paste) { m_paste = paste; }
 
 private:
   CBarDoc &m_doc;
@@ -57,6 +60,7 @@ private:
   StockPncMasterView *m_masters = nullptr;
   StockPncCrossView *m_crosses = nullptr;
   RSPQuoteDesk *m_rsp = nullptr;
+  StockPncPasteView *m_paste = nullptr;
 };
 
 } // namespace qel

@@ -12,6 +12,7 @@
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/pnc/StockPncRecordBook.h"
+#include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/windows/ColorDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -246,7 +247,7 @@ void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockP
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
-  if (show.sendToNews || show.openChart || (show.order && !show.prefill))
+  if (show.sendToNews || show.openChart || (show.order && !show.prefill && !show.embedOrder))
     BugOutLog(3, kFrameStockPointNClickSource, __LINE__,
               "CStockPointNClick %s: news, chart and embedded orders are not in this window yet", open->Key().c_str());
   if (!show.subscribe.empty())
@@ -269,8 +270,22 @@ void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockP
   }
   if (!show.account.empty())
     open->SelectAccount(show.account);
-  if (show.order && show.prefill)
+  // An embedded order is pasted for a principal fill; its flag says whether
+  // the trade report's put-out is filed.
+  if (show.order && show.embedOrder)
+    open->PasteOrder({.order = StockPncPastedOrderOf(*show.order),
+                      .routeName = RouteNameOf(show.order->GetRoute()),
+                      .filePutOut = show.prefill});
+  else if (show.order && show.prefill)
     open->PrefillTicket(StockTicketPrefillOf(*show.order));
+}
+
+std::string FrameStockPointNClickWindows::RouteNameOf(const std::string &destination) const {
+  if (m_routes)
+    for (const auto &[name, routeDestination] : m_routes->StockRoutes())
+      if (routeDestination == destination)
+        return name;
+  return {};
 }
 
 StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &order) {
@@ -283,12 +298,7 @@ StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &
                              .account = order.GetAccount(),
                              .source = {}};
   // The first route name whose destination is the order's.
-  if (m_routes)
-    for (const auto &[name, destination] : m_routes->StockRoutes())
-      if (destination == order.GetRoute()) {
-        prefill.routeName = name;
-        break;
-      }
+  prefill.routeName = RouteNameOf(order.GetRoute());
   StockTicketSourceOrder &source = prefill.source;
   source.doNotReduce = order.IsDoNotReduce();
   source.doNotIncrease = order.IsDoNotIncrease();

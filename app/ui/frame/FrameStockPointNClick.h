@@ -125,6 +125,8 @@ public:
 private:
   CStockPointNClick *Find(PointNClickWindowId window) const;
   StockTicketPrefill StockTicketPrefillOf(DotOrder &order);
+  // The first route name, in the table's order, whose destination is this.
+  std::string RouteNameOf(const std::string &destination) const;
 
   plat::WindowServices &m_services;
   StockPointNClickView &m_view;

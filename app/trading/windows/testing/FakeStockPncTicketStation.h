@@ -155,7 +155,13 @@ public:
   void AddPendingCross(const std::string &key, const StockPncCrossRecord &cross) override {
     pending.emplace_back(key, cross);
   }
-  int64_t NowSeconds() override { return 0; }
+  // The clock moves by tick seconds at each reading.
+  int64_t now = 0, tick = 0;
+  int64_t NowSeconds() override {
+    const int64_t seconds = now;
+    now += tick;
+    return seconds;
+  }
 };
 
 // The RSP provider's desk: the requests and orders handed to it.
@@ -213,6 +219,8 @@ public:
   RSPQuoteDesk *RspDesk() override { return &rsp; }
   std::vector<StockPncLinkOffer> linkOffers;
   std::vector<StockPncLinkOffer> LinkOffers() override { return linkOffers; }
+  StockPncPasteView *paste = nullptr;
+  StockPncPasteView *Paste() override { return paste; }
   std::optional<StockPncRspSecurity> RspSecurity(const std::string &) override {
     return StockPncRspSecurity{.securityId = "", .currency = "GBP"};
   }

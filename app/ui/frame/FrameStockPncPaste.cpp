@@ -1,0 +1,49 @@
+#include "app/ui/frame/FrameStockPncPaste.h"
+
+#include "app/document/DocumentSettings.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/TransmissionHost.h"
+
+namespace qel {
+
+StockPncPastedOrder StockPncPastedOrderOf(DotOrder &order) {
+  return {.key = order.GetOrderKey(),
+          .account = order.GetAccount(),
+          .branch = order.GetBranch(),
+          .sequence = order.GetSequence(),
+          .sideText = order.GetSide(),
+          .buy = order.IsBuy(),
+          .quantity = order.GetQuantity(),
+          .executed = order.GetExecutedQuantity(),
+          .cancelled = order.GetCancelledQuantity(),
+          .symbol = order.GetSymbol(),
+          .priceText = order.GetPriceText(),
+          .timeInForce = order.GetTimeInForce(),
+          .destination = order.GetRoute(),
+          // The record's market maker is the order's short code.
+          .mmid = order.GetShortCode(),
+          .cashSettlement = order.IsCashSettlement(),
+          .nextDaySettlement = order.IsNextDaySettlement(),
+          .sellerDays = order.GetSellerDays()};
+}
+
+std::optional<StockPncPastedOrder> FrameStockPncPaste::FindPastedOrder(const std::string &key) {
+  DotOrder *order = key.empty() ? nullptr : m_roles.mainOrders.FindOrderByKey(key.c_str());
+  if (!order)
+    return std::nullopt;
+  return StockPncPastedOrderOf(*order);
+}
+
+std::string FrameStockPncPaste::FirmOnHeader() { return m_roles.settings.firmOnHeader; }
+
+bool FrameStockPncPaste::HasRouterClient() { return m_send && m_send->Host().Outbox().HasSession(); }
+
+bool FrameStockPncPaste::SendBooking(const std::string &destination, char type, const std::string &text) {
+  return m_send && m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text}) ==
+                       RouterOutbox::kSent;
+}
+
+} // namespace qel
