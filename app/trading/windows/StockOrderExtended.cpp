@@ -328,8 +328,8 @@ bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &
       check(kShort, kExempt);
     SetChecked(kCover, facts.cover);
     SetHotKeyPrice(facts.priceText);
-    // A new parent offers its whole room at once.
-    s.SetText(kQuantity, std::to_string(ParentRoom()));
+    // The quantity stays as the reset left it (0); the spin stops at the
+    // parent's room.
     s.SetText(kDescription, "");
     SetChecked(kDnr, false);
     s.SetText(kBasket, "");

@@ -341,8 +341,9 @@ TEST_F(StockOrderExtendedTest, APrefillForAParentTakesItsSideQualifiersAndPrice)
       EXPECT_FALSE(S().IsEnabled(id)) << id;
     EXPECT_EQ(S().GetText(W::kPrice), c.price);
     EXPECT_TRUE(On(c.priceType));
-    EXPECT_EQ(S().GetText(W::kQuantity), "700");
+    EXPECT_EQ(S().GetText(W::kQuantity), "0") << "a child starts from nothing";
   }
+  S().Type(W::kQuantity, "700");
   S().Spin(W::kQuantitySpin, true);
   EXPECT_EQ(S().GetText(W::kQuantity), "700") << "the spin stops at the parent's room";
   S().Spin(W::kQuantitySpin, false);
