@@ -14,6 +14,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterLinks.h"
 #include "app/document/commands/SettingsSheetCommands.h"
