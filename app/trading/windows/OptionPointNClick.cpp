@@ -29,6 +29,49 @@ constexpr NumberSettingRow kOptionPointNClickExpireRow =
     NumberRow("OptionPointNClick", "Expire", "5", 0, std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kOptionPointNClickDefaultRangeRow =
     NumberRow("OptionPointNClick", "DefaultRange", "5", -1, 20);
+constexpr NumberSettingRow kOptionPointNClickIncrementQuantityRow =
+    NumberRow("OptionPointNClick", "IncrementQuantity", "10", 1, 999999999);
+constexpr NumberSettingRow kOptionPointNClickEmbedNewOrderRow = FlagRow("OptionPointNClick", "EmbedNewOrder", "1");
+constexpr TextSettingRow kOptionPointNClickGridFaceRow = TextRow("OptionPointNClick", "GridTypeFace", "Arial");
+constexpr NumberSettingRow kOptionPointNClickGridPointSizeRow =
+    NumberRow("OptionPointNClick", "GridPointSize", "80", 1, 7200);
+constexpr NumberSettingRow kOptionPointNClickGridBoldRow = NumberRow(
+    "OptionPointNClick", "GridFontBold", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickGridItalicRow =
+    NumberRow("OptionPointNClick", "GridFontItalic", "0", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max());
+constexpr TextSettingRow kOptionPointNClickMaxShowRow = TextRow("OptionPointNClick", "MaxShowQuantity", "");
+constexpr TextSettingRow kOptionPointNClickExtraLabelRow = TextRow("Input", "5LetterExtraCustDescription", "Extra");
+// The font face's longest name.
+constexpr size_t kOptionPointNClickFaceLength = 31;
+// The controls of the ticket and the sweep panel, which the window shows
+// only while it embeds its ticket.
+constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut,
+                                                    COptionPointNClick::kOpenInterest,
+                                                    COptionPointNClick::kMultiplier,
+                                                    COptionPointNClick::kLast,
+                                                    COptionPointNClick::kSeriesShown,
+                                                    COptionPointNClick::kHitBid,
+                                                    COptionPointNClick::kTakeOffer,
+                                                    COptionPointNClick::kMaxContracts,
+                                                    COptionPointNClick::kMaxContractsLabel,
+                                                    COptionPointNClick::kMaxContractsSpin,
+                                                    COptionPointNClick::kWorstPrice,
+                                                    COptionPointNClick::kBidOfferForBalance,
+                                                    COptionPointNClick::kUpdateMaxContracts,
+                                                    COptionPointNClick::kResetSweep,
+                                                    COptionPointNClick::kSweepStatus,
+                                                    COptionPointNClick::kBuy,
+                                                    COptionPointNClick::kSell,
+                                                    COptionPointNClick::kQuantity,
+                                                    COptionPointNClick::kQuantitySpin,
+                                                    COptionPointNClick::kPrice,
+                                                    COptionPointNClick::kOpen,
+                                                    COptionPointNClick::kClose,
+                                                    COptionPointNClick::kCovered,
+                                                    COptionPointNClick::kUncovered,
+                                                    COptionPointNClick::kTif,
+                                                    COptionPointNClick::kTradeDeltaNeutral};
 
 // The filter buttons as the trader left them: on only when the file holds 1.
 struct OptionPointNClickFilterRow {
@@ -154,7 +197,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
       m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
-      m_spreadViews(set.SpreadTickets()), m_setup(std::move(setup)) {
+      m_spreadViews(set.SpreadTickets()), m_quantityEdit(services), m_quantitySpin(services),
+      m_maxContractsEdit(services), m_maxContractsSpin(services), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -271,6 +315,13 @@ COptionPointNClick::~COptionPointNClick() {
 
 bool COptionPointNClick::OnInitDialog() {
   m_tif.Attach(*this, kTif);
+  m_quantityEdit.Attach(*this, kQuantity);
+  m_quantitySpin.Attach(*this, kQuantitySpin);
+  m_maxContractsEdit.Attach(*this, kMaxContracts);
+  m_maxContractsSpin.Attach(*this, kMaxContractsSpin);
+  // Contracts, the sweep's by one; the ticket's step is a setting.
+  m_quantityEdit.SetMode(2);
+  m_maxContractsEdit.SetMode(3);
   CMagDialog::OnInitDialog();
   plat::ControlSurface &s = Surface();
   s.AttachList(kChainList, m_chainSource.get());
@@ -295,9 +346,6 @@ bool COptionPointNClick::OnInitDialog() {
         s.AddString(kRoute, route);
     for (const std::string &account : m_orders->AccountChoices())
       s.AddString(kAccount, account);
-    const bool branch = m_orders->CanTradeAccounts();
-    s.SetText(kBranch, m_orders->Branch());
-    s.Show(kBranch, branch);
     if (m_orders->OptionTradingBlocked())
       for (const int id : {kSend, kHitBid, kTakeOffer})
         s.Enable(id, false);
@@ -306,9 +354,9 @@ bool COptionPointNClick::OnInitDialog() {
     s.AddString(kRoute, "DEFAULT");
   // The delta-neutral trade needs its station.
   s.Enable(kTradeDeltaNeutral, m_deltaNeutral != nullptr);
-  OnClear();
   s.Show(kResetSweep, false);
-  ResetHitBidTakeOffer();
+  ApplySettings();
+  OnClear();
   SetTimer(kTimer, kTimerPeriodMs);
   CreateSpreadTicket();
   if (!m_setup.symbol.empty()) {
@@ -723,15 +771,85 @@ void COptionPointNClick::LoadSettings() {
   ReloadRowColours();
   if (!HasSurface())
     return;
-  // A ticket or a sweep the trader has started keeps what it has; an idle
-  // window is cleared as its Clear button does, over the new settings.
+  // A ticket the trader has started keeps what it has; an idle window is
+  // also cleared as its Clear button does, over the new settings.
   const bool idle = m_optionSymbol.empty() && m_side.empty() && m_masterKey.empty() &&
                     Surface().GetText(kPrice).empty() && !m_sweepActive && m_sweepId.empty() && m_sweepTarget == 0;
-  if (idle) {
+  ApplySettings();
+  if (idle)
     OnClear();
-    ResetHitBidTakeOffer();
+}
+
+void COptionPointNClick::ApplySettings() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  m_incrementQuantity = ReadSetting(kOptionPointNClickIncrementQuantityRow);
+  m_quantityEdit.m_dStep = m_incrementQuantity;
+  SetSeriesColumn(m_seriesColumn);
+  m_embedNewOrder = ReadSetting(kOptionPointNClickEmbedNewOrderRow) != 0;
+  if (!m_embedNewOrder) {
+    // Positions and theoretical values are worked from the ticket's account:
+    // without the ticket they are not shown.
+    m_setup.columns.position = false;
+    m_setup.columns.volTheoPriceDelta = false;
+    m_setup.positionSummary = false;
+    RelayOut();
+    SaveWindowSettings();
   }
+  LoadSweepSettings();
+  const std::string face = ReadSetting(kOptionPointNClickGridFaceRow).substr(0, kOptionPointNClickFaceLength);
+  // Tenths of a point, at 96 pixels to the inch.
+  const int height = (ReadSetting(kOptionPointNClickGridPointSizeRow) * 96 + 360) / 720;
+  s.SetFont(kChainList, {.face = face,
+                         .height = height,
+                         .bold = ReadSetting(kOptionPointNClickGridBoldRow) >= 1,
+                         .italic = ReadSetting(kOptionPointNClickGridItalicRow) != 0,
+                         .underline = false});
+  m_maxShowDefault = ReadSetting(kOptionPointNClickMaxShowRow);
+  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  s.SelectString(kTif, settings.tif);
+  if (m_branch.empty() && m_orders)
+    m_branch = m_orders->Branch();
+  LoadSweepQuestions();
+  // Max Contracts from the settings (within what a linked master has free).
+  ResetHitBidTakeOffer();
+  ShowTicketControls();
+  RelayOut();
   RebuildOptionList(false);
+}
+
+void COptionPointNClick::ShowTicketControls() {
+  plat::ControlSurface &s = Surface();
+  const bool shown = m_embedNewOrder;
+  for (const int id : kOptionPointNClickTicketControls)
+    if (s.HasControl(id))
+      s.Show(id, shown && (id != kResetSweep || Checked(kUpdateMaxContracts)));
+  OnSelChangeTif();
+  s.Show(kAccount, shown);
+  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  for (const int id : {kDescrLabel, kDescr})
+    s.Show(id, shown && settings.showExtraField);
+  s.SetText(kDescrLabel, ReadSetting(kOptionPointNClickExtraLabelRow));
+  s.Show(kBranch, shown && m_orders && m_orders->CanTradeAccounts());
+  s.SetText(kBranch, m_branch);
+  for (const int id : {kRoute, kSend, kClear})
+    s.Show(id, shown);
+  UpdateRouteControls();
+  UpdateMaxShowControls();
+}
+
+void COptionPointNClick::RelayOut() {
+  if (!HasSurface())
+    return;
+  const plat::Size client = Surface().GetClientSize();
+  LayoutPanes(client.cx, client.cy);
+}
+
+void COptionPointNClick::SetSeriesColumn(int mode) {
+  m_seriesColumn = mode;
+  m_setup.columns.abbreviatedSeries = mode == 1;
+  RelayOut();
 }
 
 void COptionPointNClick::SelectAccount(const std::string &account) {

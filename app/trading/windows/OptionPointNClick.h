@@ -31,6 +31,8 @@
 #include "app/trading/windows/OptionChainListSource.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -252,6 +254,8 @@ public:
     kHitBid = 1841,
     kTakeOffer = 1840,
     kMaxContracts = 1888,
+    kMaxContractsLabel = 1890,
+    kMaxContractsSpin = 2991,
     kWorstPrice = 2081,
     kBidOfferForBalance = 2652,
     kUpdateMaxContracts = 2960,
@@ -260,6 +264,7 @@ public:
     kBuy = 1566,
     kSell = 1567,
     kQuantity = 1000,
+    kQuantitySpin = 1818,
     kPrice = 1003,
     kRoute = 1778,
     kAccount = 1249,
@@ -378,9 +383,17 @@ public:
   void SetLinkedId(const std::string &linkedId);
   // The colour scheme changed: the rows take their colours again.
   void ReloadRowColours();
-  // The settings pages changed the window's settings: the colours, an idle
-  // ticket's defaults and sweep maximum, the chain.
+  // The window's settings taken again (at its start and after the settings
+  // pages): the colours, the quantity step, whether the ticket and sweep
+  // panel are shown, the sweep's exchanges, time in force and questions, the
+  // grid font, the default Max Show, the ticket's time in force and branch,
+  // Max Contracts (the sweep is reset), then the route's controls and the
+  // chain. An idle ticket is also cleared over the new settings.
   void LoadSettings();
+  // The series column: 1 the abbreviated texts, anything else the full.
+  void SetSeriesColumn(int mode);
+  bool TicketShown() const { return m_embedNewOrder; }
+  const std::vector<std::string> &SweepDestinations() const { return m_sweepDestinations; }
   void SelectAccount(const std::string &account);
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);
@@ -523,7 +536,17 @@ private:
   bool Checked(int id) const;
   std::string Destination();
   void UpdateRouteControls();
+  void UpdateMaxShowControls();
   void UpdateMinQtyControls();
+  // The settings loader's steps of the sweep: its ranked exchanges and time
+  // in force, and its questions.
+  void LoadSweepSettings();
+  void LoadSweepQuestions();
+  // The ticket and sweep controls shown or hidden with the ticket.
+  void ShowTicketControls();
+  void RelayOut();
+  // The settings loader's steps, in their order.
+  void ApplySettings();
   // Clears the worst price.
   void ClearSweepSelection();
   // The panel's check boxes: one excludes the other; Reset shows while
@@ -560,6 +583,10 @@ private:
   SpreadTicketWindowView *m_spreadViews;
   std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
   CTIFComboBox m_tif{kTifList};
+  CQuantityEdit m_quantityEdit;
+  CQuantitySpin m_quantitySpin;
+  CQuantityEdit m_maxContractsEdit;
+  CQuantitySpin m_maxContractsSpin;
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
   std::unique_ptr<OptionChainListSource> m_chainSource;
@@ -586,6 +613,15 @@ private:
   OptionChainTicketReads m_reads{};
   OptionChainShowReads m_showReads{};
   std::optional<int32_t> m_expiry{};
+  // What the settings loader last read.
+  int32_t m_incrementQuantity = 10;
+  bool m_embedNewOrder = true;
+  int m_seriesColumn = -1;
+  std::vector<std::string> m_sweepDestinations{};
+  std::string m_sweepTif = "DAY";
+  std::string m_maxShowDefault{};
+  bool m_confirmSweep = true;
+  bool m_suppressSweepWarnings = false;
   // The current sweep's id; empty between sweeps.
   std::string m_sweepId{};
   int m_sweepOrdersSent = 0;

@@ -1100,9 +1100,10 @@ TEST_F(OptionPointNClickTest, TheColumnGroupsSwitchAndAreSaved) {
 // A P/L window's close-out of 7 IBM March 100 puts: bought at the ask, to
 // close, in the position's account; with every slot taken nothing opens and
 // the P/L window says so itself.
-// The settings pages' reload: every window takes the new colours; an idle
-// one also starts its ticket and its sweep panel over the new settings,
-// while a ticket the trader has started keeps what is in it.
+// The settings pages' reload: every window takes the new colours and its
+// sweep panel starts again at the new maximum; an idle one also starts its
+// ticket over the new settings, while a ticket the trader has started keeps
+// what is in it.
 TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnderWay) {
   COptionPointNClick *idle = Open("IBM");
   COptionPointNClick *busy = Open("IBM");
@@ -1110,7 +1111,6 @@ TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnder
   const_cast<OptionChainListSource &>(busy->ChainList()).OnRowDoubleClick(1, 3, false);
   plat::FakeSurface &started = SurfaceOf(*busy);
   started.Type(COptionPointNClick::kQuantity, "7");
-  const std::string startedMaximum = started.GetText(COptionPointNClick::kMaxContracts);
   dov::WriteIniString("OptionPointNClick", "InitialQuantity", "25");
   dov::WriteIniString("OptionPointNClick", "HidBidTakeOfferMaxQty", "40");
   view.colours.fill(0x123456);
@@ -1123,9 +1123,90 @@ TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnder
   EXPECT_EQ(busy->OptionSymbol(), "IBM_CALL_20MAR26_100");
   EXPECT_EQ(started.GetText(COptionPointNClick::kPrice), "2.50");
   EXPECT_EQ(started.GetText(COptionPointNClick::kQuantity), "7");
-  EXPECT_EQ(started.GetText(COptionPointNClick::kMaxContracts), startedMaximum);
+  EXPECT_EQ(started.GetText(COptionPointNClick::kMaxContracts), "40");
   for (COptionPointNClick *w : set.Windows())
     EXPECT_EQ(w->ChainList().CellLookOf(0, 3).back, 0x123456u) << w->Key();
+}
+
+// The settings loader's reads, each seen where the window uses it.
+TEST_F(OptionPointNClickTest, LoadSettingsAppliesTheWindowsSettings) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  // The ranked exchanges by default, C2 before NSDQBX.
+  EXPECT_EQ(w->SweepDestinations(), (std::vector<std::string>{"ISE", "CBOE", "AMEX", "PSE", "PHLX", "BOX", "NSDQ",
+                                                              "BATS", "C2", "NSDQBX", "MIAMI"}));
+  EXPECT_EQ(s.control(COptionPointNClick::kChainList).font,
+            (plat::FontSpec{.face = "Arial", .height = 11, .bold = false, .italic = false, .underline = false}));
+
+  for (const auto &[key, value] : std::vector<std::pair<std::string, std::string>>{{"IncrementQuantity", "5"},
+                                                                                   {"HitBidTakeOfferDest2", "PHLX"},
+                                                                                   {"GridTypeFace", "Courier New"},
+                                                                                   {"GridPointSize", "120"},
+                                                                                   {"GridFontBold", "1"},
+                                                                                   {"GridFontItalic", "1"},
+                                                                                   {"MaxShowQuantity", "300"},
+                                                                                   {"HidBidTakeOfferMaxQty", "60"}})
+    dov::WriteIniString("OptionPointNClick", key, value);
+  dov::WriteIniString("Input", "5LetterExtraCustDescription", "Notes");
+  w->LoadSettings();
+  EXPECT_EQ(w->SweepDestinations()[1], "PHLX");
+  EXPECT_EQ(s.control(COptionPointNClick::kChainList).font,
+            (plat::FontSpec{.face = "Courier New", .height = 16, .bold = true, .italic = true, .underline = false}));
+  EXPECT_EQ(s.GetText(COptionPointNClick::kDescrLabel), "Notes");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "60");
+  s.SetText(COptionPointNClick::kQuantity, "10");
+  s.Spin(COptionPointNClick::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "15");
+  // An electronic route shows the default Max Show.
+  for (int i = 0; i < s.GetCount(COptionPointNClick::kRoute); ++i)
+    if (s.GetItemText(COptionPointNClick::kRoute, i) == "XISEN")
+      s.Choose(COptionPointNClick::kRoute, i);
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kMaxShow));
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxShow), "300");
+
+  // Without the embedded ticket its controls and the sweep panel go, and
+  // so do the columns worked from the ticket's account.
+  w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdPosition), 0);
+  ASSERT_EQ(ParseOptionPointNClickEntry(Line("Window0")).field[15], 1);
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "0");
+  w->LoadSettings();
+  EXPECT_FALSE(w->TicketShown());
+  for (const int id : {COptionPointNClick::kBuy, COptionPointNClick::kSend, COptionPointNClick::kHitBid,
+                       COptionPointNClick::kMaxContracts, COptionPointNClick::kRoute, COptionPointNClick::kAccount,
+                       COptionPointNClick::kDescr, COptionPointNClick::kBranch, COptionPointNClick::kMaxShow})
+    EXPECT_FALSE(s.IsVisible(id)) << id;
+  EXPECT_EQ(ParseOptionPointNClickEntry(Line("Window0")).field[15], 0);
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "1");
+  w->LoadSettings();
+  for (const int id : {COptionPointNClick::kBuy, COptionPointNClick::kSend, COptionPointNClick::kHitBid,
+                       COptionPointNClick::kAccount, COptionPointNClick::kDescr, COptionPointNClick::kBranch})
+    EXPECT_TRUE(s.IsVisible(id)) << id;
+}
+
+// Linked to a master, the spins offer no more than it has free.
+TEST_F(OptionPointNClickTest, TheSpinsStayWithinTheMastersFreeQuantity) {
+  masters.masters = {OptionPointNClickMaster("SL", 42)};
+  COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.SetText(COptionPointNClick::kMaxContracts, "100");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "101");
+  w->SetLinkToMasterOrder("MK1");
+  ASSERT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "40");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "40");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, false);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "39");
+  s.SetText(COptionPointNClick::kQuantity, "40");
+  s.Spin(COptionPointNClick::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "40");
+  // Unlinked, the bound goes with the master.
+  s.Click(COptionPointNClick::kClear);
+  s.SetText(COptionPointNClick::kMaxContracts, "100");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "101");
 }
 
 TEST_F(OptionPointNClickTest, AClosingOrderIsPrefilledFromAPosition) {
