@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
@@ -12,6 +13,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -29,6 +31,9 @@ constexpr NumberSettingRow kOptionPointNClickExpireRow =
     NumberRow("OptionPointNClick", "Expire", "5", 0, std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kOptionPointNClickDefaultRangeRow =
     NumberRow("OptionPointNClick", "DefaultRange", "5", -1, 20);
+constexpr NumberSettingRow kOptionPointNClickPreferDefaultRouteRow =
+    NumberRow("OptionPointNClick", "PreferDefaultRoute", "0", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kOptionPointNClickIncrementQuantityRow =
     NumberRow("OptionPointNClick", "IncrementQuantity", "10", 1, 999999999);
 constexpr NumberSettingRow kOptionPointNClickEmbedNewOrderRow = FlagRow("OptionPointNClick", "EmbedNewOrder", "1");
@@ -163,6 +168,37 @@ std::string OptionChainExchangeSource::CellText(int row, int column) const {
   }
 }
 
+plat::CellLook OptionChainExchangeSource::CellLookOf(int row, int column) const {
+  plat::CellLook look;
+  look.text = plat::Rgb(0, 0, 0);
+  const auto price = [&](int at) { return ReadExchangeCellPrice(CellText(row, at)).value_or(0); };
+  constexpr plat::ColorRef kYellow = plat::Rgb(255, 255, 0);
+  if (m_pickedAsk != 0 && (column == 4 || column == 5) && price(4) <= m_pickedAsk)
+    look.text = kYellow;
+  if (m_pickedBid != 0 && column >= 0 && column <= 2 && price(1) >= m_pickedBid)
+    look.text = kYellow;
+  return look;
+}
+
+void OptionChainExchangeSource::OnCellPress(int row, int column, bool left, unsigned keys) {
+  if (m_pressListener && row >= 0 && row < RowCount()) {
+    m_pressListener(row, column, left);
+    return;
+  }
+  plat::ListSource::OnCellPress(row, column, left, keys);
+}
+
+std::optional<double> ReadExchangeCellPrice(const std::string &text) {
+  if (text.empty())
+    return 0.0;
+  const dov::NumberOr<double> read = dov::ReadPrice(text, "exchange quote");
+  if (!read) {
+    BugOutLog(2, kOptionPointNClickSource, __LINE__, "%s", read.error().Describe().c_str());
+    return std::nullopt;
+  }
+  return *read;
+}
+
 // ---- Set-up from a line.
 
 OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, const OptionPointNClickEntry &e) {
@@ -212,6 +248,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
   m_chainSource->SetCellListener([this](int row, int column) { FillTicketFromChainCell(row, column, false); });
   m_chainSource->SetRightClickListener([this](int row, int column) { OnRClickOptionList(row, column); });
+  m_exchangeSource->SetPressListener(
+      [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnQuoteChange();
@@ -501,6 +539,8 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
 
 void COptionPointNClick::ShowSelection() {
   plat::ControlSurface &s = Surface();
+  if (m_chainSource->SetSelection(m_selectedRow, m_callPut == "CALL" ? 1 : m_callPut == "PUT" ? 2 : 0))
+    m_chainSource->Changed();
   s.SetText(kCallPut, m_callPut.empty() ? "C/P" : m_callPut);
   s.SetText(kSeriesShown, m_series.empty() ? "SERIES" : m_series);
   OptionChainQuote quote;
@@ -616,11 +656,54 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   SetTicketSide(pick.side);
   if (pick.side != 0)
     s.SetText(kPrice, dov::FormatPriceText(pick.price));
+  // The route of the exchange at the best price of the side taken.
+  std::string letter;
+  OptionChainQuote quote;
+  if (pick.side != 0 && m_view.ChainFeed().ReadChainQuote(m_optionSymbol, quote)) {
+    const std::string &exchange = pick.side == '1' ? quote.askExchange : quote.bidExchange;
+    if (!exchange.empty())
+      letter = GetExchangeLetter(exchange.c_str());
+  }
+  SelectExchangeRoute(letter, reversed, ReadSetting(kOptionPointNClickPreferDefaultRouteRow) == 1);
   m_model->SelectOption(m_optionSymbol);
   m_model->ClearExchangeRows();
   m_model->KeepSelected(m_series);
   RebuildOptionList(false);
   UpdateSellStockShort();
+}
+
+void COptionPointNClick::FillTicketFromExchangeQuote(int row, int column, bool reversed) {
+  if (!HasSurface() || row < 0 || row >= m_exchangeSource->RowCount())
+    return;
+  char side = 0;
+  int priceColumn = 0;
+  if (column == 1 || column == 2) {
+    side = reversed ? '1' : '2';
+    priceColumn = 1;
+  } else if (column == 4 || column == 5) {
+    side = reversed ? '2' : '1';
+    priceColumn = 4;
+  } else {
+    return;
+  }
+  const std::optional<double> price = ReadExchangeCellPrice(m_exchangeSource->CellText(row, priceColumn));
+  if (!price || *price == -1)
+    return;
+  const std::string exchange = m_exchangeSource->CellText(row, 3);
+  SetTicketSide(side);
+  Surface().SetText(kPrice, dov::FormatPriceText(*price));
+  SelectExchangeRoute(exchange.empty() ? std::string() : GetExchangeLetter(exchange.c_str()), false, false);
+}
+
+void COptionPointNClick::SelectExchangeRoute(const std::string &letter, bool reversed, bool preferDefault) {
+  plat::ControlSurface &s = Surface();
+  if (m_sweeps)
+    s.SelectString(kRoute, m_sweeps->RouteNameForExchange(letter, reversed, preferDefault));
+  UpdateRouteControls();
+  UpdateMaxShowControls();
+  s.SetFocus(kSend);
+  if (s.HasControl(kTimeAndSales))
+    s.Enable(kTimeAndSales, true);
 }
 
 void COptionPointNClick::BuildSeriesIndex() {

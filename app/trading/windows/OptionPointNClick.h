@@ -13,6 +13,7 @@
 // checked by the chain ticket's rules (app/trading/options/OptionChainTicket.h).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ public:
   // switches off), resolved for the underlying as an option order; empty
   // when none.
   virtual std::string RouteForExchange(const std::string &letter, const std::string &underlying) = 0;
+  // The name of the route a ticket takes for an exchange letter: with
+  // either switch the default option destination's, "DEFAULT" when none.
+  virtual std::string RouteNameForExchange(const std::string &letter, bool reversed, bool preferDefault) = 0;
   // True, after the station has reported the refusal, while the credit-limit
   // server is required and down and the branch is no house desk branch.
   virtual bool RefuseWithoutCreditServer() = 0;
@@ -153,11 +157,28 @@ public:
   std::string CellText(int row, int column) const override;
   void SetShowLast(bool show) { m_columns[6].width = show ? 80 : 0; }
   void Changed() { NotifyReset(); }
+  // The prices picked by a click (0: none): the rows at them or better show
+  // their quotes in yellow.
+  void SetPicked(double bid, double ask) {
+    m_pickedBid = bid;
+    m_pickedAsk = ask;
+  }
+  plat::CellLook CellLookOf(int row, int column) const override;
+  // Told of a press on a cell: (row, column, left button).
+  void SetPressListener(std::function<void(int, int, bool)> listener) { m_pressListener = std::move(listener); }
+  void OnCellPress(int row, int column, bool left, unsigned keys) override;
 
 private:
   const OptionChainModel &m_model;
   std::vector<plat::ListColumn> m_columns{};
+  double m_pickedBid = 0;
+  double m_pickedAsk = 0;
+  std::function<void(int, int, bool)> m_pressListener{};
 };
+
+// The number an exchange-list cell shows; 0 for an empty cell, none (logged)
+// for a text that is no price.
+std::optional<double> ReadExchangeCellPrice(const std::string &text);
 
 // How a window starts: its key, underlying, placement and saved choices.
 // An existing order loaded into the ticket: its series, side ('1' buy, '2'
@@ -365,8 +386,18 @@ public:
   // A quote notice (0x802A or 0x8030): rebuilt now, or marked when any
   // window rebuilt within the last half second.
   void OnQuoteChange();
-  // A double click on a chain cell: the series, side and price of the cell.
+  // A double click on a chain cell: the series, side and price of the cell,
+  // and the route of the exchange at that price.
   void FillTicketFromChainCell(int row, int column, bool reversed);
+  // A click on an exchange's quote: the side and price of the cell and the
+  // exchange's route (reversed: the other side).
+  void FillTicketFromExchangeQuote(int row, int column, bool reversed);
+  // A press on the exchange list: a left click on a bid or an ask picks it
+  // as the worst price and fills the ticket; a right click fills it
+  // reversed.
+  void OnClickExchangeList(int row, int column, bool left);
+  double PickedBid() const { return m_pickedBid; }
+  double PickedAsk() const { return m_pickedAsk; }
   // The rows in view moved: the options near them stay subscribed.
   void SubscribeVisibleRows();
   // A column group of the Settings menu switched; the chain is laid out
@@ -547,8 +578,11 @@ private:
   void RelayOut();
   // The settings loader's steps, in their order.
   void ApplySettings();
-  // Clears the worst price.
+  // Clears the worst price and the prices picked in the exchange list.
   void ClearSweepSelection();
+  // The route of an exchange letter selected, and the controls that follow
+  // it.
+  void SelectExchangeRoute(const std::string &letter, bool reversed, bool preferDefault);
   // The panel's check boxes: one excludes the other; Reset shows while
   // sweeps are tracked.
   void OnSweepCheck(int id);
@@ -613,6 +647,9 @@ private:
   OptionChainTicketReads m_reads{};
   OptionChainShowReads m_showReads{};
   std::optional<int32_t> m_expiry{};
+  // The prices picked in the exchange list; 0: none.
+  double m_pickedBid = 0;
+  double m_pickedAsk = 0;
   // What the settings loader last read.
   int32_t m_incrementQuantity = 10;
   bool m_embedNewOrder = true;

@@ -60,8 +60,40 @@ void COptionPointNClick::LoadSweepQuestions() {
 }
 
 void COptionPointNClick::ClearSweepSelection() {
-  if (HasSurface())
-    Surface().SetText(kWorstPrice, "");
+  m_pickedBid = 0;
+  m_pickedAsk = 0;
+  m_exchangeSource->SetPicked(0, 0);
+  if (!HasSurface())
+    return;
+  Surface().SetText(kWorstPrice, "");
+  m_exchangeSource->Changed();
+}
+
+void COptionPointNClick::OnClickExchangeList(int row, int column, bool left) {
+  if (!HasSurface() || row < 0 || row >= m_exchangeSource->RowCount())
+    return;
+  plat::ControlSurface &s = Surface();
+  if (left) {
+    m_pickedBid = 0;
+    m_pickedAsk = 0;
+    s.SetText(kWorstPrice, "");
+    const bool bid = column == 1 || column == 2;
+    const bool ask = column == 4 || column == 5;
+    if (bid || ask) {
+      const double picked = ReadExchangeCellPrice(m_exchangeSource->CellText(row, bid ? 1 : 4)).value_or(0);
+      (bid ? m_pickedBid : m_pickedAsk) = picked;
+      if (picked != 0)
+        s.SetText(kWorstPrice, dov::FormatPriceText(picked));
+    }
+    m_exchangeSource->SetPicked(m_pickedBid, m_pickedAsk);
+  }
+  FillTicketFromExchangeQuote(row, column, !left);
+  // A left click starts the exchange list again from its next fill.
+  if (left)
+    m_model->ClearExchangeRows();
+  RebuildOptionList(false);
+  m_exchangeSource->Changed();
+  UpdateSellStockShort();
 }
 
 void COptionPointNClickVector::UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order) {

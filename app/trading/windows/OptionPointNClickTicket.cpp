@@ -207,6 +207,8 @@ void COptionPointNClick::OnClear() {
   m_model->SelectOption("");
   m_model->ClearExchangeRows();
   m_exchangeSource->Changed();
+  if (m_chainSource->SetSelection(-1, 0))
+    m_chainSource->Changed();
   s.SetText(kCallPut, "C/P");
   s.SetText(kSeriesShown, "SERIES");
   s.SetText(kQuantity, std::to_string(ReadSetting(kOptionPointNClickInitialQuantityRow)));

@@ -75,6 +75,13 @@ public:
     return letter == "X" ? "" : "R" + letter;
   }
   bool RefuseWithoutCreditServer() override { return creditDown; }
+  // The default destination's route is "XCBO"; an exchange's is "X" and
+  // its letter when the ticket offers one.
+  std::string RouteNameForExchange(const std::string &letter, bool reversed, bool preferDefault) override {
+    if (reversed || preferDefault)
+      return "XCBO";
+    return letter == "I" ? "XISEN" : "DEFAULT";
+  }
   std::vector<std::string> ids{"DAAA", "DAAB"};
   std::vector<std::string> notices;
   bool creditDown = false;
@@ -1182,6 +1189,97 @@ TEST_F(OptionPointNClickTest, LoadSettingsAppliesTheWindowsSettings) {
   for (const int id : {COptionPointNClick::kBuy, COptionPointNClick::kSend, COptionPointNClick::kHitBid,
                        COptionPointNClick::kAccount, COptionPointNClick::kDescr, COptionPointNClick::kBranch})
     EXPECT_TRUE(s.IsVisible(id)) << id;
+}
+
+// A chain cell takes the route of the exchange at the price taken: the best
+// bid's for a sell, the default destination's reversed or when the default
+// is preferred. The selected row is highlighted on the side chosen.
+TEST_F(OptionPointNClickTest, AChainCellTakesItsExchangesRouteAndHighlightsItsHalfRow) {
+  view.feed.quotes["IBM_CALL_20MAR26_100"].bidExchange = "ISE";
+  view.feed.quotes["IBM_PUT_20MAR26_100"].askExchange = "CBOE";
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const struct {
+    int column;
+    bool reversed;
+    const char *preferDefault;
+    int sell;
+    const char *route;
+  } cases[] = {
+      {3, false, "0", 1, "XISEN"}, // the call bid, on ISE
+      {3, true, "0", 0, "XCBO"},
+      {3, false, "1", 1, "XCBO"},
+      {17, false, "0", 0, "DEFAULT"}, // the put ask, on CBOE
+  };
+  for (const auto &c : cases) {
+    dov::WriteIniString("OptionPointNClick", "PreferDefaultRoute", c.preferDefault);
+    w->FillTicketFromChainCell(1, c.column, c.reversed);
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), c.sell) << c.column << c.reversed << c.preferDefault;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), c.route) << c.column << c.reversed << c.preferDefault;
+    EXPECT_EQ(s.GetFocus(), COptionPointNClick::kSend);
+  }
+
+  const OptionChainListSource &list = w->ChainList();
+  const auto highlighted = [&list](int row, int column) {
+    return list.CellLookOf(row, column).back == plat::kSelectionBack;
+  };
+  w->FillTicketFromChainCell(1, 3, false);
+  for (int column : {0, 3, 13, 14})
+    EXPECT_TRUE(highlighted(1, column)) << column;
+  for (int column : {15, 16, 25})
+    EXPECT_FALSE(highlighted(1, column)) << column;
+  EXPECT_FALSE(highlighted(0, 3));
+  w->FillTicketFromChainCell(1, 16, false);
+  for (int column : {0, 14, 16, 25})
+    EXPECT_TRUE(highlighted(1, column)) << column;
+  for (int column : {1, 3, 13})
+    EXPECT_FALSE(highlighted(1, column)) << column;
+  EXPECT_EQ(list.CellLookOf(1, 13).text, plat::Rgb(0, 0, 0));
+  s.Click(COptionPointNClick::kClear);
+  for (int column : {0, 3, 16})
+    EXPECT_FALSE(highlighted(1, column)) << column;
+}
+
+// The exchange list: a left click on a bid or an ask picks it as the worst
+// price, marks the quotes at it or better and fills the ticket from the
+// quote with its exchange's route; a right click fills it reversed and
+// picks nothing; a reset lets the pick go.
+TEST_F(OptionPointNClickTest, AnExchangeQuoteIsPickedAsTheWorstPrice) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  auto &exchanges = *const_cast<plat::ListSource *>(s.control(COptionPointNClick::kExchangeList).list);
+  ASSERT_EQ(exchanges.CellText(1, 3), "ISE");
+  constexpr plat::ColorRef kYellow = plat::Rgb(255, 255, 0);
+
+  exchanges.OnCellPress(1, 1, true, 0); // ISE's bid of 2.45
+  EXPECT_EQ(w->PickedBid(), 2.45);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "2.45");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.45");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "XISEN");
+  ASSERT_EQ(exchanges.RowCount(), 2);
+  for (int row : {0, 1}) // both bids are at 2.45 or better
+    EXPECT_EQ(exchanges.CellLookOf(row, 1).text, kYellow) << row;
+  EXPECT_NE(exchanges.CellLookOf(0, 4).text, kYellow);
+
+  exchanges.OnCellPress(0, 4, false, 0); // CBOE's ask, reversed
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.60");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+  EXPECT_EQ(w->PickedBid(), 2.45);
+
+  exchanges.OnCellPress(0, 3, true, 0); // the exchange's name: no pick
+  EXPECT_EQ(w->PickedBid(), 0);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+  exchanges.OnCellPress(0, 5, true, 0);
+  EXPECT_EQ(w->PickedAsk(), 2.6);
+  w->ResetHitBidTakeOffer();
+  EXPECT_EQ(w->PickedAsk(), 0);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+  EXPECT_NE(exchanges.CellLookOf(0, 4).text, kYellow);
 }
 
 // Linked to a master, the spins offer no more than it has free.
