@@ -34,6 +34,8 @@ constexpr NumberSettingRow kOptionPointNClickDefaultRangeRow =
 constexpr NumberSettingRow kOptionPointNClickPreferDefaultRouteRow =
     NumberRow("OptionPointNClick", "PreferDefaultRoute", "0", std::numeric_limits<int32_t>::min(),
               std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickAlwaysOnTopRow = NumberRow(
+    "OptionPointNClick", "AlwaysOnTop", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kOptionPointNClickIncrementQuantityRow =
     NumberRow("OptionPointNClick", "IncrementQuantity", "10", 1, 999999999);
 constexpr NumberSettingRow kOptionPointNClickEmbedNewOrderRow = FlagRow("OptionPointNClick", "EmbedNewOrder", "1");
@@ -270,6 +272,9 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       RebuildOptionList(true);
     });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  OnCommand(kSeriesAbbrev, [this] { SetSeriesColumn(1); });
+  OnCommand(kSeriesFull, [this] { SetSeriesColumn(0); });
+  OnCommand(kAlwaysOnTop, [this] { Surface().SetTopMost(Checked(kAlwaysOnTop)); });
   OnCommand(kBuy, [this] {
     SetTicketSide('1');
     UpdateSellStockShort();
@@ -395,6 +400,9 @@ bool COptionPointNClick::OnInitDialog() {
   s.Show(kResetSweep, false);
   ApplySettings();
   OnClear();
+  const bool onTop = ReadSetting(kOptionPointNClickAlwaysOnTopRow) > 0;
+  s.SetCheck(kAlwaysOnTop, onTop ? 1 : 0);
+  s.SetTopMost(onTop);
   SetTimer(kTimer, kTimerPeriodMs);
   CreateSpreadTicket();
   if (!m_setup.symbol.empty()) {
@@ -930,6 +938,10 @@ void COptionPointNClick::RelayOut() {
 }
 
 void COptionPointNClick::SetSeriesColumn(int mode) {
+  if (mode != m_seriesColumn && HasSurface()) {
+    Surface().SetCheck(kSeriesAbbrev, mode == 1 ? 1 : 0);
+    Surface().SetCheck(kSeriesFull, mode == 1 ? 0 : 1);
+  }
   m_seriesColumn = mode;
   m_setup.columns.abbreviatedSeries = mode == 1;
   RelayOut();

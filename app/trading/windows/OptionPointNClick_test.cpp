@@ -1282,6 +1282,29 @@ TEST_F(OptionPointNClickTest, AnExchangeQuoteIsPickedAsTheWorstPrice) {
   EXPECT_NE(exchanges.CellLookOf(0, 4).text, kYellow);
 }
 
+// Abbrev and Full choose the series column the chain shows; Always on Top
+// starts from its setting and follows the pin.
+TEST_F(OptionPointNClickTest, TheSeriesColumnAndAlwaysOnTopFollowTheirButtons) {
+  dov::WriteIniString("OptionPointNClick", "AlwaysOnTop", "1");
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_TRUE(s.top_most());
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kAlwaysOnTop), 1);
+  const auto width = [w](int column) { return w->ChainList().Columns()[static_cast<size_t>(column)].width; };
+  EXPECT_GT(width(14), 0);
+  EXPECT_EQ(width(15), 0);
+  s.Click(COptionPointNClick::kSeriesAbbrev);
+  EXPECT_EQ(width(14), 0);
+  EXPECT_GT(width(15), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSeriesFull), 0);
+  s.Click(COptionPointNClick::kSeriesFull);
+  EXPECT_GT(width(14), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSeriesAbbrev), 0);
+  s.Click(COptionPointNClick::kAlwaysOnTop);
+  EXPECT_FALSE(s.top_most());
+}
+
 // Linked to a master, the spins offer no more than it has free.
 TEST_F(OptionPointNClickTest, TheSpinsStayWithinTheMastersFreeQuantity) {
   masters.masters = {OptionPointNClickMaster("SL", 42)};
