@@ -272,6 +272,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       RebuildOptionList(true);
     });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  OnCommand(kLockToSeries, [this] { OnLockToSeries(); });
   OnCommand(kSeriesAbbrev, [this] { SetSeriesColumn(1); });
   OnCommand(kSeriesFull, [this] { SetSeriesColumn(0); });
   OnCommand(kAlwaysOnTop, [this] { Surface().SetTopMost(Checked(kAlwaysOnTop)); });
@@ -366,7 +367,10 @@ bool COptionPointNClick::OnInitDialog() {
   m_quantityEdit.SetMode(2);
   m_maxContractsEdit.SetMode(3);
   CMagDialog::OnInitDialog();
+  CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
+  s.SetToolTip(kLockToSeries, "Lock to series");
+  s.SetCheck(kSeriesFull, m_seriesColumn == 1 ? 0 : 1);
   s.AttachList(kChainList, m_chainSource.get());
   s.AttachList(kExchangeList, m_exchangeSource.get());
   m_chainSource->SetRowColours(m_view.RowColours());
@@ -960,6 +964,9 @@ OptionPointNClickEntry COptionPointNClick::LayoutEntry() const {
   OptionPointNClickEntry e;
   const auto set = [&e](int n, bool on) { e.field[static_cast<size_t>(n)] = on ? 1 : 0; };
   e.pos = {m_lastPlacement.left, m_lastPlacement.top, m_lastPlacement.right, m_lastPlacement.bottom};
+  // Locked to a series, the window keeps its full height for the next start.
+  if (m_collapsed && m_collapsedHeight > 0)
+    e.pos.bottom = e.pos.top + m_collapsedHeight;
   e.field5 = static_cast<int>(m_setup.sort);
   e.symbol = m_subscribed;
   e.field7 = m_model->Settings().rangeUp;
@@ -1009,21 +1016,80 @@ void COptionPointNClick::OnSize(int type, int cx, int cy) {
   SubscribeVisibleRows();
 }
 
+void COptionPointNClick::CaptureLayoutBase() {
+  if (!HasSurface() || !m_baseRects.empty())
+    return;
+  const plat::ControlSurface &s = Surface();
+  m_baseClient = s.GetClientSize();
+  for (const plat::ControlTemplate &control : Template().controls)
+    if (s.HasControl(control.id))
+      m_baseRects[control.id] = s.GetControlRect(control.id);
+}
+
 void COptionPointNClick::LayoutPanes(int cx, int cy) {
   if (!HasSurface() || cx <= 0 || cy <= 0)
     return;
+  CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
-  const plat::Rect quote = s.GetControlRect(kQuoteLine);
-  const plat::Rect exchanges = s.GetControlRect(kExchangeList);
-  const int panel = exchanges.Height();
-  const int status = 18;
-  const int top = quote.bottom + 4;
-  const int listBottom = std::max(top + 20, cy - status - panel - 8);
-  s.MoveControl(kQuoteLine, {quote.left, quote.top, cx - 4, quote.bottom});
-  s.MoveControl(kChainList, {4, top, cx - 4, listBottom});
-  s.MoveControl(kExchangeList, {exchanges.left, listBottom + 4, cx - 4, listBottom + 4 + panel});
-  s.MoveControl(kStatusBar, {4, cy - status, cx - 4, cy - 2});
+  const int dx = cx - m_baseClient.cx;
+  const int dy = cy - m_baseClient.cy;
+  const plat::Rect chain = m_baseRects[kChainList];
+  // The chain takes what the window gains; the panels under it keep to the
+  // bottom edge, the wide ones to both sides, and the top row's right-hand
+  // buttons to the right edge.
+  for (const auto &[id, base] : m_baseRects) {
+    plat::Rect r = base;
+    if (id == kChainList) {
+      r.right += dx;
+      r.bottom = m_collapsed ? r.top : std::max(r.top + 20, r.bottom + dy);
+    } else if (id == kQuoteLine) {
+      r.right += dx;
+    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop) {
+      r.left += dx;
+      r.right += dx;
+    } else if (base.top >= chain.bottom) {
+      r.top += dy;
+      r.bottom += dy;
+      if (id == kExchangeList || id == kDisclaimer || id == kStatusBar)
+        r.right += dx;
+    } else {
+      continue;
+    }
+    s.MoveControl(id, r);
+  }
   m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18, 0));
+}
+
+void COptionPointNClick::OnLockToSeries() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const plat::Rect window = s.GetWindowRect();
+  if (!Checked(kLockToSeries)) {
+    if (!m_collapsed)
+      return;
+    m_collapsed = false;
+    s.Enable(kSymbol, true);
+    if (m_collapsedHeight > 0)
+      s.MoveWindow({window.left, window.top, window.right, window.top + m_collapsedHeight});
+    RelayOut();
+    SaveWindowSettings();
+    return;
+  }
+  if (m_series.empty() || m_series == "SERIES") {
+    s.SetCheck(kLockToSeries, 0);
+    MessageBox("You must select a series first.", "", plat::kMbOk);
+    return;
+  }
+  m_collapsed = true;
+  s.Enable(kSymbol, false);
+  m_collapsedHeight = window.Height();
+  // What stays in sight: the frame, the symbol row and every panel under
+  // the chain.
+  const int height = window.Height() - s.GetControlRect(kChainList).Height();
+  s.MoveWindow({window.left, window.top, window.right, window.top + height});
+  RelayOut();
+  SaveWindowSettings();
 }
 
 void COptionPointNClick::CloseByUser() {

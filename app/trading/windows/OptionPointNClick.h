@@ -265,6 +265,7 @@ public:
     kOtherExpirations = 3538,
     kStandardOnly = 3819,
     kReuse = 3183,
+    kLockToSeries = 3184,
     kSeriesAbbrev = 3215,
     kSeriesFull = 3216,
     kAlwaysOnTop = 1768,
@@ -412,6 +413,11 @@ public:
   void SetSortOrder(OptionChainSort sort);
   void SetRange(int up, int down);
   void SetReuseWindow(bool on);
+  // "Lock to series": the window shrinks to the selected series' panels,
+  // its chain out of sight and its underlying fixed, and grows back to its
+  // height when unlocked. Refused without a series.
+  void OnLockToSeries();
+  bool Collapsed() const { return m_collapsed; }
   // The stock window's link key this window is the companion of; the
   // caption shows it.
   void SetLinkedId(const std::string &linkedId);
@@ -560,6 +566,9 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  // The controls' places at the template's size, which the layout moves
+  // from as the window grows or shrinks.
+  void CaptureLayoutBase();
   void ApplyFilters();
   void ShowSelection();
   void BuildSeriesIndex();
@@ -650,6 +659,12 @@ private:
   OptionChainTicketReads m_reads{};
   OptionChainShowReads m_showReads{};
   std::optional<int32_t> m_expiry{};
+  // The template's client size and the controls' places at it.
+  plat::Size m_baseClient{};
+  std::map<int, plat::Rect> m_baseRects{};
+  // Locked to its series, and the window's height before.
+  bool m_collapsed = false;
+  int m_collapsedHeight = 0;
   // The prices picked in the exchange list; 0: none.
   double m_pickedBid = 0;
   double m_pickedAsk = 0;

@@ -2,8 +2,9 @@
 // buttons on the top row, the quote line under them, the chain list, and
 // under it the series panel, the sweep panel and the order ticket (side,
 // quantity, price, route; account, open/close, coverage; time in force and
-// description; the route's own fields), the exchange list under them; the status line along the bottom. The list
-// follows the window's size (COptionPointNClick::LayoutPanes).
+// description; the route's own fields), the exchange list under them; the status line along the bottom. The chain
+// takes what the window grows by and the panels under it keep to the bottom
+// edge (COptionPointNClick::LayoutPanes).
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel {
@@ -33,8 +34,9 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kStandardOnly, ControlKind::kCheck, "std", 246, 5, 22, 10),
         Ctl(kReuse, ControlKind::kCheck, "Reuse", 272, 5, 36, 10),
         Ctl(kSpread, ControlKind::kButton, "Spread", 312, 4, 32, 12),
+        Ctl(kLockToSeries, ControlKind::kCheck, "Lock", 348, 5, 30, 10),
         Ctl(kSeriesFull, ControlKind::kRadio, "Full", 412, 5, 22, 10, plat::kCsGroup),
-        Ctl(kSeriesAbbrev, ControlKind::kRadio, "Abbrev", 436, 5, 32, 10),
+        Ctl(kSeriesAbbrev, ControlKind::kRadio, "Abbrev", 436, 5, 40, 10),
         Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 490, 5, 62, 10),
         Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 548, 12, plat::kCsBorder),
         Ctl(kChainList, ControlKind::kListView, "", 4, 36, 548, 120),

@@ -1305,6 +1305,40 @@ TEST_F(OptionPointNClickTest, TheSeriesColumnAndAlwaysOnTopFollowTheirButtons) {
   EXPECT_FALSE(s.top_most());
 }
 
+// Lock to series: refused without a series; with one the window loses its
+// chain's height and keeps its underlying, its line keeps the full height,
+// and unlocking brings the height back.
+TEST_F(OptionPointNClickTest, LockToSeriesShrinksTheWindowToItsSeries) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Click(COptionPointNClick::kLockToSeries);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"You must select a series first."});
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kLockToSeries), 0);
+  EXPECT_FALSE(w->Collapsed());
+
+  w->FillTicketFromChainCell(1, 3, false);
+  const plat::Rect full = s.GetWindowRect();
+  const int chain = s.GetControlRect(COptionPointNClick::kChainList).Height();
+  const int sendTop = s.GetControlRect(COptionPointNClick::kSend).top;
+  s.Click(COptionPointNClick::kLockToSeries);
+  EXPECT_TRUE(w->Collapsed());
+  EXPECT_FALSE(s.IsEnabled(COptionPointNClick::kSymbol));
+  EXPECT_EQ(s.GetWindowRect().Height(), full.Height() - chain);
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), 0);
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop - chain);
+  w->SaveWindowSettings();
+  const OptionPointNClickEntry line = ParseOptionPointNClickEntry(Line("Window0"));
+  EXPECT_EQ(line.pos.bottom - line.pos.top, full.Height());
+
+  s.Click(COptionPointNClick::kLockToSeries);
+  EXPECT_FALSE(w->Collapsed());
+  EXPECT_TRUE(s.IsEnabled(COptionPointNClick::kSymbol));
+  EXPECT_EQ(s.GetWindowRect().Height(), full.Height());
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), chain);
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop);
+}
+
 // Linked to a master, the spins offer no more than it has free.
 TEST_F(OptionPointNClickTest, TheSpinsStayWithinTheMastersFreeQuantity) {
   masters.masters = {OptionPointNClickMaster("SL", 42)};
