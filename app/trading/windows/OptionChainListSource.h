@@ -3,6 +3,7 @@
 // chain's rows, cells made only for the rows in view, each row in its colour
 // group's shade, and the page in view told back for the subscriptions.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
