@@ -61,7 +61,6 @@ constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut
                                                     COptionPointNClick::kHitBid,
                                                     COptionPointNClick::kTakeOffer,
                                                     COptionPointNClick::kMaxContracts,
-                                                    COptionPointNClick::kMaxContractsLabel,
                                                     COptionPointNClick::kMaxContractsSpin,
                                                     COptionPointNClick::kWorstPrice,
                                                     COptionPointNClick::kBidOfferForBalance,

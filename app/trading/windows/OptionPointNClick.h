@@ -279,7 +279,6 @@ public:
     kHitBid = 1841,
     kTakeOffer = 1840,
     kMaxContracts = 1888,
-    kMaxContractsLabel = 1890,
     kMaxContractsSpin = 2991,
     kWorstPrice = 2081,
     kBidOfferForBalance = 2652,
