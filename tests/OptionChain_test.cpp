@@ -245,6 +245,30 @@ TEST_F(OptionChainOnRouter, ABidCellsOrderReachesTheRouterWithItsItemsAndFlags) 
   EXPECT_NE(extra.find(" OD-20 "), std::string::npos) << extra;
 }
 
+// ISE's offer of the 100 call picked in the exchange list: the ticket buys
+// at 3.11 on the route of ISE's destination, and the order goes there.
+TEST_F(OptionChainOnRouter, AnExchangesOfferPickedInTheListGoesToThatExchange) {
+  qel::COptionPointNClick *w = PickTheHundredCall();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  auto &exchanges = *const_cast<plat::ListSource *>(s.control(qel::COptionPointNClick::kExchangeList).list);
+  int ise = -1;
+  for (int row = 0; row < exchanges.RowCount(); ++row)
+    if (exchanges.CellText(row, 3) == "ISE")
+      ise = row;
+  ASSERT_GE(ise, 0);
+  exchanges.OnCellPress(ise, 4, true, 0);
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kWorstPrice), "3.11");
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kRoute), "ISE");
+  s.Click(qel::COptionPointNClick::kSend);
+  ASSERT_TRUE(RunUntil([&] { return !Orders().empty(); })) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(Orders()[0].destination, "ISP");
+  dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+  ASSERT_GT(order.Parse(Orders()[0].body, false), 0) << Orders()[0].body;
+  EXPECT_EQ(Tag(order, dov::tag::kSide), "1");
+  EXPECT_EQ(Tag(order, dov::tag::kPrice), "3.110000");
+}
+
 // The 100 call is offered at 3.10 (CBOE, 20), 3.11 (ISE, 21), 3.12 (AMEX,
 // 22) and 3.13 (PHLX). Taking up to 70 at 3.12 or better with the balance:
 // CBOE at the best price for the chosen time in force, the worse ones

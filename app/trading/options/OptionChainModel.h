@@ -45,6 +45,9 @@ struct OptionChainQuote {
   double ask = 0;
   int32_t openInterest = 0;
   int32_t volume = 0;
+  // The exchanges at the best bid and the best ask, by name.
+  std::string bidExchange{};
+  std::string askExchange{};
   std::vector<OptionChainExchangeQuote> exchanges{};
 };
 

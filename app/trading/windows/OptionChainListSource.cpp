@@ -101,6 +101,15 @@ plat::CellLook OptionChainListSource::CellLookOf(int row, int column) const {
   if (index >= 0 && index < static_cast<int>(m_colours.size()))
     look.back = m_colours[static_cast<size_t>(index)];
   look.bold = column >= 13 && column <= 15;
+  if (row != m_selectedRow || (m_selectedSide != 1 && m_selectedSide != 2))
+    return look;
+  const bool highlighted = m_selectedSide == 1 ? column <= 14 : column == 0 || column >= 14;
+  if (highlighted) {
+    look.back = plat::kSelectionBack;
+    look.text = plat::kSelectionText;
+  } else {
+    look.text = plat::Rgb(0, 0, 0);
+  }
   return look;
 }
 

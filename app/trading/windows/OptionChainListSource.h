@@ -3,6 +3,7 @@
 // chain's rows, cells made only for the rows in view, each row in its colour
 // group's shade, and the page in view told back for the subscriptions.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,17 @@ public:
   void SetRightClickListener(std::function<void(int, int)> listener) { m_rightClickListener = std::move(listener); }
   // The rows changed: the viewers show them again.
   void Changed() { NotifyReset(); }
+  // The selected row and its side (1 call, 2 put, 0 none): the half of the
+  // row of the option chosen is highlighted, the series columns with it; a
+  // row with neither chosen shows no highlight.
+  // True when it changed.
+  bool SetSelection(int64_t row, int callPut) {
+    if (row == m_selectedRow && callPut == m_selectedSide)
+      return false;
+    m_selectedRow = row;
+    m_selectedSide = callPut;
+    return true;
+  }
   int PageTop() const { return m_pageTop; }
   int RowsPerPage() const { return m_rowsPerPage; }
 
@@ -64,6 +76,8 @@ private:
   std::function<void(int, int)> m_rightClickListener;
   int m_pageTop = 0;
   int m_rowsPerPage = 0;
+  int64_t m_selectedRow = -1;
+  int m_selectedSide = 0;
 };
 
 } // namespace qel

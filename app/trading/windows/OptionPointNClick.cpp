@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
@@ -12,6 +13,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -29,6 +31,53 @@ constexpr NumberSettingRow kOptionPointNClickExpireRow =
     NumberRow("OptionPointNClick", "Expire", "5", 0, std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kOptionPointNClickDefaultRangeRow =
     NumberRow("OptionPointNClick", "DefaultRange", "5", -1, 20);
+constexpr NumberSettingRow kOptionPointNClickPreferDefaultRouteRow =
+    NumberRow("OptionPointNClick", "PreferDefaultRoute", "0", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickAlwaysOnTopRow = NumberRow(
+    "OptionPointNClick", "AlwaysOnTop", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickIncrementQuantityRow =
+    NumberRow("OptionPointNClick", "IncrementQuantity", "10", 1, 999999999);
+constexpr NumberSettingRow kOptionPointNClickEmbedNewOrderRow = FlagRow("OptionPointNClick", "EmbedNewOrder", "1");
+constexpr TextSettingRow kOptionPointNClickGridFaceRow = TextRow("OptionPointNClick", "GridTypeFace", "Arial");
+constexpr NumberSettingRow kOptionPointNClickGridPointSizeRow =
+    NumberRow("OptionPointNClick", "GridPointSize", "80", 1, 7200);
+constexpr NumberSettingRow kOptionPointNClickGridBoldRow = NumberRow(
+    "OptionPointNClick", "GridFontBold", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+constexpr NumberSettingRow kOptionPointNClickGridItalicRow =
+    NumberRow("OptionPointNClick", "GridFontItalic", "0", std::numeric_limits<int32_t>::min(),
+              std::numeric_limits<int32_t>::max());
+constexpr TextSettingRow kOptionPointNClickMaxShowRow = TextRow("OptionPointNClick", "MaxShowQuantity", "");
+constexpr TextSettingRow kOptionPointNClickExtraLabelRow = TextRow("Input", "5LetterExtraCustDescription", "Extra");
+// The font face's longest name.
+constexpr size_t kOptionPointNClickFaceLength = 31;
+// The controls of the ticket and the sweep panel, which the window shows
+// only while it embeds its ticket.
+constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut,
+                                                    COptionPointNClick::kOpenInterest,
+                                                    COptionPointNClick::kMultiplier,
+                                                    COptionPointNClick::kLast,
+                                                    COptionPointNClick::kSeriesShown,
+                                                    COptionPointNClick::kHitBid,
+                                                    COptionPointNClick::kTakeOffer,
+                                                    COptionPointNClick::kMaxContracts,
+                                                    COptionPointNClick::kMaxContractsSpin,
+                                                    COptionPointNClick::kWorstPrice,
+                                                    COptionPointNClick::kBidOfferForBalance,
+                                                    COptionPointNClick::kUpdateMaxContracts,
+                                                    COptionPointNClick::kResetSweep,
+                                                    COptionPointNClick::kSweepStatus,
+                                                    COptionPointNClick::kBuy,
+                                                    COptionPointNClick::kSell,
+                                                    COptionPointNClick::kQuantity,
+                                                    COptionPointNClick::kQuantitySpin,
+                                                    COptionPointNClick::kPrice,
+                                                    COptionPointNClick::kOpen,
+                                                    COptionPointNClick::kClose,
+                                                    COptionPointNClick::kCovered,
+                                                    COptionPointNClick::kUncovered,
+                                                    COptionPointNClick::kTif,
+                                                    COptionPointNClick::kTradeDeltaNeutral};
 
 // The filter buttons as the trader left them: on only when the file holds 1.
 struct OptionPointNClickFilterRow {
@@ -120,6 +169,37 @@ std::string OptionChainExchangeSource::CellText(int row, int column) const {
   }
 }
 
+plat::CellLook OptionChainExchangeSource::CellLookOf(int row, int column) const {
+  plat::CellLook look;
+  look.text = plat::Rgb(0, 0, 0);
+  const auto price = [&](int at) { return ReadExchangeCellPrice(CellText(row, at)).value_or(0); };
+  constexpr plat::ColorRef kYellow = plat::Rgb(255, 255, 0);
+  if (m_pickedAsk != 0 && (column == 4 || column == 5) && price(4) <= m_pickedAsk)
+    look.text = kYellow;
+  if (m_pickedBid != 0 && column >= 0 && column <= 2 && price(1) >= m_pickedBid)
+    look.text = kYellow;
+  return look;
+}
+
+void OptionChainExchangeSource::OnCellPress(int row, int column, bool left, unsigned keys) {
+  if (m_pressListener && row >= 0 && row < RowCount()) {
+    m_pressListener(row, column, left);
+    return;
+  }
+  plat::ListSource::OnCellPress(row, column, left, keys);
+}
+
+std::optional<double> ReadExchangeCellPrice(const std::string &text) {
+  if (text.empty())
+    return 0.0;
+  const dov::NumberOr<double> read = dov::ReadPrice(text, "exchange quote");
+  if (!read) {
+    BugOutLog(2, kOptionPointNClickSource, __LINE__, "%s", read.error().Describe().c_str());
+    return std::nullopt;
+  }
+  return *read;
+}
+
 // ---- Set-up from a line.
 
 OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, const OptionPointNClickEntry &e) {
@@ -154,7 +234,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
       m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
-      m_spreadViews(set.SpreadTickets()), m_setup(std::move(setup)) {
+      m_spreadViews(set.SpreadTickets()), m_quantityEdit(services), m_quantitySpin(services),
+      m_maxContractsEdit(services), m_maxContractsSpin(services), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -168,6 +249,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
   m_chainSource->SetCellListener([this](int row, int column) { FillTicketFromChainCell(row, column, false); });
   m_chainSource->SetRightClickListener([this](int row, int column) { OnRClickOptionList(row, column); });
+  m_exchangeSource->SetPressListener(
+      [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnQuoteChange();
@@ -188,6 +271,10 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       RebuildOptionList(true);
     });
   OnCommand(kReuse, [this] { SetReuseWindow(Surface().GetCheck(kReuse) == 1); });
+  OnCommand(kLockToSeries, [this] { OnLockToSeries(); });
+  OnCommand(kSeriesAbbrev, [this] { SetSeriesColumn(1); });
+  OnCommand(kSeriesFull, [this] { SetSeriesColumn(0); });
+  OnCommand(kAlwaysOnTop, [this] { Surface().SetTopMost(Checked(kAlwaysOnTop)); });
   OnCommand(kBuy, [this] {
     SetTicketSide('1');
     UpdateSellStockShort();
@@ -271,8 +358,18 @@ COptionPointNClick::~COptionPointNClick() {
 
 bool COptionPointNClick::OnInitDialog() {
   m_tif.Attach(*this, kTif);
+  m_quantityEdit.Attach(*this, kQuantity);
+  m_quantitySpin.Attach(*this, kQuantitySpin);
+  m_maxContractsEdit.Attach(*this, kMaxContracts);
+  m_maxContractsSpin.Attach(*this, kMaxContractsSpin);
+  // Contracts, the sweep's by one; the ticket's step is a setting.
+  m_quantityEdit.SetMode(2);
+  m_maxContractsEdit.SetMode(3);
   CMagDialog::OnInitDialog();
+  CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
+  s.SetToolTip(kLockToSeries, "Lock to series");
+  s.SetCheck(kSeriesFull, m_seriesColumn == 1 ? 0 : 1);
   s.AttachList(kChainList, m_chainSource.get());
   s.AttachList(kExchangeList, m_exchangeSource.get());
   m_chainSource->SetRowColours(m_view.RowColours());
@@ -295,9 +392,6 @@ bool COptionPointNClick::OnInitDialog() {
         s.AddString(kRoute, route);
     for (const std::string &account : m_orders->AccountChoices())
       s.AddString(kAccount, account);
-    const bool branch = m_orders->CanTradeAccounts();
-    s.SetText(kBranch, m_orders->Branch());
-    s.Show(kBranch, branch);
     if (m_orders->OptionTradingBlocked())
       for (const int id : {kSend, kHitBid, kTakeOffer})
         s.Enable(id, false);
@@ -306,9 +400,12 @@ bool COptionPointNClick::OnInitDialog() {
     s.AddString(kRoute, "DEFAULT");
   // The delta-neutral trade needs its station.
   s.Enable(kTradeDeltaNeutral, m_deltaNeutral != nullptr);
-  OnClear();
   s.Show(kResetSweep, false);
-  ResetHitBidTakeOffer();
+  ApplySettings();
+  OnClear();
+  const bool onTop = ReadSetting(kOptionPointNClickAlwaysOnTopRow) > 0;
+  s.SetCheck(kAlwaysOnTop, onTop ? 1 : 0);
+  s.SetTopMost(onTop);
   SetTimer(kTimer, kTimerPeriodMs);
   CreateSpreadTicket();
   if (!m_setup.symbol.empty()) {
@@ -453,6 +550,8 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
 
 void COptionPointNClick::ShowSelection() {
   plat::ControlSurface &s = Surface();
+  if (m_chainSource->SetSelection(m_selectedRow, m_callPut == "CALL" ? 1 : m_callPut == "PUT" ? 2 : 0))
+    m_chainSource->Changed();
   s.SetText(kCallPut, m_callPut.empty() ? "C/P" : m_callPut);
   s.SetText(kSeriesShown, m_series.empty() ? "SERIES" : m_series);
   OptionChainQuote quote;
@@ -568,11 +667,54 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   SetTicketSide(pick.side);
   if (pick.side != 0)
     s.SetText(kPrice, dov::FormatPriceText(pick.price));
+  // The route of the exchange at the best price of the side taken.
+  std::string letter;
+  OptionChainQuote quote;
+  if (pick.side != 0 && m_view.ChainFeed().ReadChainQuote(m_optionSymbol, quote)) {
+    const std::string &exchange = pick.side == '1' ? quote.askExchange : quote.bidExchange;
+    if (!exchange.empty())
+      letter = GetExchangeLetter(exchange.c_str());
+  }
+  SelectExchangeRoute(letter, reversed, ReadSetting(kOptionPointNClickPreferDefaultRouteRow) == 1);
   m_model->SelectOption(m_optionSymbol);
   m_model->ClearExchangeRows();
   m_model->KeepSelected(m_series);
   RebuildOptionList(false);
   UpdateSellStockShort();
+}
+
+void COptionPointNClick::FillTicketFromExchangeQuote(int row, int column, bool reversed) {
+  if (!HasSurface() || row < 0 || row >= m_exchangeSource->RowCount())
+    return;
+  char side = 0;
+  int priceColumn = 0;
+  if (column == 1 || column == 2) {
+    side = reversed ? '1' : '2';
+    priceColumn = 1;
+  } else if (column == 4 || column == 5) {
+    side = reversed ? '2' : '1';
+    priceColumn = 4;
+  } else {
+    return;
+  }
+  const std::optional<double> price = ReadExchangeCellPrice(m_exchangeSource->CellText(row, priceColumn));
+  if (!price || *price == -1)
+    return;
+  const std::string exchange = m_exchangeSource->CellText(row, 3);
+  SetTicketSide(side);
+  Surface().SetText(kPrice, dov::FormatPriceText(*price));
+  SelectExchangeRoute(exchange.empty() ? std::string() : GetExchangeLetter(exchange.c_str()), false, false);
+}
+
+void COptionPointNClick::SelectExchangeRoute(const std::string &letter, bool reversed, bool preferDefault) {
+  plat::ControlSurface &s = Surface();
+  if (m_sweeps)
+    s.SelectString(kRoute, m_sweeps->RouteNameForExchange(letter, reversed, preferDefault));
+  UpdateRouteControls();
+  UpdateMaxShowControls();
+  s.SetFocus(kSend);
+  if (s.HasControl(kTimeAndSales))
+    s.Enable(kTimeAndSales, true);
 }
 
 void COptionPointNClick::BuildSeriesIndex() {
@@ -723,15 +865,89 @@ void COptionPointNClick::LoadSettings() {
   ReloadRowColours();
   if (!HasSurface())
     return;
-  // A ticket or a sweep the trader has started keeps what it has; an idle
-  // window is cleared as its Clear button does, over the new settings.
+  // A ticket the trader has started keeps what it has; an idle window is
+  // also cleared as its Clear button does, over the new settings.
   const bool idle = m_optionSymbol.empty() && m_side.empty() && m_masterKey.empty() &&
                     Surface().GetText(kPrice).empty() && !m_sweepActive && m_sweepId.empty() && m_sweepTarget == 0;
-  if (idle) {
+  ApplySettings();
+  if (idle)
     OnClear();
-    ResetHitBidTakeOffer();
+}
+
+void COptionPointNClick::ApplySettings() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  m_incrementQuantity = ReadSetting(kOptionPointNClickIncrementQuantityRow);
+  m_quantityEdit.m_dStep = m_incrementQuantity;
+  SetSeriesColumn(m_seriesColumn);
+  m_embedNewOrder = ReadSetting(kOptionPointNClickEmbedNewOrderRow) != 0;
+  if (!m_embedNewOrder) {
+    // Positions and theoretical values are worked from the ticket's account:
+    // without the ticket they are not shown.
+    m_setup.columns.position = false;
+    m_setup.columns.volTheoPriceDelta = false;
+    m_setup.positionSummary = false;
+    RelayOut();
+    SaveWindowSettings();
   }
+  LoadSweepSettings();
+  const std::string face = ReadSetting(kOptionPointNClickGridFaceRow).substr(0, kOptionPointNClickFaceLength);
+  // Tenths of a point, at 96 pixels to the inch.
+  const int height = (ReadSetting(kOptionPointNClickGridPointSizeRow) * 96 + 360) / 720;
+  s.SetFont(kChainList, {.face = face,
+                         .height = height,
+                         .bold = ReadSetting(kOptionPointNClickGridBoldRow) >= 1,
+                         .italic = ReadSetting(kOptionPointNClickGridItalicRow) != 0,
+                         .underline = false});
+  m_maxShowDefault = ReadSetting(kOptionPointNClickMaxShowRow);
+  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  s.SelectString(kTif, settings.tif);
+  if (m_branch.empty() && m_orders)
+    m_branch = m_orders->Branch();
+  LoadSweepQuestions();
+  // Max Contracts from the settings (within what a linked master has free).
+  ResetHitBidTakeOffer();
+  ShowTicketControls();
+  RelayOut();
   RebuildOptionList(false);
+}
+
+void COptionPointNClick::ShowTicketControls() {
+  plat::ControlSurface &s = Surface();
+  const bool shown = m_embedNewOrder;
+  for (const int id : kOptionPointNClickTicketControls)
+    if (s.HasControl(id))
+      s.Show(id, shown && (id != kResetSweep || Checked(kUpdateMaxContracts)));
+  OnSelChangeTif();
+  s.Show(kAccount, shown);
+  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  for (const int id : {kDescrLabel, kDescr})
+    s.Show(id, shown && settings.showExtraField);
+  s.SetText(kDescrLabel, ReadSetting(kOptionPointNClickExtraLabelRow));
+  s.Show(kBranch, shown && m_orders && m_orders->CanTradeAccounts());
+  s.SetText(kBranch, m_branch);
+  for (const int id : {kRoute, kSend, kClear})
+    s.Show(id, shown);
+  UpdateRouteControls();
+  UpdateMaxShowControls();
+}
+
+void COptionPointNClick::RelayOut() {
+  if (!HasSurface())
+    return;
+  const plat::Size client = Surface().GetClientSize();
+  LayoutPanes(client.cx, client.cy);
+}
+
+void COptionPointNClick::SetSeriesColumn(int mode) {
+  if (mode != m_seriesColumn && HasSurface()) {
+    Surface().SetCheck(kSeriesAbbrev, mode == 1 ? 1 : 0);
+    Surface().SetCheck(kSeriesFull, mode == 1 ? 0 : 1);
+  }
+  m_seriesColumn = mode;
+  m_setup.columns.abbreviatedSeries = mode == 1;
+  RelayOut();
 }
 
 void COptionPointNClick::SelectAccount(const std::string &account) {
@@ -747,6 +963,9 @@ OptionPointNClickEntry COptionPointNClick::LayoutEntry() const {
   OptionPointNClickEntry e;
   const auto set = [&e](int n, bool on) { e.field[static_cast<size_t>(n)] = on ? 1 : 0; };
   e.pos = {m_lastPlacement.left, m_lastPlacement.top, m_lastPlacement.right, m_lastPlacement.bottom};
+  // Locked to a series, the window keeps its full height for the next start.
+  if (m_collapsed && m_collapsedHeight > 0)
+    e.pos.bottom = e.pos.top + m_collapsedHeight;
   e.field5 = static_cast<int>(m_setup.sort);
   e.symbol = m_subscribed;
   e.field7 = m_model->Settings().rangeUp;
@@ -796,21 +1015,80 @@ void COptionPointNClick::OnSize(int type, int cx, int cy) {
   SubscribeVisibleRows();
 }
 
+void COptionPointNClick::CaptureLayoutBase() {
+  if (!HasSurface() || !m_baseRects.empty())
+    return;
+  const plat::ControlSurface &s = Surface();
+  m_baseClient = s.GetClientSize();
+  for (const plat::ControlTemplate &control : Template().controls)
+    if (s.HasControl(control.id))
+      m_baseRects[control.id] = s.GetControlRect(control.id);
+}
+
 void COptionPointNClick::LayoutPanes(int cx, int cy) {
   if (!HasSurface() || cx <= 0 || cy <= 0)
     return;
+  CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
-  const plat::Rect quote = s.GetControlRect(kQuoteLine);
-  const plat::Rect exchanges = s.GetControlRect(kExchangeList);
-  const int panel = exchanges.Height();
-  const int status = 18;
-  const int top = quote.bottom + 4;
-  const int listBottom = std::max(top + 20, cy - status - panel - 8);
-  s.MoveControl(kQuoteLine, {quote.left, quote.top, cx - 4, quote.bottom});
-  s.MoveControl(kChainList, {4, top, cx - 4, listBottom});
-  s.MoveControl(kExchangeList, {exchanges.left, listBottom + 4, cx - 4, listBottom + 4 + panel});
-  s.MoveControl(kStatusBar, {4, cy - status, cx - 4, cy - 2});
+  const int dx = cx - m_baseClient.cx;
+  const int dy = cy - m_baseClient.cy;
+  const plat::Rect chain = m_baseRects[kChainList];
+  // The chain takes what the window gains; the panels under it keep to the
+  // bottom edge, the wide ones to both sides, and the top row's right-hand
+  // buttons to the right edge.
+  for (const auto &[id, base] : m_baseRects) {
+    plat::Rect r = base;
+    if (id == kChainList) {
+      r.right += dx;
+      r.bottom = m_collapsed ? r.top : std::max(r.top + 20, r.bottom + dy);
+    } else if (id == kQuoteLine) {
+      r.right += dx;
+    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop) {
+      r.left += dx;
+      r.right += dx;
+    } else if (base.top >= chain.bottom) {
+      r.top += dy;
+      r.bottom += dy;
+      if (id == kExchangeList || id == kDisclaimer || id == kStatusBar)
+        r.right += dx;
+    } else {
+      continue;
+    }
+    s.MoveControl(id, r);
+  }
   m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18, 0));
+}
+
+void COptionPointNClick::OnLockToSeries() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  const plat::Rect window = s.GetWindowRect();
+  if (!Checked(kLockToSeries)) {
+    if (!m_collapsed)
+      return;
+    m_collapsed = false;
+    s.Enable(kSymbol, true);
+    if (m_collapsedHeight > 0)
+      s.MoveWindow({window.left, window.top, window.right, window.top + m_collapsedHeight});
+    RelayOut();
+    SaveWindowSettings();
+    return;
+  }
+  if (m_series.empty() || m_series == "SERIES") {
+    s.SetCheck(kLockToSeries, 0);
+    MessageBox("You must select a series first.", "", plat::kMbOk);
+    return;
+  }
+  m_collapsed = true;
+  s.Enable(kSymbol, false);
+  m_collapsedHeight = window.Height();
+  // What stays in sight: the frame, the symbol row and every panel under
+  // the chain.
+  const int height = window.Height() - s.GetControlRect(kChainList).Height();
+  s.MoveWindow({window.left, window.top, window.right, window.top + height});
+  RelayOut();
+  SaveWindowSettings();
 }
 
 void COptionPointNClick::CloseByUser() {

@@ -13,6 +13,7 @@
 // checked by the chain ticket's rules (app/trading/options/OptionChainTicket.h).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@
 #include "app/trading/windows/OptionChainListSource.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/controls/PriceSpin.h"
+#include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -83,6 +86,9 @@ public:
   // switches off), resolved for the underlying as an option order; empty
   // when none.
   virtual std::string RouteForExchange(const std::string &letter, const std::string &underlying) = 0;
+  // The name of the route a ticket takes for an exchange letter: with
+  // either switch the default option destination's, "DEFAULT" when none.
+  virtual std::string RouteNameForExchange(const std::string &letter, bool reversed, bool preferDefault) = 0;
   // True, after the station has reported the refusal, while the credit-limit
   // server is required and down and the branch is no house desk branch.
   virtual bool RefuseWithoutCreditServer() = 0;
@@ -151,11 +157,28 @@ public:
   std::string CellText(int row, int column) const override;
   void SetShowLast(bool show) { m_columns[6].width = show ? 80 : 0; }
   void Changed() { NotifyReset(); }
+  // The prices picked by a click (0: none): the rows at them or better show
+  // their quotes in yellow.
+  void SetPicked(double bid, double ask) {
+    m_pickedBid = bid;
+    m_pickedAsk = ask;
+  }
+  plat::CellLook CellLookOf(int row, int column) const override;
+  // Told of a press on a cell: (row, column, left button).
+  void SetPressListener(std::function<void(int, int, bool)> listener) { m_pressListener = std::move(listener); }
+  void OnCellPress(int row, int column, bool left, unsigned keys) override;
 
 private:
   const OptionChainModel &m_model;
   std::vector<plat::ListColumn> m_columns{};
+  double m_pickedBid = 0;
+  double m_pickedAsk = 0;
+  std::function<void(int, int, bool)> m_pressListener{};
 };
+
+// The number an exchange-list cell shows; 0 for an empty cell, none (logged)
+// for a text that is no price.
+std::optional<double> ReadExchangeCellPrice(const std::string &text);
 
 // How a window starts: its key, underlying, placement and saved choices.
 // An existing order loaded into the ticket: its series, side ('1' buy, '2'
@@ -242,6 +265,10 @@ public:
     kOtherExpirations = 3538,
     kStandardOnly = 3819,
     kReuse = 3183,
+    kLockToSeries = 3184,
+    kSeriesAbbrev = 3215,
+    kSeriesFull = 3216,
+    kAlwaysOnTop = 1768,
     kChainList = 1965,
     kExchangeList = 2569,
     kCallPut = 1975,
@@ -252,6 +279,7 @@ public:
     kHitBid = 1841,
     kTakeOffer = 1840,
     kMaxContracts = 1888,
+    kMaxContractsSpin = 2991,
     kWorstPrice = 2081,
     kBidOfferForBalance = 2652,
     kUpdateMaxContracts = 2960,
@@ -260,6 +288,7 @@ public:
     kBuy = 1566,
     kSell = 1567,
     kQuantity = 1000,
+    kQuantitySpin = 1818,
     kPrice = 1003,
     kRoute = 1778,
     kAccount = 1249,
@@ -360,8 +389,18 @@ public:
   // A quote notice (0x802A or 0x8030): rebuilt now, or marked when any
   // window rebuilt within the last half second.
   void OnQuoteChange();
-  // A double click on a chain cell: the series, side and price of the cell.
+  // A double click on a chain cell: the series, side and price of the cell,
+  // and the route of the exchange at that price.
   void FillTicketFromChainCell(int row, int column, bool reversed);
+  // A click on an exchange's quote: the side and price of the cell and the
+  // exchange's route (reversed: the other side).
+  void FillTicketFromExchangeQuote(int row, int column, bool reversed);
+  // A press on the exchange list: a left click on a bid or an ask picks it
+  // as the worst price and fills the ticket; a right click fills it
+  // reversed.
+  void OnClickExchangeList(int row, int column, bool left);
+  double PickedBid() const { return m_pickedBid; }
+  double PickedAsk() const { return m_pickedAsk; }
   // The rows in view moved: the options near them stay subscribed.
   void SubscribeVisibleRows();
   // A column group of the Settings menu switched; the chain is laid out
@@ -373,14 +412,27 @@ public:
   void SetSortOrder(OptionChainSort sort);
   void SetRange(int up, int down);
   void SetReuseWindow(bool on);
+  // "Lock to series": the window shrinks to the selected series' panels,
+  // its chain out of sight and its underlying fixed, and grows back to its
+  // height when unlocked. Refused without a series.
+  void OnLockToSeries();
+  bool Collapsed() const { return m_collapsed; }
   // The stock window's link key this window is the companion of; the
   // caption shows it.
   void SetLinkedId(const std::string &linkedId);
   // The colour scheme changed: the rows take their colours again.
   void ReloadRowColours();
-  // The settings pages changed the window's settings: the colours, an idle
-  // ticket's defaults and sweep maximum, the chain.
+  // The window's settings taken again (at its start and after the settings
+  // pages): the colours, the quantity step, whether the ticket and sweep
+  // panel are shown, the sweep's exchanges, time in force and questions, the
+  // grid font, the default Max Show, the ticket's time in force and branch,
+  // Max Contracts (the sweep is reset), then the route's controls and the
+  // chain. An idle ticket is also cleared over the new settings.
   void LoadSettings();
+  // The series column: 1 the abbreviated texts, anything else the full.
+  void SetSeriesColumn(int mode);
+  bool TicketShown() const { return m_embedNewOrder; }
+  const std::vector<std::string> &SweepDestinations() const { return m_sweepDestinations; }
   void SelectAccount(const std::string &account);
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);
@@ -513,6 +565,9 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  // The controls' places at the template's size, which the layout moves
+  // from as the window grows or shrinks.
+  void CaptureLayoutBase();
   void ApplyFilters();
   void ShowSelection();
   void BuildSeriesIndex();
@@ -523,9 +578,22 @@ private:
   bool Checked(int id) const;
   std::string Destination();
   void UpdateRouteControls();
+  void UpdateMaxShowControls();
   void UpdateMinQtyControls();
-  // Clears the worst price.
+  // The settings loader's steps of the sweep: its ranked exchanges and time
+  // in force, and its questions.
+  void LoadSweepSettings();
+  void LoadSweepQuestions();
+  // The ticket and sweep controls shown or hidden with the ticket.
+  void ShowTicketControls();
+  void RelayOut();
+  // The settings loader's steps, in their order.
+  void ApplySettings();
+  // Clears the worst price and the prices picked in the exchange list.
   void ClearSweepSelection();
+  // The route of an exchange letter selected, and the controls that follow
+  // it.
+  void SelectExchangeRoute(const std::string &letter, bool reversed, bool preferDefault);
   // The panel's check boxes: one excludes the other; Reset shows while
   // sweeps are tracked.
   void OnSweepCheck(int id);
@@ -560,6 +628,10 @@ private:
   SpreadTicketWindowView *m_spreadViews;
   std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
   CTIFComboBox m_tif{kTifList};
+  CQuantityEdit m_quantityEdit;
+  CQuantitySpin m_quantitySpin;
+  CQuantityEdit m_maxContractsEdit;
+  CQuantitySpin m_maxContractsSpin;
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
   std::unique_ptr<OptionChainListSource> m_chainSource;
@@ -586,6 +658,24 @@ private:
   OptionChainTicketReads m_reads{};
   OptionChainShowReads m_showReads{};
   std::optional<int32_t> m_expiry{};
+  // The template's client size and the controls' places at it.
+  plat::Size m_baseClient{};
+  std::map<int, plat::Rect> m_baseRects{};
+  // Locked to its series, and the window's height before.
+  bool m_collapsed = false;
+  int m_collapsedHeight = 0;
+  // The prices picked in the exchange list; 0: none.
+  double m_pickedBid = 0;
+  double m_pickedAsk = 0;
+  // What the settings loader last read.
+  int32_t m_incrementQuantity = 10;
+  bool m_embedNewOrder = true;
+  int m_seriesColumn = -1;
+  std::vector<std::string> m_sweepDestinations{};
+  std::string m_sweepTif = "DAY";
+  std::string m_maxShowDefault{};
+  bool m_confirmSweep = true;
+  bool m_suppressSweepWarnings = false;
   // The current sweep's id; empty between sweeps.
   std::string m_sweepId{};
   int m_sweepOrdersSent = 0;

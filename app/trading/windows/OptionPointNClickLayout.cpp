@@ -2,8 +2,9 @@
 // buttons on the top row, the quote line under them, the chain list, and
 // under it the series panel, the sweep panel and the order ticket (side,
 // quantity, price, route; account, open/close, coverage; time in force and
-// description; the route's own fields), the exchange list under them; the status line along the bottom. The list
-// follows the window's size (COptionPointNClick::LayoutPanes).
+// description; the route's own fields), the exchange list under them; the status line along the bottom. The chain
+// takes what the window grows by and the panels under it keep to the bottom
+// edge (COptionPointNClick::LayoutPanes).
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel {
@@ -33,6 +34,10 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kStandardOnly, ControlKind::kCheck, "std", 246, 5, 22, 10),
         Ctl(kReuse, ControlKind::kCheck, "Reuse", 272, 5, 36, 10),
         Ctl(kSpread, ControlKind::kButton, "Spread", 312, 4, 32, 12),
+        Ctl(kLockToSeries, ControlKind::kCheck, "Lock", 348, 5, 30, 10),
+        Ctl(kSeriesFull, ControlKind::kRadio, "Full", 412, 5, 22, 10, plat::kCsGroup),
+        Ctl(kSeriesAbbrev, ControlKind::kRadio, "Abbrev", 436, 5, 40, 10),
+        Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 490, 5, 62, 10),
         Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 548, 12, plat::kCsBorder),
         Ctl(kChainList, ControlKind::kListView, "", 4, 36, 548, 120),
         Ctl(kCallPut, ControlKind::kStatic, "C/P", 4, 160, 30, 10),
@@ -42,7 +47,8 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kLast, ControlKind::kStatic, "", 4, 184, 60, 10),
         Ctl(kHitBid, ControlKind::kButton, "Hit Bid", 130, 160, 40, 12),
         Ctl(kTakeOffer, ControlKind::kButton, "Take Offer", 172, 160, 44, 12),
-        Ctl(kMaxContracts, ControlKind::kEdit, "", 220, 160, 34, 12, 0, 5),
+        Ctl(kMaxContracts, ControlKind::kEdit, "", 220, 160, 28, 12, 0, 5),
+        plat::UpDownCtl(kMaxContractsSpin, kMaxContracts, 248, 160, 8, 12),
         Ctl(kWorstPrice, ControlKind::kEdit, "", 256, 160, 34, 12, 0, 16),
         Ctl(kBidOfferForBalance, ControlKind::kCheck, "Bid/Offer for Balance", 130, 174, 90, 10),
         Ctl(kUpdateMaxContracts, ControlKind::kCheck, "Update Max Contracts when Sweep Complete", 130, 186, 160, 10),
@@ -50,7 +56,8 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kSweepStatus, ControlKind::kStatic, "", 130, 198, 190, 10),
         Ctl(kBuy, ControlKind::kRadio, "Buy", 326, 160, 28, 10),
         Ctl(kSell, ControlKind::kRadio, "Sell", 356, 160, 28, 10),
-        Ctl(kQuantity, ControlKind::kEdit, "", 386, 160, 34, 12, 0, 6),
+        Ctl(kQuantity, ControlKind::kEdit, "", 386, 160, 30, 12, 0, 6),
+        plat::UpDownCtl(kQuantitySpin, kQuantity, 416, 160, 8, 12),
         Ctl(kPrice, ControlKind::kEdit, "", 424, 160, 40, 12, 0, 16),
         Ctl(kRoute, ControlKind::kCombo, "", 468, 160, 60, 80, plat::kCsVScroll, 16),
         Ctl(kAccount, ControlKind::kCombo, "", 326, 174, 70, 80, plat::kCsVScroll, 21),

@@ -46,6 +46,8 @@ void COptionPointNClick::ApplyMasterQuantities() {
   s.SetSel(kQuantity, 0, -1);
   s.SetFocus(kQuantity);
   s.SetText(kMaxContracts, std::to_string(std::min(*free, ReadSetting(kOptionPointNClickMasterMaxQtyRow))));
+  m_quantitySpin.SetRange(0, *free);
+  m_maxContractsSpin.SetRange(0, *free);
 }
 
 bool COptionPointNClick::SendMasterChild(NewOrderRequest &request, const std::string &priceText, bool ignoreAway,
@@ -128,6 +130,8 @@ void COptionPointNClick::ClearLinkToMasterOrder() {
             m_masterKey.c_str());
   m_masterKey.clear();
   m_masterSide.clear();
+  m_quantitySpin.SetRange(-1, -1);
+  m_maxContractsSpin.SetRange(-1, -1);
   OnClear();
   plat::ControlSurface &s = Surface();
   if (m_orders)

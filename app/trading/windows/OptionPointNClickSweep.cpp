@@ -39,23 +39,61 @@ constexpr NumberSettingRow kOptionPointNClickSweepMaxQtyRow =
 constexpr NumberSettingRow kOptionPointNClickWarnOnResetRow =
     FlagRow("OptionPointNClick", "HBTOWarnOnResetBeforeCompleted", "0");
 constexpr NumberSettingRow kOptionPointNClickCountWarningRow = FlagRow("OptionPointNClick", "HBTOCountWarning", "0");
-constexpr const char *kOptionPointNClickSweepDestinations[] = {"ISE",  "CBOE", "AMEX",   "PSE", "PHLX", "BOX",
-                                                               "NSDQ", "BATS", "NSDQBX", "C2",  "MIAMI"};
-
-// The ranked exchanges, "HitBidTakeOfferDest1" to "HitBidTakeOfferDest11".
-std::vector<std::string> OptionPointNClickSweepDestinations() {
-  std::vector<std::string> out;
-  int n = 1;
-  for (const char *fallback : kOptionPointNClickSweepDestinations)
-    out.push_back(ReadSetting(kOptionPointNClickSweepDestRow, fmt::sprintf("HitBidTakeOfferDest%i", n++), fallback));
-  return out;
-}
+constexpr const char *kOptionPointNClickSweepDestinations[] = {"ISE",  "CBOE", "AMEX", "PSE",    "PHLX", "BOX",
+                                                               "NSDQ", "BATS", "C2",   "NSDQBX", "MIAMI"};
 
 } // namespace
 
+void COptionPointNClick::LoadSweepSettings() {
+  // The ranked exchanges, "HitBidTakeOfferDest1" to "HitBidTakeOfferDest11".
+  m_sweepDestinations.clear();
+  int n = 1;
+  for (const char *fallback : kOptionPointNClickSweepDestinations)
+    m_sweepDestinations.push_back(
+        ReadSetting(kOptionPointNClickSweepDestRow, fmt::sprintf("HitBidTakeOfferDest%i", n++), fallback));
+  m_sweepTif = ReadSetting(kOptionPointNClickSweepTifRow);
+}
+
+void COptionPointNClick::LoadSweepQuestions() {
+  m_confirmSweep = ReadSetting(kOptionPointNClickConfirmSweepRow) != 0;
+  m_suppressSweepWarnings = ReadSetting(kOptionPointNClickSuppressWarningsRow) != 0;
+}
+
 void COptionPointNClick::ClearSweepSelection() {
-  if (HasSurface())
-    Surface().SetText(kWorstPrice, "");
+  m_pickedBid = 0;
+  m_pickedAsk = 0;
+  m_exchangeSource->SetPicked(0, 0);
+  if (!HasSurface())
+    return;
+  Surface().SetText(kWorstPrice, "");
+  m_exchangeSource->Changed();
+}
+
+void COptionPointNClick::OnClickExchangeList(int row, int column, bool left) {
+  if (!HasSurface() || row < 0 || row >= m_exchangeSource->RowCount())
+    return;
+  plat::ControlSurface &s = Surface();
+  if (left) {
+    m_pickedBid = 0;
+    m_pickedAsk = 0;
+    s.SetText(kWorstPrice, "");
+    const bool bid = column == 1 || column == 2;
+    const bool ask = column == 4 || column == 5;
+    if (bid || ask) {
+      const double picked = ReadExchangeCellPrice(m_exchangeSource->CellText(row, bid ? 1 : 4)).value_or(0);
+      (bid ? m_pickedBid : m_pickedAsk) = picked;
+      if (picked != 0)
+        s.SetText(kWorstPrice, dov::FormatPriceText(picked));
+    }
+    m_exchangeSource->SetPicked(m_pickedBid, m_pickedAsk);
+  }
+  FillTicketFromExchangeQuote(row, column, !left);
+  // A left click starts the exchange list again from its next fill.
+  if (left)
+    m_model->ClearExchangeRows();
+  RebuildOptionList(false);
+  m_exchangeSource->Changed();
+  UpdateSellStockShort();
 }
 
 void COptionPointNClickVector::UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order) {
@@ -132,8 +170,12 @@ void COptionPointNClick::ResetHitBidTakeOffer() {
   }
   ClearSweepSelection();
   int32_t maxContracts = ReadSetting(kOptionPointNClickSweepMaxQtyRow);
-  if (const std::optional<int32_t> free = MasterFree())
+  // Linked, the spin offers no more than the master has free; unlinked it
+  // has no bounds of its own.
+  const std::optional<int32_t> free = MasterFree();
+  if (free)
     maxContracts = std::min(maxContracts, *free);
+  m_maxContractsSpin.SetRange(free ? 0 : -1, free ? *free : -1);
   s.SetText(kMaxContracts, std::to_string(maxContracts));
   m_sweepId.clear();
   m_sweepOrders.clear();
@@ -146,7 +188,7 @@ void COptionPointNClick::ResetHitBidTakeOffer() {
   const bool blocked = m_orders && m_orders->OptionTradingBlocked();
   for (const int id : {kHitBid, kTakeOffer}) {
     s.Enable(id, !blocked);
-    s.Show(id, true);
+    s.Show(id, m_embedNewOrder);
   }
   s.Enable(kMaxContracts, true);
   // A master's sweeps go its way only.
@@ -231,7 +273,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   SweepPlanInput plan{
       .side = side,
       .limit = limit,
-      .destinations = OptionPointNClickSweepDestinations(),
+      .destinations = m_sweepDestinations,
       .highFrequency = false,
       .highFrequencyRoutes = {},
       .routeForLetter = [this](const std::string &letter) { return m_sweeps->RouteForExchange(letter, m_subscribed); },
@@ -247,8 +289,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   const bool balance = Checked(kBidOfferForBalance);
   const int32_t total = SweepConfirmTotal(legs, *maxContracts, balance);
   const std::string question = SweepQuestionText(side, worseThanBest, bestText, total, m_optionSymbol, limitText);
-  const bool ask = (ReadSetting(kOptionPointNClickConfirmSweepRow) != 0 || selection) &&
-                   ReadSetting(kOptionPointNClickSuppressWarningsRow) == 0;
+  const bool ask = (m_confirmSweep || selection) && !m_suppressSweepWarnings;
   if (ask) {
     const uint32_t kind =
         plat::kMbYesNo | (worseThanBest ? plat::kMbIconWarning | plat::kMbDefButton2 : plat::kMbIconQuestion);
@@ -259,7 +300,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   }
 
   // The time in force, the id and the notices.
-  std::string tif = ReadSetting(kOptionPointNClickSweepTifRow);
+  std::string tif = m_sweepTif;
   if (tif.empty())
     tif = s.GetText(kTif);
   std::optional<int32_t> expiry;
@@ -342,6 +383,10 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
       childItems.station.clear();
       sent = SendMasterChild(request, priceText, z.find('G') != std::string::npos, m_sweepId,
                              BuildOptionChainCustomerExtra(childItems));
+      if (const std::optional<int32_t> free = MasterFree()) {
+        m_quantitySpin.SetRange(0, *free);
+        m_maxContractsSpin.SetRange(0, *free);
+      }
     } else {
       sent = m_orders->SendNewOrder(request, {.route = route, .rateLimitFlag = 1});
     }

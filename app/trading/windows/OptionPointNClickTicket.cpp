@@ -15,6 +15,7 @@
 #include "app/trading/windows/OptionPointNClick.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -206,6 +207,8 @@ void COptionPointNClick::OnClear() {
   m_model->SelectOption("");
   m_model->ClearExchangeRows();
   m_exchangeSource->Changed();
+  if (m_chainSource->SetSelection(-1, 0))
+    m_chainSource->Changed();
   s.SetText(kCallPut, "C/P");
   s.SetText(kSeriesShown, "SERIES");
   s.SetText(kQuantity, std::to_string(ReadSetting(kOptionPointNClickInitialQuantityRow)));
@@ -241,10 +244,25 @@ void COptionPointNClick::UpdateRouteControls() {
   if (!allOrNone)
     s.SetCheck(kAllOrNone, 0);
   s.Show(kAllOrNone, allOrNone);
-  const bool electronic = IsElectronicRoute(destination);
+}
+
+void COptionPointNClick::UpdateMaxShowControls() {
+  plat::ControlSurface &s = Surface();
+  const bool shown = m_embedNewOrder && IsElectronicRoute(Destination());
   for (const int id : {kMaxShow, kMaxShowLabel})
-    s.Show(id, electronic);
-  s.SetText(kMaxShow, "");
+    s.Show(id, shown);
+  // The settings' default show size; none (or one that is no size) leaves
+  // the edit empty.
+  int32_t maxShow = 0;
+  if (shown && !m_maxShowDefault.empty()) {
+    const dov::NumberOr<int32_t> read =
+        dov::ReadInt32InRange(m_maxShowDefault, "MaxShowQuantity", 0, static_cast<int32_t>(kMaxQuantity));
+    if (read)
+      maxShow = *read;
+    else
+      BugOutLog(2, kOptionPointNClickTicketSource, __LINE__, "%s", read.error().Describe().c_str());
+  }
+  s.SetText(kMaxShow, maxShow > 0 ? std::to_string(maxShow) : std::string());
 }
 
 void COptionPointNClick::UpdateMinQtyControls() {
@@ -260,6 +278,7 @@ void COptionPointNClick::OnSelChangeRoute() {
   if (!HasSurface())
     return;
   UpdateRouteControls();
+  UpdateMaxShowControls();
   UpdateMinQtyControls();
 }
 

@@ -75,6 +75,13 @@ public:
     return letter == "X" ? "" : "R" + letter;
   }
   bool RefuseWithoutCreditServer() override { return creditDown; }
+  // The default destination's route is "XCBO"; an exchange's is "X" and
+  // its letter when the ticket offers one.
+  std::string RouteNameForExchange(const std::string &letter, bool reversed, bool preferDefault) override {
+    if (reversed || preferDefault)
+      return "XCBO";
+    return letter == "I" ? "XISEN" : "DEFAULT";
+  }
   std::vector<std::string> ids{"DAAA", "DAAB"};
   std::vector<std::string> notices;
   bool creditDown = false;
@@ -1100,9 +1107,10 @@ TEST_F(OptionPointNClickTest, TheColumnGroupsSwitchAndAreSaved) {
 // A P/L window's close-out of 7 IBM March 100 puts: bought at the ask, to
 // close, in the position's account; with every slot taken nothing opens and
 // the P/L window says so itself.
-// The settings pages' reload: every window takes the new colours; an idle
-// one also starts its ticket and its sweep panel over the new settings,
-// while a ticket the trader has started keeps what is in it.
+// The settings pages' reload: every window takes the new colours and its
+// sweep panel starts again at the new maximum; an idle one also starts its
+// ticket over the new settings, while a ticket the trader has started keeps
+// what is in it.
 TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnderWay) {
   COptionPointNClick *idle = Open("IBM");
   COptionPointNClick *busy = Open("IBM");
@@ -1110,7 +1118,6 @@ TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnder
   const_cast<OptionChainListSource &>(busy->ChainList()).OnRowDoubleClick(1, 3, false);
   plat::FakeSurface &started = SurfaceOf(*busy);
   started.Type(COptionPointNClick::kQuantity, "7");
-  const std::string startedMaximum = started.GetText(COptionPointNClick::kMaxContracts);
   dov::WriteIniString("OptionPointNClick", "InitialQuantity", "25");
   dov::WriteIniString("OptionPointNClick", "HidBidTakeOfferMaxQty", "40");
   view.colours.fill(0x123456);
@@ -1123,9 +1130,238 @@ TEST_F(OptionPointNClickTest, LoadSettingsTakesTheNewSettingsWhereNothingIsUnder
   EXPECT_EQ(busy->OptionSymbol(), "IBM_CALL_20MAR26_100");
   EXPECT_EQ(started.GetText(COptionPointNClick::kPrice), "2.50");
   EXPECT_EQ(started.GetText(COptionPointNClick::kQuantity), "7");
-  EXPECT_EQ(started.GetText(COptionPointNClick::kMaxContracts), startedMaximum);
+  EXPECT_EQ(started.GetText(COptionPointNClick::kMaxContracts), "40");
   for (COptionPointNClick *w : set.Windows())
     EXPECT_EQ(w->ChainList().CellLookOf(0, 3).back, 0x123456u) << w->Key();
+}
+
+// The settings loader's reads, each seen where the window uses it.
+TEST_F(OptionPointNClickTest, LoadSettingsAppliesTheWindowsSettings) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  // The ranked exchanges by default, C2 before NSDQBX.
+  EXPECT_EQ(w->SweepDestinations(), (std::vector<std::string>{"ISE", "CBOE", "AMEX", "PSE", "PHLX", "BOX", "NSDQ",
+                                                              "BATS", "C2", "NSDQBX", "MIAMI"}));
+  EXPECT_EQ(s.control(COptionPointNClick::kChainList).font,
+            (plat::FontSpec{.face = "Arial", .height = 11, .bold = false, .italic = false, .underline = false}));
+
+  for (const auto &[key, value] : std::vector<std::pair<std::string, std::string>>{{"IncrementQuantity", "5"},
+                                                                                   {"HitBidTakeOfferDest2", "PHLX"},
+                                                                                   {"GridTypeFace", "Courier New"},
+                                                                                   {"GridPointSize", "120"},
+                                                                                   {"GridFontBold", "1"},
+                                                                                   {"GridFontItalic", "1"},
+                                                                                   {"MaxShowQuantity", "300"},
+                                                                                   {"HidBidTakeOfferMaxQty", "60"}})
+    dov::WriteIniString("OptionPointNClick", key, value);
+  dov::WriteIniString("Input", "5LetterExtraCustDescription", "Notes");
+  w->LoadSettings();
+  EXPECT_EQ(w->SweepDestinations()[1], "PHLX");
+  EXPECT_EQ(s.control(COptionPointNClick::kChainList).font,
+            (plat::FontSpec{.face = "Courier New", .height = 16, .bold = true, .italic = true, .underline = false}));
+  EXPECT_EQ(s.GetText(COptionPointNClick::kDescrLabel), "Notes");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "60");
+  s.SetText(COptionPointNClick::kQuantity, "10");
+  s.Spin(COptionPointNClick::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "15");
+  // An electronic route shows the default Max Show.
+  for (int i = 0; i < s.GetCount(COptionPointNClick::kRoute); ++i)
+    if (s.GetItemText(COptionPointNClick::kRoute, i) == "XISEN")
+      s.Choose(COptionPointNClick::kRoute, i);
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kMaxShow));
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxShow), "300");
+
+  // Without the embedded ticket its controls and the sweep panel go, and
+  // so do the columns worked from the ticket's account.
+  w->Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdPosition), 0);
+  ASSERT_EQ(ParseOptionPointNClickEntry(Line("Window0")).field[15], 1);
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "0");
+  w->LoadSettings();
+  EXPECT_FALSE(w->TicketShown());
+  for (const int id : {COptionPointNClick::kBuy, COptionPointNClick::kSend, COptionPointNClick::kHitBid,
+                       COptionPointNClick::kMaxContracts, COptionPointNClick::kRoute, COptionPointNClick::kAccount,
+                       COptionPointNClick::kDescr, COptionPointNClick::kBranch, COptionPointNClick::kMaxShow})
+    EXPECT_FALSE(s.IsVisible(id)) << id;
+  EXPECT_EQ(ParseOptionPointNClickEntry(Line("Window0")).field[15], 0);
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "1");
+  w->LoadSettings();
+  for (const int id : {COptionPointNClick::kBuy, COptionPointNClick::kSend, COptionPointNClick::kHitBid,
+                       COptionPointNClick::kAccount, COptionPointNClick::kDescr, COptionPointNClick::kBranch})
+    EXPECT_TRUE(s.IsVisible(id)) << id;
+}
+
+// A chain cell takes the route of the exchange at the price taken: the best
+// bid's for a sell, the default destination's reversed or when the default
+// is preferred. The selected row is highlighted on the side chosen.
+TEST_F(OptionPointNClickTest, AChainCellTakesItsExchangesRouteAndHighlightsItsHalfRow) {
+  view.feed.quotes["IBM_CALL_20MAR26_100"].bidExchange = "ISE";
+  view.feed.quotes["IBM_PUT_20MAR26_100"].askExchange = "CBOE";
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const struct {
+    int column;
+    bool reversed;
+    const char *preferDefault;
+    int sell;
+    const char *route;
+  } cases[] = {
+      {3, false, "0", 1, "XISEN"}, // the call bid, on ISE
+      {3, true, "0", 0, "XCBO"},
+      {3, false, "1", 1, "XCBO"},
+      {17, false, "0", 0, "DEFAULT"}, // the put ask, on CBOE
+  };
+  for (const auto &c : cases) {
+    dov::WriteIniString("OptionPointNClick", "PreferDefaultRoute", c.preferDefault);
+    w->FillTicketFromChainCell(1, c.column, c.reversed);
+    EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), c.sell) << c.column << c.reversed << c.preferDefault;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), c.route) << c.column << c.reversed << c.preferDefault;
+    EXPECT_EQ(s.GetFocus(), COptionPointNClick::kSend);
+  }
+
+  const OptionChainListSource &list = w->ChainList();
+  const auto highlighted = [&list](int row, int column) {
+    return list.CellLookOf(row, column).back == plat::kSelectionBack;
+  };
+  w->FillTicketFromChainCell(1, 3, false);
+  for (int column : {0, 3, 13, 14})
+    EXPECT_TRUE(highlighted(1, column)) << column;
+  for (int column : {15, 16, 25})
+    EXPECT_FALSE(highlighted(1, column)) << column;
+  EXPECT_FALSE(highlighted(0, 3));
+  w->FillTicketFromChainCell(1, 16, false);
+  for (int column : {0, 14, 16, 25})
+    EXPECT_TRUE(highlighted(1, column)) << column;
+  for (int column : {1, 3, 13})
+    EXPECT_FALSE(highlighted(1, column)) << column;
+  EXPECT_EQ(list.CellLookOf(1, 13).text, plat::Rgb(0, 0, 0));
+  s.Click(COptionPointNClick::kClear);
+  for (int column : {0, 3, 16})
+    EXPECT_FALSE(highlighted(1, column)) << column;
+}
+
+// The exchange list: a left click on a bid or an ask picks it as the worst
+// price, marks the quotes at it or better and fills the ticket from the
+// quote with its exchange's route; a right click fills it reversed and
+// picks nothing; a reset lets the pick go.
+TEST_F(OptionPointNClickTest, AnExchangeQuoteIsPickedAsTheWorstPrice) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  auto &exchanges = *const_cast<plat::ListSource *>(s.control(COptionPointNClick::kExchangeList).list);
+  ASSERT_EQ(exchanges.CellText(1, 3), "ISE");
+  constexpr plat::ColorRef kYellow = plat::Rgb(255, 255, 0);
+
+  exchanges.OnCellPress(1, 1, true, 0); // ISE's bid of 2.45
+  EXPECT_EQ(w->PickedBid(), 2.45);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "2.45");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.45");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "XISEN");
+  ASSERT_EQ(exchanges.RowCount(), 2);
+  for (int row : {0, 1}) // both bids are at 2.45 or better
+    EXPECT_EQ(exchanges.CellLookOf(row, 1).text, kYellow) << row;
+  EXPECT_NE(exchanges.CellLookOf(0, 4).text, kYellow);
+
+  exchanges.OnCellPress(0, 4, false, 0); // CBOE's ask, reversed
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "2.60");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+  EXPECT_EQ(w->PickedBid(), 2.45);
+
+  exchanges.OnCellPress(0, 3, true, 0); // the exchange's name: no pick
+  EXPECT_EQ(w->PickedBid(), 0);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+  exchanges.OnCellPress(0, 5, true, 0);
+  EXPECT_EQ(w->PickedAsk(), 2.6);
+  w->ResetHitBidTakeOffer();
+  EXPECT_EQ(w->PickedAsk(), 0);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+  EXPECT_NE(exchanges.CellLookOf(0, 4).text, kYellow);
+}
+
+// Abbrev and Full choose the series column the chain shows; Always on Top
+// starts from its setting and follows the pin.
+TEST_F(OptionPointNClickTest, TheSeriesColumnAndAlwaysOnTopFollowTheirButtons) {
+  dov::WriteIniString("OptionPointNClick", "AlwaysOnTop", "1");
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_TRUE(s.top_most());
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kAlwaysOnTop), 1);
+  const auto width = [w](int column) { return w->ChainList().Columns()[static_cast<size_t>(column)].width; };
+  EXPECT_GT(width(14), 0);
+  EXPECT_EQ(width(15), 0);
+  s.Click(COptionPointNClick::kSeriesAbbrev);
+  EXPECT_EQ(width(14), 0);
+  EXPECT_GT(width(15), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSeriesFull), 0);
+  s.Click(COptionPointNClick::kSeriesFull);
+  EXPECT_GT(width(14), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSeriesAbbrev), 0);
+  s.Click(COptionPointNClick::kAlwaysOnTop);
+  EXPECT_FALSE(s.top_most());
+}
+
+// Lock to series: refused without a series; with one the window loses its
+// chain's height and keeps its underlying, its line keeps the full height,
+// and unlocking brings the height back.
+TEST_F(OptionPointNClickTest, LockToSeriesShrinksTheWindowToItsSeries) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Click(COptionPointNClick::kLockToSeries);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"You must select a series first."});
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kLockToSeries), 0);
+  EXPECT_FALSE(w->Collapsed());
+
+  w->FillTicketFromChainCell(1, 3, false);
+  const plat::Rect full = s.GetWindowRect();
+  const int chain = s.GetControlRect(COptionPointNClick::kChainList).Height();
+  const int sendTop = s.GetControlRect(COptionPointNClick::kSend).top;
+  s.Click(COptionPointNClick::kLockToSeries);
+  EXPECT_TRUE(w->Collapsed());
+  EXPECT_FALSE(s.IsEnabled(COptionPointNClick::kSymbol));
+  EXPECT_EQ(s.GetWindowRect().Height(), full.Height() - chain);
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), 0);
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop - chain);
+  w->SaveWindowSettings();
+  const OptionPointNClickEntry line = ParseOptionPointNClickEntry(Line("Window0"));
+  EXPECT_EQ(line.pos.bottom - line.pos.top, full.Height());
+
+  s.Click(COptionPointNClick::kLockToSeries);
+  EXPECT_FALSE(w->Collapsed());
+  EXPECT_TRUE(s.IsEnabled(COptionPointNClick::kSymbol));
+  EXPECT_EQ(s.GetWindowRect().Height(), full.Height());
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), chain);
+  EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop);
+}
+
+// Linked to a master, the spins offer no more than it has free.
+TEST_F(OptionPointNClickTest, TheSpinsStayWithinTheMastersFreeQuantity) {
+  masters.masters = {OptionPointNClickMaster("SL", 42)};
+  COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.SetText(COptionPointNClick::kMaxContracts, "100");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "101");
+  w->SetLinkToMasterOrder("MK1");
+  ASSERT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "40");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "40");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, false);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "39");
+  s.SetText(COptionPointNClick::kQuantity, "40");
+  s.Spin(COptionPointNClick::kQuantitySpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "40");
+  // Unlinked, the bound goes with the master.
+  s.Click(COptionPointNClick::kClear);
+  s.SetText(COptionPointNClick::kMaxContracts, "100");
+  s.Spin(COptionPointNClick::kMaxContractsSpin, true);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kMaxContracts), "101");
 }
 
 TEST_F(OptionPointNClickTest, AClosingOrderIsPrefilledFromAPosition) {

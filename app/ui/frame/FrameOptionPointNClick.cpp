@@ -27,6 +27,8 @@ namespace qel {
 namespace {
 
 // The option record's fields and its entries' (one per exchange).
+constexpr int kFrameOptionPncAskExchange = 102;
+constexpr int kFrameOptionPncBidExchange = 103;
 constexpr int kFrameOptionPncBid = 106;
 constexpr int kFrameOptionPncAsk = 104;
 constexpr int kFrameOptionPncVolume = 113;
@@ -102,6 +104,8 @@ bool FrameOptionPointNClick::ReadChainQuote(const std::string &optionSymbol, Opt
   quote.ask = record->GetNumber(kFrameOptionPncAsk);
   quote.openInterest = FrameOptionPncWhole(record->GetUnsigned(kFrameOptionPncOpenInterest));
   quote.volume = FrameOptionPncWhole(record->GetUnsigned(kFrameOptionPncVolume));
+  quote.askExchange = record->GetText(kFrameOptionPncAskExchange);
+  quote.bidExchange = record->GetText(kFrameOptionPncBidExchange);
   const auto &entries = record->Options().Entries();
   quote.exchanges.resize(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {

@@ -24,8 +24,9 @@ void FrameOptionPointNClickSweeps::SendSweepNotice(const std::string &text, cons
   m_doc.SendNotice(notice);
 }
 
-std::string FrameOptionPointNClickSweeps::RouteForExchange(const std::string &letter, const std::string &underlying) {
-  const DestinationTable &table = m_destinations;
+namespace {
+
+OptionRouteChoice FrameOptionRouteChoice(const DestinationTable &table) {
   OptionRouteChoice choice;
   choice.defaultOptionDestination = table.OptionDefault();
   // A destination the router names "XX" and the exchange's name.
@@ -36,8 +37,19 @@ std::string FrameOptionPointNClickSweeps::RouteForExchange(const std::string &le
   };
   for (const auto &[route, queue] : table.OptionRoutes())
     choice.routes.emplace_back(route, queue);
-  const std::string route = GetRouteForExchange(choice, letter, false, false);
+  return choice;
+}
+
+} // namespace
+
+std::string FrameOptionPointNClickSweeps::RouteForExchange(const std::string &letter, const std::string &underlying) {
+  const std::string route = GetRouteForExchange(FrameOptionRouteChoice(m_destinations), letter, false, false);
   return m_doc.ResolveDestination(route, underlying, true, false, false, false, false);
+}
+
+std::string FrameOptionPointNClickSweeps::RouteNameForExchange(const std::string &letter, bool reversed,
+                                                               bool preferDefault) {
+  return GetRouteForExchange(FrameOptionRouteChoice(m_destinations), letter, reversed, preferDefault);
 }
 
 bool FrameOptionPointNClickSweeps::RefuseWithoutCreditServer() {

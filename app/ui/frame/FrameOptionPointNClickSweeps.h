@@ -25,6 +25,7 @@ public:
   std::string MakeSweepId() override;
   void SendSweepNotice(const std::string &text, const std::string &symbol, const std::string &branch) override;
   std::string RouteForExchange(const std::string &letter, const std::string &underlying) override;
+  std::string RouteNameForExchange(const std::string &letter, bool reversed, bool preferDefault) override;
   bool RefuseWithoutCreditServer() override;
 
 private:
