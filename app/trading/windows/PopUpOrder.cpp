@@ -10,6 +10,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -30,6 +31,13 @@ constexpr int kPopUpOrderEnterSends[] = {
     StockPncTicketPane::kQuantity, StockPncTicketPane::kPrice, StockPncTicketPane::kSend,
     StockPncTicketPane::kMaxShow,  StockPncTicketPane::kRoute, StockPncTicketPane::kNoRouteAway,
 };
+
+// Whether the hot-key table names the key (letters, digits, F1 to F12).
+bool HasHotKeyName(int virtualKey) {
+  const auto &table = HotKeyAccelerators();
+  return std::any_of(table.begin(), table.end(),
+                     [virtualKey](const HotKeyCommand &command) { return command.virtualKey == virtualKey; });
+}
 
 } // namespace
 
@@ -57,7 +65,8 @@ void WritePopUpOrderPlace(const PopUpOrderPlace &place) {
 }
 
 CPopUpOrder::CPopUpOrder(plat::WindowServices &services, StockPncTicketView *view, Owner owner, PopUpOrderPlace &last)
-    : plat::CDialogModel(services, Template()), m_view(view), m_owner(std::move(owner)), m_last(last) {
+    : plat::CDialogModel(services, Template()), m_view(view), m_owner(std::move(owner)), m_last(last),
+      m_quantitySpin(services, "Quantity") {
   m_ticket = std::make_unique<StockPncTicketPane>(
       *this, m_view,
       StockPncTicketPane::Host{.symbolControl = 0,
@@ -67,6 +76,9 @@ CPopUpOrder::CPopUpOrder(plat::WindowServices &services, StockPncTicketView *vie
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   // The pop-up's own Send: the owner's fields first, and it hides after.
   OnCommand(StockPncTicketPane::kSend, [this] { OnButtonSend(); });
+  // The click quantity and its edited flag are the owner's.
+  OnCommand(
+      StockPncTicketPane::kQuantity, [this] { OnQuantityKillFocus(); }, plat::kEnKillFocus);
 }
 
 CPopUpOrder::~CPopUpOrder() = default;
@@ -75,6 +87,7 @@ bool CPopUpOrder::OnInitDialog() {
   plat::CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
   m_ticket->OnInitDialog();
+  m_quantitySpin.Attach(*this, kQuantitySpin);
   s.Show(StockPncTicketPane::kExtra, ReadSetting(kPopUpOrderExtraRow) != 0);
   s.SetBackColor(plat::Rgb(192, 192, 192));
   // The first pop-up of the run takes the stored place; a stored text that
@@ -134,8 +147,14 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   // refuse), else the initial one; never more than the master has free.
   int32_t quantity =
       order.quantity > 0 || order.sourceOrder ? order.quantity : ReadSetting(kPopUpOrderInitialQuantityRow);
-  if (master)
+  if (m_owner.clickQuantity)
+    m_owner.clickQuantity(quantity);
+  if (master) {
     quantity = std::min(quantity, master->Unworked());
+    m_quantitySpin.SetRange(0, master->Unworked());
+  } else {
+    m_quantitySpin.SetRange(-1, -1);
+  }
   s.SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
 
   // The route's options start over.
@@ -205,7 +224,20 @@ void CPopUpOrder::RememberPlace() {
   WritePopUpOrderPlace(last);
 }
 
+void CPopUpOrder::OnQuantityKillFocus() {
+  if (m_owner.quantityTyped && Surface().IsWindowVisible())
+    m_owner.quantityTyped(Surface().GetText(StockPncTicketPane::kQuantity));
+}
+
 bool CPopUpOrder::PreTranslateMessage(const plat::KeyMessage &message) {
+  // A key the hot keys have a name for is the owner's first. The owner may
+  // close itself, and this ticket with it: a copy makes the call, and
+  // nothing of this ticket is touched once the owner took the key.
+  if (m_owner.keys && HasHotKeyName(message.virtual_key)) {
+    const std::function<bool(const plat::KeyMessage &)> keys = m_owner.keys;
+    if (keys(message))
+      return true;
+  }
   if (message.message == plat::kWmKeyDown && message.virtual_key == plat::kVkReturn) {
     const int *end = std::end(kPopUpOrderEnterSends);
     if (std::find(std::begin(kPopUpOrderEnterSends), end, message.control_id) != end) {

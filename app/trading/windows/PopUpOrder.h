@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/trading/windows/StockPncQuickPanels.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -55,6 +56,14 @@ public:
     std::function<std::optional<StockPncMasterFacts>()> master{};
     std::function<bool()> defaultShort{};
     std::function<bool()> defaultCover{};
+    // The quantity a fill put into the ticket, before a master's cap: the
+    // owner's click quantity.
+    std::function<void(int32_t)> clickQuantity{};
+    // The trader left the quantity box holding this text.
+    std::function<void(const std::string &text)> quantityTyped{};
+    // A hot key's message offered to the owner's keyboard filter: true when
+    // the owner took it (the owner, and the pop-up with it, may be gone).
+    std::function<bool(const plat::KeyMessage &)> keys{};
   };
 
   // view: null leaves the ticket without a station (nothing is sent).
@@ -64,6 +73,9 @@ public:
   static const plat::DialogTemplate &Template();
 
   StockPncTicketPane &Ticket() { return *m_ticket; }
+  // The quantity spin: while the owner is linked, bounded by what its
+  // master has free.
+  const StockPncQuantitySpin &QuantitySpin() const { return m_quantitySpin; }
   const PopUpOrderPlace &LastPlace() const { return m_last; }
   // Fills the ticket from an order (or a click on the owner's book) and
   // shows it: the owner's master holds the side and caps the quantity, the
@@ -89,11 +101,14 @@ private:
   // The route table's names (a linked owner's without MASTER routes); the
   // fill's route chosen by its whole name, else "DEFAULT".
   void FillRoutes(const std::string &route, const std::optional<StockPncMasterFacts> &master);
+  // Leaving the quantity box tells the owner while the ticket is up.
+  void OnQuantityKillFocus();
 
   StockPncTicketView *m_view;
   Owner m_owner;
   PopUpOrderPlace &m_last;
   std::unique_ptr<StockPncTicketPane> m_ticket;
+  StockPncQuantitySpin m_quantitySpin;
 };
 
 } // namespace qel

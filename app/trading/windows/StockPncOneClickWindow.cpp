@@ -105,8 +105,11 @@ void CStockPointNClick::OnBookClick(StockPncClickList list, StockPncClickKind ki
   // A quantity the trader typed since the last click survives the click
   // when the symbol's quantity is not to be reset.
   if (settings.doNotResetQuantityPerSymbol && m_ticket->QuantityEdited()) {
+    // The quantity box of the ticket in use.
+    plat::ControlSurface &ticket =
+        UsesPopUpTicket() && m_popUp && m_popUp->HasSurface() && !RspMode() ? m_popUp->Surface() : Surface();
     const dov::NumberOr<int32_t> typed =
-        dov::ReadQuantity32(TrimmedCopy(Surface().GetText(StockPncTicketPane::kQuantity)), "Quantity");
+        dov::ReadQuantity32(TrimmedCopy(ticket.GetText(StockPncTicketPane::kQuantity)), "Quantity");
     if (typed)
       input.editedQuantity = *typed;
   }
@@ -199,8 +202,10 @@ void CStockPointNClick::FillTicketFromQuote(char side, double price, const std::
   FillTicket(request, view ? view->OneClickSettings().initialQuantity : 500);
 }
 
-void StockPncTicketPane::OnQuantityKillFocus() {
-  const std::string text = TrimmedCopy(S().GetText(kQuantity));
+void StockPncTicketPane::OnQuantityKillFocus() { NoteQuantityTyped(S().GetText(kQuantity)); }
+
+void StockPncTicketPane::NoteQuantityTyped(const std::string &typed) {
+  const std::string text = TrimmedCopy(typed);
   if (text.empty())
     return;
   const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(text, "Quantity");

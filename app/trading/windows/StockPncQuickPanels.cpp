@@ -35,13 +35,13 @@ constexpr std::array<int, 5> kStockPncQuickJoinControls = {
 
 } // namespace
 
-void StockPncMaxQtySpin::OnDeltaPos(int buddy, bool up) {
+void StockPncQuantitySpin::OnDeltaPos(int buddy, bool up) {
   const std::string text = Surface().GetText(buddy);
   int64_t quantity = 0;
   if (text.find_first_not_of(' ') != std::string::npos) {
-    const auto read = dov::ReadQuantity32(text, "Max Qty");
+    const auto read = dov::ReadQuantity32(text, m_field);
     if (!read) {
-      BugOutLog(2, "app\\trading\\windows\\StockPncQuickPanels", __LINE__, "StockPncMaxQtySpin::OnDeltaPos() %s",
+      BugOutLog(2, "app\\trading\\windows\\StockPncQuickPanels", __LINE__, "StockPncQuantitySpin::OnDeltaPos() %s",
                 read.error().Describe().c_str());
       return;
     }

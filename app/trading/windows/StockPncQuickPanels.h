@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/trading/pnc/StockPncSweep.h"
@@ -21,13 +22,16 @@
 
 namespace qel {
 
-// The sweep's Max Qty spin: steps the edit by 100 shares, never below 0
-// and, while a master order is linked, never past what the master has
-// left. A Max Qty that does not read as a quantity is left as it is.
-class StockPncMaxQtySpin final : public CSpinModel {
+// A quantity spin of the window's tickets and panels (the sweep's Max Qty,
+// the pop-up ticket's quantity): steps its edit by 100 shares, never below
+// 0 and never past its bounds (a linked master's free quantity). A text that
+// does not read as a quantity is left as it is.
+class StockPncQuantitySpin final : public CSpinModel {
 public:
   static constexpr int32_t kStep = 100;
-  using CSpinModel::CSpinModel;
+  // field: the edit's name in the log line of a text that does not read.
+  StockPncQuantitySpin(plat::WindowServices &services, std::string field)
+      : CSpinModel(services), m_field(std::move(field)) {}
   // The bounds; -1 for none.
   void SetRange(int32_t lower, int32_t upper) {
     m_lower = lower;
@@ -40,6 +44,7 @@ protected:
   void OnDeltaPos(int buddy, bool up) override;
 
 private:
+  std::string m_field;
   int32_t m_lower = -1;
   int32_t m_upper = -1;
 };
@@ -97,11 +102,12 @@ public:
   // The panels' controls, hidden until their panel is applied.
   static void AddControls(std::vector<plat::ControlTemplate> &controls, int top);
 
-  explicit StockPncQuickPanels(plat::CWndModel &window) : m_window(window), m_maxQtySpin(window.Services()) {}
+  explicit StockPncQuickPanels(plat::CWndModel &window)
+      : m_window(window), m_maxQtySpin(window.Services(), "Max Qty") {}
 
   // The window exists: the Max Qty spin is bound to its up-down.
   void OnInitDialog();
-  const StockPncMaxQtySpin &MaxQtySpin() const { return m_maxQtySpin; }
+  const StockPncQuantitySpin &MaxQtySpin() const { return m_maxQtySpin; }
 
   // "1Click" and "1ClickDefault": without one-click trading both "1-Click"
   // boxes are cleared and stay hidden.
@@ -166,7 +172,7 @@ private:
   bool m_oneClickAllowed = true;
   StockPncSweepProgress m_sweep;
   std::string m_sweepId;
-  StockPncMaxQtySpin m_maxQtySpin;
+  StockPncQuantitySpin m_maxQtySpin;
 };
 
 } // namespace qel

@@ -576,6 +576,11 @@ void StockPncTicketPane::OnClear() {
   s.SetText(kExtra, "");
   s.SetCheck(kHidden, 0);
   OnHidden();
+  // Peg terms and a half-done sweep belong to the order just cleared.
+  s.SetCheck(kPegDiscretion, 0);
+  m_peg.clear();
+  m_discretion.clear();
+  OnResetSweep();
 }
 
 void StockPncTicketPane::OnMarketPrice() {

@@ -536,6 +536,9 @@ public:
   int32_t ClickQuantity() const { return m_clickQuantity; }
   bool QuantityEdited() const { return m_quantityEdited; }
   void OnQuantityKillFocus();
+  // The pop-up ticket's fill and quantity box stand for this ticket's.
+  void SetClickQuantity(int32_t quantity) { m_clickQuantity = quantity; }
+  void NoteQuantityTyped(const std::string &text);
   // A new symbol forgets both.
   void ForgetClickQuantity();
   // The ticket's half of a new symbol: "Hidden" unchecked and its command

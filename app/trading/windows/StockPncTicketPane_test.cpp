@@ -328,6 +328,29 @@ TEST_F(StockPncTicketPaneTest, PegDiscretionBoxAsksForItsEntries) {
   EXPECT_FALSE(Ticket().Form().pegDiscretion);
 }
 
+// Clear drops the peg terms with the order they were asked for, and the
+// sweep panel starts over.
+TEST_F(StockPncTicketPaneTest, ClearDropsThePegTermsAndTheSweep) {
+  ASSERT_NE(window, nullptr);
+  ChooseRoute("TAL");
+  fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &dialog) {
+    auto &entries = static_cast<CPegDiscretion &>(dialog);
+    entries.m_strPeg = "P-B";
+    entries.m_strDiscretion = "I-0.05Q100";
+    dialog.EndDialog(plat::kIdOk);
+  });
+  S().Click(StockPncTicketPane::kPegDiscretion);
+  ASSERT_EQ(Ticket().PegItem(), "P-B");
+  S().SetText(CStockPointNClick::kWorstPrice, "20.50");
+  S().Click(StockPncTicketPane::kClear);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kPegDiscretion), 0);
+  EXPECT_EQ(Ticket().PegItem(), "");
+  EXPECT_EQ(Ticket().DiscretionItem(), "");
+  EXPECT_FALSE(Ticket().Form().pegDiscretion);
+  EXPECT_EQ(Ticket().Form().pegItem, "");
+  EXPECT_EQ(S().GetText(CStockPointNClick::kWorstPrice), "");
+}
+
 TEST_F(StockPncTicketPaneTest, PriceButtonsAndClear) {
   ASSERT_NE(window, nullptr);
   S().Click(StockPncTicketPane::kClose); // an empty price stays empty
@@ -988,6 +1011,58 @@ TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedd
   EXPECT_EQ(popUp.GetWindowRect().top, 200);
 }
 
+// The pop-up stands for the window's own ticket: its fill is the window's
+// click quantity, a quantity typed in it marks the window's as edited, and
+// its keys reach the window's keyboard filter.
+TEST_F(StockPncTicketPaneTest, PopUpFeedsTheWindowsClickQuantityAndKeys) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->FillTicketFromQuote('1', 10.5, "DEFAULT", "");
+  ASSERT_TRUE(popUp.IsWindowVisible());
+  const int32_t filled = std::stoi(popUp.GetText(StockPncTicketPane::kQuantity));
+  EXPECT_EQ(Ticket().ClickQuantity(), filled);
+  EXPECT_FALSE(Ticket().QuantityEdited());
+  popUp.SetText(StockPncTicketPane::kQuantity, std::to_string(filled + 100));
+  popUp.LeaveFocus(StockPncTicketPane::kQuantity);
+  EXPECT_TRUE(Ticket().QuantityEdited());
+  // A letter on one of the pop-up's boxes starts a new symbol in the window.
+  EXPECT_TRUE(
+      window->PopUpTicket()->PreTranslateMessage({.virtual_key = 'M', .control_id = StockPncTicketPane::kShort}));
+  EXPECT_EQ(S().GetText(CStockPointNClick::kSymbol), "M");
+}
+
+// Typing in the symbol box away from the window's symbol starts the window
+// over at once and leaves the tickets without a symbol, so nothing is sent
+// for the old one; the old subscription stays until Enter.
+TEST_F(StockPncTicketPaneTest, TypingAnotherSymbolStartsTheWindowOver) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *typed;
+    bool startsOver;
+  };
+  const Case cases[] = {
+      {" IBM ", false},
+      {"IB", true},
+      {"MSFT", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(window->EnterSymbol("IBM"));
+    TypeLimitBuy();
+    S().Type(CStockPointNClick::kSymbol, c.typed);
+    EXPECT_EQ(Ticket().SideCode() == 0, c.startsOver);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.startsOver ? "0" : "500");
+    EXPECT_EQ(window->SubscribedSymbol(), "IBM");
+    const size_t before = station.entry.sent.size();
+    TypeLimitBuy();
+    S().Click(StockPncTicketPane::kSend);
+    EXPECT_EQ(station.entry.sent.size(), before + (c.startsOver ? 0 : 1));
+    S().Type(CStockPointNClick::kSymbol, "IBM");
+  }
+}
+
 // ---- The pop-up ticket: it works for its owner's symbol, account and
 // branch, shows on a fill and hides on Esc and after a send (not with
 // "Scale"), and remembers its place for the next run.
@@ -999,14 +1074,22 @@ protected:
       popup->DestroyWindow();
   }
   void Open() {
-    popup = std::make_unique<CPopUpOrder>(fakes.services, &station,
-                                          CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
-                                                             .account = [] { return std::string("OWN1"); },
-                                                             .branch = [] { return std::string("XYZ"); },
-                                                             .master = [this] { return master; },
-                                                             .defaultShort = [this] { return defaultShort; },
-                                                             .defaultCover = [this] { return defaultCover; }},
-                                          place);
+    popup = std::make_unique<CPopUpOrder>(
+        fakes.services, &station,
+        CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
+                           .account = [] { return std::string("OWN1"); },
+                           .branch = [] { return std::string("XYZ"); },
+                           .master = [this] { return master; },
+                           .defaultShort = [this] { return defaultShort; },
+                           .defaultCover = [this] { return defaultCover; },
+                           .clickQuantity = [this](int32_t q) { clickQuantity = q; },
+                           .quantityTyped = [this](const std::string &text) { typed.push_back(text); },
+                           .keys =
+                               [this](const plat::KeyMessage &message) {
+                                 offered.push_back(message.virtual_key);
+                                 return ownerTakes;
+                               }},
+        place);
     ASSERT_TRUE(popup->Create(0));
   }
   plat::FakeSurface &S() { return *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd); }
@@ -1029,6 +1112,11 @@ protected:
   // The owner's linked master and "Default to" boxes.
   std::optional<StockPncMasterFacts> master;
   bool defaultShort = false, defaultCover = false;
+  // What the owner heard of the ticket.
+  int32_t clickQuantity = -1;
+  std::vector<std::string> typed;
+  std::vector<int> offered;
+  bool ownerTakes = false;
 };
 
 TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
@@ -1111,6 +1199,88 @@ TEST_F(StockPncPopUpTest, FillFollowsTheOwnersDefaultsAndMaster) {
       masterRoute = masterRoute || S().GetItemText(StockPncTicketPane::kRoute, i) == "XMASTER";
     EXPECT_EQ(masterRoute, !c.linked);
   }
+}
+
+// A fill tells the owner its quantity before a master's cap; the spin then
+// stops at what the master has free, and an unlinked fill lifts the bound.
+TEST_F(StockPncPopUpTest, FillStoresTheClickQuantityAndBoundsTheSpin) {
+  Open();
+  struct Case {
+    const char *name;
+    bool linked;
+    int32_t quantity;
+    const char *filled;
+    int32_t upper;
+    const char *afterUp;
+  };
+  const Case cases[] = {
+      {"linked, above the master's free", true, 800, "300", 300, "300"},
+      {"linked, within it", true, 200, "200", 300, "300"},
+      {"unlinked", false, 800, "800", -1, "900"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    master.reset();
+    if (c.linked)
+      master = StockPncMasterFacts{.key = "K1", .symbol = "IBM", .side = "BUY", .available = 300};
+    popup->FillTicket(LimitBuy(std::to_string(c.quantity).c_str()));
+    EXPECT_EQ(clickQuantity, c.quantity);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.filled);
+    EXPECT_EQ(popup->QuantitySpin().Upper(), c.upper);
+    S().Spin(CPopUpOrder::kQuantitySpin, true);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), c.afterUp);
+  }
+}
+
+// Leaving the quantity box tells the owner what it holds, only while the
+// ticket is up.
+TEST_F(StockPncPopUpTest, LeavingTheQuantityTellsTheOwnerWhileShown) {
+  Open();
+  popup->FillTicket(LimitBuy("500"));
+  typed.clear();
+  S().SetText(StockPncTicketPane::kQuantity, "700");
+  S().LeaveFocus(StockPncTicketPane::kQuantity);
+  EXPECT_EQ(typed, std::vector<std::string>{"700"});
+  popup->ShowWindow(plat::kSwHide);
+  S().SetText(StockPncTicketPane::kQuantity, "800");
+  S().LeaveFocus(StockPncTicketPane::kQuantity);
+  EXPECT_EQ(typed, std::vector<std::string>{"700"});
+}
+
+// A key the hot keys name goes to the owner first and is the owner's when
+// it takes it; other keys stay with the ticket.
+TEST_F(StockPncPopUpTest, HotKeysAreOfferedToTheOwnerFirst) {
+  Open();
+  popup->FillTicket(LimitBuy("500"));
+  struct Case {
+    const char *name;
+    int key;
+    bool ctrl;
+    bool ownerTakes;
+    bool offered, taken;
+  };
+  const Case cases[] = {
+      {"F2, taken", plat::kVkF1 + 1, false, true, true, true},
+      {"Ctrl+B, declined", 'B', true, false, true, false},
+      {"a digit", '7', false, false, true, false},
+      {"Shift names no hot key", 0x10, false, true, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    offered.clear();
+    ownerTakes = c.ownerTakes;
+    const bool taken =
+        popup->PreTranslateMessage({.virtual_key = c.key, .control_id = StockPncTicketPane::kQuantity, .ctrl = c.ctrl});
+    EXPECT_EQ(!offered.empty(), c.offered);
+    EXPECT_EQ(taken, c.taken);
+  }
+  // Enter is no hot key: the ticket sends it.
+  offered.clear();
+  ownerTakes = true;
+  EXPECT_TRUE(
+      popup->PreTranslateMessage({.virtual_key = plat::kVkReturn, .control_id = StockPncTicketPane::kQuantity}));
+  EXPECT_TRUE(offered.empty());
+  EXPECT_EQ(station.entry.sent.size(), 1u);
 }
 
 TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {

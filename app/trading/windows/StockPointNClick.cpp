@@ -203,7 +203,7 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
       StockPncTicketPane::Host{
           .symbolControl = kSymbol,
           .controls = &Template(),
-          .symbol = [this] { return m_subscribed; },
+          .symbol = [this] { return m_symbolTextEmptied ? std::string() : m_subscribed; },
           .accountChanged =
               [this] {
                 m_account = m_ticket->Account();
@@ -229,6 +229,8 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
           .close = [this] { PostMessage(plat::kWmClose); }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   OnCommand(kSymbolEnter, [this] { OnSymbolEnter(); });
+  OnCommand(
+      kSymbol, [this] { OnSymbolEditChange(); }, plat::kCbnEditChange);
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
     OnSecurityChangePNC();
     return plat::LResult{0};
@@ -318,12 +320,20 @@ bool CStockPointNClick::OnInitDialog() {
   m_ticket->ApplyControlColours();
   m_popUp = std::make_unique<CPopUpOrder>(
       Services(), m_view.TicketView(),
-      CPopUpOrder::Owner{.symbol = [this] { return m_subscribed; },
+      CPopUpOrder::Owner{.symbol = [this] { return m_symbolTextEmptied ? std::string() : m_subscribed; },
                          .account = [this] { return m_ticket->Form().account; },
                          .branch = [this] { return m_ticket->Form().branch; },
                          .master = [this] { return PopUpMaster(); },
                          .defaultShort = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultShort) == 1; },
-                         .defaultCover = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultCover) == 1; }},
+                         .defaultCover = [this] { return Surface().GetCheck(StockPncTicketPane::kDefaultCover) == 1; },
+                         .clickQuantity = [this](int32_t quantity) { m_ticket->SetClickQuantity(quantity); },
+                         .quantityTyped =
+                             [this](const std::string &text) {
+                               // Placing the ticket moves the focus; that is no typing.
+                               if (!m_placingPopUp)
+                                 m_ticket->NoteQuantityTyped(text);
+                             },
+                         .keys = [this](const plat::KeyMessage &message) { return PreTranslateMessage(message); }},
       m_set ? m_set->PopUpPlace() : m_ownPopUpPlace);
   if (!m_popUp->Create(GetSafeHwnd()))
     m_popUp.reset();
@@ -361,8 +371,19 @@ bool CStockPointNClick::EnterSymbol(const std::string &symbol) {
   return m_subscribed == StockPointNClickTrim(symbol) || (StockPointNClickTrim(symbol).empty() && !before.empty());
 }
 
+void CStockPointNClick::OnSymbolEditChange() {
+  if (m_symbolTextEmptied || m_subscribed.empty())
+    return;
+  if (StockPointNClickTrim(Surface().GetText(kSymbol)) == m_subscribed)
+    return;
+  m_symbolTextEmptied = true;
+  ResetForNewSymbol();
+}
+
 void CStockPointNClick::DoSubscribe(bool resubscribe) {
   plat::ControlSurface &s = Surface();
+  // The box is read again: the tickets see the window's symbol once more.
+  m_symbolTextEmptied = false;
   std::string symbol = StockPointNClickTrim(s.GetText(kSymbol).substr(0, 16));
   s.SetText(kSymbol, symbol);
   if (!symbol.empty() && !IsValidPointNClickSymbol(symbol)) {
@@ -1126,7 +1147,9 @@ void CStockPointNClick::ShowPopUpTicket(const StockTicketPrefill &order) {
   place.right = place.left + (own.right - own.left);
   place.bottom = place.top + (own.bottom - own.top);
   popUp.MoveWindow(place);
+  m_placingPopUp = true;
   m_popUp->FillTicket(order);
+  m_placingPopUp = false;
 }
 
 void CStockPointNClick::PrefillTicket(const StockTicketPrefill &order) {

@@ -377,6 +377,10 @@ public:
   // Enter in the symbol box: the books reset for the new symbol (when
   // "ResetBooks" is on), the symbol subscribed, the "MBP" default applied.
   void OnSymbolEnter();
+  // Typing in the symbol box: once the text differs from the window's
+  // symbol, the panes and the ticket start over and the tickets see no
+  // symbol; the old subscription stays until Enter or a list choice.
+  void OnSymbolEditChange();
   // "News": the symbol's news page in the browser, from the provider's
   // address template.
   void OnNews();
@@ -645,6 +649,11 @@ private:
   std::unique_ptr<CPopUpOrder> m_popUp;
   // A window outside a set keeps its pop-up's place itself.
   PopUpOrderPlace m_ownPopUpPlace;
+  // The symbol box was typed away from the window's symbol: the tickets see
+  // none until the next subscription reads the box.
+  bool m_symbolTextEmptied = false;
+  // Set while the pop-up ticket is filled and shown.
+  bool m_placingPopUp = false;
 };
 
 // The document's stock point-and-click windows, in the order they opened.
