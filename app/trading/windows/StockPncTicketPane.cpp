@@ -41,9 +41,9 @@ std::string StockPncTicketUpper(std::string text) {
 }
 
 // The embedded ticket's labels and boxes drawn on the ticket's own colour;
-// every other control keeps the platform's. (The frame static and "OB" are
-// not on this ticket.)
+// every other control keeps the platform's. ("OB" is not on this ticket.)
 constexpr int kStockPncTicketOnTicketColour[] = {
+    StockPncTicketPane::kTicketStatic,
     StockPncTicketPane::kExtraLabel,
     StockPncTicketPane::kMaxLabel,
     StockPncTicketPane::kMinLabel,
@@ -208,6 +208,8 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
   const int y4 = top + 60;
   const int y5 = top + 74;
   const std::vector<plat::ControlTemplate> ticket = {
+      // First, so that the ticket's controls stand over it.
+      Ctl(kTicketStatic, ControlKind::kStatic, "", 2, y0 - 2, 370, kHeight - 2),
       Ctl(kBuy, ControlKind::kRadio, "Buy", 4, y0 + 2, 26, 10, plat::kCsGroup),
       Ctl(kSell, ControlKind::kRadio, "Sell", 32, y0 + 2, 26, 10),
       Ctl(kCross, ControlKind::kRadio, "Cross", 60, y0 + 2, 30, 10, plat::kCsDisabled),

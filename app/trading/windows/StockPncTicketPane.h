@@ -307,6 +307,8 @@ public:
     kBranch = stockticket::kBranch,
     kExtra = stockticket::kExtra,
     kExtraLabel = 1923,
+    // The blank static over the ticket's area.
+    kTicketStatic = 2598,
     kNoRouteAway = 2656,
     kBooth = stockticket::kBooth,
     kHidden = 3135,

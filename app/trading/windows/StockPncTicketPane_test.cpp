@@ -250,7 +250,8 @@ TEST_F(StockPncTicketPaneTest, EmbeddedTicketLabelsTakeTheSideColour) {
     if (c.button != 0)
       S().Click(c.button);
     for (int id : {int(StockPncTicketPane::kBuy), int(StockPncTicketPane::kRoute), int(StockPncTicketPane::kExtraLabel),
-                   int(StockPncTicketPane::kCrossShort), int(kCrossTypeTwoDay)})
+                   int(StockPncTicketPane::kCrossShort), int(kCrossTypeTwoDay), int(StockPncTicketPane::kMinLabel),
+                   int(StockPncTicketPane::kTicketStatic)})
       EXPECT_EQ(S().control(id).back_color, c.labels) << c.embed << " " << c.button << " control " << id;
     for (int id : {int(StockPncTicketPane::kQuantity), int(StockPncTicketPane::kSend)})
       EXPECT_EQ(S().control(id).back_color, plat::kDefaultColor) << id;
@@ -273,6 +274,7 @@ TEST_F(StockPncTicketPaneTest, ANewSymbolStartsTheWindowOver) {
     S().SetText(CStockPointNClick::kWorstPrice, "20.50");
     S().Click(StockPncTicketPane::kLink);
     ASSERT_EQ(S().GetCount(StockPncTicketPane::kMasterList), 1);
+    S().Show(CStockPointNClick::kPicture, true);
   };
   struct Case {
     const char *what;
@@ -296,6 +298,7 @@ TEST_F(StockPncTicketPaneTest, ANewSymbolStartsTheWindowOver) {
     EXPECT_EQ(S().GetCount(StockPncTicketPane::kMasterList), c.startsOver ? 0 : 1) << c.what;
     EXPECT_EQ(S().GetCheck(StockPncQuickPanels::kCustomOneClick), c.startsOver ? 1 : 0) << c.what;
     EXPECT_EQ(S().GetText(CStockPointNClick::kWorstPrice), c.startsOver ? "" : "20.50") << c.what;
+    EXPECT_EQ(S().IsVisible(CStockPointNClick::kPicture), !c.startsOver) << c.what;
     if (CPopUpOrder *popUp = window->PopUpTicket())
       EXPECT_EQ(popUp->Surface().IsWindowVisible(), !c.startsOver) << c.what;
     S().Click(StockPncTicketPane::kClear);
