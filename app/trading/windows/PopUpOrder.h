@@ -41,8 +41,9 @@ public:
     kPegDiscretion = 2615,
     kQuickPegDiscretion = 3044,
     kMasterLink = 3588,
-    kMinLabel = 3896,
-    kMinQuantity = 2350,
+    // "Min" comes with the ticket's controls.
+    kMinLabel = StockPncTicketPane::kMinLabel,
+    kMinQuantity = StockPncTicketPane::kMinQuantity,
   };
   static constexpr const char *kTitle = " New Order";
 

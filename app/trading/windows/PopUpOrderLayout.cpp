@@ -23,7 +23,8 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
     Pane::AddControls(t.controls, 4);
     // No cross pane (its "Short" stays, hidden, with the side buttons) and no sweep options here; the pop-up places its
     // own strategy, link and peg controls.
-    const std::set<int> notHere = {Pane::kCrossBuyLabel,
+    const std::set<int> notHere = {Pane::kTicketStatic,
+                                   Pane::kCrossBuyLabel,
                                    Pane::kCrossSellLabel,
                                    Pane::kCrossBuyCustomer,
                                    Pane::kCrossBuyBranch,
@@ -75,8 +76,6 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
         plat::UpDownCtl(kQuantitySpin, Pane::kQuantity, 44, 20, 8, 12),
         plat::UpDownCtl(kPriceSpin, Pane::kPrice, 92, 20, 8, 12),
         Ctl(kScale, ControlKind::kCheck, "Scale", 4, row + 1, 30, 10),
-        Ctl(kMinLabel, ControlKind::kStatic, "Min", 40, row + 2, 16, 10, plat::kCsHidden),
-        Ctl(kMinQuantity, ControlKind::kEdit, "", 58, row, 36, 12, plat::kCsHidden | plat::kCsRight),
         Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 100, row + 1, 28, 10, plat::kCsHidden),
         Ctl(kQuickPegDiscretion, ControlKind::kButton, "QuickPD", 130, row, 30, 12, plat::kCsHidden),
         Ctl(kStrategy, ControlKind::kDropList, "", 164, row, 60, 80, plat::kCsHidden | plat::kCsVScroll),

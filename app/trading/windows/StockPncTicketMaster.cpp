@@ -103,6 +103,7 @@ StockTicketSendResult StockPncTicketPane::SendOrder(bool oneClick) {
   StockTicketPlainInput input;
   input.oneClick = oneClick;
   input.located = S().IsVisible(kLocated) && Checked(kLocated);
+  input.minQuantityVisible = S().IsVisible(kMinQuantity);
   input.stillCurrent = [this, symbol = form.symbol, key = m_masterKey] {
     return (m_host.symbol ? m_host.symbol() : std::string()) == symbol && m_masterKey == key;
   };

@@ -10,6 +10,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/orders/MinimumQuantityRoutes.h"
 #include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "libdov/log/BugOut.h"
@@ -40,11 +41,12 @@ std::string StockPncTicketUpper(std::string text) {
 }
 
 // The embedded ticket's labels and boxes drawn on the ticket's own colour;
-// every other control keeps the platform's. (The frame static, "OB" and the
-// "Min" label are not on this ticket.)
+// every other control keeps the platform's. ("OB" is not on this ticket.)
 constexpr int kStockPncTicketOnTicketColour[] = {
+    StockPncTicketPane::kTicketStatic,
     StockPncTicketPane::kExtraLabel,
     StockPncTicketPane::kMaxLabel,
+    StockPncTicketPane::kMinLabel,
     StockPncTicketPane::kBuy,
     StockPncTicketPane::kSell,
     StockPncTicketPane::kCross,
@@ -95,12 +97,12 @@ constexpr int kStockPncTicketOnTicketColour[] = {
 
 // The controls Enter sends from.
 constexpr int kStockPncTicketEnterSends[] = {
-    StockPncTicketPane::kBuy,           StockPncTicketPane::kSell,      StockPncTicketPane::kCover,
-    StockPncTicketPane::kShort,         StockPncTicketPane::kQuantity,  StockPncTicketPane::kPrice,
-    StockPncTicketPane::kSend,          StockPncTicketPane::kMaxShow,   StockPncTicketPane::kRoute,
-    StockPncTicketPane::kNoRouteAway,   StockPncTicketPane::kAccount,   StockPncTicketPane::kCross,
-    StockPncTicketPane::kCrossShort,    StockPncTicketPane::kTemplates, StockPncTicketPane::kDriver,
-    StockPncTicketPane::kPegDiscretion,
+    StockPncTicketPane::kBuy,           StockPncTicketPane::kSell,        StockPncTicketPane::kCover,
+    StockPncTicketPane::kShort,         StockPncTicketPane::kQuantity,    StockPncTicketPane::kPrice,
+    StockPncTicketPane::kSend,          StockPncTicketPane::kMaxShow,     StockPncTicketPane::kRoute,
+    StockPncTicketPane::kNoRouteAway,   StockPncTicketPane::kAccount,     StockPncTicketPane::kCross,
+    StockPncTicketPane::kCrossShort,    StockPncTicketPane::kTemplates,   StockPncTicketPane::kDriver,
+    StockPncTicketPane::kPegDiscretion, StockPncTicketPane::kMinQuantity,
 };
 
 constexpr const char *kStockPncTicketTifs[] = {"DAY", "IOC", "GTC", "OPG", "FOK", "GTX"};
@@ -206,6 +208,8 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
   const int y4 = top + 60;
   const int y5 = top + 74;
   const std::vector<plat::ControlTemplate> ticket = {
+      // First, so that the ticket's controls stand over it.
+      Ctl(kTicketStatic, ControlKind::kStatic, "", 2, y0 - 2, 370, kHeight - 2),
       Ctl(kBuy, ControlKind::kRadio, "Buy", 4, y0 + 2, 26, 10, plat::kCsGroup),
       Ctl(kSell, ControlKind::kRadio, "Sell", 32, y0 + 2, 26, 10),
       Ctl(kCross, ControlKind::kRadio, "Cross", 60, y0 + 2, 30, 10, plat::kCsDisabled),
@@ -229,9 +233,14 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kHidden, ControlKind::kCheck, "Hidden", 94, y2 + 1, 34, 10, plat::kCsHidden),
       Ctl(kMaxLabel, ControlKind::kStatic, "Max", 130, y2 + 2, 16, 10, plat::kCsHidden),
       Ctl(kMaxShow, ControlKind::kEdit, "", 148, y2, 36, 12, plat::kCsHidden | plat::kCsRight),
-      Ctl(kMpl, ControlKind::kCheck, "MPL", 188, y2 + 1, 26, 10, plat::kCsHidden),
-      Ctl(kPostOnly, ControlKind::kCheck, "Post Only", 216, y2 + 1, 42, 10, plat::kCsHidden),
-      Ctl(kNyseImbalanceOnly, ControlKind::kCheck, "Imbalance Only", 260, y2 + 1, 60, 10, plat::kCsHidden),
+      Ctl(kMinLabel, ControlKind::kStatic, "Min", 186, y2 + 2, 14, 10, plat::kCsHidden),
+      Ctl(kMinQuantity, ControlKind::kEdit, "", 202, y2, 28, 12, plat::kCsHidden | plat::kCsRight),
+      plat::UpDownCtl(kMinSpin, kMinQuantity, 230, y2, 8, 12, plat::kCsHidden),
+      // "MPL" and "Post Only" (TAL, BATS) and NYSE's "Imbalance Only"
+      // (FIXNY) never show together: they share the row's end.
+      Ctl(kMpl, ControlKind::kCheck, "MPL", 240, y2 + 1, 26, 10, plat::kCsHidden),
+      Ctl(kPostOnly, ControlKind::kCheck, "Post Only", 268, y2 + 1, 42, 10, plat::kCsHidden),
+      Ctl(kNyseImbalanceOnly, ControlKind::kCheck, "Imbalance Only", 240, y2 + 1, 60, 10, plat::kCsHidden),
       Ctl(kLocated, ControlKind::kCheck, "Located", 4, y3 + 1, 40, 10, plat::kCsHidden),
       Ctl(kLocateLabel, ControlKind::kStatic, "Locate Code", 46, y3 + 2, 44, 10, plat::kCsHidden),
       Ctl(kLocateCode, ControlKind::kCombo, "", 92, y3, 60, 80,
@@ -691,6 +700,12 @@ void StockPncTicketPane::OnRouteChanged() {
     s.SetText(kMaxShow, "0");
   for (int id : {kMaxShow, kMaxLabel})
     s.Show(id, electronic);
+  // "Min": destinations that take a minimum quantity; elsewhere none goes.
+  const bool minimum = RouteSupportsMinQuantity(destination);
+  if (!minimum)
+    s.SetText(kMinQuantity, "0");
+  for (int id : {kMinQuantity, kMinSpin, kMinLabel})
+    s.Show(id, minimum);
   // "Booth": NYSE and AMEX floor destinations when booth routing is on.
   const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(destination);
   if (!booth)
@@ -872,6 +887,7 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.booth = Checked(kBooth);
   form.noRouteAway = Checked(kNoRouteAway);
   form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
+  form.minQuantityText = s.IsVisible(kMinQuantity) ? TrimmedCopy(s.GetText(kMinQuantity)) : std::string();
   form.nyseImbalanceOnly = Checked(kNyseImbalanceOnly);
   form.pegDiscretion = Checked(kPegDiscretion);
   form.pegItem = m_peg;

@@ -250,7 +250,8 @@ TEST_F(StockPncTicketPaneTest, EmbeddedTicketLabelsTakeTheSideColour) {
     if (c.button != 0)
       S().Click(c.button);
     for (int id : {int(StockPncTicketPane::kBuy), int(StockPncTicketPane::kRoute), int(StockPncTicketPane::kExtraLabel),
-                   int(StockPncTicketPane::kCrossShort), int(kCrossTypeTwoDay)})
+                   int(StockPncTicketPane::kCrossShort), int(kCrossTypeTwoDay), int(StockPncTicketPane::kMinLabel),
+                   int(StockPncTicketPane::kTicketStatic)})
       EXPECT_EQ(S().control(id).back_color, c.labels) << c.embed << " " << c.button << " control " << id;
     for (int id : {int(StockPncTicketPane::kQuantity), int(StockPncTicketPane::kSend)})
       EXPECT_EQ(S().control(id).back_color, plat::kDefaultColor) << id;
@@ -273,6 +274,7 @@ TEST_F(StockPncTicketPaneTest, ANewSymbolStartsTheWindowOver) {
     S().SetText(CStockPointNClick::kWorstPrice, "20.50");
     S().Click(StockPncTicketPane::kLink);
     ASSERT_EQ(S().GetCount(StockPncTicketPane::kMasterList), 1);
+    S().Show(CStockPointNClick::kPicture, true);
   };
   struct Case {
     const char *what;
@@ -296,6 +298,7 @@ TEST_F(StockPncTicketPaneTest, ANewSymbolStartsTheWindowOver) {
     EXPECT_EQ(S().GetCount(StockPncTicketPane::kMasterList), c.startsOver ? 0 : 1) << c.what;
     EXPECT_EQ(S().GetCheck(StockPncQuickPanels::kCustomOneClick), c.startsOver ? 1 : 0) << c.what;
     EXPECT_EQ(S().GetText(CStockPointNClick::kWorstPrice), c.startsOver ? "" : "20.50") << c.what;
+    EXPECT_EQ(S().IsVisible(CStockPointNClick::kPicture), !c.startsOver) << c.what;
     if (CPopUpOrder *popUp = window->PopUpTicket())
       EXPECT_EQ(popUp->Surface().IsWindowVisible(), !c.startsOver) << c.what;
     S().Click(StockPncTicketPane::kClear);
@@ -768,6 +771,64 @@ TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
   S().Click(StockPncTicketPane::kSend);
   EXPECT_EQ(station.masters.children.size(), 1u);
   EXPECT_NE(fakes.prompt.last().text, "Send Manual Child Order?");
+}
+
+// "Min" stands only for destinations that take a minimum quantity; what it
+// holds there reaches the request, or refuses a quantity below it.
+TEST_F(StockPncTicketPaneTest, MinQuantityFollowsTheRouteAndReachesTheRequest) {
+  ASSERT_NE(window, nullptr);
+  struct Shown {
+    const char *route;
+    bool min;
+  };
+  const Shown shown[] = {{"TAL", true}, {"BATS", true}, {"DEFAULT", false}, {"FIXNY", false}, {"CHX", false}};
+  for (const Shown &c : shown) {
+    S().Type(StockPncTicketPane::kMinQuantity, "300");
+    ChooseRoute(c.route);
+    for (int id : {StockPncTicketPane::kMinQuantity, StockPncTicketPane::kMinSpin, StockPncTicketPane::kMinLabel})
+      EXPECT_EQ(S().IsVisible(id), c.min) << c.route << " " << id;
+    // Hidden, it holds no minimum a later route could take over.
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kMinQuantity), c.min ? "300" : "0") << c.route;
+  }
+
+  struct Sent {
+    const char *route;
+    const char *min;
+    const char *request; // null: refused
+  };
+  const Sent sends[] = {
+      {"TAL", "100", "100"},   {"TAL", "500", "500"},  {"TAL", "", ""},
+      {"TAL", "600", nullptr}, {"DEFAULT", "100", ""}, // typed, then hidden by the route
+  };
+  for (const Sent &c : sends) {
+    S().Click(StockPncTicketPane::kClear);
+    station.entry.sent.clear();
+    ChooseRoute("TAL");
+    S().Type(StockPncTicketPane::kMinQuantity, c.min);
+    ChooseRoute(c.route);
+    TypeLimitBuy();
+    fakes.prompt.Clear();
+    S().Click(StockPncTicketPane::kSend);
+    if (!c.request) {
+      EXPECT_TRUE(station.entry.sent.empty()) << c.min;
+      EXPECT_EQ(fakes.prompt.last().text, "Quantity of 500 is less than Min Quantity of 600.");
+      EXPECT_EQ(S().GetFocus(), StockPncTicketPane::kMinQuantity);
+      continue;
+    }
+    ASSERT_EQ(station.entry.sent.size(), 1u) << c.route << " " << c.min << ": " << fakes.prompt.last().text;
+    EXPECT_EQ(station.entry.sent[0].GetMinQuantity(), c.request) << c.route << " " << c.min;
+  }
+
+  // A master's child takes it too.
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  Ticket().RefreshFromMasterOrder();
+  ChooseRoute("BATS");
+  S().Type(StockPncTicketPane::kQuantity, "200");
+  S().Type(StockPncTicketPane::kMinQuantity, "100");
+  S().Click(StockPncTicketPane::kSend);
+  ASSERT_EQ(station.masters.children.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_EQ(station.masters.children[0].second.minQuantity, std::optional<std::string>("100"));
 }
 
 TEST_F(StockPncTicketPaneTest, NasdaqPanelFollowsTheRouteTheCrossListAndNoRouteAway) {

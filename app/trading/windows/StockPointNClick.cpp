@@ -463,6 +463,7 @@ void CStockPointNClick::ResetForNewSymbol() {
   m_oneClick.askOrder.clear();
   if (!HasSurface())
     return;
+  Surface().Show(kPicture, false);
   m_quick.LoadOneClick();
   m_ticket->ResetForNewSymbol();
   ResetHitBidTakeOffer();
@@ -770,9 +771,14 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
     const plat::Rect r = s.GetControlRect(id);
     s.MoveControl(id, {r.left + shift, r.top, r.right + shift, r.bottom});
   }
+  // The picture stands between the quote line and those buttons, keeping
+  // its width.
   const plat::Rect panel = s.GetControlRect(kQuotePanel);
-  s.MoveControl(kQuotePanel,
-                {panel.left, panel.top, std::max(panel.left, s.GetControlRect(kOptionWindow).left - 4), panel.bottom});
+  const plat::Rect picture = s.GetControlRect(kPicture);
+  const int pictureRight = std::max(panel.left, s.GetControlRect(kOptionWindow).left - 4);
+  const int pictureLeft = std::max(panel.left, pictureRight - picture.Width());
+  s.MoveControl(kPicture, {pictureLeft, picture.top, pictureRight, picture.bottom});
+  s.MoveControl(kQuotePanel, {panel.left, panel.top, std::max(panel.left, pictureLeft - 2), panel.bottom});
   const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
   const int g = widths.list;
   const int f = widths.tns;

@@ -187,6 +187,7 @@ public:
     kSymbol = 1839,
     kSymbolEnter = 1838,
     kQuotePanel = 1733,
+    kPicture = 1680,
     kBidList = 1732,
     kAskList = 1820,
     kLadderList = 3260,

@@ -24,7 +24,8 @@ const plat::DialogTemplate &CStockPointNClick::Template() {
         Ctl(kSymbolEnter, ControlKind::kButton, "", 0, 0, 1, 1, plat::kCsHidden | plat::kCsDefault),
         Ctl(kMbp, ControlKind::kCheck, "MBP", 70, 5, 30, 10),
         Ctl(kReuse, ControlKind::kCheck, "Reuse", 104, 5, 36, 10),
-        Ctl(kQuotePanel, ControlKind::kStatic, "", 4, 20, 202, 22, plat::kCsBorder),
+        Ctl(kQuotePanel, ControlKind::kStatic, "", 4, 20, 180, 22, plat::kCsBorder),
+        Ctl(kPicture, ControlKind::kPicture, "", 186, 20, 20, 22, plat::kCsCenter | plat::kCsHidden),
         // The working orders' buttons at the right of the quote line.
         Ctl(kOptionWindow, ControlKind::kButton, "Options", 210, 25, 36, 12),
         Ctl(kCancelOrders, ControlKind::kButton, "Cancel", 250, 25, 34, 12),
