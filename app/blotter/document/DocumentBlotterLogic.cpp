@@ -843,23 +843,12 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
   // spread ticket; the station's own ticket only where there is no chain.
   if (PointNClickOpening *opening = m_later.pointNClick; opening && opening->OpenOptionPointNClickForSpread(orders))
     return;
-  std::vector<SpreadTicketOrder> legs;
+  // An option order's symbol is its underlying; the leg is its series.
   std::string underlying;
-  for (DotOrder *order : orders) {
-    if (!order)
-      continue;
-    // An option order's symbol is its underlying; the leg is its series.
-    if (underlying.empty())
+  for (DotOrder *order : orders)
+    if (order && underlying.empty())
       underlying = order->GetSymbol();
-    std::string symbol = SpreadLegSymbol(*order);
-    std::replace(symbol.begin(), symbol.end(), ' ', '_');
-    legs.push_back({.symbol = std::move(symbol),
-                    .sideText = order->GetSide(),
-                    .openClose = order->GetOpenClose(),
-                    .order = {.branch = order->GetBranch(),
-                              .sequence = order->GetSequence(),
-                              .sideLetter = order->IsBuy() ? 'B' : 'S'}});
-  }
+  std::vector<SpreadTicketOrder> legs = SpreadTicketOrdersOf(orders);
   if (legs.size() < 2)
     return;
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;

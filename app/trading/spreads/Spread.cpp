@@ -159,6 +159,23 @@ std::string SpreadLegSymbol(DotOrder &order) {
   return name.empty() ? order.GetDisplaySymbol() : name;
 }
 
+std::vector<SpreadTicketOrder> SpreadTicketOrdersOf(const std::vector<DotOrder *> &orders) {
+  std::vector<SpreadTicketOrder> legs;
+  for (DotOrder *order : orders) {
+    if (!order)
+      continue;
+    std::string symbol = SpreadLegSymbol(*order);
+    std::replace(symbol.begin(), symbol.end(), ' ', '_');
+    legs.push_back({.symbol = std::move(symbol),
+                    .sideText = order->GetSide(),
+                    .openClose = order->GetOpenClose(),
+                    .order = {.branch = order->GetBranch(),
+                              .sequence = order->GetSequence(),
+                              .sideLetter = order->IsBuy() ? 'B' : 'S'}});
+  }
+  return legs;
+}
+
 std::string Spread::LegSymbol(DotOrder &order) const { return SpreadLegSymbol(order); }
 
 SpreadTicketSpread Spread::TicketTerms() const {

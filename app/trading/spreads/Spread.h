@@ -21,6 +21,10 @@ class SpreadHost;
 // without one), any other order's symbol.
 std::string SpreadLegSymbol(DotOrder &order);
 
+// The spread ticket's legs for orders (null entries skipped): each order's
+// leg symbol with blanks as "_", its side, open/close and id.
+std::vector<SpreadTicketOrder> SpreadTicketOrdersOf(const std::vector<DotOrder *> &orders);
+
 // Station and group id joined by "_": the key a spread is filed under.
 std::string MakeSpreadKey(const std::string &station, const std::string &group);
 

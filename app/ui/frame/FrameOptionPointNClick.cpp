@@ -357,23 +357,6 @@ std::optional<SpreadTicketSpread> FrameOptionPointNClickWindows::SpreadOf(DotOrd
   return spread->TicketTerms();
 }
 
-std::vector<SpreadTicketOrder> SpreadTicketOrdersOf(const std::vector<DotOrder *> &orders) {
-  std::vector<SpreadTicketOrder> legs;
-  for (DotOrder *order : orders) {
-    if (!order)
-      continue;
-    std::string symbol = SpreadLegSymbol(*order);
-    std::replace(symbol.begin(), symbol.end(), ' ', '_');
-    legs.push_back({.symbol = std::move(symbol),
-                    .sideText = order->GetSide(),
-                    .openClose = order->GetOpenClose(),
-                    .order = {.branch = order->GetBranch(),
-                              .sequence = order->GetSequence(),
-                              .sideLetter = order->IsBuy() ? 'B' : 'S'}});
-  }
-  return legs;
-}
-
 // A worked order leaves what is still to do.
 OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) const {
   const int32_t quantity = order.GetQuantity();

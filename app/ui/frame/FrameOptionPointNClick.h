@@ -136,7 +136,4 @@ private:
   Links m_links;
 };
 
-// Working orders combined into a spread, as the spread ticket takes them.
-std::vector<SpreadTicketOrder> SpreadTicketOrdersOf(const std::vector<DotOrder *> &orders);
-
 } // namespace qel
