@@ -98,6 +98,39 @@ protected:
     return out;
   }
 
+  // Sends this station's buy of 200 IBM on NYSE at the price and waits until
+  // the router has it and the document has filed it: its order key, empty
+  // (with a failure) when either does not happen.
+  std::string SendOwnIbmBuy(const std::string &priceText) {
+    qel::NewOrderRequest request;
+    request.SetSideText("BUY");
+    request.SetQuantity(200);
+    request.SetSymbol("IBM");
+    request.SetPriceText(priceText.c_str());
+    request.SetCustomer("FIRM1");
+    request.SetTimeInForce("DAY");
+    request.SetStation("STA1");
+    request.SetBranch("ABC");
+    if (!m_doc->SendNewOrder(&request,
+                             {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true})) {
+      ADD_FAILURE() << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+      return {};
+    }
+    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
+    std::string key;
+    if (!RunUntil([&] {
+          TakeRouterAnswers();
+          for (int32_t i = 0; i < roles.mainOrders.GetOrderCount(); ++i)
+            if (qel::DotOrder *order = roles.mainOrders.GetOrderAt(i); order && order->GetSymbol() == "IBM")
+              key = order->GetOrderKey();
+          return !key.empty() && !m_router->Orders().empty();
+        })) {
+      ADD_FAILURE() << Seen();
+      return {};
+    }
+    return key;
+  }
+
   // What the router took and sent back, for a failure's message.
   std::string Seen() const {
     std::string all;
@@ -277,27 +310,9 @@ TEST_F(StockOneClickTest, FiledPutOutGoesToThePutOutQueueWhenTheFillArrives) {
 // A market order stays open at the router (only limit orders are filled at
 // once); the window's cancel reaches the router and the router cancels it.
 TEST_F(StockOneClickTest, AnOwnOrderCancelledFromTheWindowIsCancelledAtTheRouter) {
-  qel::NewOrderRequest request;
-  request.SetSideText("BUY");
-  request.SetQuantity(200);
-  request.SetSymbol("IBM");
-  request.SetPriceText("MKT");
-  request.SetCustomer("FIRM1");
-  request.SetTimeInForce("DAY");
-  request.SetStation("STA1");
-  request.SetBranch("ABC");
-  ASSERT_TRUE(
-      m_doc->SendNewOrder(&request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
-      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  const std::string key = SendOwnIbmBuy("MKT");
+  ASSERT_FALSE(key.empty());
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  std::string key;
-  ASSERT_TRUE(RunUntil([&] {
-    TakeRouterAnswers();
-    for (int32_t i = 0; i < roles.mainOrders.GetOrderCount(); ++i)
-      if (qel::DotOrder *order = roles.mainOrders.GetOrderAt(i); order && order->GetSymbol() == "IBM")
-        key = order->GetOrderKey();
-    return !key.empty() && !m_router->Orders().empty();
-  })) << Seen();
   qel::FrameStockPncWorkingOrders desk(roles, nullptr);
   qel::StockPncWorkingOrdersView &orders = desk;
   ASSERT_TRUE(orders.CancelDescription(key).has_value());
@@ -373,27 +388,9 @@ TEST_F(StockOneClickTest, SweepChildrenReachTheRouterAfterTheNotice) {
 // An own order dragged to another level of the book is re-priced through
 // the blotter's price change, and the change reaches the router.
 TEST_F(StockOneClickOpenOrdersTest, AnOwnOrderDraggedToAnotherLevelIsRepricedAtTheRouter) {
-  qel::NewOrderRequest request;
-  request.SetSideText("BUY");
-  request.SetQuantity(200);
-  request.SetSymbol("IBM");
-  request.SetPriceText("25.30");
-  request.SetCustomer("FIRM1");
-  request.SetTimeInForce("DAY");
-  request.SetStation("STA1");
-  request.SetBranch("ABC");
-  ASSERT_TRUE(
-      m_doc->SendNewOrder(&request, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}))
-      << (m_prompts.shown().empty() ? std::string() : m_prompts.last().text);
+  const std::string key = SendOwnIbmBuy("25.30");
+  ASSERT_FALSE(key.empty());
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  std::string key;
-  ASSERT_TRUE(RunUntil([&] {
-    TakeRouterAnswers();
-    for (int32_t i = 0; i < roles.mainOrders.GetOrderCount(); ++i)
-      if (qel::DotOrder *order = roles.mainOrders.GetOrderAt(i); order && order->GetSymbol() == "IBM")
-        key = order->GetOrderKey();
-    return !key.empty() && !m_router->Orders().empty();
-  })) << Seen();
   auto *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
   auto *logic = m_doc->Modules().Find<qel::BlotterLogicModule>();
   ASSERT_TRUE(rows && rows->Manager() && logic && logic->Logic());
