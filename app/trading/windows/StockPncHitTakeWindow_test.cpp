@@ -9,6 +9,7 @@
 
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
+#include "app/trading/windows/testing/QuietStockPointNClickView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -43,7 +44,7 @@ public:
 
 // The ask side at 20.10 (300), 20.11 (500) and 20.12 (400); the fake
 // ticket station's security is at 20.00 / 20.10.
-class StockPncPanelsBook final : public StockPointNClickView {
+class StockPncPanelsBook final : public QuietStockPointNClickView {
 public:
   bool ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) override {
     input.symbol = {.symbol = symbol, .nasdaq = false};
@@ -63,15 +64,6 @@ public:
                                                  quote("CHX", 19.98, 20.12, 4)};
     return true;
   }
-  bool IsNasdaqSymbol(const std::string &) override { return false; }
-  std::string QuoteLine(const std::string &) override { return ""; }
-  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
-  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
-  StockPncTnsService *TimeAndSales() override { return nullptr; }
-  uint32_t NewYorkTimeOfDay() override { return 100000; }
-  StockPncBookColours BookColours() override { return {}; }
-  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
-  bool HasFirstRouterMessage() override { return true; }
   StockPncTicketView *TicketView() override { return &ticket; }
   StockPncOneClickView *OneClick() override { return &panels; }
   StockPncHitTakeView *HitTake() override { return &panels; }

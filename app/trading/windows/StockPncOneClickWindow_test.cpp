@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/testing/QuietStockPointNClickView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -39,7 +40,7 @@ public:
   StockPncOneClickSettings settings{.useDisplayedQty = 1, .initialQuantity = 100};
 };
 
-class StockPncOneClickWindowBook final : public StockPointNClickView {
+class StockPncOneClickWindowBook final : public QuietStockPointNClickView {
 public:
   bool ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) override {
     if (symbol != "IBM")
@@ -55,15 +56,6 @@ public:
                                                   .condition = ' '}};
     return true;
   }
-  bool IsNasdaqSymbol(const std::string &) override { return false; }
-  std::string QuoteLine(const std::string &) override { return ""; }
-  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
-  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
-  StockPncTnsService *TimeAndSales() override { return nullptr; }
-  uint32_t NewYorkTimeOfDay() override { return 100000; }
-  StockPncBookColours BookColours() override { return {}; }
-  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
-  bool HasFirstRouterMessage() override { return true; }
   StockPncOneClickView *OneClick() override { return oneClick; }
 
   StockPncOneClickView *oneClick = nullptr;

@@ -17,6 +17,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
+#include "app/trading/windows/testing/QuietStockPointNClickView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -69,7 +70,7 @@ public:
   StockPncOneClickSettings OneClickSettings() override { return {}; }
 };
 
-class StockPncPasteBook final : public StockPointNClickView {
+class StockPncPasteBook final : public QuietStockPointNClickView {
 public:
   explicit StockPncPasteBook(StockPncTicketView &ticket) : m_ticket(ticket) {}
   // One market maker at the security's quote, 20.00 / 20.10.
@@ -80,15 +81,7 @@ public:
     input.ask = 20.1;
     return true;
   }
-  bool IsNasdaqSymbol(const std::string &) override { return false; }
-  std::string QuoteLine(const std::string &) override { return ""; }
-  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
-  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
-  StockPncTnsService *TimeAndSales() override { return nullptr; }
   uint32_t NewYorkTimeOfDay() override { return 101530; }
-  StockPncBookColours BookColours() override { return {}; }
-  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
-  bool HasFirstRouterMessage() override { return true; }
   StockPncTicketView *TicketView() override { return &m_ticket; }
   StockPncPasteClicks clicks;
   StockPncOneClickView *OneClick() override { return &clicks; }

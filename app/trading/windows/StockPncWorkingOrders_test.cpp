@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/testing/QuietStockPointNClickView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -49,7 +50,7 @@ public:
 
 // Quotes at 20.00 / 20.10 and 19.90 / 20.20, the account's buy K1 at 20
 // and sell K2 at 20.20.
-class StockPncWorkingOrdersBook final : public StockPointNClickView {
+class StockPncWorkingOrdersBook final : public QuietStockPointNClickView {
 public:
   bool ReadBook(const std::string &symbol, const std::string &, StockPncBookInput &input) override {
     input.symbol = {.symbol = symbol, .nasdaq = false};
@@ -86,15 +87,6 @@ public:
     }
     return true;
   }
-  bool IsNasdaqSymbol(const std::string &) override { return false; }
-  std::string QuoteLine(const std::string &) override { return ""; }
-  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
-  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
-  StockPncTnsService *TimeAndSales() override { return nullptr; }
-  uint32_t NewYorkTimeOfDay() override { return 100000; }
-  StockPncBookColours BookColours() override { return {}; }
-  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
-  bool HasFirstRouterMessage() override { return true; }
   StockPncOneClickView *OneClick() override { return &oneClick; }
   StockPncWorkingOrdersView *WorkingOrders() override { return &recorder; }
 
