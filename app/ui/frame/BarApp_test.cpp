@@ -190,6 +190,12 @@ protected:
     app = std::make_unique<CBarApp>(platform);
     return app->InitInstance(args);
   }
+  // The Input settings page, opened from the frame's menu; null when it
+  // did not open.
+  plat::FakeSurface *OpenInputPage() {
+    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
+    return fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  }
 
   testkit::StationEnv env;
   plat::ManualLoop loop{env.clock};
@@ -328,8 +334,7 @@ TEST_F(BarAppTest, TheInputPageReachesTheAccountChecksTheSendPathAndTheOrderBar)
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
   ASSERT_TRUE(Start());
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
-  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  plat::FakeSurface *input = OpenInputPage();
   ASSERT_NE(input, nullptr);
   input->Type(CPageInput::kShareLimit, "2,500");
   input->Type(CPageInput::kPercent, "3");
@@ -355,8 +360,7 @@ TEST_F(BarAppTest, TheInputPagesChangeExchangeListsTheTypedStockOnTheChosenExcha
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
   ASSERT_TRUE(Start());
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
-  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  plat::FakeSurface *input = OpenInputPage();
   ASSERT_NE(input, nullptr);
   const auto change = [&](const std::string &typed, int exchange, int button) {
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
@@ -602,8 +606,7 @@ TEST_F(BarAppTest, TheOptionSettingsPagesReloadTheOpenOptionChainWindows) {
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "30");
 
   dov::WriteIniString("OptionPointNClick", "InitialQuantity", "45");
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdInputSettings, 0), 0);
-  plat::FakeSurface *input = fakes.dialogs.OpenSurface(CPageInput::kIdd);
+  plat::FakeSurface *input = OpenInputPage();
   ASSERT_NE(input, nullptr);
   input->Click(plat::kIdOk);
   ASSERT_TRUE(input->destroyed());
