@@ -6,8 +6,10 @@
 // answers them from the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +53,19 @@ using namespace qel;
 namespace {
 
 using OptionTicketsDocumentView = testkit::DocumentOptionTicketView;
+
+// What the router sent the station, handed to the document once each, as
+// the document's own router client does.
+class OptionTicketsRouterAnswers {
+public:
+  void ApplyNew(testkit::StationRouterClient &station, CBarDoc &doc) {
+    for (; m_applied < station.got.size(); ++m_applied)
+      doc.OnData(station.got[m_applied].body, station.got[m_applied].header, "");
+  }
+
+private:
+  size_t m_applied = 0;
+};
 
 class OptionTicketsOptionOrder : public testkit::DocumentOnRouter {
 protected:
@@ -306,6 +321,90 @@ TEST_F(OptionTicketsLadder, TheLadderOfAParentsRowSendsItsChildThroughTheParent)
   set.SetMasters(nullptr);
 }
 
+// The router books what the ladder sends: its acknowledgement makes the
+// order the account's, filed with the positions of the series' underlying.
+class OptionTicketsLadderBooked : public OptionTicketsLadder {
+protected:
+  OptionTicketsLadderBooked() { m_routerOptions.answer_branch = "ABC"; }
+
+  COptionPointNClickLite &Ladder() {
+    COptionPointNClickLite *ladder = m_ladderView->OpenWindows().Open(m_fakes.services, *m_ladderView, *m_view, {});
+    EXPECT_NE(ladder, nullptr);
+    ladder->SetSeries("IBM", "IBM", kSeries);
+    ladder->SetAccount("ACC1");
+    return *ladder;
+  }
+  // A buy of the initial quantity at the clicked best bid, to open.
+  static void BuyAtTheBestBid(COptionPointNClickLite &ladder) {
+    auto &s = dynamic_cast<plat::FakeSurface &>(ladder.Surface());
+    ladder.BidSource().OnCellPress(0, 2, true, 0);
+    s.Choose(COptionPointNClickLite::kOpenClose, s.SelectString(COptionPointNClickLite::kOpenClose, "OPEN"));
+    s.Click(COptionPointNClickLite::kBuy);
+  }
+  // Hands the router's answers to the document until done holds, building
+  // the ladder again each time as the series' next quote change does.
+  bool ApplyUntil(COptionPointNClickLite &ladder, const std::function<bool()> &done) {
+    return RunUntil([&] {
+      m_answers.ApplyNew(*m_station, *m_doc);
+      ladder.BuildLadder();
+      return done();
+    });
+  }
+  static std::vector<OptionLadderRow> OwnRows(const std::vector<OptionLadderRow> &rows) {
+    std::vector<OptionLadderRow> own;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(own),
+                 [](const OptionLadderRow &row) { return row.IsOwnOrder(); });
+    return own;
+  }
+
+  OptionTicketsRouterAnswers m_answers;
+};
+
+TEST_F(OptionTicketsLadderBooked, TheAccountsOrderOfTheSeriesShowsOnItsRowAndCxlAllCancelsItAtTheRouter) {
+  COptionPointNClickLite &ladder = Ladder();
+  BuyAtTheBestBid(ladder);
+  ASSERT_EQ(SentOrders(1).size(), 1u);
+  ASSERT_TRUE(ApplyUntil(ladder, [&] { return !OwnRows(ladder.BidRows()).empty(); }));
+  // The booked order is filed under IBM with the underlying's other orders,
+  // and shown on the calls' ladder as the account's own bid.
+  const std::vector<OptionLadderRow> own = OwnRows(ladder.BidRows());
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_DOUBLE_EQ(own[0].m_dPrice, 2.45);
+  EXPECT_EQ(own[0].m_nSize, 10);
+  EXPECT_TRUE(OwnRows(ladder.OfferRows()).empty());
+  DotOrder *booked = m_doc->Desk().MainOrders().FindOrderByKey(own[0].m_strName.c_str());
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(booked->GetQuoteSymbol(), kSeries);
+  EXPECT_EQ(ladder.Status().text, "Flat");
+
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  ladder.OnCancelAll();
+  EXPECT_EQ(m_fakes.prompt.last().text, "1 order canceled");
+  const auto sent = SentOrders(2);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(Tag(*sent[1], 35), "F");
+  EXPECT_EQ(Tag(*sent[1], 41), own[0].m_strName);
+  // The router's cancel empties the row.
+  ASSERT_TRUE(ApplyUntil(ladder, [&] { return OwnRows(ladder.BidRows()).empty(); }));
+  EXPECT_EQ(booked->GetLeavesQuantity(), 0);
+}
+
+// Filled at once: the position in the series shows, the filled order no
+// longer has a row.
+class OptionTicketsLadderFilled : public OptionTicketsLadderBooked {
+protected:
+  OptionTicketsLadderFilled() { m_routerOptions.fill_all = true; }
+};
+
+TEST_F(OptionTicketsLadderFilled, AFilledBuyOfTheSeriesShowsTheAccountLongInIt) {
+  COptionPointNClickLite &ladder = Ladder();
+  BuyAtTheBestBid(ladder);
+  ASSERT_EQ(SentOrders(1).size(), 1u);
+  ASSERT_TRUE(ApplyUntil(ladder, [&] { return ladder.Status().text != "Flat"; }));
+  EXPECT_EQ(ladder.Status(), LadderPositionStatus(10));
+  EXPECT_TRUE(OwnRows(ladder.BidRows()).empty());
+}
+
 } // namespace
 
 // A parent order the station works by hand: the frame's own view of the
@@ -367,8 +466,7 @@ protected:
   // Hands what the router sent back to the document until done holds.
   bool ApplyUntil(const std::function<bool()> &done) {
     return RunUntil([&] {
-      for (; m_applied < m_station->got.size(); ++m_applied)
-        m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
+      m_answers.ApplyNew(*m_station, *m_doc);
       return done();
     });
   }
@@ -376,7 +474,7 @@ protected:
   std::unique_ptr<FrameChildOrderTickets> m_view;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
-  size_t m_applied = 0;
+  OptionTicketsRouterAnswers m_answers;
 };
 
 TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent) {

@@ -55,6 +55,36 @@ CustomerPositionItem *CustomerPosition::FindItem(const std::string &symbol) cons
   return found == m_items.end() ? nullptr : found->second.get();
 }
 
+std::optional<SeriesPosition> CustomerPosition::FindSeries(const std::string &series) const {
+  const size_t rootEnd = series.find('_');
+  if (rootEnd == 0 || rootEnd == std::string::npos)
+    return std::nullopt;
+  SeriesPosition found;
+  bool held = false;
+  if (CustomerPositionItem *item = FindItem(series)) {
+    held = true;
+    found.orders = item->GetOrders();
+    found.todayNetQuantity = item->GetTodayNetQuantity();
+    found.startQuantity = item->GetStartQuantity();
+  }
+  if (CustomerPositionItem *root = FindItem(series.substr(0, rootEnd))) {
+    bool ordered = false;
+    for (DotOrder *order : root->GetOrders()) {
+      if (order && order->GetQuoteSymbol() == series) {
+        found.orders.push_back(order);
+        ordered = true;
+      }
+    }
+    if (ordered) {
+      held = true;
+      found.todayNetQuantity += root->GetTodayNetQuantityOf(series);
+    }
+  }
+  if (!held)
+    return std::nullopt;
+  return found;
+}
+
 CustomerPositionItem *CustomerPosition::GetOrAddItem(const std::string &symbol) {
   if (symbol.empty())
     return nullptr;

@@ -10,6 +10,7 @@
 // 2 long or bought, 3 short or sold) and a period (1 today, 2 start of day,
 // any other both).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,10 @@ public:
   int64_t GetStartQuantity();
   double GetStartMoney();
   int64_t GetTodayNetQuantity();
+  // The day's net quantity of the linked orders quoted under one symbol: an
+  // underlying's item holds its stock's orders and those of every series of
+  // it.
+  int64_t GetTodayNetQuantityOf(const std::string &quoteSymbol) const;
   int64_t GetTodayQuantity(int side);
   int64_t GetQuantity(int side, int period, int adjustments);
   double GetTodayMoney(int side);
@@ -153,6 +158,9 @@ protected:
 private:
   void ResetAverageCost();
   void GatherFills(DotOrder *order, bool allFills);
+  // Each order the day's totals book, with its share when allocations are
+  // shown.
+  void ForEachBooking(const std::function<void(DotOrder *order, const PositionAllocation *allocation)> &book) const;
 
   std::multimap<std::string, std::unique_ptr<PositionAllocation>> m_allocations;
   bool m_relink = false;
@@ -222,6 +230,19 @@ struct LiquidityTotals {
   double shortMarketValue[3] = {0, 0, 0};
 };
 
+// One option series of a position, as the windows that trade one series
+// read it. The day's option orders are filed under their symbol, the
+// series' root, beside the root's stock orders and every other series of
+// it; start-of-day lines and adjustments of an option are filed under the
+// series itself.
+struct SeriesPosition {
+  // The day's orders of the series, as their items hold them.
+  std::vector<DotOrder *> orders{};
+  int64_t todayNetQuantity = 0;
+  int64_t startQuantity = 0;
+  int64_t Quantity() const { return todayNetQuantity + startQuantity; }
+};
+
 class CustomerPosition : public PositionChangeNotifier, public PositionChangeNotificationClient {
 public:
   explicit CustomerPosition(CustomerPositionCollection &owner);
@@ -238,6 +259,9 @@ public:
   virtual void SetGroup(CustomerGroup *) {}
 
   CustomerPositionItem *FindItem(const std::string &symbol) const;
+  // The series (its quote symbol, root_CALL_19JAN18_150) in both places it
+  // is filed; none when the position holds nothing of it.
+  std::optional<SeriesPosition> FindSeries(const std::string &series) const;
   CustomerPositionItem *GetOrAddItem(const std::string &symbol);
   CustomerPositionItem *AddItem(const std::string &symbol);
   const std::map<std::string, std::unique_ptr<CustomerPositionItem>> &Items() const { return m_items; }

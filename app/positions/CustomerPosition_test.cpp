@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/orders/DotOrderCollection.h"
@@ -200,6 +201,48 @@ TEST_F(PositionsTest, LinkingTwiceAndMovingAccounts) {
   CustomerPositionItem *b = positions.FindCustomer("B")->FindItem("IBM");
   EXPECT_EQ(b->CountOrders(), 1u);
   EXPECT_EQ(b->CountFills(), 2u);
+}
+
+// An IBM stock order and orders of two IBM series are all filed under IBM;
+// a start-of-day line of the calls is filed under the series.
+TEST_F(PositionsTest, ASeriesIsFoundAmongItsUnderlyingsOrdersAndUnderItsOwnStartLine) {
+  constexpr const char *kCalls = "IBM_CALL_20MAR26_150";
+  constexpr const char *kPuts = "IBM_PUT_20MAR26_150";
+  auto option = [](TestOrder &order, char instrument, const char *description) {
+    order.record->instrument = instrument;
+    order.record->optionDescription = description;
+  };
+  TestOrder stock("A1", "BUY", "IBM", 100, 100, 150);
+  TestOrder boughtCalls("A1", "BUY", "IBM", 10, 8, 2.5);
+  TestOrder soldCalls("A1", "SL", "IBM", 5, 3, 2.6);
+  TestOrder puts("A1", "BUY", "IBM", 7, 7, 1.2);
+  option(boughtCalls, 'C', "CALL 20MAR26 150");
+  option(soldCalls, 'C', "CALL 20MAR26 150");
+  option(puts, 'P', "PUT 20MAR26 150");
+  for (TestOrder *order : {&stock, &boughtCalls, &puts, &soldCalls})
+    positions.AddOrder(&order->order, nullptr, nullptr);
+  StartPosition("A1", kCalls, 4, -1000);
+  CustomerIndividual &account = *positions.FindCustomer("A1");
+  ASSERT_EQ(account.FindItem(kCalls)->CountOrders(), 0u);
+
+  const std::optional<SeriesPosition> calls = account.FindSeries(kCalls);
+  ASSERT_TRUE(calls.has_value());
+  EXPECT_EQ(calls->orders, (std::vector<DotOrder *>{&boughtCalls.order, &soldCalls.order}));
+  EXPECT_EQ(calls->todayNetQuantity, 5);
+  EXPECT_EQ(calls->startQuantity, 4);
+  EXPECT_EQ(calls->Quantity(), 9);
+  // Only the day's orders of the puts, no start line.
+  const std::optional<SeriesPosition> putSeries = account.FindSeries(kPuts);
+  ASSERT_TRUE(putSeries.has_value());
+  EXPECT_EQ(putSeries->orders, (std::vector<DotOrder *>{&puts.order}));
+  EXPECT_EQ(putSeries->Quantity(), 7);
+  // The underlying's own item still counts every order filed under it.
+  EXPECT_EQ(account.FindItem("IBM")->CountOrders(), 4u);
+
+  // Nothing of the series held, or no series at all: none. The stock
+  // order alone does not make the underlying's item a series' item.
+  for (const char *none : {"IBM_CALL_17APR26_150", "MSFT_CALL_20MAR26_150", "IBM", "_CALL_20MAR26_150", ""})
+    EXPECT_FALSE(account.FindSeries(none).has_value()) << none;
 }
 
 TEST_F(PositionsTest, ShortOptionStartMarginAndFxGross) {

@@ -2,6 +2,8 @@
 // start lines and adjustments, and the arithmetic over them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrder.h"
@@ -29,6 +31,35 @@ std::string ReplaceAll(std::string text, const std::string &what, const std::str
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
+}
+
+// What an order books into its item. A child books nothing: its parent
+// books the work of its children.
+struct BookedQuantities {
+  int64_t executed = 0;
+  double average = 0;
+  int64_t open = 0;
+};
+std::optional<BookedQuantities> BookedOf(DotOrder &order, const PositionAllocation *allocation) {
+  if (order.HasSlaveOrder())
+    return std::nullopt;
+  BookedQuantities booked;
+  if (order.HasMasterOrder()) {
+    booked.executed = order.GetWorkingExecutedQuantity();
+    booked.average = booked.executed != 0 ? order.GetWorkingExecutedValue() / static_cast<double>(booked.executed) : 0;
+    booked.open = order.GetWorkingIntradayOpenQuantity();
+  } else {
+    booked.executed = order.GetExecutedQuantity();
+    booked.average = order.GetAveragePrice();
+    booked.open = order.GetLeavesQuantity();
+  }
+  if (allocation) {
+    booked.executed = static_cast<int64_t>(allocation->quantity);
+    booked.open = static_cast<int64_t>(static_cast<double>(booked.open) * allocation->openRatio);
+  }
+  if (booked.executed <= 0 && booked.open <= 0)
+    return std::nullopt;
+  return booked;
 }
 
 } // namespace
@@ -264,6 +295,36 @@ void CustomerPositionItem::RemoveAllocation(const std::string &id) {
 
 // --- arithmetic
 
+void CustomerPositionItem::ForEachBooking(
+    const std::function<void(DotOrder *order, const PositionAllocation *allocation)> &book) const {
+  if (m_owner.Host().AreAllocationsShown()) {
+    for (const auto &[order, allocation] : m_links) {
+      if (allocation || order->GetAllocationEntryCount() == 0)
+        book(order, allocation);
+    }
+  } else {
+    for (DotOrder *order : m_orders)
+      book(order, nullptr);
+  }
+}
+
+int64_t CustomerPositionItem::GetTodayNetQuantityOf(const std::string &quoteSymbol) const {
+  int64_t net = 0;
+  ForEachBooking([&](DotOrder *order, const PositionAllocation *allocation) {
+    if (order->GetQuoteSymbol() != quoteSymbol)
+      return;
+    const std::optional<BookedQuantities> booked = BookedOf(*order, allocation);
+    if (!booked)
+      return;
+    const char side = OrderSideLetter(*order);
+    if (side == 'B')
+      net += booked->executed;
+    else if (side == 'S')
+      net -= booked->executed;
+  });
+  return net;
+}
+
 void CustomerPositionItem::RecalculateTodayTotals() {
   m_todayNetMoney = m_todayBuyMoney = m_todaySellMoney = 0;
   m_openBuyMoney = m_openSellMoney = 0;
@@ -277,27 +338,13 @@ void CustomerPositionItem::RecalculateTodayTotals() {
   std::optional<SecurityFacts> security;
   bool securityRead = false;
 
-  auto book = [&](DotOrder *order, const PositionAllocation *allocation) {
-    if (order->HasSlaveOrder())
+  ForEachBooking([&](DotOrder *order, const PositionAllocation *allocation) {
+    const std::optional<BookedQuantities> booked = BookedOf(*order, allocation);
+    if (!booked)
       return;
-    int64_t executed;
-    double average;
-    int64_t open;
-    if (order->HasMasterOrder()) {
-      executed = order->GetWorkingExecutedQuantity();
-      average = executed != 0 ? order->GetWorkingExecutedValue() / static_cast<double>(executed) : 0;
-      open = order->GetWorkingIntradayOpenQuantity();
-    } else {
-      executed = order->GetExecutedQuantity();
-      average = order->GetAveragePrice();
-      open = order->GetLeavesQuantity();
-    }
-    if (allocation) {
-      executed = static_cast<int64_t>(allocation->quantity);
-      open = static_cast<int64_t>(static_cast<double>(open) * allocation->openRatio);
-    }
-    if (executed <= 0 && open <= 0)
-      return;
+    const int64_t executed = booked->executed;
+    const double average = booked->average;
+    const int64_t open = booked->open;
     double price = order->GetLimitPrice();
     if (price == 0) {
       if (!securityRead) {
@@ -337,17 +384,7 @@ void CustomerPositionItem::RecalculateTodayTotals() {
       m_openSellMoney += openMoney;
     }
     m_tradedQuantity += static_cast<int64_t>(std::fabs(static_cast<double>(executed) * m_multiplier));
-  };
-
-  if (host.AreAllocationsShown()) {
-    for (const auto &[order, allocation] : m_links) {
-      if (allocation || order->GetAllocationEntryCount() == 0)
-        book(order, allocation);
-    }
-  } else {
-    for (DotOrder *order : m_orders)
-      book(order, nullptr);
-  }
+  });
   for (const auto &[key, adjustment] : m_adjustments) {
     const int64_t q = adjustment.quantity;
     const double m = std::fabs(m_multiplier * adjustment.money);

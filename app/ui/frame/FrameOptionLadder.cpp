@@ -83,13 +83,17 @@ void FrameOptionLadder::SubscribeSeries(const std::string &series, const std::st
     m_chains->SubscribeOptions({series}, key, window, subscribe);
 }
 
+std::optional<SeriesPosition> FrameOptionLadder::FindSeries(const std::string &account, const std::string &series) {
+  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
+  return customer ? customer->FindSeries(series) : std::nullopt;
+}
+
 std::vector<LadderOwnOrder> FrameOptionLadder::OwnOrders(const std::string &account, const std::string &series) {
   std::vector<LadderOwnOrder> orders;
-  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
-  CustomerPositionItem *item = customer ? customer->FindItem(series) : nullptr;
-  if (!item)
+  const std::optional<SeriesPosition> held = FindSeries(account, series);
+  if (!held)
     return orders;
-  for (DotOrder *order : item->GetOrders()) {
+  for (DotOrder *order : held->orders) {
     if (!order)
       continue;
     orders.push_back({.name = order->GetOrderKey(),
@@ -105,9 +109,8 @@ std::vector<LadderOwnOrder> FrameOptionLadder::OwnOrders(const std::string &acco
 }
 
 int64_t FrameOptionLadder::Position(const std::string &account, const std::string &series) {
-  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
-  CustomerPositionItem *item = customer ? customer->FindItem(series) : nullptr;
-  return item ? item->GetTodayNetQuantity() + item->GetStartQuantity() : 0;
+  const std::optional<SeriesPosition> held = FindSeries(account, series);
+  return held ? held->Quantity() : 0;
 }
 
 std::string FrameOptionLadder::OrderRouteName(const std::string &orderName) {

@@ -23,6 +23,7 @@ class FrameOptionPointNClick;
 class OptionPointNClickView;
 class PMAReportServices;
 class PointNClickColorTables;
+struct SeriesPosition;
 
 class FrameOptionLadder final : public OptionLadderView {
 public:
@@ -61,6 +62,10 @@ public:
   bool SwitchTimeAndSales(const std::string &symbol, const std::string &linkId) override;
 
 private:
+  // The account's orders and position in the series, where the positions
+  // file them.
+  std::optional<SeriesPosition> FindSeries(const std::string &account, const std::string &series);
+
   CBarDoc *m_doc;
   std::optional<FrameDocumentRoles> m_roles;
   OptionPointNClickView *m_chains;
