@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/Profile.h"
 
 namespace qel {
 
@@ -135,18 +137,22 @@ bool CSizingDialog::ControlInfo::Header::SaveWindowPlacement(const std::string &
   return true;
 }
 
-bool CSizingDialog::ControlInfo::Header::LoadWindowPlacement(const std::string &section) {
+bool CSizingDialog::ControlInfo::Header::LoadWindowPlacement(const std::string &section, const std::string &path) {
   plat::ControlSurface *surface = Surface();
   plat::WindowPlacement placement;
   if (!surface || !surface->GetPlacement(placement))
     return false;
-  if (dov::GetIniInt(section, "(check)", 0) != kCheckComplete)
+  const std::string file = path.empty() ? dov::GetIniPath() : path;
+  auto read = [&](const char *key, int fallback) {
+    return plat::GetPrivateProfileInt(section.c_str(), key, fallback, file);
+  };
+  if (read("(check)", 0) != kCheckComplete)
     return false;
   plat::Rect &r = placement.normal;
-  r.left = dov::GetIniInt(section, "Left", r.left);
-  r.right = dov::GetIniInt(section, "Right", r.right);
-  r.top = dov::GetIniInt(section, "Top", r.top);
-  r.bottom = dov::GetIniInt(section, "Bottom", r.bottom);
+  r.left = read("Left", r.left);
+  r.right = read("Right", r.right);
+  r.top = read("Top", r.top);
+  r.bottom = read("Bottom", r.bottom);
   // The saved state is not applied: the window's own showing follows.
   placement.show_cmd = plat::kSwHide;
   return surface->SetPlacement(placement);

@@ -34,7 +34,9 @@ public:
       bool OnSize(int cx, int cy);
       void Enlarge(int growth);
       bool SaveWindowPlacement(const std::string &section);
-      bool LoadWindowPlacement(const std::string &section);
+      // From the section of the settings file, or of the file the path names
+      // (a saved layout).
+      bool LoadWindowPlacement(const std::string &section, const std::string &path = {});
       void DeleteControls() { m_controls.clear(); }
       size_t ControlCount() const { return m_controls.size(); }
 
@@ -65,7 +67,9 @@ public:
 
   CSizingDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl);
 
-  bool LoadWindowPlacement(const std::string &section) { return m_header.LoadWindowPlacement(section); }
+  bool LoadWindowPlacement(const std::string &section, const std::string &path = {}) {
+    return m_header.LoadWindowPlacement(section, path);
+  }
   bool SaveWindowPlacement(const std::string &section) { return m_header.SaveWindowPlacement(section); }
   ControlInfo::Header &SizingHeader() { return m_header; }
 

@@ -992,7 +992,7 @@ void COptionPointNClickLite::SaveSettings() {
 
 void COptionPointNClickLite::LoadSettings(const std::string &path) {
   const std::string section = OptionPointNClickLiteSection(m_strWindowKey);
-  LoadWindowPlacement(section);
+  LoadWindowPlacement(section, path);
   const LadderWindowSeries saved = ReadLadderWindowSeries(OptionPointNClickLiteRead(path, section, "Underlying"),
                                                           OptionPointNClickLiteRead(path, section, "OptionBase"),
                                                           OptionPointNClickLiteRead(path, section, "SelectedSeries"));

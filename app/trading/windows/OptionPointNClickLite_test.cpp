@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowKinds.h"
+#include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -252,6 +254,36 @@ TEST_F(OptionPointNClickLiteTest, WindowKeysTheRestoreListAndTheLimit) {
   ASSERT_NE(set.Open(fakes.services, view, ticket, {}), nullptr);
   EXPECT_EQ(set.Windows().back()->WindowKey(), "Window0");
   EXPECT_EQ(dov::GetIniString(Lite::kSection, "MaxWindows", ""), "500");
+}
+
+// A saved layout is a copy of the settings file: restored from it, a
+// ladder takes its series and its place from the layout, not from where the
+// settings file has it since.
+TEST_F(OptionPointNClickLiteTest, ARestoredLayoutPlacesEachLadderWhereTheLayoutHadIt) {
+  auto place = [](Lite &w, int left) {
+    plat::WindowPlacement placement;
+    ASSERT_TRUE(w.Surface().GetPlacement(placement));
+    placement.normal = {.left = left, .top = 40, .right = left + 300, .bottom = 340};
+    ASSERT_TRUE(w.Surface().SetPlacement(placement));
+  };
+  Lite &w = Showing();
+  place(w, 100);
+  set.Save();
+  const std::string layout = dov::GetLayoutIniPath();
+  std::filesystem::copy_file(dov::GetIniPath(), layout, std::filesystem::copy_options::overwrite_existing);
+  w.SetSeries("IBM", "IBM", "IBM_PUT_20MAR26_150");
+  place(w, 700);
+  set.Save();
+  set.CloseAll();
+
+  set.Restore(fakes.services, view, ticket, layout);
+  ASSERT_EQ(set.size(), 1u);
+  Lite &restored = *set.Windows()[0];
+  EXPECT_EQ(restored.Series(), FakeOptionLadderView::kSeries);
+  plat::WindowPlacement placement;
+  ASSERT_TRUE(restored.Surface().GetPlacement(placement));
+  EXPECT_EQ(placement.normal.left, 100);
+  EXPECT_EQ(placement.normal.right, 400);
 }
 
 TEST_F(OptionPointNClickLiteTest, TheKindOpensShowsSavesAndRefreshesAfterTheQuotesReturn) {
