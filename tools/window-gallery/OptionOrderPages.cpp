@@ -1,10 +1,13 @@
 #include "tools/window-gallery/OptionOrderPages.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 
 namespace qel::gallery {
 
@@ -117,6 +120,42 @@ OptionLadderPagesStation &OptionLadderStation() {
   return station;
 }
 
+// A parent buying 40 of the calls for HEDGE7, 12 of them worked by
+// children still open; nothing is sent.
+class OptionLadderPagesMasters final : public StockPncMasterView {
+public:
+  static constexpr const char *kKey = "M-NYC-41";
+
+  std::vector<StockPncMasterFacts> EligibleMasters(const std::string &) override { return {Master()}; }
+  std::optional<StockPncMasterFacts> FindMaster(const std::string &key) override {
+    return key == kKey ? std::optional(Master()) : std::nullopt;
+  }
+  bool IsPriceOutside(const std::string &, const std::string &, const std::string &) override { return false; }
+  bool SendChild(const std::string &, SlaveOrderParams &) override { return false; }
+  std::string ResolveChildDestination(const std::string &route, const std::string &) override { return route; }
+  void SendNotice(const std::string &) override {}
+  StockPncMasterSettings MasterSettings() override { return {}; }
+
+private:
+  static StockPncMasterFacts Master() {
+    return {.key = kKey,
+            .name = "260320-NYC-41",
+            .symbol = "IBM",
+            .side = "BUY",
+            .priceText = "2.50",
+            .account = "HEDGE7",
+            .branch = "NYC",
+            .available = 40,
+            .openOnOpen = 12,
+            .openClose = 'O'};
+  }
+};
+
+OptionLadderPagesMasters &OptionLadderMasters() {
+  static OptionLadderPagesMasters masters;
+  return masters;
+}
+
 } // namespace
 
 std::vector<Entry> OptionOrderEntries() {
@@ -130,6 +169,17 @@ std::vector<Entry> OptionOrderEntries() {
                              .optionBase = "IBM",
                              .series = OptionLadderPagesStation::kSeries,
                              .account = "DEMO1"});
+         return ladder;
+       }},
+      {"option-ladder-linked", COptionPointNClickLite::kIdd, "COptionPointNClickLite",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *ladder = new COptionPointNClickLite(s, OptionLadderStation(), OptionOrderStation(), nullptr, "Window1");
+         ladder->SetMasters(&OptionLadderMasters());
+         ladder->ShowOnOpen({.underlying = "IBM",
+                             .optionBase = "IBM",
+                             .series = OptionLadderPagesStation::kSeries,
+                             .account = "HEDGE7",
+                             .masterKey = OptionLadderPagesMasters::kKey});
          return ladder;
        }},
   };

@@ -256,6 +256,8 @@ bool COptionPointNClickLite::OnInitDialog() {
   if (!m_initial.underlying.empty())
     SetSeries(m_initial.underlying, m_initial.optionBase, m_initial.series);
   SetAccount(m_initial.account);
+  if (!m_initial.masterKey.empty())
+    SetLinkToMasterOrder(m_initial.masterKey);
   ReloadHotKeyButtons();
   return true;
 }
@@ -571,11 +573,13 @@ void COptionPointNClickLite::SelectSeries(bool force) {
       m_strSubscribedSeries.clear();
     }
     ClearRows();
+    m_quantityEdit.SetSecurity(nullptr);
     m_strSeries = candidate;
     if (!m_strSeries.empty()) {
       m_view.SubscribeSeries(m_strSeries, m_strWindowKey, GetSafeHwnd(), true);
       m_strSubscribedSeries = m_strSeries;
       BuildLadder();
+      BindQuantityToSeries();
       // Asked again only for a new series: each switch queries its trades.
       if (m_bTimeAndSalesLinked)
         m_view.SwitchTimeAndSales(m_strSeries, TimeAndSalesLinkId());
@@ -583,6 +587,14 @@ void COptionPointNClickLite::SelectSeries(bool force) {
     UpdateQuoteInfo();
   }
   UpdateTitle();
+}
+
+void COptionPointNClickLite::BindQuantityToSeries() {
+  m_ticket.FindOrAddOption(m_strSeries, m_strWindowKey);
+  m_quantityEdit.SetSecurity(m_ticket.FindOption(m_strSeries));
+  // A link steps by its own increment, whatever the series' unit.
+  if (!m_masterKey.empty())
+    m_quantityEdit.m_dStep = m_view.LadderSettings().incrementQuantity;
 }
 
 void COptionPointNClickLite::SetSeries(const std::string &underlying, const std::string &optionBase,
@@ -633,6 +645,7 @@ void COptionPointNClickLite::UnsubscribeUnadvise() {
   m_strSeries.clear();
   m_vecBidRows.clear();
   m_vecOfferRows.clear();
+  m_quantityEdit.SetSecurity(nullptr);
   if (HasSurface()) {
     m_bidSource.Changed();
     m_offerSource.Changed();

@@ -178,7 +178,8 @@ public:
   // Shows the series: the underlying, then the root and the series' parts.
   void SetSeries(const std::string &underlying, const std::string &optionBase, const std::string &series);
   void SetAccount(const std::string &account);
-  // What the window shows once made (before Create).
+  // What the window shows once made (before Create), linked to the master
+  // it names.
   void ShowOnOpen(OptionLadderOpen show) { m_initial = std::move(show); }
   void SelectSeries(bool force);
   void BuildLadder();
@@ -272,6 +273,8 @@ private:
   // The quote line, the greeks at the underlying's mid and its bid and ask.
   void UpdateQuoteInfo();
   void SubscribeUnderlying();
+  // The quantity edit steps by the series' trading unit.
+  void BindQuantityToSeries();
   void AddSeriesToIndex(const std::vector<std::string> &series);
   void UnsubscribeUnadvise();
   void ClearRows();

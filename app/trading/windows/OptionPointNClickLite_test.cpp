@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/windows/testing/FakeOptionLadderView.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
@@ -556,6 +557,36 @@ TEST_F(OptionPointNClickLiteLinkTest, ALinkedTicketSendsChildrenOfItsMasterWithi
   EXPECT_EQ(second.freeText, "OD-20 D-ISE");
   // After a child the quantity is offered again from what is free.
   EXPECT_EQ(s.GetText(Lite::kQuantity), "7");
+}
+
+// An option whose trading unit is not the usual 10, so that the step shows
+// where it comes from.
+class OptionPointNClickLiteUnitSecurity final : public FakeSecurity {
+public:
+  using FakeSecurity::FakeSecurity;
+  bool IsOption() const override { return true; }
+  int GetLotSize() const override { return 25; }
+};
+
+TEST_F(OptionPointNClickLiteLinkTest, TheQuantityStepsByTheSeriesUnitOrOnceLinkedByTheLinksIncrement) {
+  OptionPointNClickLiteUnitSecurity calls(FakeOptionLadderView::kSeries);
+  ticket.options[FakeOptionLadderView::kSeries] = &calls;
+  Lite &plain = Showing();
+  plat::FakeSurface &p = SurfaceOf(plain);
+  p.Spin(Lite::kQuantitySpin, true);
+  EXPECT_EQ(p.GetText(Lite::kQuantity), "25");
+
+  view.settings.incrementQuantity = 2;
+  Lite &w = Linked();
+  plat::FakeSurface &s = SurfaceOf(w);
+  ASSERT_EQ(s.GetText(Lite::kQuantity), "7");
+  s.Spin(Lite::kQuantitySpin, false);
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "5");
+  // The option quotes came back: the series is selected again, the link's
+  // step stays.
+  w.Refresh();
+  s.Spin(Lite::kQuantitySpin, false);
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "3");
 }
 
 } // namespace

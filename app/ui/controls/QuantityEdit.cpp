@@ -19,7 +19,7 @@ double TradingUnit(const Security &security) { return security.GetLotSize(); }
 
 CQuantityEdit::CQuantityEdit(plat::WindowServices &services) : CFloatEdit(services) { m_bAllowNegative = 0; }
 
-void CQuantityEdit::SetSecurity(Security *security) {
+void CQuantityEdit::SetSecurity(const Security *security) {
   m_pSecurity = security;
   if (!security)
     return;

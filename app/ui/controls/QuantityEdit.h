@@ -29,12 +29,12 @@ public:
 
   // A stock sets mode 1, an option mode 2, each with its trading unit as the
   // step; other kinds (and null) change nothing.
-  void SetSecurity(Security *security);
+  void SetSecurity(const Security *security);
   void SetMode(int32_t mode);
 
   double m_dStep = 100;
   int32_t m_nMode = 1; // 1 stock, 2 option, 3 and 4 a fixed step of 1
-  Security *m_pSecurity = nullptr;
+  const Security *m_pSecurity = nullptr;
   // The document's switches; null: the keypad opens.
   const InputSwitchesView *m_pInput = nullptr;
 

@@ -42,7 +42,10 @@ public:
   void UnadviseOption(const std::string &key, plat::WindowId) override { std::erase(listening, key); }
   void SetCurrentSecurity(const std::string &key) override { current = key; }
   std::string UnderlyingOf(const std::string &) override { return "IBM"; }
-  const Security *FindOption(const std::string &) override { return nullptr; }
+  const Security *FindOption(const std::string &key) override {
+    const auto found = options.find(key);
+    return found == options.end() ? nullptr : found->second;
+  }
   bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override {
     hotKeySends.push_back(key + " " + optionKey);
     return true;
@@ -84,6 +87,8 @@ public:
   std::vector<std::string> routes;
   std::vector<std::string> hotKeySends;
   std::vector<std::string> optionHotKeys;
+  // The option securities FindOption answers, by key (not owned).
+  std::map<std::string, const Security *> options;
 };
 
 } // namespace qel
