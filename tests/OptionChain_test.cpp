@@ -446,8 +446,19 @@ TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) 
     order->SetExtraItemS("STA1");
     order->SetExtraItemG("BAAA");
     m_doc->NotifyOrderUpdate(order, nullptr, nullptr);
+    m_doc->UpdatePositionWindows(order);
     legs.push_back(order);
   }
+  // The legs are filed under IBM with the stock; the ticket's opposite-side
+  // check finds each series' working quantity there.
+  for (const auto &[series, buy, sell] :
+       {std::tuple{"IBM_CALL_20MAR26_100", 10, 0}, std::tuple{"IBM_CALL_20MAR26_104", 0, -10}}) {
+    const auto open = spreads.FindOpenQuantities("ACC1", series);
+    ASSERT_TRUE(open.has_value()) << series;
+    EXPECT_EQ(open->buy, buy) << series;
+    EXPECT_EQ(open->sell, sell) << series;
+  }
+  EXPECT_FALSE(spreads.FindOpenQuantities("ACC1", "IBM_CALL_20MAR26_108").has_value());
   const auto symbols = [](qel::CEmbedCtrlsListCtrl &list) {
     std::vector<std::string> cells;
     for (int row = 0; row < list.GetItemCount(); ++row)

@@ -66,6 +66,8 @@ std::optional<SeriesPosition> CustomerPosition::FindSeries(const std::string &se
     found.orders = item->GetOrders();
     found.todayNetQuantity = item->GetTodayNetQuantity();
     found.startQuantity = item->GetStartQuantity();
+    found.openBuyQuantity = item->GetOpenBuyQuantity();
+    found.openSellQuantity = item->GetOpenSellQuantity();
   }
   if (CustomerPositionItem *root = FindItem(series.substr(0, rootEnd))) {
     bool ordered = false;
@@ -77,7 +79,10 @@ std::optional<SeriesPosition> CustomerPosition::FindSeries(const std::string &se
     }
     if (ordered) {
       held = true;
-      found.todayNetQuantity += root->GetTodayNetQuantityOf(series);
+      const CustomerPositionItem::QuotedQuantities quoted = root->GetQuantitiesOf(series);
+      found.todayNetQuantity += quoted.todayNet;
+      found.openBuyQuantity += quoted.openBuy;
+      found.openSellQuantity += quoted.openSell;
     }
   }
   if (!held)

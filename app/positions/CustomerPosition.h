@@ -89,10 +89,15 @@ public:
   int64_t GetStartQuantity();
   double GetStartMoney();
   int64_t GetTodayNetQuantity();
-  // The day's net quantity of the linked orders quoted under one symbol: an
+  // The day's quantities of the linked orders quoted under one symbol: an
   // underlying's item holds its stock's orders and those of every series of
-  // it.
-  int64_t GetTodayNetQuantityOf(const std::string &quoteSymbol) const;
+  // it. Open sells count negative, as the item's own open sell quantity.
+  struct QuotedQuantities {
+    int64_t todayNet = 0;
+    int64_t openBuy = 0;
+    int64_t openSell = 0;
+  };
+  QuotedQuantities GetQuantitiesOf(const std::string &quoteSymbol) const;
   int64_t GetTodayQuantity(int side);
   int64_t GetQuantity(int side, int period, int adjustments);
   double GetTodayMoney(int side);
@@ -240,6 +245,9 @@ struct SeriesPosition {
   std::vector<DotOrder *> orders{};
   int64_t todayNetQuantity = 0;
   int64_t startQuantity = 0;
+  // Working quantities; sells count negative.
+  int64_t openBuyQuantity = 0;
+  int64_t openSellQuantity = 0;
   int64_t Quantity() const { return todayNetQuantity + startQuantity; }
 };
 

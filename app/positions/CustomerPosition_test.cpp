@@ -231,11 +231,15 @@ TEST_F(PositionsTest, ASeriesIsFoundAmongItsUnderlyingsOrdersAndUnderItsOwnStart
   EXPECT_EQ(calls->todayNetQuantity, 5);
   EXPECT_EQ(calls->startQuantity, 4);
   EXPECT_EQ(calls->Quantity(), 9);
+  // What is still working of each side (sells negative, as the item's).
+  EXPECT_EQ(calls->openBuyQuantity, 2);
+  EXPECT_EQ(calls->openSellQuantity, -2);
   // Only the day's orders of the puts, no start line.
   const std::optional<SeriesPosition> putSeries = account.FindSeries(kPuts);
   ASSERT_TRUE(putSeries.has_value());
   EXPECT_EQ(putSeries->orders, (std::vector<DotOrder *>{&puts.order}));
   EXPECT_EQ(putSeries->Quantity(), 7);
+  EXPECT_EQ(putSeries->openBuyQuantity, 0);
   // The underlying's own item still counts every order filed under it.
   EXPECT_EQ(account.FindItem("IBM")->CountOrders(), 4u);
 

@@ -308,8 +308,8 @@ void CustomerPositionItem::ForEachBooking(
   }
 }
 
-int64_t CustomerPositionItem::GetTodayNetQuantityOf(const std::string &quoteSymbol) const {
-  int64_t net = 0;
+CustomerPositionItem::QuotedQuantities CustomerPositionItem::GetQuantitiesOf(const std::string &quoteSymbol) const {
+  QuotedQuantities quantities;
   ForEachBooking([&](DotOrder *order, const PositionAllocation *allocation) {
     if (order->GetQuoteSymbol() != quoteSymbol)
       return;
@@ -317,12 +317,15 @@ int64_t CustomerPositionItem::GetTodayNetQuantityOf(const std::string &quoteSymb
     if (!booked)
       return;
     const char side = OrderSideLetter(*order);
-    if (side == 'B')
-      net += booked->executed;
-    else if (side == 'S')
-      net -= booked->executed;
+    if (side == 'B') {
+      quantities.todayNet += booked->executed;
+      quantities.openBuy += booked->open;
+    } else if (side == 'S') {
+      quantities.todayNet -= booked->executed;
+      quantities.openSell -= booked->open;
+    }
   });
-  return net;
+  return quantities;
 }
 
 void CustomerPositionItem::RecalculateTodayTotals() {

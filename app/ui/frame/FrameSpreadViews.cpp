@@ -171,7 +171,12 @@ char DocSpreadViews::CheckOrderCredit(const std::string &account, const std::str
 std::optional<SpreadTicketCreditEngine::OpenQuantities>
 DocSpreadViews::FindOpenQuantities(const std::string &account, const std::string &quoteSymbol) {
   const CustomerIndividual *customer = m_parts.positions.FindCustomer(account.c_str());
-  const CustomerPositionItem *item = customer ? customer->FindItem(quoteSymbol) : nullptr;
+  if (!customer)
+    return std::nullopt;
+  // A series' day orders are filed under its underlying, beside the stock's.
+  if (const std::optional<SeriesPosition> series = customer->FindSeries(quoteSymbol))
+    return OpenQuantities{.buy = series->openBuyQuantity, .sell = series->openSellQuantity};
+  const CustomerPositionItem *item = customer->FindItem(quoteSymbol);
   if (!item)
     return std::nullopt;
   return OpenQuantities{.buy = item->GetOpenBuyQuantity(), .sell = item->GetOpenSellQuantity()};
