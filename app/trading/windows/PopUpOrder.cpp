@@ -130,14 +130,22 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   if (group == StockTicketSideGroup::kSell && !order.sourceOrder && !master)
     side = m_owner.defaultShort && m_owner.defaultShort() ? '5' : '2';
   ticket.SetSide(side, false);
+  // Only the side group's own boxes are offered: a buy may cover, a sell
+  // may go short or short exempt.
   if (group == StockTicketSideGroup::kBuy) {
     const bool cover = (m_owner.defaultCover && m_owner.defaultCover()) ||
                        (master && master->sideDescription.find("COVER") != std::string::npos);
+    s.Show(StockPncTicketPane::kCover, true);
     s.SetCheck(StockPncTicketPane::kCover, cover ? 1 : 0);
-    s.SetCheck(StockPncTicketPane::kShort, 0);
-    s.SetCheck(StockPncTicketPane::kExempt, 0);
+    for (int id : {StockPncTicketPane::kShort, StockPncTicketPane::kExempt}) {
+      s.SetCheck(id, 0);
+      s.Show(id, false);
+    }
   } else if (group == StockTicketSideGroup::kSell) {
     s.SetCheck(StockPncTicketPane::kCover, 0);
+    s.Show(StockPncTicketPane::kCover, false);
+    s.Show(StockPncTicketPane::kShort, true);
+    s.Show(StockPncTicketPane::kExempt, true);
     s.SetCheck(StockPncTicketPane::kShort, side == '5' ? 1 : 0);
     s.SetCheck(StockPncTicketPane::kExempt, side == '6' ? 1 : 0);
   }

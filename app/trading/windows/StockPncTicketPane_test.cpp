@@ -1355,7 +1355,10 @@ TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {
 
 TEST_F(StockPncPopUpTest, ShortAndExemptChangeOnlyTheSideText) {
   Open();
-  popup->FillTicket(LimitBuy("500"));
+  // The boxes are a sell's: a sell fill offers them.
+  StockTicketPrefill sell = LimitBuy("500");
+  sell.sideText = "SL";
+  popup->FillTicket(sell);
   struct Case {
     int box;
     const char *side;
@@ -1374,6 +1377,38 @@ TEST_F(StockPncPopUpTest, ShortAndExemptChangeOnlyTheSideText) {
     EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), c.shortCheck) << c.side;
     EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), c.exemptCheck) << c.side;
   }
+}
+
+// A fill offers only its side group's boxes: a buy may cover, a sell may
+// go short or short exempt; a box taken away is unchecked with it.
+TEST_F(StockPncPopUpTest, FillOffersOnlyTheSideGroupsBoxes) {
+  Open();
+  struct Case {
+    const char *side;
+    bool cover, shortAndExempt;
+  };
+  const Case cases[] = {{"SL", false, true}, {"BUY", true, false}, {"SSHRT EXEMPT", false, true}, {"BUY", true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.side);
+    S().SetCheck(StockPncTicketPane::kShort, 1);
+    S().SetCheck(StockPncTicketPane::kExempt, 1);
+    StockTicketPrefill fill = LimitBuy("500");
+    fill.sideText = c.side;
+    popup->FillTicket(fill);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kCover), c.cover);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kShort), c.shortAndExempt);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kExempt), c.shortAndExempt);
+    if (!c.shortAndExempt) {
+      EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 0);
+      EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 0);
+    }
+  }
+  // The sell's own side stays: an exempt order checks Exempt only.
+  StockTicketPrefill exempt = LimitBuy("500");
+  exempt.sideText = "SSHRT EXEMPT";
+  popup->FillTicket(exempt);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 0);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 1);
 }
 
 TEST_F(StockPncPopUpTest, StoredPlaceIsReadWholeOrNotAtAll) {
