@@ -141,10 +141,18 @@ void CStockPointNClick::ShowHotKeyError(const std::string &text, const std::stri
 // ---- The dock.
 
 void CStockPointNClick::CreateHotKeyDock() {
+  m_dockSide = m_setup.dock.right ? kRight : kLeft;
   m_dock = std::make_unique<CHotKeyButtonDialog>(Services(), *this);
   if (!m_dock->Create(GetSafeHwnd())) {
     m_dock.reset();
     return;
+  }
+  // The dock showed itself for its buttons; one the trader had turned off
+  // stays off until he turns it on again (or the buttons are set anew).
+  m_dockWanted = m_setup.dock.shown;
+  if (!m_dockWanted && m_dockShown) {
+    m_dock->ShowWindow(plat::kSwHide);
+    m_dockShown = false;
   }
   AddFollower(m_dock.get(), m_dockSide);
   m_dock->HoldTo(*this, m_dockSide);
@@ -162,6 +170,7 @@ void CStockPointNClick::OnHotKeyDockHidden() { m_dockShown = false; }
 
 void CStockPointNClick::OnHotKeyDockShown() {
   m_dockShown = true;
+  m_dockWanted = true;
   PlaceHotKeyDock();
 }
 
@@ -169,6 +178,7 @@ void CStockPointNClick::OnHotKeyButtons() {
   if (!m_dock)
     return;
   m_dockShown = !m_dockShown;
+  m_dockWanted = m_dockShown;
   m_dock->ShowWindow(m_dockShown ? plat::kSwShowNormal : plat::kSwHide);
   if (m_dockShown)
     PlaceHotKeyDock();

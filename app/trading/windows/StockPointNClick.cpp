@@ -174,7 +174,7 @@ StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, con
   s.links.option = on(25);
   s.books.pink = on(35);
   s.books.iex = on(36);
-  s.dockState = e.field[37];
+  s.dock = ReadStockPncDockState(e.field[37]);
   s.restored = true;
   s.line = e;
   return s;
@@ -713,7 +713,9 @@ StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
   set(34, m_setup.positionPanel);
   set(35, b.pink);
   set(36, b.iex);
-  e.field[37] = m_setup.dockState;
+  // Without a dock the window keeps what it was opened with.
+  e.field[37] = StockPncDockStateField(m_dock ? StockPncDockState{.shown = m_dockWanted, .right = m_dockSide == kRight}
+                                              : m_setup.dock);
   e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
   return e;
 }
