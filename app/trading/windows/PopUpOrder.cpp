@@ -22,6 +22,8 @@ constexpr const char *kPopUpOrderSource = "PopUpOrder.cpp";
 constexpr TextSettingRow kPopUpOrderPlaceRow = TextRow("PointNClick", "NewOrder", "");
 constexpr NumberSettingRow kPopUpOrderExtraRow = FlagRow("Input", "ShowExtraCustomerField", "1");
 constexpr NumberSettingRow kPopUpOrderScaleRow = FlagRow("PointNClick", "ScaleOrder", "0");
+constexpr NumberSettingRow kPopUpOrderOrBetterRow =
+    NumberRow("PointNClick", "DefaultToOrBetter", "0", INT32_MIN, INT32_MAX);
 constexpr NumberSettingRow kPopUpOrderInitialQuantityRow =
     NumberRow("PointNClick", "InitialQuantity", "500", 0, INT32_MAX);
 
@@ -173,6 +175,7 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   ticket.OnHidden();
   s.SetCheck(kPegDiscretion, 0);
   ticket.OnPegDiscretion();
+  s.SetCheck(StockPncTicketPane::kOrBetter, ReadSetting(kPopUpOrderOrBetterRow) > 0 ? 1 : 0);
   for (int id : {StockPncTicketPane::kBooth, StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kDriver})
     s.SetCheck(id, 0);
 

@@ -93,6 +93,13 @@ void CStockPointNClick::SetHotKeyPrice(const std::string &price) {
   Surface().SetText(StockPncTicketPane::kPrice, price);
 }
 
+void CStockPointNClick::SetHotKeyOB(bool on) {
+  // The box of the ticket the window fills.
+  plat::ControlSurface &s =
+      UsesPopUpTicket() && m_popUp && m_popUp->HasSurface() && !RspMode() ? m_popUp->Surface() : Surface();
+  s.SetCheck(StockPncTicketPane::kOrBetter, on ? 1 : 0);
+}
+
 void CStockPointNClick::SetHotKeyRoute(const std::string &route) {
   plat::ControlSurface &s = Surface();
   if (route.empty())

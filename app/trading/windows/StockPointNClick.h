@@ -466,7 +466,7 @@ public:
   void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
   const Security *GetHotKeySecurity() override;
   void SetHotKeyPrice(const std::string &price) override;
-  void SetHotKeyOB(bool) override {}
+  void SetHotKeyOB(bool on) override;
   void SetHotKeyRoute(const std::string &route) override;
   void SetHotKeyStrategy(const std::string &strategy) override;
   void SetHotKeyAccount(const std::string &account) override;
