@@ -32,6 +32,13 @@ int StockPncFindEntry(plat::ControlSurface &s, int id, const std::string &text) 
   return -1;
 }
 
+// The pop-up when it takes the window's orders: a hot key is loaded into
+// the ticket the trader sends from, never into the hidden embedded one.
+CPopUpOrder *StockPncHotKeyPopUp(CStockPointNClick &window) {
+  CPopUpOrder *popUp = window.PopUpTicket();
+  return CStockPointNClick::UsesPopUpTicket() && popUp && popUp->HasSurface() && !window.RspMode() ? popUp : nullptr;
+}
+
 } // namespace
 
 void CStockPointNClick::BindHotKeys() {
@@ -75,14 +82,17 @@ void CStockPointNClick::ClearSideChecks() {
 }
 
 void CStockPointNClick::SetHotKeyQuantity(int quantity) {
-  Surface().SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
 }
 
 void CStockPointNClick::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  plat::ControlSurface &s = popUp ? popUp->Surface() : Surface();
   if (maxShow >= 0)
-    Surface().SetText(StockPncTicketPane::kMaxShow, std::to_string(maxShow));
-  if (minQuantity >= 0 && Surface().HasControl(stockticket::kMinQuantity))
-    Surface().SetText(stockticket::kMinQuantity, std::to_string(minQuantity));
+    s.SetText(StockPncTicketPane::kMaxShow, std::to_string(maxShow));
+  if (minQuantity >= 0 && s.HasControl(stockticket::kMinQuantity))
+    s.SetText(stockticket::kMinQuantity, std::to_string(minQuantity));
 }
 
 const Security *CStockPointNClick::GetHotKeySecurity() {
@@ -90,29 +100,30 @@ const Security *CStockPointNClick::GetHotKeySecurity() {
 }
 
 void CStockPointNClick::SetHotKeyPrice(const std::string &price) {
-  Surface().SetText(StockPncTicketPane::kPrice, price);
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kPrice, price);
 }
 
 void CStockPointNClick::SetHotKeyOB(bool on) {
-  // The box of the ticket the window fills.
-  plat::ControlSurface &s =
-      UsesPopUpTicket() && m_popUp && m_popUp->HasSurface() && !RspMode() ? m_popUp->Surface() : Surface();
-  s.SetCheck(StockPncTicketPane::kOrBetter, on ? 1 : 0);
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  (popUp ? popUp->Surface() : Surface()).SetCheck(StockPncTicketPane::kOrBetter, on ? 1 : 0);
 }
 
 void CStockPointNClick::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  plat::ControlSurface &s = popUp ? popUp->Surface() : Surface();
   if (route.empty())
     return;
   const int found = StockPncFindEntry(s, StockPncTicketPane::kRoute, route);
   if (found < 0)
     return;
   s.SetCurSel(StockPncTicketPane::kRoute, found);
-  m_ticket->OnRouteChanged();
+  (popUp ? popUp->Ticket() : *m_ticket).OnRouteChanged();
 }
 
 void CStockPointNClick::SetHotKeyStrategy(const std::string &strategy) {
-  plat::ControlSurface &s = Surface();
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  plat::ControlSurface &s = popUp ? popUp->Surface() : Surface();
   if (s.HasControl(stockticket::kTemplates))
     s.SetCurSel(stockticket::kTemplates, StockPncFindEntry(s, stockticket::kTemplates, strategy));
 }
@@ -128,13 +139,15 @@ void CStockPointNClick::SetHotKeyAccount(const std::string &account) {
 }
 
 void CStockPointNClick::SetHotKeyTimeInForce(const std::string &tif) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
   if (!tif.empty())
-    Surface().SelectString(StockPncTicketPane::kTimeInForce, tif);
+    (popUp ? popUp->Surface() : Surface()).SelectString(StockPncTicketPane::kTimeInForce, tif);
 }
 
 void CStockPointNClick::SetHotKeyCustomerExtra(const std::string &extra) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
   if (!extra.empty())
-    Surface().SetText(StockPncTicketPane::kExtra, extra);
+    (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kExtra, extra);
 }
 
 bool CStockPointNClick::SendHotKeyOrder(const std::string &key) {

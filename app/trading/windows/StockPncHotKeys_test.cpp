@@ -269,5 +269,33 @@ TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
   EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "MEMO");
 }
 
+// With the pop-up ticket taking the orders, a hot key loads into the
+// pop-up the trader sends from; the hidden embedded ticket keeps its own.
+TEST_F(StockPncHotKeysTest, LoaderOperationsFillThePopUpWhileItTakesTheOrders) {
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  S().SetText(StockPncTicketPane::kQuantity, "100");
+  window->SetHotKeySide(2);
+  ASSERT_TRUE(popUp.IsWindowVisible());
+  EXPECT_EQ(popUp.GetCheck(StockPncTicketPane::kShort), 1);
+  window->SetHotKeyQuantity(300);
+  window->SetHotKeyPrice("10.5");
+  window->SetHotKeyOB(true);
+  window->SetHotKeyRoute("tal");
+  window->SetHotKeyTimeInForce("IOC");
+  window->SetHotKeyCustomerExtra("MEMO");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kQuantity), "300");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kPrice), "10.5");
+  EXPECT_EQ(popUp.GetCheck(StockPncTicketPane::kOrBetter), 1);
+  EXPECT_EQ(window->PopUpTicket()->Ticket().RouteText(), "TAL");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kTimeInForce), "IOC");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kExtra), "MEMO");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "100");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "");
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+}
+
 } // namespace
 } // namespace qel

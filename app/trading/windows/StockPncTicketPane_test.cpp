@@ -282,6 +282,8 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
   EXPECT_EQ(frame.right, client.cx);
   EXPECT_EQ(S().GetControlRect(T::kTicketStatic).top, frame.top + 6);
   EXPECT_GT(listsTop(), frame.bottom);
+  ChooseRoute("TAL");
+  ASSERT_TRUE(S().IsVisible(T::kMpl));
 
   dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
   window->LoadSettings();
@@ -291,8 +293,8 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
     EXPECT_FALSE(S().IsVisible(id)) << id;
   EXPECT_TRUE(S().IsVisible(T::kAccount));
   EXPECT_EQ(listsTop(), S().GetControlRect(CStockPointNClick::kQuotePanel).bottom + 2);
-  // A route the hot keys set offers nothing of the hidden ticket.
-  window->SetHotKeyRoute("TAL");
+  // The route's rules run again offer nothing of the hidden ticket.
+  Ticket().OnRouteChanged();
   EXPECT_FALSE(S().IsVisible(T::kMpl));
   window->FillTicketFromQuote('1', 10.5, "DEFAULT", "");
   ASSERT_TRUE(popUp.IsWindowVisible());
