@@ -309,6 +309,19 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
   EXPECT_TRUE(S().IsVisible(T::kMpl));
   EXPECT_FALSE(S().IsVisible(T::kBooth));
   EXPECT_EQ(listsTop(), std::max(S().GetControlRect(T::kTicketFrame).bottom, Ticket().Bottom()) + 2);
+
+  // RSP mode keeps the ticket in the window, and gives it back when it ends.
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  ASSERT_TRUE(window->EnterSymbol("VOD-L"));
+  EXPECT_FALSE(S().IsVisible(T::kBuy));
+  S().Click(T::kRsp);
+  ASSERT_TRUE(Ticket().RspMode());
+  EXPECT_TRUE(S().IsVisible(T::kBuy));
+  EXPECT_TRUE(S().IsVisible(T::kTicketFrame));
+  S().Click(T::kRsp);
+  EXPECT_FALSE(S().IsVisible(T::kBuy));
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
 }
 
 // "OB": "DefaultToOrBetter" checks it on each fill of either ticket, an

@@ -910,8 +910,10 @@ bool CStockPointNClick::RspMode() const { return m_ticket && m_ticket->RspMode()
 
 void CStockPointNClick::OnRspChanged() {
   // The ticket holds the mode; the window hides or shows its quick panels
-  // and shows the provider's quotes in the book.
+  // and shows the provider's quotes in the book. RSP mode keeps the ticket
+  // in the window whatever "EmbedNewOrder" says.
   if (HasSurface()) {
+    m_ticket->ApplyPlacement();
     m_quick.ApplyAll(QuickChoice());
     RelayoutNow();
   }
