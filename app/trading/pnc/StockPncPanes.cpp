@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/foundation/SettingsTable.h"
+#include "libdov/log/BugOut.h"
 
 namespace qel {
 
@@ -102,6 +103,17 @@ StockPncRect StockPncHotKeyDockPlace(const StockPncRect &window, const StockPncR
   else
     return dock;
   return {left, window.top, left + width, window.top + height};
+}
+
+int StockPncDockStateField(const StockPncDockState &state) { return (state.shown ? 2 : 0) + (state.right ? 1 : 0); }
+
+StockPncDockState ReadStockPncDockState(int field) {
+  if (field < 0 || field > 3) {
+    BugOutLog(1, "StockPncPanes.cpp", __LINE__, "the hot-key dock state %d is not 0 to 3: the default %d stands", field,
+              kStockPncDockStateDefault);
+    field = kStockPncDockStateDefault;
+  }
+  return {.shown = (field & 2) != 0, .right = (field & 1) != 0};
 }
 
 std::vector<std::string> StockPncQuickEntries(const std::string &text, size_t most) {

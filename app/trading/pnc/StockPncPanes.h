@@ -56,6 +56,21 @@ constexpr int kStockPncDockLeft = 2;
 constexpr int kStockPncDockRight = 4;
 StockPncRect StockPncHotKeyDockPlace(const StockPncRect &window, const StockPncRect &dock, int side);
 
+// The hot-key dock as the window's line keeps it (field 37): 2 when the
+// dock is shown, plus 1 when it stands on the right edge. An empty field
+// reads 3, a new window's dock: on the right, and shown as soon as it has
+// buttons (a dock the trader turned off stays off when the window comes
+// back). A value other than 0 to 3 is refused (logged) and the default
+// stands.
+struct StockPncDockState {
+  bool shown = true;
+  bool right = true;
+  bool operator==(const StockPncDockState &) const = default;
+};
+constexpr int kStockPncDockStateDefault = 3;
+int StockPncDockStateField(const StockPncDockState &state);
+StockPncDockState ReadStockPncDockState(int field);
+
 // The entries of "CustomQuantity" (three at most) or "QuickDestList" (five):
 // trailing blanks dropped, each entry up to the next '|', at most 31
 // characters; entries past the last are ignored.

@@ -22,6 +22,8 @@ constexpr const char *kPopUpOrderSource = "PopUpOrder.cpp";
 constexpr TextSettingRow kPopUpOrderPlaceRow = TextRow("PointNClick", "NewOrder", "");
 constexpr NumberSettingRow kPopUpOrderExtraRow = FlagRow("Input", "ShowExtraCustomerField", "1");
 constexpr NumberSettingRow kPopUpOrderScaleRow = FlagRow("PointNClick", "ScaleOrder", "0");
+constexpr NumberSettingRow kPopUpOrderOrBetterRow =
+    NumberRow("PointNClick", "DefaultToOrBetter", "0", INT32_MIN, INT32_MAX);
 constexpr NumberSettingRow kPopUpOrderInitialQuantityRow =
     NumberRow("PointNClick", "InitialQuantity", "500", 0, INT32_MAX);
 
@@ -130,14 +132,22 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   if (group == StockTicketSideGroup::kSell && !order.sourceOrder && !master)
     side = m_owner.defaultShort && m_owner.defaultShort() ? '5' : '2';
   ticket.SetSide(side, false);
+  // Only the side group's own boxes are offered: a buy may cover, a sell
+  // may go short or short exempt.
   if (group == StockTicketSideGroup::kBuy) {
     const bool cover = (m_owner.defaultCover && m_owner.defaultCover()) ||
                        (master && master->sideDescription.find("COVER") != std::string::npos);
+    s.Show(StockPncTicketPane::kCover, true);
     s.SetCheck(StockPncTicketPane::kCover, cover ? 1 : 0);
-    s.SetCheck(StockPncTicketPane::kShort, 0);
-    s.SetCheck(StockPncTicketPane::kExempt, 0);
+    for (int id : {StockPncTicketPane::kShort, StockPncTicketPane::kExempt}) {
+      s.SetCheck(id, 0);
+      s.Show(id, false);
+    }
   } else if (group == StockTicketSideGroup::kSell) {
     s.SetCheck(StockPncTicketPane::kCover, 0);
+    s.Show(StockPncTicketPane::kCover, false);
+    s.Show(StockPncTicketPane::kShort, true);
+    s.Show(StockPncTicketPane::kExempt, true);
     s.SetCheck(StockPncTicketPane::kShort, side == '5' ? 1 : 0);
     s.SetCheck(StockPncTicketPane::kExempt, side == '6' ? 1 : 0);
   }
@@ -165,6 +175,7 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   ticket.OnHidden();
   s.SetCheck(kPegDiscretion, 0);
   ticket.OnPegDiscretion();
+  s.SetCheck(StockPncTicketPane::kOrBetter, ReadSetting(kPopUpOrderOrBetterRow) > 0 ? 1 : 0);
   for (int id : {StockPncTicketPane::kBooth, StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kDriver})
     s.SetCheck(id, 0);
 

@@ -23,7 +23,8 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
     Pane::AddControls(t.controls, 4);
     // No cross pane (its "Short" stays, hidden, with the side buttons) and no sweep options here; the pop-up places its
     // own strategy, link and peg controls.
-    const std::set<int> notHere = {Pane::kTicketStatic,
+    const std::set<int> notHere = {Pane::kTicketFrame,
+                                   Pane::kTicketStatic,
                                    Pane::kCrossBuyLabel,
                                    Pane::kCrossSellLabel,
                                    Pane::kCrossBuyCustomer,

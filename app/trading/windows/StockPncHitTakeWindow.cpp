@@ -309,6 +309,8 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     params.gText = m_quick.SweepId();
     params.intermarketSweep = intermarketSweep;
     params.locateCode = locate;
+    if (!customer->clearingFirm.empty())
+      params.deliverTo = customer->clearingFirm;
     return masters->SendChild(master->key, params);
   };
   const StockPncSweepRun run = RunSweepChildren(levels.levels, plan, [&](const StockPncSweepChild &child) {
@@ -348,6 +350,10 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
       request.SetTimeInForce(rest->timeInForce);
       request.SetBranch(branch);
       request.SetCapacity(customer->capacity);
+      // The account's firm code is its deliver-to; an account that has
+      // none sends none.
+      if (!customer->clearingFirm.empty())
+        request.SetDeliverTo(customer->clearingFirm);
       if (!locate.empty())
         request.SetLocate(locate);
       BugOutLog(2, kStockPncHitTakeSource, __LINE__,

@@ -4,6 +4,7 @@
 // balance last, and each refusal sends nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,28 @@ TEST_F(StockPncPanelsTest, TakeOfferSweepsEachLevelUnderOneIdThenTheBalance) {
   fakes.prompt.QueueAnswer(plat::kIdYes);
   S().Click(CStockPointNClick::kTakeOffer);
   EXPECT_EQ(window->SweepId(), "DAAB");
+}
+
+// The balance order delivers to the account's own firm code; an account
+// without one sends none, never a code of the station's making.
+TEST_F(StockPncPanelsTest, TheBalanceDeliversToTheAccountsFirm) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    std::optional<std::string> firm;
+    const char *deliverTo;
+  };
+  const Case cases[] = {{std::nullopt, "DOV"}, {"XYZ", "XYZ"}, {"", ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.deliverTo);
+    book.ticket.entry.clearingFirm = c.firm;
+    book.ticket.entry.sent.clear();
+    S().SetText(CStockPointNClick::kWorstPrice, "20.11");
+    S().SetCheck(CStockPointNClick::kBalance, 1);
+    fakes.prompt.QueueAnswer(plat::kIdYes);
+    S().Click(CStockPointNClick::kTakeOffer);
+    ASSERT_EQ(book.ticket.entry.sent.size(), 1u);
+    EXPECT_EQ(std::string(book.ticket.entry.sent[0].Fields().deliverTo), c.deliverTo);
+  }
 }
 
 TEST_F(StockPncPanelsTest, SweepRefusalsSendNothing) {

@@ -32,6 +32,13 @@ int StockPncFindEntry(plat::ControlSurface &s, int id, const std::string &text) 
   return -1;
 }
 
+// The pop-up when it takes the window's orders: a hot key is loaded into
+// the ticket the trader sends from, never into the hidden embedded one.
+CPopUpOrder *StockPncHotKeyPopUp(CStockPointNClick &window) {
+  CPopUpOrder *popUp = window.PopUpTicket();
+  return CStockPointNClick::UsesPopUpTicket() && popUp && popUp->HasSurface() && !window.RspMode() ? popUp : nullptr;
+}
+
 } // namespace
 
 void CStockPointNClick::BindHotKeys() {
@@ -75,14 +82,17 @@ void CStockPointNClick::ClearSideChecks() {
 }
 
 void CStockPointNClick::SetHotKeyQuantity(int quantity) {
-  Surface().SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
 }
 
 void CStockPointNClick::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  plat::ControlSurface &s = popUp ? popUp->Surface() : Surface();
   if (maxShow >= 0)
-    Surface().SetText(StockPncTicketPane::kMaxShow, std::to_string(maxShow));
-  if (minQuantity >= 0 && Surface().HasControl(stockticket::kMinQuantity))
-    Surface().SetText(stockticket::kMinQuantity, std::to_string(minQuantity));
+    s.SetText(StockPncTicketPane::kMaxShow, std::to_string(maxShow));
+  if (minQuantity >= 0 && s.HasControl(stockticket::kMinQuantity))
+    s.SetText(stockticket::kMinQuantity, std::to_string(minQuantity));
 }
 
 const Security *CStockPointNClick::GetHotKeySecurity() {
@@ -90,22 +100,30 @@ const Security *CStockPointNClick::GetHotKeySecurity() {
 }
 
 void CStockPointNClick::SetHotKeyPrice(const std::string &price) {
-  Surface().SetText(StockPncTicketPane::kPrice, price);
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kPrice, price);
+}
+
+void CStockPointNClick::SetHotKeyOB(bool on) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  (popUp ? popUp->Surface() : Surface()).SetCheck(StockPncTicketPane::kOrBetter, on ? 1 : 0);
 }
 
 void CStockPointNClick::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  plat::ControlSurface &s = popUp ? popUp->Surface() : Surface();
   if (route.empty())
     return;
   const int found = StockPncFindEntry(s, StockPncTicketPane::kRoute, route);
   if (found < 0)
     return;
   s.SetCurSel(StockPncTicketPane::kRoute, found);
-  m_ticket->OnRouteChanged();
+  (popUp ? popUp->Ticket() : *m_ticket).OnRouteChanged();
 }
 
 void CStockPointNClick::SetHotKeyStrategy(const std::string &strategy) {
-  plat::ControlSurface &s = Surface();
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
+  plat::ControlSurface &s = popUp ? popUp->Surface() : Surface();
   if (s.HasControl(stockticket::kTemplates))
     s.SetCurSel(stockticket::kTemplates, StockPncFindEntry(s, stockticket::kTemplates, strategy));
 }
@@ -121,13 +139,15 @@ void CStockPointNClick::SetHotKeyAccount(const std::string &account) {
 }
 
 void CStockPointNClick::SetHotKeyTimeInForce(const std::string &tif) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
   if (!tif.empty())
-    Surface().SelectString(StockPncTicketPane::kTimeInForce, tif);
+    (popUp ? popUp->Surface() : Surface()).SelectString(StockPncTicketPane::kTimeInForce, tif);
 }
 
 void CStockPointNClick::SetHotKeyCustomerExtra(const std::string &extra) {
+  CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
   if (!extra.empty())
-    Surface().SetText(StockPncTicketPane::kExtra, extra);
+    (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kExtra, extra);
 }
 
 bool CStockPointNClick::SendHotKeyOrder(const std::string &key) {
@@ -141,10 +161,18 @@ void CStockPointNClick::ShowHotKeyError(const std::string &text, const std::stri
 // ---- The dock.
 
 void CStockPointNClick::CreateHotKeyDock() {
+  m_dockSide = m_setup.dock.right ? kRight : kLeft;
   m_dock = std::make_unique<CHotKeyButtonDialog>(Services(), *this);
   if (!m_dock->Create(GetSafeHwnd())) {
     m_dock.reset();
     return;
+  }
+  // The dock showed itself for its buttons; one the trader had turned off
+  // stays off until he turns it on again (or the buttons are set anew).
+  m_dockWanted = m_setup.dock.shown;
+  if (!m_dockWanted && m_dockShown) {
+    m_dock->ShowWindow(plat::kSwHide);
+    m_dockShown = false;
   }
   AddFollower(m_dock.get(), m_dockSide);
   m_dock->HoldTo(*this, m_dockSide);
@@ -162,6 +190,7 @@ void CStockPointNClick::OnHotKeyDockHidden() { m_dockShown = false; }
 
 void CStockPointNClick::OnHotKeyDockShown() {
   m_dockShown = true;
+  m_dockWanted = true;
   PlaceHotKeyDock();
 }
 
@@ -169,6 +198,7 @@ void CStockPointNClick::OnHotKeyButtons() {
   if (!m_dock)
     return;
   m_dockShown = !m_dockShown;
+  m_dockWanted = m_dockShown;
   m_dock->ShowWindow(m_dockShown ? plat::kSwShowNormal : plat::kSwHide);
   if (m_dockShown)
     PlaceHotKeyDock();

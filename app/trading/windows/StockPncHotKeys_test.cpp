@@ -192,6 +192,53 @@ TEST_F(StockPncHotKeysTest, DockHoldsOverItsWindowsEdge) {
   EXPECT_FALSE(dockSurface.IsWindowVisible());
 }
 
+// The window's line keeps the dock's side and whether the trader left it
+// on (field 37: 2 shown, plus 1 on the right); a restored window takes
+// them back, and a value other than 0 to 3 leaves the default, shown on
+// the right.
+TEST_F(StockPncHotKeysTest, TheLineKeepsTheDocksSideAndWhetherItIsOn) {
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
+  struct Case {
+    int stored;
+    bool shown;
+    int side;
+    int written;
+  };
+  const Case cases[] = {{0, false, CMagDialog::kLeft, 0}, {1, false, CMagDialog::kRight, 1},
+                        {2, true, CMagDialog::kLeft, 2},  {3, true, CMagDialog::kRight, 3},
+                        {7, true, CMagDialog::kRight, 3}, {-1, true, CMagDialog::kRight, 3}};
+  int slot = 3;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored);
+    StockPointNClickEntry entry;
+    entry.pos = {10, 20, 610, 520};
+    entry.format = "1100";
+    entry.symbol = "IBM";
+    entry.field[37] = c.stored;
+    entry.valid = true;
+    const std::string key = "Window" + std::to_string(slot++);
+    ASSERT_TRUE(kinds.Open(CStockPointNClick::kKind, context, {.argument = key, .input = entry}).opened);
+    CStockPointNClick *restored = set.Windows().back();
+    ASSERT_NE(restored->HotKeyDock(), nullptr);
+    EXPECT_EQ(restored->HotKeyDockShown(), c.shown);
+    EXPECT_EQ(restored->HotKeyDock()->Surface().IsWindowVisible(), c.shown);
+    EXPECT_EQ(restored->HotKeyDockSide(), c.side);
+    EXPECT_EQ(restored->LayoutEntry().field[37], c.written);
+  }
+  // The menu commands are written at once.
+  ASSERT_NE(window, nullptr);
+  set.ReloadHotKeyButtonDialogs();
+  const auto stored = [this] {
+    return ParseStockPointNClickEntry(dov::GetIniString("PointNClick", window->Key(), ""), 1).field[37];
+  };
+  window->RunViewCommand(CStockPointNClick::kCmdHotKeyButtons);
+  EXPECT_EQ(stored(), 1);
+  window->RunViewCommand(CStockPointNClick::kCmdSwitchHotKeyDockSide);
+  EXPECT_EQ(stored(), 0);
+  window->RunViewCommand(CStockPointNClick::kCmdHotKeyButtons);
+  EXPECT_EQ(stored(), 2);
+}
+
 TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
   ASSERT_NE(window, nullptr);
   window->SetHotKeySide(2);
@@ -220,6 +267,34 @@ TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
   window->SetHotKeyCustomerExtra("");
   window->SetHotKeyCustomerExtra("MEMO");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "MEMO");
+}
+
+// With the pop-up ticket taking the orders, a hot key loads into the
+// pop-up the trader sends from; the hidden embedded ticket keeps its own.
+TEST_F(StockPncHotKeysTest, LoaderOperationsFillThePopUpWhileItTakesTheOrders) {
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  S().SetText(StockPncTicketPane::kQuantity, "100");
+  window->SetHotKeySide(2);
+  ASSERT_TRUE(popUp.IsWindowVisible());
+  EXPECT_EQ(popUp.GetCheck(StockPncTicketPane::kShort), 1);
+  window->SetHotKeyQuantity(300);
+  window->SetHotKeyPrice("10.5");
+  window->SetHotKeyOB(true);
+  window->SetHotKeyRoute("tal");
+  window->SetHotKeyTimeInForce("IOC");
+  window->SetHotKeyCustomerExtra("MEMO");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kQuantity), "300");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kPrice), "10.5");
+  EXPECT_EQ(popUp.GetCheck(StockPncTicketPane::kOrBetter), 1);
+  EXPECT_EQ(window->PopUpTicket()->Ticket().RouteText(), "TAL");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kTimeInForce), "IOC");
+  EXPECT_EQ(popUp.GetText(StockPncTicketPane::kExtra), "MEMO");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "100");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "");
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
 }
 
 } // namespace

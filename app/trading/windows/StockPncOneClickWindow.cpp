@@ -1,6 +1,7 @@
 // One-click trading on the point-and-click window: the book lists' clicks
 // planned by PlanBookClick, and the ticket filled from a click.
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
@@ -10,6 +11,9 @@
 namespace qel {
 
 namespace {
+
+constexpr NumberSettingRow kStockPncOneClickOrBetterRow =
+    NumberRow("PointNClick", "DefaultToOrBetter", "0", INT32_MIN, INT32_MAX);
 
 // The time-in-force entry of a fill's code; null leaves the choice as it is.
 const char *StockPncOneClickTifName(char code) {
@@ -73,6 +77,8 @@ void StockPncTicketPane::FillFromClick(const StockPncFillRequest &request, int32
   m_clickQuantity = quantity;
   s.SetText(kQuantity, std::to_string(quantity));
   s.SetText(kPrice, StockPncFillPriceText(request.price));
+  if (ReadSetting(kStockPncOneClickOrBetterRow) != 0)
+    s.SetCheck(kOrBetter, 1);
   if (const char *tif = StockPncOneClickTifName(request.tif))
     s.SelectString(kTimeInForce, tif);
   if (request.route.empty() || s.SelectString(kRoute, request.route) < 0)

@@ -41,9 +41,10 @@ std::string StockPncTicketUpper(std::string text) {
 }
 
 // The embedded ticket's labels and boxes drawn on the ticket's own colour;
-// every other control keeps the platform's. ("OB" is not on this ticket.)
+// every other control keeps the platform's.
 constexpr int kStockPncTicketOnTicketColour[] = {
     StockPncTicketPane::kTicketStatic,
+    StockPncTicketPane::kOrBetter,
     StockPncTicketPane::kExtraLabel,
     StockPncTicketPane::kMaxLabel,
     StockPncTicketPane::kMinLabel,
@@ -93,6 +94,101 @@ constexpr int kStockPncTicketOnTicketColour[] = {
     kCrossTypeCash,
     kCrossTypeNextDay,
     kCrossTypeTwoDay,
+};
+
+// The embedded ticket's controls. All of them are hidden while the pop-up
+// ticket takes the orders; with the embedded ticket those marked `always`
+// are shown and the rest only as the route's, side's and account's rules
+// offer them. (The spins 1818, 1708 and 3371 stand where a template has
+// them.)
+struct StockPncTicketPlaced {
+  int id;
+  bool always;
+};
+constexpr StockPncTicketPlaced kStockPncEmbeddedTicketControls[] = {
+    {StockPncTicketPane::kTicketFrame, true},
+    {StockPncTicketPane::kTicketStatic, true},
+    {StockPncTicketPane::kBuy, true},
+    {StockPncTicketPane::kSell, true},
+    {StockPncTicketPane::kCross, true},
+    {StockPncTicketPane::kCrossShort, true},
+    {StockPncTicketPane::kCover, true},
+    {StockPncTicketPane::kShort, true},
+    {StockPncTicketPane::kExempt, true},
+    {StockPncTicketPane::kQuantity, true},
+    {1818, true},
+    {StockPncTicketPane::kPrice, true},
+    {1708, true},
+    {StockPncTicketPane::kTimeInForce, true},
+    {StockPncTicketPane::kRoute, true},
+    {StockPncTicketPane::kBooth, true},
+    {StockPncTicketPane::kOrBetter, true},
+    {StockPncTicketPane::kMarket, true},
+    {StockPncTicketPane::kClose, true},
+    {StockPncTicketPane::kMaxLabel, true},
+    {StockPncTicketPane::kMaxShow, true},
+    {3371, true},
+    {StockPncTicketPane::kMinLabel, true},
+    {StockPncTicketPane::kMinQuantity, true},
+    {StockPncTicketPane::kMinSpin, true},
+    {StockPncTicketPane::kHidden, true},
+    {StockPncTicketPane::kPegDiscretion, true},
+    {StockPncTicketPane::kQuickPegDiscretion, true},
+    {StockPncTicketPane::kSend, true},
+    {StockPncTicketPane::kClear, true},
+    {StockPncTicketPane::kNasdaqCrossLabel, true},
+    {StockPncTicketPane::kNasdaqRouteLabel, true},
+    {StockPncTicketPane::kNasdaqCross, true},
+    {StockPncTicketPane::kNasdaqRoute, true},
+    {StockPncTicketPane::kNasdaqImbalanceOnly, true},
+    {StockPncTicketPane::kNyseImbalanceOnly, true},
+    {StockPncTicketPane::kSystemHours, true},
+    {StockPncTicketPane::kPrincipalTrade, true},
+    {StockPncTicketPane::kAnonymous, true},
+    {StockPncTicketPane::kCrossBuyLabel, true},
+    {StockPncTicketPane::kCrossSellLabel, true},
+    {StockPncTicketPane::kCrossBuyCustomer, true},
+    {StockPncTicketPane::kCrossSellCustomer, true},
+    {StockPncTicketPane::kCrossBuyBranch, true},
+    {StockPncTicketPane::kCrossSellBranch, true},
+    {StockPncTicketPane::kExtra, true},
+    {StockPncTicketPane::kExtraLabel, true},
+    // Offered by their rules only.
+    {StockPncTicketPane::kTemplates, false},
+    {StockPncTicketPane::kLinkCombo, false},
+    {StockPncTicketPane::kDriver, false},
+    {StockPncTicketPane::kNoRouteAway, false},
+    {StockPncTicketPane::kLocated, false},
+    {StockPncTicketPane::kLocateLabel, false},
+    {StockPncTicketPane::kLocateCode, false},
+    {StockPncTicketPane::kPostOnly, false},
+    {StockPncTicketPane::kMpl, false},
+    {StockPncTicketPane::kActConfig, false},
+    {StockPncTicketPane::kRegNmsExempt, false},
+    {StockPncTicketPane::kAlgorithmLabel, false},
+    {StockPncTicketPane::kAlgorithm, false},
+    {StockPncTicketPane::kStartTime, false},
+    {StockPncTicketPane::kStartPicker, false},
+    {StockPncTicketPane::kEndTime, false},
+    {StockPncTicketPane::kEndPicker, false},
+    {StockPncTicketPane::kNextDay, false},
+    {StockPncTicketPane::kMinVolumeLabel, false},
+    {StockPncTicketPane::kMinVolume, false},
+    {StockPncTicketPane::kMaxVolumeLabel, false},
+    {StockPncTicketPane::kMaxVolume, false},
+    {StockPncTicketPane::kAggressivenessLabel, false},
+    {StockPncTicketPane::kAggressiveness, false},
+    {StockPncTicketPane::kTriggerLabel, false},
+    {StockPncTicketPane::kTrigger, false},
+    {kCrossTypeNbbo, false},
+    {kCrossTypeMidpoint, false},
+    {kCrossTypeQualifiedContingent, false},
+    {kCrossTypeSweep, false},
+    {kCrossTypeBidPeg, false},
+    {kCrossTypeOfferPeg, false},
+    {kCrossTypeCash, false},
+    {kCrossTypeNextDay, false},
+    {kCrossTypeTwoDay, false},
 };
 
 // The controls Enter sends from.
@@ -208,7 +304,9 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
   const int y4 = top + 60;
   const int y5 = top + 74;
   const std::vector<plat::ControlTemplate> ticket = {
-      // First, so that the ticket's controls stand over it.
+      // First, so that the ticket's controls stand over them; the window's
+      // layout gives both its width.
+      Ctl(kTicketFrame, ControlKind::kGroup, "", 0, y0 - 3, 372, kHeight),
       Ctl(kTicketStatic, ControlKind::kStatic, "", 2, y0 - 2, 370, kHeight - 2),
       Ctl(kBuy, ControlKind::kRadio, "Buy", 4, y0 + 2, 26, 10, plat::kCsGroup),
       Ctl(kSell, ControlKind::kRadio, "Sell", 32, y0 + 2, 26, 10),
@@ -256,6 +354,7 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kNasdaqRoute, ControlKind::kDropList, "", 198, y4, 44, 80,
           plat::kCsHidden | plat::kCsSorted | plat::kCsUpper | plat::kCsVScroll),
       Ctl(kNasdaqImbalanceOnly, ControlKind::kCheck, "Imbalance Only", 246, y4 + 1, 60, 10, plat::kCsHidden),
+      Ctl(kOrBetter, ControlKind::kCheck, "OB", 308, y4 + 1, 20, 10),
       Ctl(kSystemHours, ControlKind::kCheck, "System Hours", 4, y5 + 1, 56, 10, plat::kCsHidden),
       Ctl(kPrincipalTrade, ControlKind::kCheck, "Principal Trade", 62, y5 + 1, 62, 10, plat::kCsHidden),
       Ctl(kAnonymous, ControlKind::kCheck, "Anonymous", 126, y5 + 1, 48, 10, plat::kCsHidden),
@@ -458,6 +557,7 @@ void StockPncTicketPane::SetSide(char code, bool applyDefaultBoxes) {
   s.Invalidate();
   m_sideText = GetOrderSideWord(code);
   UpdateLocateControls(false);
+  HideForPopUp();
 }
 
 void StockPncTicketPane::ApplyControlColours() {
@@ -468,6 +568,39 @@ void StockPncTicketPane::ApplyControlColours() {
   for (int id : kStockPncTicketOnTicketColour)
     if (s.HasControl(id))
       s.SetControlBackColor(id, colour);
+}
+
+void StockPncTicketPane::ApplyPlacement() {
+  if (!m_host.embedded || !m_window.HasSurface())
+    return;
+  const bool embedded = m_host.embedded();
+  const bool first = !m_placedEmbedded.has_value();
+  if (!first && *m_placedEmbedded == embedded)
+    return;
+  m_placedEmbedded = embedded;
+  // A new embedded ticket already stands as its template and rules left it.
+  if (first && embedded)
+    return;
+  plat::ControlSurface &s = S();
+  for (const StockPncTicketPlaced &control : kStockPncEmbeddedTicketControls)
+    if (s.HasControl(control.id) && (control.always || !embedded))
+      s.Show(control.id, embedded);
+  if (!embedded)
+    return;
+  // Back in the window: the rules take away what the order does not offer.
+  OnRouteChanged();
+  if (s.IsVisible(kNasdaqCross))
+    OnNasdaqCrossChange();
+  UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::HideForPopUp() {
+  if (Placed() || !m_window.HasSurface())
+    return;
+  plat::ControlSurface &s = S();
+  for (const StockPncTicketPlaced &control : kStockPncEmbeddedTicketControls)
+    if (s.HasControl(control.id))
+      s.Show(control.id, false);
 }
 
 void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
@@ -481,7 +614,7 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
   } guard{m_locateGuard};
   plat::ControlSurface &s = S();
   s.Enable(kLocated, true);
-  if (m_view && m_sideText.find("SSHRT") != std::string::npos) {
+  if (m_view && Placed() && m_sideText.find("SSHRT") != std::string::npos) {
     std::string account;
     if (accountFromSelection) {
       const int selected = s.GetCurSel(kAccount);
@@ -574,7 +707,7 @@ void StockPncTicketPane::OnClear() {
     SetSide(0, false);
   s.SetText(kQuantity, "0");
   s.SetText(kPrice, "");
-  for (int id : {kBooth, kNoRouteAway, kMarket, kDriver})
+  for (int id : {kBooth, kNoRouteAway, kMarket, kDriver, kOrBetter})
     s.SetCheck(id, 0);
   s.SetCurSel(kTimeInForce, 0);
   s.Enable(kTimeInForce, true);
@@ -653,6 +786,11 @@ int StockPncTicketPane::MaxShowFor(const std::string &destination) const {
 }
 
 void StockPncTicketPane::OnRouteChanged() {
+  RefreshRouteControls();
+  HideForPopUp();
+}
+
+void StockPncTicketPane::RefreshRouteControls() {
   plat::ControlSurface &s = S();
   const std::string route = RouteText();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
@@ -853,7 +991,13 @@ void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
   if (!order.routeName.empty())
     s.SelectString(kRoute, order.routeName);
   s.SetText(kQuantity, std::to_string(order.quantity));
-  s.SetText(kPrice, order.priceText);
+  // An or-better order's " OB" is the box's, not the price's.
+  std::string price = order.priceText;
+  const size_t orBetter = price.find(" OB");
+  if (orBetter != std::string::npos)
+    price.erase(orBetter, 3);
+  s.SetText(kPrice, price);
+  s.SetCheck(kOrBetter, orBetter != std::string::npos ? 1 : 0);
   if (!order.timeInForce.empty())
     s.SelectString(kTimeInForce, order.timeInForce);
   s.SetText(kBranch, order.branch);
@@ -885,6 +1029,7 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.branch = TrimmedCopy(s.GetText(kBranch));
   form.extra = TrimmedCopy(s.GetText(kExtra));
   form.booth = Checked(kBooth);
+  form.ob = Checked(kOrBetter);
   form.noRouteAway = Checked(kNoRouteAway);
   form.maxShowText = s.IsVisible(kMaxShow) ? TrimmedCopy(s.GetText(kMaxShow)) : std::string();
   form.minQuantityText = s.IsVisible(kMinQuantity) ? TrimmedCopy(s.GetText(kMinQuantity)) : std::string();

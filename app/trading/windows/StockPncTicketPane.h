@@ -307,8 +307,10 @@ public:
     kBranch = stockticket::kBranch,
     kExtra = stockticket::kExtra,
     kExtraLabel = 1923,
-    // The blank static over the ticket's area.
+    // The ticket's frame and the blank static over its area.
+    kTicketFrame = 1902,
     kTicketStatic = 2598,
+    kOrBetter = 1855,
     kNoRouteAway = 2656,
     kBooth = stockticket::kBooth,
     kHidden = 3135,
@@ -439,6 +441,11 @@ public:
   // The embedded ticket's labels and boxes take the ticket's colour; with
   // the pop-up ticket in use they take the platform's again.
   void ApplyControlColours();
+  // Where the orders are filled: the embedded ticket's controls are shown
+  // while the window embeds it (those its rules offer, as they offer them)
+  // and all hidden while the pop-up ticket takes the orders. Nothing
+  // happens for the pop-up's own ticket.
+  void ApplyPlacement();
   // Send shows the side's picture.
   const CSendOrderButton &SendButton() const { return m_sendButton; }
 
@@ -590,6 +597,14 @@ public:
 
 private:
   StockPncMasterView *Masters() const { return m_view ? m_view->Masters() : nullptr; }
+  // False while the placement last applied gives the window's orders to
+  // the pop-up ticket: this ticket's controls are then offered nowhere.
+  bool Placed() const { return !m_placedEmbedded || *m_placedEmbedded; }
+  // The route's rules without the placement.
+  void RefreshRouteControls();
+  // While the pop-up takes the orders, what the rules offered is hidden
+  // again.
+  void HideForPopUp();
   void SetHeldControls(bool enabled);
   static void AddCrossControls(std::vector<plat::ControlTemplate> &controls, int top);
   void BindCross(const CommandHook &hook);
@@ -629,6 +644,8 @@ private:
   std::optional<StockTicketSourceOrder> m_source;
   std::string m_peg, m_discretion;
   CSendOrderButton m_sendButton;
+  // The placement last applied (none before the first).
+  std::optional<bool> m_placedEmbedded;
   // The pasted customer order (as pasted; read again from the station when
   // used), its trade report's dialog and whether the put-out is filed.
   std::optional<StockPncPastedOrder> m_pasted;

@@ -247,7 +247,11 @@ TEST_F(StockPncTicketPaneTest, EmbeddedTicketLabelsTakeTheSideColour) {
   for (const Case &c : cases) {
     dov::WriteIniString("PointNClick", "EmbedNewOrder", c.embed);
     window->LoadSettings();
-    if (c.button != 0)
+    // With the pop-up in use the embedded ticket's buttons are hidden: the
+    // side comes through the ticket's setter (as the hot keys set it).
+    if (c.button == StockPncTicketPane::kBuy && !S().IsVisible(c.button))
+      Ticket().SetSide('1', true);
+    else if (c.button != 0)
       S().Click(c.button);
     for (int id : {int(StockPncTicketPane::kBuy), int(StockPncTicketPane::kRoute), int(StockPncTicketPane::kExtraLabel),
                    int(StockPncTicketPane::kCrossShort), int(kCrossTypeTwoDay), int(StockPncTicketPane::kMinLabel),
@@ -256,6 +260,113 @@ TEST_F(StockPncTicketPaneTest, EmbeddedTicketLabelsTakeTheSideColour) {
     for (int id : {int(StockPncTicketPane::kQuantity), int(StockPncTicketPane::kSend)})
       EXPECT_EQ(S().control(id).back_color, plat::kDefaultColor) << id;
   }
+}
+
+// The embedded ticket's controls stand in the window while it embeds the
+// ticket, in a frame across the window; while the pop-up takes the orders
+// they are all hidden (the blank static and the Min controls with them),
+// the route's rules offer none of them, and the lists take their room.
+TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway) {
+  ASSERT_NE(window, nullptr);
+  using T = StockPncTicketPane;
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  const int placed[] = {T::kTicketFrame, T::kTicketStatic, T::kBuy,          T::kSell,   T::kCover,
+                        T::kQuantity,    T::kPrice,        T::kRoute,        T::kMarket, T::kOrBetter,
+                        T::kSend,        T::kClear,        T::kCrossBuyLabel};
+  const auto listsTop = [&] { return S().GetControlRect(CStockPointNClick::kBidList).top; };
+  const plat::Size client = S().GetClientSize();
+  for (int id : placed)
+    EXPECT_TRUE(S().IsVisible(id)) << id;
+  const plat::Rect frame = S().GetControlRect(T::kTicketFrame);
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.right, client.cx);
+  EXPECT_EQ(S().GetControlRect(T::kTicketStatic).top, frame.top + 6);
+  EXPECT_GT(listsTop(), frame.bottom);
+  ChooseRoute("TAL");
+  ASSERT_TRUE(S().IsVisible(T::kMpl));
+
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  for (int id : placed)
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+  for (int id : {T::kMinLabel, T::kMinQuantity, T::kMinSpin, T::kMpl, T::kPostOnly})
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+  EXPECT_TRUE(S().IsVisible(T::kAccount));
+  EXPECT_EQ(listsTop(), S().GetControlRect(CStockPointNClick::kQuotePanel).bottom + 2);
+  // The route's rules run again offer nothing of the hidden ticket.
+  Ticket().OnRouteChanged();
+  EXPECT_FALSE(S().IsVisible(T::kMpl));
+  window->FillTicketFromQuote('1', 10.5, "DEFAULT", "");
+  ASSERT_TRUE(popUp.IsWindowVisible());
+
+  // Embedded again: the pop-up goes, the ticket comes back as its route
+  // offers it ("MPL" for TAL, no "Booth").
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+  window->LoadSettings();
+  EXPECT_FALSE(popUp.IsWindowVisible());
+  for (int id : placed)
+    EXPECT_TRUE(S().IsVisible(id)) << id;
+  EXPECT_TRUE(S().IsVisible(T::kMpl));
+  EXPECT_FALSE(S().IsVisible(T::kBooth));
+  EXPECT_EQ(listsTop(), std::max(S().GetControlRect(T::kTicketFrame).bottom, Ticket().Bottom()) + 2);
+
+  // RSP mode keeps the ticket in the window, and gives it back when it ends.
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  ASSERT_TRUE(window->EnterSymbol("VOD-L"));
+  EXPECT_FALSE(S().IsVisible(T::kBuy));
+  S().Click(T::kRsp);
+  ASSERT_TRUE(Ticket().RspMode());
+  EXPECT_TRUE(S().IsVisible(T::kBuy));
+  EXPECT_TRUE(S().IsVisible(T::kTicketFrame));
+  S().Click(T::kRsp);
+  EXPECT_FALSE(S().IsVisible(T::kBuy));
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+}
+
+// "OB": "DefaultToOrBetter" checks it on each fill of either ticket, an
+// order's " OB" moves from its price into the box, Clear and the hot keys
+// set it, and a checked box sends a limit price or better.
+TEST_F(StockPncTicketPaneTest, TheOrBetterBoxFollowsTheFillsAndGoesWithTheOrder) {
+  ASSERT_NE(window, nullptr);
+  using T = StockPncTicketPane;
+  struct Case {
+    const char *setting;
+    int checked;
+  };
+  for (const Case &c : {Case{"0", 0}, Case{"1", 1}}) {
+    dov::WriteIniString("PointNClick", "DefaultToOrBetter", c.setting);
+    window->FillTicketFromQuote('1', 10.5, "DEFAULT", "");
+    EXPECT_EQ(S().GetCheck(T::kOrBetter), c.checked) << c.setting;
+  }
+  S().Click(T::kSend);
+  ASSERT_EQ(station.entry.sent.size(), 1u) << fakes.prompt.last().text;
+  EXPECT_NE(station.entry.sent[0].GetPriceText().find("OB"), std::string::npos) << station.entry.sent[0].GetPriceText();
+  S().Click(T::kClear);
+  EXPECT_EQ(S().GetCheck(T::kOrBetter), 0);
+  window->SetHotKeyOB(true);
+  EXPECT_EQ(S().GetCheck(T::kOrBetter), 1);
+
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.quantity = 700;
+  for (const char *price : {"10.5 OB", "10.5"}) {
+    order.priceText = price;
+    window->PrefillTicket(order);
+    EXPECT_EQ(S().GetText(T::kPrice), "10.5") << price;
+    EXPECT_EQ(S().GetCheck(T::kOrBetter), std::string(price) == "10.5" ? 0 : 1) << price;
+  }
+
+  // The pop-up reads the setting at each fill.
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  for (const Case &c : {Case{"1", 1}, Case{"0", 0}}) {
+    dov::WriteIniString("PointNClick", "DefaultToOrBetter", c.setting);
+    window->FillTicketFromQuote('2', 10.5, "DEFAULT", "");
+    EXPECT_EQ(popUp.GetCheck(T::kOrBetter), c.checked) << c.setting;
+  }
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+  dov::WriteIniString("PointNClick", "DefaultToOrBetter", "0");
 }
 
 // A new symbol starts the window over: the ticket is cleared (its master
@@ -1355,7 +1466,10 @@ TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {
 
 TEST_F(StockPncPopUpTest, ShortAndExemptChangeOnlyTheSideText) {
   Open();
-  popup->FillTicket(LimitBuy("500"));
+  // The boxes are a sell's: a sell fill offers them.
+  StockTicketPrefill sell = LimitBuy("500");
+  sell.sideText = "SL";
+  popup->FillTicket(sell);
   struct Case {
     int box;
     const char *side;
@@ -1374,6 +1488,38 @@ TEST_F(StockPncPopUpTest, ShortAndExemptChangeOnlyTheSideText) {
     EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), c.shortCheck) << c.side;
     EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), c.exemptCheck) << c.side;
   }
+}
+
+// A fill offers only its side group's boxes: a buy may cover, a sell may
+// go short or short exempt; a box taken away is unchecked with it.
+TEST_F(StockPncPopUpTest, FillOffersOnlyTheSideGroupsBoxes) {
+  Open();
+  struct Case {
+    const char *side;
+    bool cover, shortAndExempt;
+  };
+  const Case cases[] = {{"SL", false, true}, {"BUY", true, false}, {"SSHRT EXEMPT", false, true}, {"BUY", true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.side);
+    S().SetCheck(StockPncTicketPane::kShort, 1);
+    S().SetCheck(StockPncTicketPane::kExempt, 1);
+    StockTicketPrefill fill = LimitBuy("500");
+    fill.sideText = c.side;
+    popup->FillTicket(fill);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kCover), c.cover);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kShort), c.shortAndExempt);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kExempt), c.shortAndExempt);
+    if (!c.shortAndExempt) {
+      EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 0);
+      EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 0);
+    }
+  }
+  // The sell's own side stays: an exempt order checks Exempt only.
+  StockTicketPrefill exempt = LimitBuy("500");
+  exempt.sideText = "SSHRT EXEMPT";
+  popup->FillTicket(exempt);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kShort), 0);
+  EXPECT_EQ(S().GetCheck(StockPncTicketPane::kExempt), 1);
 }
 
 TEST_F(StockPncPopUpTest, StoredPlaceIsReadWholeOrNotAtAll) {

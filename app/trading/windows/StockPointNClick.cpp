@@ -174,7 +174,7 @@ StockPointNClickSetup StockPointNClickSetupFromEntry(const std::string &key, con
   s.links.option = on(25);
   s.books.pink = on(35);
   s.books.iex = on(36);
-  s.dockState = e.field[37];
+  s.dock = ReadStockPncDockState(e.field[37]);
   s.restored = true;
   s.line = e;
   return s;
@@ -318,6 +318,7 @@ bool CStockPointNClick::OnInitDialog() {
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
   m_ticket->ApplyControlColours();
+  m_ticket->ApplyPlacement();
   m_popUp = std::make_unique<CPopUpOrder>(
       Services(), m_view.TicketView(),
       CPopUpOrder::Owner{.symbol = [this] { return m_symbolTextEmptied ? std::string() : m_subscribed; },
@@ -577,8 +578,12 @@ void CStockPointNClick::LoadSettings() {
   m_quoteLine.abbreviated = ReadStockPncAbbrevQuoteLine();
   ApplyAvailableBooks(true);
   ApplyViewSettings();
-  // "EmbedNewOrder" may have changed: the ticket's labels follow it.
+  // "EmbedNewOrder" may have changed: the ticket's controls and labels
+  // follow it, and an embedded ticket hides the pop-up.
   m_ticket->ApplyControlColours();
+  m_ticket->ApplyPlacement();
+  if (m_popUp && m_popUp->HasSurface() && (RspMode() || !UsesPopUpTicket()))
+    m_popUp->ShowWindow(plat::kSwHide);
   if (HasSurface()) {
     const StockPncQuickPanels::Choice choice = QuickChoice();
     const StockPncMasterFacts *master = m_ticket->IsLinked() ? &m_ticket->LinkedMasterFacts() : nullptr;
@@ -713,7 +718,9 @@ StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
   set(34, m_setup.positionPanel);
   set(35, b.pink);
   set(36, b.iex);
-  e.field[37] = m_setup.dockState;
+  // Without a dock the window keeps what it was opened with.
+  e.field[37] = StockPncDockStateField(m_dock ? StockPncDockState{.shown = m_dockWanted, .right = m_dockSide == kRight}
+                                              : m_setup.dock);
   e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
   return e;
 }
@@ -771,20 +778,32 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
     const plat::Rect r = s.GetControlRect(id);
     s.MoveControl(id, {r.left + shift, r.top, r.right + shift, r.bottom});
   }
-  // The picture stands between the quote line and those buttons, keeping
-  // its width.
+  // The quote line keeps its place and takes the window's width less eight
+  // buttons, the picture and the symbol box; the picture, keeping its
+  // width, follows it, never past those buttons.
   const plat::Rect panel = s.GetControlRect(kQuotePanel);
   const plat::Rect picture = s.GetControlRect(kPicture);
-  const int pictureRight = std::max(panel.left, s.GetControlRect(kOptionWindow).left - 4);
-  const int pictureLeft = std::max(panel.left, pictureRight - picture.Width());
-  s.MoveControl(kPicture, {pictureLeft, picture.top, pictureRight, picture.bottom});
-  s.MoveControl(kQuotePanel, {panel.left, panel.top, std::max(panel.left, pictureLeft - 2), panel.bottom});
+  const int quoteWidth =
+      cx - 8 * s.GetControlRect(kChart).Width() - picture.Width() - s.GetControlRect(kSymbol).Width();
+  const int buttonsLeft = s.GetControlRect(kOptionWindow).left - 4;
+  const int panelRight = std::max(panel.left, std::min(panel.left + quoteWidth, buttonsLeft - picture.Width()));
+  s.MoveControl(kQuotePanel, {panel.left, panel.top, panelRight, panel.bottom});
+  s.MoveControl(kPicture, {panelRight, picture.top, panelRight + picture.Width(), picture.bottom});
   const StockPncPaneWidths widths = StockPncWidths(cx, m_setup.timeAndSales, m_tnsColumns);
   const int g = widths.list;
   const int f = widths.tns;
   if (m_positionWidth == 0)
     m_positionWidth = s.GetControlRect(kPositionFrame).Width();
-  const int top = std::max(panel.bottom, m_ticket->Bottom()) + 2;
+  // The ticket's frame spans the window under the quote line, the blank
+  // static over it from 6 pixels below its top; without the embedded
+  // ticket the lists take its room.
+  int top = panel.bottom + 2;
+  if (s.HasControl(StockPncTicketPane::kTicketFrame) && s.IsVisible(StockPncTicketPane::kTicketFrame)) {
+    const plat::Rect frame = s.GetControlRect(StockPncTicketPane::kTicketFrame);
+    s.MoveControl(StockPncTicketPane::kTicketFrame, {0, frame.top, cx, frame.bottom});
+    s.MoveControl(StockPncTicketPane::kTicketStatic, {0, frame.top + 6, cx, frame.bottom});
+    top = std::max(frame.bottom, m_ticket->Bottom()) + 2;
+  }
   const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
   // The quick panels stand under the lists; the position panel beside them
   // when they leave it room, else under them, two panels high.
@@ -891,8 +910,10 @@ bool CStockPointNClick::RspMode() const { return m_ticket && m_ticket->RspMode()
 
 void CStockPointNClick::OnRspChanged() {
   // The ticket holds the mode; the window hides or shows its quick panels
-  // and shows the provider's quotes in the book.
+  // and shows the provider's quotes in the book. RSP mode keeps the ticket
+  // in the window whatever "EmbedNewOrder" says.
   if (HasSurface()) {
+    m_ticket->ApplyPlacement();
     m_quick.ApplyAll(QuickChoice());
     RelayoutNow();
   }

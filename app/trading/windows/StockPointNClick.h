@@ -163,7 +163,8 @@ struct StockPointNClickSetup {
   bool mbp = false;
   bool reuse = false;
   bool positionPanel = false;
-  int dockState = 3;
+  // The hot-key dock's side and whether the trader left it shown.
+  StockPncDockState dock{};
   bool ladderView = false;
   bool restored = false;
   bool linkedToMaster = false;
@@ -465,7 +466,7 @@ public:
   void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
   const Security *GetHotKeySecurity() override;
   void SetHotKeyPrice(const std::string &price) override;
-  void SetHotKeyOB(bool) override {}
+  void SetHotKeyOB(bool on) override;
   void SetHotKeyRoute(const std::string &route) override;
   void SetHotKeyStrategy(const std::string &strategy) override;
   void SetHotKeyAccount(const std::string &account) override;
@@ -647,6 +648,10 @@ private:
   std::unique_ptr<CHotKeyButtonDialog> m_dock;
   int m_dockSide = kRight;
   bool m_dockShown = false;
+  // Whether the trader keeps the dock on ("Hot Key Buttons", or buttons
+  // set anew); a dock hidden for want of buttons stays wanted. The line
+  // keeps this, not whether buttons happen to be set.
+  bool m_dockWanted = true;
   std::unique_ptr<CPopUpOrder> m_popUp;
   // A window outside a set keeps its pop-up's place itself.
   PopUpOrderPlace m_ownPopUpPlace;

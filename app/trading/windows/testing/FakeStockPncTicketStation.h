@@ -33,9 +33,13 @@ public:
   const OrderEntrySettings &Settings() const override { return settings; }
   void SetCurrentSecurity(const std::string &) override {}
   std::string GetDefaultAccountForSymbol(const std::string &symbol) override { return symbol.empty() ? "" : "ACC1"; }
+  // The accounts' firm code (their deliver-to); none: a new record's.
+  std::optional<std::string> clearingFirm;
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     KtwCustomer customer;
     customer.account = account;
+    if (clearingFirm)
+      customer.clearingFirm = *clearingFirm;
     return customer;
   }
   bool IsSelfLocating(const std::string &account) override { return account == "SELF1"; }
