@@ -117,6 +117,8 @@ public:
   virtual std::string AddDeltaNeutral(const NewOrderRequest &stock, const std::string &optionSymbol) = 0;
 };
 
+  // Withdraws a registered stock leg whose option order is not sent.
+  virtual void CancelDeltaNeutral(const std::string &key) = 0;
 // The windows the chain hands its selected option to: time and sales, the
 // one-series ladder and the price alerts.
 class OptionPointNClickLaunches {
