@@ -1156,8 +1156,11 @@ bool CBarApp::CreateFrame() {
     slot->SetOptionHitBidFollower(m_optionPointNClickSweepFollower.get());
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(
       services, *m_optionPointNClick, m_optionPointNClick->OpenWindows(),
-      FrameOptionPointNClickWindows::Links{.securities = [quotes = &roles.quotes] { return quotes->GetSecurities(); },
-                                           .spreads = roles.spreads});
+      FrameOptionPointNClickWindows::Links{
+          .securities = [quotes = &roles.quotes] { return quotes->GetSecurities(); },
+          .spreads = roles.spreads,
+          .deskBookOptionRoute =
+              [&destinations = roles.appliers.Destinations()] { return destinations.ClassQueue("BOOKOPTION"); }});
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
   // The one-series ladders read the chains' feed and subscriptions, the
   // customer positions and the option ticket's answers; the frame keeps
