@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char *kOptionPointNClickSource = "app\\trading\\windows\\OptionPointNClick";
 constexpr int64_t kOptionPointNClickHalfSecond = 5'000'000;
+constexpr int64_t kOptionPointNClickRiskChartInterval = 150'000'000;
 constexpr int kOptionPointNClickMaxWindows = 10;
 constexpr NumberSettingRow kOptionPointNClickHaltRow =
     NumberRow("OptionPointNClick", "Halt", "0", 0, std::numeric_limits<int32_t>::max());
@@ -53,7 +54,12 @@ constexpr TextSettingRow kOptionPointNClickExtraLabelRow = TextRow("Input", "5Le
 constexpr size_t kOptionPointNClickFaceLength = 31;
 // The controls of the ticket and the sweep panel, which the window shows
 // only while it embeds its ticket.
-constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut,
+constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kGrpSeries,
+                                                    COptionPointNClick::kGrpAccount,
+                                                    COptionPointNClick::kGrpOrderTerms,
+                                                    COptionPointNClick::kGrpSweep,
+                                                    COptionPointNClick::kGrpOrder,
+                                                    COptionPointNClick::kCallPut,
                                                     COptionPointNClick::kOpenInterest,
                                                     COptionPointNClick::kMultiplier,
                                                     COptionPointNClick::kLast,
@@ -62,7 +68,10 @@ constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut
                                                     COptionPointNClick::kTakeOffer,
                                                     COptionPointNClick::kMaxContracts,
                                                     COptionPointNClick::kMaxContractsSpin,
+                                                    COptionPointNClick::kMaxContractsLabel,
                                                     COptionPointNClick::kWorstPrice,
+                                                    COptionPointNClick::kWorstPriceLabel,
+                                                    COptionPointNClick::kWorstPriceSpin,
                                                     COptionPointNClick::kBidOfferForBalance,
                                                     COptionPointNClick::kUpdateMaxContracts,
                                                     COptionPointNClick::kResetSweep,
@@ -71,7 +80,9 @@ constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut
                                                     COptionPointNClick::kSell,
                                                     COptionPointNClick::kQuantity,
                                                     COptionPointNClick::kQuantitySpin,
+                                                    COptionPointNClick::kContractsAt,
                                                     COptionPointNClick::kPrice,
+                                                    COptionPointNClick::kPriceSpin,
                                                     COptionPointNClick::kOpen,
                                                     COptionPointNClick::kClose,
                                                     COptionPointNClick::kCovered,
@@ -233,9 +244,10 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
                                        OptionOrderTicketView *orders)
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
-      m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
-      m_spreadViews(set.SpreadTickets()), m_quantityEdit(services), m_quantitySpin(services),
-      m_maxContractsEdit(services), m_maxContractsSpin(services), m_setup(std::move(setup)) {
+      m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_analytics(set.Analytics()),
+      m_tools(set.Tools()), m_quoteWatches(set.QuoteWatches()), m_spreadViews(set.SpreadTickets()),
+      m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services), m_maxContractsSpin(services),
+      m_priceSpin(services), m_worstPriceSpin(services), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -303,6 +315,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
                        kCmdPositionSummary, kCmdConvRevPrice, kCmdConvRevSize})
     OnCommand(id, [this, id] { OnColumnGroupCommand(id); });
   OnCommand(kCmdLaunchLite, [this] { OnLaunchLite(); });
+  BindMenuCommands();
   OnCommand(kCmdPriceAlertsManager, [this] {
     if (m_launches)
       m_launches->OpenPriceAlertsManager();
@@ -347,6 +360,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
 
 COptionPointNClick::~COptionPointNClick() {
   DropSpreadTicket();
+  UnlinkPositions();
   if (!m_subscribed.empty()) {
     ReleaseOptions();
     m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(),
@@ -362,6 +376,8 @@ bool COptionPointNClick::OnInitDialog() {
   m_quantitySpin.Attach(*this, kQuantitySpin);
   m_maxContractsEdit.Attach(*this, kMaxContracts);
   m_maxContractsSpin.Attach(*this, kMaxContractsSpin);
+  m_priceSpin.Attach(*this, kPriceSpin);
+  m_worstPriceSpin.Attach(*this, kWorstPriceSpin);
   // Contracts, the sweep's by one; the ticket's step is a setting.
   m_quantityEdit.SetMode(2);
   m_maxContractsEdit.SetMode(3);
@@ -473,6 +489,10 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   m_subscribed = symbol;
   if (m_spreadOrder)
     m_spreadOrder->SetUnderlying(symbol);
+  RefreshDividends();
+  if (!m_positionAccount.empty() || m_setup.columns.position || m_setup.columns.volTheoPriceDelta ||
+      m_setup.positionSummary)
+    LinkPositions();
   RebuildOptionList(true);
   SaveWindowSettings();
 }
@@ -493,6 +513,7 @@ void COptionPointNClick::UnsubscribeUnadvise() {
     BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
               m_subscribed.c_str());
   ReleaseOptions();
+  UnlinkPositions();
   m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
   m_model->SetUnderlying("");
   if (HasSurface()) {
@@ -553,6 +574,7 @@ void COptionPointNClick::ShowSelection() {
   if (m_chainSource->SetSelection(m_selectedRow, m_callPut == "CALL" ? 1 : m_callPut == "PUT" ? 2 : 0))
     m_chainSource->Changed();
   s.SetText(kCallPut, m_callPut.empty() ? "C/P" : m_callPut);
+  s.SetText(kSeries, m_series.empty() ? "SERIES" : m_series);
   s.SetText(kSeriesShown, m_series.empty() ? "SERIES" : m_series);
   OptionChainQuote quote;
   if (!m_optionSymbol.empty() && m_view.ChainFeed().ReadChainQuote(m_optionSymbol, quote)) {
@@ -802,6 +824,11 @@ void COptionPointNClick::OnColumnGroupCommand(int id) {
   default:
     return;
   }
+  const bool on = (id == kCmdImpliedVolAndDelta && c.impliedVolAndDelta) || (id == kCmdPosition && c.position) ||
+                  (id == kCmdVolTheoPriceDelta && c.volTheoPriceDelta) ||
+                  (id == kCmdPositionSummary && m_setup.positionSummary);
+  if (on)
+    OnDisplaySwitchedOn(id);
   if (HasSurface()) {
     const plat::Size client = Surface().GetClientSize();
     LayoutPanes(client.cx, client.cy);
@@ -929,6 +956,8 @@ void COptionPointNClick::ShowTicketControls() {
   s.SetText(kBranch, m_branch);
   for (const int id : {kRoute, kSend, kClear})
     s.Show(id, shown);
+  s.Show(kSeries, false);
+  ResetLinkage();
   UpdateRouteControls();
   UpdateMaxShowControls();
 }
@@ -997,11 +1026,25 @@ void COptionPointNClick::SaveWindowSettings() {
 
 void COptionPointNClick::OnTimer(uintptr_t) {
   const int64_t now = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
-  if (now - m_lastTimerWork < kOptionPointNClickHalfSecond)
+  if (now - m_lastTimerWork < kOptionPointNClickHalfSecond) {
+    // The risk charts' next few points, between the half-second works.
+    if (m_charts.computation.IsComputing())
+      PostMessage(kChartStepMessage);
     return;
+  }
   m_lastTimerWork = now;
-  if (m_refreshPending || m_model->TakeDirty())
+  const bool forced = m_forcedRefreshTicks >= 0;
+  if (forced)
+    --m_forcedRefreshTicks;
+  if (forced || m_refreshPending || m_model->TakeDirty())
     RebuildOptionList(false);
+  // Open risk charts follow the market at most every 15 seconds, a few
+  // points per posted message.
+  if (m_charts.computation.Charts() && !m_charts.computation.IsComputing() &&
+      now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval) {
+    m_lastRiskChart = now;
+    UpdatePositionAnalytics(true, false);
+  }
   plat::WindowPlacement placement;
   if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
     m_lastPlacement = placement.normal;
@@ -1043,13 +1086,15 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
       r.bottom = m_collapsed ? r.top : std::max(r.top + 20, r.bottom + dy);
     } else if (id == kQuoteLine) {
       r.right += dx;
-    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop) {
+    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop ||
+               (id >= kMenuSettings && id <= kMenuStockRates)) {
       r.left += dx;
       r.right += dx;
     } else if (base.top >= chain.bottom) {
       r.top += dy;
       r.bottom += dy;
-      if (id == kExchangeList || id == kDisclaimer || id == kStatusBar)
+      if (id == kExchangeList || id == kDisclaimer || id == kStatusBar || id == kGrpAccount || id == kGrpOrderTerms ||
+          id == kGrpOrder)
         r.right += dx;
     } else {
       continue;
@@ -1097,6 +1142,7 @@ void COptionPointNClick::CloseByUser() {
     dov::WriteIniString(kSection, m_setup.key, "");
   m_lastLine.clear();
   DropSpreadTicket();
+  CloseCompanions();
   UnsubscribeUnadvise();
   m_subscribed.clear();
   KillTimer(kTimer);
@@ -1111,6 +1157,7 @@ void COptionPointNClick::CloseForDocument() {
   if (m_subscribed.empty() && !m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
   DropSpreadTicket();
+  CloseCompanions();
   UnsubscribeUnadvise();
   m_subscribed.clear();
   KillTimer(kTimer);

@@ -112,6 +112,7 @@
 #include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
 #include "app/ui/frame/FrameOptionPointNClickLaunches.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
+#include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
@@ -1144,6 +1145,12 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClick->OpenWindows().SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
   m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
   m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
+  // Their menus' analytics and tools: the option positions module's store
+  // and the analytics windows opened by kind.
+  m_optionPointNClickTools =
+      std::make_unique<FrameOptionPointNClickTools>(*m_ports, roles.quotes, m_doc->Modules().Find<COptionPositions>());
+  m_optionPointNClick->OpenWindows().SetAnalytics(m_optionPointNClickTools.get());
+  m_optionPointNClick->OpenWindows().SetTools(m_optionPointNClickTools.get());
   m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
   // Each window's embedded spread ticket reads the spread ticket's roles.
   m_optionPointNClick->OpenWindows().SetSpreadTickets(m_spreadViews.get());
@@ -1926,6 +1933,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_optionPointNClickDeltaNeutral.reset();
   m_optionPointNClickLaunches.reset();
+  m_optionPointNClickTools.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
   m_stockPncCross.reset();
