@@ -82,6 +82,8 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionFileModule.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/OptionAnalyticsCalculatorDlg.h"
+#include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
@@ -635,6 +637,32 @@ TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
   ASSERT_EQ(open->size(), 2u);
   EXPECT_EQ(open->Windows()[1]->SubscribedSymbol(), "MSFT");
   EXPECT_EQ(open->Windows()[1]->OptionSymbol(), "MSFT_CALL_20MAR26_50");
+}
+
+// The option chain window's tools open through the program's wiring: its
+// calculator and risk charts are the analytics windows of their kinds, and
+// both go when the window closes.
+TEST_F(BarAppTest, TheOptionChainWindowsToolsOpenTheAnalyticsWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  ASSERT_NE(open->Analytics(), nullptr);
+  ASSERT_NE(open->Tools(), nullptr);
+  COptionPointNClick &w = *open->Windows()[0];
+  w.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdCalculator), 0);
+  plat::FakeSurface *calculator = fakes.dialogs.OpenSurface(COptionAnalyticsCalculatorDlg::kIdd);
+  ASSERT_NE(calculator, nullptr);
+  w.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdProfitLoss), 0);
+  plat::FakeSurface *charts = fakes.dialogs.OpenSurface(COptionAnalyticsChartsDlg::kIdd);
+  ASSERT_NE(charts, nullptr);
+  EXPECT_NE(w.Charts().Charts(), nullptr);
+  w.Close();
+  EXPECT_TRUE(calculator->destroyed());
+  EXPECT_TRUE(charts->destroyed());
 }
 
 // A route the router files for option orders joins the open ladders'
