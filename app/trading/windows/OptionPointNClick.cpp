@@ -350,12 +350,16 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   for (const int code : {plat::kCbnSelChange, plat::kCbnEditChange})
     OnCommand(
         kAccount,
-        [this] {
+        [this, code] {
           m_accountChosen = true;
           if (m_spreadOrder)
             m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+          if (code == plat::kCbnSelChange)
+            OnPositionAccountChosen(false);
         },
         code);
+  OnCommand(
+      kAccount, [this] { OnPositionAccountChosen(true); }, plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {

@@ -602,6 +602,10 @@ public:
   // The account's positions in the underlying followed (Position,
   // Volatility/Theoretical/Delta, Position Summary, the risk charts).
   void LinkPositions();
+  // The account picked (or left, on the box's loss of focus) moves the
+  // positions the window shows while a position display or the risk
+  // charts are on.
+  void OnPositionAccountChosen(bool leftBox);
   const std::string &PositionAccount() const { return m_positionAccount; }
   OptionPointNClickAnalytics *AnalyticsView() const { return m_analytics; }
   bool PositionsLinked() const { return m_positionsLinked; }

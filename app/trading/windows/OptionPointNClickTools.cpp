@@ -25,6 +25,7 @@ constexpr size_t kOptionPointNClickShownDividends = 4;
 // Four rebuilds follow a link: the positions are refreshed on the store's
 // own timer.
 constexpr int kForcedRefreshTicks = 3;
+constexpr int kAccountRefreshTicks = 5;
 
 // The Range menu's commands and the number of strikes each keeps; -1 all.
 struct OptionPointNClickRangeCommand {
@@ -252,6 +253,19 @@ void COptionPointNClick::LinkPositions() {
   }
   BugOutLog(3, kOptionPointNClickToolsSource, __LINE__, "COptionPointNClick::LinkPositions(%s, %s) %s",
             m_account.c_str(), m_subscribed.c_str(), m_positionsLinked ? "linked" : "no entries");
+}
+
+void COptionPointNClick::OnPositionAccountChosen(bool leftBox) {
+  const bool followed = m_setup.columns.position || m_setup.positionSummary || m_charts.computation.Charts() ||
+                        (leftBox && m_setup.columns.volTheoPriceDelta);
+  if (!followed || !HasSurface() || (leftBox && !m_accountChosen))
+    return;
+  // The same account again moves nothing.
+  if (TrimOptionOrderText(Surface().GetText(kAccount)) == m_registeredAccount)
+    return;
+  LinkPositions();
+  if (m_positionsLinked)
+    m_forcedRefreshTicks = kAccountRefreshTicks;
 }
 
 void COptionPointNClick::UnlinkPositions() {

@@ -324,9 +324,19 @@ TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions
   EXPECT_FALSE(w->PositionsLinked());
   EXPECT_EQ(analytics.calls,
             (std::vector<std::string>{"volatility IBM", "checkpoints", "unlink ACC1", "link ACC2 IBM"}));
+  // With a position display on, the account left in the box moves the
+  // registration; the same account again moves nothing.
+  s.Type(W::kAccount, "ACC1");
   analytics.calls.clear();
+  s.LeaveFocus(W::kAccount);
+  EXPECT_TRUE(w->PositionsLinked());
+  EXPECT_EQ(analytics.calls, (std::vector<std::string>{"checkpoints", "unlink ACC2", "link ACC1 IBM"}));
+  analytics.calls.clear();
+  s.LeaveFocus(W::kAccount);
+  EXPECT_TRUE(analytics.calls.empty());
+
   w->EnterSymbol("");
-  EXPECT_EQ(analytics.calls, std::vector<std::string>{"unlink ACC2"});
+  EXPECT_EQ(analytics.calls, std::vector<std::string>{"unlink ACC1"});
 }
 
 // "Profit/Loss" opens the risk charts once and hands them the curves at
