@@ -665,6 +665,39 @@ TEST_F(BarAppTest, TheOptionChainWindowsToolsOpenTheAnalyticsWindows) {
   EXPECT_TRUE(charts->destroyed());
 }
 
+// A worked option order comes into the chain's ticket on the desk book's
+// option queue (out-queue class BOOKOPTION), in the route that goes there.
+TEST_F(BarAppTest, AWorkedOptionOrderTakesTheDeskBooksOptionQueue) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  for (const char *line :
+       {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
+  ASSERT_TRUE(open && open->size() == 1u && opening);
+  DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 43, 260105, "DAY", nullptr);
+  order->SetSide("BUY");
+  order->SetQuantity(5);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(100);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetPriceText("2.50");
+  order->SetRoute("XCBOQ");
+  const plat::ControlSurface &ticket = open->Windows()[0]->Surface();
+  opening->OpenPointNClickForSymbol(order, "", false);
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XCBO");
+  opening->OpenPointNClickForSymbol(order, "", true);
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XDESK");
+}
+
 // A route the router files for option orders joins the open ladders'
 // destinations, once; one for stock orders only does not.
 TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
