@@ -518,6 +518,7 @@ void COptionPointNClick::UnsubscribeUnadvise() {
               m_subscribed.c_str());
   ReleaseOptions();
   UnlinkPositions();
+  m_volatilityCaches.clear();
   m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
   m_model->SetUnderlying("");
   if (HasSurface()) {
@@ -833,6 +834,8 @@ void COptionPointNClick::OnColumnGroupCommand(int id) {
                   (id == kCmdPositionSummary && m_setup.positionSummary);
   if (on)
     OnDisplaySwitchedOn(id);
+  else if (id == kCmdPositionSummary && HasSurface())
+    Surface().Show(kDividends, false);
   if (HasSurface()) {
     const plat::Size client = Surface().GetClientSize();
     LayoutPanes(client.cx, client.cy);
@@ -957,6 +960,7 @@ void COptionPointNClick::ShowTicketControls() {
     s.Show(id, shown && settings.showExtraField);
   s.SetText(kDescrLabel, ReadSetting(kOptionPointNClickExtraLabelRow));
   s.Show(kBranch, shown && m_orders && m_orders->CanTradeAccounts());
+  s.Show(kDividends, shown && m_setup.positionSummary && !s.GetText(kDividends).empty());
   s.SetText(kBranch, m_branch);
   for (const int id : {kRoute, kSend, kClear})
     s.Show(id, shown);

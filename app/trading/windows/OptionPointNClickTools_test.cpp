@@ -401,6 +401,8 @@ TEST_F(OptionPointNClickToolsTest, ThePositionSummaryShowsTheDividends) {
   plat::FakeSurface &s = SurfaceOf(*w);
   EXPECT_TRUE(s.IsVisible(COptionPointNClick::kDividends));
   EXPECT_EQ(s.GetText(COptionPointNClick::kDividends), "Dividends:\n03/05/2026 0.50");
+  Command(*w, COptionPointNClick::kCmdPositionSummary);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kDividends));
 }
 
 // "Vol Bid" and "Vol Ask": the volatility and delta of each quote, shown
