@@ -987,6 +987,24 @@ void COptionPointNClick::SetSeriesColumn(int mode) {
   RelayOut();
 }
 
+void COptionPointNClick::AddRoute(const std::string &route) {
+  if (route.empty() || !HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  bool listed = false;
+  for (int i = 0; i < s.GetCount(kRoute) && !listed; ++i)
+    listed = s.GetItemText(kRoute, i) == route;
+  if (!listed)
+    s.AddString(kRoute, route);
+  if (s.GetText(kRoute).empty())
+    s.SelectString(kRoute, "DEFAULT");
+  ResetLinkage();
+  UpdateRouteControls();
+  UpdateMaxShowControls();
+  if (m_spreadOrder && m_orders)
+    m_spreadOrder->AddRoute(route, m_orders->ResolveOptionDestination(route, m_subscribed));
+}
+
 void COptionPointNClick::SelectAccount(const std::string &account) {
   if (account.empty())
     return;
@@ -1244,6 +1262,11 @@ void COptionPointNClickVector::ResubscribeAll() {
               w->SubscribedSymbol().c_str());
     w->DoSubscribe(true);
   }
+}
+
+void COptionPointNClickVector::AddRoute(const std::string &route) {
+  for (COptionPointNClick *w : m_windows)
+    w->AddRoute(route);
 }
 
 int COptionPointNClickVector::CountWindowsForSymbol(const std::string &symbol) const {

@@ -471,6 +471,10 @@ public:
   bool TicketShown() const { return m_embedNewOrder; }
   const std::vector<std::string> &SweepDestinations() const { return m_sweepDestinations; }
   void SelectAccount(const std::string &account);
+  // A route the router filed for option orders joins the route box (once);
+  // with nothing chosen the ticket takes "DEFAULT". The route's fields
+  // follow, and the spread ticket takes it with its destination.
+  void AddRoute(const std::string &route);
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);
   bool StepExpiry(int direction);
@@ -812,6 +816,8 @@ public:
   void SetReuseWindow(COptionPointNClick *window, bool on);
   // The option quotes reconnected: every window subscribes again.
   void ResubscribeAll();
+  // A new option route: every window offers it.
+  void AddRoute(const std::string &route);
   // Windows subscribed to the underlying, or showing the option in a
   // subscribed row.
   int CountWindowsForSymbol(const std::string &symbol) const;

@@ -199,9 +199,10 @@ public:
   FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
                   std::function<CStockPointNClickVector *()> pointNClicks = {},
                   std::function<CStockOrderBarVector *()> stockBars = {},
-                  std::function<COptionPointNClickLiteSet *()> ladders = {})
+                  std::function<COptionPointNClickLiteSet *()> ladders = {},
+                  std::function<COptionPointNClickVector *()> chains = {})
       : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
-        m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)) {}
+        m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)), m_chains(std::move(chains)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
@@ -214,6 +215,8 @@ public:
   void AddOptionRoute(const std::string &route) override {
     if (COptionPointNClickLiteSet *ladders = m_ladders ? m_ladders() : nullptr)
       ladders->AddRoute(route);
+    if (COptionPointNClickVector *chains = m_chains ? m_chains() : nullptr)
+      chains->AddRoute(route);
   }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
@@ -223,6 +226,7 @@ private:
   std::function<CStockPointNClickVector *()> m_pointNClicks;
   std::function<CStockOrderBarVector *()> m_stockBars;
   std::function<COptionPointNClickLiteSet *()> m_ladders;
+  std::function<COptionPointNClickVector *()> m_chains;
 };
 
 // The tool windows that take the background setting again when the frame
@@ -1666,7 +1670,10 @@ bool CBarApp::CreateFrame() {
         return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
       },
       [this] { return m_stockOrderBars.get(); },
-      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; });
+      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
+      [this]() -> COptionPointNClickVector * {
+        return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+      });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();

@@ -665,6 +665,38 @@ TEST_F(BarAppTest, TheOptionChainWindowsToolsOpenTheAnalyticsWindows) {
   EXPECT_TRUE(charts->destroyed());
 }
 
+// A route the router files for option orders joins the open chain windows'
+// route boxes, once; one for stock orders only does not.
+TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenChainWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  const plat::ControlSurface &s = open->Windows()[0]->Surface();
+  const auto listed = [&s](const std::string &route) {
+    int count = 0;
+    for (int i = 0; i < s.GetCount(COptionPointNClick::kRoute); ++i)
+      count += s.GetItemText(COptionPointNClick::kRoute, i) == route ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char *line;
+    const char *route;
+    int listed;
+  } cases[] = {{"OUTQ_LCL_MSG NY1 XPHL XPHL O", "XPHL", 1},
+               {"OUTQ_LCL_MSG NY1 XPHL XPHL2 O", "XPHL", 1},
+               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
+  for (const auto &c : cases) {
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(c.line)) << c.line;
+    EXPECT_EQ(listed(c.route), c.listed) << c.line;
+  }
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+}
+
 // A worked option order comes into the chain's ticket on the desk book's
 // option queue (out-queue class BOOKOPTION), in the route that goes there.
 TEST_F(BarAppTest, AWorkedOptionOrderTakesTheDeskBooksOptionQueue) {
