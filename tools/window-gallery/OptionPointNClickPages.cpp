@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/trading/options/OptionSeriesIndex.h"
 #include "app/trading/windows/OptionPointNClick.h"
 
@@ -91,6 +92,36 @@ private:
   ExpiryClassification m_classes;
 };
 
+// The analytics as the page shows them: a volatility from each quote and
+// two dividends of the underlying.
+class OptionPointNClickPageAnalytics final : public OptionPointNClickAnalytics {
+public:
+  OptionPointNClickPageAnalytics() {
+    m_dividends.m_slots[0] = {.date = 46091, .amount = 0.5};  // 03/10/2026
+    m_dividends.m_slots[1] = {.date = 46183, .amount = 0.52}; // 06/10/2026
+    m_dividends.m_defaultVolatility = 28;
+  }
+  void LoadCheckpoints() override {}
+  bool HasPositiveInterestRate() override { return true; }
+  bool LinkPositions(const void *, const std::string &, const std::string &) override { return false; }
+  void UnlinkPositions(const void *, const std::string &) override {}
+  double PositionValueAt(const std::string &, const std::string &, double, double, int32_t, double &delta) override {
+    delta = 0;
+    return 0;
+  }
+  C_Dividends *Dividends(const std::string &) override { return &m_dividends; }
+  void TakeUnderlyingVolatility(const std::string &) override {}
+  uint32_t InputsVersion(const std::string &) override { return 1; }
+  double ImpliedVolatility(const OptionChainRow &row, bool call, double price, double &delta) override {
+    const double moneyness = (row.underlyingPrice - row.strike) / (row.underlyingPrice > 0 ? row.underlyingPrice : 1);
+    delta = call ? 0.5 + moneyness * 4 : -0.5 + moneyness * 4;
+    return 24 + price;
+  }
+
+private:
+  C_Dividends m_dividends;
+};
+
 OptionPointNClickPageView &OptionPointNClickPageStation() {
   static OptionPointNClickPageView view;
   return view;
@@ -98,6 +129,13 @@ OptionPointNClickPageView &OptionPointNClickPageStation() {
 
 COptionPointNClickVector &OptionPointNClickPageWindows() {
   static COptionPointNClickVector windows;
+  return windows;
+}
+
+COptionPointNClickVector &OptionPointNClickPageAnalyticsWindows() {
+  static OptionPointNClickPageAnalytics analytics;
+  static COptionPointNClickVector windows;
+  windows.SetAnalytics(&analytics);
   return windows;
 }
 
@@ -115,6 +153,23 @@ COptionPointNClick *OptionPointNClickPage(plat::WindowServices &s, bool bestBySt
   return new COptionPointNClick(s, OptionPointNClickPageStation(), OptionPointNClickPageWindows(), std::move(setup));
 }
 
+// The implied volatilities and deltas of the quotes, and the position
+// summary's dividends.
+COptionPointNClick *OptionPointNClickAnalyticsPage(plat::WindowServices &s) {
+  OptionPointNClickSetup setup;
+  setup.key = "Gallery";
+  setup.symbol = "IBM";
+  setup.optionSymbol = "IBM_PUT_16FEB27_130";
+  setup.rangeUp = 2;
+  setup.rangeDown = 2;
+  setup.columns.impliedVolAndDelta = true;
+  setup.columns.volume = false;
+  setup.positionSummary = true;
+  setup.restored = true;
+  return new COptionPointNClick(s, OptionPointNClickPageStation(), OptionPointNClickPageAnalyticsWindows(),
+                                std::move(setup));
+}
+
 } // namespace
 
 std::vector<Entry> OptionPointNClickEntries() {
@@ -123,6 +178,8 @@ std::vector<Entry> OptionPointNClickEntries() {
        [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, false); }},
       {"option-point-n-click-best-by-strike", COptionPointNClick::kIdd, "COptionPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, true); }},
+      {"option-point-n-click-analytics", COptionPointNClick::kIdd, "COptionPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickAnalyticsPage(s); }},
   };
 }
 

@@ -87,6 +87,8 @@ std::string OptionChainListSource::CellText(int row, int column) const {
   const OptionChainRow *chainRow = m_model.Rows().At(row);
   if (!chainRow)
     return {};
+  if (column == 5 || column == 6 || column == 18 || column == 19)
+    return m_set.impliedVolAndDelta && m_volatilityCells ? m_volatilityCells(*chainRow, column) : std::string();
   const OptionChainDisplay display{
       .openInterest = m_set.openInterest, .volume = m_set.volume, .conversionPrice = m_set.conversionPrice};
   return OptionChainCellText(*chainRow, column, display);

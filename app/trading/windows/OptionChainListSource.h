@@ -39,6 +39,11 @@ public:
   void SetPageListener(std::function<void(int, int)> listener) { m_pageListener = std::move(listener); }
   // Told of a double click on a cell: (row, column).
   void SetCellListener(std::function<void(int, int)> listener) { m_cellListener = std::move(listener); }
+  // The "Vol Bid" and "Vol Ask" cells (5, 6, 18, 19), which the window
+  // works out from its analytics while that display is on.
+  void SetVolatilityCells(std::function<std::string(const OptionChainRow &, int)> cells) {
+    m_volatilityCells = std::move(cells);
+  }
   // Told of a right-button press on a cell: (row, column).
   void SetRightClickListener(std::function<void(int, int)> listener) { m_rightClickListener = std::move(listener); }
   // The rows changed: the viewers show them again.
@@ -74,6 +79,7 @@ private:
   std::function<void(int, int)> m_pageListener;
   std::function<void(int, int)> m_cellListener;
   std::function<void(int, int)> m_rightClickListener;
+  std::function<std::string(const OptionChainRow &, int)> m_volatilityCells;
   int m_pageTop = 0;
   int m_rowsPerPage = 0;
   int64_t m_selectedRow = -1;

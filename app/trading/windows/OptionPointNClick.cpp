@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char *kOptionPointNClickSource = "app\\trading\\windows\\OptionPointNClick";
 constexpr int64_t kOptionPointNClickHalfSecond = 5'000'000;
+constexpr int64_t kOptionPointNClickRiskChartInterval = 150'000'000;
 constexpr int kOptionPointNClickMaxWindows = 10;
 constexpr NumberSettingRow kOptionPointNClickHaltRow =
     NumberRow("OptionPointNClick", "Halt", "0", 0, std::numeric_limits<int32_t>::max());
@@ -53,7 +54,12 @@ constexpr TextSettingRow kOptionPointNClickExtraLabelRow = TextRow("Input", "5Le
 constexpr size_t kOptionPointNClickFaceLength = 31;
 // The controls of the ticket and the sweep panel, which the window shows
 // only while it embeds its ticket.
-constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut,
+constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kGrpSeries,
+                                                    COptionPointNClick::kGrpAccount,
+                                                    COptionPointNClick::kGrpOrderTerms,
+                                                    COptionPointNClick::kGrpSweep,
+                                                    COptionPointNClick::kGrpOrder,
+                                                    COptionPointNClick::kCallPut,
                                                     COptionPointNClick::kOpenInterest,
                                                     COptionPointNClick::kMultiplier,
                                                     COptionPointNClick::kLast,
@@ -62,7 +68,10 @@ constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut
                                                     COptionPointNClick::kTakeOffer,
                                                     COptionPointNClick::kMaxContracts,
                                                     COptionPointNClick::kMaxContractsSpin,
+                                                    COptionPointNClick::kMaxContractsLabel,
                                                     COptionPointNClick::kWorstPrice,
+                                                    COptionPointNClick::kWorstPriceLabel,
+                                                    COptionPointNClick::kWorstPriceSpin,
                                                     COptionPointNClick::kBidOfferForBalance,
                                                     COptionPointNClick::kUpdateMaxContracts,
                                                     COptionPointNClick::kResetSweep,
@@ -71,7 +80,9 @@ constexpr int kOptionPointNClickTicketControls[] = {COptionPointNClick::kCallPut
                                                     COptionPointNClick::kSell,
                                                     COptionPointNClick::kQuantity,
                                                     COptionPointNClick::kQuantitySpin,
+                                                    COptionPointNClick::kContractsAt,
                                                     COptionPointNClick::kPrice,
+                                                    COptionPointNClick::kPriceSpin,
                                                     COptionPointNClick::kOpen,
                                                     COptionPointNClick::kClose,
                                                     COptionPointNClick::kCovered,
@@ -233,9 +244,10 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
                                        OptionOrderTicketView *orders)
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
-      m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
-      m_spreadViews(set.SpreadTickets()), m_quantityEdit(services), m_quantitySpin(services),
-      m_maxContractsEdit(services), m_maxContractsSpin(services), m_setup(std::move(setup)) {
+      m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_analytics(set.Analytics()),
+      m_tools(set.Tools()), m_quoteWatches(set.QuoteWatches()), m_spreadViews(set.SpreadTickets()),
+      m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services), m_maxContractsSpin(services),
+      m_priceSpin(services), m_worstPriceSpin(services), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -303,6 +315,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
                        kCmdPositionSummary, kCmdConvRevPrice, kCmdConvRevSize})
     OnCommand(id, [this, id] { OnColumnGroupCommand(id); });
   OnCommand(kCmdLaunchLite, [this] { OnLaunchLite(); });
+  BindMenuCommands();
   OnCommand(kCmdPriceAlertsManager, [this] {
     if (m_launches)
       m_launches->OpenPriceAlertsManager();
@@ -337,16 +350,21 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   for (const int code : {plat::kCbnSelChange, plat::kCbnEditChange})
     OnCommand(
         kAccount,
-        [this] {
+        [this, code] {
           m_accountChosen = true;
           if (m_spreadOrder)
             m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+          if (code == plat::kCbnSelChange)
+            OnPositionAccountChosen(false);
         },
         code);
+  OnCommand(
+      kAccount, [this] { OnPositionAccountChosen(true); }, plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {
   DropSpreadTicket();
+  UnlinkPositions();
   if (!m_subscribed.empty()) {
     ReleaseOptions();
     m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(),
@@ -362,6 +380,8 @@ bool COptionPointNClick::OnInitDialog() {
   m_quantitySpin.Attach(*this, kQuantitySpin);
   m_maxContractsEdit.Attach(*this, kMaxContracts);
   m_maxContractsSpin.Attach(*this, kMaxContractsSpin);
+  m_priceSpin.Attach(*this, kPriceSpin);
+  m_worstPriceSpin.Attach(*this, kWorstPriceSpin);
   // Contracts, the sweep's by one; the ticket's step is a setting.
   m_quantityEdit.SetMode(2);
   m_maxContractsEdit.SetMode(3);
@@ -473,6 +493,10 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   m_subscribed = symbol;
   if (m_spreadOrder)
     m_spreadOrder->SetUnderlying(symbol);
+  RefreshDividends();
+  if (!m_positionAccount.empty() || m_setup.columns.position || m_setup.columns.volTheoPriceDelta ||
+      m_setup.positionSummary)
+    LinkPositions();
   RebuildOptionList(true);
   SaveWindowSettings();
 }
@@ -493,6 +517,8 @@ void COptionPointNClick::UnsubscribeUnadvise() {
     BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
               m_subscribed.c_str());
   ReleaseOptions();
+  UnlinkPositions();
+  m_volatilityCaches.clear();
   m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
   m_model->SetUnderlying("");
   if (HasSurface()) {
@@ -553,6 +579,7 @@ void COptionPointNClick::ShowSelection() {
   if (m_chainSource->SetSelection(m_selectedRow, m_callPut == "CALL" ? 1 : m_callPut == "PUT" ? 2 : 0))
     m_chainSource->Changed();
   s.SetText(kCallPut, m_callPut.empty() ? "C/P" : m_callPut);
+  s.SetText(kSeries, m_series.empty() ? "SERIES" : m_series);
   s.SetText(kSeriesShown, m_series.empty() ? "SERIES" : m_series);
   OptionChainQuote quote;
   if (!m_optionSymbol.empty() && m_view.ChainFeed().ReadChainQuote(m_optionSymbol, quote)) {
@@ -802,6 +829,13 @@ void COptionPointNClick::OnColumnGroupCommand(int id) {
   default:
     return;
   }
+  const bool on = (id == kCmdImpliedVolAndDelta && c.impliedVolAndDelta) || (id == kCmdPosition && c.position) ||
+                  (id == kCmdVolTheoPriceDelta && c.volTheoPriceDelta) ||
+                  (id == kCmdPositionSummary && m_setup.positionSummary);
+  if (on)
+    OnDisplaySwitchedOn(id);
+  else if (id == kCmdPositionSummary && HasSurface())
+    Surface().Show(kDividends, false);
   if (HasSurface()) {
     const plat::Size client = Surface().GetClientSize();
     LayoutPanes(client.cx, client.cy);
@@ -926,9 +960,12 @@ void COptionPointNClick::ShowTicketControls() {
     s.Show(id, shown && settings.showExtraField);
   s.SetText(kDescrLabel, ReadSetting(kOptionPointNClickExtraLabelRow));
   s.Show(kBranch, shown && m_orders && m_orders->CanTradeAccounts());
+  s.Show(kDividends, shown && m_setup.positionSummary && !s.GetText(kDividends).empty());
   s.SetText(kBranch, m_branch);
   for (const int id : {kRoute, kSend, kClear})
     s.Show(id, shown);
+  s.Show(kSeries, false);
+  ResetLinkage();
   UpdateRouteControls();
   UpdateMaxShowControls();
 }
@@ -948,6 +985,24 @@ void COptionPointNClick::SetSeriesColumn(int mode) {
   m_seriesColumn = mode;
   m_setup.columns.abbreviatedSeries = mode == 1;
   RelayOut();
+}
+
+void COptionPointNClick::AddRoute(const std::string &route) {
+  if (route.empty() || !HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  bool listed = false;
+  for (int i = 0; i < s.GetCount(kRoute) && !listed; ++i)
+    listed = s.GetItemText(kRoute, i) == route;
+  if (!listed)
+    s.AddString(kRoute, route);
+  if (s.GetText(kRoute).empty())
+    s.SelectString(kRoute, "DEFAULT");
+  ResetLinkage();
+  UpdateRouteControls();
+  UpdateMaxShowControls();
+  if (m_spreadOrder && m_orders)
+    m_spreadOrder->AddRoute(route, m_orders->ResolveOptionDestination(route, m_subscribed));
 }
 
 void COptionPointNClick::SelectAccount(const std::string &account) {
@@ -997,11 +1052,25 @@ void COptionPointNClick::SaveWindowSettings() {
 
 void COptionPointNClick::OnTimer(uintptr_t) {
   const int64_t now = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
-  if (now - m_lastTimerWork < kOptionPointNClickHalfSecond)
+  if (now - m_lastTimerWork < kOptionPointNClickHalfSecond) {
+    // The risk charts' next few points, between the half-second works.
+    if (m_charts.computation.IsComputing())
+      PostMessage(kChartStepMessage);
     return;
+  }
   m_lastTimerWork = now;
-  if (m_refreshPending || m_model->TakeDirty())
+  const bool forced = m_forcedRefreshTicks >= 0;
+  if (forced)
+    --m_forcedRefreshTicks;
+  if (forced || m_refreshPending || m_model->TakeDirty())
     RebuildOptionList(false);
+  // Open risk charts follow the market at most every 15 seconds, a few
+  // points per posted message.
+  if (m_charts.computation.Charts() && !m_charts.computation.IsComputing() &&
+      now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval) {
+    m_lastRiskChart = now;
+    UpdatePositionAnalytics(true, false);
+  }
   plat::WindowPlacement placement;
   if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
     m_lastPlacement = placement.normal;
@@ -1043,13 +1112,15 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
       r.bottom = m_collapsed ? r.top : std::max(r.top + 20, r.bottom + dy);
     } else if (id == kQuoteLine) {
       r.right += dx;
-    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop) {
+    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop ||
+               (id >= kMenuSettings && id <= kMenuStockRates)) {
       r.left += dx;
       r.right += dx;
     } else if (base.top >= chain.bottom) {
       r.top += dy;
       r.bottom += dy;
-      if (id == kExchangeList || id == kDisclaimer || id == kStatusBar)
+      if (id == kExchangeList || id == kDisclaimer || id == kStatusBar || id == kGrpAccount || id == kGrpOrderTerms ||
+          id == kGrpOrder)
         r.right += dx;
     } else {
       continue;
@@ -1097,6 +1168,7 @@ void COptionPointNClick::CloseByUser() {
     dov::WriteIniString(kSection, m_setup.key, "");
   m_lastLine.clear();
   DropSpreadTicket();
+  CloseCompanions();
   UnsubscribeUnadvise();
   m_subscribed.clear();
   KillTimer(kTimer);
@@ -1111,6 +1183,7 @@ void COptionPointNClick::CloseForDocument() {
   if (m_subscribed.empty() && !m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
   DropSpreadTicket();
+  CloseCompanions();
   UnsubscribeUnadvise();
   m_subscribed.clear();
   KillTimer(kTimer);
@@ -1189,6 +1262,11 @@ void COptionPointNClickVector::ResubscribeAll() {
               w->SubscribedSymbol().c_str());
     w->DoSubscribe(true);
   }
+}
+
+void COptionPointNClickVector::AddRoute(const std::string &route) {
+  for (COptionPointNClick *w : m_windows)
+    w->AddRoute(route);
 }
 
 int COptionPointNClickVector::CountWindowsForSymbol(const std::string &symbol) const {

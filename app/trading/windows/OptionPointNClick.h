@@ -30,6 +30,7 @@
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionChainListSource.h"
+#include "app/trading/windows/OptionPointNClickTools.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -37,6 +38,7 @@
 #include "app/ui/controls/TIFComboBox.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -115,6 +117,8 @@ public:
   // Registers the conditional stock order that follows the option's fills;
   // its key, empty when none was made.
   virtual std::string AddDeltaNeutral(const NewOrderRequest &stock, const std::string &optionSymbol) = 0;
+  // Withdraws a registered stock leg whose option order is not sent.
+  virtual void CancelDeltaNeutral(const std::string &key) = 0;
 };
 
 // The windows the chain hands its selected option to: time and sales, the
@@ -272,7 +276,21 @@ public:
     kChainList = 1965,
     kExchangeList = 2569,
     kCallPut = 1975,
+    kSeries = 1976,
     kSeriesShown = 2925,
+    kGrpSeries = 1894,
+    kGrpSweep = 1892,
+    kGrpAccount = 1896,
+    kGrpOrderTerms = 3720,
+    kGrpOrder = 1978,
+    kMaxContractsLabel = 1890,
+    kWorstPriceLabel = 2084,
+    kWorstPriceSpin = 2992,
+    kContractsAt = 1980,
+    kPriceSpin = 1708,
+    kLinkage = 1972,
+    kOrderNoLabel = 1042,
+    kOrderNo = 1040,
     kOpenInterest = 2710,
     kMultiplier = 3259,
     kLast = 1142,
@@ -343,6 +361,25 @@ public:
     kCmdPositionSummary = 20421,
     kCmdConvRevPrice = 20522,
     kCmdConvRevSize = 20523,
+    // The menu's buttons (the kernel has no menu bar) and the commands of
+    // menu 168 beyond the column groups.
+    kMenuSettings = 3901,
+    kMenuRange = 3902,
+    kMenuRiskCharts = 3903,
+    kMenuAlerts = 3904,
+    kMenuTools = 3905,
+    kMenuStockRates = 3906,
+    kDividends = 3037,
+    kCmdSettingsLast = 20132,
+    kCmdSettingsAll = 20133,
+    kCmdSettingsBest = 20134,
+    kCmdSortByMonth = 20135,
+    kCmdSortByStrike = 20136,
+    kCmdProfitLoss = 20308,
+    kCmdCalculator = 20082,
+    kCmdInterestRates = 20239,
+    kCmdDividends = 20440,
+    kCmdStockRates = 21054,
   };
   // The time-in-force words of the option tickets.
   static constexpr int kTifList = 4;
@@ -434,6 +471,10 @@ public:
   bool TicketShown() const { return m_embedNewOrder; }
   const std::vector<std::string> &SweepDestinations() const { return m_sweepDestinations; }
   void SelectAccount(const std::string &account);
+  // A route the router filed for option orders joins the route box (once);
+  // with nothing chosen the ticket takes "DEFAULT". The route's fields
+  // follow, and the spread ticket takes it with its destination.
+  void AddRoute(const std::string &route);
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);
   bool StepExpiry(int direction);
@@ -550,6 +591,41 @@ public:
   void ShowHotKeyError(const std::string &text, const std::string &caption) override;
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
+  // ---- The menus, the analytics tools and the positions.
+  // The items a menu button drops, checked and greyed as the window's
+  // displays stand ("Position" and "Position Summary" greyed while the
+  // ticket is hidden, "Rev / Conv Size" without "Rev / Conv Price").
+  std::vector<plat::PopupMenuItem> Menu(int button) const;
+  void OnMenuButton(int button);
+  // "Profit/Loss": the risk charts of the position account in the
+  // underlying, opened once and worked out at once.
+  void OnProfitLoss();
+  void OnCalculator();
+  // Interest rates, dividends and default volatility, stock rates.
+  void OnInputsDialog(int command);
+  // The account's positions in the underlying followed (Position,
+  // Volatility/Theoretical/Delta, Position Summary, the risk charts).
+  void LinkPositions();
+  // The account picked (or left, on the box's loss of focus) moves the
+  // positions the window shows while a position display or the risk
+  // charts are on.
+  void OnPositionAccountChosen(bool leftBox);
+  const std::string &PositionAccount() const { return m_positionAccount; }
+  OptionPointNClickAnalytics *AnalyticsView() const { return m_analytics; }
+  bool PositionsLinked() const { return m_positionsLinked; }
+  // The underlying's dividends into the dividend text (with Position
+  // Summary on); a record without a default volatility takes the
+  // underlying's implied one.
+  void RefreshDividends();
+  // The risk charts' curves at the current price, at once or posted in
+  // portions.
+  void UpdatePositionAnalytics(bool startChart, bool chartNow);
+  const OptionChartComputation &Charts() const { return m_charts.computation; }
+  // A "Vol Bid" or "Vol Ask" cell (5, 6, 18, 19) of a row.
+  std::string VolatilityCellText(const OptionChainRow &row, int column);
+  // The window goes: its calculator and risk charts go with it.
+  void CloseCompanions();
+
   // The line as it stands now, written when it changed.
   OptionPointNClickEntry LayoutEntry() const;
   void SaveWindowSettings();
@@ -580,6 +656,9 @@ private:
   void UpdateRouteControls();
   void UpdateMaxShowControls();
   void UpdateMinQtyControls();
+  // The ticket never carries a linkage order number: "Linkage" unchecked,
+  // "Order #" emptied, and all three hidden (only while the ticket shows).
+  void ResetLinkage();
   // The settings loader's steps of the sweep: its ranked exchanges and time
   // in force, and its questions.
   void LoadSweepSettings();
@@ -611,6 +690,13 @@ private:
   void TakeAccount(const std::string &account) override;
   void CreateSpreadTicket();
   void DropSpreadTicket();
+  // The menus' buttons and commands, the risk charts' message and the
+  // volatility cells.
+  void BindMenuCommands();
+  // A display switched on by its menu command: what it needs first.
+  void OnDisplaySwitchedOn(int command);
+  void UnlinkPositions();
+  std::string CalculatorOpener() const;
   bool MayTradeOptions() const;
   // A child of the linked master from a filled order request; extra: the
   // items it carries beyond the master's own and its sweep id.
@@ -624,6 +710,8 @@ private:
   StockPncMasterView *m_masters;
   OptionPointNClickDeltaNeutral *m_deltaNeutral;
   OptionPointNClickLaunches *m_launches;
+  OptionPointNClickAnalytics *m_analytics;
+  OptionPointNClickTools *m_tools;
   SpreadQuoteWatchView *m_quoteWatches;
   SpreadTicketWindowView *m_spreadViews;
   std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
@@ -632,6 +720,8 @@ private:
   CQuantitySpin m_quantitySpin;
   CQuantityEdit m_maxContractsEdit;
   CQuantitySpin m_maxContractsSpin;
+  COptionPriceSpin m_priceSpin;
+  CPriceSpin m_worstPriceSpin;
   OptionPointNClickSetup m_setup;
   std::unique_ptr<OptionChainModel> m_model;
   std::unique_ptr<OptionChainListSource> m_chainSource;
@@ -693,6 +783,18 @@ private:
   bool m_clearingLink = false;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
+  // The positions followed: the account and whether it has entries in the
+  // underlying.
+  std::string m_positionAccount{};
+  std::string m_registeredAccount{};
+  bool m_positionsLinked = false;
+  // The positions come in after the link: the chain is rebuilt at the
+  // next timer works while this counts down to 0 (-1: idle).
+  int m_forcedRefreshTicks = -1;
+  // When the open risk charts were last worked out again.
+  int64_t m_lastRiskChart = 0;
+  OptionPointNClickCharts m_charts{*this};
+  OptionChainVolatilityCaches m_volatilityCaches{};
 };
 
 // The document's option chain windows, in the order they opened. The set
@@ -714,6 +816,8 @@ public:
   void SetReuseWindow(COptionPointNClick *window, bool on);
   // The option quotes reconnected: every window subscribes again.
   void ResubscribeAll();
+  // A new option route: every window offers it.
+  void AddRoute(const std::string &route);
   // Windows subscribed to the underlying, or showing the option in a
   // subscribed row.
   int CountWindowsForSymbol(const std::string &symbol) const;
@@ -744,6 +848,12 @@ public:
   // The saved quote watches the selected option is added to (not owned).
   void SetQuoteWatches(SpreadQuoteWatchView *watches) { m_quoteWatches = watches; }
   SpreadQuoteWatchView *QuoteWatches() const { return m_quoteWatches; }
+  // The option position store's answers and the analytics companions (not
+  // owned; none: the analytics columns and tools do nothing).
+  void SetAnalytics(OptionPointNClickAnalytics *analytics) { m_analytics = analytics; }
+  OptionPointNClickAnalytics *Analytics() const { return m_analytics; }
+  void SetTools(OptionPointNClickTools *tools) { m_tools = tools; }
+  OptionPointNClickTools *Tools() const { return m_tools; }
   // The delta-neutral trade's station (not owned; none: not offered).
   void SetDeltaNeutral(OptionPointNClickDeltaNeutral *deltaNeutral) { m_deltaNeutral = deltaNeutral; }
   OptionPointNClickDeltaNeutral *DeltaNeutral() const { return m_deltaNeutral; }
@@ -764,6 +874,8 @@ private:
   StockPncMasterView *m_masters = nullptr;
   OptionPointNClickDeltaNeutral *m_deltaNeutral = nullptr;
   OptionPointNClickLaunches *m_launches = nullptr;
+  OptionPointNClickAnalytics *m_analytics = nullptr;
+  OptionPointNClickTools *m_tools = nullptr;
   SpreadQuoteWatchView *m_quoteWatches = nullptr;
   SpreadTicketWindowView *m_spreadViews = nullptr;
   std::set<std::string> m_countWarned{};

@@ -17,6 +17,9 @@ namespace qel {
 namespace {
 
 constexpr const char *kOptionPointNClickDeltaNeutralSource = "app\\trading\\windows\\OptionPointNClickDeltaNeutral";
+// The order's items are full: the trader shortens the description.
+constexpr const char *kDeltaNeutralItemTooLong =
+    "The description leaves no room for the delta neutral stock order.  NEITHER Option nor Stock Order were sent.";
 
 // The ticket's price as a number; a price word ("MKT") is 0.
 double OptionPointNClickPriceNumber(const std::string &price) {
@@ -96,10 +99,17 @@ bool COptionPointNClick::TradeDeltaNeutral(NewOrderRequest &option) {
     const std::string items = option.GetOtherItems();
     const std::string withKey = items.empty() ? "CO-" + key : items + " CO-" + key;
     option.SetOtherItems(withKey);
-    if (option.GetOtherItems() != withKey)
+    // A cut item names another order or none: the option would go out
+    // without the stock leg that must follow its fills.
+    if (option.GetOtherItems() != withKey) {
       BugOutLog(1, kOptionPointNClickDeltaNeutralSource, __LINE__,
-                "COptionPointNClick::TradeDeltaNeutral: the item CO-%s does not fit the order's items for '%s'",
+                "COptionPointNClick::TradeDeltaNeutral: the item CO-%s does not fit the order's items for '%s'; "
+                "neither order sent",
                 key.c_str(), m_optionSymbol.c_str());
+      m_deltaNeutral->CancelDeltaNeutral(key);
+      MessageBox(kDeltaNeutralItemTooLong, "", plat::kMbOk);
+      return false;
+    }
   }
 
   bool sent = false;

@@ -2,7 +2,8 @@
 // buttons on the top row, the quote line under them, the chain list, and
 // under it the series panel, the sweep panel and the order ticket (side,
 // quantity, price, route; account, open/close, coverage; time in force and
-// description; the route's own fields), the exchange list under them; the status line along the bottom. The chain
+// description; the route's own fields), each in its group box, with the
+// exchange list under them and the status line along the bottom. The chain
 // takes what the window grows by and the panels under it keep to the bottom
 // edge (COptionPointNClick::LayoutPanes).
 #include "app/trading/windows/OptionPointNClick.h"
@@ -18,7 +19,7 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
     t.id = kIdd;
     t.caption = "";
     t.cx = 556;
-    t.cy = 301;
+    t.cy = 310;
     t.style = plat::kDsResizable;
     t.controls = {
         Ctl(kSymbol, ControlKind::kCombo, "", 4, 4, 60, 80, plat::kCsUpper | plat::kCsVScroll, 16),
@@ -38,61 +39,91 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kSeriesFull, ControlKind::kRadio, "Full", 412, 5, 22, 10, plat::kCsGroup),
         Ctl(kSeriesAbbrev, ControlKind::kRadio, "Abbrev", 436, 5, 40, 10),
         Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 490, 5, 62, 10),
-        Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 548, 12, plat::kCsBorder),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 326, 12, plat::kCsBorder),
+        // Menu 168, its menus dropped from buttons.
+        Ctl(kMenuSettings, ControlKind::kButton, "Se&ttings", 334, 20, 32, 12),
+        Ctl(kMenuRange, ControlKind::kButton, "&Range", 368, 20, 28, 12),
+        Ctl(kMenuRiskCharts, ControlKind::kButton, "Risk Charts", 398, 20, 40, 12),
+        Ctl(kMenuAlerts, ControlKind::kButton, "Alerts", 440, 20, 28, 12),
+        Ctl(kMenuTools, ControlKind::kButton, "Tools", 470, 20, 26, 12),
+        Ctl(kMenuStockRates, ControlKind::kButton, "Stock Rates", 498, 20, 44, 12),
         Ctl(kChainList, ControlKind::kListView, "", 4, 36, 548, 120),
+        // The selected series.
+        Ctl(kGrpSeries, ControlKind::kGroup, "", 2, 154, 124, 46),
         Ctl(kCallPut, ControlKind::kStatic, "C/P", 4, 160, 30, 10),
-        Ctl(kSeriesShown, ControlKind::kStatic, "SERIES", 36, 160, 90, 10),
+        Ctl(kSeries, ControlKind::kStatic, "Series", 36, 160, 88, 10, plat::kCsHidden),
+        Ctl(kSeriesShown, ControlKind::kStatic, "SERIES", 36, 160, 88, 10),
         Ctl(kOpenInterest, ControlKind::kStatic, "", 4, 172, 60, 10),
-        Ctl(kMultiplier, ControlKind::kStatic, "", 66, 172, 60, 10),
+        Ctl(kMultiplier, ControlKind::kStatic, "", 66, 172, 58, 10),
         Ctl(kLast, ControlKind::kStatic, "", 4, 184, 60, 10),
-        Ctl(kHitBid, ControlKind::kButton, "Hit Bid", 130, 160, 40, 12),
-        Ctl(kTakeOffer, ControlKind::kButton, "Take Offer", 172, 160, 44, 12),
-        Ctl(kMaxContracts, ControlKind::kEdit, "", 220, 160, 28, 12, 0, 5),
-        plat::UpDownCtl(kMaxContractsSpin, kMaxContracts, 248, 160, 8, 12),
-        Ctl(kWorstPrice, ControlKind::kEdit, "", 256, 160, 34, 12, 0, 16),
-        Ctl(kBidOfferForBalance, ControlKind::kCheck, "Bid/Offer for Balance", 130, 174, 90, 10),
-        Ctl(kUpdateMaxContracts, ControlKind::kCheck, "Update Max Contracts when Sweep Complete", 130, 186, 160, 10),
-        Ctl(kResetSweep, ControlKind::kButton, "Reset", 292, 160, 30, 12, plat::kCsHidden),
-        Ctl(kSweepStatus, ControlKind::kStatic, "", 130, 198, 190, 10),
-        Ctl(kBuy, ControlKind::kRadio, "Buy", 326, 160, 28, 10),
-        Ctl(kSell, ControlKind::kRadio, "Sell", 356, 160, 28, 10),
-        Ctl(kQuantity, ControlKind::kEdit, "", 386, 160, 30, 12, 0, 6),
-        plat::UpDownCtl(kQuantitySpin, kQuantity, 416, 160, 8, 12),
-        Ctl(kPrice, ControlKind::kEdit, "", 424, 160, 40, 12, 0, 16),
-        Ctl(kRoute, ControlKind::kCombo, "", 468, 160, 60, 80, plat::kCsVScroll, 16),
-        Ctl(kAccount, ControlKind::kCombo, "", 326, 174, 70, 80, plat::kCsVScroll, 21),
-        Ctl(kBranch, ControlKind::kEdit, "", 398, 174, 28, 12, plat::kCsUpper | plat::kCsHidden, 7),
-        Ctl(kOpen, ControlKind::kRadio, "Open", 430, 175, 28, 10, plat::kCsGroup),
-        Ctl(kClose, ControlKind::kRadio, "Close", 460, 175, 30, 10),
-        Ctl(kAllOrNone, ControlKind::kCheck, "All or None", 492, 175, 56, 10, plat::kCsHidden),
-        Ctl(kCovered, ControlKind::kCheck, "Covered", 326, 189, 40, 10, plat::kCsGroup),
-        Ctl(kUncovered, ControlKind::kCheck, "Uncovered", 368, 189, 46, 10),
-        Ctl(kIgnoreAwayMkt, ControlKind::kCheck, "&Ignore Away Mkt", 416, 189, 66, 10, plat::kCsHidden),
-        Ctl(kSend, ControlKind::kButton, "&Send", 484, 188, 32, 12),
-        Ctl(kClear, ControlKind::kButton, "&Clear", 520, 188, 32, 12),
-        Ctl(kTif, ControlKind::kDropList, "", 326, 202, 40, 80, plat::kCsVScroll),
-        Ctl(kGoodTill, ControlKind::kDateTime, "", 368, 202, 50, 12, plat::kCsDtTime | plat::kCsHidden),
-        Ctl(kNycTime, ControlKind::kStatic, "NYC Time", 420, 204, 30, 8, plat::kCsHidden),
-        Ctl(kMinutesLabel, ControlKind::kStatic, "M", 368, 204, 6, 8, plat::kCsHidden),
-        Ctl(kMinutes, ControlKind::kEdit, "", 375, 202, 16, 12, plat::kCsRight | plat::kCsHidden, 3),
-        Ctl(kSecondsLabel, ControlKind::kStatic, "S", 393, 204, 6, 8, plat::kCsHidden),
-        Ctl(kSeconds, ControlKind::kEdit, "", 400, 202, 16, 12, plat::kCsRight | plat::kCsHidden, 3),
-        Ctl(kDescrLabel, ControlKind::kStatic, "Descr", 452, 204, 18, 8),
-        Ctl(kDescr, ControlKind::kEdit, "", 472, 202, 80, 12, plat::kCsUpper, 95),
-        Ctl(kDirLabel, ControlKind::kStatic, "Dir", 326, 218, 14, 8, plat::kCsHidden),
-        Ctl(kDir, ControlKind::kEdit, "", 342, 216, 30, 12, plat::kCsHidden, 16),
-        Ctl(kMaxShowLabel, ControlKind::kStatic, "Max Show", 376, 218, 30, 8, plat::kCsHidden),
-        Ctl(kMaxShow, ControlKind::kEdit, "", 408, 216, 24, 12, plat::kCsRight | plat::kCsHidden, 6),
-        Ctl(kMinQtyLabel, ControlKind::kStatic, "Min Qty", 436, 218, 26, 8, plat::kCsHidden),
-        Ctl(kMinQty, ControlKind::kEdit, "", 464, 216, 24, 12, plat::kCsRight | plat::kCsHidden, 6),
-        Ctl(kTradeDeltaNeutral, ControlKind::kCheck, "Trade Delta Neutral", 492, 217, 60, 10),
-        Ctl(kSellStockShort, ControlKind::kCheck, "Sell Stock Short", 492, 229, 60, 10, plat::kCsHidden),
-        Ctl(kExchangeList, ControlKind::kListView, "", 4, 242, 548, 40),
+        // Hit bid / take offer.
+        Ctl(kGrpSweep, ControlKind::kGroup, "", 128, 154, 194, 58),
+        Ctl(kHitBid, ControlKind::kButton, "Hit Bid", 132, 160, 40, 12),
+        Ctl(kTakeOffer, ControlKind::kButton, "Take Offer", 174, 160, 44, 12),
+        Ctl(kResetSweep, ControlKind::kButton, "Reset", 288, 160, 30, 12, plat::kCsHidden),
+        Ctl(kMaxContractsLabel, ControlKind::kStatic, "Max Contracts :", 132, 176, 50, 8),
+        Ctl(kMaxContracts, ControlKind::kEdit, "", 182, 174, 28, 12, 0, 5),
+        plat::UpDownCtl(kMaxContractsSpin, kMaxContracts, 210, 174, 8, 12),
+        Ctl(kWorstPriceLabel, ControlKind::kStatic, "Worst Price :", 222, 176, 42, 8),
+        Ctl(kWorstPrice, ControlKind::kEdit, "", 264, 174, 42, 12, 0, 16),
+        plat::UpDownCtl(kWorstPriceSpin, kWorstPrice, 306, 174, 8, 12),
+        Ctl(kBidOfferForBalance, ControlKind::kCheck, "Bid/Offer for Balance", 132, 188, 90, 10),
+        Ctl(kSweepStatus, ControlKind::kStatic, "", 224, 189, 94, 10),
+        Ctl(kUpdateMaxContracts, ControlKind::kCheck, "Update Max Contracts when Sweep Complete", 132, 199, 160, 10),
+        // The order: side, contracts, price and route.
+        Ctl(kGrpOrder, ControlKind::kGroup, "", 324, 154, 230, 20),
+        Ctl(kBuy, ControlKind::kRadio, "Buy", 328, 160, 26, 10),
+        Ctl(kSell, ControlKind::kRadio, "Sell", 354, 160, 26, 10),
+        Ctl(kQuantity, ControlKind::kEdit, "", 380, 159, 30, 12, 0, 6),
+        plat::UpDownCtl(kQuantitySpin, kQuantity, 410, 159, 8, 12),
+        Ctl(kContractsAt, ControlKind::kStatic, "Contracts at", 420, 161, 40, 8),
+        Ctl(kPrice, ControlKind::kEdit, "", 460, 159, 38, 12, 0, 16),
+        plat::UpDownCtl(kPriceSpin, kPrice, 498, 159, 8, 12),
+        Ctl(kRoute, ControlKind::kCombo, "", 508, 159, 44, 80, plat::kCsVScroll, 16),
+        // The account, open/close and coverage; Send and Clear.
+        Ctl(kGrpAccount, ControlKind::kGroup, "", 324, 174, 230, 28),
+        Ctl(kAccount, ControlKind::kCombo, "", 328, 178, 70, 80, plat::kCsVScroll, 21),
+        Ctl(kBranch, ControlKind::kEdit, "", 400, 178, 28, 12, plat::kCsUpper | plat::kCsHidden, 7),
+        Ctl(kOpen, ControlKind::kRadio, "Open", 430, 179, 28, 10, plat::kCsGroup),
+        Ctl(kClose, ControlKind::kRadio, "Close", 460, 179, 30, 10),
+        Ctl(kAllOrNone, ControlKind::kCheck, "All or None", 492, 179, 56, 10, plat::kCsHidden),
+        Ctl(kCovered, ControlKind::kCheck, "Covered", 328, 191, 40, 10, plat::kCsGroup),
+        Ctl(kUncovered, ControlKind::kCheck, "Uncovered", 370, 191, 46, 10),
+        Ctl(kIgnoreAwayMkt, ControlKind::kCheck, "&Ignore Away Mkt", 418, 191, 64, 10, plat::kCsHidden),
+        Ctl(kSend, ControlKind::kButton, "&Send", 484, 189, 32, 12),
+        Ctl(kClear, ControlKind::kButton, "&Clear", 518, 189, 32, 12),
+        // The order's terms: time in force, description, the route's own
+        // fields and the delta-neutral trade.
+        Ctl(kGrpOrderTerms, ControlKind::kGroup, "", 324, 202, 230, 44),
+        Ctl(kTif, ControlKind::kDropList, "", 328, 206, 40, 80, plat::kCsVScroll),
+        Ctl(kGoodTill, ControlKind::kDateTime, "", 370, 206, 50, 12, plat::kCsDtTime | plat::kCsHidden),
+        Ctl(kNycTime, ControlKind::kStatic, "NYC Time", 422, 208, 30, 8, plat::kCsHidden),
+        Ctl(kMinutesLabel, ControlKind::kStatic, "M", 370, 208, 6, 8, plat::kCsHidden),
+        Ctl(kMinutes, ControlKind::kEdit, "", 377, 206, 16, 12, plat::kCsRight | plat::kCsHidden, 3),
+        Ctl(kSecondsLabel, ControlKind::kStatic, "S", 395, 208, 6, 8, plat::kCsHidden),
+        Ctl(kSeconds, ControlKind::kEdit, "", 402, 206, 16, 12, plat::kCsRight | plat::kCsHidden, 3),
+        Ctl(kDescrLabel, ControlKind::kStatic, "Descr", 452, 208, 18, 8),
+        Ctl(kDescr, ControlKind::kEdit, "", 472, 206, 78, 12, plat::kCsUpper, 95),
+        Ctl(kDirLabel, ControlKind::kStatic, "Dir", 328, 222, 14, 8, plat::kCsHidden),
+        Ctl(kDir, ControlKind::kEdit, "", 344, 220, 30, 12, plat::kCsHidden, 16),
+        Ctl(kMaxShowLabel, ControlKind::kStatic, "Max Show", 378, 222, 30, 8, plat::kCsHidden),
+        Ctl(kMaxShow, ControlKind::kEdit, "", 410, 220, 24, 12, plat::kCsRight | plat::kCsHidden, 6),
+        Ctl(kMinQtyLabel, ControlKind::kStatic, "Min Qty", 438, 222, 26, 8, plat::kCsHidden),
+        Ctl(kMinQty, ControlKind::kEdit, "", 466, 220, 24, 12, plat::kCsRight | plat::kCsHidden, 6),
+        Ctl(kTradeDeltaNeutral, ControlKind::kCheck, "Trade Delta Neutral", 492, 221, 60, 10),
+        Ctl(kSellStockShort, ControlKind::kCheck, "Sell Stock Short", 492, 233, 60, 10, plat::kCsHidden),
+        // Never offered: the ticket carries no linkage order number.
+        Ctl(kLinkage, ControlKind::kCheck, "Linkage", 328, 234, 36, 10, plat::kCsHidden),
+        Ctl(kOrderNoLabel, ControlKind::kStatic, "Order #", 366, 236, 26, 8, plat::kCsHidden),
+        Ctl(kOrderNo, ControlKind::kEdit, "", 394, 234, 60, 12, plat::kCsHidden, 16),
+        // The underlying's dividends, shown with the position summary.
+        Ctl(kDividends, ControlKind::kStatic, "", 4, 214, 316, 30, plat::kCsHidden | plat::kCsMultiline),
+        Ctl(kExchangeList, ControlKind::kListView, "", 4, 248, 548, 40),
         Ctl(kDisclaimer, ControlKind::kStatic,
             "We have taken reasonable efforts to calculate the shown theoretical values, however they are not to be "
             "relied upon and we make no warranty as to their accuracy.",
-            4, 284, 548, 8),
-        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 292, 548, 8),
+            4, 290, 548, 8),
+        Ctl(kStatusBar, ControlKind::kStatic, "", 4, 300, 548, 8),
     };
     return t;
   }();

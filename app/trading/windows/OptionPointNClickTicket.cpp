@@ -210,6 +210,7 @@ void COptionPointNClick::OnClear() {
   if (m_chainSource->SetSelection(-1, 0))
     m_chainSource->Changed();
   s.SetText(kCallPut, "C/P");
+  s.SetText(kSeries, "SERIES");
   s.SetText(kSeriesShown, "SERIES");
   s.SetText(kQuantity, std::to_string(ReadSetting(kOptionPointNClickInitialQuantityRow)));
   s.SetText(kPrice, "");
@@ -274,9 +275,20 @@ void COptionPointNClick::UpdateMinQtyControls() {
     s.SetText(kMinQty, "");
 }
 
+void COptionPointNClick::ResetLinkage() {
+  if (!HasSurface() || !m_embedNewOrder)
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetCheck(kLinkage, 0);
+  s.SetText(kOrderNo, "");
+  for (const int id : {kLinkage, kOrderNo, kOrderNoLabel})
+    s.Show(id, false);
+}
+
 void COptionPointNClick::OnSelChangeRoute() {
   if (!HasSurface())
     return;
+  ResetLinkage();
   UpdateRouteControls();
   UpdateMaxShowControls();
   UpdateMinQtyControls();

@@ -133,6 +133,8 @@ public:
     legs.push_back(stock.GetSideText() + " " + stock.GetSymbol() + " " + stock.GetCustomer() + " " + optionSymbol);
     return key;
   }
+  void CancelDeltaNeutral(const std::string &withdrawn) override { cancelled.push_back(withdrawn); }
+  std::vector<std::string> cancelled;
   double delta = 0.45;
   std::string key = "CK1";
   std::vector<double> prices;
@@ -946,6 +948,8 @@ TEST_F(OptionPointNClickTest, TheHotKeyOperationsFillTheTicket) {
 // Buying 10 IBM March 100 calls at 2.60 with "Trade Delta Neutral": the
 // stock leg (450 shares, sold at the bid) waits for the option's fills.
 TEST_F(OptionPointNClickTest, ADeltaNeutralTradeRegistersItsStockLegThenSendsTheOption) {
+  // A key the order's items have no room for.
+  const std::string longKey(100, 'K');
   const struct {
     const char *what;
     double delta;
@@ -966,6 +970,10 @@ TEST_F(OptionPointNClickTest, ADeltaNeutralTradeRegistersItsStockLegThenSendsThe
       {"no conditional order made", 0.45, "", false, plat::kIdYes, 1, 1, " IBM OPTACC IBM_CALL_20MAR26_100", nullptr,
        nullptr},
       {"declined", 0.45, "CK1", false, plat::kIdNo, 0, 0, nullptr, nullptr, nullptr},
+      {"the key does not fit", 0.45, longKey.c_str(), false, plat::kIdYes, 0, 1, " IBM OPTACC IBM_CALL_20MAR26_100",
+       nullptr,
+       "The description leaves no room for the delta neutral stock order.  NEITHER Option nor Stock Order were "
+       "sent."},
       {"no delta", 0, "CK1", false, plat::kIdYes, 0, 0, nullptr, nullptr,
        "Missing Stock Quantity, Symbol, or Price.  NEITHER Option nor Stock Order were sent."},
   };
@@ -982,6 +990,7 @@ TEST_F(OptionPointNClickTest, ADeltaNeutralTradeRegistersItsStockLegThenSendsThe
     deltaNeutral.delta = c.delta;
     deltaNeutral.key = c.key;
     deltaNeutral.legs.clear();
+    deltaNeutral.cancelled.clear();
     orders.sent.clear();
     fakes.prompt.Clear();
     fakes.prompt.QueueAnswer(c.answer);
@@ -992,6 +1001,10 @@ TEST_F(OptionPointNClickTest, ADeltaNeutralTradeRegistersItsStockLegThenSendsThe
       EXPECT_EQ(deltaNeutral.legs[0], c.leg) << c.what;
     if (c.box)
       EXPECT_EQ(Boxes().back(), c.box) << c.what;
+    // A stock leg whose option is not sent is withdrawn.
+    const bool withdrawn = c.legs == 1 && c.sent == 0;
+    EXPECT_EQ(deltaNeutral.cancelled, withdrawn ? std::vector<std::string>{c.key} : std::vector<std::string>{})
+        << c.what;
     if (c.sent == 1) {
       const std::string items = " " + orders.sent[0].GetOtherItems() + " ";
       EXPECT_EQ(items.find(" CO-") != std::string::npos, c.coItem != nullptr) << c.what << items;

@@ -112,6 +112,7 @@
 #include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
 #include "app/ui/frame/FrameOptionPointNClickLaunches.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
+#include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
@@ -198,9 +199,10 @@ public:
   FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
                   std::function<CStockPointNClickVector *()> pointNClicks = {},
                   std::function<CStockOrderBarVector *()> stockBars = {},
-                  std::function<COptionPointNClickLiteSet *()> ladders = {})
+                  std::function<COptionPointNClickLiteSet *()> ladders = {},
+                  std::function<COptionPointNClickVector *()> chains = {})
       : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
-        m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)) {}
+        m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)), m_chains(std::move(chains)) {}
   void AddRoute(const std::string &route) override {
     m_orderBar.AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
@@ -213,6 +215,8 @@ public:
   void AddOptionRoute(const std::string &route) override {
     if (COptionPointNClickLiteSet *ladders = m_ladders ? m_ladders() : nullptr)
       ladders->AddRoute(route);
+    if (COptionPointNClickVector *chains = m_chains ? m_chains() : nullptr)
+      chains->AddRoute(route);
   }
   void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
 
@@ -222,6 +226,7 @@ private:
   std::function<CStockPointNClickVector *()> m_pointNClicks;
   std::function<CStockOrderBarVector *()> m_stockBars;
   std::function<COptionPointNClickLiteSet *()> m_ladders;
+  std::function<COptionPointNClickVector *()> m_chains;
 };
 
 // The tool windows that take the background setting again when the frame
@@ -1144,6 +1149,12 @@ bool CBarApp::CreateFrame() {
   m_optionPointNClick->OpenWindows().SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
   m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
   m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
+  // Their menus' analytics and tools: the option positions module's store
+  // and the analytics windows opened by kind.
+  m_optionPointNClickTools =
+      std::make_unique<FrameOptionPointNClickTools>(*m_ports, roles.quotes, m_doc->Modules().Find<COptionPositions>());
+  m_optionPointNClick->OpenWindows().SetAnalytics(m_optionPointNClickTools.get());
+  m_optionPointNClick->OpenWindows().SetTools(m_optionPointNClickTools.get());
   m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
   // Each window's embedded spread ticket reads the spread ticket's roles.
   m_optionPointNClick->OpenWindows().SetSpreadTickets(m_spreadViews.get());
@@ -1156,8 +1167,11 @@ bool CBarApp::CreateFrame() {
     slot->SetOptionHitBidFollower(m_optionPointNClickSweepFollower.get());
   m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(
       services, *m_optionPointNClick, m_optionPointNClick->OpenWindows(),
-      FrameOptionPointNClickWindows::Links{.securities = [quotes = &roles.quotes] { return quotes->GetSecurities(); },
-                                           .spreads = roles.spreads});
+      FrameOptionPointNClickWindows::Links{
+          .securities = [quotes = &roles.quotes] { return quotes->GetSecurities(); },
+          .spreads = roles.spreads,
+          .deskBookOptionRoute =
+              [&destinations = roles.appliers.Destinations()] { return destinations.ClassQueue("BOOKOPTION"); }});
   m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
   // The one-series ladders read the chains' feed and subscriptions, the
   // customer positions and the option ticket's answers; the frame keeps
@@ -1656,7 +1670,10 @@ bool CBarApp::CreateFrame() {
         return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
       },
       [this] { return m_stockOrderBars.get(); },
-      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; });
+      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
+      [this]() -> COptionPointNClickVector * {
+        return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+      });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
@@ -1923,6 +1940,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_optionPointNClickDeltaNeutral.reset();
   m_optionPointNClickLaunches.reset();
+  m_optionPointNClickTools.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
   m_stockPncCross.reset();

@@ -50,6 +50,7 @@ class FrameOptionLadder;
 class FrameOptionPointNClickWindows;
 class FrameOptionPointNClickDeltaNeutral;
 class FrameOptionPointNClickLaunches;
+class FrameOptionPointNClickTools;
 class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
@@ -348,6 +349,7 @@ private:
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameOptionPointNClickDeltaNeutral> m_optionPointNClickDeltaNeutral;
   std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
+  std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;

@@ -82,6 +82,8 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionFileModule.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/OptionAnalyticsCalculatorDlg.h"
+#include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
@@ -635,6 +637,97 @@ TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
   ASSERT_EQ(open->size(), 2u);
   EXPECT_EQ(open->Windows()[1]->SubscribedSymbol(), "MSFT");
   EXPECT_EQ(open->Windows()[1]->OptionSymbol(), "MSFT_CALL_20MAR26_50");
+}
+
+// The option chain window's tools open through the program's wiring: its
+// calculator and risk charts are the analytics windows of their kinds, and
+// both go when the window closes.
+TEST_F(BarAppTest, TheOptionChainWindowsToolsOpenTheAnalyticsWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  ASSERT_NE(open->Analytics(), nullptr);
+  ASSERT_NE(open->Tools(), nullptr);
+  COptionPointNClick &w = *open->Windows()[0];
+  w.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdCalculator), 0);
+  plat::FakeSurface *calculator = fakes.dialogs.OpenSurface(COptionAnalyticsCalculatorDlg::kIdd);
+  ASSERT_NE(calculator, nullptr);
+  w.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdProfitLoss), 0);
+  plat::FakeSurface *charts = fakes.dialogs.OpenSurface(COptionAnalyticsChartsDlg::kIdd);
+  ASSERT_NE(charts, nullptr);
+  EXPECT_NE(w.Charts().Charts(), nullptr);
+  w.Close();
+  EXPECT_TRUE(calculator->destroyed());
+  EXPECT_TRUE(charts->destroyed());
+}
+
+// A route the router files for option orders joins the open chain windows'
+// route boxes, once; one for stock orders only does not.
+TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenChainWindows) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  const plat::ControlSurface &s = open->Windows()[0]->Surface();
+  const auto listed = [&s](const std::string &route) {
+    int count = 0;
+    for (int i = 0; i < s.GetCount(COptionPointNClick::kRoute); ++i)
+      count += s.GetItemText(COptionPointNClick::kRoute, i) == route ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char *line;
+    const char *route;
+    int listed;
+  } cases[] = {{"OUTQ_LCL_MSG NY1 XPHL XPHL O", "XPHL", 1},
+               {"OUTQ_LCL_MSG NY1 XPHL XPHL2 O", "XPHL", 1},
+               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
+  for (const auto &c : cases) {
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(c.line)) << c.line;
+    EXPECT_EQ(listed(c.route), c.listed) << c.line;
+  }
+  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+}
+
+// A worked option order comes into the chain's ticket on the desk book's
+// option queue (out-queue class BOOKOPTION), in the route that goes there.
+TEST_F(BarAppTest, AWorkedOptionOrderTakesTheDeskBooksOptionQueue) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  for (const char *line :
+       {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
+  ASSERT_TRUE(open && open->size() == 1u && opening);
+  DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 43, 260105, "DAY", nullptr);
+  order->SetSide("BUY");
+  order->SetQuantity(5);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(100);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetPriceText("2.50");
+  order->SetRoute("XCBOQ");
+  const plat::ControlSurface &ticket = open->Windows()[0]->Surface();
+  opening->OpenPointNClickForSymbol(order, "", false);
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XCBO");
+  opening->OpenPointNClickForSymbol(order, "", true);
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XDESK");
 }
 
 // A route the router files for option orders joins the open ladders'

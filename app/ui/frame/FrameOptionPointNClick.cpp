@@ -379,7 +379,7 @@ OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bo
           .ignoreAway = zItem.find('E') != std::string::npos,
           .branch = order.GetBranch(),
           .work = work,
-          .deskBookRoute = {},
+          .deskBookRoute = work && m_links.deskBookOptionRoute ? m_links.deskBookOptionRoute() : std::string(),
           .reentryItem = {},
           .spreadLeg = !order.GetExtraItemG().empty() && order.GetExtraItemG()[0] == 'B',
           .spread = SpreadOf(order)};

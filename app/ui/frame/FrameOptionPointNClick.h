@@ -101,6 +101,9 @@ struct FrameOptionPointNClickWindowLinks {
   // The station's securities; none while there are none.
   std::function<Securities *()> securities{};
   SpreadCollectionSource *spreads = nullptr;
+  // The desk book's option queue (out-queue class "BOOKOPTION"), which a
+  // worked option order takes; empty when none is set.
+  std::function<std::string()> deskBookOptionRoute{};
 };
 
 class FrameOptionPointNClickWindows final : public OptionPointNClickWindows {

@@ -60,4 +60,11 @@ std::string FrameOptionPointNClickDeltaNeutral::AddDeltaNeutral(const NewOrderRe
   return tag;
 }
 
+void FrameOptionPointNClickDeltaNeutral::CancelDeltaNeutral(const std::string &key) {
+  ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+  if (!manager || !manager->CancelOrder(key, false))
+    BugOutLog(1, "FrameOptionPointNClickDeltaNeutral", __LINE__,
+              "COptionPointNClick::TradeDeltaNeutral: the stock leg '%s' could not be withdrawn", key.c_str());
+}
+
 } // namespace qel

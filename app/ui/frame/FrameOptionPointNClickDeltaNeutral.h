@@ -26,6 +26,7 @@ public:
   std::optional<OptionDeltaNeutralStock> UnderlyingStock(const std::string &underlying) override;
   double OptionDelta(const OptionChainRow &row, bool call, double price) override;
   std::string AddDeltaNeutral(const NewOrderRequest &stock, const std::string &optionSymbol) override;
+  void CancelDeltaNeutral(const std::string &key) override;
 
 private:
   CBarDoc &m_doc;

@@ -1,0 +1,436 @@
+// The option chain window's menus and analytics tools over fakes: the
+// panels the ticket shows and hides, the menu buttons' items with their
+// checks and greyed entries, the analytics dialogs and the calculator, the
+// link to the account's positions, the risk charts worked out at once, the
+// dividend text and the implied volatilities of the quotes.
+#include "app/trading/windows/OptionPointNClickTools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/foundation/OptionUtil.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/ui/context/WindowKinds.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/OleDate.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class OptionPointNClickToolsView final : public OptionPointNClickView {
+public:
+  const OptionChainFeedView &ChainFeed() override { return feed; }
+  ExpiryClassification &ExpiryClasses() override { return classes; }
+  // Asked once by every rebuild.
+  std::string QuoteLine(const std::string &symbol) override {
+    ++rebuilds;
+    return symbol;
+  }
+  void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
+  void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
+  void SubscribeOptions(const std::vector<std::string> &, const std::string &, plat::WindowId, bool) override {}
+  std::array<plat::ColorRef, 12> RowColours() override { return {}; }
+  std::string DefaultAccount(const std::string &) override { return {}; }
+
+  FakeOptionChainFeed feed;
+  ExpiryClassification classes;
+  int rebuilds = 0;
+};
+
+// The option position store as calls: ACC1 holds IBM, valued at ten times
+// the price plus the volatility shift; a quote's volatility is ten times
+// its price with a delta of 0.5.
+class OptionPointNClickFakeAnalytics final : public OptionPointNClickAnalytics {
+public:
+  void LoadCheckpoints() override { calls.push_back("checkpoints"); }
+  bool HasPositiveInterestRate() override { return positiveRate; }
+  bool LinkPositions(const void *, const std::string &account, const std::string &underlying) override {
+    calls.push_back("link " + account + " " + underlying);
+    return account == "ACC1" && underlying == "IBM";
+  }
+  void UnlinkPositions(const void *, const std::string &account) override { calls.push_back("unlink " + account); }
+  double PositionValueAt(const std::string &, const std::string &, double price, double shift, int32_t,
+                         double &delta) override {
+    ++valuations;
+    delta = price;
+    return price * factor + shift;
+  }
+  C_Dividends *Dividends(const std::string &) override { return &dividends; }
+  void TakeUnderlyingVolatility(const std::string &underlying) override { calls.push_back("volatility " + underlying); }
+  uint32_t InputsVersion(const std::string &) override { return version; }
+  double ImpliedVolatility(const OptionChainRow &, bool, double price, double &delta) override {
+    ++volatilities;
+    delta = 0.5;
+    return price * 10;
+  }
+
+  std::vector<std::string> calls;
+  bool positiveRate = true;
+  int valuations = 0;
+  double factor = 10;
+  int volatilities = 0;
+  uint32_t version = 1;
+  C_Dividends dividends;
+};
+
+// The charts window as its owner reaches it.
+class OptionPointNClickFakeCharts final : public OptionChartsOpener, public OptionChartsDisplay {
+public:
+  OptionChartsDisplay *OpenOptionCharts(OptionChartsOwner &owner) override {
+    ++opened;
+    m_owner = &owner;
+    return this;
+  }
+  void SetChartContent(const OptionChartContent &shown) override { content = shown; }
+  void CloseCharts() override {
+    ++closed;
+    if (m_owner)
+      m_owner->DetachCharts(*this);
+    m_owner = nullptr;
+  }
+  int opened = 0;
+  int closed = 0;
+  OptionChartContent content;
+
+private:
+  OptionChartsOwner *m_owner = nullptr;
+};
+
+class OptionPointNClickFakeTools final : public OptionPointNClickTools {
+public:
+  bool RunInterestRates() override { return Ran("rates"); }
+  bool RunDividends(const std::string &underlying) override { return Ran("dividends " + underlying); }
+  bool RunStockRates() override { return Ran("stock rates"); }
+  bool OpenCalculator(const std::string &opener, const std::string &underlying, double price,
+                      double volatility) override {
+    return Ran("calculator " + opener + " " + underlying + " " + std::to_string(static_cast<int>(price)) + " " +
+               std::to_string(static_cast<int>(volatility)));
+  }
+  void CloseCalculator(const std::string &opener) override { calls.push_back("close " + opener); }
+  OptionChartsOpener *Charts() override { return &charts; }
+
+  std::vector<std::string> calls;
+  OptionPointNClickFakeCharts charts;
+
+private:
+  bool Ran(const std::string &call) {
+    calls.push_back(call);
+    return true;
+  }
+};
+
+class OptionPointNClickToolsTest : public ::testing::Test {
+protected:
+  OptionPointNClickToolsTest() {
+    fakes.services.SetLoop(&loop);
+    view.feed.underlyings["IBM"] = {.last = 101, .bid = 100.9, .ask = 101.1};
+    for (double strike : {95.0, 100.0, 105.0})
+      for (bool call : {true, false}) {
+        const std::string text = FormatChainStrikeText(strike);
+        OptionChainQuote &q = view.feed.AddSeries("IBM", "IBM", call, 20, 3, 26, strike, text.c_str());
+        q.bid = call ? 2.5 : 1.5;
+        q.ask = q.bid + 0.1;
+      }
+    dov::WriteIniString("OptionPointNClick", "DefaultRange", "2");
+    context.Offer<OptionPointNClickView>(&view).Offer<COptionPointNClickVector>(&set);
+    context.Offer<OptionOrderTicketView>(&orders);
+    set.SetAnalytics(&analytics);
+    set.SetTools(&tools);
+    RegisterOptionPointNClickWindow(kinds);
+  }
+  ~OptionPointNClickToolsTest() override { set.CloseAll(); }
+
+  COptionPointNClick *Open() {
+    kinds.Open(COptionPointNClick::kKind, context, {.argument = "IBM", .input = std::string()});
+    return set.size() > 0 ? set.Windows().back() : nullptr;
+  }
+  plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
+  static void Command(COptionPointNClick &w, int id) { w.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(id), 0); }
+  static const plat::PopupMenuItem *Item(const std::vector<plat::PopupMenuItem> &menu, int id) {
+    for (const plat::PopupMenuItem &item : menu) {
+      if (item.id == id)
+        return &item;
+      if (const plat::PopupMenuItem *inner = Item(item.popup, id))
+        return inner;
+    }
+    return nullptr;
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  OptionPointNClickToolsView view;
+  FakeOptionOrderTicketView orders;
+  OptionPointNClickFakeAnalytics analytics;
+  OptionPointNClickFakeTools tools;
+  COptionPointNClickVector set;
+  WindowKinds kinds;
+  WindowContext context{fakes.services};
+};
+
+// The panels' frames, labels and spins show with the ticket and go with it;
+// the series text under the shown one, Linkage and Order # never show.
+TEST_F(OptionPointNClickToolsTest, TheTicketsPanelsShowAndHideWithTheTicket) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  using W = COptionPointNClick;
+  const int panels[] = {W::kGrpSeries,   W::kGrpSweep,          W::kGrpAccount,      W::kGrpOrderTerms,
+                        W::kGrpOrder,    W::kMaxContractsLabel, W::kWorstPriceLabel, W::kWorstPriceSpin,
+                        W::kContractsAt, W::kPriceSpin};
+  const int never[] = {W::kSeries, W::kLinkage, W::kOrderNo, W::kOrderNoLabel};
+  for (const int id : panels)
+    EXPECT_TRUE(s.IsVisible(id)) << id;
+  for (const int id : never)
+    EXPECT_FALSE(s.IsVisible(id)) << id;
+  // The hidden series text follows the selection with the shown one.
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 4, false);
+  EXPECT_EQ(s.GetText(W::kSeries), "IBM 20MAR26 100");
+  EXPECT_EQ(s.GetText(W::kSeries), s.GetText(W::kSeriesShown));
+  // A route change clears a linkage number nothing should have shown.
+  s.SetCheck(W::kLinkage, 1);
+  s.SetText(W::kOrderNo, "123");
+  s.Choose(W::kRoute, 0);
+  EXPECT_EQ(s.GetCheck(W::kLinkage), 0);
+  EXPECT_EQ(s.GetText(W::kOrderNo), "");
+  // The spins step their edits: the option price by 0.05 below 3.00.
+  s.SetText(W::kPrice, "2.50");
+  s.Spin(W::kPriceSpin, true);
+  EXPECT_EQ(s.GetText(W::kPrice), "2.55");
+
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "0");
+  w->LoadSettings();
+  for (const int id : panels)
+    EXPECT_FALSE(s.IsVisible(id)) << id;
+  for (const int id : never)
+    EXPECT_FALSE(s.IsVisible(id)) << id;
+}
+
+// The menus' items stand as the displays do: the loader greys the positions
+// without the ticket, and "Rev / Conv Size" waits for its price; a pick
+// from a menu button runs its command.
+TEST_F(OptionPointNClickToolsTest, TheMenusAreCheckedAndGreyedAsTheWindowStands) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  using W = COptionPointNClick;
+  const auto settings = [&] { return w->Menu(W::kMenuSettings); };
+  ASSERT_NE(Item(settings(), W::kCmdConvRevSize), nullptr);
+  EXPECT_TRUE(Item(settings(), W::kCmdConvRevSize)->grayed);
+  EXPECT_FALSE(Item(settings(), W::kCmdPosition)->grayed);
+  EXPECT_TRUE(Item(settings(), W::kCmdSettingsAll)->checked);
+  EXPECT_TRUE(Item(settings(), W::kCmdSortByMonth)->checked);
+  Command(*w, W::kCmdConvRevPrice);
+  EXPECT_FALSE(Item(settings(), W::kCmdConvRevSize)->grayed);
+  EXPECT_TRUE(Item(settings(), W::kCmdConvRevPrice)->checked);
+
+  // Range: the window's 2 up and 2 down checked; All for a range the menu
+  // does not list.
+  EXPECT_TRUE(Item(w->Menu(W::kMenuRange), 20138)->checked);
+  EXPECT_FALSE(Item(w->Menu(W::kMenuRange), 20069)->checked);
+  fakes.menus.picks = {20069};
+  SurfaceOf(*w).Click(W::kMenuRange);
+  EXPECT_EQ(w->LayoutEntry().field7, -1);
+  EXPECT_TRUE(Item(w->Menu(W::kMenuRange), 20069)->checked);
+  EXPECT_TRUE(Item(w->Menu(W::kMenuRange), 20071)->checked); // Down stays at 2
+  w->SetRange(7, 2);
+  EXPECT_TRUE(Item(w->Menu(W::kMenuRange), 20069)->checked);
+
+  fakes.menus.picks = {W::kCmdSettingsAll};
+  SurfaceOf(*w).Click(W::kMenuSettings);
+  EXPECT_TRUE(Item(settings(), W::kCmdSettingsBest)->checked);
+  EXPECT_FALSE(Item(settings(), W::kCmdSettingsAll)->checked);
+
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "0");
+  w->LoadSettings();
+  for (const int id : {W::kCmdPosition, W::kCmdPositionSummary}) {
+    EXPECT_TRUE(Item(settings(), id)->grayed) << id;
+    EXPECT_FALSE(Item(settings(), id)->checked) << id;
+  }
+  EXPECT_FALSE(Item(settings(), W::kCmdVolTheoPriceDelta)->checked);
+}
+
+// Tools and Stock Rates run the analytics dialogs; the calculator opens on
+// the window's underlying under a key of its own and closes with the
+// window; implied volatilities ask for the interest rates when there are
+// none.
+TEST_F(OptionPointNClickToolsTest, TheToolsOpenTheAnalyticsWindows) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  using W = COptionPointNClick;
+  analytics.dividends.m_defaultVolatility = 30;
+  const struct {
+    int command;
+    const char *call;
+  } cases[] = {
+      {W::kCmdInterestRates, "rates"},
+      {W::kCmdDividends, "dividends IBM"},
+      {W::kCmdStockRates, "stock rates"},
+      {W::kCmdCalculator, "calculator OptionPointNClick Window0 IBM 101 30"},
+  };
+  for (const auto &c : cases) {
+    tools.calls.clear();
+    Command(*w, c.command);
+    EXPECT_EQ(tools.calls, std::vector<std::string>{c.call}) << c.call;
+  }
+  tools.calls.clear();
+  analytics.positiveRate = false;
+  Command(*w, W::kCmdImpliedVolAndDelta);
+  EXPECT_EQ(tools.calls, std::vector<std::string>{"rates"});
+  tools.calls.clear();
+  analytics.positiveRate = true;
+  Command(*w, W::kCmdImpliedVolAndDelta);
+  Command(*w, W::kCmdImpliedVolAndDelta);
+  EXPECT_TRUE(tools.calls.empty());
+
+  w->Close();
+  EXPECT_EQ(tools.calls, std::vector<std::string>{"close OptionPointNClick Window0"});
+}
+
+// The position displays follow the ticket's account in the underlying: a
+// display without an account links nothing, another account moves the
+// registration, and the window lets go when it unsubscribes.
+TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  using W = COptionPointNClick;
+  analytics.calls.clear();
+  fakes.prompt.QueueAnswer(plat::kIdOk);
+  Command(*w, W::kCmdVolTheoPriceDelta);
+  EXPECT_FALSE(w->PositionsLinked());
+  EXPECT_EQ(analytics.calls, std::vector<std::string>{"checkpoints"});
+
+  s.Type(W::kAccount, "ACC1");
+  Command(*w, W::kCmdPosition);
+  EXPECT_TRUE(w->PositionsLinked());
+  EXPECT_EQ(w->PositionAccount(), "ACC1");
+  // The positions come in on the store's timer: four timer works rebuild
+  // the chain, then it waits for notices again.
+  const int before = view.rebuilds;
+  for (int i = 0; i < 6; ++i)
+    loop.AdvanceMs(600);
+  EXPECT_EQ(view.rebuilds, before + 4);
+  s.Type(W::kAccount, "ACC2");
+  analytics.calls.clear();
+  Command(*w, W::kCmdPositionSummary);
+  EXPECT_FALSE(w->PositionsLinked());
+  EXPECT_EQ(analytics.calls,
+            (std::vector<std::string>{"volatility IBM", "checkpoints", "unlink ACC1", "link ACC2 IBM"}));
+  // With a position display on, the account left in the box moves the
+  // registration; the same account again moves nothing.
+  s.Type(W::kAccount, "ACC1");
+  analytics.calls.clear();
+  s.LeaveFocus(W::kAccount);
+  EXPECT_TRUE(w->PositionsLinked());
+  EXPECT_EQ(analytics.calls, (std::vector<std::string>{"checkpoints", "unlink ACC2", "link ACC1 IBM"}));
+  analytics.calls.clear();
+  s.LeaveFocus(W::kAccount);
+  EXPECT_TRUE(analytics.calls.empty());
+
+  w->EnterSymbol("");
+  EXPECT_EQ(analytics.calls, std::vector<std::string>{"unlink ACC1"});
+}
+
+// "Profit/Loss" opens the risk charts once and hands them the curves at
+// once; they close with the window.
+TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutForThePositionAccount) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  using W = COptionPointNClick;
+  analytics.dividends.m_defaultVolatility = 30;
+  SurfaceOf(*w).Type(W::kAccount, "ACC1");
+  Command(*w, W::kCmdProfitLoss);
+  EXPECT_EQ(tools.charts.opened, 1);
+  EXPECT_EQ(tools.charts.content.underlying, "IBM");
+  EXPECT_EQ(tools.charts.content.customer, "ACC1");
+  EXPECT_DOUBLE_EQ(tools.charts.content.price, 101);
+  // Value less the base value (ten times the price at no shift).
+  const ChartPricePoint &point = tools.charts.content.pricePoints[1][50];
+  EXPECT_NEAR(point.value, point.price * 10 - 1010, 1e-6);
+  EXPECT_FALSE(w->Charts().IsComputing());
+  Command(*w, W::kCmdProfitLoss);
+  EXPECT_EQ(tools.charts.opened, 1);
+  // Fifteen seconds on the timer works the curves out again, a few points
+  // per posted message, and hands them over when done.
+  analytics.factor = 20;
+  loop.AdvanceMs(10000);
+  EXPECT_NEAR(tools.charts.content.pricePoints[1][50].value, (point.price - 101) * 10, 1e-6);
+  loop.AdvanceMs(10000);
+  EXPECT_FALSE(w->Charts().IsComputing());
+  EXPECT_NEAR(tools.charts.content.pricePoints[1][50].value, (tools.charts.content.pricePoints[1][50].price - 101) * 20,
+              1e-6);
+
+  w->Close();
+  EXPECT_EQ(tools.charts.closed, 1);
+}
+
+// Up to four dated dividends above 0, two decimals when they have no more.
+TEST(OptionChainDividendsTest, TheDividendText) {
+  const struct {
+    std::vector<OptionPointNClickDividend> dividends;
+    const char *text;
+  } cases[] = {
+      {{}, "\nNo Dividends For Stock"},
+      {{{.month = 3, .day = 5, .year = 2026, .amount = 0}, {.month = 0, .day = 0, .year = 0, .amount = 1}},
+       "\nNo Dividends For Stock"},
+      {{{.month = 3, .day = 5, .year = 2026, .amount = 0.5}, {.month = 6, .day = 4, .year = 2026, .amount = 0.125}},
+       "Dividends:\n03/05/2026 0.50, 06/04/2026 0.125000"},
+      {{{3, 1, 2026, 1}, {4, 1, 2026, 1}, {5, 1, 2026, 1}, {6, 1, 2026, 1}, {7, 1, 2026, 1}},
+       "Dividends:\n03/01/2026 1.00, 04/01/2026 1.00, 05/01/2026 1.00, 06/01/2026 1.00"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FormatOptionChainDividends(c.dividends), c.text);
+}
+
+// With Position Summary on the window shows the underlying's dividends.
+TEST_F(OptionPointNClickToolsTest, ThePositionSummaryShowsTheDividends) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  double date = 0;
+  ASSERT_TRUE(dov::OleDateFromCalendar(2026, 3, 5, date));
+  analytics.dividends.SetDividend(0, date, 0.5);
+  Command(*w, COptionPointNClick::kCmdPositionSummary);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kDividends));
+  EXPECT_EQ(s.GetText(COptionPointNClick::kDividends), "Dividends:\n03/05/2026 0.50");
+  Command(*w, COptionPointNClick::kCmdPositionSummary);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kDividends));
+}
+
+// "Vol Bid" and "Vol Ask": the volatility and delta of each quote, shown
+// only with their display, worked out again only when the inputs move.
+TEST_F(OptionPointNClickToolsTest, TheVolatilityCellsOfTheQuotes) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  const OptionChainListSource &list = w->ChainList();
+  ASSERT_GT(list.RowCount(), 1);
+  EXPECT_EQ(list.CellText(1, 5), "");
+  Command(*w, COptionPointNClick::kCmdImpliedVolAndDelta);
+  EXPECT_EQ(list.CellText(1, 5), "25.00 / 0.50");  // call bid 2.50
+  EXPECT_EQ(list.CellText(1, 6), "26.00 / 0.50");  // call ask 2.60
+  EXPECT_EQ(list.CellText(1, 18), "15.00 / 0.50"); // put bid 1.50
+  EXPECT_EQ(list.CellText(1, 19), "16.00 / 0.50");
+  const int worked = analytics.volatilities;
+  EXPECT_EQ(list.CellText(1, 5), "25.00 / 0.50");
+  EXPECT_EQ(analytics.volatilities, worked);
+  ++analytics.version;
+  EXPECT_EQ(list.CellText(1, 5), "25.00 / 0.50");
+  EXPECT_EQ(analytics.volatilities, worked + 1);
+}
+
+TEST(OptionChainVolatilityCellTest, NoVolatilityOrDeltaIsADash) {
+  EXPECT_EQ(FormatOptionChainVolatilityCell(0, 0), "- / -");
+  EXPECT_EQ(FormatOptionChainVolatilityCell(-1, 0.25), "- / 0.25");
+  EXPECT_EQ(FormatOptionChainVolatilityCell(31.5, -0.4), "31.50 / -0.40");
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,56 @@
+#pragma once
+// The option chain windows' analytics and tools, answered from the option
+// positions module's store (the account's positions, their value at a
+// scenario, dividends, the inputs' version and the implied volatility of a
+// quote), the securities (the underlying's implied volatility) and the
+// window registry (the modal input dialogs, the calculators and the risk
+// charts, each opened by its kind).
+#include <memory>
+#include <string>
+
+#include "app/trading/windows/OptionPointNClickTools.h"
+
+namespace qel {
+
+class CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends;
+class COptionPositions;
+class FramePorts;
+class QuoteSources;
+
+class FrameOptionPointNClickTools final : public OptionPointNClickAnalytics, public OptionPointNClickTools {
+public:
+  // store: null while the station keeps no option positions (no analytics).
+  FrameOptionPointNClickTools(FramePorts &ports, QuoteSources &quotes, COptionPositions *store);
+  ~FrameOptionPointNClickTools() override;
+  FrameOptionPointNClickTools(const FrameOptionPointNClickTools &) = delete;
+  FrameOptionPointNClickTools &operator=(const FrameOptionPointNClickTools &) = delete;
+
+  // OptionPointNClickAnalytics
+  void LoadCheckpoints() override;
+  bool HasPositiveInterestRate() override;
+  bool LinkPositions(const void *window, const std::string &account, const std::string &underlying) override;
+  void UnlinkPositions(const void *window, const std::string &account) override;
+  double PositionValueAt(const std::string &account, const std::string &underlying, double price,
+                         double volatilityShift, int32_t dayOffset, double &delta) override;
+  C_Dividends *Dividends(const std::string &underlying) override;
+  void TakeUnderlyingVolatility(const std::string &underlying) override;
+  uint32_t InputsVersion(const std::string &underlying) override;
+  double ImpliedVolatility(const OptionChainRow &row, bool call, double price, double &delta) override;
+
+  // OptionPointNClickTools
+  bool RunInterestRates() override;
+  bool RunDividends(const std::string &underlying) override;
+  bool RunStockRates() override;
+  bool OpenCalculator(const std::string &opener, const std::string &underlying, double price,
+                      double volatility) override;
+  void CloseCalculator(const std::string &opener) override;
+  OptionChartsOpener *Charts() override;
+
+private:
+  FramePorts &m_ports;
+  QuoteSources &m_quotes;
+  COptionPositions *m_store;
+  std::unique_ptr<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends> m_analytics;
+};
+
+} // namespace qel
