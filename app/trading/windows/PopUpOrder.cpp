@@ -72,7 +72,9 @@ CPopUpOrder::CPopUpOrder(plat::WindowServices &services, StockPncTicketView *vie
       StockPncTicketPane::Host{.symbolControl = 0,
                                .controls = &Template(),
                                .symbol = [this] { return m_owner.symbol ? m_owner.symbol() : std::string(); },
-                               .accountChanged = {}});
+                               .accountChanged = {},
+                               .popUp = true,
+                               .ownerMaster = [this] { return m_owner.master ? m_owner.master() : std::nullopt; }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   // The pop-up's own Send: the owner's fields first, and it hides after.
   OnCommand(StockPncTicketPane::kSend, [this] { OnButtonSend(); });
@@ -172,6 +174,7 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   s.SetText(StockPncTicketPane::kExtra, "");
   ticket.FillStrategyTemplates();
   ticket.OnRouteChanged();
+  ticket.TakeMinQuantity(order);
   if (order.quantity > 0) {
     s.SetFocus(StockPncTicketPane::kQuantity);
     s.SetSel(StockPncTicketPane::kQuantity, 0, -1);
