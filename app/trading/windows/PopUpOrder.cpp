@@ -213,7 +213,10 @@ void CPopUpOrder::FillRoutes(const std::string &route, const std::optional<Stock
 StockTicketSendResult CPopUpOrder::OnButtonSend() {
   TakeOwnerFields();
   const StockTicketSendResult result = m_ticket->OnButtonSendOrder();
-  if (result.end == StockTicketSendEnd::kSent && Surface().GetCheck(kScale) != 1)
+  // A master's child is done with once its questions are answered, sent or
+  // not.
+  const bool done = result.end == StockTicketSendEnd::kSent || result.childAnswered;
+  if (done && HasSurface() && Surface().GetCheck(kScale) != 1)
     ShowWindow(plat::kSwHide);
   return result;
 }

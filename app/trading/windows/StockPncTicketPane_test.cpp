@@ -1536,12 +1536,19 @@ TEST_F(StockPncPopUpTest, ALinkedOwnersPopUpSendsTheMastersChild) {
   EXPECT_EQ(station.masters.children[0].first, "K1");
   EXPECT_EQ(station.masters.children[0].second.quantity, 200);
   EXPECT_FALSE(S().IsWindowVisible());
+  // The child cancelled: none goes, and the ticket is done with it.
+  popup->FillTicket(LimitBuy("100"));
+  fakes.prompt.QueueAnswer(plat::kIdCancel);
+  EXPECT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kCancelled);
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  EXPECT_FALSE(S().IsWindowVisible());
   popup->FillTicket(LimitBuy("200"));
   S().SetText(StockPncTicketPane::kQuantity, "400");
   EXPECT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kRefused);
   EXPECT_EQ(fakes.prompt.last().text, "Quantity exceeds remaining open quantity on Master.");
   EXPECT_EQ(station.masters.children.size(), 1u);
   EXPECT_TRUE(station.entry.sent.empty());
+  EXPECT_TRUE(S().IsWindowVisible()); // left up for the correction
 }
 
 TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {

@@ -387,8 +387,11 @@ StockTicketSendResult TicketPlainSendChild(const StockTicketForm &form, const St
   const std::string locate = TicketPlainTrim(options.locateCode);
   if (!form.popUp && !locate.empty())
     station.SaveUserLocates(RememberLocateCode(station.UserLocates(), locate));
-  if (!send)
-    return TicketPlainEnd(StockTicketSendEnd::kCancelled);
+  if (!send) {
+    StockTicketSendResult declined = TicketPlainEnd(StockTicketSendEnd::kCancelled);
+    declined.childAnswered = true;
+    return declined;
+  }
   BugOutLog(2, kTicketPlainSource, __LINE__, "%s::SendOrder() sending order: %s %i %s @ %s",
             form.popUp ? "CPopUpOrder" : "CStockPointNClick", master.MasterSide().c_str(), checked.quantity,
             master.MasterSymbol().c_str(), checked.priceText.c_str());
@@ -396,6 +399,7 @@ StockTicketSendResult TicketPlainSendChild(const StockTicketForm &form, const St
   StockTicketSendResult result =
       TicketPlainEnd(master.SendChild(params) ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent);
   result.destination = prep.destination;
+  result.childAnswered = true;
   return result;
 }
 

@@ -588,6 +588,8 @@ TEST(StockTicketPlainSend, PopUpAsksForTheChildBeforeThePrice) {
     EXPECT_EQ(desk.asked, (std::vector<std::string>{confirmText, outsideText}));
     ASSERT_EQ(master.children.size(), c.child ? 1U : 0U);
     EXPECT_EQ(result.end, c.child ? StockTicketSendEnd::kSent : StockTicketSendEnd::kCancelled);
+    // Past the price question the child is answered, sent or cancelled.
+    EXPECT_EQ(result.childAnswered, c.answers.back() == plat::kIdYes);
     EXPECT_EQ(desk.locates, "LOC1");
     if (c.child)
       EXPECT_EQ(master.children[0].freeText, "");
