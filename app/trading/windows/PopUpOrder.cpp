@@ -179,9 +179,10 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
     s.SetFocus(StockPncTicketPane::kQuantity);
     s.SetSel(StockPncTicketPane::kQuantity, 0, -1);
   }
-  ticket.UpdateLocateControls(false);
-  // The owner's account and branch stand over the order's.
+  // The owner's account and branch stand over the order's, also for the
+  // short sale's locate.
   TakeOwnerFields();
+  ticket.UpdateLocateControls(false);
   ShowWindow(plat::kSwShow);
 }
 

@@ -503,6 +503,9 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
       if (!s.IsVisible(kLocated)) {
         s.Show(kLocated, true);
         s.SetCheck(kLocated, entry.Settings().defaultToLocated ? 1 : 0);
+        // The pop-up keeps no locate codes: its sends carry none.
+        if (m_host.popUp)
+          return;
         s.Show(kLocateLabel, true);
         s.Show(kLocateCode, true);
         s.ResetContent(kLocateCode);

@@ -1271,7 +1271,7 @@ protected:
     popup = std::make_unique<CPopUpOrder>(
         fakes.services, &station,
         CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
-                           .account = [] { return std::string("OWN1"); },
+                           .account = [this] { return ownerAccount; },
                            .branch = [] { return std::string("XYZ"); },
                            .master = [this] { return master; },
                            .defaultShort = [this] { return defaultShort; },
@@ -1303,7 +1303,8 @@ protected:
   StockPncTicketPaneStation station;
   PopUpOrderPlace place;
   std::unique_ptr<CPopUpOrder> popup;
-  // The owner's linked master and "Default to" boxes.
+  // The owner's account, linked master and "Default to" boxes.
+  std::string ownerAccount = "OWN1";
   std::optional<StockPncMasterFacts> master;
   bool defaultShort = false, defaultCover = false;
   // What the owner heard of the ticket.
@@ -1549,6 +1550,25 @@ TEST_F(StockPncPopUpTest, ALinkedOwnersPopUpSendsTheMastersChild) {
   EXPECT_EQ(station.masters.children.size(), 1u);
   EXPECT_TRUE(station.entry.sent.empty());
   EXPECT_TRUE(S().IsWindowVisible()); // left up for the correction
+}
+
+// A short sale for an owner's account that locates itself shows "Located"
+// on the pop-up, without the window's locate codes.
+TEST_F(StockPncPopUpTest, LocatedFollowsTheOwnersAccountWithoutLocateCodes) {
+  Open();
+  station.entry.settings.defaultToLocated = true;
+  StockTicketPrefill order = LimitBuy("500");
+  order.sideText = "SSHRT";
+  for (const char *account : {"OWN1", "SELF1"}) {
+    SCOPED_TRACE(account);
+    ownerAccount = account;
+    popup->FillTicket(order);
+    const bool self = ownerAccount == "SELF1";
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kLocated), self);
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kLocated), self ? 1 : 0);
+    EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocateCode));
+    EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocateLabel));
+  }
 }
 
 TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {
