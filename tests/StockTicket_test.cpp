@@ -329,6 +329,31 @@ TEST_F(StockTicketWindowTest, APopUpLimitOrderReachesTheRouterAndARefusedOneSend
   dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
 }
 
+// An order shown in the window through the document's opener fills the
+// ticket with its minimum quantity, which goes with the new order.
+TEST_F(StockTicketWindowTest, AnOrderShownInTheWindowLendsTheTicketItsMinimumQuantity) {
+  ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
+  m_window->Ticket().AddRoute("TAL");
+  qel::DotOrder *shown = m_doc->Desk().MainOrders().AddNewOrder("ABC", 31, 260105, "DAY", nullptr);
+  shown->SetSide("BUY");
+  shown->SetQuantity(500);
+  shown->SetSymbol("IBM");
+  shown->SetPriceText("25.45");
+  shown->SetRoute("TAL");
+  shown->SetAccount("ACC1");
+  shown->SetCustomerExtra("MQ-200");
+  qel::FrameStockPointNClickWindows opener(m_fakes.services, *m_book, m_windows);
+  opener.SetRoutes(&m_doc->Appliers().Destinations());
+  opener.Show(m_window->GetSafeHwnd(), {.bringToTop = false, .order = shown, .prefill = true});
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kRoute), "TAL");
+  ASSERT_TRUE(S().IsVisible(qel::StockPncTicketPane::kMinQuantity));
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kMinQuantity), "200");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 1; })) << m_fakes.prompt.last().text;
+  EXPECT_EQ(Orders()[0].destination, "TAL");
+  EXPECT_NE(Orders()[0].body.find("MQ-200"), std::string::npos) << Orders()[0].body;
+}
+
 namespace {
 
 // Booth routing on: the floor's booth id is asked for and goes in the order
@@ -550,6 +575,68 @@ TEST_F(StockTicketCrossTest, ADeclinedCrossLeavesOnlyItsSnapshot) {
   EXPECT_EQ(sent[0].body.rfind("<CrossSnapshot", 0), 0u) << sent[0].body;
   EXPECT_NE(sent[0].body.find("Notes=\"Declined;\""), std::string::npos) << sent[0].body;
   dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
+}
+
+namespace {
+
+// A window linked to a master order sends a cross: the master's side goes
+// as the master's child and carries the cross's group id as the other side
+// does.
+class StockTicketMasterCrossTest : public StockTicketMasterTest {
+protected:
+  void SetUp() override {
+    StockTicketMasterTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
+    m_cross = std::make_unique<qel::FrameStockPncCross>(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
+                                                        m_doc->PendingCrosses(), m_doc->Modules().Find<qel::SendRole>(),
+                                                        m_doc->Modules().Find<qel::ParentOrderManagerSource>());
+    m_ticket->SetCrosses(m_cross.get());
+    m_window->Ticket().AddRoute("TAL");
+    if (!m_window->Books().regional)
+      m_window->RunViewCommand(qel::CStockPointNClick::kCmdRegional);
+    dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  }
+  void TearDown() override {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetCrosses(nullptr);
+    m_cross.reset();
+    StockTicketMasterTest::TearDown();
+  }
+  std::unique_ptr<qel::FrameStockPncCross> m_cross;
+};
+
+} // namespace
+
+TEST_F(StockTicketMasterCrossTest, TheMastersSideOfALinkedCrossGoesAsItsChildWithTheCrossId) {
+  qel::MasterOrder *parent = Parent();
+  ASSERT_NE(parent, nullptr);
+  S().Click(qel::StockPncTicketPane::kLink);
+  ASSERT_EQ(S().GetCount(qel::StockPncTicketPane::kMasterList), 1) << m_fakes.prompt.last().text;
+  S().Choose(qel::StockPncTicketPane::kMasterList, 0);
+  ASSERT_TRUE(m_window->Ticket().IsLinked());
+  ChooseRoute("TAL");
+  ASSERT_TRUE(S().IsEnabled(qel::StockPncTicketPane::kCross));
+  S().Click(qel::StockPncTicketPane::kCross);
+  EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kCrossBuyCustomer), "ACC1");
+  S().Type(qel::StockPncTicketPane::kQuantity, "300");
+  S().Type(qel::StockPncTicketPane::kPrice, "25.45");
+  S().Type(qel::StockPncTicketPane::kCrossSellCustomer, "ACC2");
+  S().Click(qel::StockPncTicketPane::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() == 4; })) << m_fakes.prompt.last().text;
+  const auto sent = Orders();
+  const std::string group = sent[1].body.substr(sent[1].body.find("Grp=\"") + 5, 4);
+  ASSERT_EQ(group.size(), 4u) << sent[1].body;
+  auto buy = Parse(sent[2].body);
+  auto sell = Parse(sent[3].body);
+  EXPECT_EQ(Field(*buy, dov::tag::kSide), "H");
+  EXPECT_EQ(Field(*sell, dov::tag::kSide), "I");
+  EXPECT_NE(sent[2].body.find("G-" + group), std::string::npos) << sent[2].body;
+  EXPECT_NE(sent[3].body.find("G-" + group), std::string::npos) << sent[3].body;
+  EXPECT_NE(sent[2].body.find("Y-" + parent->GetName()), std::string::npos) << sent[2].body;
+  EXPECT_EQ(parent->GetSlaves().size(), 1u);
 }
 
 namespace {

@@ -33,6 +33,7 @@ struct SlaveOrderParams {
   std::string gText; // " G-" and the value after the order text
   bool intermarketSweep = false;
   bool cross = false;
+  std::string crossId;    // a cross's group id, in the G item as a plain cross has it; 7
   std::string locateCode; // wins over the other locate rules
   std::string freeText;
   int32_t strategyKey = 0;                // written as the "SI" item

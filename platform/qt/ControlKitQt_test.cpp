@@ -96,9 +96,11 @@ public:
   bool OnRButtonDown() override { return ++right_presses, true; }
   bool OnContextMenu() override { return true; }
   bool OnLButtonDblClk() override { return ++double_clicks, true; }
+  bool OnRButtonDblClk() override { return ++right_double_clicks, true; }
   std::vector<uint32_t> chars;
   int right_presses = 0;
   int double_clicks = 0;
+  int right_double_clicks = 0;
 };
 
 // Steps its buddy by 25 itself.
@@ -201,6 +203,11 @@ TEST_F(ControlKitQtTest, KeyDownsReachTheModelAndTheWindowOnce) {
   Mouse(qty, QEvent::MouseButtonDblClick, Qt::LeftButton);
   Mouse(qty, QEvent::MouseButtonPress, Qt::RightButton);
   Mouse(qty, QEvent::MouseButtonRelease, Qt::RightButton);
+  EXPECT_EQ(dialog.qty.double_clicks, 1);
+  EXPECT_EQ(dialog.qty.right_presses, 1);
+  // The right button's second press of a double click is its own message.
+  Mouse(qty, QEvent::MouseButtonDblClick, Qt::RightButton);
+  EXPECT_EQ(dialog.qty.right_double_clicks, 1);
   EXPECT_EQ(dialog.qty.double_clicks, 1);
   EXPECT_EQ(dialog.qty.right_presses, 1);
 }

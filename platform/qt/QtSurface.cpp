@@ -339,6 +339,8 @@ bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
       message = 0;
       if (event->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton)
         message = kWmLButtonDblClk;
+      else if (event->type() == QEvent::MouseButtonDblClick && button == Qt::RightButton)
+        message = kWmRButtonDblClk;
       else if (event->type() == QEvent::MouseButtonPress && button == Qt::RightButton)
         message = kWmRButtonDown;
     }

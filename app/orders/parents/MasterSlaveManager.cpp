@@ -28,6 +28,7 @@ constexpr char kLocateAlphabet[37] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr size_t kOrderTextWidth = 95;
 constexpr size_t kLocateWidth = 15;
 constexpr size_t kSideWidth = 23;
+constexpr size_t kCrossIdWidth = 7; // the request's G item
 
 // The blank-separated tokens of a customer-extra text, edited by item name
 // and joined again for the request to read.
@@ -319,6 +320,12 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
   if (failed)
     BugOutLog(1, kManagerSource, __LINE__, "MasterSlaveManager::SendNewOrder: order text of %s is too long (%zu)",
               parent.GetName().c_str(), text.size());
+  // A cross child carries its group id whole, or goes nowhere.
+  if (params.crossId.size() > kCrossIdWidth) {
+    BugOutLog(1, kManagerSource, __LINE__, "MasterSlaveManager::SendNewOrder: cross id %s of %s is too long",
+              params.crossId.c_str(), parent.GetName().c_str());
+    failed = true;
+  }
 
   if (params.cross) {
     std::string side = request.GetSideText() + " CROSS";
@@ -393,6 +400,8 @@ SlaveOrder *MasterSlaveManager::SendNewOrder(MasterOrder &parent, SlaveOrderPara
     request.SetSellerDays(params.sellerDays);
     if (!params.listId.empty())
       request.SetOrderTextField16(params.listId.substr(0, 19));
+    if (!params.crossId.empty())
+      request.SetPingID(params.crossId);
 
     if (params.route.starts_with("Ping-")) {
       const std::string pingId = m_host.GetPingRouteOrderID();

@@ -170,6 +170,17 @@ TEST_F(MasterSlaveManagerTest, ChildSendsCarryTheFamilyItems) {
   EXPECT_EQ(Parent().GetUnsentSlaveQuantity(), 900);
 }
 
+// A cross child carries its cross's group id in the G item, where the
+// parent's would stand, as the cross's other order has it.
+TEST_F(MasterSlaveManagerTest, ACrossChildCarriesItsCrossId) {
+  SlaveOrderParams params{.quantity = 100, .route = "NSDQ", .cross = true, .crossId = "CAAB"};
+  ASSERT_NE(m_manager.SendNewOrder(Parent(), params), nullptr);
+  NewOrderRequest &sent = m_host.sent.back().request;
+  EXPECT_EQ(sent.GetPingID(), "CAAB");
+  EXPECT_EQ(sent.GetSideText(), "BUY CROSS");
+  EXPECT_TRUE(Has(sent.GetCustomerExtra(), "G-CAAB")) << sent.GetCustomerExtra();
+}
+
 TEST_F(MasterSlaveManagerTest, AChildCarriesItsMinimumQuantityOnlyWhereTheVenueTakesOne) {
   struct Case {
     const char *route;
@@ -238,6 +249,12 @@ TEST_F(MasterSlaveManagerTest, AFailedSendTakesTheChildBackAndPausesTheStrategy)
       {"router refuses", [](SlaveOrderParams &) {}, true, 1},
       {"unknown ping route", [](SlaveOrderParams &p) { p.route = "Ping-NOPE"; }, false, 0},
       {"order text past 95", [](SlaveOrderParams &p) { p.freeText = std::string(96, 'x'); }, false, 0},
+      {"cross id past the G item",
+       [](SlaveOrderParams &p) {
+         p.cross = true;
+         p.crossId = "CAAAAAAA";
+       },
+       false, 0},
   };
   for (const Case &c : cases) {
     m_host.sent.clear();

@@ -74,7 +74,9 @@ CPopUpOrder::CPopUpOrder(plat::WindowServices &services, StockPncTicketView *vie
       StockPncTicketPane::Host{.symbolControl = 0,
                                .controls = &Template(),
                                .symbol = [this] { return m_owner.symbol ? m_owner.symbol() : std::string(); },
-                               .accountChanged = {}});
+                               .accountChanged = {},
+                               .popUp = true,
+                               .ownerMaster = [this] { return m_owner.master ? m_owner.master() : std::nullopt; }});
   m_ticket->Bind([this](int id, std::function<void()> handler, int code) { OnCommand(id, std::move(handler), code); });
   // The pop-up's own Send: the owner's fields first, and it hides after.
   OnCommand(StockPncTicketPane::kSend, [this] { OnButtonSend(); });
@@ -183,13 +185,15 @@ void CPopUpOrder::FillTicket(const StockTicketPrefill &order) {
   s.SetText(StockPncTicketPane::kExtra, "");
   ticket.FillStrategyTemplates();
   ticket.OnRouteChanged();
+  ticket.TakeMinQuantity(order);
   if (order.quantity > 0) {
     s.SetFocus(StockPncTicketPane::kQuantity);
     s.SetSel(StockPncTicketPane::kQuantity, 0, -1);
   }
-  ticket.UpdateLocateControls(false);
-  // The owner's account and branch stand over the order's.
+  // The owner's account and branch stand over the order's, also for the
+  // short sale's locate.
   TakeOwnerFields();
+  ticket.UpdateLocateControls(false);
   ShowWindow(plat::kSwShow);
 }
 
@@ -221,7 +225,10 @@ void CPopUpOrder::FillRoutes(const std::string &route, const std::optional<Stock
 StockTicketSendResult CPopUpOrder::OnButtonSend() {
   TakeOwnerFields();
   const StockTicketSendResult result = m_ticket->OnButtonSendOrder();
-  if (result.end == StockTicketSendEnd::kSent && Surface().GetCheck(kScale) != 1)
+  // A master's child is done with once its questions are answered, sent or
+  // not.
+  const bool done = result.end == StockTicketSendEnd::kSent || result.childAnswered;
+  if (done && HasSurface() && Surface().GetCheck(kScale) != 1)
     ShowWindow(plat::kSwHide);
   return result;
 }

@@ -51,7 +51,7 @@ void StockPncTicketPane::AddCrossControls(std::vector<plat::ControlTemplate> &co
   const int x = 376;
   const int y0 = top, y1 = top + 16, y2 = top + 32, y3 = top + 46, y4 = top + 60, y5 = top + 74;
   const uint32_t off = plat::kCsDisabled;
-  const std::vector<plat::ControlTemplate> pane = {
+  std::vector<plat::ControlTemplate> pane = {
       Ctl(kCrossBuyLabel, ControlKind::kStatic, "Buy", x, y0 + 2, 18, 10, off),
       Ctl(kCrossBuyCustomer, ControlKind::kCombo, "", x + 20, y0, 60, 80,
           off | plat::kCsUpper | plat::kCsSorted | plat::kCsVScroll, 20),
@@ -77,8 +77,9 @@ void StockPncTicketPane::AddCrossControls(std::vector<plat::ControlTemplate> &co
       Ctl(kRegNmsExempt, ControlKind::kCheck, "Reg NMS exempt (Don't sweep)", x + 152, y1 + 1, 110, 10,
           plat::kCsHidden),
       Ctl(kPegDiscretion, ControlKind::kCheck, "P / D", 330, y3 + 1, 30, 10, plat::kCsHidden),
-      Ctl(kQuickPegDiscretion, ControlKind::kCombo, "", 330, y4, 40, 80, plat::kCsHidden | plat::kCsVScroll),
+      Ctl(kQuickPegDiscretion, ControlKind::kButton, "QuickPD", 330, y4, 36, 12, plat::kCsHidden),
   };
+  pane.back().tooltip = "Click to select quick entry.  Right double click to delete quick entry.";
   controls.insert(controls.end(), pane.begin(), pane.end());
 }
 
@@ -290,10 +291,13 @@ void StockPncTicketPane::UpdatePegDiscretionControls() {
     return;
   const std::string destination = TrimmedCopy(Destination());
   const bool pegCross = s.HasControl(kCrossTypeBidPeg) && (Checked(kCrossTypeBidPeg) || Checked(kCrossTypeOfferPeg));
-  const bool applies = m_host.symbolControl != 0 &&
-                       (IsPegDiscretionRoute(destination) || (StockPncCrossEndsWith(destination, "CBSX") && pegCross));
+  // The pop-up sends no crosses: peg routes alone offer them there.
+  const bool pegRoute = IsPegDiscretionRoute(destination);
+  const bool applies = m_host.popUp ? pegRoute : pegRoute || (StockPncCrossEndsWith(destination, "CBSX") && pegCross);
   if (!applies) {
     s.SetCheck(kPegDiscretion, 0);
+    if (m_host.popUp)
+      OnPegDiscretion();
     s.Show(kQuickPegDiscretion, false);
     s.Show(kPegDiscretion, false);
     return;
@@ -422,6 +426,7 @@ bool StockPncCrossSend::SendOne(NewOrderRequest &request, const std::string &rou
     params.route = route;
     params.timeInForce = timeInForce;
     params.cross = true;
+    params.crossId = m_crossId;
     params.freeText = extra;
     params.locateCode = locate;
     return m_masters->SendChild(m_in.masterKey, params);

@@ -73,6 +73,12 @@ private:
 
 } // namespace
 
+std::optional<StockPncMasterFacts> StockPncTicketPane::OwnerMaster() const {
+  if (!m_host.popUp || !m_host.ownerMaster)
+    return std::nullopt;
+  return m_host.ownerMaster();
+}
+
 int32_t StockPncMasterFacts::Unworked() const {
   const int64_t room = static_cast<int64_t>(available) - openOnClose - openOnOpen;
   return room > 0 ? static_cast<int32_t>(room) : 0;
@@ -104,14 +110,21 @@ StockTicketSendResult StockPncTicketPane::SendOrder(bool oneClick) {
   input.oneClick = oneClick;
   input.located = S().IsVisible(kLocated) && Checked(kLocated);
   input.minQuantityVisible = S().IsVisible(kMinQuantity);
-  input.stillCurrent = [this, symbol = form.symbol, key = m_masterKey] {
-    return (m_host.symbol ? m_host.symbol() : std::string()) == symbol && m_masterKey == key;
+  // The pop-up sends its owner's master's children.
+  const std::optional<StockPncMasterFacts> owner = IsLinked() ? std::nullopt : OwnerMaster();
+  const std::string ownerKey = owner ? owner->key : std::string();
+  input.stillCurrent = [this, symbol = form.symbol, key = m_masterKey, ownerKey] {
+    const std::optional<StockPncMasterFacts> now = ownerKey.empty() ? std::nullopt : OwnerMaster();
+    return (m_host.symbol ? m_host.symbol() : std::string()) == symbol && m_masterKey == key &&
+           (now ? now->key : std::string()) == ownerKey;
   };
   StockPncMasterView *masters = Masters();
   StockPncMasterPlainStation plain(m_window, *m_view, masters);
   std::optional<StockPncMasterChildLink> link;
   if (masters && IsLinked())
     link.emplace(*masters, m_masterKey, m_master, m_masterKey);
+  else if (masters && owner)
+    link.emplace(*masters, ownerKey, *owner, ownerKey);
   result =
       SendStockTicketPlain(form, options, verdict.checked, input, link ? &*link : nullptr, plain, m_view->OrderEntry());
   if (result.refusal && !result.refusal->text.empty())

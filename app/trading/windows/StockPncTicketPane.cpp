@@ -11,6 +11,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/orders/MinimumQuantityRoutes.h"
+#include "app/trading/QuickPegEntries.h"
 #include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
 #include "libdov/log/BugOut.h"
@@ -127,7 +128,7 @@ constexpr StockPncTicketPlaced kStockPncEmbeddedTicketControls[] = {
     {StockPncTicketPane::kClose, true},
     {StockPncTicketPane::kMaxLabel, true},
     {StockPncTicketPane::kMaxShow, true},
-    {3371, true},
+    {StockPncTicketPane::kMaxSpin, true},
     {StockPncTicketPane::kMinLabel, true},
     {StockPncTicketPane::kMinQuantity, true},
     {StockPncTicketPane::kMinSpin, true},
@@ -290,8 +291,12 @@ std::string StockPncTicketStation::AskBoothRouting(const std::string &symbol, st
 // ---- The pane.
 
 StockPncTicketPane::StockPncTicketPane(plat::CWndModel &window, StockPncTicketView *view, Host host)
-    : m_window(window), m_view(view), m_host(std::move(host)) {
+    : m_window(window), m_view(view), m_host(std::move(host)), m_maxSpin(window.Services(), "Max"),
+      m_minSpin(window.Services(), "Min") {
   m_sendButton.Attach(window, kSend);
+  m_maxSpin.Attach(window, kMaxSpin);
+  m_minSpin.Attach(window, kMinSpin);
+  m_quickPegButton.Attach(window, kQuickPegDiscretion);
 }
 
 void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &controls, int top) {
@@ -330,10 +335,11 @@ void StockPncTicketPane::AddControls(std::vector<plat::ControlTemplate> &control
       Ctl(kBooth, ControlKind::kCheck, "Booth", 62, y2 + 1, 30, 10, plat::kCsHidden),
       Ctl(kHidden, ControlKind::kCheck, "Hidden", 94, y2 + 1, 34, 10, plat::kCsHidden),
       Ctl(kMaxLabel, ControlKind::kStatic, "Max", 130, y2 + 2, 16, 10, plat::kCsHidden),
-      Ctl(kMaxShow, ControlKind::kEdit, "", 148, y2, 36, 12, plat::kCsHidden | plat::kCsRight),
-      Ctl(kMinLabel, ControlKind::kStatic, "Min", 186, y2 + 2, 14, 10, plat::kCsHidden),
-      Ctl(kMinQuantity, ControlKind::kEdit, "", 202, y2, 28, 12, plat::kCsHidden | plat::kCsRight),
-      plat::UpDownCtl(kMinSpin, kMinQuantity, 230, y2, 8, 12, plat::kCsHidden),
+      Ctl(kMaxShow, ControlKind::kEdit, "", 148, y2, 30, 12, plat::kCsHidden | plat::kCsRight),
+      plat::UpDownCtl(kMaxSpin, kMaxShow, 178, y2, 8, 12, plat::kCsHidden),
+      Ctl(kMinLabel, ControlKind::kStatic, "Min", 188, y2 + 2, 14, 10, plat::kCsHidden),
+      Ctl(kMinQuantity, ControlKind::kEdit, "", 202, y2, 26, 12, plat::kCsHidden | plat::kCsRight),
+      plat::UpDownCtl(kMinSpin, kMinQuantity, 228, y2, 8, 12, plat::kCsHidden),
       // "MPL" and "Post Only" (TAL, BATS) and NYSE's "Imbalance Only"
       // (FIXNY) never show together: they share the row's end.
       Ctl(kMpl, ControlKind::kCheck, "MPL", 240, y2 + 1, 26, 10, plat::kCsHidden),
@@ -384,6 +390,8 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
       kClear, [this] { OnClear(); }, plat::kBnClicked);
   hook(
       kPegDiscretion, [this] { OnPegDiscretion(); }, plat::kBnClicked);
+  hook(
+      kQuickPegDiscretion, [this] { OnQuickPD(); }, plat::kBnClicked);
   hook(
       kMarket, [this] { OnMarketPrice(); }, plat::kBnClicked);
   hook(
@@ -628,6 +636,9 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
       if (!s.IsVisible(kLocated)) {
         s.Show(kLocated, true);
         s.SetCheck(kLocated, entry.Settings().defaultToLocated ? 1 : 0);
+        // The pop-up keeps no locate codes: its sends carry none.
+        if (m_host.popUp)
+          return;
         s.Show(kLocateLabel, true);
         s.Show(kLocateCode, true);
         s.ResetContent(kLocateCode);
@@ -707,6 +718,8 @@ void StockPncTicketPane::OnClear() {
     SetSide(0, false);
   s.SetText(kQuantity, "0");
   s.SetText(kPrice, "");
+  // A minimum an order filled in belongs to that order.
+  s.SetText(kMinQuantity, "0");
   for (int id : {kBooth, kNoRouteAway, kMarket, kDriver, kOrBetter})
     s.SetCheck(id, 0);
   s.SetCurSel(kTimeInForce, 0);
@@ -836,7 +849,7 @@ void StockPncTicketPane::RefreshRouteControls() {
     s.SetText(kMaxShow, Checked(kHidden) ? "0" : std::to_string(MaxShowFor(destination)));
   else
     s.SetText(kMaxShow, "0");
-  for (int id : {kMaxShow, kMaxLabel})
+  for (int id : {kMaxShow, kMaxSpin, kMaxLabel})
     s.Show(id, electronic);
   // "Min": destinations that take a minimum quantity; elsewhere none goes.
   const bool minimum = RouteSupportsMinQuantity(destination);
@@ -943,16 +956,85 @@ void StockPncTicketPane::OnPegDiscretion() {
   S().SetCheck(kPegDiscretion, m_peg.empty() && m_discretion.empty() ? 0 : 1);
 }
 
+// ---- Quick peg and discretion entries.
+
+namespace {
+
+// The menu commands beyond the entries' own 1 to n (at most
+// kQuickPegMaxEntries, well below these).
+constexpr int kStockPncQuickPegNew = 0x7FFF;
+constexpr int kStockPncQuickPegTitle = 0x7FFE;
+
+// A ticket's quick-entry menus drop below its "QuickPD" button and leave
+// the focus on "P / D"; "New..." asks the "Pegging & Discretion" dialog.
+class StockPncQuickPegMenus final : public QuickPegTicket {
+public:
+  explicit StockPncQuickPegMenus(plat::CWndModel &window) : m_window(window) {}
+
+  int ShowMenu(const std::vector<QuickPegMenuItem> &items, bool) override {
+    std::vector<plat::PopupMenuItem> menu;
+    for (const QuickPegMenuItem &item : items) {
+      if (item.command == 0 && item.text.empty())
+        menu.push_back({});
+      else if (item.command == 0) // the delete menu's title: nothing to pick
+        menu.push_back({.id = kStockPncQuickPegTitle, .label = item.text, .grayed = true});
+      else
+        menu.push_back({.id = item.command == -1 ? kStockPncQuickPegNew : item.command, .label = item.text});
+    }
+    plat::ControlSurface &s = m_window.Surface();
+    const int picked = m_window.Services().menus().TrackPopupMenuBelow(
+        menu, s.GetControlScreenRect(StockPncTicketPane::kQuickPegDiscretion), m_window.GetSafeHwnd());
+    if (m_window.HasSurface() && m_window.Surface().HasControl(StockPncTicketPane::kPegDiscretion))
+      m_window.Surface().SetFocus(StockPncTicketPane::kPegDiscretion);
+    if (picked == kStockPncQuickPegNew)
+      return -1;
+    return picked == kStockPncQuickPegTitle ? 0 : picked;
+  }
+
+  QuickPegItems RunPegDiscretionDialog() override {
+    CPegDiscretion dialog(m_window.Services());
+    if (dialog.DoModal(m_window.GetSafeHwnd()) != plat::kIdOk)
+      return {};
+    return {.peg = dialog.m_strPeg, .discretion = dialog.m_strDiscretion};
+  }
+
+private:
+  plat::CWndModel &m_window;
+};
+
+} // namespace
+
+void StockPncTicketPane::OnQuickPD() {
+  StockPncQuickPegMenus menus(m_window);
+  const QuickPegItems items = RunQuickPegSelectMenu(menus, {.peg = m_peg, .discretion = m_discretion});
+  m_peg = items.peg;
+  m_discretion = items.discretion;
+  if (m_window.HasSurface())
+    S().SetCheck(kPegDiscretion, items.Any() ? 1 : 0);
+}
+
+void StockPncTicketPane::DeleteQuickPD() {
+  StockPncQuickPegMenus menus(m_window);
+  RunQuickPegDeleteMenu(menus);
+}
+
+bool StockPncTicketPane::QuickPegButton::OnRButtonDblClk() {
+  m_pane.DeleteQuickPD();
+  return true;
+}
+
 void StockPncTicketPane::OnHidden() {
   plat::ControlSurface &s = S();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   const bool electronic = !StockPncTicketEndsWith(destination, "MASTER") && IsElectronicRoute(destination);
-  if (Checked(kHidden)) {
-    s.Enable(kMaxShow, false);
+  // A hidden order shows nothing: its spin cannot step "Max" up either.
+  const bool hidden = Checked(kHidden);
+  s.Enable(kMaxShow, !hidden);
+  s.Enable(kMaxSpin, !hidden);
+  if (hidden) {
     s.SetText(kMaxShow, "0");
     return;
   }
-  s.Enable(kMaxShow, true);
   s.SetText(kMaxShow, electronic ? std::to_string(MaxShowFor(destination)) : "0");
 }
 
@@ -1008,7 +1090,25 @@ void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
     m_host.accountChanged();
   m_source = order.source;
   OnRouteChanged();
+  TakeMinQuantity(order);
   UpdateLocateControls(false);
+}
+
+void StockPncTicketPane::TakeMinQuantity(const StockTicketPrefill &order) {
+  if (!order.sourceOrder)
+    return;
+  // A destination without a minimum keeps "Min" hidden at 0.
+  if (!RouteSupportsMinQuantity(StockPncTicketUpper(TrimmedCopy(Destination()))))
+    return;
+  std::string minimum = TrimmedCopy(order.minQuantity);
+  if (!minimum.empty()) {
+    const dov::NumberOr<int32_t> read = dov::ReadQuantity32(minimum, "the order's MQ item");
+    if (!read) {
+      BugOutLog(1, kStockPncTicketSource, __LINE__, "%s", read.error().Describe().c_str());
+      minimum.clear();
+    }
+  }
+  S().SetText(kMinQuantity, minimum);
 }
 
 // ---- Send.
@@ -1016,6 +1116,7 @@ void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
 StockTicketForm StockPncTicketPane::Form() const {
   const plat::ControlSurface &s = S();
   StockTicketForm form;
+  form.popUp = m_host.popUp;
   form.sideText = m_sideText;
   form.shortChecked = Checked(kShort);
   form.coverChecked = Checked(kCover);
@@ -1047,6 +1148,8 @@ StockTicketForm StockPncTicketPane::Form() const {
   }
   if (IsLinked())
     form.masterRoom = m_master.Unworked();
+  else if (const std::optional<StockPncMasterFacts> owner = OwnerMaster())
+    form.masterRoom = owner->Unworked();
   if (m_sideText.find("CROSS") != std::string::npos && s.HasControl(kCrossBuyCustomer)) {
     form.cross.buyCustomer = s.GetText(kCrossBuyCustomer);
     form.cross.sellCustomer = s.GetText(kCrossSellCustomer);
@@ -1112,8 +1215,8 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   // A cross side sends the cross.
   if (m_sideText.find("CROSS") != std::string::npos)
     return SendCrossOrder();
-  // A linked window sends the master's manual child.
-  if (IsLinked())
+  // A linked window (or the pop-up of one) sends the master's manual child.
+  if (IsLinked() || OwnerMaster())
     return SendOrder(false);
   // In RSP mode Send asks for a quote or trades on one; the order checks do
   // not apply to a quote.

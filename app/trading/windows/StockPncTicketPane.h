@@ -20,12 +20,14 @@
 #include "app/trading/pnc/StockPncOneClick.h"
 #include "app/trading/windows/PrintToACT.h"
 #include "app/trading/windows/StockPncPaste.h"
+#include "app/trading/windows/StockPncQuickPanels.h"
 #include "app/trading/windows/StockTicketRequest.h"
 #include "app/trading/windows/StockTicketRoutes.h"
 #include "app/trading/windows/StockTicketSend.h"
 #include "app/trading/windows/StockTicketValidation.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/controls/SendOrderButton.h"
+#include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -50,6 +52,8 @@ struct StockTicketPrefill {
   StockTicketSourceOrder source{};
   // False for a click on the book: no order stands behind the fill.
   bool sourceOrder = true;
+  // The order's minimum quantity (its "MQ" item); empty: none.
+  std::string minQuantity{};
 };
 
 // A master (parent) order the window can link to, by its key.
@@ -316,6 +320,7 @@ public:
     kHidden = 3135,
     kMaxLabel = 2456,
     kMaxShow = stockticket::kMaxShow,
+    kMaxSpin = 3371,
     kMinLabel = 3896,
     kMinQuantity = stockticket::kMinQuantity,
     kMinSpin = 3372,
@@ -417,6 +422,11 @@ public:
     std::function<void()> resetForNewSymbol{};
     // A pasted order was filled whole: the window closes.
     std::function<void()> close{};
+    // The pop-up ticket: its owner's fields, its own checks and send.
+    bool popUp = false;
+    // The pop-up's owner's linked master order (none: not linked): its
+    // children are the pop-up's sends too.
+    std::function<std::optional<StockPncMasterFacts>()> ownerMaster{};
   };
   using CommandHook = std::function<void(int id, std::function<void()> handler, int code)>;
 
@@ -463,6 +473,11 @@ public:
   void OnPegDiscretion();
   const std::string &PegItem() const { return m_peg; }
   const std::string &DiscretionItem() const { return m_discretion; }
+  // "QuickPD": a click applies a stored quick entry or makes a new one; a
+  // right double click deletes one. The menus drop below the button and
+  // leave the focus on "P / D".
+  void OnQuickPD();
+  void DeleteQuickPD();
   // The NASDAQ route list follows "NoRouteAway" on SOES and DATK.
   void OnNoRouteAway();
   // The NASDAQ cross list sets the time in force and the NASDAQ
@@ -566,6 +581,9 @@ public:
   void OnResetSweep();
   // Fills the ticket from an order, which becomes its source order.
   void PrefillFromOrder(const StockTicketPrefill &order);
+  // "Min" takes a source order's minimum where the destination takes one
+  // (none, or one that is no quantity: empty).
+  void TakeMinQuantity(const StockTicketPrefill &order);
   const std::optional<StockTicketSourceOrder> &SourceOrder() const { return m_source; }
 
   // The plain send: the linked master's manual child, else the order text
@@ -605,6 +623,8 @@ private:
   // While the pop-up takes the orders, what the rules offered is hidden
   // again.
   void HideForPopUp();
+  // The pop-up's owner's master; none for the window's own ticket.
+  std::optional<StockPncMasterFacts> OwnerMaster() const;
   void SetHeldControls(bool enabled);
   static void AddCrossControls(std::vector<plat::ControlTemplate> &controls, int top);
   void BindCross(const CommandHook &hook);
@@ -620,6 +640,16 @@ private:
   bool Checked(int id) const { return S().GetCheck(id) == 1; }
   void ShowRefusal(const StockTicketRefusal &refusal);
   int MaxShowFor(const std::string &destination) const;
+
+  // "QuickPD"'s right double click opens the delete menu.
+  class QuickPegButton final : public plat::CControlModel {
+  public:
+    explicit QuickPegButton(StockPncTicketPane &pane) : m_pane(pane) {}
+    bool OnRButtonDblClk() override;
+
+  private:
+    StockPncTicketPane &m_pane;
+  };
 
   plat::CWndModel &m_window;
   StockPncTicketView *m_view;
@@ -646,6 +676,10 @@ private:
   CSendOrderButton m_sendButton;
   // The placement last applied (none before the first).
   std::optional<bool> m_placedEmbedded;
+  // "Max" and "Min" step by a round lot.
+  StockPncQuantitySpin m_maxSpin;
+  StockPncQuantitySpin m_minSpin;
+  QuickPegButton m_quickPegButton{*this};
   // The pasted customer order (as pasted; read again from the station when
   // used), its trade report's dialog and whether the put-out is filed.
   std::optional<StockPncPastedOrder> m_pasted;

@@ -942,6 +942,75 @@ TEST_F(StockPncTicketPaneTest, MinQuantityFollowsTheRouteAndReachesTheRequest) {
   EXPECT_EQ(station.masters.children[0].second.minQuantity, std::optional<std::string>("100"));
 }
 
+// "Max" stands with its spin on electronic destinations; each spin steps its
+// edit by a round lot, never below 0, and "Hidden" locks "Max" and its spin.
+TEST_F(StockPncTicketPaneTest, MaxAndMinSpinsStandAndStepWithTheirEdits) {
+  ASSERT_NE(window, nullptr);
+  station.settings.otcMaxShowQuantity = "100";
+  struct Case {
+    const char *route;
+    bool shown;
+  };
+  for (const Case &c : {Case{"TAL", true}, Case{"CHX", false}, Case{"BATS", true}}) {
+    ChooseRoute(c.route);
+    for (int id : {StockPncTicketPane::kMaxShow, StockPncTicketPane::kMaxSpin, StockPncTicketPane::kMaxLabel})
+      EXPECT_EQ(S().IsVisible(id), c.shown) << c.route << " " << id;
+  }
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
+  S().Spin(StockPncTicketPane::kMaxSpin, true);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "200");
+  for (int i = 0; i < 3; ++i)
+    S().Spin(StockPncTicketPane::kMaxSpin, false);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_FALSE(S().IsEnabled(StockPncTicketPane::kMaxSpin));
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kMaxSpin));
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
+  S().Type(StockPncTicketPane::kMinQuantity, "100");
+  S().Spin(StockPncTicketPane::kMinSpin, true);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMinQuantity), "200");
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
+}
+
+// A ticket filled from an order takes the order's minimum where the
+// destination takes one; started over, "Min" is back at 0.
+TEST_F(StockPncTicketPaneTest, AFilledTicketTakesTheOrdersMinimumUntilItStartsOver) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *route;
+    const char *item; // the order's "MQ" item
+    const char *min;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"TAL", "200", "200", true},
+      {"TAL", "", "", true},
+      {"TAL", "99999999999", "", true}, // no quantity: refused, not cut
+      {"DEFAULT", "200", "0", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.route) + " " + c.item);
+    StockTicketPrefill order{.sideText = "BUY",
+                             .routeName = c.route,
+                             .quantity = 500,
+                             .priceText = "10.5",
+                             .timeInForce = "DAY",
+                             .branch = "QRS",
+                             .account = "ACC9",
+                             .source = {},
+                             .minQuantity = c.item};
+    Ticket().PrefillFromOrder(order);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kMinQuantity), c.min);
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kMinQuantity), c.shown);
+    EXPECT_EQ(Ticket().Form().minQuantityText, c.shown ? c.min : "");
+    // A click on the book starts the ticket over on the same route.
+    Ticket().FillFromClick({.side = '1', .price = 10.5, .route = c.route}, 500);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kRoute), c.route);
+    EXPECT_EQ(S().GetText(StockPncTicketPane::kMinQuantity), "0");
+  }
+}
+
 TEST_F(StockPncTicketPaneTest, NasdaqPanelFollowsTheRouteTheCrossListAndNoRouteAway) {
   ASSERT_NE(window, nullptr);
   station.extraRoutes = {"SOES", "GSMASTER"};
@@ -1235,6 +1304,70 @@ TEST_F(StockPncTicketPaneTest, TypingAnotherSymbolStartsTheWindowOver) {
   }
 }
 
+// ---- Quick peg and discretion entries, the same on both tickets: a click
+// on "QuickPD" applies a stored entry or makes one with the peg dialog, a
+// right double click deletes one, and each menu leaves the focus on "P / D".
+void StockPncQuickPegMenusRun(plat::FakeSurface &s, StockPncTicketPane &ticket, plat::FakeWindowServices &fakes) {
+  dov::WriteIniString("QuickPegDisc", "Count", "2");
+  dov::WriteIniString("QuickPegDisc", "Entry0", "P:M");
+  dov::WriteIniString("QuickPegDisc", "Entry1", "P:B+5 D:0.05/100");
+  ASSERT_TRUE(s.IsVisible(StockPncTicketPane::kQuickPegDiscretion));
+  const auto shown = [&fakes] {
+    std::vector<std::string> labels;
+    for (const plat::PopupMenuItem &item : fakes.menus.shown.back())
+      labels.push_back(item.label);
+    return labels;
+  };
+  // The entries in text order: the second is "P:M".
+  fakes.menus.picks = {2};
+  s.Click(StockPncTicketPane::kQuickPegDiscretion);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"P:B+5 D:0.05/100", "P:M", "", "New..."}));
+  EXPECT_EQ(ticket.PegItem(), "P-M");
+  EXPECT_EQ(ticket.DiscretionItem(), "");
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kPegDiscretion), 1);
+  EXPECT_EQ(s.GetFocus(), StockPncTicketPane::kPegDiscretion);
+  EXPECT_TRUE(ticket.Form().pegDiscretion);
+
+  // "New...": the dialog's items go on the ticket and into the list.
+  fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &dialog) {
+    auto &entries = static_cast<CPegDiscretion &>(dialog);
+    entries.m_strPeg = "P-A-2";
+    entries.m_strDiscretion = "I-0.1Q0";
+    dialog.EndDialog(plat::kIdOk);
+  });
+  fakes.menus.picks = {fakes.menus.shown.back().back().id};
+  s.Click(StockPncTicketPane::kQuickPegDiscretion);
+  EXPECT_EQ(ticket.PegItem(), "P-A-2");
+  EXPECT_EQ(ticket.DiscretionItem(), "I-0.1Q0");
+  EXPECT_EQ(dov::GetIniString("QuickPegDisc", "Count", ""), "3");
+
+  // A right double click deletes the chosen entry; its title is no entry.
+  fakes.menus.picks = {1};
+  s.RightDoubleClick(StockPncTicketPane::kQuickPegDiscretion);
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{"Select entry to delete", "", "P:A-2 D:0.1/0", "P:B+5 D:0.05/100", "P:M"}));
+  EXPECT_TRUE(fakes.menus.shown.back()[0].grayed);
+  EXPECT_EQ(s.GetFocus(), StockPncTicketPane::kPegDiscretion);
+  EXPECT_EQ(dov::GetIniString("QuickPegDisc", "Count", ""), "2");
+  EXPECT_EQ(dov::GetIniString("QuickPegDisc", "Entry0", ""), "P:B+5 D:0.05/100");
+  EXPECT_EQ(dov::GetIniString("QuickPegDisc", "Entry1", ""), "P:M");
+  EXPECT_EQ(ticket.PegItem(), "P-A-2"); // the ticket keeps what it has
+
+  // Nothing chosen: the ticket stays, the list is written back as it was.
+  fakes.menus.picks = {};
+  s.Click(StockPncTicketPane::kQuickPegDiscretion);
+  EXPECT_EQ(ticket.PegItem(), "P-A-2");
+  EXPECT_EQ(s.GetCheck(StockPncTicketPane::kPegDiscretion), 1);
+  EXPECT_EQ(dov::GetIniString("QuickPegDisc", "Count", ""), "2");
+}
+
+TEST_F(StockPncTicketPaneTest, QuickPegEntriesOfTheEmbeddedTicket) {
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kQuickPegDiscretion));
+  ChooseRoute("TAL");
+  StockPncQuickPegMenusRun(S(), Ticket(), fakes);
+}
+
 // ---- The pop-up ticket: it works for its owner's symbol, account and
 // branch, shows on a fill and hides on Esc and after a send (not with
 // "Scale"), and remembers its place for the next run.
@@ -1249,7 +1382,7 @@ protected:
     popup = std::make_unique<CPopUpOrder>(
         fakes.services, &station,
         CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
-                           .account = [] { return std::string("OWN1"); },
+                           .account = [this] { return ownerAccount; },
                            .branch = [] { return std::string("XYZ"); },
                            .master = [this] { return master; },
                            .defaultShort = [this] { return defaultShort; },
@@ -1281,7 +1414,8 @@ protected:
   StockPncTicketPaneStation station;
   PopUpOrderPlace place;
   std::unique_ptr<CPopUpOrder> popup;
-  // The owner's linked master and "Default to" boxes.
+  // The owner's account, linked master and "Default to" boxes.
+  std::string ownerAccount = "OWN1";
   std::optional<StockPncMasterFacts> master;
   bool defaultShort = false, defaultCover = false;
   // What the owner heard of the ticket.
@@ -1453,6 +1587,99 @@ TEST_F(StockPncPopUpTest, HotKeysAreOfferedToTheOwnerFirst) {
       popup->PreTranslateMessage({.virtual_key = plat::kVkReturn, .control_id = StockPncTicketPane::kQuantity}));
   EXPECT_TRUE(offered.empty());
   EXPECT_EQ(station.entry.sent.size(), 1u);
+}
+
+TEST_F(StockPncPopUpTest, QuickPegEntriesOfThePopUpOnPegRoutes) {
+  Open();
+  StockTicketPrefill order = LimitBuy("500");
+  order.routeName = "CHX";
+  popup->FillTicket(order);
+  EXPECT_FALSE(S().IsVisible(CPopUpOrder::kQuickPegDiscretion));
+  EXPECT_FALSE(S().IsVisible(CPopUpOrder::kPegDiscretion));
+  order.routeName = "TAL";
+  popup->FillTicket(order);
+  StockPncQuickPegMenusRun(S(), popup->Ticket(), fakes);
+  // A route without peg and discretion drops the pop-up's terms.
+  order.routeName = "CHX";
+  popup->FillTicket(order);
+  EXPECT_FALSE(S().IsVisible(CPopUpOrder::kPegDiscretion));
+  EXPECT_EQ(popup->Ticket().PegItem(), "");
+}
+
+// The pop-up's send runs the pop-up's checks ("Short" on a buy is the
+// window's refusal only; a minimum above the quantity is refused), and a
+// fill from an order takes the order's minimum where a click starts "Min"
+// at 0.
+TEST_F(StockPncPopUpTest, SendRunsThePopUpsChecksAndFillsTakeTheOrdersMinimum) {
+  Open();
+  StockTicketPrefill order = LimitBuy("500");
+  order.routeName = "TAL";
+  order.minQuantity = "200";
+  popup->FillTicket(order);
+  EXPECT_EQ(S().GetText(CPopUpOrder::kMinQuantity), "200");
+  EXPECT_TRUE(popup->Ticket().Form().popUp);
+  S().SetCheck(StockPncTicketPane::kShort, 1);
+  S().SetText(CPopUpOrder::kMinQuantity, "600");
+  fakes.prompt.Clear();
+  EXPECT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kRefused);
+  EXPECT_EQ(fakes.prompt.last().text, "Quantity of 500 is less than Min Quantity of 600.");
+  EXPECT_TRUE(station.entry.sent.empty());
+  S().SetText(CPopUpOrder::kMinQuantity, "200");
+  ASSERT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kSent) << fakes.prompt.last().text;
+  ASSERT_EQ(station.entry.sent.size(), 1u);
+  EXPECT_EQ(station.entry.sent[0].GetMinQuantity(), "200");
+  order.sourceOrder = false;
+  popup->FillTicket(order);
+  EXPECT_EQ(S().GetText(CPopUpOrder::kMinQuantity), "0");
+}
+
+// The pop-up of a window linked to a master sends the master's manual child,
+// never a plain order, within what the master has free.
+TEST_F(StockPncPopUpTest, ALinkedOwnersPopUpSendsTheMastersChild) {
+  Open();
+  master = StockPncMasterFacts{.key = "K1", .symbol = "IBM", .side = "BUY", .available = 300};
+  station.masters.masters = {{"K1", *master}};
+  popup->FillTicket(LimitBuy("200"));
+  fakes.prompt.Clear();
+  EXPECT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kSent) << fakes.prompt.last().text;
+  EXPECT_EQ(fakes.prompt.last().text, "Send Manual Child Order?");
+  EXPECT_TRUE(station.entry.sent.empty());
+  ASSERT_EQ(station.masters.children.size(), 1u);
+  EXPECT_EQ(station.masters.children[0].first, "K1");
+  EXPECT_EQ(station.masters.children[0].second.quantity, 200);
+  EXPECT_FALSE(S().IsWindowVisible());
+  // The child cancelled: none goes, and the ticket is done with it.
+  popup->FillTicket(LimitBuy("100"));
+  fakes.prompt.QueueAnswer(plat::kIdCancel);
+  EXPECT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kCancelled);
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  EXPECT_FALSE(S().IsWindowVisible());
+  popup->FillTicket(LimitBuy("200"));
+  S().SetText(StockPncTicketPane::kQuantity, "400");
+  EXPECT_EQ(popup->OnButtonSend().end, StockTicketSendEnd::kRefused);
+  EXPECT_EQ(fakes.prompt.last().text, "Quantity exceeds remaining open quantity on Master.");
+  EXPECT_EQ(station.masters.children.size(), 1u);
+  EXPECT_TRUE(station.entry.sent.empty());
+  EXPECT_TRUE(S().IsWindowVisible()); // left up for the correction
+}
+
+// A short sale for an owner's account that locates itself shows "Located"
+// on the pop-up, without the window's locate codes.
+TEST_F(StockPncPopUpTest, LocatedFollowsTheOwnersAccountWithoutLocateCodes) {
+  Open();
+  station.entry.settings.defaultToLocated = true;
+  StockTicketPrefill order = LimitBuy("500");
+  order.sideText = "SSHRT";
+  for (const char *account : {"OWN1", "SELF1"}) {
+    SCOPED_TRACE(account);
+    ownerAccount = account;
+    popup->FillTicket(order);
+    const bool self = ownerAccount == "SELF1";
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kLocated), self);
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kLocated), self ? 1 : 0);
+    EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocateCode));
+    EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocateLabel));
+  }
 }
 
 TEST_F(StockPncPopUpTest, EscHidesAndKeepsTheContents) {
@@ -1981,6 +2208,27 @@ TEST_F(StockPncTicketCrossTest, ALinkedBuyingMasterHoldsTheBuySideOfTheCross) {
   // A route that offers no cross gives the window its master's side back.
   ChooseRoute("BATS");
   EXPECT_EQ(Ticket().SideText(), "BUY");
+}
+
+// The master's side of a linked cross goes as the master's child, carrying
+// the cross's id as the other side's order does.
+TEST_F(StockPncTicketCrossTest, ALinkedCrossSendsTheMastersSideAsAChildWithTheCrossId) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 7)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  TypeCross("CBSX");
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  EXPECT_EQ(Ticket().OnButtonSendOrder().end, StockTicketSendEnd::kSent) << fakes.prompt.last().text;
+  ASSERT_EQ(station.masters.children.size(), 1u);
+  const auto &[key, child] = station.masters.children[0];
+  EXPECT_EQ(key, "K1");
+  EXPECT_TRUE(child.cross);
+  EXPECT_EQ(child.crossId, "CAAA");
+  EXPECT_EQ(child.quantity, 300);
+  ASSERT_EQ(station.entry.sent.size(), 1u);
+  EXPECT_EQ(station.entry.sent[0].GetSideText(), "SL CROSS");
+  EXPECT_EQ(station.entry.sent[0].GetPingID(), child.crossId);
 }
 
 } // namespace qel

@@ -90,6 +90,26 @@ StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form
     }
   }
 
+  // The pop-up's checks leave its minimum to the send.
+  const std::string minimum = form.popUp ? TicketPlainTrim(form.minQuantityText) : std::string();
+  if (!minimum.empty()) {
+    const dov::NumberOr<int32_t> least = dov::ReadQuantity32(minimum, "min quantity");
+    if (!least) {
+      BugOutLog(1, kTicketPlainSource, __LINE__, "%s", least.error().Describe().c_str());
+      return TicketPlainRefused("Invalid Quantity.", stockticket::kMinQuantity);
+    }
+    if (checked.quantity < *least) {
+      out.refusal = StockTicketRefusal{.text = "Quantity of " + form.quantityText + " is less than Min Quantity of " +
+                                               form.minQuantityText + ".",
+                                       .box = StockTicketBox::kMinQuantity,
+                                       .focus = stockticket::kMinQuantity};
+      return out;
+    }
+    extra += "MQ-" + dov::FormatPriceText(static_cast<double>(*least)) + " ";
+    if (master)
+      return TicketPlainRefused("MinQuantity not allowed for MASTER orders", stockticket::kMinQuantity);
+  }
+
   if (form.pegDiscretion) {
     for (const std::string &item : {form.pegItem, form.discretionItem})
       if (!item.empty())
@@ -338,27 +358,40 @@ StockTicketSendResult TicketPlainSendChild(const StockTicketForm &form, const St
                                            const StockTicketPlainPrep &prep, StockTicketMasterLink &master,
                                            StockTicketPlainStation &station) {
   const auto still = [&input] { return !input.stillCurrent || input.stillCurrent(); };
-  if (master.IsPriceOutside(checked.priceText, form.pegDiscretion ? form.discretionItem : std::string())) {
+  // False to stop: not answered Yes, or the window moved on meanwhile.
+  const auto priceAccepted = [&] {
+    if (!master.IsPriceOutside(checked.priceText, form.pegDiscretion ? form.discretionItem : std::string()))
+      return true;
+    // The pop-up asks under the default caption.
+    const std::string caption =
+        form.popUp ? std::string()
+                   : (input.captionForPrice.empty() ? std::string("Point-n-Click") : input.captionForPrice);
     const int answer = station.Ask("Your price is outside the Master Order price, are you sure you want to continue?",
-                                   input.captionForPrice.empty() ? "Point-n-Click" : input.captionForPrice,
-                                   plat::kMbYesNo | plat::kMbDefButton2);
-    if (answer != plat::kIdYes || !still())
-      return TicketPlainEnd(StockTicketSendEnd::kCancelled);
-  }
+                                   caption, plat::kMbYesNo | plat::kMbDefButton2);
+    return answer == plat::kIdYes && still();
+  };
   bool send = true;
-  if (prep.confirm) {
+  const auto childAsked = [&] {
+    if (!prep.confirm)
+      return true;
     send = station.Ask("Send Manual Child Order?", "QEL", plat::kMbOkCancel | plat::kMbIconQuestion) == plat::kIdOk;
-    if (!still())
-      return TicketPlainEnd(StockTicketSendEnd::kCancelled);
-  }
+    return still();
+  };
+  // The pop-up asks for the child first, then about the price.
+  const bool asked = form.popUp ? childAsked() && priceAccepted() : priceAccepted() && childAsked();
+  if (!asked)
+    return TicketPlainEnd(StockTicketSendEnd::kCancelled);
   const std::string extra = StockTicketChildExtra(form, options, prep.destination, !form.popUp);
   if (auto unsafe = TicketPlainUnsafe("Customer Extra", extra))
     return TicketPlainEnd(StockTicketSendEnd::kRefused, unsafe);
   const std::string locate = TicketPlainTrim(options.locateCode);
   if (!form.popUp && !locate.empty())
     station.SaveUserLocates(RememberLocateCode(station.UserLocates(), locate));
-  if (!send)
-    return TicketPlainEnd(StockTicketSendEnd::kCancelled);
+  if (!send) {
+    StockTicketSendResult declined = TicketPlainEnd(StockTicketSendEnd::kCancelled);
+    declined.childAnswered = true;
+    return declined;
+  }
   BugOutLog(2, kTicketPlainSource, __LINE__, "%s::SendOrder() sending order: %s %i %s @ %s",
             form.popUp ? "CPopUpOrder" : "CStockPointNClick", master.MasterSide().c_str(), checked.quantity,
             master.MasterSymbol().c_str(), checked.priceText.c_str());
@@ -366,6 +399,7 @@ StockTicketSendResult TicketPlainSendChild(const StockTicketForm &form, const St
   StockTicketSendResult result =
       TicketPlainEnd(master.SendChild(params) ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent);
   result.destination = prep.destination;
+  result.childAnswered = true;
   return result;
 }
 

@@ -279,6 +279,28 @@ TEST(StockTicketPlainPrepare, SharedStepsAsTable) {
        },
        "", "", "\n", "", false},
       {"no route", [](auto &f, auto &) { f.routeText = "NONE"; }, "No route selected.", "", "", "", false},
+      // The window's minimum is its checks' (and the request's); the
+      // pop-up's is checked here and goes as an item.
+      {"window minimum", [](auto &f, auto &) { f.minQuantityText = "600"; }, "", "", "\n", "", false},
+      {"pop-up minimum",
+       [](auto &f, auto &) {
+         f.popUp = true;
+         f.minQuantityText = "200";
+       },
+       "", "MQ-200 ", "\n", "", false},
+      {"pop-up minimum above the quantity",
+       [](auto &f, auto &) {
+         f.popUp = true;
+         f.minQuantityText = "600";
+       },
+       "Quantity of 500 is less than Min Quantity of 600.", "", "", "", false},
+      {"pop-up minimum on a MASTER destination",
+       [](auto &f, auto &) {
+         f.popUp = true;
+         f.minQuantityText = "200";
+         f.routeText = "XMASTER";
+       },
+       "MinQuantity not allowed for MASTER orders", "", "", "", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,6 +553,46 @@ TEST(StockTicketPlainSend, MasterChildQuestionsAndBlock) {
     EXPECT_EQ(p.timeInForce, "DAY");
     EXPECT_EQ(p.freeText, "AX-LOC9");
     EXPECT_FALSE(p.minQuantity);
+  }
+}
+
+// The pop-up asks for the child first, then about the price under the
+// default caption; it has no locate code to remember.
+TEST(StockTicketPlainSend, PopUpAsksForTheChildBeforeThePrice) {
+  struct Case {
+    const char *name;
+    std::vector<int> answers;
+    bool child;
+  };
+  const std::string outsideText = ": Your price is outside the Master Order price, are you sure you want to continue?";
+  const std::string confirmText = "QEL: Send Manual Child Order?";
+  const std::vector<Case> cases = {
+      {"confirmed, price accepted", {plat::kIdOk, plat::kIdYes}, true},
+      {"confirmed, price declined", {plat::kIdOk, plat::kIdNo}, false},
+      {"cancelled", {plat::kIdCancel, plat::kIdYes}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StockTicketForm form = StockTicketPlainForm();
+    form.popUp = true;
+    StockTicketOptions options;
+    options.locateCode = "LOC9";
+    StockTicketPlainEntry entry;
+    StockTicketPlainDesk desk;
+    desk.answers = c.answers;
+    desk.locates = "LOC1";
+    StockTicketPlainMaster master;
+    master.outside = true;
+    const StockTicketSendResult result =
+        SendStockTicketPlain(form, options, StockTicketPlainChecked(form), {}, &master, desk, entry);
+    EXPECT_EQ(desk.asked, (std::vector<std::string>{confirmText, outsideText}));
+    ASSERT_EQ(master.children.size(), c.child ? 1U : 0U);
+    EXPECT_EQ(result.end, c.child ? StockTicketSendEnd::kSent : StockTicketSendEnd::kCancelled);
+    // Past the price question the child is answered, sent or cancelled.
+    EXPECT_EQ(result.childAnswered, c.answers.back() == plat::kIdYes);
+    EXPECT_EQ(desk.locates, "LOC1");
+    if (c.child)
+      EXPECT_EQ(master.children[0].freeText, "");
   }
 }
 

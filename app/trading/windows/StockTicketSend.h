@@ -32,6 +32,9 @@ struct StockTicketSendResult {
   std::optional<StockTicketRefusal> refusal{};
   std::string destination{};
   std::optional<int> strategyLink{}; // the strategy reference taken
+  // A master's child got past its questions (sent or not): the pop-up
+  // ticket is done with it.
+  bool childAnswered = false;
 };
 
 // The ticket at Send, beyond the built request.

@@ -3,6 +3,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/StockSecurity.h"
@@ -311,6 +312,7 @@ StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &
   source.primaryExchange = exchange.size() == 1 && exchange != "-" ? exchange[0] : 0;
   source.routingCode = order.GetRoutingId();
   source.station = order.GetStationID();
+  prefill.minQuantity = FindTokenValueString("MQ", order.GetCustomerExtra());
   return prefill;
 }
 

@@ -57,6 +57,9 @@ public:
   virtual bool OnChar(uint32_t /*ch*/, uint32_t /*key_data*/) { return false; }
   virtual bool OnLButtonDblClk() { return false; }
   virtual bool OnRButtonDown() { return false; }
+  // The second press of a right double click (the first came as
+  // OnRButtonDown).
+  virtual bool OnRButtonDblClk() { return false; }
   // The left button released over the control, and the pointer's moves over
   // it (with no button held too), at x, y of the control's client area.
   virtual bool OnLButtonUp(int /*x*/, int /*y*/) { return false; }

@@ -70,10 +70,12 @@ public:
   }
   bool OnLButtonDblClk() override { return ++double_clicks, true; }
   bool OnRButtonDown() override { return true; }
+  bool OnRButtonDblClk() override { return ++right_double_clicks, true; }
   void PreSubclassWindow() override { ++subclassed; }
 
   std::vector<int> keys;
   int double_clicks = 0;
+  int right_double_clicks = 0;
   int subclassed = 0;
   bool throw_on_char = false;
 };
@@ -142,6 +144,10 @@ TEST_F(ControlModelTest, KeysPassTheControlThenTheWindowAndATakenKeyTypesNothing
   surface.PressKey(kVkReturn); // the control leaves Enter to the dialog
   EXPECT_EQ(dialog.go, 1);
   surface.DoubleClick(kQty);
+  EXPECT_EQ(dialog.qty.double_clicks, 1);
+  // A right double click is its own message, not a left one.
+  surface.RightDoubleClick(kQty);
+  EXPECT_EQ(dialog.qty.right_double_clicks, 1);
   EXPECT_EQ(dialog.qty.double_clicks, 1);
 }
 

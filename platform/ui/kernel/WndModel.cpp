@@ -244,6 +244,8 @@ bool CWndModel::ControlMouse(int id, uint32_t message) {
       return c.OnLButtonDblClk();
     case kWmRButtonDown:
       return c.OnRButtonDown();
+    case kWmRButtonDblClk:
+      return c.OnRButtonDblClk();
     case kWmContextMenu:
       return c.OnContextMenu();
     default:

@@ -38,6 +38,7 @@ enum : uint32_t {
   kWmLButtonUp = 0x0202,
   kWmLButtonDblClk = 0x0203,
   kWmRButtonDown = 0x0204,
+  kWmRButtonDblClk = 0x0206,
   kWmMouseLeave = 0x02A3, // the pointer left the control
   // A character posted to one of the window's controls: wparam the control
   // id, lparam the character (low 32 bits) and its key data (high 32 bits).
@@ -137,7 +138,7 @@ public:
   bool ControlPreTranslateKey(int id, const ControlKey &key);
   bool ControlKeyDown(int id, const ControlKey &key);
   bool ControlChar(int id, uint32_t ch, uint32_t key_data);
-  // kWmLButtonDblClk, kWmRButtonDown or kWmContextMenu.
+  // kWmLButtonDblClk, kWmRButtonDown, kWmRButtonDblClk or kWmContextMenu.
   bool ControlMouse(int id, uint32_t message);
   // kWmLButtonDown, kWmLButtonUp, kWmLButtonDblClk or kWmMouseMove at x, y
   // of the control's client area, or kWmMouseLeave (x and y 0).

@@ -363,6 +363,12 @@ void FakeSurface::RightClick(int id) {
     m_model->ControlMouse(id, kWmContextMenu);
 }
 
+void FakeSurface::RightDoubleClick(int id) {
+  RightClick(id);
+  if (m_model)
+    m_model->ControlMouse(id, kWmRButtonDblClk);
+}
+
 bool FakeSurface::MouseUp(int id, int x, int y) {
   control(id);
   return m_model && m_model->ControlMouseAt(id, kWmLButtonUp, x, y);

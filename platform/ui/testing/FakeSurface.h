@@ -99,6 +99,8 @@ public:
   // Mouse presses at a control.
   void DoubleClick(int id);
   void RightClick(int id);
+  // A right double click: a right click, then the double click.
+  void RightDoubleClick(int id);
   // The left button released, and the pointer moved, at x, y of the
   // control's client area; true when the control's model took it.
   bool MouseUp(int id, int x, int y);
