@@ -605,6 +605,10 @@ private:
   // While the pop-up takes the orders, what the rules offered is hidden
   // again.
   void HideForPopUp();
+  // The branch boxes by the trader's rights and the extra-customer field by
+  // "ShowExtraCustomerField"; the cross's branches and the extra field only
+  // in the embedded ticket.
+  void ApplyAccountControls(bool embedded);
   void SetHeldControls(bool enabled);
   static void AddCrossControls(std::vector<plat::ControlTemplate> &controls, int top);
   void BindCross(const CommandHook &hook);
