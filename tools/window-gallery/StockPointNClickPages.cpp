@@ -144,6 +144,10 @@ CStockPointNClick *StockPointNClickPage(plat::WindowServices &s, bool ladder, ch
   setup.restored = true;
   setup.ladderView = ladder;
   setup.positionPanel = !ladder;
+  // Beside the book view every quick panel, the position panel beside them
+  // and the ticket under them.
+  if (!ladder)
+    setup.mask = "1111";
   // The view a new window would take follows the page, not the page shown
   // before it.
   WriteStockPncLadderView(ladder);

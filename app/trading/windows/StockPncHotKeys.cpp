@@ -8,8 +8,10 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/windows/HotKeyButtonDialog.h"
+#include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "platform/ui/kernel/Prompt.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
@@ -83,7 +85,11 @@ void CStockPointNClick::ClearSideChecks() {
 
 void CStockPointNClick::SetHotKeyQuantity(int quantity) {
   CPopUpOrder *popUp = StockPncHotKeyPopUp(*this);
-  (popUp ? popUp->Surface() : Surface()).SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
+  plat::CWndModel &ticket = popUp ? static_cast<plat::CWndModel &>(*popUp) : *this;
+  ticket.Surface().SetText(StockPncTicketPane::kQuantity, std::to_string(quantity));
+  // The box's own leaving handler runs as if the trader had typed it, so a
+  // hot key's quantity counts as changed from the last click's.
+  ticket.Dispatch(plat::kWmCommand, plat::MakeWParam(StockPncTicketPane::kQuantity, plat::kEnKillFocus), 0);
 }
 
 void CStockPointNClick::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {

@@ -4,6 +4,7 @@
 // operations the loader drives set the ticket.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -237,6 +238,13 @@ TEST_F(StockPncHotKeysTest, TheLineKeepsTheDocksSideAndWhetherItIsOn) {
   EXPECT_EQ(stored(), 0);
   window->RunViewCommand(CStockPointNClick::kCmdHotKeyButtons);
   EXPECT_EQ(stored(), 2);
+  // The dock's close box hides it and takes the menu's check away, and the
+  // line keeps it on: only the menu command turns it off.
+  window->HotKeyDock()->Dispatch(plat::kWmClose, 0, 0);
+  EXPECT_FALSE(window->HotKeyDock()->Surface().IsWindowVisible());
+  EXPECT_FALSE(window->HotKeyDockShown());
+  window->SaveWindowSettings();
+  EXPECT_EQ(stored(), 2);
 }
 
 TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
@@ -267,6 +275,34 @@ TEST_F(StockPncHotKeysTest, LoaderOperationsSetTheTicket) {
   window->SetHotKeyCustomerExtra("");
   window->SetHotKeyCustomerExtra("MEMO");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kExtra), "MEMO");
+}
+
+// A hot key's quantity goes through the quantity box's leaving handler, in
+// whichever ticket takes the orders: a number other than the last click's
+// marks the quantity as the trader's own.
+TEST_F(StockPncHotKeysTest, TheQuantitySetterRunsTheBoxsLeavingHandler) {
+  ASSERT_NE(window, nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  struct Case {
+    const char *embed;
+    int32_t more; // added to the click's quantity
+    bool edited;
+  };
+  for (const Case &c : std::vector<Case>{{"1", 0, false}, {"1", 100, true}, {"0", 0, false}, {"0", 100, true}}) {
+    dov::WriteIniString("PointNClick", "EmbedNewOrder", c.embed);
+    window->LoadSettings();
+    // As after a new symbol: no quantity of the trader's yet.
+    window->Ticket().ForgetClickQuantity();
+    window->FillTicketFromQuote('1', 10.5, "DEFAULT", "");
+    window->SetHotKeySide(0);
+    const int32_t clicked = window->Ticket().ClickQuantity();
+    ASSERT_FALSE(window->Ticket().QuantityEdited()) << c.embed;
+    window->SetHotKeyQuantity(clicked + c.more);
+    plat::FakeSurface &ticket = c.embed[0] == '1' ? S() : popUp;
+    EXPECT_EQ(ticket.GetText(StockPncTicketPane::kQuantity), std::to_string(clicked + c.more)) << c.embed;
+    EXPECT_EQ(window->Ticket().QuantityEdited(), c.edited) << c.embed << " +" << c.more;
+  }
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
 }
 
 // With the pop-up ticket taking the orders, a hot key loads into the

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
@@ -77,7 +79,7 @@ protected:
 
   // A window restored from a line with the mask (and the position panel).
   CStockPointNClick &Open(const std::string &symbol, const std::string &mask, bool position = false) {
-    StockPointNClickEntry entry = ParseStockPointNClickEntry("10,10,600,500," + mask + "," + symbol + ",1", 1);
+    StockPointNClickEntry entry = ParseStockPointNClickEntry("10,10,1000,1000," + mask + "," + symbol + ",1", 1);
     entry.field[34] = position ? 1 : 0;
     kinds.Open(CStockPointNClick::kKind, context, {.argument = set.GetFreeWindowKey(), .input = entry});
     return *set.Windows().back();
@@ -211,28 +213,113 @@ TEST_F(StockPncQuickPanelsTest, TheBookAndThePositionPanelMakeRoomForThePanels) 
     EXPECT_EQ(y - z, 47) << c.what;
     const int status =
         s.IsVisible(CStockPointNClick::kStatusBar) ? s.GetControlRect(CStockPointNClick::kStatusBar).Height() : 0;
+    // The row under the lists is as high as the quote panel; the embedded
+    // ticket, K high, takes the window's width above the status bar.
+    const int t = s.GetControlRect(CStockPointNClick::kQuotePanel).Height();
+    const plat::Rect ticket = s.GetControlRect(StockPncTicketPane::kTicketFrame);
+    const int k = ticket.Height();
+    ASSERT_GT(k, 0) << c.what;
+    EXPECT_EQ(ticket.left, 0) << c.what;
+    EXPECT_EQ(ticket.Width(), client.cx) << c.what;
+    EXPECT_EQ(ticket.bottom, client.cy - status) << c.what;
     const plat::Rect bids = s.GetControlRect(CStockPointNClick::kBidList);
-    EXPECT_EQ(bids.bottom, client.cy - status - c.panels * z - (c.hitTake ? y : 0)) << c.what;
+    EXPECT_EQ(bids.bottom, client.cy - status - k - t - c.panels * z - (c.hitTake ? y : 0)) << c.what;
+    EXPECT_EQ(s.GetControlRect(StockPncTicketPane::kAccount).top, bids.bottom) << c.what;
+    EXPECT_EQ(s.GetControlRect(StockPncTicketPane::kAccount).left, bids.right) << c.what;
+    // The time and sales reaches down to the ticket.
+    EXPECT_EQ(s.GetControlRect(CStockPointNClick::kTnsList).bottom, ticket.top) << c.what;
     EXPECT_EQ(w.CanPlacePositionBeside(), c.beside) << c.what;
     const int f = s.GetControlRect(CStockPointNClick::kTnsList).Width();
     if (c.position) {
       const plat::Rect position = s.GetControlRect(CStockPointNClick::kPositionFrame);
       if (c.beside) {
         // Beside the panels, at the right of them, from the first panel's
-        // top to the last one's bottom.
+        // top to the last one's bottom, the ticket under them.
         EXPECT_EQ(position.right, client.cx - f - 3) << c.what;
-        EXPECT_EQ(position.top, bids.bottom) << c.what;
+        EXPECT_EQ(position.top, bids.bottom + t) << c.what;
+        EXPECT_EQ(position.bottom, ticket.top) << c.what;
         const int quickWidth = s.GetControlRect(Q::kCustomFrame).Width();
         EXPECT_EQ(quickWidth, position.left) << c.what;
       } else {
+        // Under them, the ticket under it.
         EXPECT_EQ(position.left, 0) << c.what;
         EXPECT_EQ(position.Width(), client.cx - f) << c.what;
         EXPECT_EQ(position.Height(), 2 * z) << c.what;
-        EXPECT_EQ(position.bottom, client.cy - status) << c.what;
+        EXPECT_EQ(position.bottom, ticket.top) << c.what;
       }
     }
     w.Close();
   }
+}
+
+// The embedded ticket's controls stand in columns from the frame's left
+// edge, each keeping its size, one row pitch apart, the order-type row
+// along the bottom; a hidden control keeps its place.
+TEST_F(StockPncQuickPanelsTest, TheTicketsControlsStandInTheirColumns) {
+  using P = StockPncTicketPane;
+  CStockPointNClick &w = Open("IBM", "1100");
+  plat::FakeSurface &s = S(w);
+  const auto rect = [&s](int id) { return s.GetControlRect(id); };
+  const plat::Rect frame = rect(P::kTicketFrame);
+  const int pitch = rect(P::kQuantity).Height() + 3;
+  // Top to bottom within a column, left to right within a row.
+  struct Column {
+    const char *what;
+    std::vector<int> down;
+  };
+  const std::vector<Column> columns = {
+      {"the sides", {P::kBuy, P::kSell, P::kCross}},
+      {"the side options", {P::kCover, P::kShort, P::kCrossShort, P::kExempt, P::kLocated, P::kLocateLabel}},
+      {"the order",
+       {P::kQuantity, P::kPrice, P::kRoute, P::kNoRouteAway, P::kTemplates, P::kTimeInForce, P::kBooth, P::kExtraLabel,
+        P::kSend}},
+      {"the cross",
+       {P::kNasdaqCrossLabel, P::kNasdaqRouteLabel, P::kNasdaqImbalanceOnly, P::kSystemHours, P::kPrincipalTrade,
+        P::kAnonymous, kCrossTypeNbbo, kCrossTypeMidpoint, kCrossTypeSweep, kCrossTypeQualifiedContingent,
+        P::kRegNmsExempt, P::kActConfig}},
+      {"the algorithm",
+       {P::kAlgorithmLabel, P::kStartTime, P::kEndTime, P::kNextDay, P::kMinVolumeLabel, P::kMaxVolumeLabel,
+        P::kAggressivenessLabel, P::kTriggerLabel, P::kPostOnly, P::kMpl}},
+  };
+  int previousRight = frame.left;
+  int lowestTop = 0;
+  for (const Column &c : columns) {
+    const plat::Rect first = rect(c.down.front());
+    EXPECT_GT(first.left, previousRight) << c.what;
+    EXPECT_GT(first.top, frame.top) << c.what;
+    int right = first.right;
+    for (size_t n = 0; n < c.down.size(); ++n) {
+      const plat::Rect r = rect(c.down[n]);
+      EXPECT_EQ(r.left, first.left) << c.what << " " << n;
+      EXPECT_EQ(r.top, first.top + static_cast<int>(n) * pitch) << c.what << " " << n;
+      right = std::max(right, r.right);
+      lowestTop = std::max(lowestTop, r.top);
+    }
+    previousRight = right;
+  }
+  // A row's controls side by side, 3 to 6 pixels apart.
+  const std::vector<std::vector<int>> rows = {
+      {P::kLocateLabel, P::kLocateCode},
+      {P::kExtraLabel, P::kExtra},
+      {P::kSend, P::kClear},
+      {P::kNasdaqCrossLabel, P::kNasdaqCross},
+      {P::kOrBetter, P::kMarket, P::kClose, P::kPegDiscretion, P::kQuickPegDiscretion, P::kMinLabel, P::kMinQuantity,
+       P::kMinSpin, P::kMaxLabel, P::kMaxShow, P::kMaxSpin, P::kHidden},
+  };
+  for (const std::vector<int> &row : rows)
+    for (size_t n = 1; n < row.size(); ++n) {
+      const int gap = rect(row[n]).left - rect(row[n - 1]).right;
+      EXPECT_TRUE(gap >= 3 && gap <= 6) << row[n] << " gap " << gap;
+      EXPECT_EQ(rect(row[n]).top, rect(row[0]).top) << row[n];
+    }
+  // "Driver" takes "QuickPD"'s place; the lowest row is under every column.
+  EXPECT_EQ(rect(P::kDriver).left, rect(P::kQuickPegDiscretion).left);
+  EXPECT_EQ(rect(P::kOrBetter).top, lowestTop + pitch);
+  EXPECT_EQ(rect(P::kOrBetter).left, rect(P::kBuy).left);
+  EXPECT_LE(rect(P::kOrBetter).bottom, frame.bottom);
+  // The blank static covers the frame from 6 pixels under its top.
+  EXPECT_EQ(rect(P::kTicketStatic).top, frame.top + 6);
+  EXPECT_EQ(rect(P::kTicketStatic).Width(), frame.Width());
 }
 
 TEST_F(StockPncQuickPanelsTest, TheMenuTogglesAPanelAndRspModeHidesThemAll) {

@@ -29,6 +29,9 @@ constexpr NumberSettingRow kStockPncTicketSellsToShortRow =
     NumberRow("PointNClick", "DefaultSellsToShort", "0", INT32_MIN, INT32_MAX);
 constexpr NumberSettingRow kStockPncTicketBuysToCoverRow =
     NumberRow("PointNClick", "DefaultBuysToCover", "0", INT32_MIN, INT32_MAX);
+constexpr NumberSettingRow kStockPncTicketShowExtraRow =
+    NumberRow("Input", "ShowExtraCustomerField", "1", INT32_MIN, INT32_MAX);
+constexpr TextSettingRow kStockPncTicketExtraCaptionRow = TextRow("Input", "5LetterExtraCustDescription", "Extra");
 
 bool StockPncTicketEndsWith(const std::string &text, const char *tail) {
   const std::string end(tail);
@@ -150,11 +153,11 @@ constexpr StockPncTicketPlaced kStockPncEmbeddedTicketControls[] = {
     {StockPncTicketPane::kCrossSellLabel, true},
     {StockPncTicketPane::kCrossBuyCustomer, true},
     {StockPncTicketPane::kCrossSellCustomer, true},
-    {StockPncTicketPane::kCrossBuyBranch, true},
-    {StockPncTicketPane::kCrossSellBranch, true},
-    {StockPncTicketPane::kExtra, true},
-    {StockPncTicketPane::kExtraLabel, true},
     // Offered by their rules only.
+    {StockPncTicketPane::kCrossBuyBranch, false},
+    {StockPncTicketPane::kCrossSellBranch, false},
+    {StockPncTicketPane::kExtra, false},
+    {StockPncTicketPane::kExtraLabel, false},
     {StockPncTicketPane::kTemplates, false},
     {StockPncTicketPane::kLinkCombo, false},
     {StockPncTicketPane::kDriver, false},
@@ -503,8 +506,6 @@ void StockPncTicketPane::FillStrategyTemplates() {
   s.SetCurSel(kTemplates, 0);
 }
 
-int StockPncTicketPane::Bottom() const { return S().GetControlRect(kAnonymous).bottom; }
-
 void StockPncTicketPane::SetDefaultAccount(const std::string &account) {
   if (m_accountChosen)
     return;
@@ -583,6 +584,9 @@ void StockPncTicketPane::ApplyPlacement() {
     return;
   const bool embedded = m_host.embedded();
   const bool first = !m_placedEmbedded.has_value();
+  // The trader's rights and the input settings may have changed with the
+  // placement or without it.
+  ApplyAccountControls(embedded);
   if (!first && *m_placedEmbedded == embedded)
     return;
   m_placedEmbedded = embedded;
@@ -600,6 +604,25 @@ void StockPncTicketPane::ApplyPlacement() {
   if (s.IsVisible(kNasdaqCross))
     OnNasdaqCrossChange();
   UpdateLocateControls(false);
+  ApplyAccountControls(embedded);
+}
+
+void StockPncTicketPane::ApplyAccountControls(bool embedded) {
+  plat::ControlSurface &s = S();
+  // Branches are typed only by a trader who may trade any account; the
+  // cross's two branch boxes besides stand only in the embedded ticket.
+  const bool anyAccount = m_view && m_view->OrderEntry().CanTradeAccount("");
+  if (s.HasControl(kBranch))
+    s.Show(kBranch, anyAccount);
+  for (int id : {kCrossBuyBranch, kCrossSellBranch})
+    if (s.HasControl(id))
+      s.Show(id, embedded && anyAccount);
+  const bool extra = embedded && ReadSetting(kStockPncTicketShowExtraRow) > 0;
+  for (int id : {kExtra, kExtraLabel})
+    if (s.HasControl(id))
+      s.Show(id, extra);
+  if (s.HasControl(kExtraLabel))
+    s.SetText(kExtraLabel, ReadSetting(kStockPncTicketExtraCaptionRow));
 }
 
 void StockPncTicketPane::HideForPopUp() {

@@ -441,8 +441,6 @@ public:
   void OnInitDialog();
   // A route the document learnt: added to the route list once.
   void AddRoute(const std::string &route);
-  // The pixel bottom of the ticket area.
-  int Bottom() const;
 
   void SetSide(char code, bool applyDefaultBoxes);
   char SideCode() const { return m_sideCode; }
@@ -625,6 +623,10 @@ private:
   void HideForPopUp();
   // The pop-up's owner's master; none for the window's own ticket.
   std::optional<StockPncMasterFacts> OwnerMaster() const;
+  // The branch boxes by the trader's rights and the extra-customer field by
+  // "ShowExtraCustomerField"; the cross's branches and the extra field only
+  // in the embedded ticket.
+  void ApplyAccountControls(bool embedded);
   void SetHeldControls(bool enabled);
   static void AddCrossControls(std::vector<plat::ControlTemplate> &controls, int top);
   void BindCross(const CommandHook &hook);

@@ -262,10 +262,53 @@ TEST_F(StockPncTicketPaneTest, EmbeddedTicketLabelsTakeTheSideColour) {
   }
 }
 
+// The branch boxes follow the trader's rights, the extra-customer field
+// "ShowExtraCustomerField"; the cross's branches and the extra field stand
+// only in the embedded ticket, and a reload of the settings applies both.
+TEST_F(StockPncTicketPaneTest, TheBranchAndExtraFieldsFollowRightsAndSettings) {
+  ASSERT_NE(window, nullptr);
+  using T = StockPncTicketPane;
+  fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  struct Case {
+    const char *what;
+    bool anyAccount;
+    const char *showExtra;
+    const char *embed;
+    bool branch, crossBranches, extra;
+  };
+  const std::vector<Case> cases = {
+      {"any account, the field on", true, "1", "1", true, true, true},
+      {"own accounts only", false, "1", "1", false, false, true},
+      {"the field off", true, "0", "1", true, true, false},
+      {"a negative setting is off", true, "-1", "1", true, true, false},
+      {"the pop-up takes the orders", true, "1", "0", true, false, false},
+  };
+  dov::WriteIniString("Input", "5LetterExtraCustDescription", "Memo");
+  for (const Case &c : cases) {
+    station.entry.anyAccount = c.anyAccount;
+    dov::WriteIniString("Input", "ShowExtraCustomerField", c.showExtra);
+    dov::WriteIniString("PointNClick", "EmbedNewOrder", c.embed);
+    window->LoadSettings();
+    EXPECT_EQ(S().IsVisible(T::kBranch), c.branch) << c.what;
+    for (int id : {T::kCrossBuyBranch, T::kCrossSellBranch})
+      EXPECT_EQ(S().IsVisible(id), c.crossBranches) << c.what << " " << id;
+    for (int id : {T::kExtra, T::kExtraLabel})
+      EXPECT_EQ(S().IsVisible(id), c.extra) << c.what << " " << id;
+    EXPECT_EQ(S().GetText(T::kExtraLabel), "Memo") << c.what;
+  }
+  station.entry.anyAccount = true;
+  dov::WriteIniString("Input", "ShowExtraCustomerField", "1");
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+  window->LoadSettings();
+  EXPECT_TRUE(S().IsVisible(T::kExtra));
+  EXPECT_TRUE(S().IsVisible(T::kCrossBuyBranch));
+}
+
 // The embedded ticket's controls stand in the window while it embeds the
-// ticket, in a frame across the window; while the pop-up takes the orders
-// they are all hidden (the blank static and the Min controls with them),
-// the route's rules offer none of them, and the lists take their room.
+// ticket, in a frame across the window under the lists; while the pop-up
+// takes the orders they are all hidden (the blank static and the Min
+// controls with them), the route's rules offer none of them, and the lists
+// take their room.
 TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway) {
   ASSERT_NE(window, nullptr);
   using T = StockPncTicketPane;
@@ -273,7 +316,7 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
   const int placed[] = {T::kTicketFrame, T::kTicketStatic, T::kBuy,          T::kSell,   T::kCover,
                         T::kQuantity,    T::kPrice,        T::kRoute,        T::kMarket, T::kOrBetter,
                         T::kSend,        T::kClear,        T::kCrossBuyLabel};
-  const auto listsTop = [&] { return S().GetControlRect(CStockPointNClick::kBidList).top; };
+  const auto listsBottom = [&] { return S().GetControlRect(CStockPointNClick::kBidList).bottom; };
   const plat::Size client = S().GetClientSize();
   for (int id : placed)
     EXPECT_TRUE(S().IsVisible(id)) << id;
@@ -281,7 +324,8 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
   EXPECT_EQ(frame.left, 0);
   EXPECT_EQ(frame.right, client.cx);
   EXPECT_EQ(S().GetControlRect(T::kTicketStatic).top, frame.top + 6);
-  EXPECT_GT(listsTop(), frame.bottom);
+  EXPECT_LT(listsBottom(), frame.top);
+  const int embeddedBottom = listsBottom();
   ChooseRoute("TAL");
   ASSERT_TRUE(S().IsVisible(T::kMpl));
 
@@ -292,7 +336,7 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
   for (int id : {T::kMinLabel, T::kMinQuantity, T::kMinSpin, T::kMpl, T::kPostOnly})
     EXPECT_FALSE(S().IsVisible(id)) << id;
   EXPECT_TRUE(S().IsVisible(T::kAccount));
-  EXPECT_EQ(listsTop(), S().GetControlRect(CStockPointNClick::kQuotePanel).bottom + 2);
+  EXPECT_EQ(listsBottom(), embeddedBottom + frame.Height());
   // The route's rules run again offer nothing of the hidden ticket.
   Ticket().OnRouteChanged();
   EXPECT_FALSE(S().IsVisible(T::kMpl));
@@ -308,7 +352,7 @@ TEST_F(StockPncTicketPaneTest, ThePopUpTicketTakesTheEmbeddedTicketsControlsAway
     EXPECT_TRUE(S().IsVisible(id)) << id;
   EXPECT_TRUE(S().IsVisible(T::kMpl));
   EXPECT_FALSE(S().IsVisible(T::kBooth));
-  EXPECT_EQ(listsTop(), std::max(S().GetControlRect(T::kTicketFrame).bottom, Ticket().Bottom()) + 2);
+  EXPECT_EQ(listsBottom(), embeddedBottom);
 
   // RSP mode keeps the ticket in the window, and gives it back when it ends.
   dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");

@@ -794,37 +794,40 @@ void CStockPointNClick::LayoutPanes(int cx, int cy) {
   const int f = widths.tns;
   if (m_positionWidth == 0)
     m_positionWidth = s.GetControlRect(kPositionFrame).Width();
-  // The ticket's frame spans the window under the quote line, the blank
-  // static over it from 6 pixels below its top; without the embedded
-  // ticket the lists take its room.
-  int top = panel.bottom + 2;
-  if (s.HasControl(StockPncTicketPane::kTicketFrame) && s.IsVisible(StockPncTicketPane::kTicketFrame)) {
-    const plat::Rect frame = s.GetControlRect(StockPncTicketPane::kTicketFrame);
-    s.MoveControl(StockPncTicketPane::kTicketFrame, {0, frame.top, cx, frame.bottom});
-    s.MoveControl(StockPncTicketPane::kTicketStatic, {0, frame.top + 6, cx, frame.bottom});
-    top = std::max(frame.bottom, m_ticket->Bottom()) + 2;
-  }
+  // The lists stand under the top row, the row of the default sides and
+  // the account under them, then the quick panels (the position panel
+  // beside them when they leave it room, else under them, two panels high),
+  // then the embedded ticket across the window above the status bar.
+  const int top = panel.bottom + 2;
+  const int t = panel.Height();
+  const bool ticket = s.HasControl(StockPncTicketPane::kTicketFrame) && s.IsVisible(StockPncTicketPane::kTicketFrame);
+  const int k = ticket ? TicketHeight() : 0;
   const int status = s.IsVisible(kStatusBar) ? kStockPointNClickStatusHeight : 0;
-  // The quick panels stand under the lists; the position panel beside them
-  // when they leave it room, else under them, two panels high.
   const bool beside = m_setup.positionPanel && CanPlacePositionBeside();
   const int z = m_quick.PanelHeight();
   const int below = m_setup.positionPanel && !beside ? 2 * z : 0;
-  const int listBottom = std::max(top + 20, cy - m_quick.StackHeight() - below - status);
+  const int listBottom = std::max(top + 20, cy - t - m_quick.StackHeight() - below - k - status);
   s.MoveControl(kBidList, {0, top, g, listBottom});
   s.MoveControl(kAskList, {g, top, 2 * g, listBottom});
   s.MoveControl(kLadderList, {0, top, 2 * g, listBottom});
-  // The time and sales reaches down to the status bar.
-  s.MoveControl(kTnsList, {2 * g, top, cx, std::max(top + 20, cy - status)});
+  // The time and sales reaches down to the ticket.
+  s.MoveControl(kTnsList, {2 * g, top, cx, std::max(top + 20, cy - k - status)});
   s.Show(kTnsList, m_setup.timeAndSales);
+  PlaceRowUnderLists(listBottom, g);
   const int p = beside ? m_positionWidth : 0;
-  const int quickBottom = m_quick.Layout(listBottom, cx - p - f - 3);
+  const int quickTop = listBottom + t;
+  const int quickBottom = m_quick.Layout(quickTop, cx - p - f - 3);
+  int ticketTop = quickBottom;
   if (m_setup.positionPanel) {
-    if (beside)
-      PlacePositionPanel({cx - p - f - 3, listBottom, cx - f - 3, quickBottom});
-    else
+    if (beside) {
+      PlacePositionPanel({cx - p - f - 3, quickTop, cx - f - 3, quickBottom});
+    } else {
       PlacePositionPanel({0, quickBottom, cx - f, quickBottom + below});
+      ticketTop = quickBottom + below;
+    }
   }
+  if (ticket)
+    PlaceTicket(ticketTop, cx);
   s.MoveControl(kStatusBar, {0, cy - kStockPointNClickStatusHeight, cx, cy});
   const std::array<int, 3> book = StockPncBookColumnWidths(g, kStockPointNClickScrollBar);
   m_bidSource.SetWidths({book.begin(), book.end()});

@@ -543,6 +543,13 @@ protected:
 private:
   void LayoutPanes(int cx, int cy);
   void PlacePositionPanel(const plat::Rect &area);
+  // The embedded ticket's frame, K high, from top, cx wide, its controls in
+  // their columns; and the row under the book lists (the default sides,
+  // the link, the account and branch, "Always on Top"), g the list width.
+  int TicketRowPitch() const;
+  int TicketHeight() const;
+  void PlaceTicket(int top, int cx);
+  void PlaceRowUnderLists(int y, int g);
   StockPncQuickPanels::Choice QuickChoice() const;
   void RelayoutNow();
   void OnRspChanged();

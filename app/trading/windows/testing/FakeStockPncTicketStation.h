@@ -44,7 +44,9 @@ public:
   }
   bool IsSelfLocating(const std::string &account) override { return account == "SELF1"; }
   std::string GetBranch() override { return "ABC"; }
-  bool CanTradeAccount(const std::string &) override { return true; }
+  // Whether the trader may trade any account (the branch boxes show).
+  bool anyAccount = true;
+  bool CanTradeAccount(const std::string &account) override { return !account.empty() || anyAccount; }
   void AddCustomerToLists(const std::string &account) override { calls.push_back("add " + account); }
   void AddToSymbolHistory(const std::string &) override {}
   std::optional<int64_t> ShortSaleRoom(const std::string &) override { return std::nullopt; }
