@@ -330,6 +330,11 @@ function(qel_use_pch_everywhere)
       endif()
       target_precompile_headers(${target} REUSE_FROM qel_std_pch)
       target_compile_options(${target} PRIVATE -fPIC)
+      # The header is made with fmt's definitions (FMT_SHARED); a target that
+      # does not link fmt itself takes them too, or g++ silently reads every
+      # header again instead (the platform libraries, the workbook reader and
+      # a few benchmarks: about 1.5 CPU-seconds a unit).
+      target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
       set_target_properties(${target} PROPERTIES PCH_WARN_INVALID OFF)
     endforeach()
   endwhile()

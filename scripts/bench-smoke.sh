@@ -15,6 +15,18 @@ if [ ${#programs[@]} -eq 0 ]; then
   exit 2
 fi
 jobs="${QEL_JOBS:-$(nproc)}"
+# A case registered with an iteration count, a minimum time or repetitions of
+# its own keeps them over the minimum time below: the build's
+# libbenchmark_once.so (cmake/BenchmarkOnce.cpp), preloaded into every
+# program, sets them aside, so those cases run once too (the whole-day cases
+# ran three times: 152 CPU-seconds for every program, 93 with it).
+once="$dir/libbenchmark_once.so"
+if [ ! -e "$once" ]; then
+  echo "bench-smoke: $once is missing (build the benchmarks target)" >&2
+  exit 2
+fi
+once="$(realpath "$once")"
+export once
 # Each program runs in a scratch folder of its own: the files a benchmark
 # writes where it runs (settings, keys, rate tables, logs) never land in the
 # checkout, nor meet another program's.
@@ -32,8 +44,8 @@ run_one() {
   # station's local sockets go to the program's own runtime folder, and what
   # a benchmark keeps in the temporary folder (a day's message store) to its
   # own, so that two runs at once never share one.
-  if ! output="$(cd "$scratch/$name" && XDG_RUNTIME_DIR="$scratch/$name/run" TMPDIR="$scratch/$name" "$program" \
-    --benchmark_min_time=0.000001 2>&1)" ||
+  if ! output="$(cd "$scratch/$name" && LD_PRELOAD="$once" XDG_RUNTIME_DIR="$scratch/$name/run" TMPDIR="$scratch/$name" \
+    "$program" --benchmark_min_time=0.000001 2>&1)" ||
     grep -q "ERROR OCCURRED" <<<"$output"; then
     printf '%s\n' "$output" >"$scratch/$name.out"
     touch "$scratch/$name.failed"
@@ -46,8 +58,8 @@ export -f run_one
 # The longest programs start first (slowest first, as measured one by one),
 # so that none of them is left running alone at the end; the rest follow in
 # name order.
-longest=(time_and_sales_engine_bench document_day_bench debug_file_bench blotter_registry_bench
-  order_collection_bench trading_day_bench blotter_view_bench vwap_engine_bench execution_export_bench)
+longest=(time_and_sales_engine_bench blotter_registry_bench document_day_bench trading_day_bench debug_file_bench
+  order_collection_bench blotter_view_bench vwap_engine_bench execution_export_bench)
 ordered=()
 for name in "${longest[@]}"; do
   if [ -x "$dir/$name" ]; then ordered+=("$dir/$name"); fi

@@ -65,6 +65,10 @@ run_one() {
     local count=0
     if [ -d "fuzz/corpus/$name" ]; then count=$(find "fuzz/corpus/$name" -type f | wc -l); fi
     limits+=(-runs=$((count + 1 + runs)))
+    # Newly covered functions go unnamed: libFuzzer names them by starting
+    # the symbolizer on the whole program, about 0.8 CPU-seconds a target,
+    # four times such a run's own work. A crash's report is still symbolized.
+    limits+=(-print_funcs=0)
   fi
   if "build/$preset/fuzz/$name" "${limits[@]}" -timeout=25 -artifact_prefix="$artifacts" \
       "$work" "${seeds[@]}" > "$log" 2>&1; then

@@ -21,7 +21,25 @@ begin() {
 
 scripts/install-deps.sh
 
-# The layers hold before anything is built (docs/ARCHITECTURE.md has the table).
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
+# QEL_JOBS limits the compilers and the tests run at once (default: the
+# cores there are).
+jobs="${QEL_JOBS:-$(nproc)}"
+export QEL_JOBS="$jobs"
+
+# The benchmarks' g++ build runs beside everything that follows, the checks
+# too, at the lowest priority: it takes the cores while the checks run on
+# one of them, while the ci build links one program at a time and while the
+# tests wait on sockets and timers, and gives them up whenever anything else
+# can run. Its output waits in a file until its step.
+begin "starting the benchmark build (bench preset, g++, beside the rest)"
+mkdir -p build
+bench_log=build/bench-build.log
+nice -n 19 bash -c 'cmake --preset bench >/dev/null && cmake --build --preset bench -j "$1"' _ "$jobs" >"$bench_log" 2>&1 &
+bench_pid=$!
+trap 'kill "$bench_pid" 2>/dev/null || true' EXIT
+
+# The layers hold before the ci build starts (docs/ARCHITECTURE.md has the table).
 begin "checking the layers"
 scripts/check-layers
 
@@ -43,24 +61,6 @@ scripts/check-interfaces
 # Every source is as .clang-format writes it.
 begin "checking the format"
 scripts/check-format
-
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
-# QEL_JOBS limits the compilers and the tests run at once (default: the
-# cores there are).
-jobs="${QEL_JOBS:-$(nproc)}"
-export QEL_JOBS="$jobs"
-
-# The benchmarks' g++ build runs beside everything that follows, at the
-# lowest priority: it takes the cores while the ci build links one program
-# at a time and while the tests wait on sockets and timers, and gives them up
-# whenever anything else can run. Its output waits in a file until its step.
-begin "starting the benchmark build (bench preset, g++, beside the rest)"
-cmake --preset bench >/dev/null
-mkdir -p build
-bench_log=build/bench-build.log
-nice -n 19 cmake --build --preset bench -j "$jobs" >"$bench_log" 2>&1 &
-bench_pid=$!
-trap 'kill "$bench_pid" 2>/dev/null || true' EXIT
 
 begin "building (ci preset)"
 cmake --preset ci >/dev/null
