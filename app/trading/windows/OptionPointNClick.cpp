@@ -1059,15 +1059,21 @@ void COptionPointNClick::OnTimer(uintptr_t) {
     return;
   }
   m_lastTimerWork = now;
+  const bool changed = TakeAnalyticsChange(now);
   const bool forced = m_forcedRefreshTicks >= 0;
   if (forced)
     --m_forcedRefreshTicks;
-  if (forced || m_refreshPending || m_model->TakeDirty())
+  // Open risk charts follow a change at most every 15 seconds, a few
+  // points per posted message; a rebuild only marks them.
+  const bool chartDue = m_charts.computation.IsPending() && m_charts.computation.Charts() &&
+                        !m_charts.computation.IsComputing() &&
+                        now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval;
+  if (changed || forced || m_refreshPending || m_model->TakeDirty()) {
     RebuildOptionList(false);
-  // Open risk charts follow the market at most every 15 seconds, a few
-  // points per posted message.
-  if (m_charts.computation.Charts() && !m_charts.computation.IsComputing() &&
-      now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval) {
+    if (chartDue)
+      m_lastRiskChart = now;
+    UpdatePositionAnalytics(chartDue, false);
+  } else if (chartDue) {
     m_lastRiskChart = now;
     UpdatePositionAnalytics(true, false);
   }

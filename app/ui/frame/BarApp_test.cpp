@@ -81,6 +81,7 @@
 #include "app/orders/windows/StopOrderDialogs.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionFileModule.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/OptionAnalyticsCalculatorDlg.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
@@ -773,6 +774,36 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderOpensTheChainOnTheDeskBooksOptionQueue) 
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XDESK");
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "3");
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kAccount), "DESKOPT");
+}
+
+// A chain window that shows positions registers with the account's option
+// positions; the store's changed mark (new inputs, new positions) is taken
+// up by the window's next timer work.
+TEST_F(BarAppTest, AChainWindowTakesUpTheOptionStoresChangedMark) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1);
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *store = app->Document()->Modules().Find<COptionPositions>();
+  ASSERT_NE(store, nullptr);
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  COptionPointNClick &chain = *open->Windows()[0];
+  static_cast<plat::FakeSurface &>(chain.Surface()).Type(COptionPointNClick::kAccount, "ACC1");
+  chain.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdPosition), 0);
+  CCustOptionPositions *positions = store->FindCustOptionPositions("ACC1");
+  ASSERT_NE(positions, nullptr);
+  const auto mark = [&] {
+    const auto found = positions->m_optionChainWindows.find(&chain);
+    return found == positions->m_optionChainWindows.end() ? -1 : int{found->second};
+  };
+  EXPECT_EQ(mark(), 1);
+  store->NotifyOptionPositionListeners();
+  EXPECT_EQ(mark(), 2);
+  loop.AdvanceMs(600);
+  EXPECT_EQ(mark(), 0) << "taken up by the timer";
 }
 
 // A route the router files for option orders joins the open ladders'
