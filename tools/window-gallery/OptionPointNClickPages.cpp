@@ -105,11 +105,13 @@ public:
   bool HasPositiveInterestRate() override { return true; }
   bool LinkPositions(const void *, const std::string &, const std::string &) override { return false; }
   void UnlinkPositions(const void *, const std::string &) override {}
+  bool TakeWindowChanged(const void *, const std::string &) override { return false; }
   double PositionValueAt(const std::string &, const std::string &, double, double, int32_t, double &delta) override {
     delta = 0;
     return 0;
   }
   C_Dividends *Dividends(const std::string &) override { return &m_dividends; }
+  C_Dividends *DividendsFromQuote(const std::string &) override { return nullptr; }
   void TakeUnderlyingVolatility(const std::string &) override {}
   uint32_t InputsVersion(const std::string &) override { return 1; }
   double ImpliedVolatility(const OptionChainRow &row, bool call, double price, double &delta) override {

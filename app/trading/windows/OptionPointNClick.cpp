@@ -16,6 +16,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/kernel/Geometry.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -25,6 +26,8 @@ namespace {
 constexpr const char *kOptionPointNClickSource = "app\\trading\\windows\\OptionPointNClick";
 constexpr int64_t kOptionPointNClickHalfSecond = 5'000'000;
 constexpr int64_t kOptionPointNClickRiskChartInterval = 150'000'000;
+// Pixels a window locked to its series keeps beyond its panels.
+constexpr int kOptionPointNClickLockedMargin = 12;
 constexpr int kOptionPointNClickMaxWindows = 10;
 constexpr NumberSettingRow kOptionPointNClickHaltRow =
     NumberRow("OptionPointNClick", "Halt", "0", 0, std::numeric_limits<int32_t>::max());
@@ -1059,15 +1062,21 @@ void COptionPointNClick::OnTimer(uintptr_t) {
     return;
   }
   m_lastTimerWork = now;
+  const bool changed = TakeAnalyticsChange(now);
   const bool forced = m_forcedRefreshTicks >= 0;
   if (forced)
     --m_forcedRefreshTicks;
-  if (forced || m_refreshPending || m_model->TakeDirty())
+  // Open risk charts follow a change at most every 15 seconds, a few
+  // points per posted message; a rebuild only marks them.
+  const bool chartDue = m_charts.computation.IsPending() && m_charts.computation.Charts() &&
+                        !m_charts.computation.IsComputing() &&
+                        now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval;
+  if (changed || forced || m_refreshPending || m_model->TakeDirty()) {
     RebuildOptionList(false);
-  // Open risk charts follow the market at most every 15 seconds, a few
-  // points per posted message.
-  if (m_charts.computation.Charts() && !m_charts.computation.IsComputing() &&
-      now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval) {
+    if (chartDue)
+      m_lastRiskChart = now;
+    UpdatePositionAnalytics(chartDue, false);
+  } else if (chartDue) {
     m_lastRiskChart = now;
     UpdatePositionAnalytics(true, false);
   }
@@ -1102,9 +1111,12 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
   const int dx = cx - m_baseClient.cx;
   const int dy = cy - m_baseClient.cy;
   const plat::Rect chain = m_baseRects[kChainList];
-  // The chain takes what the window gains; the panels under it keep to the
-  // bottom edge, the wide ones to both sides, and the top row's right-hand
-  // buttons to the right edge.
+  // Locked to its series, the window keeps its panels right under the
+  // collapsed chain whatever height the lock gave it.
+  const int panelsDy = m_collapsed ? -chain.Height() : dy;
+  // The chain takes what the window gains; the panels under it (whose
+  // frames overlap its bottom edge) keep to the bottom edge, the wide ones
+  // to both sides, and the top row's right-hand buttons to the right edge.
   for (const auto &[id, base] : m_baseRects) {
     plat::Rect r = base;
     if (id == kChainList) {
@@ -1116,9 +1128,9 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
                (id >= kMenuSettings && id <= kMenuStockRates)) {
       r.left += dx;
       r.right += dx;
-    } else if (base.top >= chain.bottom) {
-      r.top += dy;
-      r.bottom += dy;
+    } else if (base.top > chain.top) {
+      r.top += panelsDy;
+      r.bottom += panelsDy;
       if (id == kExchangeList || id == kDisclaimer || id == kStatusBar || id == kGrpAccount || id == kGrpOrderTerms ||
           id == kGrpOrder)
         r.right += dx;
@@ -1154,9 +1166,12 @@ void COptionPointNClick::OnLockToSeries() {
   m_collapsed = true;
   s.Enable(kSymbol, false);
   m_collapsedHeight = window.Height();
-  // What stays in sight: the frame, the symbol row and every panel under
-  // the chain.
-  const int height = window.Height() - s.GetControlRect(kChainList).Height();
+  // What stays in sight: the caption, the menu row, the symbol, the series
+  // and sweep panels, the account and order frames, the disclaimer and the
+  // status bar, with a small margin.
+  int height = plat::GetSystemMetrics(plat::kSmCyCaption) + kOptionPointNClickLockedMargin;
+  for (const int id : {kMenuSettings, kSymbol, kGrpSeries, kGrpAccount, kGrpSweep, kGrpOrder, kDisclaimer, kStatusBar})
+    height += s.GetControlRect(id).Height();
   s.MoveWindow({window.left, window.top, window.right, window.top + height});
   RelayOut();
   SaveWindowSettings();

@@ -617,14 +617,22 @@ public:
   // Summary on); a record without a default volatility takes the
   // underlying's implied one.
   void RefreshDividends();
+  // The dividend text again when the record moved since it was shown; a
+  // stock shown without any reads its quote's projection again once the
+  // stock trades.
+  void ShowDividends();
   // The risk charts' curves at the current price, at once or posted in
-  // portions.
+  // portions; without startChart the charts are only marked for the next
+  // timer work that may work them out. Nothing without linked positions.
   void UpdatePositionAnalytics(bool startChart, bool chartNow);
   const OptionChartComputation &Charts() const { return m_charts.computation; }
   // A "Vol Bid" or "Vol Ask" cell (5, 6, 18, 19) of a row.
   std::string VolatilityCellText(const OptionChainRow &row, int column);
   // The window goes: its calculator and risk charts go with it.
   void CloseCompanions();
+  // The timer's look at the analytics: new inputs for the volatility cells
+  // (at most once a second) and the store's changed mark of the window.
+  bool TakeAnalyticsChange(int64_t now);
 
   // The line as it stands now, written when it changed.
   OptionPointNClickEntry LayoutEntry() const;
@@ -793,6 +801,14 @@ private:
   int m_forcedRefreshTicks = -1;
   // When the open risk charts were last worked out again.
   int64_t m_lastRiskChart = 0;
+  // The dividend record's version last shown, and 1 while the text says
+  // the stock has none (0 otherwise).
+  int32_t m_dividendCount = 0;
+  int m_dividendState = 0;
+  // The analytics inputs' version the volatility cells were last redrawn
+  // for, and when it was last looked at.
+  uint32_t m_impliedVolCount = 0;
+  int64_t m_lastImpliedVolCheck = 0;
   OptionPointNClickCharts m_charts{*this};
   OptionChainVolatilityCaches m_volatilityCaches{};
 };

@@ -26,6 +26,7 @@ constexpr size_t kOptionPointNClickShownDividends = 4;
 // own timer.
 constexpr int kForcedRefreshTicks = 3;
 constexpr int kAccountRefreshTicks = 5;
+constexpr int64_t kOptionPointNClickOneSecond = 10'000'000;
 
 // The Range menu's commands and the number of strikes each keeps; -1 all.
 struct OptionPointNClickRangeCommand {
@@ -52,6 +53,24 @@ std::vector<plat::PopupMenuItem> OptionPointNClickRangeItems(const OptionPointNC
                      .label = command.label,
                      .checked = listed ? command.strikes == range : command.strikes == -1});
   return items;
+}
+
+// The record's dated slots; the text keeps those above 0.
+std::vector<OptionPointNClickDividend> OptionPointNClickDividendsOf(const C_Dividends &record) {
+  std::vector<OptionPointNClickDividend> dividends;
+  for (const C_Dividends::Slot &slot : record.m_slots) {
+    plat::SystemTime date{};
+    if (slot.date > 0 && dov::CalendarFromOleDate(slot.date, date))
+      dividends.push_back({.month = date.wMonth, .day = date.wDay, .year = date.wYear, .amount = slot.amount});
+  }
+  return dividends;
+}
+
+bool OptionPointNClickAnyDividend(const std::vector<OptionPointNClickDividend> &dividends) {
+  for (const OptionPointNClickDividend &d : dividends)
+    if (d.month != 0 && d.amount > 0)
+      return true;
+  return false;
 }
 
 bool OptionPointNClickWholeCents(double value) {
@@ -277,21 +296,40 @@ void COptionPointNClick::UnlinkPositions() {
 }
 
 void COptionPointNClick::RefreshDividends() {
+  m_dividendCount = 0;
+  m_dividendState = 0;
   C_Dividends *record = m_analytics && !m_subscribed.empty() ? m_analytics->Dividends(m_subscribed) : nullptr;
   if (!record)
     return;
+  m_dividendCount = record->m_version;
   if (!(record->m_defaultVolatility > 0))
     m_analytics->TakeUnderlyingVolatility(m_subscribed);
   if (!m_setup.positionSummary || !HasSurface())
     return;
-  std::vector<OptionPointNClickDividend> dividends;
-  for (const C_Dividends::Slot &slot : record->m_slots) {
-    plat::SystemTime date{};
-    if (slot.date != 0 && dov::CalendarFromOleDate(slot.date, date))
-      dividends.push_back({.month = date.wMonth, .day = date.wDay, .year = date.wYear, .amount = slot.amount});
-  }
+  const std::vector<OptionPointNClickDividend> dividends = OptionPointNClickDividendsOf(*record);
+  if (!OptionPointNClickAnyDividend(dividends))
+    m_dividendState = 1;
   Surface().SetText(kDividends, FormatOptionChainDividends(dividends));
   Surface().Show(kDividends, m_embedNewOrder);
+}
+
+void COptionPointNClick::ShowDividends() {
+  C_Dividends *record = m_analytics && !m_subscribed.empty() ? m_analytics->Dividends(m_subscribed) : nullptr;
+  if (!record || !HasSurface())
+    return;
+  // The quote projects a stock's dividends only once it trades: until then
+  // a stock shown without any asks again.
+  if (m_dividendState >= 1 && m_dividendState <= 9 && m_view.ChainFeed().ReadUnderlyingQuote(m_subscribed).last > 0) {
+    if (C_Dividends *projected = m_analytics->DividendsFromQuote(m_subscribed))
+      record = projected;
+  } else if (m_dividendCount >= record->m_version) {
+    return;
+  }
+  m_dividendCount = record->m_version;
+  const std::vector<OptionPointNClickDividend> dividends = OptionPointNClickDividendsOf(*record);
+  if (OptionPointNClickAnyDividend(dividends))
+    m_dividendState = 0;
+  Surface().SetText(kDividends, FormatOptionChainDividends(dividends));
 }
 
 void COptionPointNClick::OnProfitLoss() {
@@ -306,6 +344,10 @@ void COptionPointNClick::OnProfitLoss() {
 }
 
 void COptionPointNClick::UpdatePositionAnalytics(bool startChart, bool chartNow) {
+  if (!m_positionsLinked)
+    return;
+  if (m_setup.positionSummary)
+    ShowDividends();
   m_charts.computation.ChartStep(startChart, chartNow);
 }
 
@@ -333,12 +375,30 @@ void COptionPointNClick::OnInputsDialog(int command) {
     ran = m_tools->RunDividends(m_subscribed);
   else if (command == kCmdStockRates)
     ran = m_tools->RunStockRates();
-  // New inputs: the volatilities and dividends are worked out again.
-  if (ran) {
-    m_volatilityCaches.clear();
-    RefreshDividends();
-    RebuildOptionList(false);
+  // The store marks the windows that follow positions changed, which their
+  // next timer work takes up; the volatility cells follow the inputs'
+  // version on their own.
+  if (!ran)
+    BugOutLog(3, kOptionPointNClickToolsSource, __LINE__, "COptionPointNClick::OnInputsDialog(%d) no dialog ran",
+              command);
+}
+
+bool COptionPointNClick::TakeAnalyticsChange(int64_t now) {
+  if (!m_analytics)
+    return false;
+  bool changed = false;
+  if (m_setup.columns.impliedVolAndDelta && now - m_lastImpliedVolCheck > kOptionPointNClickOneSecond) {
+    m_lastImpliedVolCheck = now;
+    const uint32_t version = m_subscribed.empty() ? 0 : m_analytics->InputsVersion(m_subscribed);
+    if (version > m_impliedVolCount) {
+      // Once per new version: the cells work theirs out when redrawn.
+      m_impliedVolCount = version;
+      changed = true;
+    }
   }
+  if (!m_registeredAccount.empty() && m_analytics->TakeWindowChanged(this, m_registeredAccount))
+    changed = true;
+  return changed;
 }
 
 void COptionPointNClick::CloseCompanions() {

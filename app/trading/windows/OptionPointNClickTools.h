@@ -42,6 +42,10 @@ public:
   virtual bool LinkPositions(const void *window, const std::string &account, const std::string &underlying) = 0;
   // The window no longer follows the account's positions.
   virtual void UnlinkPositions(const void *window, const std::string &account) = 0;
+  // Whether the store marked the window changed (new inputs or positions)
+  // since the last look in the account's registry; the look takes the mark
+  // back. False for a window not registered there.
+  virtual bool TakeWindowChanged(const void *window, const std::string &account) = 0;
   // The positions' value at an underlying price, a volatility shift in
   // points and a day offset, and their delta in shares; 0 without entries.
   virtual double PositionValueAt(const std::string &account, const std::string &underlying, double price,
@@ -49,6 +53,9 @@ public:
   // The underlying's dividend record, made when missing; null without the
   // store.
   virtual C_Dividends *Dividends(const std::string &underlying) = 0;
+  // The underlying's record filled again from the dividends its quote
+  // projects; null when the quote projects none.
+  virtual C_Dividends *DividendsFromQuote(const std::string &underlying) = 0;
   // A record without a default volatility takes the underlying's implied
   // volatility when there is one.
   virtual void TakeUnderlyingVolatility(const std::string &underlying) = 0;

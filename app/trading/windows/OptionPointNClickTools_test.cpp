@@ -57,6 +57,12 @@ public:
     return account == "ACC1" && underlying == "IBM";
   }
   void UnlinkPositions(const void *, const std::string &account) override { calls.push_back("unlink " + account); }
+  // The store's changed mark of the window, taken back by the look.
+  bool TakeWindowChanged(const void *, const std::string &account) override {
+    const bool was = changed && account == "ACC1";
+    changed = false;
+    return was;
+  }
   double PositionValueAt(const std::string &, const std::string &, double price, double shift, int32_t,
                          double &delta) override {
     ++valuations;
@@ -64,6 +70,14 @@ public:
     return price * factor + shift;
   }
   C_Dividends *Dividends(const std::string &) override { return &dividends; }
+  // The quote projects the dividend of projectedDate (none while it is 0).
+  C_Dividends *DividendsFromQuote(const std::string &) override {
+    ++quoteReads;
+    if (!(projectedDate > 0))
+      return nullptr;
+    dividends.SetDividend(0, projectedDate, 0.25);
+    return &dividends;
+  }
   void TakeUnderlyingVolatility(const std::string &underlying) override { calls.push_back("volatility " + underlying); }
   uint32_t InputsVersion(const std::string &) override { return version; }
   double ImpliedVolatility(const OptionChainRow &, bool, double price, double &delta) override {
@@ -79,6 +93,9 @@ public:
   int volatilities = 0;
   uint32_t version = 1;
   C_Dividends dividends;
+  bool changed = false;
+  int quoteReads = 0;
+  double projectedDate = 0;
 };
 
 // The charts window as its owner reaches it.
@@ -358,9 +375,11 @@ TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutForThePositionAccoun
   EXPECT_FALSE(w->Charts().IsComputing());
   Command(*w, W::kCmdProfitLoss);
   EXPECT_EQ(tools.charts.opened, 1);
-  // Fifteen seconds on the timer works the curves out again, a few points
-  // per posted message, and hands them over when done.
+  // A change of the positions (the store marks the window) has the curves
+  // worked out again fifteen seconds after the last time, a few points per
+  // posted message, and handed over when done.
   analytics.factor = 20;
+  analytics.changed = true;
   loop.AdvanceMs(10000);
   EXPECT_NEAR(tools.charts.content.pricePoints[1][50].value, (point.price - 101) * 10, 1e-6);
   loop.AdvanceMs(10000);
@@ -370,6 +389,113 @@ TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutForThePositionAccoun
 
   w->Close();
   EXPECT_EQ(tools.charts.closed, 1);
+}
+
+// Open risk charts wait for a change: without one the timer never works
+// them out again; a rebuild only marks them, and the next timer work past
+// the fifteen seconds works them out.
+TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutAgainOnlyAfterAChange) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  loop.AdvanceMs(3000); // past the rebuilds of the opening
+  SurfaceOf(*w).Type(COptionPointNClick::kAccount, "ACC1");
+  Command(*w, COptionPointNClick::kCmdProfitLoss);
+  ASSERT_EQ(tools.charts.opened, 1);
+  const int valuations = analytics.valuations;
+  loop.AdvanceMs(40000);
+  EXPECT_EQ(analytics.valuations, valuations) << "nothing changed";
+  EXPECT_FALSE(w->Charts().IsPending());
+
+  analytics.changed = true;
+  const int rebuilds = view.rebuilds;
+  for (int ms = 0; ms < 1000 && view.rebuilds == rebuilds; ms += 50)
+    loop.AdvanceMs(50);
+  EXPECT_EQ(view.rebuilds, rebuilds + 1);
+  EXPECT_TRUE(w->Charts().IsPending());
+  EXPECT_EQ(analytics.valuations, valuations);
+  loop.AdvanceMs(10000);
+  EXPECT_FALSE(w->Charts().IsPending());
+  EXPECT_FALSE(w->Charts().IsComputing());
+  EXPECT_GT(analytics.valuations, valuations);
+}
+
+// The timer rebuilds the chain for the store's changed mark of a window that
+// follows positions and, with the volatility cells shown, for new analytics
+// inputs, once each; an inputs dialog closing rebuilds nothing by itself.
+TEST_F(OptionPointNClickToolsTest, TheTimerRebuildsForTheStoresMarkAndNewInputs) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  using W = COptionPointNClick;
+  const auto rebuildsOver = [&](int ms) {
+    const int before = view.rebuilds;
+    loop.AdvanceMs(ms);
+    return view.rebuilds - before;
+  };
+  loop.AdvanceMs(3000); // past the rebuilds of the opening
+  analytics.changed = true;
+  EXPECT_EQ(rebuildsOver(3000), 0) << "the window follows no positions";
+
+  SurfaceOf(*w).Type(W::kAccount, "ACC1");
+  Command(*w, W::kCmdPosition);
+  analytics.changed = false;
+  loop.AdvanceMs(3000); // the link's own rebuilds
+  const int beforeDialog = view.rebuilds;
+  Command(*w, W::kCmdInterestRates);
+  EXPECT_EQ(view.rebuilds, beforeDialog);
+  EXPECT_EQ(rebuildsOver(3000), 0) << "no mark, no rebuild";
+  analytics.changed = true;
+  EXPECT_EQ(rebuildsOver(3000), 1);
+
+  Command(*w, W::kCmdImpliedVolAndDelta);
+  loop.AdvanceMs(3000);
+  analytics.version += 2;
+  EXPECT_EQ(rebuildsOver(3000), 1);
+  EXPECT_EQ(rebuildsOver(3000), 0);
+}
+
+// A stock shown without dividends reads its quote's projection again while
+// it trades, until the projection brings some; a record that moved shows
+// again, one that did not is left alone.
+TEST_F(OptionPointNClickToolsTest, TheDividendsAreReadFromTheQuoteUntilTheStockHasSome) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  using W = COptionPointNClick;
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Type(W::kAccount, "ACC1");
+  Command(*w, W::kCmdPositionSummary);
+  EXPECT_EQ(s.GetText(W::kDividends), "\nNo Dividends For Stock");
+  loop.AdvanceMs(600);
+  EXPECT_GT(analytics.quoteReads, 0) << "a rebuild asks the quote";
+  EXPECT_EQ(s.GetText(W::kDividends), "\nNo Dividends For Stock");
+
+  ASSERT_TRUE(dov::OleDateFromCalendar(2026, 6, 4, analytics.projectedDate));
+  loop.AdvanceMs(600);
+  EXPECT_EQ(s.GetText(W::kDividends), "Dividends:\n06/04/2026 0.25");
+  const int reads = analytics.quoteReads;
+  loop.AdvanceMs(1200);
+  EXPECT_EQ(analytics.quoteReads, reads) << "the stock has dividends now";
+
+  // A record moved by another window shows at the next rebuild; the text
+  // set by hand stays while the record does not move.
+  double date = 0;
+  ASSERT_TRUE(dov::OleDateFromCalendar(2026, 9, 3, date));
+  analytics.dividends.SetDividend(1, date, 0.3);
+  analytics.changed = true;
+  loop.AdvanceMs(600);
+  EXPECT_EQ(s.GetText(W::kDividends), "Dividends:\n06/04/2026 0.25, 09/03/2026 0.30");
+  s.SetText(W::kDividends, "kept");
+  analytics.changed = true;
+  loop.AdvanceMs(600);
+  EXPECT_EQ(s.GetText(W::kDividends), "kept");
+
+  // Without a last price the quote is not asked.
+  analytics.dividends = C_Dividends{};
+  view.feed.underlyings["IBM"].last = 0;
+  w->RefreshDividends();
+  const int before = analytics.quoteReads;
+  analytics.changed = true;
+  loop.AdvanceMs(600);
+  EXPECT_EQ(analytics.quoteReads, before);
 }
 
 // Up to four dated dividends above 0, two decimals when they have no more.

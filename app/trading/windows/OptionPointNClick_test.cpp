@@ -22,6 +22,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/kernel/Geometry.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -1318,9 +1319,11 @@ TEST_F(OptionPointNClickTest, TheSeriesColumnAndAlwaysOnTopFollowTheirButtons) {
   EXPECT_FALSE(s.top_most());
 }
 
-// Lock to series: refused without a series; with one the window loses its
-// chain's height and keeps its underlying, its line keeps the full height,
-// and unlocking brings the height back.
+// Lock to series: refused without a series; with one the window shrinks to
+// its caption, menu row, symbol, the four panel frames, the disclaimer and
+// the status bar (and 12 pixels), its panels right under the collapsed
+// chain, and keeps its underlying; its line keeps the full height, and
+// unlocking brings the height back.
 TEST_F(OptionPointNClickTest, LockToSeriesShrinksTheWindowToItsSeries) {
   COptionPointNClick *w = Open("IBM");
   ASSERT_NE(w, nullptr);
@@ -1334,12 +1337,20 @@ TEST_F(OptionPointNClickTest, LockToSeriesShrinksTheWindowToItsSeries) {
   const plat::Rect full = s.GetWindowRect();
   const int chain = s.GetControlRect(COptionPointNClick::kChainList).Height();
   const int sendTop = s.GetControlRect(COptionPointNClick::kSend).top;
+  using W = COptionPointNClick;
+  // The frames, which overlap the chain's bottom edge, go with their panels.
+  const int frameTop = s.GetControlRect(W::kGrpSeries).top;
+  int locked = plat::GetSystemMetrics(plat::kSmCyCaption) + 12;
+  for (const int id : {W::kMenuSettings, W::kSymbol, W::kGrpSeries, W::kGrpAccount, W::kGrpSweep, W::kGrpOrder,
+                       W::kDisclaimer, W::kStatusBar})
+    locked += s.GetControlRect(id).Height();
   s.Click(COptionPointNClick::kLockToSeries);
   EXPECT_TRUE(w->Collapsed());
   EXPECT_FALSE(s.IsEnabled(COptionPointNClick::kSymbol));
-  EXPECT_EQ(s.GetWindowRect().Height(), full.Height() - chain);
+  EXPECT_EQ(s.GetWindowRect().Height(), locked);
   EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), 0);
   EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop - chain);
+  EXPECT_EQ(s.GetControlRect(W::kGrpSeries).top, frameTop - chain);
   w->SaveWindowSettings();
   const OptionPointNClickEntry line = ParseOptionPointNClickEntry(Line("Window0"));
   EXPECT_EQ(line.pos.bottom - line.pos.top, full.Height());
@@ -1350,6 +1361,7 @@ TEST_F(OptionPointNClickTest, LockToSeriesShrinksTheWindowToItsSeries) {
   EXPECT_EQ(s.GetWindowRect().Height(), full.Height());
   EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), chain);
   EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop);
+  EXPECT_EQ(s.GetControlRect(W::kGrpSeries).top, frameTop);
 }
 
 // Linked to a master, the spins offer no more than it has free.

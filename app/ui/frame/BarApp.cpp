@@ -69,6 +69,7 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
@@ -873,6 +874,7 @@ bool CBarApp::CreateFrame() {
   if (roles.deskBook) {
     m_bookNotify = std::make_unique<FrameBookNotify>(services, roles, *roles.deskBook, *m_ports);
     m_bookNotify->OfferTo(*m_ports, true);
+    m_bookNotify->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
     m_bookOrders = std::make_unique<FrameBookOrders>(*m_doc, roles, *roles.deskBook, *m_blotter, *m_ports);
     m_bookOrders->OfferTo(*m_ports, true);
     // The desk's actions on the window's orders, found by the window as it

@@ -81,11 +81,13 @@
 #include "app/orders/windows/StopOrderDialogs.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionFileModule.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/OptionAnalyticsCalculatorDlg.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
@@ -728,6 +730,80 @@ TEST_F(BarAppTest, AWorkedOptionOrderTakesTheDeskBooksOptionQueue) {
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XCBO");
   opening->OpenPointNClickForSymbol(order, "", true);
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XDESK");
+}
+
+// An option order the desk accepts opens the chain window on its underlying
+// with what is left of the order, on the desk book's option queue and the
+// desk's own option account, through the request list the program makes.
+TEST_F(BarAppTest, AnAcceptedOptionOrderOpensTheChainOnTheDeskBooksOptionQueue) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1);
+  env_password = "s3cret";
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  // As the Customer page sets it.
+  FindFrameDocumentRoles(*app->Document()).settings.defaultOptionCustomer = "DESKOPT";
+  for (const char *line :
+       {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  BookRequestList *requests = windows->Find<BookRequestList>();
+  auto *host = dynamic_cast<BookNotifyWindowHost *>(requests);
+  auto *views = dynamic_cast<BookOrderViews *>(requests);
+  ASSERT_TRUE(host && views);
+  DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 44, 260105, "DAY", nullptr);
+  order->SetSide("BUY");
+  order->SetQuantity(5);
+  order->SetExecutedQuantity(2);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(100);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetPriceText("2.50");
+  order->SetRoute("XCBOQ");
+  order->SetAccount("CUST1");
+
+  host->OpenOptionPointNClick(views->ViewOf(*order));
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u) << "a chain window, not the order bar";
+  COptionPointNClick &chain = *open->Windows()[0];
+  EXPECT_EQ(chain.SubscribedSymbol(), "IBM");
+  const plat::ControlSurface &ticket = chain.Surface();
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XDESK");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "3");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kAccount), "DESKOPT");
+}
+
+// A chain window that shows positions registers with the account's option
+// positions; the store's changed mark (new inputs, new positions) is taken
+// up by the window's next timer work.
+TEST_F(BarAppTest, AChainWindowTakesUpTheOptionStoresChangedMark) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1);
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  auto *store = app->Document()->Modules().Find<COptionPositions>();
+  ASSERT_NE(store, nullptr);
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  COptionPointNClick &chain = *open->Windows()[0];
+  static_cast<plat::FakeSurface &>(chain.Surface()).Type(COptionPointNClick::kAccount, "ACC1");
+  chain.Dispatch(plat::kWmCommand, static_cast<plat::WParam>(COptionPointNClick::kCmdPosition), 0);
+  CCustOptionPositions *positions = store->FindCustOptionPositions("ACC1");
+  ASSERT_NE(positions, nullptr);
+  const auto mark = [&] {
+    const auto found = positions->m_optionChainWindows.find(&chain);
+    return found == positions->m_optionChainWindows.end() ? -1 : int{found->second};
+  };
+  EXPECT_EQ(mark(), 1);
+  store->NotifyOptionPositionListeners();
+  EXPECT_EQ(mark(), 2);
+  loop.AdvanceMs(600);
+  EXPECT_EQ(mark(), 0) << "taken up by the timer";
 }
 
 // A route the router files for option orders joins the open ladders'

@@ -3,6 +3,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/tools/crosses/CrossTicketOpening.h"
@@ -11,6 +12,7 @@
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/dialect/DialectCodes.h"
@@ -239,10 +241,19 @@ void FrameBookNotify::LoadOrderIntoOrderBar(BookOrderView &order) {
 }
 
 void FrameBookNotify::OpenOptionPointNClick(BookOrderView &order) {
-  // The station has no option point-and-click window: the option goes to
-  // the order bar with the option out-queue route.
-  if (DotOrder *dot = OrderOf(order))
-    m_ports.LoadOrderBar(dot, kBookNotifyOptionRoute);
+  DotOrder *dot = OrderOf(order);
+  if (!dot)
+    return;
+  // The chain window on the order's underlying works what is left of it on
+  // the desk book's option queue.
+  if (m_pointNClick) {
+    m_pointNClick->OpenPointNClickForSymbol(dot, m_roles.appliers.Destinations().ClassQueue(kBookNotifyOptionRoute),
+                                            true);
+    return;
+  }
+  // A station without the chain windows' openers keeps it on the order bar.
+  BugOutLog(2, kBookNotifySource, __LINE__, "CBookNotify: no option window opener for %s", order.Name().c_str());
+  m_ports.LoadOrderBar(dot, kBookNotifyOptionRoute);
 }
 
 void FrameBookNotify::FocusOrderBar() {

@@ -31,6 +31,7 @@ class BookActions;
 
 class DeskBookWindowSlots;
 class FramePorts;
+class PointNClickOpening;
 
 // One adapter answers the list's roles of the station, so that the views it
 // hands out and the orders they stand for are kept in one place.
@@ -55,6 +56,9 @@ public:
   // The desk's answers the list's reject goes through (null: none, and a
   // reject tells the trader it was not sent).
   void SetDeskActions(BookActions *actions) { m_deskActions = actions; }
+  // The document's point-and-click openers an accepted option order opens
+  // its chain window through (null: the order goes to the order bar).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
 
   // --- BookRequestList
   void AddItem(BookOrder &order, const BookRequest &request, BookOrder *originalOfChange,
@@ -101,6 +105,7 @@ public:
 
 private:
   BookActions *m_deskActions = nullptr;
+  PointNClickOpening *m_pointNClick = nullptr;
   // Made once, hidden, while the desk book is connected; null else.
   CBookNotify *EnsureWindow();
   // The book window, or null while there is none.

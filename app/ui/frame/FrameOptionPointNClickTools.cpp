@@ -48,6 +48,17 @@ void FrameOptionPointNClickTools::UnlinkPositions(const void *window, const std:
     positions->RemoveWindow(window);
 }
 
+bool FrameOptionPointNClickTools::TakeWindowChanged(const void *window, const std::string &account) {
+  CCustOptionPositions *positions = m_store && !account.empty() ? m_store->FindCustOptionPositions(account) : nullptr;
+  if (!positions)
+    return false;
+  const auto found = positions->m_optionChainWindows.find(window);
+  if (found == positions->m_optionChainWindows.end() || found->second != 2)
+    return false;
+  found->second = 0;
+  return true;
+}
+
 double FrameOptionPointNClickTools::PositionValueAt(const std::string &account, const std::string &underlying,
                                                     double price, double volatilityShift, int32_t dayOffset,
                                                     double &delta) {
@@ -59,6 +70,10 @@ double FrameOptionPointNClickTools::PositionValueAt(const std::string &account, 
 
 C_Dividends *FrameOptionPointNClickTools::Dividends(const std::string &underlying) {
   return m_store && !underlying.empty() ? m_store->Get_StockDividends(underlying) : nullptr;
+}
+
+C_Dividends *FrameOptionPointNClickTools::DividendsFromQuote(const std::string &underlying) {
+  return m_store && !underlying.empty() ? m_store->FindStockDividendsInPositions(underlying) : nullptr;
 }
 
 void FrameOptionPointNClickTools::TakeUnderlyingVolatility(const std::string &underlying) {

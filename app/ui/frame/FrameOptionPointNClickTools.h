@@ -30,9 +30,11 @@ public:
   bool HasPositiveInterestRate() override;
   bool LinkPositions(const void *window, const std::string &account, const std::string &underlying) override;
   void UnlinkPositions(const void *window, const std::string &account) override;
+  bool TakeWindowChanged(const void *window, const std::string &account) override;
   double PositionValueAt(const std::string &account, const std::string &underlying, double price,
                          double volatilityShift, int32_t dayOffset, double &delta) override;
   C_Dividends *Dividends(const std::string &underlying) override;
+  C_Dividends *DividendsFromQuote(const std::string &underlying) override;
   void TakeUnderlyingVolatility(const std::string &underlying) override;
   uint32_t InputsVersion(const std::string &underlying) override;
   double ImpliedVolatility(const OptionChainRow &row, bool call, double price, double &delta) override;
