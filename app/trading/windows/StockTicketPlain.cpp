@@ -98,16 +98,20 @@ StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form
       BugOutLog(1, kTicketPlainSource, __LINE__, "%s", least.error().Describe().c_str());
       return TicketPlainRefused("Invalid Quantity.", stockticket::kMinQuantity);
     }
-    if (checked.quantity < *least) {
+    // A minimum of 0 is none: Clear and every click fill put the box at 0.
+    if (*least == 0) {
+      // nothing to send
+    } else if (checked.quantity < *least) {
       out.refusal = StockTicketRefusal{.text = "Quantity of " + form.quantityText + " is less than Min Quantity of " +
                                                form.minQuantityText + ".",
                                        .box = StockTicketBox::kMinQuantity,
                                        .focus = stockticket::kMinQuantity};
       return out;
+    } else {
+      extra += "MQ-" + dov::FormatPriceText(static_cast<double>(*least)) + " ";
+      if (master)
+        return TicketPlainRefused("MinQuantity not allowed for MASTER orders", stockticket::kMinQuantity);
     }
-    extra += "MQ-" + dov::FormatPriceText(static_cast<double>(*least)) + " ";
-    if (master)
-      return TicketPlainRefused("MinQuantity not allowed for MASTER orders", stockticket::kMinQuantity);
   }
 
   if (form.pegDiscretion) {

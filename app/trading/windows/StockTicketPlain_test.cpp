@@ -288,6 +288,13 @@ TEST(StockTicketPlainPrepare, SharedStepsAsTable) {
          f.minQuantityText = "200";
        },
        "", "MQ-200 ", "\n", "", false},
+      {"pop-up minimum of 0 is none, on a MASTER destination too",
+       [](auto &f, auto &) {
+         f.popUp = true;
+         f.minQuantityText = "0";
+         f.routeText = "XMASTER";
+       },
+       "", "", "\n", "", false},
       {"pop-up minimum above the quantity",
        [](auto &f, auto &) {
          f.popUp = true;

@@ -336,7 +336,10 @@ std::optional<StockTicketRefusal> BuildStockTicketRequest(const StockTicketForm 
     const auto least = dov::ReadInt32(minimum, "min quantity");
     if (!least)
       return RequestBox("Invalid Quantity.", StockTicketBox::kWindow, stockticket::kMinQuantity);
-    if (checked.quantity >= *least) {
+    // A minimum of 0 is none: Clear and every click fill put the box at 0.
+    if (*least == 0) {
+      // nothing to send
+    } else if (checked.quantity >= *least) {
       if (!request.SetMinQuantity(minimum))
         return RequestItemRefused("Min quantity");
     } else if (!window) {

@@ -214,6 +214,8 @@ TEST(StockTicketRequest, RouteRulesOfTheRequest) {
        [](NewOrderRequest &r) { EXPECT_EQ(r.GetMaxShow(), ""); }},
       {"max show at the open is none", [](auto &f, auto &, auto &) { f.maxShowText = "100", f.timeInForce = "OPG"; },
        [](NewOrderRequest &r) { EXPECT_EQ(r.GetMaxShow(), ""); }},
+      {"min of 0 is none", [](auto &f, auto &, auto &) { f.minQuantityText = "0"; },
+       [](NewOrderRequest &r) { EXPECT_EQ(r.GetMinQuantity(), ""); }},
       {"min above the quantity is none", [](auto &f, auto &, auto &) { f.minQuantityText = "501"; },
        [](NewOrderRequest &r) { EXPECT_EQ(r.GetMinQuantity(), ""); }},
       {"post only on BATS", [](auto &f, auto &o, auto &) { f.routeText = "BATS", o.postOnly = true; },
