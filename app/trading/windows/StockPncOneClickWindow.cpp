@@ -194,7 +194,13 @@ std::optional<StockPncMasterFacts> CStockPointNClick::PopUpMaster() {
     return std::nullopt;
   StockPncTicketView *ticket = m_view.TicketView();
   StockPncMasterView *masters = ticket ? ticket->Masters() : nullptr;
-  return masters ? masters->FindMaster(m_ticket->LinkedMaster()) : m_ticket->LinkedMasterFacts();
+  if (masters)
+    if (std::optional<StockPncMasterFacts> found = masters->FindMaster(m_ticket->LinkedMaster()))
+      return found;
+  // A master gone from the station still makes the pop-up's order its
+  // child, which the master's send refuses: a linked window never sends a
+  // plain order for it.
+  return m_ticket->LinkedMasterFacts();
 }
 
 void CStockPointNClick::FillTicketFromQuote(char side, double price, const std::string &route,

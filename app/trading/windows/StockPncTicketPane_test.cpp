@@ -838,6 +838,26 @@ TEST_F(StockPncTicketPaneTest, ALinkedMasterShowsInThePositionLineAndKeepsItsSid
   set.SetDisplayView(nullptr);
 }
 
+// The pop-up of a linked window whose master has left the station still
+// sends as the master's child (which the master's send refuses), never as a
+// plain order.
+TEST_F(StockPncTicketPaneTest, APopUpOfALinkedWindowSendsNoPlainOrderOnceTheMasterIsGone) {
+  ASSERT_NE(window, nullptr);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 3)}};
+  Ticket().SetLinkToMasterOrder("K1");
+  station.masters.masters.clear();
+  window->FillTicketFromQuote('1', 10.5, "DEFAULT", "");
+  CPopUpOrder *popUp = window->PopUpTicket();
+  ASSERT_NE(popUp, nullptr);
+  popUp->OnButtonSend();
+  EXPECT_TRUE(station.entry.sent.empty());
+  for (const auto &[key, child] : station.masters.children)
+    EXPECT_EQ(key, "K1");
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+}
+
 TEST_F(StockPncTicketPaneTest, RefillQuantityFromTheMaster) {
   ASSERT_NE(window, nullptr);
   struct Case {
