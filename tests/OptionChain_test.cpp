@@ -30,6 +30,8 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/OrderList.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
@@ -321,6 +323,66 @@ TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTh
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(notices[0].find("HB/TO SENT - You have selected a price *WORSE*"), std::string::npos) << notices[0];
   EXPECT_NE(notices[1].find("HB/TO State-Bal:Y,Upd:N,Px:3.12,Qty:70"), std::string::npos) << notices[1];
+}
+
+// High-frequency mode: the router has announced four high-frequency option
+// routes. Taking up to 40 at 3.13 or better gives each exchange 10 on its
+// high-frequency route, every child in one order list (message type "E",
+// the list's id in tag 66), then the list's execution request to the four
+// routes.
+TEST_F(OptionChainOnRouter, AHighFrequencySweepSendsOneOrderListToTheHighFrequencyRoutes) {
+  for (const char *line : {"OUTQ_LCL_MSG ABC CBOEOHF HFCBOE O", "OUTQ_LCL_MSG ABC ISEHF HFISE O",
+                           "OUTQ_LCL_MSG ABC AMEXOHF HFAMEX O", "OUTQ_LCL_MSG ABC PHLXOHF HFPHLX O"})
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+  ASSERT_TRUE(m_doc->IsHighFrequencySweep());
+  // The start-up step that makes the day's order lists.
+  m_doc->Modules().RunStep(qel::StartupStep::kOrderLists);
+  qel::ListBooks *lists = m_doc->Modules().Find<qel::ListBooks>();
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(lists->OrderLists(), nullptr);
+  m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
+                                                                 m_doc->Modules().Find<qel::HitBidIdSource>(), lists);
+  m_chain->OpenWindows().SetSweeps(m_sweeps.get());
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Type(qel::COptionPointNClick::kMaxContracts, "40");
+  s.Type(qel::COptionPointNClick::kWorstPrice, "3.13");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(qel::COptionPointNClick::kTakeOffer);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 5; }))
+      << Orders().size() << " " << ::testing::PrintToString(Boxes());
+  const struct {
+    const char *queue;
+    const char *price;
+  } expected[] = {{"HFCBOE", "3.100000"}, {"HFISE", "3.110000"}, {"HFAMEX", "3.120000"}, {"HFPHLX", "3.130000"}};
+  std::string listId;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(Orders()[i].destination, expected[i].queue) << i;
+    dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+    ASSERT_GT(order.Parse(Orders()[i].body, false), 0) << Orders()[i].body;
+    EXPECT_EQ(Tag(order, dov::tag::kMsgType), "E") << i;
+    EXPECT_EQ(Tag(order, dov::tag::kOrderQty), "10") << i;
+    EXPECT_EQ(Tag(order, dov::tag::kPrice), expected[i].price) << i;
+    if (i == 0)
+      listId = Tag(order, dov::tag::kListID);
+    EXPECT_EQ(Tag(order, dov::tag::kListID), listId) << i;
+  }
+  EXPECT_EQ(listId, "ABC-STA1-IAAA");
+  // The list is filed with the station's order lists and executed.
+  qel::OrderListCollection *collection = lists->OrderLists();
+  ASSERT_NE(collection, nullptr);
+  qel::OrderList *list = collection->FindByName("ABC_STA1_ABC-STA1-IAAA");
+  ASSERT_NE(list, nullptr);
+  // The request goes where the children went.
+  EXPECT_EQ(list->GetDestinations(), "HFAMEX;HFCBOE;HFISE;HFPHLX");
+  ASSERT_NE(list->FindItem("IBM_CALL_20MAR26_100"), nullptr);
+  const qel::tools::StationMessage request = Orders()[4];
+  dov::CZovevFIX execute(dov::CZovevFIX::kOrder);
+  ASSERT_GT(execute.Parse(request.body, false), 0) << request.body;
+  EXPECT_EQ(request.destination, "HFAMEX;HFCBOE;HFISE;HFPHLX");
+  EXPECT_EQ(request.type, 'X');
+  EXPECT_EQ(Tag(execute, dov::tag::kMsgType), "L") << request.body;
+  EXPECT_EQ(Tag(execute, dov::tag::kListID), "ABC-STA1-IAAA") << request.body;
 }
 
 // A tracked take-offer: the router's reports of both children reach the

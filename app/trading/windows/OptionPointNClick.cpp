@@ -234,8 +234,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
       m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_quoteWatches(set.QuoteWatches()),
-      m_spreadViews(set.SpreadTickets()), m_quantityEdit(services), m_quantitySpin(services),
-      m_maxContractsEdit(services), m_maxContractsSpin(services), m_setup(std::move(setup)) {
+      m_spreadViews(set.SpreadTickets()), m_positions(set.Positions()), m_quantityEdit(services),
+      m_quantitySpin(services), m_maxContractsEdit(services), m_maxContractsSpin(services), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -247,8 +247,11 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_exchangeSource = std::make_unique<OptionChainExchangeSource>(*m_model);
   m_exchangeSource->SetShowLast(m_setup.last);
   m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
-  m_chainSource->SetCellListener([this](int row, int column) { FillTicketFromChainCell(row, column, false); });
+  m_chainSource->SetCellListener([this](int row, int column) { OnDblClickOptionList(row, column); });
+  m_chainSource->SetPositionCells(
+      [this](const OptionChainRow &row, int column) { return PositionCellText(row, column); });
   m_chainSource->SetRightClickListener([this](int row, int column) { OnRClickOptionList(row, column); });
+  m_chainSource->SetClickListener([this](int row, int column) { OnClickOptionList(row, column); });
   m_exchangeSource->SetPressListener(
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
@@ -317,6 +320,11 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     ResetHitBidTakeOffer();
   });
   OnCommand(kResetSweep, [this] { ResetHitBidTakeOffer(); });
+  OnCommand(kAdjustStock, [this] { OnAdjustStockPosition(); });
+  OnCommand(
+      kInPlaceEdit, [this] { OnKillFocusInPlaceEdit(); }, plat::kEnKillFocus);
+  OnCommand(
+      kStockAdjust, [this] { OnKillFocusStockAdjust(); }, plat::kEnKillFocus);
   // The shared hot-key commands load or send the key's stored order.
   for (const HotKeyCommand &command : HotKeyAccelerators())
     OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
@@ -341,11 +349,14 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
           m_accountChosen = true;
           if (m_spreadOrder)
             m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+          // The positions shown follow the account.
+          BindPositions();
         },
         code);
 }
 
 COptionPointNClick::~COptionPointNClick() {
+  ReleasePositions();
   DropSpreadTicket();
   if (!m_subscribed.empty()) {
     ReleaseOptions();
@@ -471,6 +482,7 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   }
   m_view.Subscribe(symbol, m_setup.key, GetSafeHwnd());
   m_subscribed = symbol;
+  BindPositions();
   if (m_spreadOrder)
     m_spreadOrder->SetUnderlying(symbol);
   RebuildOptionList(true);
@@ -493,6 +505,7 @@ void COptionPointNClick::UnsubscribeUnadvise() {
     BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
               m_subscribed.c_str());
   ReleaseOptions();
+  ReleasePositions();
   m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
   m_model->SetUnderlying("");
   if (HasSurface()) {
@@ -519,6 +532,11 @@ void COptionPointNClick::SetOptionSymbol(const std::string &optionSymbol) {
 }
 
 void COptionPointNClick::RebuildOptionList(bool forced) {
+  // The in-place edit holds the rows where they are until it closes.
+  if (m_editing) {
+    m_refreshPending = true;
+    return;
+  }
   m_refreshPending = false;
   if (m_subscribed.empty())
     return;
@@ -530,6 +548,7 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
   if (!built)
     return;
+  TakeRowEntries();
   std::string caption = m_subscribed;
   if (!m_setup.linkedId.empty())
     caption += " - Linked ID " + m_setup.linkedId;
@@ -607,11 +626,14 @@ void COptionPointNClick::SubscribeVisibleRows() {
 
 void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool reversed) {
   const OptionChainRow *chainRow = m_model->Rows().At(row);
-  if (!chainRow || !HasSurface())
+  if (!chainRow || !HasSurface() || !m_view.ChainFeed().IsOptionFeedUp())
     return;
   ClearLinkToMasterOrder();
   ResetHitBidTakeOffer();
   plat::ControlSurface &s = Surface();
+  // The series panel's figures are the last series' until the new one shows.
+  for (const int id : {kOpenInterest, kMultiplier, kLast})
+    s.SetText(id, "");
   struct Pick {
     const char *callPut;
     char side; // '1' buy, '2' sell, 0 none
@@ -654,8 +676,9 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
     ShowSelection();
     return;
   }
+  // A side without a quote leaves nothing to fill: the ticket is cleared.
   if (pick.price == -1) {
-    s.SetText(kPrice, "");
+    OnClear();
     return;
   }
   if (reversed && pick.side != 0)
@@ -680,6 +703,18 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   m_model->ClearExchangeRows();
   m_model->KeepSelected(m_series);
   RebuildOptionList(false);
+  UpdateSellStockShort();
+}
+
+void COptionPointNClick::OnClickOptionList(int row, int column) {
+  if (!m_model->Rows().At(row))
+    return;
+  m_model->KeepSelected("");
+  m_pickedBid = 0;
+  m_pickedAsk = 0;
+  m_exchangeSource->SetPicked(0, 0);
+  ResetHitBidTakeOffer();
+  FillTicketFromChainCell(row, column, false);
   UpdateSellStockShort();
 }
 
@@ -807,7 +842,11 @@ void COptionPointNClick::OnColumnGroupCommand(int id) {
     LayoutPanes(client.cx, client.cy);
   }
   SaveWindowSettings();
+  // A position display switched on takes the account's positions.
+  if ((id == kCmdPosition || id == kCmdVolTheoPriceDelta || id == kCmdPositionSummary) && !m_positionEntries)
+    BindPositions();
   RebuildOptionList(false);
+  UpdatePositionAnalytics(false);
 }
 
 void COptionPointNClick::SetBestDisplay(bool best) {
@@ -1000,8 +1039,17 @@ void COptionPointNClick::OnTimer(uintptr_t) {
   if (now - m_lastTimerWork < kOptionPointNClickHalfSecond)
     return;
   m_lastTimerWork = now;
-  if (m_refreshPending || m_model->TakeDirty())
+  if (m_editing)
+    return;
+  const bool positionsChanged = TakePositionChanges();
+  if (m_refreshPending || m_model->TakeDirty() || positionsChanged || m_forcedRefresh) {
+    if (m_forcedRefresh && m_forcedRefreshTicks-- <= 0) {
+      m_forcedRefresh = false;
+      m_forcedRefreshTicks = 0;
+    }
     RebuildOptionList(false);
+    UpdatePositionAnalytics(false);
+  }
   plat::WindowPlacement placement;
   if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
     m_lastPlacement = placement.normal;
@@ -1010,6 +1058,8 @@ void COptionPointNClick::OnTimer(uintptr_t) {
 }
 
 void COptionPointNClick::OnSize(int type, int cx, int cy) {
+  if (m_editing)
+    CloseInPlaceEdit();
   CMagDialog::OnSize(type, cx, cy);
   LayoutPanes(cx, cy);
   SubscribeVisibleRows();
@@ -1057,6 +1107,7 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
     s.MoveControl(id, r);
   }
   m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18, 0));
+  LayoutPositionSummary(cx, cy);
 }
 
 void COptionPointNClick::OnLockToSeries() {
@@ -1092,6 +1143,12 @@ void COptionPointNClick::OnLockToSeries() {
 }
 
 void COptionPointNClick::CloseByUser() {
+  if (m_adjustingPosition) {
+    MessageBox("Can not close option point-n-click window while position adjustment in progress. Close position "
+               "adjustment dialog first.",
+               "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return;
+  }
   // Closed by the user: the layout does not reopen it.
   if (!m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
@@ -30,6 +31,7 @@
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionChainListSource.h"
+#include "app/trading/windows/OptionPointNClickPositions.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -40,7 +42,10 @@
 
 namespace qel {
 
+class CCustOptionPositions;
+class COptionPositionEntries;
 class COptionSpreadOrder;
+class CPositionEntry;
 class ExpiryClassification;
 class NewOrderRequest;
 class OptionOrderTicketView;
@@ -72,9 +77,22 @@ public:
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
 };
 
+// A high-frequency sweep's children as one order list: the router works them
+// together once the list's execution request reaches the children's routes.
+struct OptionSweepOrderList {
+  std::string key{};    // branch, station and list id as one group key
+  std::string listId{}; // the children's tag 66
+  std::string station{};
+  std::string account{};
+  std::string underlying{};
+  std::string optionSymbol{};
+  int32_t contracts = 0; // sent in the list's children
+  std::set<std::string> routes{};
+};
+
 // What a hit-bid or take-offer sweep asks of the station beyond the send
-// path: the day's sweep id, the notices to the order router and the route of
-// an exchange letter.
+// path: the day's sweep id, the notices to the order router, the route of
+// an exchange letter, and the order lists of high-frequency sweeps.
 class OptionPointNClickSweeps {
 public:
   virtual ~OptionPointNClickSweeps() = default;
@@ -92,6 +110,15 @@ public:
   // True, after the station has reported the refusal, while the credit-limit
   // server is required and down and the branch is no house desk branch.
   virtual bool RefuseWithoutCreditServer() = 0;
+  // High-frequency mode: the station's switch is on and the router has
+  // announced enough high-frequency option routes; their destinations.
+  virtual bool HighFrequencySweep() = 0;
+  virtual std::vector<std::string> HighFrequencyRoutes() = 0;
+  // The day's next order-list id; empty when none is left.
+  virtual std::string MakeOrderListId() = 0;
+  // The list filed with the station's order lists and its execution request
+  // sent to its routes; false when it could not be filed or sent.
+  virtual bool SendSweepOrderList(const OptionSweepOrderList &list) = 0;
 };
 
 // The underlying's stock as a delta-neutral trade prices it.
@@ -343,6 +370,21 @@ public:
     kCmdPositionSummary = 20421,
     kCmdConvRevPrice = 20522,
     kCmdConvRevSize = 20523,
+    // The in-place edit over a chain cell, and the position-summary panel.
+    kInPlaceEdit = 2132,
+    kPositionSummary = 3028,
+    kNetDeltaLabel = 3029,
+    kNetDelta = 3030,
+    kNetGammaLabel = 3177,
+    kNetGamma = 3178,
+    kNetCallsLabel = 3031,
+    kNetCalls = 3032,
+    kNetPutsLabel = 3033,
+    kNetPuts = 3034,
+    kStockPositionLabel = 3035,
+    kStockPosition = 3036,
+    kStockAdjust = 3038,
+    kAdjustStock = 3039,
   };
   // The time-in-force words of the option tickets.
   static constexpr int kTifList = 4;
@@ -392,6 +434,9 @@ public:
   // A double click on a chain cell: the series, side and price of the cell,
   // and the route of the exchange at that price.
   void FillTicketFromChainCell(int row, int column, bool reversed);
+  // A click on a chain cell: the sweep re-armed and the ticket filled from
+  // the cell.
+  void OnClickOptionList(int row, int column);
   // A click on an exchange's quote: the side and price of the cell and the
   // exchange's route (reversed: the other side).
   void FillTicketFromExchangeQuote(int row, int column, bool reversed);
@@ -532,6 +577,28 @@ public:
   std::string StepSeriesExpiry(const std::string &series, int direction, std::string &notes);
   std::string StepSeriesStrike(const std::string &series, int direction);
 
+  // The account's positions in the underlying, while the chain shows
+  // positions, theoretical values or the summary: the window listens to the
+  // account's option positions and rebuilds over the next timer works.
+  void BindPositions();
+  const std::string &PositionAccount() const { return m_positionAccount; }
+  // The summary panel's figures (the entries priced at the underlying's
+  // price when values or the summary are shown).
+  void UpdatePositionAnalytics(bool recalculate);
+  // A double click on a chain cell: over a position or volatility cell the
+  // in-place edit opens; elsewhere the ticket takes the cell.
+  void OnDblClickOptionList(int row, int column);
+  // The in-place edit left (or Enter in it): a volatility typed becomes the
+  // series' own, a position typed adjusts the account's position.
+  void OnKillFocusInPlaceEdit();
+  bool Editing() const { return m_editing; }
+  // "Adj.": the stock position's edit, whose text adjusts the account's
+  // position in the underlying when the edit is left.
+  void OnAdjustStockPosition();
+  void OnKillFocusStockAdjust();
+  bool AdjustingPosition() const { return m_adjustingPosition; }
+  int ForcedRefreshTicks() const { return m_forcedRefresh ? m_forcedRefreshTicks : -1; }
+
   // The order-window operations the shared hot keys drive.
   bool MayUseHotKeys() override;
   void SetHotKeySide(int side) override;
@@ -565,6 +632,16 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  void LayoutPositionSummary(int cx, int cy);
+  bool ShowsPositionFigures() const;
+  // The window leaves the account's listeners.
+  void ReleasePositions();
+  // True once when the store marked the account's positions changed.
+  bool TakePositionChanges();
+  // The position entry of each row in view of the position cells.
+  void TakeRowEntries();
+  std::string PositionCellText(const OptionChainRow &row, int column) const;
+  void CloseInPlaceEdit();
   // The controls' places at the template's size, which the layout moves
   // from as the window grows or shrinks.
   void CaptureLayoutBase();
@@ -626,6 +703,7 @@ private:
   OptionPointNClickLaunches *m_launches;
   SpreadQuoteWatchView *m_quoteWatches;
   SpreadTicketWindowView *m_spreadViews;
+  OptionPointNClickPositions *m_positions;
   std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
   CTIFComboBox m_tif{kTifList};
   CQuantityEdit m_quantityEdit;
@@ -693,6 +771,22 @@ private:
   bool m_clearingLink = false;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
+  // The account whose positions the chain shows, its listeners' entry in
+  // the store and its entries in the underlying (none: no positions).
+  std::string m_positionAccount{};
+  CCustOptionPositions *m_custPositions = nullptr;
+  COptionPositionEntries *m_positionEntries = nullptr;
+  std::unordered_map<const OptionChainRow *, CPositionEntry *> m_rowEntries{};
+  // The in-place edit's cell while it is open (rebuilds wait meanwhile).
+  int m_editRow = -1;
+  int m_editColumn = -1;
+  bool m_editing = false;
+  // An adjustment is being confirmed: the window does not close.
+  bool m_adjustingPosition = false;
+  // After an account change or an edit, the chain rebuilds at each timer
+  // work until the count runs out.
+  bool m_forcedRefresh = false;
+  int m_forcedRefreshTicks = 0;
 };
 
 // The document's option chain windows, in the order they opened. The set
@@ -751,6 +845,10 @@ public:
   // owned; none: no window has a spread ticket).
   void SetSpreadTickets(SpreadTicketWindowView *views) { m_spreadViews = views; }
   SpreadTicketWindowView *SpreadTickets() const { return m_spreadViews; }
+  // The option positions the windows show and adjust (not owned; none: no
+  // positions).
+  void SetPositions(OptionPointNClickPositions *positions) { m_positions = positions; }
+  OptionPointNClickPositions *Positions() const { return m_positions; }
   // The master orders the windows link to (not owned; none: no link).
   void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
   StockPncMasterView *Masters() const { return m_masters; }
@@ -766,6 +864,7 @@ private:
   OptionPointNClickLaunches *m_launches = nullptr;
   SpreadQuoteWatchView *m_quoteWatches = nullptr;
   SpreadTicketWindowView *m_spreadViews = nullptr;
+  OptionPointNClickPositions *m_positions = nullptr;
   std::set<std::string> m_countWarned{};
 };
 
