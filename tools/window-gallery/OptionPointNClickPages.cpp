@@ -101,8 +101,11 @@ COptionPointNClickVector &OptionPointNClickPageWindows() {
   return windows;
 }
 
-COptionPointNClick *OptionPointNClickPage(plat::WindowServices &s, bool bestByStrike) {
+COptionPointNClick *OptionPointNClickPage(plat::WindowServices &s, bool bestByStrike, bool positions = false) {
   OptionPointNClickSetup setup;
+  // The position columns and the summary panel at the right edge.
+  setup.columns.position = positions;
+  setup.positionSummary = positions;
   setup.key = "Gallery";
   setup.symbol = "IBM";
   setup.optionSymbol = "IBM_CALL_16FEB27_130";
@@ -121,6 +124,8 @@ std::vector<Entry> OptionPointNClickEntries() {
   return {
       {"option-point-n-click", COptionPointNClick::kIdd, "COptionPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, false); }},
+      {"option-point-n-click-positions", COptionPointNClick::kIdd, "COptionPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, false, true); }},
       {"option-point-n-click-best-by-strike", COptionPointNClick::kIdd, "COptionPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, true); }},
   };

@@ -1106,8 +1106,9 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
     }
     s.MoveControl(id, r);
   }
-  m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18, 0));
-  LayoutPositionSummary(cx, cy);
+  // The summary panel, when shown, takes its column from the chain.
+  const int summary = LayoutPositionSummary(cx);
+  m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18 - summary, 0));
 }
 
 void COptionPointNClick::OnLockToSeries() {

@@ -632,7 +632,8 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
-  void LayoutPositionSummary(int cx, int cy);
+  // The summary panel placed (or hidden); the width it takes from the chain.
+  int LayoutPositionSummary(int cx);
   bool ShowsPositionFigures() const;
   // The window leaves the account's listeners.
   void ReleasePositions();

@@ -279,7 +279,7 @@ void COptionPointNClick::OnKillFocusStockAdjust() {
   m_adjustingPosition = false;
 }
 
-void COptionPointNClick::LayoutPositionSummary(int cx, int cy) {
+int COptionPointNClick::LayoutPositionSummary(int cx) {
   plat::ControlSurface &s = Surface();
   const bool shown = m_setup.positionSummary;
   for (const int id : {kPositionSummary, kNetDeltaLabel, kNetDelta, kNetGammaLabel, kNetGamma, kNetCallsLabel,
@@ -288,12 +288,15 @@ void COptionPointNClick::LayoutPositionSummary(int cx, int cy) {
       s.Show(id, shown);
   s.Show(kStockAdjust, false);
   if (!shown)
-    return;
-  // A column at the right edge under the chain, the exchange list beside it.
-  const int t = s.GetControlRect(kChainList).bottom;
-  const int h = std::max(cy - t - s.GetControlRect(kDisclaimer).Height() - 9, 0);
+    return 0;
+  // A column at the right edge beside the chain: the ticket and sweep panels
+  // under the chain fill the window's width.
+  plat::Rect chain = s.GetControlRect(kChainList);
   const int x = cx - kOptionPointNClickSummaryWidth;
-  s.MoveControl(kPositionSummary, {x, t + 5, cx, t + 5 + h});
+  chain.right = std::max(chain.left, std::min(chain.right, x - 2));
+  s.MoveControl(kChainList, chain);
+  const int t = chain.top - 5;
+  s.MoveControl(kPositionSummary, {x, t + 5, cx - 2, std::max(chain.bottom, t + 160)});
   const struct {
     int label;
     int value;
@@ -306,13 +309,11 @@ void COptionPointNClick::LayoutPositionSummary(int cx, int cy) {
     s.MoveControl(line.label, {cx - 133, line.y, cx - 133 + 58, line.y + 20});
     s.MoveControl(line.value, {cx - 75, line.y, cx - 75 + 68, line.y + 20});
   }
-  s.MoveControl(kStockPositionLabel, {cx - 133, t + 110, cx - 133 + 58, t + 150});
+  s.MoveControl(kStockPositionLabel, {cx - 133, t + 110, cx - 133 + 44, t + 150});
   s.MoveControl(kStockPosition, {cx - 63, t + 111, cx - 63 + 56, t + 132});
   s.MoveControl(kStockAdjust, {cx - 63, t + 111, cx - 63 + 57, t + 131});
   s.MoveControl(kAdjustStock, {cx - 89, t + 111, cx - 89 + 25, t + 132});
-  plat::Rect exchanges = s.GetControlRect(kExchangeList);
-  exchanges.right = std::max(exchanges.left, std::min(exchanges.right, x - 2));
-  s.MoveControl(kExchangeList, exchanges);
+  return kOptionPointNClickSummaryWidth + 2;
 }
 
 } // namespace qel

@@ -1830,8 +1830,8 @@ TEST_F(OptionPointNClickPositionsTest, TheAccountsPositionsShowBesideTheQuotesAn
   EXPECT_TRUE(s.IsVisible(COptionPointNClick::kNetDelta));
   EXPECT_TRUE(s.IsVisible(COptionPointNClick::kAdjustStock));
   EXPECT_FALSE(s.IsVisible(COptionPointNClick::kStockAdjust));
-  // The summary's column takes the right edge from the exchange list.
-  EXPECT_LE(s.GetControlRect(COptionPointNClick::kExchangeList).right,
+  // The summary's column takes the right edge from the chain.
+  EXPECT_LE(s.GetControlRect(COptionPointNClick::kChainList).right,
             s.GetControlRect(COptionPointNClick::kPositionSummary).left);
 
   // Each cell goes with its display: positions off empties 10 and 23 only.
