@@ -19,6 +19,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
@@ -30,6 +31,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/OrderList.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
@@ -38,6 +40,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
@@ -383,6 +386,30 @@ TEST_F(OptionChainOnRouter, AHighFrequencySweepSendsOneOrderListToTheHighFrequen
   EXPECT_EQ(request.type, 'X');
   EXPECT_EQ(Tag(execute, dov::tag::kMsgType), "L") << request.body;
   EXPECT_EQ(Tag(execute, dov::tag::kListID), "ABC-STA1-IAAA") << request.body;
+}
+
+// The account's position in a series, filed with the document's customer
+// positions, reaches the chain's position cells through the document's
+// option position store.
+TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
+  // The root's underlying, which the day's root topics teach the processor.
+  m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_20MAR26_100", "-3", ""));
+  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  ASSERT_NE(positions.PositionStore(), nullptr);
+  m_chain->OpenWindows().SetPositions(&positions);
+  qel::COptionPointNClick *w = OpenOnIbm();
+  ASSERT_NE(w, nullptr);
+  w->OnColumnGroupCommand(qel::COptionPointNClick::kCmdPosition);
+  EXPECT_EQ(w->PositionAccount(), "ACC1");
+  const int64_t row = w->Model().Rows().IndexOf("IBM 20MAR26 100");
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(RunUntil([&] { return w->ChainList().CellText(static_cast<int>(row), 10) == "5"; }))
+      << w->ChainList().CellText(static_cast<int>(row), 10);
+  EXPECT_EQ(w->ChainList().CellText(static_cast<int>(row), 23), "-3");
+  m_chain->OpenWindows().CloseAll();
+  m_chain->OpenWindows().SetPositions(nullptr);
 }
 
 // A tracked take-offer: the router's reports of both children reach the
