@@ -390,7 +390,7 @@ TEST_F(OptionChainOnRouter, AHighFrequencySweepSendsOneOrderListToTheHighFrequen
 
 // The account's position in a series, filed with the document's customer
 // positions, reaches the chain's position cells through the document's
-// option position store.
+// option position store; a position typed into a cell adjusts it there.
 TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
   // The root's underlying, which the day's root topics teach the processor.
   m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
@@ -408,6 +408,14 @@ TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
   ASSERT_TRUE(RunUntil([&] { return w->ChainList().CellText(static_cast<int>(row), 10) == "5"; }))
       << w->ChainList().CellText(static_cast<int>(row), 10);
   EXPECT_EQ(w->ChainList().CellText(static_cast<int>(row), 23), "-3");
+  // A position typed into the call's cell is the document's adjustment.
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  const_cast<qel::OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(static_cast<int>(row), 10, false);
+  ASSERT_TRUE(w->Editing());
+  s.Type(qel::COptionPointNClick::kInPlaceEdit, "7");
+  s.LeaveFocus(qel::COptionPointNClick::kInPlaceEdit);
+  EXPECT_TRUE(RunUntil([&] { return w->ChainList().CellText(static_cast<int>(row), 10) == "12"; }))
+      << w->ChainList().CellText(static_cast<int>(row), 10);
   m_chain->OpenWindows().CloseAll();
   m_chain->OpenWindows().SetPositions(nullptr);
 }

@@ -1270,9 +1270,13 @@ void COptionPointNClickVector::RefreshAll() {
 void COptionPointNClickVector::RefreshWindowsForAccount(const std::string &account) {
   if (account.empty())
     return;
-  for (COptionPointNClick *w : m_windows)
+  for (COptionPointNClick *w : m_windows) {
+    // A window showing the account's positions reads them again.
+    if (w->PositionAccount() == account)
+      w->RefreshPositions();
     if (w->Account() == account)
       w->OnQuoteChange();
+  }
 }
 
 void COptionPointNClickVector::CloseAll() {

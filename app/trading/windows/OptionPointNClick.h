@@ -582,6 +582,9 @@ public:
   // account's option positions and rebuilds over the next timer works.
   void BindPositions();
   const std::string &PositionAccount() const { return m_positionAccount; }
+  // The account's positions read again from the customer positions (after a
+  // fill or an adjustment), the chain rebuilt over the next timer works.
+  void RefreshPositions();
   // The summary panel's figures (the entries priced at the underlying's
   // price when values or the summary are shown).
   void UpdatePositionAnalytics(bool recalculate);
@@ -816,8 +819,9 @@ public:
   void LoadColorSchemes();
   // Every window rebuilds (positions or analytics inputs changed).
   void RefreshAll();
-  // The account's positions changed: the windows showing it rebuild under
-  // the half-second rule.
+  // The account's positions changed: the windows showing them read them
+  // again, and the windows on the account rebuild under the half-second
+  // rule.
   void RefreshWindowsForAccount(const std::string &account);
   // A sweep child changed: the windows whose sweep and underlying it names
   // follow it.

@@ -101,6 +101,15 @@ void COptionPointNClick::ReleasePositions() {
   m_rowEntries.clear();
 }
 
+void COptionPointNClick::RefreshPositions() {
+  if (m_positionAccount.empty())
+    return;
+  if (COptionPositions *store = m_positions ? m_positions->PositionStore() : nullptr)
+    store->RefreshCustomerPositions(m_positionAccount, "", "");
+  m_forcedRefresh = true;
+  m_forcedRefreshTicks = kOptionPointNClickForcedRefreshTicks;
+}
+
 bool COptionPointNClick::TakePositionChanges() {
   if (!m_custPositions)
     return false;
@@ -237,6 +246,8 @@ void COptionPointNClick::OnKillFocusInPlaceEdit() {
                   symbol.c_str(), *quantity);
         m_adjustingPosition = true;
         m_positions->AdjustCustomerPosition(m_positionAccount, symbol, *quantity);
+        // The account's positions are read again with the adjustment.
+        RefreshPositions();
       }
     }
   }
@@ -277,6 +288,7 @@ void COptionPointNClick::OnKillFocusStockAdjust() {
   m_adjustingPosition = true;
   m_positions->AdjustCustomerPosition(m_positionAccount, underlying, *quantity);
   m_adjustingPosition = false;
+  RefreshPositions();
 }
 
 int COptionPointNClick::LayoutPositionSummary(int cx) {

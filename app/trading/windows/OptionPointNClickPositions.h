@@ -16,8 +16,7 @@ public:
   // Null while the station has no option analytics.
   virtual COptionPositions *PositionStore() = 0;
   // The position of the account in the symbol ("IBM CALL 20MAR26 100", or
-  // the underlying's stock) adjusted by the quantity; the station asks the
-  // trader to confirm it first.
+  // the underlying's stock) adjusted by the quantity.
   virtual void AdjustCustomerPosition(const std::string &account, const std::string &symbol, int32_t quantity) = 0;
 };
 

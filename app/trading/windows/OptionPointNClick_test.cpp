@@ -1877,6 +1877,13 @@ TEST_F(OptionPointNClickPositionsTest, AnInPlaceEditAdjustsThePositionOrTheVolat
     // Whatever was typed, the chain rebuilds over the next works.
     EXPECT_EQ(w->ForcedRefreshTicks(), 3) << c.what;
   }
+  // The account's positions changed elsewhere: the window reads them again.
+  loop.AdvanceMs(2500);
+  ASSERT_EQ(w->ForcedRefreshTicks(), -1);
+  set.RefreshWindowsForAccount("ACC2");
+  EXPECT_EQ(w->ForcedRefreshTicks(), -1);
+  set.RefreshWindowsForAccount("ACCT1");
+  EXPECT_EQ(w->ForcedRefreshTicks(), 3);
   EXPECT_DOUBLE_EQ(Entry("IBM_20MAR26_100").m_volatility, 35.5);
   EXPECT_FALSE(Entry("IBM_20MAR26_100").m_defaultVolatility);
   EXPECT_EQ(w->OptionSymbol(), ""); // no edit filled the ticket

@@ -1,7 +1,7 @@
 #pragma once
 // The option chain windows' positions, answered by the document: its option
-// position store, and the position adjustment the analytics windows make
-// too (the trader confirms it with an average price first).
+// position store, and its adjustment of an account's position as typed (an
+// option's words with blanks are its series).
 #include <cstdint>
 #include <string>
 
