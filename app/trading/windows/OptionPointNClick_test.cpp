@@ -1877,6 +1877,14 @@ TEST_F(OptionPointNClickPositionsTest, AnInPlaceEditAdjustsThePositionOrTheVolat
     // Whatever was typed, the chain rebuilds over the next works.
     EXPECT_EQ(w->ForcedRefreshTicks(), 3) << c.what;
   }
+  // Enter in the edit commits it as leaving it does.
+  positions.adjusted.clear();
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 10, false);
+  s.Type(COptionPointNClick::kInPlaceEdit, "2");
+  EXPECT_TRUE(s.PressKey(plat::kVkReturn));
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(positions.adjusted, (std::vector<std::string>{"ACCT1 IBM CALL 20MAR26 100 2"}));
+
   // The account's positions changed elsewhere: the window reads them again.
   loop.AdvanceMs(2500);
   ASSERT_EQ(w->ForcedRefreshTicks(), -1);
