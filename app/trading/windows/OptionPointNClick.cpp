@@ -345,14 +345,23 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   for (const int code : {plat::kCbnSelChange, plat::kCbnEditChange})
     OnCommand(
         kAccount,
-        [this] {
+        [this, code] {
           m_accountChosen = true;
           if (m_spreadOrder)
             m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
-          // The positions shown follow the account.
-          BindPositions();
+          // The positions shown follow an account picked.
+          if (code == plat::kCbnSelChange)
+            BindPositions();
         },
         code);
+  // A typed account is taken for the positions once the box is left.
+  OnCommand(
+      kAccount,
+      [this] {
+        if (m_accountChosen && TrimOptionOrderText(Surface().GetText(kAccount)) != m_positionAccount)
+          BindPositions();
+      },
+      plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {

@@ -1834,6 +1834,17 @@ TEST_F(OptionPointNClickPositionsTest, TheAccountsPositionsShowBesideTheQuotesAn
   EXPECT_LE(s.GetControlRect(COptionPointNClick::kChainList).right,
             s.GetControlRect(COptionPointNClick::kPositionSummary).left);
 
+  // A typed account is taken once the box is left.
+  s.Type(COptionPointNClick::kAccount, "ACC2");
+  EXPECT_EQ(w->PositionAccount(), "ACCT1");
+  s.LeaveFocus(COptionPointNClick::kAccount);
+  EXPECT_EQ(w->PositionAccount(), "ACC2");
+  EXPECT_EQ(w->ChainList().CellText(1, 10), "");
+  s.Type(COptionPointNClick::kAccount, "ACCT1");
+  s.LeaveFocus(COptionPointNClick::kAccount);
+  loop.AdvanceMs(600);
+  EXPECT_EQ(w->ChainList().CellText(1, 10), "5");
+
   // Each cell goes with its display: positions off empties 10 and 23 only.
   w->OnColumnGroupCommand(COptionPointNClick::kCmdPosition);
   EXPECT_EQ(w->ChainList().CellText(1, 10), "");
