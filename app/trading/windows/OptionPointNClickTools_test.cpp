@@ -15,6 +15,7 @@
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/trading/windows/testing/FakeOptionPointNClickPositions.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/OleDate.h"
@@ -45,18 +46,13 @@ public:
   int rebuilds = 0;
 };
 
-// The option position store as calls: ACC1 holds IBM, valued at ten times
-// the price plus the volatility shift; a quote's volatility is ten times
-// its price with a delta of 0.5.
+// The analytics as calls: positions valued at ten times the price plus the
+// volatility shift; a quote's volatility is ten times its price with a
+// delta of 0.5.
 class OptionPointNClickFakeAnalytics final : public OptionPointNClickAnalytics {
 public:
   void LoadCheckpoints() override { calls.push_back("checkpoints"); }
   bool HasPositiveInterestRate() override { return positiveRate; }
-  bool LinkPositions(const void *, const std::string &account, const std::string &underlying) override {
-    calls.push_back("link " + account + " " + underlying);
-    return account == "ACC1" && underlying == "IBM";
-  }
-  void UnlinkPositions(const void *, const std::string &account) override { calls.push_back("unlink " + account); }
   double PositionValueAt(const std::string &, const std::string &, double price, double shift, int32_t,
                          double &delta) override {
     ++valuations;
@@ -144,6 +140,7 @@ protected:
     context.Offer<OptionOrderTicketView>(&orders);
     set.SetAnalytics(&analytics);
     set.SetTools(&tools);
+    set.SetPositions(&positions);
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickToolsTest() override { set.CloseAll(); }
@@ -171,6 +168,7 @@ protected:
   FakeOptionOrderTicketView orders;
   OptionPointNClickFakeAnalytics analytics;
   OptionPointNClickFakeTools tools;
+  FakeOptionPointNClickPositions positions;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -295,8 +293,9 @@ TEST_F(OptionPointNClickToolsTest, TheToolsOpenTheAnalyticsWindows) {
 }
 
 // The position displays follow the ticket's account in the underlying: a
-// display without an account links nothing, another account moves the
-// registration, and the window lets go when it unsubscribes.
+// display without an account binds nothing (the checkpoints come in all the
+// same), another account moves the window to its positions, and the window
+// lets go when it unsubscribes.
 TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions) {
   COptionPointNClick *w = Open();
   ASSERT_NE(w, nullptr);
@@ -306,12 +305,15 @@ TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions
   fakes.prompt.QueueAnswer(plat::kIdOk);
   Command(*w, W::kCmdVolTheoPriceDelta);
   EXPECT_FALSE(w->PositionsLinked());
-  EXPECT_EQ(analytics.calls, std::vector<std::string>{"checkpoints"});
+  EXPECT_TRUE(positions.store.IsLoaded());
+  EXPECT_EQ(w->ForcedRefreshTicks(), -1);
+  EXPECT_TRUE(analytics.calls.empty());
 
   s.Type(W::kAccount, "ACC1");
   Command(*w, W::kCmdPosition);
   EXPECT_TRUE(w->PositionsLinked());
   EXPECT_EQ(w->PositionAccount(), "ACC1");
+  EXPECT_TRUE(positions.Listens("ACC1", w));
   // The positions come in on the store's timer: four timer works rebuild
   // the chain, then it waits for notices again.
   const int before = view.rebuilds;
@@ -321,22 +323,28 @@ TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions
   s.Type(W::kAccount, "ACC2");
   analytics.calls.clear();
   Command(*w, W::kCmdPositionSummary);
-  EXPECT_FALSE(w->PositionsLinked());
-  EXPECT_EQ(analytics.calls,
-            (std::vector<std::string>{"volatility IBM", "checkpoints", "unlink ACC1", "link ACC2 IBM"}));
+  EXPECT_EQ(w->PositionAccount(), "ACC2");
+  EXPECT_FALSE(positions.Listens("ACC1", w));
+  EXPECT_TRUE(positions.Listens("ACC2", w));
+  EXPECT_EQ(analytics.calls, std::vector<std::string>{"volatility IBM"});
   // With a position display on, the account left in the box moves the
-  // registration; the same account again moves nothing.
+  // window; the same account again moves nothing (no new rebuilds armed).
   s.Type(W::kAccount, "ACC1");
-  analytics.calls.clear();
   s.LeaveFocus(W::kAccount);
-  EXPECT_TRUE(w->PositionsLinked());
-  EXPECT_EQ(analytics.calls, (std::vector<std::string>{"checkpoints", "unlink ACC2", "link ACC1 IBM"}));
-  analytics.calls.clear();
+  EXPECT_EQ(w->PositionAccount(), "ACC1");
+  EXPECT_TRUE(positions.Listens("ACC1", w));
+  EXPECT_FALSE(positions.Listens("ACC2", w));
+  EXPECT_EQ(w->ForcedRefreshTicks(), W::kAccountRefreshTicks);
+  for (int i = 0; i < 8; ++i)
+    loop.AdvanceMs(600);
+  ASSERT_EQ(w->ForcedRefreshTicks(), -1);
   s.LeaveFocus(W::kAccount);
-  EXPECT_TRUE(analytics.calls.empty());
+  EXPECT_EQ(w->ForcedRefreshTicks(), -1);
+  EXPECT_TRUE(positions.Listens("ACC1", w));
 
   w->EnterSymbol("");
-  EXPECT_EQ(analytics.calls, std::vector<std::string>{"unlink ACC1"});
+  EXPECT_FALSE(positions.Listens("ACC1", w));
+  EXPECT_EQ(w->PositionAccount(), "");
 }
 
 // "Profit/Loss" opens the risk charts once and hands them the curves at
