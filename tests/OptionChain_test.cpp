@@ -19,6 +19,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
@@ -30,12 +31,16 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/OrderList.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
@@ -321,6 +326,98 @@ TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTh
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(notices[0].find("HB/TO SENT - You have selected a price *WORSE*"), std::string::npos) << notices[0];
   EXPECT_NE(notices[1].find("HB/TO State-Bal:Y,Upd:N,Px:3.12,Qty:70"), std::string::npos) << notices[1];
+}
+
+// High-frequency mode: the router has announced four high-frequency option
+// routes. Taking up to 40 at 3.13 or better gives each exchange 10 on its
+// high-frequency route, every child in one order list (message type "E",
+// the list's id in tag 66), then the list's execution request to the four
+// routes.
+TEST_F(OptionChainOnRouter, AHighFrequencySweepSendsOneOrderListToTheHighFrequencyRoutes) {
+  for (const char *line : {"OUTQ_LCL_MSG ABC CBOEOHF HFCBOE O", "OUTQ_LCL_MSG ABC ISEHF HFISE O",
+                           "OUTQ_LCL_MSG ABC AMEXOHF HFAMEX O", "OUTQ_LCL_MSG ABC PHLXOHF HFPHLX O"})
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
+  ASSERT_TRUE(m_doc->IsHighFrequencySweep());
+  // The start-up step that makes the day's order lists.
+  m_doc->Modules().RunStep(qel::StartupStep::kOrderLists);
+  qel::ListBooks *lists = m_doc->Modules().Find<qel::ListBooks>();
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(lists->OrderLists(), nullptr);
+  m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
+                                                                 m_doc->Modules().Find<qel::HitBidIdSource>(), lists);
+  m_chain->OpenWindows().SetSweeps(m_sweeps.get());
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Type(qel::COptionPointNClick::kMaxContracts, "40");
+  s.Type(qel::COptionPointNClick::kWorstPrice, "3.13");
+  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  s.Click(qel::COptionPointNClick::kTakeOffer);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 5; }))
+      << Orders().size() << " " << ::testing::PrintToString(Boxes());
+  const struct {
+    const char *queue;
+    const char *price;
+  } expected[] = {{"HFCBOE", "3.100000"}, {"HFISE", "3.110000"}, {"HFAMEX", "3.120000"}, {"HFPHLX", "3.130000"}};
+  std::string listId;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(Orders()[i].destination, expected[i].queue) << i;
+    dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+    ASSERT_GT(order.Parse(Orders()[i].body, false), 0) << Orders()[i].body;
+    EXPECT_EQ(Tag(order, dov::tag::kMsgType), "E") << i;
+    EXPECT_EQ(Tag(order, dov::tag::kOrderQty), "10") << i;
+    EXPECT_EQ(Tag(order, dov::tag::kPrice), expected[i].price) << i;
+    if (i == 0)
+      listId = Tag(order, dov::tag::kListID);
+    EXPECT_EQ(Tag(order, dov::tag::kListID), listId) << i;
+  }
+  EXPECT_EQ(listId, "ABC-STA1-IAAA");
+  // The list is filed with the station's order lists and executed.
+  qel::OrderListCollection *collection = lists->OrderLists();
+  ASSERT_NE(collection, nullptr);
+  qel::OrderList *list = collection->FindByName("ABC_STA1_ABC-STA1-IAAA");
+  ASSERT_NE(list, nullptr);
+  // The request goes where the children went.
+  EXPECT_EQ(list->GetDestinations(), "HFAMEX;HFCBOE;HFISE;HFPHLX");
+  ASSERT_NE(list->FindItem("IBM_CALL_20MAR26_100"), nullptr);
+  const qel::tools::StationMessage request = Orders()[4];
+  dov::CZovevFIX execute(dov::CZovevFIX::kOrder);
+  ASSERT_GT(execute.Parse(request.body, false), 0) << request.body;
+  EXPECT_EQ(request.destination, "HFAMEX;HFCBOE;HFISE;HFPHLX");
+  EXPECT_EQ(request.type, 'X');
+  EXPECT_EQ(Tag(execute, dov::tag::kMsgType), "L") << request.body;
+  EXPECT_EQ(Tag(execute, dov::tag::kListID), "ABC-STA1-IAAA") << request.body;
+}
+
+// The account's position in a series, filed with the document's customer
+// positions, reaches the chain's position cells through the document's
+// option position store; a position typed into a cell adjusts it there.
+TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
+  // The root's underlying, which the day's root topics teach the processor.
+  m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_20MAR26_100", "-3", ""));
+  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  ASSERT_NE(positions.PositionStore(), nullptr);
+  m_chain->OpenWindows().SetPositions(&positions);
+  qel::COptionPointNClick *w = OpenOnIbm();
+  ASSERT_NE(w, nullptr);
+  w->OnColumnGroupCommand(qel::COptionPointNClick::kCmdPosition);
+  EXPECT_EQ(w->PositionAccount(), "ACC1");
+  const int64_t row = w->Model().Rows().IndexOf("IBM 20MAR26 100");
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(RunUntil([&] { return w->ChainList().CellText(static_cast<int>(row), 10) == "5"; }))
+      << w->ChainList().CellText(static_cast<int>(row), 10);
+  EXPECT_EQ(w->ChainList().CellText(static_cast<int>(row), 23), "-3");
+  // A position typed into the call's cell is the document's adjustment.
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  const_cast<qel::OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(static_cast<int>(row), 10, false);
+  ASSERT_TRUE(w->Editing());
+  s.Type(qel::COptionPointNClick::kInPlaceEdit, "7");
+  s.LeaveFocus(qel::COptionPointNClick::kInPlaceEdit);
+  EXPECT_TRUE(RunUntil([&] { return w->ChainList().CellText(static_cast<int>(row), 10) == "12"; }))
+      << w->ChainList().CellText(static_cast<int>(row), 10);
+  m_chain->OpenWindows().CloseAll();
+  m_chain->OpenWindows().SetPositions(nullptr);
 }
 
 // A tracked take-offer: the router's reports of both children reach the

@@ -1,5 +1,6 @@
 #include "app/foundation/SymbolUtil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -118,6 +119,18 @@ bool IsOptionCurrencyOrMultileg(const char *text) {
   if (!text)
     return false;
   return IsOptionSymbol(text) || IsCurrencySymbol(text) || std::strncmp(text, "^M", 2) == 0;
+}
+
+std::string PositionAdjustmentSymbol(const std::string &typed) {
+  std::string symbol = typed.substr(0, 63);
+  std::replace(symbol.begin(), symbol.end(), '_', ' ');
+  const size_t first = symbol.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  symbol = symbol.substr(first, symbol.find_last_not_of(" \t") - first + 1);
+  if (IsOptionCurrencyOrMultileg(symbol.c_str()))
+    std::replace(symbol.begin(), symbol.end(), ' ', '_');
+  return symbol;
 }
 
 bool ContainsDash(const char *text) { return text && HasMarketSuffix(text); }

@@ -17,6 +17,12 @@ class CurrencyHost;
 bool IsOptionSymbol(const char *text);
 bool IsCurrencySymbol(const char *text);
 bool IsOptionCurrencyOrMultileg(const char *text);
+// The symbol a typed position adjustment is booked under: at most 63
+// characters, blanks around it dropped, and an option, currency pair or
+// multileg in its stored form with '_' between its parts ("IBM CALL 20MAR26
+// 100" and "IBM_CALL_20MAR26_100" give "IBM_CALL_20MAR26_100"); any other
+// symbol with blanks ("IBM" stays "IBM"). Empty for a blank text.
+std::string PositionAdjustmentSymbol(const std::string &typed);
 bool ContainsDash(const char *text);
 // A symbol whose first '-' (not its first character) is followed by exactly
 // one letter: 'T' or 'V' (TSX, TSX Venture), or 'M'.

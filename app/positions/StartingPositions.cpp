@@ -42,14 +42,6 @@ bool NumberAttribute(const dov::XmlElement &element, const char *name, double fa
   return ReadNumber(text, value);
 }
 
-std::string Trim(std::string text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 void Replace(std::string &text, char from, char to) {
   for (char &c : text)
     if (c == from)
@@ -169,13 +161,15 @@ bool StartingPositions::AdjustCustomerPosition(const std::string &account, const
                                                const std::string &quantityText, const std::string &priceText) {
   if (account.empty() || !m_services.ensureCustomer || !m_services.ensureCustomer(account))
     return false;
-  std::string symbol = symbolText.substr(0, 63);
-  Replace(symbol, '_', ' ');
-  symbol = Trim(symbol);
+  const std::string symbol = PositionAdjustmentSymbol(symbolText);
   if (symbol.empty())
     return false;
-  if (m_securities)
-    m_securities->FindOrAdd(symbol, "QEL", 0, false);
+  if (m_securities) {
+    // The security goes by the symbol's blank-separated form.
+    std::string quoted = symbol;
+    Replace(quoted, '_', ' ');
+    m_securities->FindOrAdd(quoted, "QEL", 0, false);
+  }
   double quantity = 0, price = 0;
   if (!ReadNumber(quantityText, quantity) || (!priceText.empty() && !ReadNumber(priceText, price)) ||
       std::fabs(quantity) > 2e9) {
@@ -187,8 +181,6 @@ bool StartingPositions::AdjustCustomerPosition(const std::string &account, const
   double cost = priceText.empty() ? 0 : std::fabs(quantity) * price;
   if (quantity > 0)
     cost = -cost;
-  if (IsOptionCurrencyOrMultileg(symbol.c_str()))
-    Replace(symbol, ' ', '_');
   m_positions.AddAdjustment(account.c_str(), symbol.c_str(), static_cast<int32_t>(quantity), cost);
   m_index.AddAccountSymbol(account, symbol);
   Refresh(account);

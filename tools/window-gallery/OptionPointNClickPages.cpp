@@ -103,9 +103,6 @@ public:
   }
   void LoadCheckpoints() override {}
   bool HasPositiveInterestRate() override { return true; }
-  bool LinkPositions(const void *, const std::string &, const std::string &) override { return false; }
-  void UnlinkPositions(const void *, const std::string &) override {}
-  bool TakeWindowChanged(const void *, const std::string &) override { return false; }
   double PositionValueAt(const std::string &, const std::string &, double, double, int32_t, double &delta) override {
     delta = 0;
     return 0;
@@ -141,8 +138,11 @@ COptionPointNClickVector &OptionPointNClickPageAnalyticsWindows() {
   return windows;
 }
 
-COptionPointNClick *OptionPointNClickPage(plat::WindowServices &s, bool bestByStrike) {
+COptionPointNClick *OptionPointNClickPage(plat::WindowServices &s, bool bestByStrike, bool positions = false) {
   OptionPointNClickSetup setup;
+  // The position columns and the summary panel at the right edge.
+  setup.columns.position = positions;
+  setup.positionSummary = positions;
   setup.key = "Gallery";
   setup.symbol = "IBM";
   setup.optionSymbol = "IBM_CALL_16FEB27_130";
@@ -178,6 +178,8 @@ std::vector<Entry> OptionPointNClickEntries() {
   return {
       {"option-point-n-click", COptionPointNClick::kIdd, "COptionPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, false); }},
+      {"option-point-n-click-positions", COptionPointNClick::kIdd, "COptionPointNClick",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, false, true); }},
       {"option-point-n-click-best-by-strike", COptionPointNClick::kIdd, "COptionPointNClick",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return OptionPointNClickPage(s, true); }},
       {"option-point-n-click-analytics", COptionPointNClick::kIdd, "COptionPointNClick",

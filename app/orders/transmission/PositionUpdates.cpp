@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/positions/CustomerPosition.h"
@@ -61,14 +62,17 @@ bool PositionUpdates::ApplyPositionAdjustment(const std::string &account, const 
                                               const std::string &quantityText, const std::string &averageText) {
   double quantity = 0;
   double average = 0;
-  if (account.empty() || symbol.empty() || !ReadNumber(quantityText, "adjustment quantity", quantity))
+  // A dialog's option symbol comes with blanks ("IBM CALL 20MAR26 100"):
+  // booked as typed, the option store would read it as a stock.
+  const std::string booked = PositionAdjustmentSymbol(symbol);
+  if (account.empty() || booked.empty() || !ReadNumber(quantityText, "adjustment quantity", quantity))
     return false;
   if (!averageText.empty() && !ReadNumber(averageText, "adjustment average price", average))
     return false;
   if (quantity != std::trunc(quantity) || std::fabs(quantity) > 2e9)
     return false;
   const auto whole = static_cast<int64_t>(quantity);
-  return m_positions.AddAdjustment(account.c_str(), symbol.c_str(), whole, static_cast<double>(whole) * average) !=
+  return m_positions.AddAdjustment(account.c_str(), booked.c_str(), whole, static_cast<double>(whole) * average) !=
          nullptr;
 }
 

@@ -90,5 +90,28 @@ TEST_F(PositionUpdatesTest, AdjustmentDialog) {
   EXPECT_FALSE(updates.ApplyPositionAdjustment("A1", "IBM", "10", "nan"));
 }
 
+// A dialog's symbol is booked in its stored form: an option typed with
+// blanks is the option's own item, not a stock named with blanks.
+TEST_F(PositionUpdatesTest, AnAdjustmentIsBookedUnderTheSymbolsStoredForm) {
+  PositionUpdates updates(positions, false);
+  const struct {
+    const char *typed;
+    const char *booked;
+  } cases[] = {
+      {"IBM CALL 20MAR26 100", "IBM_CALL_20MAR26_100"},
+      {" IBM PUT 20MAR26 95 ", "IBM_PUT_20MAR26_95"},
+      {"IBM_CALL_20MAR26_105", "IBM_CALL_20MAR26_105"},
+      {" MSFT ", "MSFT"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(updates.ApplyPositionAdjustment("A1", c.typed, "3", "")) << c.typed;
+    CustomerPositionItem *item = positions.FindCustomer("A1")->FindItem(c.booked);
+    ASSERT_NE(item, nullptr) << c.typed;
+    EXPECT_EQ(item->GetQuantity(1, 1, 1), 3) << c.typed;
+  }
+  EXPECT_EQ(positions.FindCustomer("A1")->FindItem("IBM CALL 20MAR26 100"), nullptr);
+  EXPECT_FALSE(updates.ApplyPositionAdjustment("A1", "   ", "3", ""));
+}
+
 } // namespace
 } // namespace qel

@@ -87,6 +87,9 @@ std::string OptionChainListSource::CellText(int row, int column) const {
   const OptionChainRow *chainRow = m_model.Rows().At(row);
   if (!chainRow)
     return {};
+  const bool positionColumn = column == 0 || (column >= 10 && column <= 12) || (column >= 23 && column <= 25);
+  if (positionColumn)
+    return m_positionCells ? m_positionCells(*chainRow, column) : std::string();
   if (column == 5 || column == 6 || column == 18 || column == 19)
     return m_set.impliedVolAndDelta && m_volatilityCells ? m_volatilityCells(*chainRow, column) : std::string();
   const OptionChainDisplay display{
@@ -131,6 +134,10 @@ void OptionChainListSource::OnPageShown(int top, int rowsPerPage) {
 void OptionChainListSource::OnCellPress(int row, int column, bool left, unsigned keys) {
   if (!left && m_rightClickListener && m_model.Rows().At(row)) {
     m_rightClickListener(row, column);
+    return;
+  }
+  if (left && m_clickListener && m_model.Rows().At(row)) {
+    m_clickListener(row, column);
     return;
   }
   plat::ListSource::OnCellPress(row, column, left, keys);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/trading/options/OptionChainModel.h"
@@ -44,8 +45,15 @@ public:
   void SetVolatilityCells(std::function<std::string(const OptionChainRow &, int)> cells) {
     m_volatilityCells = std::move(cells);
   }
+  // Told of a left-button press on a cell: (row, column).
+  void SetClickListener(std::function<void(int, int)> listener) { m_clickListener = std::move(listener); }
   // Told of a right-button press on a cell: (row, column).
   void SetRightClickListener(std::function<void(int, int)> listener) { m_rightClickListener = std::move(listener); }
+  // The texts of the position columns (0, 10 to 12, 23 to 25) of a row;
+  // none: they stay empty.
+  void SetPositionCells(std::function<std::string(const OptionChainRow &, int)> cells) {
+    m_positionCells = std::move(cells);
+  }
   // The rows changed: the viewers show them again.
   void Changed() { NotifyReset(); }
   // The selected row and its side (1 call, 2 put, 0 none): the half of the
@@ -80,6 +88,8 @@ private:
   std::function<void(int, int)> m_cellListener;
   std::function<void(int, int)> m_rightClickListener;
   std::function<std::string(const OptionChainRow &, int)> m_volatilityCells;
+  std::function<void(int, int)> m_clickListener;
+  std::function<std::string(const OptionChainRow &, int)> m_positionCells;
   int m_pageTop = 0;
   int m_rowsPerPage = 0;
   int64_t m_selectedRow = -1;

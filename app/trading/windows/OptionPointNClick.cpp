@@ -249,8 +249,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
       m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_analytics(set.Analytics()),
       m_tools(set.Tools()), m_quoteWatches(set.QuoteWatches()), m_spreadViews(set.SpreadTickets()),
-      m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services), m_maxContractsSpin(services),
-      m_priceSpin(services), m_worstPriceSpin(services), m_setup(std::move(setup)) {
+      m_positions(set.Positions()), m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services),
+      m_maxContractsSpin(services), m_priceSpin(services), m_worstPriceSpin(services), m_setup(std::move(setup)) {
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -262,8 +262,11 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_exchangeSource = std::make_unique<OptionChainExchangeSource>(*m_model);
   m_exchangeSource->SetShowLast(m_setup.last);
   m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
-  m_chainSource->SetCellListener([this](int row, int column) { FillTicketFromChainCell(row, column, false); });
+  m_chainSource->SetCellListener([this](int row, int column) { OnDblClickOptionList(row, column); });
+  m_chainSource->SetPositionCells(
+      [this](const OptionChainRow &row, int column) { return PositionCellText(row, column); });
   m_chainSource->SetRightClickListener([this](int row, int column) { OnRClickOptionList(row, column); });
+  m_chainSource->SetClickListener([this](int row, int column) { OnClickOptionList(row, column); });
   m_exchangeSource->SetPressListener(
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
@@ -333,6 +336,11 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     ResetHitBidTakeOffer();
   });
   OnCommand(kResetSweep, [this] { ResetHitBidTakeOffer(); });
+  OnCommand(kAdjustStock, [this] { OnAdjustStockPosition(); });
+  OnCommand(
+      kInPlaceEdit, [this] { OnKillFocusInPlaceEdit(); }, plat::kEnKillFocus);
+  OnCommand(
+      kStockAdjust, [this] { OnKillFocusStockAdjust(); }, plat::kEnKillFocus);
   // The shared hot-key commands load or send the key's stored order.
   for (const HotKeyCommand &command : HotKeyAccelerators())
     OnCommand(command.id, [this, id = command.id] { OnHotKeyCommand(id); });
@@ -357,17 +365,19 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
           m_accountChosen = true;
           if (m_spreadOrder)
             m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+          // The positions shown follow an account picked.
           if (code == plat::kCbnSelChange)
             OnPositionAccountChosen(false);
         },
         code);
+  // A typed account is taken for the positions once the box is left.
   OnCommand(
       kAccount, [this] { OnPositionAccountChosen(true); }, plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {
+  ReleasePositions();
   DropSpreadTicket();
-  UnlinkPositions();
   if (!m_subscribed.empty()) {
     ReleaseOptions();
     m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(),
@@ -497,9 +507,7 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   if (m_spreadOrder)
     m_spreadOrder->SetUnderlying(symbol);
   RefreshDividends();
-  if (!m_positionAccount.empty() || m_setup.columns.position || m_setup.columns.volTheoPriceDelta ||
-      m_setup.positionSummary)
-    LinkPositions();
+  BindPositions();
   RebuildOptionList(true);
   SaveWindowSettings();
 }
@@ -520,7 +528,7 @@ void COptionPointNClick::UnsubscribeUnadvise() {
     BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::UnsubscribeUnadvise('%s') Send Unsubscribe",
               m_subscribed.c_str());
   ReleaseOptions();
-  UnlinkPositions();
+  ReleasePositions();
   m_volatilityCaches.clear();
   m_view.Unsubscribe(m_subscribed, m_setup.key, GetSafeHwnd(), last);
   m_model->SetUnderlying("");
@@ -548,6 +556,11 @@ void COptionPointNClick::SetOptionSymbol(const std::string &optionSymbol) {
 }
 
 void COptionPointNClick::RebuildOptionList(bool forced) {
+  // The in-place edit holds the rows where they are until it closes.
+  if (m_editing) {
+    m_refreshPending = true;
+    return;
+  }
   m_refreshPending = false;
   if (m_subscribed.empty())
     return;
@@ -559,6 +572,7 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
   if (!built)
     return;
+  TakeRowEntries();
   std::string caption = m_subscribed;
   if (!m_setup.linkedId.empty())
     caption += " - Linked ID " + m_setup.linkedId;
@@ -637,11 +651,14 @@ void COptionPointNClick::SubscribeVisibleRows() {
 
 void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool reversed) {
   const OptionChainRow *chainRow = m_model->Rows().At(row);
-  if (!chainRow || !HasSurface())
+  if (!chainRow || !HasSurface() || !m_view.ChainFeed().IsOptionFeedUp())
     return;
   ClearLinkToMasterOrder();
   ResetHitBidTakeOffer();
   plat::ControlSurface &s = Surface();
+  // The series panel's figures are the last series' until the new one shows.
+  for (const int id : {kOpenInterest, kMultiplier, kLast})
+    s.SetText(id, "");
   struct Pick {
     const char *callPut;
     char side; // '1' buy, '2' sell, 0 none
@@ -684,8 +701,9 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
     ShowSelection();
     return;
   }
+  // A side without a quote leaves nothing to fill: the ticket is cleared.
   if (pick.price == -1) {
-    s.SetText(kPrice, "");
+    OnClear();
     return;
   }
   if (reversed && pick.side != 0)
@@ -710,6 +728,18 @@ void COptionPointNClick::FillTicketFromChainCell(int row, int column, bool rever
   m_model->ClearExchangeRows();
   m_model->KeepSelected(m_series);
   RebuildOptionList(false);
+  UpdateSellStockShort();
+}
+
+void COptionPointNClick::OnClickOptionList(int row, int column) {
+  if (!m_model->Rows().At(row))
+    return;
+  m_model->KeepSelected("");
+  m_pickedBid = 0;
+  m_pickedAsk = 0;
+  m_exchangeSource->SetPicked(0, 0);
+  ResetHitBidTakeOffer();
+  FillTicketFromChainCell(row, column, false);
   UpdateSellStockShort();
 }
 
@@ -845,6 +875,7 @@ void COptionPointNClick::OnColumnGroupCommand(int id) {
   }
   SaveWindowSettings();
   RebuildOptionList(false);
+  UpdatePositionAnalytics(false, false);
 }
 
 void COptionPointNClick::SetBestDisplay(bool best) {
@@ -1062,22 +1093,25 @@ void COptionPointNClick::OnTimer(uintptr_t) {
     return;
   }
   m_lastTimerWork = now;
+  if (m_editing)
+    return;
+  // New analytics inputs and the store's changed mark of the window.
   const bool changed = TakeAnalyticsChange(now);
-  const bool forced = m_forcedRefreshTicks >= 0;
-  if (forced)
-    --m_forcedRefreshTicks;
   // Open risk charts follow a change at most every 15 seconds, a few
   // points per posted message; a rebuild only marks them.
   const bool chartDue = m_charts.computation.IsPending() && m_charts.computation.Charts() &&
                         !m_charts.computation.IsComputing() &&
                         now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval;
-  if (changed || forced || m_refreshPending || m_model->TakeDirty()) {
+  if (chartDue)
+    m_lastRiskChart = now;
+  if (changed || m_refreshPending || m_model->TakeDirty() || m_forcedRefresh) {
+    if (m_forcedRefresh && m_forcedRefreshTicks-- <= 0) {
+      m_forcedRefresh = false;
+      m_forcedRefreshTicks = 0;
+    }
     RebuildOptionList(false);
-    if (chartDue)
-      m_lastRiskChart = now;
     UpdatePositionAnalytics(chartDue, false);
   } else if (chartDue) {
-    m_lastRiskChart = now;
     UpdatePositionAnalytics(true, false);
   }
   plat::WindowPlacement placement;
@@ -1088,6 +1122,8 @@ void COptionPointNClick::OnTimer(uintptr_t) {
 }
 
 void COptionPointNClick::OnSize(int type, int cx, int cy) {
+  if (m_editing)
+    CloseInPlaceEdit();
   CMagDialog::OnSize(type, cx, cy);
   LayoutPanes(cx, cy);
   SubscribeVisibleRows();
@@ -1139,7 +1175,9 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
     }
     s.MoveControl(id, r);
   }
-  m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18, 0));
+  // The summary panel, when shown, takes its column from the chain.
+  const int summary = LayoutPositionSummary(cx);
+  m_chainSource->Layout(m_setup.columns, std::max(cx - 8 - 18 - summary, 0));
 }
 
 void COptionPointNClick::OnLockToSeries() {
@@ -1178,6 +1216,12 @@ void COptionPointNClick::OnLockToSeries() {
 }
 
 void COptionPointNClick::CloseByUser() {
+  if (m_adjustingPosition) {
+    MessageBox("Can not close option point-n-click window while position adjustment in progress. Close position "
+               "adjustment dialog first.",
+               "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return;
+  }
   // Closed by the user: the layout does not reopen it.
   if (!m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
@@ -1305,9 +1349,13 @@ void COptionPointNClickVector::RefreshAll() {
 void COptionPointNClickVector::RefreshWindowsForAccount(const std::string &account) {
   if (account.empty())
     return;
-  for (COptionPointNClick *w : m_windows)
+  for (COptionPointNClick *w : m_windows) {
+    // A window showing the account's positions reads them again.
+    if (w->PositionAccount() == account)
+      w->RefreshPositions();
     if (w->Account() == account)
       w->OnQuoteChange();
+  }
 }
 
 void COptionPointNClickVector::CloseAll() {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
@@ -30,6 +31,7 @@
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionChainListSource.h"
+#include "app/trading/windows/OptionPointNClickPositions.h"
 #include "app/trading/windows/OptionPointNClickTools.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -42,7 +44,10 @@
 
 namespace qel {
 
+class CCustOptionPositions;
+class COptionPositionEntries;
 class COptionSpreadOrder;
+class CPositionEntry;
 class ExpiryClassification;
 class NewOrderRequest;
 class OptionOrderTicketView;
@@ -74,9 +79,22 @@ public:
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
 };
 
+// A high-frequency sweep's children as one order list: the router works them
+// together once the list's execution request reaches the children's routes.
+struct OptionSweepOrderList {
+  std::string key{};    // branch, station and list id as one group key
+  std::string listId{}; // the children's tag 66
+  std::string station{};
+  std::string account{};
+  std::string underlying{};
+  std::string optionSymbol{};
+  int32_t contracts = 0; // sent in the list's children
+  std::set<std::string> routes{};
+};
+
 // What a hit-bid or take-offer sweep asks of the station beyond the send
-// path: the day's sweep id, the notices to the order router and the route of
-// an exchange letter.
+// path: the day's sweep id, the notices to the order router, the route of
+// an exchange letter, and the order lists of high-frequency sweeps.
 class OptionPointNClickSweeps {
 public:
   virtual ~OptionPointNClickSweeps() = default;
@@ -94,6 +112,15 @@ public:
   // True, after the station has reported the refusal, while the credit-limit
   // server is required and down and the branch is no house desk branch.
   virtual bool RefuseWithoutCreditServer() = 0;
+  // High-frequency mode: the station's switch is on and the router has
+  // announced enough high-frequency option routes; their destinations.
+  virtual bool HighFrequencySweep() = 0;
+  virtual std::vector<std::string> HighFrequencyRoutes() = 0;
+  // The day's next order-list id; empty when none is left.
+  virtual std::string MakeOrderListId() = 0;
+  // The list filed with the station's order lists and its execution request
+  // sent to its routes; false when it could not be filed or sent.
+  virtual bool SendSweepOrderList(const OptionSweepOrderList &list) = 0;
 };
 
 // The underlying's stock as a delta-neutral trade prices it.
@@ -380,9 +407,29 @@ public:
     kCmdInterestRates = 20239,
     kCmdDividends = 20440,
     kCmdStockRates = 21054,
+    // The in-place edit over a chain cell, and the position-summary panel.
+    kInPlaceEdit = 2132,
+    kPositionSummary = 3028,
+    kNetDeltaLabel = 3029,
+    kNetDelta = 3030,
+    kNetGammaLabel = 3177,
+    kNetGamma = 3178,
+    kNetCallsLabel = 3031,
+    kNetCalls = 3032,
+    kNetPutsLabel = 3033,
+    kNetPuts = 3034,
+    kStockPositionLabel = 3035,
+    kStockPosition = 3036,
+    kStockAdjust = 3038,
+    kAdjustStock = 3039,
   };
   // The time-in-force words of the option tickets.
   static constexpr int kTifList = 4;
+  // The rebuilds that follow a position link or edit, and an account moved
+  // in the box: the store takes a few timer works to bring the account's
+  // figures in.
+  static constexpr int kForcedRefreshTicks = 3;
+  static constexpr int kAccountRefreshTicks = 5;
   static constexpr const char *kKind = "OptionPointNClick";
   static constexpr const char *kSection = "OptionPointNClick";
   static constexpr const char *kTitle = "Option Point-n-Click";
@@ -429,6 +476,9 @@ public:
   // A double click on a chain cell: the series, side and price of the cell,
   // and the route of the exchange at that price.
   void FillTicketFromChainCell(int row, int column, bool reversed);
+  // A click on a chain cell: the sweep re-armed and the ticket filled from
+  // the cell.
+  void OnClickOptionList(int row, int column);
   // A click on an exchange's quote: the side and price of the cell and the
   // exchange's route (reversed: the other side).
   void FillTicketFromExchangeQuote(int row, int column, bool reversed);
@@ -573,6 +623,41 @@ public:
   std::string StepSeriesExpiry(const std::string &series, int direction, std::string &notes);
   std::string StepSeriesStrike(const std::string &series, int direction);
 
+  // The account's positions in the underlying, while the chain shows
+  // positions, theoretical values or the summary or the risk charts are
+  // open (or always, for the charts about to open): the window listens to
+  // the account's option positions and, with an underlying, rebuilds over
+  // the next timer works (`forcedTicks` more after the first). False when
+  // no entries are bound.
+  bool BindPositions(int forcedTicks = kForcedRefreshTicks, bool forCharts = false);
+  // The account in the box moves the positions shown: picked (or typed and
+  // the box left), while a position display or the risk charts are on.
+  void OnPositionAccountChosen(bool leftBox);
+  const std::string &PositionAccount() const { return m_positionAccount; }
+  bool PositionsLinked() const { return m_positionEntries != nullptr; }
+  // The account's positions read again from the customer positions (after a
+  // fill or an adjustment), the chain rebuilt over the next timer works.
+  void RefreshPositions();
+  // The entries priced at the underlying's price (values, summary or risk
+  // charts shown), the summary panel's figures, and the risk charts: with
+  // `recalculate` their inputs are taken again and the curves worked out
+  // (at once when the charts ask, `fromChart`, else in posted portions);
+  // without, the charts are only marked pending.
+  void UpdatePositionAnalytics(bool recalculate, bool fromChart);
+  // A double click on a chain cell: over a position or volatility cell the
+  // in-place edit opens; elsewhere the ticket takes the cell.
+  void OnDblClickOptionList(int row, int column);
+  // The in-place edit left (or Enter in it): a volatility typed becomes the
+  // series' own, a position typed adjusts the account's position.
+  void OnKillFocusInPlaceEdit();
+  bool Editing() const { return m_editing; }
+  // "Adj.": the stock position's edit, whose text adjusts the account's
+  // position in the underlying when the edit is left.
+  void OnAdjustStockPosition();
+  void OnKillFocusStockAdjust();
+  bool AdjustingPosition() const { return m_adjustingPosition; }
+  int ForcedRefreshTicks() const { return m_forcedRefresh ? m_forcedRefreshTicks : -1; }
+
   // The order-window operations the shared hot keys drive.
   bool MayUseHotKeys() override;
   void SetHotKeySide(int side) override;
@@ -603,16 +688,7 @@ public:
   void OnCalculator();
   // Interest rates, dividends and default volatility, stock rates.
   void OnInputsDialog(int command);
-  // The account's positions in the underlying followed (Position,
-  // Volatility/Theoretical/Delta, Position Summary, the risk charts).
-  void LinkPositions();
-  // The account picked (or left, on the box's loss of focus) moves the
-  // positions the window shows while a position display or the risk
-  // charts are on.
-  void OnPositionAccountChosen(bool leftBox);
-  const std::string &PositionAccount() const { return m_positionAccount; }
   OptionPointNClickAnalytics *AnalyticsView() const { return m_analytics; }
-  bool PositionsLinked() const { return m_positionsLinked; }
   // The underlying's dividends into the dividend text (with Position
   // Summary on); a record without a default volatility takes the
   // underlying's implied one.
@@ -621,10 +697,6 @@ public:
   // stock shown without any reads its quote's projection again once the
   // stock trades.
   void ShowDividends();
-  // The risk charts' curves at the current price, at once or posted in
-  // portions; without startChart the charts are only marked for the next
-  // timer work that may work them out. Nothing without linked positions.
-  void UpdatePositionAnalytics(bool startChart, bool chartNow);
   const OptionChartComputation &Charts() const { return m_charts.computation; }
   // A "Vol Bid" or "Vol Ask" cell (5, 6, 18, 19) of a row.
   std::string VolatilityCellText(const OptionChainRow &row, int column);
@@ -649,6 +721,17 @@ protected:
 
 private:
   void LayoutPanes(int cx, int cy);
+  // The summary panel placed (or hidden); the width it takes from the chain.
+  int LayoutPositionSummary(int cx);
+  bool ShowsPositionFigures() const;
+  // The window leaves the account's listeners.
+  void ReleasePositions();
+  // True once when the store marked the account's positions changed.
+  bool TakePositionChanges();
+  // The position entry of each row in view of the position cells.
+  void TakeRowEntries();
+  std::string PositionCellText(const OptionChainRow &row, int column) const;
+  void CloseInPlaceEdit();
   // The controls' places at the template's size, which the layout moves
   // from as the window grows or shrinks.
   void CaptureLayoutBase();
@@ -703,7 +786,6 @@ private:
   void BindMenuCommands();
   // A display switched on by its menu command: what it needs first.
   void OnDisplaySwitchedOn(int command);
-  void UnlinkPositions();
   std::string CalculatorOpener() const;
   bool MayTradeOptions() const;
   // A child of the linked master from a filled order request; extra: the
@@ -722,6 +804,7 @@ private:
   OptionPointNClickTools *m_tools;
   SpreadQuoteWatchView *m_quoteWatches;
   SpreadTicketWindowView *m_spreadViews;
+  OptionPointNClickPositions *m_positions;
   std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
   CTIFComboBox m_tif{kTifList};
   CQuantityEdit m_quantityEdit;
@@ -791,14 +874,22 @@ private:
   bool m_clearingLink = false;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
-  // The positions followed: the account and whether it has entries in the
-  // underlying.
+  // The account whose positions the chain shows, its listeners' entry in
+  // the store and its entries in the underlying (none: no positions).
   std::string m_positionAccount{};
-  std::string m_registeredAccount{};
-  bool m_positionsLinked = false;
-  // The positions come in after the link: the chain is rebuilt at the
-  // next timer works while this counts down to 0 (-1: idle).
-  int m_forcedRefreshTicks = -1;
+  CCustOptionPositions *m_custPositions = nullptr;
+  COptionPositionEntries *m_positionEntries = nullptr;
+  std::unordered_map<const OptionChainRow *, CPositionEntry *> m_rowEntries{};
+  // The in-place edit's cell while it is open (rebuilds wait meanwhile).
+  int m_editRow = -1;
+  int m_editColumn = -1;
+  bool m_editing = false;
+  // An adjustment is being confirmed: the window does not close.
+  bool m_adjustingPosition = false;
+  // After an account change or an edit, the chain rebuilds at each timer
+  // work until the count runs out.
+  bool m_forcedRefresh = false;
+  int m_forcedRefreshTicks = 0;
   // When the open risk charts were last worked out again.
   int64_t m_lastRiskChart = 0;
   // The dividend record's version last shown, and 1 while the text says
@@ -841,8 +932,9 @@ public:
   void LoadColorSchemes();
   // Every window rebuilds (positions or analytics inputs changed).
   void RefreshAll();
-  // The account's positions changed: the windows showing it rebuild under
-  // the half-second rule.
+  // The account's positions changed: the windows showing them read them
+  // again, and the windows on the account rebuild under the half-second
+  // rule.
   void RefreshWindowsForAccount(const std::string &account);
   // A sweep child changed: the windows whose sweep and underlying it names
   // follow it.
@@ -877,6 +969,10 @@ public:
   // owned; none: no window has a spread ticket).
   void SetSpreadTickets(SpreadTicketWindowView *views) { m_spreadViews = views; }
   SpreadTicketWindowView *SpreadTickets() const { return m_spreadViews; }
+  // The option positions the windows show and adjust (not owned; none: no
+  // positions).
+  void SetPositions(OptionPointNClickPositions *positions) { m_positions = positions; }
+  OptionPointNClickPositions *Positions() const { return m_positions; }
   // The master orders the windows link to (not owned; none: no link).
   void SetMasters(StockPncMasterView *masters) { m_masters = masters; }
   StockPncMasterView *Masters() const { return m_masters; }
@@ -894,6 +990,7 @@ private:
   OptionPointNClickTools *m_tools = nullptr;
   SpreadQuoteWatchView *m_quoteWatches = nullptr;
   SpreadTicketWindowView *m_spreadViews = nullptr;
+  OptionPointNClickPositions *m_positions = nullptr;
   std::set<std::string> m_countWarned{};
 };
 

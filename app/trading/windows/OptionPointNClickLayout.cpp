@@ -124,6 +124,23 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
             "relied upon and we make no warranty as to their accuracy.",
             4, 290, 548, 8),
         Ctl(kStatusBar, ControlKind::kStatic, "", 4, 300, 548, 8),
+        // Over a chain cell while the trader types into it.
+        Ctl(kInPlaceEdit, ControlKind::kEdit, "", 0, 0, 30, 10, plat::kCsHidden | plat::kCsRight, 63),
+        // The position summary, a column at the right edge under the chain
+        // (placed by the window while it is shown).
+        Ctl(kPositionSummary, ControlKind::kGroup, "", 462, 160, 90, 80, plat::kCsHidden),
+        Ctl(kNetDeltaLabel, ControlKind::kStatic, "Net Delta", 466, 168, 36, 10, plat::kCsHidden),
+        Ctl(kNetDelta, ControlKind::kStatic, "", 504, 168, 44, 10, plat::kCsHidden | plat::kCsRight),
+        Ctl(kNetGammaLabel, ControlKind::kStatic, "Net Gamma", 466, 180, 36, 10, plat::kCsHidden),
+        Ctl(kNetGamma, ControlKind::kStatic, "", 504, 180, 44, 10, plat::kCsHidden | plat::kCsRight),
+        Ctl(kNetCallsLabel, ControlKind::kStatic, "Net Calls", 466, 192, 36, 10, plat::kCsHidden),
+        Ctl(kNetCalls, ControlKind::kStatic, "", 504, 192, 44, 10, plat::kCsHidden | plat::kCsRight),
+        Ctl(kNetPutsLabel, ControlKind::kStatic, "Net Puts", 466, 204, 36, 10, plat::kCsHidden),
+        Ctl(kNetPuts, ControlKind::kStatic, "", 504, 204, 44, 10, plat::kCsHidden | plat::kCsRight),
+        Ctl(kStockPositionLabel, ControlKind::kStatic, "Stock Position", 466, 216, 36, 18, plat::kCsHidden),
+        Ctl(kStockPosition, ControlKind::kStatic, "", 512, 216, 36, 12, plat::kCsHidden | plat::kCsRight),
+        Ctl(kStockAdjust, ControlKind::kEdit, "", 512, 216, 36, 12, plat::kCsHidden | plat::kCsRight, 11),
+        Ctl(kAdjustStock, ControlKind::kButton, "Adj.", 496, 216, 16, 12, plat::kCsHidden),
     };
     return t;
   }();

@@ -65,6 +65,8 @@ bool COptionPointNClick::SendMasterChild(NewOrderRequest &request, const std::st
   params.noRouteAway = ignoreAway;
   params.gText = groupId;
   params.freeText = extra;
+  // A high-frequency sweep's child goes in its order list.
+  params.listId = request.GetOrderTextField16();
   return m_masters->SendChild(m_masterKey, params);
 }
 
@@ -250,6 +252,12 @@ void COptionPointNClick::ShowHotKeyError(const std::string &text, const std::str
 }
 
 bool COptionPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
+  // Enter in the in-place edit commits it.
+  if (message.message == plat::kWmKeyDown && message.virtual_key == plat::kVkReturn &&
+      message.control_id == kInPlaceEdit) {
+    OnKillFocusInPlaceEdit();
+    return true;
+  }
   // The window may be gone once the keystroke ran: nothing of it after.
   if (m_orders && TakeOptionHotKeystroke(*this, *m_orders, message, *this))
     return true;

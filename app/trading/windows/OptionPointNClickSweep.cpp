@@ -1,12 +1,17 @@
 // The option chain window's hit-bid and take-offer sweeps: the checks of the
 // click, the legs planned from the selected series' exchange quotes, the
 // trader's confirmation, the two notices and the children through the
-// option tickets' send path, then the balance order.
+// option tickets' send path (in high-frequency mode as one order list), then
+// the balance order.
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <fmt/printf.h>
 
+#include "app/foundation/GroupKey.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
@@ -39,6 +44,8 @@ constexpr NumberSettingRow kOptionPointNClickSweepMaxQtyRow =
 constexpr NumberSettingRow kOptionPointNClickWarnOnResetRow =
     FlagRow("OptionPointNClick", "HBTOWarnOnResetBeforeCompleted", "0");
 constexpr NumberSettingRow kOptionPointNClickCountWarningRow = FlagRow("OptionPointNClick", "HBTOCountWarning", "0");
+// The longest list id the children's list-id item carries.
+constexpr size_t kOptionPointNClickListIdLength = 15;
 constexpr const char *kOptionPointNClickSweepDestinations[] = {"ISE",  "CBOE", "AMEX", "PSE",    "PHLX", "BOX",
                                                                "NSDQ", "BATS", "C2",   "NSDQBX", "MIAMI"};
 
@@ -270,12 +277,13 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   std::vector<SweepQuote> quotes;
   for (const OptionChainExchangeQuote &e : quote.exchanges)
     quotes.push_back({.exchange = e.exchange, .bid = e.bid, .bidSize = e.bidSize, .ask = e.ask, .askSize = e.askSize});
+  const bool highFrequency = m_sweeps->HighFrequencySweep();
   SweepPlanInput plan{
       .side = side,
       .limit = limit,
       .destinations = m_sweepDestinations,
-      .highFrequency = false,
-      .highFrequencyRoutes = {},
+      .highFrequency = highFrequency,
+      .highFrequencyRoutes = highFrequency ? m_sweeps->HighFrequencyRoutes() : std::vector<std::string>{},
       .routeForLetter = [this](const std::string &letter) { return m_sweeps->RouteForExchange(letter, m_subscribed); },
       .letterForExchange = {}};
   std::vector<SweepLeg> legs = PlanSweepLegs(quotes, plan);
@@ -283,6 +291,9 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
     return refuse("No matching orders found.");
   if (!ValidateAccountAndBranch())
     return;
+  // The high-frequency routes share Max Contracts between them.
+  if (highFrequency)
+    ShareSweepLegs(legs, *maxContracts);
   OrderSweepLegs(legs, side);
 
   // The trader's answer.
@@ -339,10 +350,29 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
 
   // The children, best first, while Max Contracts has room.
   const RequestSender sender = m_orders->Sender();
+  // High-frequency children go as one order list under an id of the day.
+  std::string listId;
+  std::string listKey;
+  if (highFrequency) {
+    const std::string made = m_sweeps->MakeOrderListId();
+    if (!made.empty()) {
+      listId = fmt::sprintf("%s-%s-%s", m_branch, sender.station, made);
+      listKey = FormatGroupKey(m_branch, sender.station, listId);
+    }
+    // An id the children cannot carry whole would join them to another list.
+    if (made.empty() || listKey.empty() || listId.size() > kOptionPointNClickListIdLength) {
+      BugOutLog(1, kOptionPointNClickSweepSource, __LINE__,
+                "COptionPointNClick::OnButtonHitbidTakeOffer() no order list id for '%s' (made '%s')", listId.c_str(),
+                made.c_str());
+      ClearSweepSelection();
+      return refuse("Order list id creation failed.  Cannot send Hit Bid / Take Offer order list.", 0,
+                    kOptionPointNClickSweepErrorBox);
+    }
+  }
   const OptionChainSeriesParts parts = ParseOptionChainSeries(m_series);
   std::string z; // once a child goes below the best price the rest follow
   std::string childTif = tif;
-  const auto send = [&](const std::string &route, int32_t quantity, const std::string &priceText) {
+  const auto send = [&](const std::string &route, int32_t quantity, const std::string &priceText, bool listed) {
     const OptionChainExtraItems items{.description = m_descr,
                                       .z = z,
                                       .dir = {},
@@ -375,6 +405,8 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
                                .ob = false};
     FillOptionOrderRequest(request, fill);
     request.SetPriceText(priceText.c_str());
+    if (listed && !listId.empty())
+      request.SetOrderTextField16(listId);
     bool sent = false;
     if (!m_masterKey.empty()) {
       // The master's child carries the sweep's items beyond the master's own.
@@ -408,6 +440,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   m_sweepOrdersSent = 0;
   m_sweepActive = true;
   int32_t contracts = 0;
+  std::set<std::string> routes;
   const std::vector<int32_t> quantities = SweepChildQuantities(legs, *maxContracts);
   for (size_t i = 0; i < quantities.size(); ++i) {
     const SweepLeg &leg = legs[i];
@@ -423,8 +456,23 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
       continue;
     }
     markPrice(leg.price, leg.route);
-    if (send(leg.route, quantities[i], priceText))
+    routes.insert(leg.route);
+    if (send(leg.route, quantities[i], priceText, true))
       contracts += quantities[i];
+  }
+  if (highFrequency && contracts > 0) {
+    const OptionSweepOrderList list{.key = listKey,
+                                    .listId = listId,
+                                    .station = sender.station,
+                                    .account = m_account,
+                                    .underlying = m_subscribed,
+                                    .optionSymbol = m_optionSymbol,
+                                    .contracts = contracts,
+                                    .routes = routes};
+    if (!m_sweeps->SendSweepOrderList(list))
+      BugOutLog(1, kOptionPointNClickSweepSource, __LINE__,
+                "COptionPointNClick::OnButtonHitbidTakeOffer() order list %s of sweep %s was not sent", listId.c_str(),
+                m_sweepId.c_str());
   }
   // The balance rests at the limit on the first leg's exchange.
   if (balance && contracts < *maxContracts) {
@@ -433,7 +481,8 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
       refuse(fmt::sprintf("Route not found for '%s'; sweep for balance NOT SENT.", legs.front().letter));
     } else {
       markPrice(limit, route);
-      send(route, *maxContracts - contracts, limitText);
+      // The balance rests on its own, outside the order list.
+      send(route, *maxContracts - contracts, limitText, false);
     }
   }
   BugOutLog(2, kOptionPointNClickSweepSource, __LINE__,

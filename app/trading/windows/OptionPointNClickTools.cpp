@@ -22,10 +22,6 @@ namespace {
 
 constexpr const char *kOptionPointNClickToolsSource = "app\\trading\\windows\\OptionPointNClickTools";
 constexpr size_t kOptionPointNClickShownDividends = 4;
-// Four rebuilds follow a link: the positions are refreshed on the store's
-// own timer.
-constexpr int kForcedRefreshTicks = 3;
-constexpr int kAccountRefreshTicks = 5;
 constexpr int64_t kOptionPointNClickOneSecond = 10'000'000;
 
 // The Range menu's commands and the number of strikes each keeps; -1 all.
@@ -140,6 +136,8 @@ double OptionPointNClickCharts::ChartPositionValueAt(double price, double volati
 
 void OptionPointNClickCharts::PostChartStep() { m_window.PostMessage(kChartStepMessage); }
 
+void OptionPointNClickCharts::RefreshForCharts() { m_window.UpdatePositionAnalytics(true, true); }
+
 // ---- The window's menus and tools.
 
 void COptionPointNClick::BindMenuCommands() {
@@ -241,58 +239,19 @@ void COptionPointNClick::OnDisplaySwitchedOn(int command) {
     break;
   case kCmdPosition:
   case kCmdVolTheoPriceDelta:
-    LinkPositions();
-    if (m_positionsLinked)
-      m_forcedRefreshTicks = kForcedRefreshTicks;
+    BindPositions();
     break;
   case kCmdPositionSummary:
     if (!m_subscribed.empty())
       RefreshDividends();
-    LinkPositions();
+    // The summary rebuilds over the next works whatever was bound.
+    BindPositions();
+    m_forcedRefresh = true;
     m_forcedRefreshTicks = kForcedRefreshTicks;
     break;
   default:
     break;
   }
-}
-
-void COptionPointNClick::LinkPositions() {
-  if (!m_analytics)
-    return;
-  m_analytics->LoadCheckpoints();
-  UnlinkPositions();
-  if (HasSurface())
-    m_account = TrimOptionOrderText(Surface().GetText(kAccount));
-  if (m_account.empty())
-    return;
-  m_registeredAccount = m_account;
-  if (m_analytics->LinkPositions(this, m_account, m_subscribed) && !m_subscribed.empty()) {
-    m_positionsLinked = true;
-    m_positionAccount = m_account;
-  }
-  BugOutLog(3, kOptionPointNClickToolsSource, __LINE__, "COptionPointNClick::LinkPositions(%s, %s) %s",
-            m_account.c_str(), m_subscribed.c_str(), m_positionsLinked ? "linked" : "no entries");
-}
-
-void COptionPointNClick::OnPositionAccountChosen(bool leftBox) {
-  const bool followed = m_setup.columns.position || m_setup.positionSummary || m_charts.computation.Charts() ||
-                        (leftBox && m_setup.columns.volTheoPriceDelta);
-  if (!followed || !HasSurface() || (leftBox && !m_accountChosen))
-    return;
-  // The same account again moves nothing.
-  if (TrimOptionOrderText(Surface().GetText(kAccount)) == m_registeredAccount)
-    return;
-  LinkPositions();
-  if (m_positionsLinked)
-    m_forcedRefreshTicks = kAccountRefreshTicks;
-}
-
-void COptionPointNClick::UnlinkPositions() {
-  if (m_analytics && !m_registeredAccount.empty())
-    m_analytics->UnlinkPositions(this, m_registeredAccount);
-  m_registeredAccount.clear();
-  m_positionAccount.clear();
-  m_positionsLinked = false;
 }
 
 void COptionPointNClick::RefreshDividends() {
@@ -338,17 +297,9 @@ void COptionPointNClick::OnProfitLoss() {
   OptionChartsOpener *opener = m_tools ? m_tools->Charts() : nullptr;
   if (!opener)
     return;
-  LinkPositions();
+  BindPositions(kForcedRefreshTicks, true);
   m_lastRiskChart = static_cast<int64_t>(plat::GetSystemTimeAsFileTime());
   m_charts.computation.OpenCharts(*opener);
-}
-
-void COptionPointNClick::UpdatePositionAnalytics(bool startChart, bool chartNow) {
-  if (!m_positionsLinked)
-    return;
-  if (m_setup.positionSummary)
-    ShowDividends();
-  m_charts.computation.ChartStep(startChart, chartNow);
 }
 
 void COptionPointNClick::OnCalculator() {
@@ -384,9 +335,9 @@ void COptionPointNClick::OnInputsDialog(int command) {
 }
 
 bool COptionPointNClick::TakeAnalyticsChange(int64_t now) {
+  bool changed = TakePositionChanges();
   if (!m_analytics)
-    return false;
-  bool changed = false;
+    return changed;
   if (m_setup.columns.impliedVolAndDelta && now - m_lastImpliedVolCheck > kOptionPointNClickOneSecond) {
     m_lastImpliedVolCheck = now;
     const uint32_t version = m_subscribed.empty() ? 0 : m_analytics->InputsVersion(m_subscribed);
@@ -396,8 +347,6 @@ bool COptionPointNClick::TakeAnalyticsChange(int64_t now) {
       changed = true;
     }
   }
-  if (!m_registeredAccount.empty() && m_analytics->TakeWindowChanged(this, m_registeredAccount))
-    changed = true;
   return changed;
 }
 

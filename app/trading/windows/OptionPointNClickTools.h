@@ -36,16 +36,6 @@ public:
   virtual void LoadCheckpoints() = 0;
   // Whether the interest-rate table holds a rate above 0.
   virtual bool HasPositiveInterestRate() = 0;
-  // The window (by its address) registered with the account's positions,
-  // which are refreshed; true when the account has entries for the
-  // underlying (none asked for with an empty underlying).
-  virtual bool LinkPositions(const void *window, const std::string &account, const std::string &underlying) = 0;
-  // The window no longer follows the account's positions.
-  virtual void UnlinkPositions(const void *window, const std::string &account) = 0;
-  // Whether the store marked the window changed (new inputs or positions)
-  // since the last look in the account's registry; the look takes the mark
-  // back. False for a window not registered there.
-  virtual bool TakeWindowChanged(const void *window, const std::string &account) = 0;
   // The positions' value at an underlying price, a volatility shift in
   // points and a day offset, and their delta in shares; 0 without entries.
   virtual double PositionValueAt(const std::string &account, const std::string &underlying, double price,
@@ -100,7 +90,7 @@ public:
   int32_t GetVolatilityStep() override { return m_volatilityStep; }
   void SetVolatilityStep(int32_t step) override { m_volatilityStep = step; }
   void PostChartStep() override;
-  void RefreshForCharts() override { computation.ChartStep(true, true); }
+  void RefreshForCharts() override;
 
   OptionChartComputation computation{*this};
 

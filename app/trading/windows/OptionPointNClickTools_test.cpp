@@ -15,6 +15,7 @@
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/trading/windows/testing/FakeOptionPointNClickPositions.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/OleDate.h"
@@ -45,24 +46,13 @@ public:
   int rebuilds = 0;
 };
 
-// The option position store as calls: ACC1 holds IBM, valued at ten times
-// the price plus the volatility shift; a quote's volatility is ten times
-// its price with a delta of 0.5.
+// The analytics as calls: positions valued at ten times the price plus the
+// volatility shift; a quote's volatility is ten times its price with a
+// delta of 0.5.
 class OptionPointNClickFakeAnalytics final : public OptionPointNClickAnalytics {
 public:
   void LoadCheckpoints() override { calls.push_back("checkpoints"); }
   bool HasPositiveInterestRate() override { return positiveRate; }
-  bool LinkPositions(const void *, const std::string &account, const std::string &underlying) override {
-    calls.push_back("link " + account + " " + underlying);
-    return account == "ACC1" && underlying == "IBM";
-  }
-  void UnlinkPositions(const void *, const std::string &account) override { calls.push_back("unlink " + account); }
-  // The store's changed mark of the window, taken back by the look.
-  bool TakeWindowChanged(const void *, const std::string &account) override {
-    const bool was = changed && account == "ACC1";
-    changed = false;
-    return was;
-  }
   double PositionValueAt(const std::string &, const std::string &, double price, double shift, int32_t,
                          double &delta) override {
     ++valuations;
@@ -93,7 +83,6 @@ public:
   int volatilities = 0;
   uint32_t version = 1;
   C_Dividends dividends;
-  bool changed = false;
   int quoteReads = 0;
   double projectedDate = 0;
 };
@@ -161,6 +150,7 @@ protected:
     context.Offer<OptionOrderTicketView>(&orders);
     set.SetAnalytics(&analytics);
     set.SetTools(&tools);
+    set.SetPositions(&positions);
     RegisterOptionPointNClickWindow(kinds);
   }
   ~OptionPointNClickToolsTest() override { set.CloseAll(); }
@@ -188,6 +178,7 @@ protected:
   FakeOptionOrderTicketView orders;
   OptionPointNClickFakeAnalytics analytics;
   OptionPointNClickFakeTools tools;
+  FakeOptionPointNClickPositions positions;
   COptionPointNClickVector set;
   WindowKinds kinds;
   WindowContext context{fakes.services};
@@ -312,8 +303,9 @@ TEST_F(OptionPointNClickToolsTest, TheToolsOpenTheAnalyticsWindows) {
 }
 
 // The position displays follow the ticket's account in the underlying: a
-// display without an account links nothing, another account moves the
-// registration, and the window lets go when it unsubscribes.
+// display without an account binds nothing (the checkpoints come in all the
+// same), another account moves the window to its positions, and the window
+// lets go when it unsubscribes.
 TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions) {
   COptionPointNClick *w = Open();
   ASSERT_NE(w, nullptr);
@@ -323,12 +315,15 @@ TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions
   fakes.prompt.QueueAnswer(plat::kIdOk);
   Command(*w, W::kCmdVolTheoPriceDelta);
   EXPECT_FALSE(w->PositionsLinked());
-  EXPECT_EQ(analytics.calls, std::vector<std::string>{"checkpoints"});
+  EXPECT_TRUE(positions.store.IsLoaded());
+  EXPECT_EQ(w->ForcedRefreshTicks(), -1);
+  EXPECT_TRUE(analytics.calls.empty());
 
   s.Type(W::kAccount, "ACC1");
   Command(*w, W::kCmdPosition);
   EXPECT_TRUE(w->PositionsLinked());
   EXPECT_EQ(w->PositionAccount(), "ACC1");
+  EXPECT_TRUE(positions.Listens("ACC1", w));
   // The positions come in on the store's timer: four timer works rebuild
   // the chain, then it waits for notices again.
   const int before = view.rebuilds;
@@ -338,22 +333,28 @@ TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions
   s.Type(W::kAccount, "ACC2");
   analytics.calls.clear();
   Command(*w, W::kCmdPositionSummary);
-  EXPECT_FALSE(w->PositionsLinked());
-  EXPECT_EQ(analytics.calls,
-            (std::vector<std::string>{"volatility IBM", "checkpoints", "unlink ACC1", "link ACC2 IBM"}));
+  EXPECT_EQ(w->PositionAccount(), "ACC2");
+  EXPECT_FALSE(positions.Listens("ACC1", w));
+  EXPECT_TRUE(positions.Listens("ACC2", w));
+  EXPECT_EQ(analytics.calls, std::vector<std::string>{"volatility IBM"});
   // With a position display on, the account left in the box moves the
-  // registration; the same account again moves nothing.
+  // window; the same account again moves nothing (no new rebuilds armed).
   s.Type(W::kAccount, "ACC1");
-  analytics.calls.clear();
   s.LeaveFocus(W::kAccount);
-  EXPECT_TRUE(w->PositionsLinked());
-  EXPECT_EQ(analytics.calls, (std::vector<std::string>{"checkpoints", "unlink ACC2", "link ACC1 IBM"}));
-  analytics.calls.clear();
+  EXPECT_EQ(w->PositionAccount(), "ACC1");
+  EXPECT_TRUE(positions.Listens("ACC1", w));
+  EXPECT_FALSE(positions.Listens("ACC2", w));
+  EXPECT_EQ(w->ForcedRefreshTicks(), W::kAccountRefreshTicks);
+  for (int i = 0; i < 8; ++i)
+    loop.AdvanceMs(600);
+  ASSERT_EQ(w->ForcedRefreshTicks(), -1);
   s.LeaveFocus(W::kAccount);
-  EXPECT_TRUE(analytics.calls.empty());
+  EXPECT_EQ(w->ForcedRefreshTicks(), -1);
+  EXPECT_TRUE(positions.Listens("ACC1", w));
 
   w->EnterSymbol("");
-  EXPECT_EQ(analytics.calls, std::vector<std::string>{"unlink ACC1"});
+  EXPECT_FALSE(positions.Listens("ACC1", w));
+  EXPECT_EQ(w->PositionAccount(), "");
 }
 
 // "Profit/Loss" opens the risk charts once and hands them the curves at
@@ -379,7 +380,7 @@ TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutForThePositionAccoun
   // worked out again fifteen seconds after the last time, a few points per
   // posted message, and handed over when done.
   analytics.factor = 20;
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   loop.AdvanceMs(10000);
   EXPECT_NEAR(tools.charts.content.pricePoints[1][50].value, (point.price - 101) * 10, 1e-6);
   loop.AdvanceMs(10000);
@@ -401,12 +402,16 @@ TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutAgainOnlyAfterAChang
   SurfaceOf(*w).Type(COptionPointNClick::kAccount, "ACC1");
   Command(*w, COptionPointNClick::kCmdProfitLoss);
   ASSERT_EQ(tools.charts.opened, 1);
+  // The link refreshes the account's positions, which the store marks as a
+  // change: past its rework, nothing changes any more.
+  loop.AdvanceMs(20000);
+  ASSERT_FALSE(w->Charts().IsComputing());
   const int valuations = analytics.valuations;
   loop.AdvanceMs(40000);
   EXPECT_EQ(analytics.valuations, valuations) << "nothing changed";
   EXPECT_FALSE(w->Charts().IsPending());
 
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   const int rebuilds = view.rebuilds;
   for (int ms = 0; ms < 1000 && view.rebuilds == rebuilds; ms += 50)
     loop.AdvanceMs(50);
@@ -432,18 +437,18 @@ TEST_F(OptionPointNClickToolsTest, TheTimerRebuildsForTheStoresMarkAndNewInputs)
     return view.rebuilds - before;
   };
   loop.AdvanceMs(3000); // past the rebuilds of the opening
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   EXPECT_EQ(rebuildsOver(3000), 0) << "the window follows no positions";
 
   SurfaceOf(*w).Type(W::kAccount, "ACC1");
   Command(*w, W::kCmdPosition);
-  analytics.changed = false;
+  positions.MarkWindows("ACC1", 0);
   loop.AdvanceMs(3000); // the link's own rebuilds
   const int beforeDialog = view.rebuilds;
   Command(*w, W::kCmdInterestRates);
   EXPECT_EQ(view.rebuilds, beforeDialog);
   EXPECT_EQ(rebuildsOver(3000), 0) << "no mark, no rebuild";
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   EXPECT_EQ(rebuildsOver(3000), 1);
 
   Command(*w, W::kCmdImpliedVolAndDelta);
@@ -480,11 +485,11 @@ TEST_F(OptionPointNClickToolsTest, TheDividendsAreReadFromTheQuoteUntilTheStockH
   double date = 0;
   ASSERT_TRUE(dov::OleDateFromCalendar(2026, 9, 3, date));
   analytics.dividends.SetDividend(1, date, 0.3);
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   loop.AdvanceMs(600);
   EXPECT_EQ(s.GetText(W::kDividends), "Dividends:\n06/04/2026 0.25, 09/03/2026 0.30");
   s.SetText(W::kDividends, "kept");
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   loop.AdvanceMs(600);
   EXPECT_EQ(s.GetText(W::kDividends), "kept");
 
@@ -493,7 +498,7 @@ TEST_F(OptionPointNClickToolsTest, TheDividendsAreReadFromTheQuoteUntilTheStockH
   view.feed.underlyings["IBM"].last = 0;
   w->RefreshDividends();
   const int before = analytics.quoteReads;
-  analytics.changed = true;
+  positions.MarkWindows("ACC1", 2);
   loop.AdvanceMs(600);
   EXPECT_EQ(analytics.quoteReads, before);
 }

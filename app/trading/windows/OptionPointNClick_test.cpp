@@ -10,14 +10,18 @@
 
 #include <fmt/printf.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
+#include "app/trading/windows/testing/FakeOptionPointNClickPositions.h"
 #include "app/trading/windows/testing/FakeSpreadTicketWindowView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
@@ -83,9 +87,27 @@ public:
       return "XCBO";
     return letter == "I" ? "XISEN" : "DEFAULT";
   }
+  bool HighFrequencySweep() override { return highFrequency; }
+  std::vector<std::string> HighFrequencyRoutes() override { return highFrequencyRoutes; }
+  std::string MakeOrderListId() override {
+    if (listIds.empty())
+      return {};
+    std::string id = listIds.front();
+    listIds.erase(listIds.begin());
+    return id;
+  }
+  bool SendSweepOrderList(const OptionSweepOrderList &list) override {
+    lists.push_back(list);
+    return true;
+  }
   std::vector<std::string> ids{"DAAA", "DAAB"};
   std::vector<std::string> notices;
   bool creditDown = false;
+  // High-frequency mode: off unless a test turns it on.
+  bool highFrequency = false;
+  std::vector<std::string> highFrequencyRoutes{"CBOEOHF", "ISEHF", "AMEXOHF", "PHLXOHF"};
+  std::vector<std::string> listIds{"IAAA", "IAAB"};
+  std::vector<OptionSweepOrderList> lists;
 };
 
 // The master orders by key; a child takes its quantity from what the
@@ -339,6 +361,36 @@ TEST_F(OptionPointNClickTest, ADoubleClickPicksTheSeriesSideAndPrice) {
   EXPECT_EQ(w->OptionSymbol(), "");
   EXPECT_EQ(s.GetText(COptionPointNClick::kCallPut), "C/P");
   list.OnRowDoubleClick(99, 3, false); // past the rows: nothing
+  EXPECT_EQ(w->OptionSymbol(), "");
+}
+
+// A click takes the cell as a double click does, with the sweep re-armed;
+// a side without a quote clears the ticket; without option quotes nothing.
+TEST_F(OptionPointNClickTest, AClickFillsTheTicketAndAnUnquotedSideClearsIt) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  auto &list = const_cast<OptionChainListSource &>(w->ChainList());
+  s.Type(COptionPointNClick::kWorstPrice, "2.40");
+  list.OnCellPress(1, 17, true, 0); // the put ask: buy
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 1);
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "1.60");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kWorstPrice), "");
+  list.OnCellPress(1, 7, true, 0); // the calls' open interest: the series, no side
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kBuy), 0);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 0);
+
+  view.feed.quotes["IBM_CALL_20MAR26_100"].bid = -1;
+  w->RebuildOptionList(false);
+  list.OnCellPress(1, 3, true, 0);
+  EXPECT_EQ(w->OptionSymbol(), "");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kCallPut), "C/P");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "");
+
+  view.feed.up = false;
+  list.OnCellPress(1, 17, true, 0);
   EXPECT_EQ(w->OptionSymbol(), "");
 }
 
@@ -1736,6 +1788,236 @@ TEST_F(OptionPointNClickTest, AWorkedOrderTakesTheDeskRouteAndItsReentryItem) {
                   .reentryItem = c.reentry});
     EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), c.route) << c.what;
     EXPECT_EQ(s.GetText(COptionPointNClick::kDescr), c.descrAfter) << c.what;
+    w->Close();
+  }
+}
+
+class OptionPointNClickPositionsTest : public OptionPointNClickTest {
+protected:
+  OptionPointNClickPositionsTest() { set.SetPositions(&positions); }
+  // The windows go before the store they listen to.
+  ~OptionPointNClickPositionsTest() override { set.CloseAll(); }
+  CPositionEntry &Entry(const std::string &key) {
+    return *positions.store.CustOptionPositions("ACCT1")->OptionPositionEntries("IBM")->PositionEntry(key);
+  }
+  // A window on IBM showing positions, values and the summary.
+  COptionPointNClick *OpenWithPositions() {
+    COptionPointNClick *w = Open("IBM");
+    if (!w)
+      return nullptr;
+    for (const int id : {COptionPointNClick::kCmdPosition, COptionPointNClick::kCmdVolTheoPriceDelta,
+                         COptionPointNClick::kCmdPositionSummary})
+      w->OnColumnGroupCommand(id);
+    return w;
+  }
+  // Types into the in-place edit opened on a cell and leaves it.
+  void EditCell(COptionPointNClick &w, int row, int column, const std::string &text) {
+    const_cast<OptionChainListSource &>(w.ChainList()).OnRowDoubleClick(row, column, false);
+    SurfaceOf(w).Type(COptionPointNClick::kInPlaceEdit, text);
+    SurfaceOf(w).LeaveFocus(COptionPointNClick::kInPlaceEdit);
+  }
+  FakeOptionPointNClickPositions positions;
+};
+
+TEST_F(OptionPointNClickPositionsTest, TheAccountsPositionsShowBesideTheQuotesAndInTheSummary) {
+  COptionPointNClick *w = OpenWithPositions();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->PositionAccount(), "ACCT1");
+  Entry("IBM_20MAR26_100").m_callContracts = 5;
+  Entry("IBM_20MAR26_100").m_putContracts = -2;
+  positions.store.CustOptionPositions("ACCT1")->OptionPositionEntries("IBM")->m_stockQuantity = 300;
+  // The account change rebuilds over the next timer works.
+  loop.AdvanceMs(600);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_EQ(w->ChainList().CellText(1, 10), "5");
+  EXPECT_EQ(w->ChainList().CellText(1, 23), "-2");
+  EXPECT_EQ(w->ChainList().CellText(0, 10), "_");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kNetCalls), "5");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kNetPuts), "(2)");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kStockPosition), "300");
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kNetDelta));
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kAdjustStock));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kStockAdjust));
+  // The summary's column takes the right edge from the chain.
+  EXPECT_LE(s.GetControlRect(COptionPointNClick::kChainList).right,
+            s.GetControlRect(COptionPointNClick::kPositionSummary).left);
+
+  // A typed account is taken once the box is left.
+  s.Type(COptionPointNClick::kAccount, "ACC2");
+  EXPECT_EQ(w->PositionAccount(), "ACCT1");
+  s.LeaveFocus(COptionPointNClick::kAccount);
+  EXPECT_EQ(w->PositionAccount(), "ACC2");
+  EXPECT_EQ(w->ChainList().CellText(1, 10), "");
+  s.Type(COptionPointNClick::kAccount, "ACCT1");
+  s.LeaveFocus(COptionPointNClick::kAccount);
+  loop.AdvanceMs(600);
+  EXPECT_EQ(w->ChainList().CellText(1, 10), "5");
+
+  // Each cell goes with its display: positions off empties 10 and 23 only.
+  w->OnColumnGroupCommand(COptionPointNClick::kCmdPosition);
+  EXPECT_EQ(w->ChainList().CellText(1, 10), "");
+  EXPECT_NE(w->ChainList().CellText(1, 11), "");
+  w->OnColumnGroupCommand(COptionPointNClick::kCmdPositionSummary);
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kNetDelta));
+}
+
+TEST_F(OptionPointNClickPositionsTest, AnInPlaceEditAdjustsThePositionOrTheVolatilityOfItsCell) {
+  COptionPointNClick *w = OpenWithPositions();
+  ASSERT_NE(w, nullptr);
+  loop.AdvanceMs(2500);
+  ASSERT_EQ(w->ForcedRefreshTicks(), -1);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const struct {
+    const char *what;
+    int column;
+    const char *text;
+    std::vector<std::string> adjusted;
+  } cases[] = {
+      {"a call position", 10, "7", {"ACCT1 IBM CALL 20MAR26 100 7"}},
+      {"a put position", 23, " -3 ", {"ACCT1 IBM PUT 20MAR26 100 -3"}},
+      {"nothing typed", 10, "", {}},
+      {"no number", 23, "3x", {}},
+      {"a volatility", 0, "35.5", {}},
+  };
+  for (const auto &c : cases) {
+    positions.adjusted.clear();
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, c.column, false);
+    EXPECT_TRUE(w->Editing()) << c.what;
+    EXPECT_TRUE(s.IsVisible(COptionPointNClick::kInPlaceEdit)) << c.what;
+    // Rebuilds wait while the edit is open.
+    w->RebuildOptionList(false);
+    EXPECT_TRUE(w->RefreshPending()) << c.what;
+    s.Type(COptionPointNClick::kInPlaceEdit, c.text);
+    s.LeaveFocus(COptionPointNClick::kInPlaceEdit);
+    EXPECT_FALSE(w->Editing()) << c.what;
+    EXPECT_FALSE(s.IsVisible(COptionPointNClick::kInPlaceEdit)) << c.what;
+    EXPECT_EQ(s.GetText(COptionPointNClick::kInPlaceEdit), "") << c.what;
+    EXPECT_EQ(positions.adjusted, c.adjusted) << c.what;
+    // Whatever was typed, the chain rebuilds over the next works.
+    EXPECT_EQ(w->ForcedRefreshTicks(), 3) << c.what;
+  }
+  // Enter in the edit commits it as leaving it does.
+  positions.adjusted.clear();
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 10, false);
+  s.Type(COptionPointNClick::kInPlaceEdit, "2");
+  EXPECT_TRUE(s.PressKey(plat::kVkReturn));
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(positions.adjusted, (std::vector<std::string>{"ACCT1 IBM CALL 20MAR26 100 2"}));
+
+  // The account's positions changed elsewhere: the window reads them again.
+  loop.AdvanceMs(2500);
+  ASSERT_EQ(w->ForcedRefreshTicks(), -1);
+  set.RefreshWindowsForAccount("ACC2");
+  EXPECT_EQ(w->ForcedRefreshTicks(), -1);
+  set.RefreshWindowsForAccount("ACCT1");
+  EXPECT_EQ(w->ForcedRefreshTicks(), 3);
+  EXPECT_DOUBLE_EQ(Entry("IBM_20MAR26_100").m_volatility, 35.5);
+  EXPECT_FALSE(Entry("IBM_20MAR26_100").m_defaultVolatility);
+  EXPECT_EQ(w->OptionSymbol(), ""); // no edit filled the ticket
+
+  // A quote cell still fills the ticket; a position cell without its
+  // display does too.
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 3, false);
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  w->OnColumnGroupCommand(COptionPointNClick::kCmdPosition);
+  const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 23, false);
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(w->CallPut(), "PUT");
+}
+
+TEST_F(OptionPointNClickPositionsTest, TheStockAdjustmentAndTheCloseItHoldsOff) {
+  COptionPointNClick *w = OpenWithPositions();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Click(COptionPointNClick::kAdjustStock);
+  EXPECT_TRUE(s.IsVisible(COptionPointNClick::kStockAdjust));
+  s.Type(COptionPointNClick::kStockAdjust, "-100");
+  s.LeaveFocus(COptionPointNClick::kStockAdjust);
+  EXPECT_EQ(positions.adjusted, (std::vector<std::string>{"ACCT1 IBM -100"}));
+  EXPECT_FALSE(s.IsVisible(COptionPointNClick::kStockAdjust));
+  EXPECT_EQ(s.GetText(COptionPointNClick::kStockAdjust), "");
+
+  // Closed while the trader confirms an adjustment: refused, the window,
+  // its subscription and its line stay.
+  const std::string line = Line("Window0");
+  positions.whileConfirming = [w] { w->Close(); };
+  EditCell(*w, 1, 10, "4");
+  EXPECT_EQ(Boxes().back(), "Can not close option point-n-click window while position adjustment in progress. Close "
+                            "position adjustment dialog first.");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(Line("Window0"), line);
+  EXPECT_FALSE(w->AdjustingPosition());
+  positions.whileConfirming = nullptr;
+  w->Close();
+  EXPECT_EQ(set.size(), 0u);
+}
+
+// High-frequency mode, IBM March 100 calls offered at 2.60 by CBOE (6) and
+// ISE (8): each known high-frequency route takes its share of Max Contracts,
+// the children carry the list's id, and the list goes to their routes; the
+// balance rests outside the list.
+TEST_F(OptionPointNClickTest, AHighFrequencySweepSendsItsChildrenAsOneOrderList) {
+  sweeps.highFrequency = true;
+  const struct {
+    const char *what;
+    std::vector<std::string> routes; // the station's high-frequency routes
+    bool balance;
+    std::vector<std::string> listIds;
+    std::vector<std::string> children; // route, quantity and list id of each
+    std::set<std::string> listRoutes;  // none: no list
+    int32_t listed;
+  } cases[] = {
+      {"both exchanges",
+       {"CBOEOHF", "ISEHF", "AMEXOHF", "PHLXOHF"},
+       false,
+       {"IAAA"},
+       {"CBOEOHF 5 AB12-ST1-IAAA", "ISEHF 5 AB12-ST1-IAAA"},
+       {"CBOEOHF", "ISEHF"},
+       10},
+      {"CBOE's route unknown", {"ISEHF"}, false, {"IAAA"}, {"ISEHF 8 AB12-ST1-IAAA"}, {"ISEHF"}, 8},
+      {"with the balance", {"ISEHF"}, true, {"IAAA"}, {"ISEHF 8 AB12-ST1-IAAA", "RI 2 "}, {"ISEHF"}, 8},
+      {"no list id left", {"ISEHF"}, false, {}, {}, {}, 0},
+      {"a list id too long to carry", {"ISEHF"}, false, {"IAAAAAAAA"}, {}, {}, 0},
+  };
+  for (const auto &c : cases) {
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr) << c.what;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    const_cast<OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(1, 4, false);
+    if (c.balance)
+      s.Click(COptionPointNClick::kBidOfferForBalance);
+    s.Type(COptionPointNClick::kMaxContracts, "10");
+    sweeps.ids = {"DAAA"};
+    sweeps.highFrequencyRoutes = c.routes;
+    sweeps.listIds = c.listIds;
+    sweeps.lists.clear();
+    orders.sent.clear();
+    orders.routes.clear();
+    fakes.prompt.Clear();
+    fakes.prompt.QueueAnswer(plat::kIdYes);
+    s.Click(COptionPointNClick::kTakeOffer);
+    std::vector<std::string> children;
+    for (size_t i = 0; i < orders.sent.size(); ++i)
+      children.push_back(fmt::sprintf("%s %d %s", orders.routes[i], orders.sent[i].GetQuantity(),
+                                      orders.sent[i].GetOrderTextField16()));
+    EXPECT_EQ(children, c.children) << c.what;
+    if (c.listRoutes.empty()) {
+      EXPECT_TRUE(sweeps.lists.empty()) << c.what;
+      EXPECT_EQ(Boxes().back(), "Order list id creation failed.  Cannot send Hit Bid / Take Offer order list.")
+          << c.what;
+    } else {
+      ASSERT_EQ(sweeps.lists.size(), 1u) << c.what;
+      const OptionSweepOrderList &list = sweeps.lists[0];
+      EXPECT_EQ(list.listId, "AB12-ST1-IAAA") << c.what;
+      EXPECT_EQ(list.key, "AB12_ST1_AB12-ST1-IAAA") << c.what;
+      EXPECT_EQ(list.routes, c.listRoutes) << c.what;
+      EXPECT_EQ(list.contracts, c.listed) << c.what;
+      EXPECT_EQ(list.optionSymbol, "IBM_CALL_20MAR26_100") << c.what;
+      EXPECT_EQ(list.underlying, "IBM") << c.what;
+      EXPECT_EQ(list.station, "ST1") << c.what;
+    }
     w->Close();
   }
 }

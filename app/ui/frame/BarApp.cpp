@@ -112,6 +112,7 @@
 #include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
 #include "app/ui/frame/FrameOptionPointNClickLaunches.h"
+#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -1142,13 +1143,17 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
   m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
   m_optionPointNClick->OpenWindows().SetOrders(m_optionOrder.get());
-  m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(*m_doc, roles.appliers.Destinations(),
-                                                                             m_doc->Modules().Find<HitBidIdSource>());
+  m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(
+      *m_doc, roles.appliers.Destinations(), m_doc->Modules().Find<HitBidIdSource>(), roles.lists);
   m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
   m_optionPointNClick->OpenWindows().SetMasters(m_stockPncMaster.get());
   m_optionPointNClickDeltaNeutral = std::make_unique<FrameOptionPointNClickDeltaNeutral>(
       *m_doc, roles.quotes, m_doc->Modules().Find<COptionPositions>());
   m_optionPointNClick->OpenWindows().SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
+  // The chain's position cells and summary read the option position store.
+  m_optionPointNClickPositions =
+      std::make_unique<FrameOptionPointNClickPositions>(*m_doc, m_doc->Modules().Find<COptionPositions>());
+  m_optionPointNClick->OpenWindows().SetPositions(m_optionPointNClickPositions.get());
   m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
   m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
   // Their menus' analytics and tools: the option positions module's store
@@ -1941,6 +1946,7 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClick.reset();
   m_optionPointNClickSweeps.reset();
   m_optionPointNClickDeltaNeutral.reset();
+  m_optionPointNClickPositions.reset();
   m_optionPointNClickLaunches.reset();
   m_optionPointNClickTools.reset();
   m_stockPncTicket.reset();

@@ -73,6 +73,7 @@ class FrameBookNotify;
 class FrameStreetBookings;
 class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
+class FrameOptionPointNClickPositions;
 class FrameOptionPointNClickSweepFollower;
 class FrameStockPncSweepFollower;
 class FrameSpreadImport;
@@ -348,6 +349,7 @@ private:
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameOptionPointNClickDeltaNeutral> m_optionPointNClickDeltaNeutral;
+  std::unique_ptr<FrameOptionPointNClickPositions> m_optionPointNClickPositions;
   std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
   std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;

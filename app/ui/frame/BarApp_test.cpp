@@ -917,6 +917,15 @@ TEST_F(BarAppTest, TheOptionChainWindowsPortsAreFilled) {
   EXPECT_NE(open->Launches(), nullptr);
   EXPECT_NE(open->QuoteWatches(), nullptr);
   EXPECT_NE(open->SpreadTickets(), nullptr);
+  // The positions come from the option position store, and a
+  // high-frequency sweep takes its list id from the day's order lists (made
+  // by their start-up step).
+  ASSERT_NE(open->Positions(), nullptr);
+  EXPECT_NE(open->Positions()->PositionStore(), nullptr);
+  ASSERT_NE(open->Sweeps(), nullptr);
+  EXPECT_FALSE(open->Sweeps()->HighFrequencySweep()); // no high-frequency routes announced
+  app->Document()->Modules().RunStep(StartupStep::kOrderLists);
+  EXPECT_EQ(open->Sweeps()->MakeOrderListId(), "IAAA");
   // A window the program opens has its spread ticket, on its underlying.
   ASSERT_TRUE(app->Document()->Ports().windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
   ASSERT_EQ(open->size(), 1u);

@@ -33,32 +33,6 @@ bool FrameOptionPointNClickTools::HasPositiveInterestRate() {
   return false;
 }
 
-bool FrameOptionPointNClickTools::LinkPositions(const void *window, const std::string &account,
-                                                const std::string &underlying) {
-  CCustOptionPositions *positions = m_store && !account.empty() ? m_store->CustOptionPositions(account) : nullptr;
-  if (!positions)
-    return false;
-  positions->AddOptionChainWindow(window);
-  m_store->RefreshCustomerPositions(account, "", "");
-  return !underlying.empty() && positions->OptionPositionEntries(underlying) != nullptr;
-}
-
-void FrameOptionPointNClickTools::UnlinkPositions(const void *window, const std::string &account) {
-  if (CCustOptionPositions *positions = m_store ? m_store->FindCustOptionPositions(account) : nullptr)
-    positions->RemoveWindow(window);
-}
-
-bool FrameOptionPointNClickTools::TakeWindowChanged(const void *window, const std::string &account) {
-  CCustOptionPositions *positions = m_store && !account.empty() ? m_store->FindCustOptionPositions(account) : nullptr;
-  if (!positions)
-    return false;
-  const auto found = positions->m_optionChainWindows.find(window);
-  if (found == positions->m_optionChainWindows.end() || found->second != 2)
-    return false;
-  found->second = 0;
-  return true;
-}
-
 double FrameOptionPointNClickTools::PositionValueAt(const std::string &account, const std::string &underlying,
                                                     double price, double volatilityShift, int32_t dayOffset,
                                                     double &delta) {

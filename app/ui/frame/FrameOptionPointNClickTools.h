@@ -28,9 +28,6 @@ public:
   // OptionPointNClickAnalytics
   void LoadCheckpoints() override;
   bool HasPositiveInterestRate() override;
-  bool LinkPositions(const void *window, const std::string &account, const std::string &underlying) override;
-  void UnlinkPositions(const void *window, const std::string &account) override;
-  bool TakeWindowChanged(const void *window, const std::string &account) override;
   double PositionValueAt(const std::string &account, const std::string &underlying, double price,
                          double volatilityShift, int32_t dayOffset, double &delta) override;
   C_Dividends *Dividends(const std::string &underlying) override;
