@@ -137,6 +137,27 @@ protected:
            router.Fill(router.FindOrder(child.GetOrder()->GetOrderKey()), quantity, price);
   }
 
+  // Serves the sockets with the day's clock held until the station has taken
+  // the router's fills of these children (each filled whole). Left to Idle,
+  // a report that misses one of its short polls waits for the next step,
+  // seconds later on the day's clock: how soon the strategy sees a fill would
+  // then hang on the machine's load.
+  bool TakeFills(const std::vector<qel::SlaveOrder *> &filled) {
+    const auto taken = [&] {
+      return std::all_of(filled.begin(), filled.end(),
+                         [](qel::SlaveOrder *child) { return child->GetLeavesQuantity() <= 0; });
+    };
+    plat::ManualLoop &loop = m_station.Loop();
+    for (int round = 0; round < 3000; ++round) {
+      loop.RunPending();
+      if (taken())
+        return true;
+      loop.PollSockets(10);
+    }
+    loop.RunPending();
+    return taken();
+  }
+
   // Runs the day to New York time until in steps of two seconds: every timer
   // still fires in order, and the sockets are served between the steps.
   void Idle(int64_t until) {
@@ -313,6 +334,11 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   EXPECT_EQ(m_seen[0].quantity, 600);
   EXPECT_GE(m_seen[0].firstSeenMs, At(9, 15));
   EXPECT_LT(m_seen[0].firstSeenMs, At(9, 29));
+  // The opening print at 09:30, in the station before the first pass after
+  // the open: that pass fixes the maximum show from what is left for the
+  // day, and an opening child still open would count twice there.
+  ASSERT_TRUE(Fill(*m_seen[0].child, m_seen[0].child->GetLeavesQuantity(), 19.85));
+  ASSERT_TRUE(TakeFills({m_seen[0].child})) << "the opening print never reached the station";
 
   std::map<int64_t, double> bidOfMinute;
   // The minutes to 15:59; the last one is the end of the day's own.
@@ -320,18 +346,21 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
     const int64_t t = At(9, 30) + m * kMinuteMs;
     ASSERT_EQ(Quote(market.Minute(m, t)), "") << "minute " << m;
     bidOfMinute[t] = std::round((market.last - 0.01) * 100) / 100;
-    // Fills on the router's word at the minute's price: the opening print at
-    // 09:30, the close at 15:50, intraday children as they come, except from
-    // 10:30 to 13:30 when the market takes none of them.
+    // Fills on the router's word at the minute's price, taken by the station
+    // in that minute: the close at 15:50, intraday children as they come,
+    // except from 10:30 to 13:30 when the market takes none of them.
     const bool stalled = t >= At(10, 30) && t < At(13, 30);
+    std::vector<qel::SlaveOrder *> filled;
     for (SeenChild &seen : m_seen) {
       const int32_t leaves = seen.child->GetLeavesQuantity();
       if (leaves <= 0)
         continue;
-      const bool due = IsOpening(seen) ? t >= At(9, 30) : IsClosing(seen) ? t >= At(15, 50) : !stalled;
-      if (due)
-        ASSERT_TRUE(Fill(*seen.child, leaves, IsOpening(seen) ? 19.85 : market.last)) << seen.child->GetName();
+      if (IsClosing(seen) ? t >= At(15, 50) : !stalled) {
+        ASSERT_TRUE(Fill(*seen.child, leaves, market.last)) << seen.child->GetName();
+        filled.push_back(seen.child);
+      }
     }
+    ASSERT_TRUE(TakeFills(filled)) << "minute " << m;
     Idle(t + kMinuteMs);
     NoteChildren(*parent, t);
     if (m == 0)
@@ -365,9 +394,13 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   // filled, Done.
   ASSERT_EQ(Quote(market.Minute(389, At(15, 59))), "");
   bidOfMinute[At(15, 59)] = std::round((market.last - 0.01) * 100) / 100;
+  std::vector<qel::SlaveOrder *> lastFilled;
   for (SeenChild &seen : m_seen)
-    if (const int32_t leaves = seen.child->GetLeavesQuantity(); leaves > 0 && !IsClosing(seen))
+    if (const int32_t leaves = seen.child->GetLeavesQuantity(); leaves > 0 && !IsClosing(seen)) {
       ASSERT_TRUE(Fill(*seen.child, leaves, market.last)) << seen.child->GetName();
+      lastFilled.push_back(seen.child);
+    }
+  ASSERT_TRUE(TakeFills(lastFilled));
   m_station.AdvanceTo(At(15, 59, 56));
   NoteChildren(*parent, At(15, 59));
   const size_t sentBy155956 = parent->GetSlaves().size();
