@@ -270,8 +270,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_exchangeSource->SetPressListener(
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
-  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
-    OnQuoteChange();
+  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam index, plat::LParam) {
+    OnPointNClickChange(m_view.PncNoticeSymbol(static_cast<int64_t>(index)));
     return plat::LResult{0};
   });
   OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) {
@@ -490,6 +490,8 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   ResetHitBidTakeOffer();
   m_model->SetUnderlying(symbol);
   m_seriesIndex.Clear();
+  m_priceRuleSet = false;
+  m_priceSpin.SetTicks(0.05, 0.10);
   m_optionSymbol.clear();
   m_callPut.clear();
   m_series.clear();
@@ -572,6 +574,13 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
   if (!built)
     return;
+  // The first record that marks the class as quoted in pennies sets the
+  // price spin's ticks for the underlying.
+  if (const OptionChainTopic *topic = m_view.ChainFeed().FindChainTopic(m_subscribed);
+      topic && !m_priceRuleSet && (topic->chainFlags & 0x30) != 0) {
+    m_priceRuleSet = true;
+    m_priceSpin.SetTicks(0.01, (topic->chainFlags & 0x20) != 0 ? 0.01 : 0.05);
+  }
   TakeRowEntries();
   std::string caption = m_subscribed;
   if (!m_setup.linkedId.empty())
@@ -613,6 +622,30 @@ void COptionPointNClick::OnQuoteChange() {
     return;
   }
   RebuildOptionList(false);
+}
+
+void COptionPointNClick::OnPointNClickChange(const std::string &symbol) {
+  if (symbol.empty()) {
+    OnQuoteChange();
+    return;
+  }
+  const OptionChainFeedView &feed = m_view.ChainFeed();
+  if (!feed.IsOptionFeedUp())
+    return;
+  const OptionChainTopic *topic = feed.FindChainTopic(symbol);
+  if (!topic)
+    return;
+  // The underlying's own quote prices its volatility for the analytics.
+  if (m_analytics && symbol == m_subscribed && symbol.find("_CALL_") == std::string::npos &&
+      symbol.find("_PUT_") == std::string::npos)
+    m_analytics->TakeUnderlyingVolatility(symbol);
+  // An underlying's or root's record may have gained series: strikes the
+  // last strike build never saw come in only with a new strike set.
+  if (!topic->options.empty() || !topic->roots.empty()) {
+    m_seriesListChanged = true;
+    return;
+  }
+  OnQuoteChange();
 }
 
 void COptionPointNClick::SubscribeVisibleRows() {
@@ -1104,12 +1137,15 @@ void COptionPointNClick::OnTimer(uintptr_t) {
                         now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval;
   if (chartDue)
     m_lastRiskChart = now;
-  if (changed || m_refreshPending || m_model->TakeDirty() || m_forcedRefresh) {
+  if (changed || m_refreshPending || m_model->TakeDirty() || m_seriesListChanged || m_forcedRefresh) {
+    // A changed series list takes a forced rebuild, whose strike set is
+    // built again whatever the underlying's move.
+    const bool seriesListChanged = std::exchange(m_seriesListChanged, false);
     if (m_forcedRefresh && m_forcedRefreshTicks-- <= 0) {
       m_forcedRefresh = false;
       m_forcedRefreshTicks = 0;
     }
-    RebuildOptionList(false);
+    RebuildOptionList(seriesListChanged);
     UpdatePositionAnalytics(chartDue, false);
   } else if (chartDue) {
     UpdatePositionAnalytics(true, false);
