@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -251,6 +252,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       m_tools(set.Tools()), m_quoteWatches(set.QuoteWatches()), m_spreadViews(set.SpreadTickets()),
       m_positions(set.Positions()), m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services),
       m_maxContractsSpin(services), m_priceSpin(services), m_worstPriceSpin(services), m_setup(std::move(setup)) {
+  BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::COptionPointNClick() called");
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -261,7 +263,12 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_chainSource = std::make_unique<OptionChainListSource>(*m_model);
   m_exchangeSource = std::make_unique<OptionChainExchangeSource>(*m_model);
   m_exchangeSource->SetShowLast(m_setup.last);
-  m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
+  m_chainSource->SetPageListener([this](int top, int) {
+    // A scroll shows rows whose quotes the next timer work brings up to date.
+    if (top != std::exchange(m_shownTop, top))
+      m_refreshPending = true;
+    SubscribeVisibleRows();
+  });
   m_chainSource->SetCellListener([this](int row, int column) { OnDblClickOptionList(row, column); });
   m_chainSource->SetPositionCells(
       [this](const OptionChainRow &row, int column) { return PositionCellText(row, column); });
@@ -388,6 +395,7 @@ COptionPointNClick::~COptionPointNClick() {
 }
 
 bool COptionPointNClick::OnInitDialog() {
+  BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::OnInitDialog() called");
   m_tif.Attach(*this, kTif);
   m_quantityEdit.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -401,7 +409,19 @@ bool COptionPointNClick::OnInitDialog() {
   CMagDialog::OnInitDialog();
   CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
-  s.SetToolTip(kLockToSeries, "Lock to series");
+  for (const auto &[id, tip] : std::initializer_list<std::pair<int, const char *>>{
+           {kCallsOnly, "Show calls only"},
+           {kPutsOnly, "Show puts only"},
+           {kCallsAndPuts, "Show both calls and puts"},
+           {kMonthly, "Show monthly series"},
+           {kWeekly, "Show weekly series"},
+           {kQuarterly, "Show quarterly series"},
+           {kLeaps, "Show LEAPS"},
+           {kOtherExpirations, "Show any other expiration date"},
+           {kStandardOnly, "Show only options with standard delivery terms"},
+           {kReuse, "Use this window instead of creating additional OptionPNC Windows"},
+           {kLockToSeries, "Lock to series"}})
+    s.SetToolTip(id, tip);
   s.SetCheck(kSeriesFull, m_seriesColumn == 1 ? 0 : 1);
   s.AttachList(kChainList, m_chainSource.get());
   s.AttachList(kExchangeList, m_exchangeSource.get());

@@ -833,6 +833,7 @@ private:
   bool m_reuse = false;
   bool m_refreshPending = false;
   bool m_seriesListChanged = false;
+  int m_shownTop = 0;          // the chain's top row as last shown
   bool m_priceRuleSet = false; // the price spin has the underlying's penny ticks
   int64_t m_lastTimerWork = 0;
   std::string m_optionSymbol{};

@@ -288,6 +288,9 @@ TEST_F(OptionPointNClickTest, AnUnderlyingShowsItsChainAndIsSavedUnderTheWindowK
   EXPECT_EQ(s.GetText(COptionPointNClick::kQuoteLine), "IBM 101.00");
   EXPECT_EQ(s.GetTitle(), "IBM");
   EXPECT_EQ(w->ChainList().CellText(0, 3), "2.50");
+  EXPECT_EQ(s.control(COptionPointNClick::kOtherExpirations).tooltip, "Show any other expiration date");
+  EXPECT_EQ(s.control(COptionPointNClick::kReuse).tooltip,
+            "Use this window instead of creating additional OptionPNC Windows");
   const OptionPointNClickEntry line = ParseOptionPointNClickEntry(Line("Window0"));
   EXPECT_EQ(line.symbol, "IBM");
   EXPECT_EQ(line.field7, 2);
@@ -314,7 +317,9 @@ TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
   list.OnPageShown(0, 2); // rows 0 to 3: the page and one page below
   EXPECT_EQ(view.options.size(), 8u);
   EXPECT_TRUE(view.options.contains("IBM_CALL_20MAR26_90"));
-  list.OnPageShown(10, 2); // rows 8 to 13
+  EXPECT_FALSE(w->RefreshPending()); // the same top: no scroll
+  list.OnPageShown(10, 2);           // rows 8 to 13
+  EXPECT_TRUE(w->RefreshPending()) << "a scroll rebuilds at the next timer work";
   EXPECT_FALSE(view.options.contains("IBM_CALL_20MAR26_90"));
   EXPECT_TRUE(view.options.contains(w->Model().Rows().At(13)->putSymbol));
   EXPECT_EQ(view.options.size(), 12u);
