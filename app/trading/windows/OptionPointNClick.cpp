@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -251,6 +252,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       m_tools(set.Tools()), m_quoteWatches(set.QuoteWatches()), m_spreadViews(set.SpreadTickets()),
       m_positions(set.Positions()), m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services),
       m_maxContractsSpin(services), m_priceSpin(services), m_worstPriceSpin(services), m_setup(std::move(setup)) {
+  BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::COptionPointNClick() called");
   m_model = std::make_unique<OptionChainModel>(m_view.ChainFeed(), m_view.ExpiryClasses());
   OptionChainSettings &settings = m_model->Settings();
   settings.sort = m_setup.sort;
@@ -261,7 +263,12 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_chainSource = std::make_unique<OptionChainListSource>(*m_model);
   m_exchangeSource = std::make_unique<OptionChainExchangeSource>(*m_model);
   m_exchangeSource->SetShowLast(m_setup.last);
-  m_chainSource->SetPageListener([this](int, int) { SubscribeVisibleRows(); });
+  m_chainSource->SetPageListener([this](int top, int) {
+    // A scroll shows rows whose quotes the next timer work brings up to date.
+    if (top != std::exchange(m_shownTop, top))
+      m_refreshPending = true;
+    SubscribeVisibleRows();
+  });
   m_chainSource->SetCellListener([this](int row, int column) { OnDblClickOptionList(row, column); });
   m_chainSource->SetPositionCells(
       [this](const OptionChainRow &row, int column) { return PositionCellText(row, column); });
@@ -270,8 +277,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_exchangeSource->SetPressListener(
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
-  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam, plat::LParam) {
-    OnQuoteChange();
+  OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam index, plat::LParam) {
+    OnPointNClickChange(m_view.PncNoticeSymbol(static_cast<int64_t>(index)));
     return plat::LResult{0};
   });
   OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) {
@@ -388,6 +395,7 @@ COptionPointNClick::~COptionPointNClick() {
 }
 
 bool COptionPointNClick::OnInitDialog() {
+  BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::OnInitDialog() called");
   m_tif.Attach(*this, kTif);
   m_quantityEdit.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -401,7 +409,19 @@ bool COptionPointNClick::OnInitDialog() {
   CMagDialog::OnInitDialog();
   CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
-  s.SetToolTip(kLockToSeries, "Lock to series");
+  for (const auto &[id, tip] : std::initializer_list<std::pair<int, const char *>>{
+           {kCallsOnly, "Show calls only"},
+           {kPutsOnly, "Show puts only"},
+           {kCallsAndPuts, "Show both calls and puts"},
+           {kMonthly, "Show monthly series"},
+           {kWeekly, "Show weekly series"},
+           {kQuarterly, "Show quarterly series"},
+           {kLeaps, "Show LEAPS"},
+           {kOtherExpirations, "Show any other expiration date"},
+           {kStandardOnly, "Show only options with standard delivery terms"},
+           {kReuse, "Use this window instead of creating additional OptionPNC Windows"},
+           {kLockToSeries, "Lock to series"}})
+    s.SetToolTip(id, tip);
   s.SetCheck(kSeriesFull, m_seriesColumn == 1 ? 0 : 1);
   s.AttachList(kChainList, m_chainSource.get());
   s.AttachList(kExchangeList, m_exchangeSource.get());
@@ -490,6 +510,8 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   ResetHitBidTakeOffer();
   m_model->SetUnderlying(symbol);
   m_seriesIndex.Clear();
+  m_priceRuleSet = false;
+  m_priceSpin.SetTicks(0.05, 0.10);
   m_optionSymbol.clear();
   m_callPut.clear();
   m_series.clear();
@@ -572,6 +594,13 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
   if (!built)
     return;
+  // The first record that marks the class as quoted in pennies sets the
+  // price spin's ticks for the underlying.
+  if (const OptionChainTopic *topic = m_view.ChainFeed().FindChainTopic(m_subscribed);
+      topic && !m_priceRuleSet && (topic->chainFlags & 0x30) != 0) {
+    m_priceRuleSet = true;
+    m_priceSpin.SetTicks(0.01, (topic->chainFlags & 0x20) != 0 ? 0.01 : 0.05);
+  }
   TakeRowEntries();
   std::string caption = m_subscribed;
   if (!m_setup.linkedId.empty())
@@ -613,6 +642,30 @@ void COptionPointNClick::OnQuoteChange() {
     return;
   }
   RebuildOptionList(false);
+}
+
+void COptionPointNClick::OnPointNClickChange(const std::string &symbol) {
+  if (symbol.empty()) {
+    OnQuoteChange();
+    return;
+  }
+  const OptionChainFeedView &feed = m_view.ChainFeed();
+  if (!feed.IsOptionFeedUp())
+    return;
+  const OptionChainTopic *topic = feed.FindChainTopic(symbol);
+  if (!topic)
+    return;
+  // The underlying's own quote prices its volatility for the analytics.
+  if (m_analytics && symbol == m_subscribed && symbol.find("_CALL_") == std::string::npos &&
+      symbol.find("_PUT_") == std::string::npos)
+    m_analytics->TakeUnderlyingVolatility(symbol);
+  // An underlying's or root's record may have gained series: strikes the
+  // last strike build never saw come in only with a new strike set.
+  if (!topic->options.empty() || !topic->roots.empty()) {
+    m_seriesListChanged = true;
+    return;
+  }
+  OnQuoteChange();
 }
 
 void COptionPointNClick::SubscribeVisibleRows() {
@@ -1104,12 +1157,15 @@ void COptionPointNClick::OnTimer(uintptr_t) {
                         now - m_lastRiskChart >= kOptionPointNClickRiskChartInterval;
   if (chartDue)
     m_lastRiskChart = now;
-  if (changed || m_refreshPending || m_model->TakeDirty() || m_forcedRefresh) {
+  if (changed || m_refreshPending || m_model->TakeDirty() || m_seriesListChanged || m_forcedRefresh) {
+    // A changed series list takes a forced rebuild, whose strike set is
+    // built again whatever the underlying's move.
+    const bool seriesListChanged = std::exchange(m_seriesListChanged, false);
     if (m_forcedRefresh && m_forcedRefreshTicks-- <= 0) {
       m_forcedRefresh = false;
       m_forcedRefreshTicks = 0;
     }
-    RebuildOptionList(false);
+    RebuildOptionList(seriesListChanged);
     UpdatePositionAnalytics(chartDue, false);
   } else if (chartDue) {
     UpdatePositionAnalytics(true, false);

@@ -77,6 +77,10 @@ public:
   // The twelve row colours of the colour scheme.
   virtual std::array<plat::ColorRef, 12> RowColours() = 0;
   virtual std::string DefaultAccount(const std::string &symbol) = 0;
+  // The symbol of the point-and-click security whose index a 0x8030 notice
+  // carries; empty when the index names none (the notice then counts as a
+  // quote change).
+  virtual std::string PncNoticeSymbol(int64_t /*index*/) { return {}; }
 };
 
 // A high-frequency sweep's children as one order list: the router works them
@@ -473,6 +477,11 @@ public:
   // A quote notice (0x802A or 0x8030): rebuilt now, or marked when any
   // window rebuilt within the last half second.
   void OnQuoteChange();
+  // A point-and-click notice for a symbol: an underlying or root (a record
+  // listing series or roots) marks its series list changed for the next
+  // timer work; a series counts as a quote change.
+  void OnPointNClickChange(const std::string &symbol);
+  bool SeriesListChanged() const { return m_seriesListChanged; }
   // A double click on a chain cell: the series, side and price of the cell,
   // and the route of the exchange at that price.
   void FillTicketFromChainCell(int row, int column, bool reversed);
@@ -823,6 +832,9 @@ private:
   bool m_accountChosen = false;
   bool m_reuse = false;
   bool m_refreshPending = false;
+  bool m_seriesListChanged = false;
+  int m_shownTop = 0;          // the chain's top row as last shown
+  bool m_priceRuleSet = false; // the price spin has the underlying's penny ticks
   int64_t m_lastTimerWork = 0;
   std::string m_optionSymbol{};
   std::string m_callPut{};

@@ -46,8 +46,9 @@ public:
   // The underlying's record filled again from the dividends its quote
   // projects; null when the quote projects none.
   virtual C_Dividends *DividendsFromQuote(const std::string &underlying) = 0;
-  // A record without a default volatility takes the underlying's implied
-  // volatility when there is one.
+  // The underlying's dividend record takes its implied volatility when
+  // there is one (a record without a default volatility, and every quote
+  // notice of the underlying).
   virtual void TakeUnderlyingVolatility(const std::string &underlying) = 0;
   // The analytics inputs' change count of the underlying.
   virtual uint32_t InputsVersion(const std::string &underlying) = 0;

@@ -458,6 +458,24 @@ TEST_F(OptionPointNClickToolsTest, TheTimerRebuildsForTheStoresMarkAndNewInputs)
   EXPECT_EQ(rebuildsOver(3000), 0);
 }
 
+// Only the underlying's own notice prices its volatility: a series' notice,
+// another symbol's or one while option quotes are down does not.
+TEST_F(OptionPointNClickToolsTest, TheUnderlyingsNoticeTakesItsImpliedVolatility) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  view.feed.topics["MSFT"].symbol = "MSFT";
+  analytics.calls.clear();
+  for (const char *symbol : {"IBM_CALL_20MAR26_100", "MSFT", "", "XYZ"})
+    w->OnPointNClickChange(symbol);
+  EXPECT_TRUE(analytics.calls.empty()) << ::testing::PrintToString(analytics.calls);
+  w->OnPointNClickChange("IBM");
+  EXPECT_EQ(analytics.calls, std::vector<std::string>{"volatility IBM"});
+  view.feed.up = false;
+  w->OnPointNClickChange("IBM");
+  EXPECT_EQ(analytics.calls.size(), 1u);
+  view.feed.up = true;
+}
+
 // A stock shown without dividends reads its quote's projection again while
 // it trades, until the projection brings some; a record that moved shows
 // again, one that did not is left alone.

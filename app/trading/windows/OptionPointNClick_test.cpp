@@ -10,6 +10,7 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -287,6 +288,9 @@ TEST_F(OptionPointNClickTest, AnUnderlyingShowsItsChainAndIsSavedUnderTheWindowK
   EXPECT_EQ(s.GetText(COptionPointNClick::kQuoteLine), "IBM 101.00");
   EXPECT_EQ(s.GetTitle(), "IBM");
   EXPECT_EQ(w->ChainList().CellText(0, 3), "2.50");
+  EXPECT_EQ(s.control(COptionPointNClick::kOtherExpirations).tooltip, "Show any other expiration date");
+  EXPECT_EQ(s.control(COptionPointNClick::kReuse).tooltip,
+            "Use this window instead of creating additional OptionPNC Windows");
   const OptionPointNClickEntry line = ParseOptionPointNClickEntry(Line("Window0"));
   EXPECT_EQ(line.symbol, "IBM");
   EXPECT_EQ(line.field7, 2);
@@ -313,7 +317,9 @@ TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
   list.OnPageShown(0, 2); // rows 0 to 3: the page and one page below
   EXPECT_EQ(view.options.size(), 8u);
   EXPECT_TRUE(view.options.contains("IBM_CALL_20MAR26_90"));
-  list.OnPageShown(10, 2); // rows 8 to 13
+  EXPECT_FALSE(w->RefreshPending()); // the same top: no scroll
+  list.OnPageShown(10, 2);           // rows 8 to 13
+  EXPECT_TRUE(w->RefreshPending()) << "a scroll rebuilds at the next timer work";
   EXPECT_FALSE(view.options.contains("IBM_CALL_20MAR26_90"));
   EXPECT_TRUE(view.options.contains(w->Model().Rows().At(13)->putSymbol));
   EXPECT_EQ(view.options.size(), 12u);
@@ -340,6 +346,64 @@ TEST_F(OptionPointNClickTest, NoticesShareTheHalfSecondRule) {
   loop.AdvanceMs(700); // the next timer work
   EXPECT_FALSE(b->RefreshPending());
   EXPECT_EQ(b->ChainList().CellText(0, 3), "3.75");
+}
+
+// A root that gained a strike near the price: a series' notice rebuilds on
+// the strikes there are; the root's notice has the next timer work build
+// the strikes again. Notices of records the feed lacks, or while it is
+// down, change nothing.
+TEST_F(OptionPointNClickTest, ANewSeriesInTheRootsListRebuildsTheStrikes) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  loop.AdvanceMs(1000);
+  const auto has102 = [&] {
+    const std::vector<std::string> series = Series(*w);
+    return std::find(series.begin(), series.end(), "IBM 20MAR26 102") != series.end();
+  };
+  for (bool call : {true, false})
+    view.feed.AddSeries("IBM", "IBM", call, 20, 3, 26, 102, "102").bid = 1;
+  w->OnPointNClickChange("IBM_CALL_20MAR26_95");
+  loop.AdvanceMs(600);
+  EXPECT_FALSE(has102());
+  EXPECT_FALSE(w->SeriesListChanged());
+
+  w->OnPointNClickChange("IBM");
+  EXPECT_TRUE(w->SeriesListChanged());
+  EXPECT_FALSE(has102()); // built at the timer's work, not by the notice
+  loop.AdvanceMs(600);
+  EXPECT_FALSE(w->SeriesListChanged());
+  EXPECT_TRUE(has102()) << ::testing::PrintToString(Series(*w));
+  EXPECT_EQ(Series(*w).back(), "IBM 20APR26 105"); // 110 left the range
+
+  w->OnPointNClickChange("XYZ");
+  EXPECT_FALSE(w->SeriesListChanged());
+  EXPECT_FALSE(w->RefreshPending());
+  view.feed.up = false;
+  w->OnPointNClickChange("IBM");
+  EXPECT_FALSE(w->SeriesListChanged());
+  view.feed.up = true;
+}
+
+// The price spin takes the underlying's penny ticks from its record, and
+// the nickel ticks again for an underlying without them.
+TEST_F(OptionPointNClickTest, ThePriceSpinStepsByTheUnderlyingsTicks) {
+  view.feed.topics["IBM"].chainFlags = 0x10;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  const auto step = [&](const char *from, bool up) {
+    s.SetText(COptionPointNClick::kPrice, from);
+    s.Spin(COptionPointNClick::kPriceSpin, up);
+    return s.GetText(COptionPointNClick::kPrice);
+  };
+  EXPECT_EQ(step("2.50", true), "2.51");
+  EXPECT_EQ(step("3.00", true), "3.05");
+  w->EnterSymbol("MSFT");
+  EXPECT_EQ(step("2.50", true), "2.55");
+  EXPECT_EQ(step("3.00", true), "3.10");
+  view.feed.topics["IBM"].chainFlags = 0x20;
+  w->EnterSymbol("IBM");
+  EXPECT_EQ(step("3.50", false), "3.49");
 }
 
 TEST_F(OptionPointNClickTest, ADoubleClickPicksTheSeriesSideAndPrice) {

@@ -336,6 +336,22 @@ TEST_F(OrderControlsTest, OptionAggressionAndQuantitySpins) {
     surface->Spin(kPriceSpin, s.up);
     EXPECT_EQ(Price(), s.after) << s.before << (s.up ? " up" : " down");
   }
+  // Penny classes: 0.01 below 3.00 and 0.05 from it, or 0.01 everywhere.
+  struct Tick {
+    double below3;
+    double from3;
+    const char *before;
+    bool up;
+    const char *after;
+  };
+  for (const Tick &t : {Tick{0.01, 0.05, "2.99", true, "3.00"}, Tick{0.01, 0.05, "3.00", true, "3.05"},
+                        Tick{0.01, 0.05, "3.00", false, "2.99"}, Tick{0.01, 0.05, "3.05", false, "3.00"},
+                        Tick{0.01, 0.01, "3.00", true, "3.01"}, Tick{0.01, 0.01, "0.00", false, "0.00"}}) {
+    option_spin.SetTicks(t.below3, t.from3);
+    SetPrice(t.before);
+    surface->Spin(kPriceSpin, t.up);
+    EXPECT_EQ(Price(), t.after) << t.below3 << "/" << t.from3 << " " << t.before << (t.up ? " up" : " down");
+  }
 
   CAggressionPercentEdit percent(fakes.services);
   percent.m_dValue = 10;

@@ -135,8 +135,8 @@ void CPriceSpin::OnDeltaPos(int buddy, bool up) {
 
 void COptionPriceSpin::OnDeltaPos(int buddy, bool up) {
   const double p = LeadingPrice(Surface().GetText(buddy));
-  // 0.05 below 3.00, 0.10 above; at 3.00 the step of the side moved to.
-  const double step = p < 3.00 ? 0.05 : p > 3.00 ? 0.10 : up ? 0.10 : 0.05;
+  // At 3.00 the tick of the side moved to.
+  const double step = p < 3.00 ? m_below3 : p > 3.00 ? m_from3 : up ? m_from3 : m_below3;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", std::max(0.0, p + (up ? step : -step)));
   Surface().SetText(buddy, text);

@@ -1,7 +1,7 @@
 #pragma once
 // The spins of the order windows, each bound to an up-down whose buddy is
 // the edit it steps: prices by the security's tick (or a numeric edit's last
-// decimal), option prices by 0.05 and 0.10, quantities by the edit's step
+// decimal), option prices by their class's ticks, quantities by the edit's step
 // within bounds, aggression percentages by quarters. A negative change (the
 // up arrow of the default range) raises the value. After a step the buddy
 // has the focus.
@@ -59,9 +59,19 @@ std::optional<std::string> StepByLeadingDigit(const std::string &text, bool up);
 class COptionPriceSpin : public CSpinModel {
 public:
   using CSpinModel::CSpinModel;
+  // The ticks below 3.00 and from 3.00 (0.05 and 0.10 until set): classes
+  // quoted in pennies step by 0.01 below 3.00, or everywhere.
+  void SetTicks(double below3, double from3) {
+    m_below3 = below3;
+    m_from3 = from3;
+  }
 
 protected:
   void OnDeltaPos(int buddy, bool up) override;
+
+private:
+  double m_below3 = 0.05;
+  double m_from3 = 0.10;
 };
 
 class CQuantitySpin : public CSpinModel {

@@ -222,6 +222,16 @@ void FrameOptionPointNClick::Release(Securities &securities, Security &security,
     security.UnadvisePNC(window, 0);
 }
 
+std::string FrameOptionPointNClick::PncNoticeSymbol(int64_t index) {
+  Securities *securities = m_quotes.GetSecurities();
+  if (!securities || index < 0)
+    return {};
+  const std::vector<Security *> &list = securities->PncList();
+  if (static_cast<uint64_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+    return {};
+  return list[static_cast<size_t>(index)]->GetSymbol();
+}
+
 std::array<plat::ColorRef, 12> FrameOptionPointNClick::RowColours() {
   const OptionPointNClickColors table =
       m_colours ? m_colours->OptionPointNClickColorScheme() : OptionPointNClickColorTable("");

@@ -61,6 +61,7 @@ public:
                         bool subscribe) override;
   std::array<plat::ColorRef, 12> RowColours() override;
   std::string DefaultAccount(const std::string &symbol) override;
+  std::string PncNoticeSymbol(int64_t index) override;
 
   // OptionChainFeedView
   bool IsOptionFeedUp() const override;

@@ -179,5 +179,25 @@ TEST_F(FrameOptionPointNClickTest, AnOptionShownElsewhereKeepsItsSubscription) {
   m_frame.SetShownSymbols(nullptr);
 }
 
+// A 0x8030 notice carries the point-and-click index of its security: the
+// window learns which record changed; an index naming none gives nothing.
+TEST_F(FrameOptionPointNClickTest, ANoticesIndexNamesItsSecurity) {
+  Securities securities;
+  InstallOptionFeedKinds(securities);
+  FakePriceFeed feed;
+  securities.SetOptionFeed(&feed);
+  m_quotes.securities = &securities;
+  const std::string call = "IBM_CALL_20MAR26_100";
+  m_frame.SubscribeOptions({"IBM", call}, "Window0", 7, true);
+  const Security *security = securities.FindPNC(call.c_str(), kKindOption);
+  ASSERT_NE(security, nullptr);
+  EXPECT_EQ(m_frame.PncNoticeSymbol(security->pncIndex), call);
+  const auto count = static_cast<int64_t>(securities.PncList().size());
+  for (const int64_t index : {int64_t{-1}, count, int64_t{1} << 40})
+    EXPECT_EQ(m_frame.PncNoticeSymbol(index), "") << index;
+  m_quotes.securities = nullptr;
+  EXPECT_EQ(m_frame.PncNoticeSymbol(security->pncIndex), "");
+}
+
 } // namespace
 } // namespace qel
