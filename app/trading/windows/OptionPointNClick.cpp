@@ -526,6 +526,7 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   }
   m_view.Subscribe(symbol, m_setup.key, GetSafeHwnd());
   m_subscribed = symbol;
+  m_seriesListSizes.clear();
   if (m_spreadOrder)
     m_spreadOrder->SetUnderlying(symbol);
   RefreshDividends();
@@ -659,11 +660,18 @@ void COptionPointNClick::OnPointNClickChange(const std::string &symbol) {
   if (m_analytics && symbol == m_subscribed && symbol.find("_CALL_") == std::string::npos &&
       symbol.find("_PUT_") == std::string::npos)
     m_analytics->TakeUnderlyingVolatility(symbol);
-  // An underlying's or root's record may have gained series: strikes the
-  // last strike build never saw come in only with a new strike set.
+  // An underlying's or root's record that gained series or roots: strikes
+  // the last strike build never saw come in only with a new strike set. Its
+  // other notices are quotes, which keep the strikes until the underlying
+  // moves far enough.
   if (!topic->options.empty() || !topic->roots.empty()) {
-    m_seriesListChanged = true;
-    return;
+    const std::pair<size_t, size_t> sizes{topic->options.size(), topic->roots.size()};
+    const auto [seen, first] = m_seriesListSizes.try_emplace(symbol, sizes);
+    if (first || seen->second != sizes) {
+      seen->second = sizes;
+      m_seriesListChanged = true;
+      return;
+    }
   }
   OnQuoteChange();
 }

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
@@ -833,6 +834,8 @@ private:
   bool m_reuse = false;
   bool m_refreshPending = false;
   bool m_seriesListChanged = false;
+  // The series and roots each record listed when its notice last came.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> m_seriesListSizes{};
   int m_shownTop = 0;          // the chain's top row as last shown
   bool m_priceRuleSet = false; // the price spin has the underlying's penny ticks
   int64_t m_lastTimerWork = 0;

@@ -374,6 +374,10 @@ TEST_F(OptionPointNClickTest, ANewSeriesInTheRootsListRebuildsTheStrikes) {
   EXPECT_FALSE(w->SeriesListChanged());
   EXPECT_TRUE(has102()) << ::testing::PrintToString(Series(*w));
   EXPECT_EQ(Series(*w).back(), "IBM 20APR26 105"); // 110 left the range
+  // The record's next notice lists the same series: a quote, which keeps
+  // the strikes until the underlying moves far enough.
+  w->OnPointNClickChange("IBM");
+  EXPECT_FALSE(w->SeriesListChanged());
 
   w->OnPointNClickChange("XYZ");
   EXPECT_FALSE(w->SeriesListChanged());
