@@ -72,6 +72,31 @@ const plat::DialogTemplate &CPopUpOrder::Template() {
         break;
       }
     }
+    // The venue options stand in a column right of the ticket, which the
+    // route's layout widens the pop-up to show; "MPL", "Post Only" and NYSE's
+    // "Imbalance Only" never show with the NASDAQ panel.
+    const int venue = t.cx + 2;
+    const auto place = [&](int id, int x, int y) {
+      for (plat::ControlTemplate &control : t.controls)
+        if (control.id == id) {
+          control.x = venue + x;
+          control.y = 4 + y;
+        }
+    };
+    place(Pane::kNasdaqCrossLabel, 0, 2);
+    place(Pane::kNasdaqCross, 50, 0);
+    place(Pane::kNasdaqRouteLabel, 0, 18);
+    place(Pane::kNasdaqRoute, 50, 16);
+    place(Pane::kSystemHours, 0, 33);
+    place(Pane::kPrincipalTrade, 84, 33);
+    place(Pane::kAnonymous, 0, 47);
+    place(Pane::kNasdaqImbalanceOnly, 58, 47);
+    place(Pane::kMpl, 0, 1);
+    place(Pane::kPostOnly, 28, 1);
+    place(Pane::kNyseImbalanceOnly, 0, 1);
+    for (plat::ControlTemplate &control : t.controls)
+      if (control.id == Pane::kSystemHours)
+        control.text = "Market Hours";
     const int row = Pane::kHeight + 4;
     const std::vector<plat::ControlTemplate> own = {
         plat::UpDownCtl(kQuantitySpin, Pane::kQuantity, 44, 20, 8, 12),

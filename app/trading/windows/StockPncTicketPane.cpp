@@ -779,16 +779,18 @@ std::string StockPncTicketPane::RouteText() const {
   if (m_rspMode)
     return {};
   std::string route = S().GetText(kRoute);
-  if (route != kDefaultRoute || !m_view || IsLinked())
+  const StockPncRouteRules &rules = RouteRules();
+  if (route != kDefaultRoute || !m_view || (LinkedForRoutes() && !rules.defaultWhileLinked))
     return route;
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
+  const std::string unlisted = rules.keepDefaultUnlisted ? route : std::string();
   if (symbol.empty())
-    return {};
+    return unlisted;
   if (m_view->IsNasdaqSymbol(symbol))
     return m_view->OutQueueName("OTC");
   // A symbol with a market suffix is no listed symbol.
   if (symbol.find('-') != std::string::npos)
-    return {};
+    return unlisted;
   return m_view->OutQueueName(kDefaultRoute);
 }
 
@@ -799,7 +801,7 @@ std::string StockPncTicketPane::Destination() const {
   if (!m_view)
     return route;
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
-  StockPncMasterView *masters = IsLinked() ? Masters() : nullptr;
+  StockPncMasterView *masters = LinkedForRoutes() ? Masters() : nullptr;
   const std::string destination = masters ? masters->ResolveChildDestination(route, symbol)
                                           : m_view->OrderEntry().ResolveDestination(route, symbol);
   return destination.empty() ? route : destination;
@@ -828,6 +830,7 @@ void StockPncTicketPane::OnRouteChanged() {
 
 void StockPncTicketPane::RefreshRouteControls() {
   plat::ControlSurface &s = S();
+  const StockPncRouteRules &rules = RouteRules();
   const std::string route = RouteText();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   const bool master = StockPncTicketEndsWith(destination, "MASTER");
@@ -850,7 +853,7 @@ void StockPncTicketPane::RefreshRouteControls() {
     s.Show(kNoRouteAway, true);
     const bool routeAway = m_view && m_view->OrderEntry().Settings().routeAwayByDefault;
     s.SetCheck(kNoRouteAway, routeAway ? 1 : 0);
-    const bool chx = StockPncTicketEndsWith(destination, "CHX");
+    const bool chx = rules.chxHoldsNoRouteAway && StockPncTicketEndsWith(destination, "CHX");
     if (chx)
       s.SetCheck(kNoRouteAway, 1);
     s.Enable(kNoRouteAway, !chx);
@@ -858,9 +861,11 @@ void StockPncTicketPane::RefreshRouteControls() {
     s.SetCheck(kNoRouteAway, 0);
     s.Show(kNoRouteAway, false);
   }
-  // "Hidden": electronic, ping-capable destinations other than MASTER.
+  // "Hidden": ping-capable destinations other than MASTER (the window's
+  // electronic ones only).
   const bool electronic = IsElectronicRoute(destination);
-  const bool hiddenAllowed = !master && electronic && m_view && m_view->IsPingCapableRoute(destination);
+  const bool hiddenAllowed =
+      !master && (electronic || !rules.hiddenNeedsElectronic) && m_view && m_view->IsPingCapableRoute(destination);
   if (!hiddenAllowed && Checked(kHidden)) {
     s.SetCheck(kHidden, 0);
     OnHidden();
@@ -889,7 +894,9 @@ void StockPncTicketPane::RefreshRouteControls() {
   // The NASDAQ options: SOES and DATK destinations of an unlinked window.
   const bool nasdaq =
       !IsLinked() && (StockPncTicketEndsWith(destination, "SOES") || StockPncTicketEndsWith(destination, "DATK"));
-  if (nasdaq) {
+  if (rules.venueLayouts) {
+    ApplyPopUpVenueLayout(destination);
+  } else if (nasdaq) {
     for (int id : {kNasdaqCross, kNasdaqCrossLabel, kSystemHours, kPrincipalTrade, kAnonymous})
       s.Show(id, true);
     OnNoRouteAway();
@@ -912,9 +919,14 @@ void StockPncTicketPane::RefreshRouteControls() {
     s.SelectString(kTimeInForce, "DAY");
     s.Enable(kTimeInForce, true);
   }
+  if (rules.venueLayouts) {
+    UpdateAlgoPanel();
+    OnNoRouteAway();
+    return;
+  }
   // A cross no longer offered gives a linked window its master's side back,
   // and the refresh ends there.
-  if (!UpdateCrossSide(destination))
+  if (rules.crossSide && !UpdateCrossSide(destination))
     return;
   const bool tal = StockPncTicketEndsWith(destination, "TAL");
   if (!tal)
@@ -939,11 +951,86 @@ void StockPncTicketPane::OnNoRouteAway() {
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   if (!StockPncTicketEndsWith(destination, "SOES") && !StockPncTicketEndsWith(destination, "DATK"))
     return;
+  // The pop-up's DATK has no NASDAQ panel: its route list stays away.
+  if (RouteRules().venueLayouts && !s.IsVisible(kNasdaqCross))
+    return;
   const bool shown = !Checked(kNoRouteAway);
   if (!shown)
     s.SetCurSel(kNasdaqRoute, 0);
   s.Show(kNasdaqRoute, shown);
   s.Show(kNasdaqRouteLabel, shown);
+}
+
+void StockPncTicketPane::ApplyPopUpVenueLayout(const std::string &destination) {
+  plat::ControlSurface &s = S();
+  const auto endsWith = [&destination](const char *end) { return StockPncTicketEndsWith(destination, end); };
+  const auto takeAway = [&s](int id) {
+    s.SetCheck(id, 0);
+    s.Show(id, false);
+  };
+  if (endsWith("SOES") || endsWith("INET")) {
+    ShowNasdaqPanel(true);
+    takeAway(kMpl);
+    takeAway(kNyseImbalanceOnly);
+  } else if (endsWith("TAL")) {
+    ShowNasdaqPanel(false);
+    s.Show(kMpl, true);
+    WidenPopUpTo(kPostOnly);
+    takeAway(kNyseImbalanceOnly);
+  } else if (endsWith("FIXNY")) {
+    ShowNasdaqPanel(false);
+    takeAway(kMpl);
+    s.Show(kNyseImbalanceOnly, true);
+    WidenPopUpTo(kNyseImbalanceOnly);
+  } else if (endsWith("BATS")) {
+    ShowNasdaqPanel(false);
+    takeAway(kMpl);
+    takeAway(kNyseImbalanceOnly);
+    WidenPopUpTo(kPostOnly);
+  } else {
+    // Narrowing alone would leave an earlier venue's choices checked out of
+    // sight, and they would go with an order to this destination.
+    ShowNasdaqPanel(false);
+    takeAway(kMpl);
+    takeAway(kNyseImbalanceOnly);
+    if (s.CanPlaceWindows()) {
+      plat::Rect rect = s.GetWindowRect();
+      rect.right = s.GetControlScreenRect(kNasdaqCrossLabel).left;
+      s.MoveWindow(rect);
+    }
+  }
+  if (endsWith("TAL") || endsWith("BATS"))
+    s.Show(kPostOnly, true);
+  else
+    takeAway(kPostOnly);
+}
+
+void StockPncTicketPane::ShowNasdaqPanel(bool show) {
+  plat::ControlSurface &s = S();
+  constexpr int panel[] = {kNasdaqCrossLabel, kNasdaqCross,    kNasdaqRouteLabel, kNasdaqRoute,
+                           kSystemHours,      kPrincipalTrade, kAnonymous,        kNasdaqImbalanceOnly};
+  if (show) {
+    WidenPopUpTo(kPrincipalTrade);
+    for (int id : panel)
+      s.Show(id, true);
+    return;
+  }
+  s.SetCurSel(kNasdaqCross, 0);
+  s.SetCurSel(kNasdaqRoute, 0);
+  OnNasdaqCrossChange();
+  for (int id : {kSystemHours, kPrincipalTrade, kAnonymous})
+    s.SetCheck(id, 0);
+  for (int id : panel)
+    s.Show(id, false);
+}
+
+void StockPncTicketPane::WidenPopUpTo(int id) {
+  plat::ControlSurface &s = S();
+  if (!s.CanPlaceWindows())
+    return;
+  plat::Rect rect = s.GetWindowRect();
+  rect.right = s.GetControlScreenRect(id).right + 5;
+  s.MoveWindow(rect);
 }
 
 void StockPncTicketPane::OnNasdaqCrossChange() {
@@ -964,6 +1051,14 @@ void StockPncTicketPane::OnNasdaqCrossChange() {
     s.Enable(kTimeInForce, true);
     s.SetCurSel(kTimeInForce, 0);
   }
+}
+
+void StockPncTicketPane::TakeCurrentBranch() {
+  // A master's children go under the master's branch: the trader's own
+  // would send them under the wrong one.
+  if (!m_view || IsLinked() || !m_window.HasSurface() || !S().HasControl(kBranch))
+    return;
+  S().SetText(kBranch, m_view->OrderEntry().GetBranch());
 }
 
 void StockPncTicketPane::OnPegDiscretion() {

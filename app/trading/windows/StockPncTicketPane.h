@@ -250,6 +250,32 @@ public:
   virtual std::vector<StockPncLinkOffer> LinkOffers() { return {}; }
 };
 
+// Where the pop-up ticket's route refresh differs from the window's: the
+// one refresh reads its ticket's row.
+struct StockPncRouteRules {
+  // "DEFAULT" stands for the symbol's out-queue also while linked.
+  bool defaultWhileLinked = false;
+  // A symbol with a market suffix, or none, keeps "DEFAULT" (else no route).
+  bool keepDefaultUnlisted = false;
+  // "Hidden" is offered on electronic destinations only.
+  bool hiddenNeedsElectronic = true;
+  // A "CHX" destination holds "NoRouteAway" checked.
+  bool chxHoldsNoRouteAway = true;
+  // A cross is offered or taken away by the destination.
+  bool crossSide = true;
+  // The venue options by the pop-up's layouts (its NASDAQ panel on SOES and
+  // INET, "MPL" on TAL, NYSE "Imbalance Only" on FIXNY, "Post Only" on BATS)
+  // in place of the window's rows (NASDAQ on SOES and DATK, unlinked only).
+  bool venueLayouts = false;
+};
+inline constexpr StockPncRouteRules kStockPncWindowRouteRules{};
+inline constexpr StockPncRouteRules kStockPncPopUpRouteRules{.defaultWhileLinked = true,
+                                                             .keepDefaultUnlisted = true,
+                                                             .hiddenNeedsElectronic = false,
+                                                             .chxHoldsNoRouteAway = false,
+                                                             .crossSide = false,
+                                                             .venueLayouts = true};
+
 // The checks' and the request builder's questions answered from the ticket
 // view and its send path.
 class StockPncTicketStation final : public StockTicketValidationView, public StockTicketRequestView {
@@ -538,7 +564,8 @@ public:
   CPrintToACT *PrintToAct() const { return m_printToAct.get(); }
   const std::optional<StockPncPastedOrder> &PastedOrder() const { return m_pasted; }
 
-  // The route text after the "DEFAULT" rule and the destination it names.
+  // The route text after the "DEFAULT" rule and the destination it names
+  // (a pop-up's for its owner's link).
   std::string RouteText() const;
   std::string Destination() const;
 
@@ -594,6 +621,9 @@ public:
   // A choice in the master list links the window to it.
   void OnMasterChosen();
   void SetLinkToMasterOrder(const std::string &key);
+  // The settings were applied again: the ticket takes the trader's current
+  // branch, unless a linked master's branch stands in it.
+  void TakeCurrentBranch();
   void ClearLinkToMasterOrder();
   // Side, price and quantity from the linked master.
   void RefreshFromMasterOrder();
@@ -623,6 +653,16 @@ private:
   void HideForPopUp();
   // The pop-up's owner's master; none for the window's own ticket.
   std::optional<StockPncMasterFacts> OwnerMaster() const;
+  // The window's link, or the pop-up owner's: routes resolve for a child.
+  bool LinkedForRoutes() const { return IsLinked() || OwnerMaster().has_value(); }
+  const StockPncRouteRules &RouteRules() const {
+    return m_host.popUp ? kStockPncPopUpRouteRules : kStockPncWindowRouteRules;
+  }
+  // The pop-up's venue options for the destination, and its width to the
+  // last one shown (narrowed to the area's left edge when none is).
+  void ApplyPopUpVenueLayout(const std::string &destination);
+  void ShowNasdaqPanel(bool show);
+  void WidenPopUpTo(int id);
   // The branch boxes by the trader's rights and the extra-customer field by
   // "ShowExtraCustomerField"; the cross's branches and the extra field only
   // in the embedded ticket.

@@ -808,6 +808,23 @@ TEST_F(StockPncTicketPaneTest, LinkListsTheSymbolsMastersAndHoldsTheTicketToTheC
   EXPECT_EQ(std::count(cleared.begin(), cleared.end(), "TAL"), 1);
 }
 
+// Applying the settings again puts the trader's current branch into the
+// ticket, but a linked master's branch stands: its children go under it.
+TEST_F(StockPncTicketPaneTest, LoadSettingsTakesTheCurrentBranchUnlessAMasterIsLinked) {
+  ASSERT_NE(window, nullptr);
+  S().SetText(StockPncTicketPane::kBranch, "QQQ");
+  window->LoadSettings();
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "ABC");
+
+  station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 3)}};
+  S().Click(StockPncTicketPane::kLink);
+  S().Choose(StockPncTicketPane::kMasterList, 0);
+  ASSERT_TRUE(Ticket().IsLinked());
+  ASSERT_EQ(S().GetText(StockPncTicketPane::kBranch), "XYZ");
+  window->LoadSettings();
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "XYZ");
+}
+
 TEST_F(StockPncTicketPaneTest, ALinkedMasterShowsInThePositionLineAndKeepsItsSideOfTheQuickPanels) {
   class Display final : public StockPointNClickDisplayView {
   public:
@@ -1445,7 +1462,7 @@ protected:
   void Open() {
     popup = std::make_unique<CPopUpOrder>(
         fakes.services, &station,
-        CPopUpOrder::Owner{.symbol = [] { return std::string("IBM"); },
+        CPopUpOrder::Owner{.symbol = [this] { return ownerSymbol; },
                            .account = [this] { return ownerAccount; },
                            .branch = [] { return std::string("XYZ"); },
                            .master = [this] { return master; },
@@ -1478,7 +1495,8 @@ protected:
   StockPncTicketPaneStation station;
   PopUpOrderPlace place;
   std::unique_ptr<CPopUpOrder> popup;
-  // The owner's account, linked master and "Default to" boxes.
+  // The owner's symbol, account, linked master and "Default to" boxes.
+  std::string ownerSymbol = "IBM";
   std::string ownerAccount = "OWN1";
   std::optional<StockPncMasterFacts> master;
   bool defaultShort = false, defaultCover = false;
@@ -1651,6 +1669,114 @@ TEST_F(StockPncPopUpTest, HotKeysAreOfferedToTheOwnerFirst) {
       popup->PreTranslateMessage({.virtual_key = plat::kVkReturn, .control_id = StockPncTicketPane::kQuantity}));
   EXPECT_TRUE(offered.empty());
   EXPECT_EQ(station.entry.sent.size(), 1u);
+}
+
+// The pop-up's route refresh: "Hidden" on ping-capable destinations that
+// are not electronic too, no "CHX" hold on "NoRouteAway", and one venue
+// layout per destination, the pop-up widened to its last option or
+// narrowed to the venue column's edge. A layout left behind takes its
+// choices with it.
+TEST_F(StockPncPopUpTest, RouteRefreshTakesThePopUpsVenueLayouts) {
+  using T = StockPncTicketPane;
+  station.extraRoutes = {"SOES", "INET", "DATK"};
+  Open();
+  struct Case {
+    const char *route;
+    bool hidden, noRouteAway, nasdaq, mpl, postOnly, nyseImbalance;
+    int widenedTo; // 0: narrowed to the venue column
+  };
+  const Case cases[] = {
+      {"CHX", true, true, false, false, false, false, 0},
+      {"SOES", true, true, true, false, false, false, T::kPrincipalTrade},
+      {"INET", true, false, true, false, false, false, T::kPrincipalTrade},
+      {"DATK", true, true, false, false, false, false, 0},
+      {"TAL", true, true, false, true, true, false, T::kPostOnly},
+      {"FIXNY", false, true, false, false, false, true, T::kNyseImbalanceOnly},
+      {"BATS", true, false, false, false, true, false, T::kPostOnly},
+      {"DEFAULT", true, true, false, false, false, false, 0},
+  };
+  for (const Case &c : cases) {
+    StockTicketPrefill order = LimitBuy("500");
+    order.routeName = c.route;
+    popup->FillTicket(order);
+    plat::FakeSurface &s = S();
+    ASSERT_EQ(s.GetText(T::kRoute), c.route);
+    EXPECT_EQ(s.IsVisible(T::kHidden), c.hidden) << c.route;
+    EXPECT_EQ(s.IsVisible(T::kNoRouteAway), c.noRouteAway) << c.route;
+    if (c.noRouteAway) {
+      EXPECT_EQ(s.GetCheck(T::kNoRouteAway), 0) << c.route;
+      EXPECT_TRUE(s.IsEnabled(T::kNoRouteAway)) << c.route;
+    }
+    for (int id : {T::kNasdaqCrossLabel, T::kNasdaqCross, T::kNasdaqRoute, T::kSystemHours, T::kPrincipalTrade,
+                   T::kAnonymous, T::kNasdaqImbalanceOnly})
+      EXPECT_EQ(s.IsVisible(id), c.nasdaq) << c.route << " " << id;
+    EXPECT_EQ(s.IsVisible(T::kMpl), c.mpl) << c.route;
+    EXPECT_EQ(s.IsVisible(T::kPostOnly), c.postOnly) << c.route;
+    EXPECT_EQ(s.IsVisible(T::kNyseImbalanceOnly), c.nyseImbalance) << c.route;
+    const int right = c.widenedTo != 0 ? s.GetControlScreenRect(c.widenedTo).right + 5
+                                       : s.GetControlScreenRect(T::kNasdaqCrossLabel).left;
+    EXPECT_EQ(s.GetWindowRect().right, right) << c.route;
+  }
+
+  // "NoRouteAway" takes the NASDAQ route list away on SOES only.
+  StockTicketPrefill order = LimitBuy("500");
+  for (const char *route : {"SOES", "INET"}) {
+    order.routeName = route;
+    popup->FillTicket(order);
+    S().SetCheck(T::kNoRouteAway, 1);
+    popup->Ticket().OnNoRouteAway();
+    EXPECT_EQ(S().IsVisible(T::kNasdaqRoute), std::string(route) == "INET") << route;
+  }
+
+  // A route without the layout leaves none of its choices checked.
+  const auto chooseDefault = [&] {
+    const std::vector<std::string> routes = StockPncTicketPaneItems(S(), T::kRoute);
+    S().Choose(T::kRoute, static_cast<int>(std::find(routes.begin(), routes.end(), "DEFAULT") - routes.begin()));
+  };
+  order.routeName = "TAL";
+  popup->FillTicket(order);
+  S().SetCheck(T::kMpl, 1);
+  S().SetCheck(T::kPostOnly, 1);
+  chooseDefault();
+  EXPECT_EQ(S().GetCheck(T::kMpl), 0);
+  EXPECT_EQ(S().GetCheck(T::kPostOnly), 0);
+  order.routeName = "SOES";
+  popup->FillTicket(order);
+  S().Choose(T::kNasdaqCross, 1);
+  S().SetCheck(T::kAnonymous, 1);
+  chooseDefault();
+  const StockTicketOptions options = popup->Ticket().Options();
+  EXPECT_EQ(options.nasdaqCross, "");
+  EXPECT_FALSE(options.anonymous);
+  EXPECT_TRUE(S().IsEnabled(T::kTimeInForce));
+}
+
+// The pop-up's "DEFAULT" stands for the symbol's out-queue also while its
+// owner is linked, and stays "DEFAULT" for a symbol with a market suffix or
+// none, where the window's ticket has no route.
+TEST_F(StockPncPopUpTest, DefaultRouteRuleOfThePopUp) {
+  Open();
+  struct Case {
+    const char *symbol;
+    bool linked;
+    const char *routeText;
+  };
+  const Case cases[] = {
+      {"MSFT", false, "NQ"},      {"MSFT", true, "NQ"},   {"IBM", true, "DEFAULT"},
+      {"RY-T", false, "DEFAULT"}, {"", false, "DEFAULT"},
+  };
+  for (const Case &c : cases) {
+    ownerSymbol = c.symbol;
+    master = c.linked ? std::optional<StockPncMasterFacts>(
+                            StockPncMasterFacts{.key = "K1", .symbol = c.symbol, .side = "BUY", .available = 300})
+                      : std::nullopt;
+    station.masters.masters.clear();
+    if (master)
+      station.masters.masters["K1"] = *master;
+    popup->FillTicket(LimitBuy("100"));
+    ASSERT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT") << c.symbol;
+    EXPECT_EQ(popup->Ticket().RouteText(), c.routeText) << c.symbol << " linked " << c.linked;
+  }
 }
 
 TEST_F(StockPncPopUpTest, QuickPegEntriesOfThePopUpOnPegRoutes) {

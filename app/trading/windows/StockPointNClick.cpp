@@ -581,6 +581,7 @@ void CStockPointNClick::LoadSettings() {
   // "EmbedNewOrder" may have changed: the ticket's controls and labels
   // follow it, and an embedded ticket hides the pop-up.
   m_ticket->ApplyControlColours();
+  m_ticket->TakeCurrentBranch();
   m_ticket->ApplyPlacement();
   if (m_popUp && m_popUp->HasSurface() && (RspMode() || !UsesPopUpTicket()))
     m_popUp->ShowWindow(plat::kSwHide);
