@@ -8,6 +8,7 @@
 
 #include "app/foundation/OptionUtil.h"
 #include "libdov/text/NumberText.h"
+#include "libdov/text/OleDate.h"
 
 namespace qel {
 namespace {
@@ -302,6 +303,11 @@ std::string OptionChainCellText(const OptionChainRow &row, int column, const Opt
   default:
     return {};
   }
+}
+
+bool ChainRowExpiryDate(const OptionChainRow &row, double &expiry) {
+  const int year = row.year < 100 ? row.year + 2000 : row.year;
+  return dov::OleDateFromCalendar(year, row.month, row.day, expiry);
 }
 
 } // namespace qel

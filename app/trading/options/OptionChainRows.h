@@ -84,6 +84,9 @@ enum OptionChainExpiryClass : int {
   kChainOtherExpiry = 16,
 };
 int ChainExpiryClasses(ExpiryClassification &classes, int year, int month, int day);
+// The row's expiry as an OLE date, which the option models price to; false
+// for a series without its day of the month.
+bool ChainRowExpiryDate(const OptionChainRow &row, double &expiry);
 
 // The strikes shown, ascending, none two within 0.0001.
 class OptionStrikeSet {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
+#include "libdov/text/OleDate.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -262,4 +263,27 @@ TEST(OptionChainRowsTest, CellTexts) {
 }
 
 } // namespace
+} // namespace qel
+
+namespace qel {
+
+// The models price to an OLE date: a two-digit year is this century's, and
+// a series without its day of the month has none.
+TEST(OptionChainRowsTest, ARowsExpiryDate) {
+  OptionChainRow row;
+  row.month = 3;
+  row.day = 20;
+  double twoDigits = 0, fourDigits = 0;
+  row.year = 26;
+  ASSERT_TRUE(ChainRowExpiryDate(row, twoDigits));
+  row.year = 2026;
+  ASSERT_TRUE(ChainRowExpiryDate(row, fourDigits));
+  EXPECT_DOUBLE_EQ(twoDigits, fourDigits);
+  double expected = 0;
+  ASSERT_TRUE(dov::OleDateFromCalendar(2026, 3, 20, expected));
+  EXPECT_DOUBLE_EQ(fourDigits, expected);
+  row.day = 0;
+  EXPECT_FALSE(ChainRowExpiryDate(row, twoDigits));
+}
+
 } // namespace qel

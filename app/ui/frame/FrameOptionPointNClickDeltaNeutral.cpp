@@ -9,7 +9,6 @@
 #include "app/positions/options/OptionAnalytics.h"
 #include "app/trading/options/OptionChainRows.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/text/OleDate.h"
 
 namespace qel {
 
@@ -34,10 +33,8 @@ FrameOptionPointNClickDeltaNeutral::UnderlyingStock(const std::string &underlyin
 double FrameOptionPointNClickDeltaNeutral::OptionDelta(const OptionChainRow &row, bool call, double price) {
   if (!m_store || row.underlying.empty())
     return 0;
-  // A series without its day of the month has no date to price to.
   double expiry = 0;
-  const int year = row.year < 100 ? row.year + 2000 : row.year;
-  if (!dov::OleDateFromCalendar(year, row.month, row.day, expiry))
+  if (!ChainRowExpiryDate(row, expiry))
     return 0;
   if (!m_analytics)
     m_analytics = std::make_unique<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends>(*m_store);

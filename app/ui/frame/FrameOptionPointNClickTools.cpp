@@ -9,7 +9,6 @@
 #include "app/trading/options/OptionChainRows.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/text/OleDate.h"
 
 namespace qel {
 
@@ -71,10 +70,8 @@ double FrameOptionPointNClickTools::ImpliedVolatility(const OptionChainRow &row,
   delta = 0;
   if (!m_store || row.underlying.empty() || !(price > 0))
     return 0;
-  // A series without its day of the month has no date to price to.
   double expiry = 0;
-  const int year = row.year < 100 ? row.year + 2000 : row.year;
-  if (!dov::OleDateFromCalendar(year, row.month, row.day, expiry))
+  if (!ChainRowExpiryDate(row, expiry))
     return 0;
   if (!m_analytics)
     m_analytics = std::make_unique<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends>(*m_store);
