@@ -667,6 +667,30 @@ TEST_F(BarAppTest, TheOptionChainWindowsToolsOpenTheAnalyticsWindows) {
   EXPECT_TRUE(charts->destroyed());
 }
 
+// The router files an option route (twice, under two queues) and a stock
+// route: the box lists the option route once and the stock one never, and
+// keeps "DEFAULT" chosen.
+void ExpectOptionRoutesJoinTheBox(CBarDoc &doc, const plat::ControlSurface &s, int box, const std::string &route) {
+  const auto listed = [&s, box](const std::string &name) {
+    int count = 0;
+    for (int i = 0; i < s.GetCount(box); ++i)
+      count += s.GetItemText(box, i) == name ? 1 : 0;
+    return count;
+  };
+  const struct {
+    std::string line;
+    std::string route;
+    int listed;
+  } cases[] = {{"OUTQ_LCL_MSG NY1 " + route + " " + route + " O", route, 1},
+               {"OUTQ_LCL_MSG NY1 " + route + " " + route + "2 O", route, 1},
+               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
+  for (const auto &c : cases) {
+    ASSERT_TRUE(doc.Appliers().UpdateOutQueues(c.line)) << c.line;
+    EXPECT_EQ(listed(c.route), c.listed) << c.line;
+  }
+  EXPECT_EQ(s.GetText(box), "DEFAULT");
+}
+
 // A route the router files for option orders joins the open chain windows'
 // route boxes, once; one for stock orders only does not.
 TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenChainWindows) {
@@ -679,24 +703,7 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenChainWindows) {
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
   const plat::ControlSurface &s = open->Windows()[0]->Surface();
-  const auto listed = [&s](const std::string &route) {
-    int count = 0;
-    for (int i = 0; i < s.GetCount(COptionPointNClick::kRoute); ++i)
-      count += s.GetItemText(COptionPointNClick::kRoute, i) == route ? 1 : 0;
-    return count;
-  };
-  const struct {
-    const char *line;
-    const char *route;
-    int listed;
-  } cases[] = {{"OUTQ_LCL_MSG NY1 XPHL XPHL O", "XPHL", 1},
-               {"OUTQ_LCL_MSG NY1 XPHL XPHL2 O", "XPHL", 1},
-               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
-  for (const auto &c : cases) {
-    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(c.line)) << c.line;
-    EXPECT_EQ(listed(c.route), c.listed) << c.line;
-  }
-  EXPECT_EQ(s.GetText(COptionPointNClick::kRoute), "DEFAULT");
+  ExpectOptionRoutesJoinTheBox(*app->Document(), s, COptionPointNClick::kRoute, "XPHL");
 }
 
 // A worked option order comes into the chain's ticket on the desk book's
@@ -820,24 +827,7 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
   ASSERT_NE(ladders, nullptr);
   ASSERT_EQ(ladders->size(), 1u);
   plat::ControlSurface &s = ladders->Windows()[0]->Surface();
-  const auto listed = [&s](const std::string &route) {
-    int count = 0;
-    for (int i = 0; i < s.GetCount(COptionPointNClickLite::kDestination); ++i)
-      count += s.GetItemText(COptionPointNClickLite::kDestination, i) == route ? 1 : 0;
-    return count;
-  };
-  const struct {
-    const char *line;
-    const char *route;
-    int listed;
-  } cases[] = {{"OUTQ_LCL_MSG NY1 XCBO XCBO O", "XCBO", 1},
-               {"OUTQ_LCL_MSG NY1 XCBO XCBO2 O", "XCBO", 1},
-               {"OUTQ_LCL_MSG NY1 ARCA ARCA S", "ARCA", 0}};
-  for (const auto &c : cases) {
-    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(c.line)) << c.line;
-    EXPECT_EQ(listed(c.route), c.listed) << c.line;
-  }
-  EXPECT_EQ(s.GetText(COptionPointNClickLite::kDestination), "DEFAULT");
+  ExpectOptionRoutesJoinTheBox(*app->Document(), s, COptionPointNClickLite::kDestination, "XCBO");
 }
 
 // The ladders' tickets link to the program's master orders, and a fill in
