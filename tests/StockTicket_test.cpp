@@ -234,6 +234,28 @@ protected:
   qel::WindowKinds m_kinds;
   qel::WindowContext m_context{m_fakes.services};
   qel::CStockPointNClick *m_window = nullptr;
+
+  // The window's crosses on the document's, TAL the crossing venue and NBBO
+  // the default cross type; without parents a master's side cannot go.
+  void InstallCrosses(qel::ParentOrderManagerSource *parents) {
+    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
+    m_cross =
+        std::make_unique<qel::FrameStockPncCross>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), m_doc->PendingCrosses(),
+                                                  m_doc->Modules().Find<qel::SendRole>(), parents);
+    m_ticket->SetCrosses(m_cross.get());
+    m_window->Ticket().AddRoute("TAL");
+    if (!m_window->Books().regional)
+      m_window->RunViewCommand(qel::CStockPointNClick::kCmdRegional);
+    ASSERT_TRUE(m_window->Books().regional);
+    dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+  }
+  void RemoveCrosses() {
+    m_windows.CloseAll();
+    if (m_ticket)
+      m_ticket->SetCrosses(nullptr);
+    m_cross.reset();
+  }
+  std::unique_ptr<qel::FrameStockPncCross> m_cross;
 };
 
 } // namespace
@@ -502,25 +524,12 @@ protected:
     StockTicketWindowTest::SetUp();
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
-    m_cross =
-        std::make_unique<qel::FrameStockPncCross>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), m_doc->PendingCrosses(),
-                                                  m_doc->Modules().Find<qel::SendRole>(), nullptr);
-    m_ticket->SetCrosses(m_cross.get());
-    m_window->Ticket().AddRoute("TAL");
-    if (!m_window->Books().regional)
-      m_window->RunViewCommand(qel::CStockPointNClick::kCmdRegional);
-    ASSERT_TRUE(m_window->Books().regional);
-    dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+    InstallCrosses(nullptr);
   }
   void TearDown() override {
-    m_windows.CloseAll();
-    if (m_ticket)
-      m_ticket->SetCrosses(nullptr);
-    m_cross.reset();
+    RemoveCrosses();
     StockTicketWindowTest::TearDown();
   }
-  std::unique_ptr<qel::FrameStockPncCross> m_cross;
 };
 
 } // namespace
@@ -588,24 +597,12 @@ protected:
     StockTicketMasterTest::SetUp();
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
-    m_cross = std::make_unique<qel::FrameStockPncCross>(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                                        m_doc->PendingCrosses(), m_doc->Modules().Find<qel::SendRole>(),
-                                                        m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-    m_ticket->SetCrosses(m_cross.get());
-    m_window->Ticket().AddRoute("TAL");
-    if (!m_window->Books().regional)
-      m_window->RunViewCommand(qel::CStockPointNClick::kCmdRegional);
-    dov::WriteIniString("PointNClick", "DefaultCrossType", "NBBO");
+    InstallCrosses(m_doc->Modules().Find<qel::ParentOrderManagerSource>());
   }
   void TearDown() override {
-    m_windows.CloseAll();
-    if (m_ticket)
-      m_ticket->SetCrosses(nullptr);
-    m_cross.reset();
+    RemoveCrosses();
     StockTicketMasterTest::TearDown();
   }
-  std::unique_ptr<qel::FrameStockPncCross> m_cross;
 };
 
 } // namespace
