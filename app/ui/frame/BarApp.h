@@ -211,6 +211,9 @@ public:
   bool ShownStockQuoteWatchHasQuotes() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
+  // The desk book's request list and its window's host (null while the
+  // desk book is not connected).
+  FrameBookNotify *BookNotify() { return m_bookNotify.get(); }
   // The option spreads' roles answered by the document.
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   // The station's option spread ticket.

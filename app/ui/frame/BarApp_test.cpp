@@ -119,6 +119,7 @@
 #include "app/ui/context/ColorChoiceRequests.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/ShownSymbols.h"
+#include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -754,10 +755,9 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderOpensTheChainOnTheDeskBooksOptionQueue) 
        {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
     ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
   DocumentWindows *windows = app->Document()->Ports().windows;
-  BookRequestList *requests = windows->Find<BookRequestList>();
-  auto *host = dynamic_cast<BookNotifyWindowHost *>(requests);
-  auto *views = dynamic_cast<BookOrderViews *>(requests);
-  ASSERT_TRUE(host && views);
+  FrameBookNotify *requests = app->BookNotify();
+  ASSERT_NE(requests, nullptr);
+  ASSERT_EQ(windows->Find<BookRequestList>(), requests) << "the list the book window takes";
   DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 44, 260105, "DAY", nullptr);
   order->SetSide("BUY");
   order->SetQuantity(5);
@@ -772,7 +772,7 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderOpensTheChainOnTheDeskBooksOptionQueue) 
   order->SetRoute("XCBOQ");
   order->SetAccount("CUST1");
 
-  host->OpenOptionPointNClick(views->ViewOf(*order));
+  requests->OpenOptionPointNClick(requests->ViewOf(*order));
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u) << "a chain window, not the order bar";
   COptionPointNClick &chain = *open->Windows()[0];
