@@ -420,6 +420,37 @@ TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
   m_chain->OpenWindows().SetPositions(nullptr);
 }
 
+// "Pos" over the document's own option position store: the chain shows
+// exactly the series the account holds, each as soon as the store has it.
+TEST_F(OptionChainOnRouter, PosShowsOnlyTheSeriesTheAccountHolds) {
+  m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_17APR26_104", "-2", ""));
+  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  m_chain->OpenWindows().SetPositions(&positions);
+  qel::COptionPointNClick *w = OpenOnIbm();
+  ASSERT_NE(w, nullptr);
+  w->OnColumnGroupCommand(qel::COptionPointNClick::kCmdPosition);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Click(qel::COptionPointNClick::kShowPosition);
+  const auto rows = [&] {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < w->Model().Rows().size(); ++i)
+      out.push_back(w->Model().Rows().At(static_cast<int64_t>(i))->series);
+    return out;
+  };
+  const std::vector<std::string> held{"IBM 20MAR26 100", "IBM 17APR26 104"};
+  EXPECT_TRUE(RunUntil([&] { return rows() == held; })) << ::testing::PrintToString(rows());
+  EXPECT_EQ(s.GetTitle(), "IBM - SHOW POSITIONS ");
+  // A position booked later joins the chain: the account's windows read
+  // its positions again, as after a fill.
+  ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_98", "1", ""));
+  m_chain->OpenWindows().RefreshWindowsForAccount("ACC1");
+  EXPECT_TRUE(RunUntil([&] { return rows().size() == 3; })) << ::testing::PrintToString(rows());
+  m_chain->OpenWindows().CloseAll();
+  m_chain->OpenWindows().SetPositions(nullptr);
+}
+
 // A tracked take-offer: the router's reports of both children reach the
 // window through the document's hit-bid slot, and once both are done the
 // sweep is complete.

@@ -40,6 +40,10 @@ const std::array<HotKeyCommand, 84> &HotKeyAccelerators() {
   return table;
 }
 
+const std::array<HotKeyCommand, 84> *LoadHotKeyAcceleratorTable(int table) {
+  return table == kHotKeyAcceleratorTable ? &HotKeyAccelerators() : nullptr;
+}
+
 std::string HotKeyNameOfCommand(int id) {
   const auto &table = HotKeyAccelerators();
   const auto found = std::find_if(table.begin(), table.end(), [id](const HotKeyCommand &c) { return c.id == id; });

@@ -24,6 +24,9 @@ inline constexpr int kOptionCrossOrderCommand = 20272;
 // Alt letters, Alt digits, F1-F9, Ctrl digits, Ctrl letters, F10-F12: the
 // table in resource order.
 const std::array<HotKeyCommand, 84> &HotKeyAccelerators();
+// An accelerator table by its resource id, as a window loads it: table 3's
+// commands; none for an id the program has no table of.
+const std::array<HotKeyCommand, 84> *LoadHotKeyAcceleratorTable(int table);
 // The key name of a command id; empty for any other id.
 std::string HotKeyNameOfCommand(int id);
 // The command of a keystroke; 0 when table 3 has none.

@@ -87,6 +87,10 @@ TEST(HotKeyCommandsTest, The84CommandsTheirIdsAndKeystrokes) {
   EXPECT_EQ(HotKeyNameOfCommand(kOptionCrossOrderCommand), "");
   EXPECT_EQ(HotKeyCommandOfKey('A', HotKeyModifier::kNone), 0);
   EXPECT_EQ(HotKeyCommandOfKey(124, HotKeyModifier::kNone), 0); // F13
+  // Windows load the table by its resource id; the program has no other.
+  EXPECT_EQ(LoadHotKeyAcceleratorTable(kHotKeyAcceleratorTable), &table);
+  for (const int other : {0, 2, 4, 5})
+    EXPECT_EQ(LoadHotKeyAcceleratorTable(other), nullptr) << other;
 }
 
 TEST(HotKeyCommandsTest, KeystrokesTranslateOnlyWithTheirExactModifiers) {

@@ -125,6 +125,7 @@ bool OptionChainModel::Rebuild(bool forced) {
     m_rows.ZeroCounts();
     BuildRows();
     FillExchangeRows();
+    m_rows.TakePositions(m_strikes, m_positionSource);
     m_rows.FilterAndColour(m_strikes, m_settings.filter, m_classes, m_settings.sort);
     m_selectIndex = -1;
     if (!m_keepSelected.empty()) {

@@ -117,6 +117,11 @@ public:
   // strike rebuild.
   void SetSelectedSeries(const std::string &series) { m_selectedSeries = series; }
 
+  // The customer's calls and puts in a row's series, asked for each row
+  // within the strikes as the chain is built, before the filters run; none:
+  // the rows carry no position.
+  void SetPositionSource(OptionChainPositionSource source) { m_positionSource = std::move(source); }
+
   // A quote notice for an option: true (and the chain marked for the next
   // timer work) when the option is one of the chain's.
   bool NoteQuote(const std::string &optionSymbol);
@@ -171,6 +176,7 @@ private:
   OptionChainUnderlyingQuote m_underlyingQuote;
   std::vector<OptionChainExchangeQuote> m_selectedQuotes{};
   std::map<std::string, OptionChainExchangeRow> m_exchangeRows;
+  OptionChainPositionSource m_positionSource{};
 };
 
 // The half-second rule of quote notices, shared by every option chain window

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,62 @@ TEST_F(OptionChainModelTest, NoticesMarkTheChainForItsOwnOptionsOnly) {
   EXPECT_FALSE(m_model.TakeDirty());
   m_model.SetUnderlying("MSFT");
   EXPECT_FALSE(m_model.NoteQuote("IBM_PUT_20MAR26_100"));
+}
+
+// Positions only: each build asks the account's position of every row in
+// the strikes before it filters, so a row the filter hid comes back the
+// build its series is held, and goes the build it is no longer held.
+TEST_F(OptionChainModelTest, ThePositionsOnlyFilterReadsThePositionsOfTheBuild) {
+  std::map<std::string, OptionChainPosition> held;
+  int asked = 0;
+  m_model.SetPositionSource([&](const OptionChainRow &row) -> std::optional<OptionChainPosition> {
+    ++asked;
+    const auto found = held.find(row.series);
+    return found == held.end() ? std::nullopt : std::optional(found->second);
+  });
+  m_model.Settings().filter.positionsOnly = true;
+  const struct {
+    const char *what;
+    std::map<std::string, OptionChainPosition> held;
+    bool calls, puts;
+    std::vector<std::string> rows;
+  } steps[] = {
+      {"no positions", {}, true, true, {}},
+      {"a call comes in on a hidden row", {{"IBM 20MAR26 100", {5, 0}}}, true, true, {"IBM 20MAR26 100"}},
+      {"calls only", {{"IBM 20MAR26 100", {5, 0}}, {"IBM 20MAR26 105", {0, -2}}}, true, false, {"IBM 20MAR26 100"}},
+      {"puts only", {{"IBM 20MAR26 100", {5, 0}}, {"IBM 20MAR26 105", {0, -2}}}, false, true, {"IBM 20MAR26 105"}},
+      {"both",
+       {{"IBM 20MAR26 100", {5, 0}}, {"IBM 20MAR26 105", {0, -2}}},
+       true,
+       true,
+       {"IBM 20MAR26 100", "IBM 20MAR26 105"}},
+      {"the call goes to zero",
+       {{"IBM 20MAR26 100", {0, 0}}, {"IBM 20MAR26 105", {0, -2}}},
+       true,
+       true,
+       {"IBM 20MAR26 105"}},
+      {"only a put elsewhere", {{"IBM 20MAR26 95", {0, 1}}}, true, true, {"IBM 20MAR26 95"}},
+      // A series outside the strikes has no row to show.
+      {"outside the strikes", {{"IBM 20MAR26 90", {3, 0}}}, true, true, {}},
+  };
+  for (const auto &step : steps) {
+    held = step.held;
+    m_model.Settings().filter.calls = step.calls;
+    m_model.Settings().filter.puts = step.puts;
+    asked = 0;
+    ASSERT_TRUE(m_model.Rebuild(false)) << step.what;
+    EXPECT_EQ(Series(), step.rows) << step.what;
+    EXPECT_EQ(asked, 5) << step.what; // every row of the five strikes, shown or not
+  }
+  // Without the source the rows carry nothing held.
+  held = {{"IBM 20MAR26 100", {5, 0}}};
+  m_model.SetPositionSource(nullptr);
+  ASSERT_TRUE(m_model.Rebuild(false));
+  EXPECT_EQ(Series(), std::vector<std::string>{});
+  m_model.Settings().filter.positionsOnly = false;
+  ASSERT_TRUE(m_model.Rebuild(false));
+  EXPECT_EQ(Series().size(), 5u);
+  EXPECT_FALSE(m_model.Rows().At(1)->position.has_value());
 }
 
 TEST(OptionChainModelRange, SubscribedRangeIsThePageAndOneEachSide) {

@@ -190,6 +190,11 @@ void OptionChainRows::Clear() {
   m_rows.clear();
 }
 
+void OptionChainRows::TakePositions(const OptionStrikeSet &strikes, const OptionChainPositionSource &source) {
+  for (auto &row : m_rows)
+    row->position = source && strikes.Contains(row->strike) ? source(*row) : std::nullopt;
+}
+
 void OptionChainRows::ZeroCounts() {
   for (auto &row : m_rows) {
     row->callBidSize = row->callAskSize = row->callOpenInterest = row->callVolume = 0;

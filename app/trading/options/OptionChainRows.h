@@ -5,6 +5,7 @@
 // sort orders, the filters and the colour groups, and the cell texts of the
 // quote columns.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ struct OptionChainRow {
   // year % 100 * 10000 + month * 100 + day
   int ExpiryKey() const { return year % 100 * 10000 + month * 100 + day; }
 };
+
+// The customer's calls and puts in a row's series; none when the customer
+// holds nothing there or no positions are shown.
+using OptionChainPositionSource = std::function<std::optional<OptionChainPosition>(const OptionChainRow &)>;
 
 // The expiry classes of a date as bits.
 enum OptionChainExpiryClass : int {
@@ -161,6 +166,10 @@ public:
                        OptionChainSort order);
   // The first row index with the series text, or -1.
   int64_t IndexOf(const std::string &series) const;
+  // Every row within the strikes, shown or not, takes its position from the
+  // source (none: the rows carry none), so the positions-only filter reads
+  // what the account holds now; a row outside the strikes carries none.
+  void TakePositions(const OptionStrikeSet &strikes, const OptionChainPositionSource &source);
 
 private:
   std::vector<std::unique_ptr<OptionChainRow>> m_rows{}; // every row, shown or not

@@ -121,6 +121,7 @@ plat::CellLook OptionChainListSource::CellLookOf(int row, int column) const {
 plat::ListHeaderLook OptionChainListSource::HeaderLook() const {
   plat::ListHeaderLook look;
   look.view_pixels = true;
+  look.hide_grid = !m_gridlines;
   return look;
 }
 

@@ -54,6 +54,8 @@ public:
   void SetPositionCells(std::function<std::string(const OptionChainRow &, int)> cells) {
     m_positionCells = std::move(cells);
   }
+  // Grid lines between the cells (the station's "ShowGridlines").
+  void SetGridlines(bool on) { m_gridlines = on; }
   // The rows changed: the viewers show them again.
   void Changed() { NotifyReset(); }
   // The selected row and its side (1 call, 2 put, 0 none): the half of the
@@ -94,6 +96,7 @@ private:
   int m_rowsPerPage = 0;
   int64_t m_selectedRow = -1;
   int m_selectedSide = 0;
+  bool m_gridlines = true;
 };
 
 } // namespace qel

@@ -12,6 +12,8 @@
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/controls/ControlSettings.h"
+#include "app/ui/controls/SourceColumnLayout.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
@@ -114,6 +116,8 @@ constexpr OptionPointNClickFilterRow kOptionPointNClickFilterRows[] = {
      NumberRow("OptionPointNClick", "ShowLEAP", "1", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
     {COptionPointNClick::kStandardOnly, NumberRow("OptionPointNClick", "ShowStandardOnly", "0",
                                                   kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
+    {COptionPointNClick::kShowPosition,
+     NumberRow("OptionPointNClick", "ShowPos", "0", kOptionPointNClickAnyFlagMin, kOptionPointNClickAnyFlagMax)},
 };
 
 const NumberSettingRow *OptionPointNClickFilterRowOf(int id) {
@@ -260,6 +264,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   settings.rangeDown = OptionPointNClickRange(m_setup.rangeDown);
   settings.bestOnly = m_setup.best;
   settings.showLast = m_setup.last;
+  m_model->SetPositionSource([this](const OptionChainRow &row) { return RowPosition(row); });
   m_chainSource = std::make_unique<OptionChainListSource>(*m_model);
   m_exchangeSource = std::make_unique<OptionChainExchangeSource>(*m_model);
   m_exchangeSource->SetShowLast(m_setup.last);
@@ -285,8 +290,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
     OnQuoteChange();
     return plat::LResult{0};
   });
-  for (const int id :
-       {kCallsOnly, kPutsOnly, kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations, kStandardOnly})
+  for (const int id : {kCallsOnly, kPutsOnly, kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations,
+                       kStandardOnly, kShowPosition})
     OnCommand(id, [this, id] {
       // The expiry filters are the station's: the next window opens with
       // them as this one leaves them.
@@ -409,6 +414,10 @@ bool COptionPointNClick::OnInitDialog() {
   CMagDialog::OnInitDialog();
   CaptureLayoutBase();
   plat::ControlSurface &s = Surface();
+  // Without its table the window takes no hot keys; the rest works.
+  m_hAccel = LoadHotKeyAcceleratorTable(kHotKeyAcceleratorTable);
+  if (!m_hAccel)
+    MessageBox("The accelerator table was not loaded.", "", plat::kMbOk);
   for (const auto &[id, tip] : std::initializer_list<std::pair<int, const char *>>{
            {kCallsOnly, "Show calls only"},
            {kPutsOnly, "Show puts only"},
@@ -419,12 +428,18 @@ bool COptionPointNClick::OnInitDialog() {
            {kLeaps, "Show LEAPS"},
            {kOtherExpirations, "Show any other expiration date"},
            {kStandardOnly, "Show only options with standard delivery terms"},
+           {kShowPosition, "Show position"},
            {kReuse, "Use this window instead of creating additional OptionPNC Windows"},
            {kLockToSeries, "Lock to series"}})
     s.SetToolTip(id, tip);
   s.SetCheck(kSeriesFull, m_seriesColumn == 1 ? 0 : 1);
+  const bool gridlines = ShowListGridlines();
+  m_chainSource->SetGridlines(gridlines);
+  m_exchangeSource->SetGridlines(gridlines);
   s.AttachList(kChainList, m_chainSource.get());
   s.AttachList(kExchangeList, m_exchangeSource.get());
+  // The openers put their own underlying over it.
+  s.SetText(kSymbol, ReadSetting(kDefaultOptionSymbolRow));
   m_chainSource->SetRowColours(m_view.RowColours());
   s.SetCheck(kCallsAndPuts, 1);
   for (const OptionPointNClickFilterRow &filter : kOptionPointNClickFilterRows)
@@ -434,6 +449,15 @@ bool COptionPointNClick::OnInitDialog() {
     plat::WindowPlacement placement;
     placement.normal = p;
     s.SetPlacement(placement);
+  } else {
+    // Not placed yet: the template's width, a quarter more than its height
+    // for the chain, in the middle of the screen.
+    const plat::Rect frame = s.GetWindowRect();
+    const int width = frame.Width();
+    const int height = frame.Height() * 5 / 4;
+    const int left = (plat::GetSystemMetrics(plat::kSmCxScreen) - width) / 2;
+    const int top = (plat::GetSystemMetrics(plat::kSmCyScreen) - height) / 2;
+    s.MoveWindow({left, top, left + width, top + height});
   }
   m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
@@ -483,6 +507,7 @@ void COptionPointNClick::ApplyFilters() {
   f.leaps = s.GetCheck(kLeaps) == 1;
   f.otherExpiries = s.GetCheck(kOtherExpirations) == 1;
   f.standardOnly = s.GetCheck(kStandardOnly) == 1;
+  f.positionsOnly = s.GetCheck(kShowPosition) == 1;
   OptionChainColumnSet columns = m_setup.columns;
   columns.calls = f.calls;
   columns.puts = f.puts;
@@ -602,10 +627,11 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
     m_priceRuleSet = true;
     m_priceSpin.SetTicks(0.01, (topic->chainFlags & 0x20) != 0 ? 0.01 : 0.05);
   }
-  TakeRowEntries();
   std::string caption = m_subscribed;
   if (!m_setup.linkedId.empty())
     caption += " - Linked ID " + m_setup.linkedId;
+  if (m_model->Settings().filter.positionsOnly)
+    caption += " - SHOW POSITIONS ";
   if (s.GetTitle() != caption)
     s.SetTitle(caption);
   m_chainSource->Changed();
@@ -1224,7 +1250,7 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
       r.bottom = m_collapsed ? r.top : std::max(r.top + 20, r.bottom + dy);
     } else if (id == kQuoteLine) {
       r.right += dx;
-    } else if (id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop ||
+    } else if (id == kShowPosition || id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop ||
                (id >= kMenuSettings && id <= kMenuStockRates)) {
       r.left += dx;
       r.right += dx;

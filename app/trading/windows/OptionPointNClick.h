@@ -25,6 +25,7 @@
 
 #include "app/foundation/KtwCustomer.h"
 #include "app/foundation/windows/MagDialog.h"
+#include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/options/OptionChainTicket.h"
@@ -192,6 +193,12 @@ public:
   const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
   std::string CellText(int row, int column) const override;
   void SetShowLast(bool show) { m_columns[6].width = show ? 80 : 0; }
+  void SetGridlines(bool on) { m_gridlines = on; }
+  plat::ListHeaderLook HeaderLook() const override {
+    plat::ListHeaderLook look;
+    look.hide_grid = !m_gridlines;
+    return look;
+  }
   void Changed() { NotifyReset(); }
   // The prices picked by a click (0: none): the rows at them or better show
   // their quotes in yellow.
@@ -209,6 +216,7 @@ private:
   std::vector<plat::ListColumn> m_columns{};
   double m_pickedBid = 0;
   double m_pickedAsk = 0;
+  bool m_gridlines = true;
   std::function<void(int, int, bool)> m_pressListener{};
 };
 
@@ -300,6 +308,7 @@ public:
     kLeaps = 3519,
     kOtherExpirations = 3538,
     kStandardOnly = 3819,
+    kShowPosition = 3760,
     kReuse = 3183,
     kLockToSeries = 3184,
     kSeriesAbbrev = 3215,
@@ -738,8 +747,9 @@ private:
   void ReleasePositions();
   // True once when the store marked the account's positions changed.
   bool TakePositionChanges();
-  // The position entry of each row in view of the position cells.
-  void TakeRowEntries();
+  // A row's position as the chain is built: its series' entry (kept for the
+  // position cells) while a position display is on and entries are bound.
+  std::optional<OptionChainPosition> RowPosition(const OptionChainRow &row);
   std::string PositionCellText(const OptionChainRow &row, int column) const;
   void CloseInPlaceEdit();
   // The controls' places at the template's size, which the layout moves
@@ -815,6 +825,8 @@ private:
   SpreadQuoteWatchView *m_quoteWatches;
   SpreadTicketWindowView *m_spreadViews;
   OptionPointNClickPositions *m_positions;
+  // The shared hot keys' table, once loaded; none: no hot keys.
+  const std::array<HotKeyCommand, 84> *m_hAccel = nullptr;
   std::unique_ptr<COptionSpreadOrder> m_spreadOrder;
   CTIFComboBox m_tif{kTifList};
   CQuantityEdit m_quantityEdit;

@@ -36,6 +36,7 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kReuse, ControlKind::kCheck, "Reuse", 272, 5, 36, 10),
         Ctl(kSpread, ControlKind::kButton, "Spread", 312, 4, 32, 12),
         Ctl(kLockToSeries, ControlKind::kCheck, "Lock", 348, 5, 30, 10),
+        Ctl(kShowPosition, ControlKind::kCheck, "Pos", 382, 5, 26, 10),
         Ctl(kSeriesFull, ControlKind::kRadio, "Full", 412, 5, 22, 10, plat::kCsGroup),
         Ctl(kSeriesAbbrev, ControlKind::kRadio, "Abbrev", 436, 5, 40, 10),
         Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 490, 5, 62, 10),

@@ -259,7 +259,7 @@ bool COptionPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
     return true;
   }
   // The window may be gone once the keystroke ran: nothing of it after.
-  if (m_orders && TakeOptionHotKeystroke(*this, *m_orders, message, *this))
+  if (m_hAccel && m_orders && TakeOptionHotKeystroke(*this, *m_orders, message, *this))
     return true;
   return CMagDialog::PreTranslateMessage(message);
 }

@@ -4,6 +4,7 @@
 // trader's edits of a series' volatility, of a series' position and of the
 // stock position.
 #include <algorithm>
+#include <optional>
 
 #include "app/positions/options/OptionPositions.h"
 #include "app/trading/windows/OptionOrder.h"
@@ -136,20 +137,18 @@ bool COptionPointNClick::TakePositionChanges() {
   return true;
 }
 
-void COptionPointNClick::TakeRowEntries() {
-  m_rowEntries.clear();
-  if (!m_positionEntries || !(m_setup.columns.position || m_setup.columns.volTheoPriceDelta))
-    return;
-  OptionChainRows &rows = m_model->Rows();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    OptionChainRow *row = rows.At(static_cast<int64_t>(i));
-    CPositionEntry *entry = m_positionEntries->PositionEntry(OptionPointNClickEntryKey(*row));
-    if (!entry)
-      continue;
-    m_rowEntries[row] = entry;
-    // The positions-only filter of the next rebuild reads the contracts.
-    row->position = OptionChainPosition{.callQuantity = entry->m_callContracts, .putQuantity = entry->m_putContracts};
+std::optional<OptionChainPosition> COptionPointNClick::RowPosition(const OptionChainRow &row) {
+  // A row has its series' entry while the chain shows the contracts or the
+  // values worked from them; the positions-only filter goes by it too.
+  CPositionEntry *entry = m_positionEntries && (m_setup.columns.position || m_setup.columns.volTheoPriceDelta)
+                              ? m_positionEntries->PositionEntry(OptionPointNClickEntryKey(row))
+                              : nullptr;
+  if (!entry) {
+    m_rowEntries.erase(&row);
+    return std::nullopt;
   }
+  m_rowEntries[&row] = entry;
+  return OptionChainPosition{.callQuantity = entry->m_callContracts, .putQuantity = entry->m_putContracts};
 }
 
 std::string COptionPointNClick::PositionCellText(const OptionChainRow &row, int column) const {

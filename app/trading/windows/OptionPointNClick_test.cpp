@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
@@ -306,6 +309,68 @@ TEST_F(OptionPointNClickTest, AnUnderlyingShowsItsChainAndIsSavedUnderTheWindowK
   EXPECT_EQ(view.calls.back(), "unsub IBM Window0");
   EXPECT_EQ(w->Model().Rows().size(), 0u);
   EXPECT_TRUE(view.options.empty());
+}
+
+// What a window takes at its start: the station's default option symbol in
+// its box (an opener's underlying over it, and only that is subscribed),
+// grid lines in both lists while "ShowGridlines" is above 0, the shared
+// hot keys' table without a box, and its place: a saved rectangle exactly,
+// else the template's width, a quarter more than its height, in the middle
+// of the screen.
+TEST_F(OptionPointNClickTest, AWindowStartsFromTheSettingsInItsPlace) {
+  const plat::Rect frame = plat::FakeSurface(COptionPointNClick::Template()).GetWindowRect();
+  const int width = frame.Width();
+  const int height = frame.Height() * 5 / 4;
+  const plat::Rect centred{(1920 - width) / 2, (1080 - height) / 2, (1920 - width) / 2 + width,
+                           (1080 - height) / 2 + height};
+  const struct {
+    const char *what;
+    const char *defaultSymbol; // "Rir" "DefaultOptionSymbol"; none: not in the file
+    const char *gridlines;     // "OrderListView" "ShowGridlines"; none: not in the file
+    std::string underlying;
+    std::optional<plat::Rect> saved;
+    std::string box;
+    bool grid;
+    plat::Rect place;
+  } cases[] = {
+      {"nothing in the file", nullptr, nullptr, "", std::nullopt, "", true, centred},
+      {"the default symbol, not subscribed", "SPX", "0", "", std::nullopt, "SPX", false, centred},
+      {"an opener's underlying over it", "SPX", "-1", "IBM", std::nullopt, "IBM", false, centred},
+      {"grid lines above 0", "SPX", "7", "IBM", std::nullopt, "IBM", true, centred},
+      {"a saved place", nullptr, "1", "IBM", plat::Rect{100, 50, 900, 650}, "IBM", true, {100, 50, 900, 650}},
+  };
+  for (const auto &c : cases) {
+    if (c.defaultSymbol)
+      dov::WriteIniString("Rir", "DefaultOptionSymbol", c.defaultSymbol);
+    if (c.gridlines)
+      dov::WriteIniString("OrderListView", "ShowGridlines", c.gridlines);
+    fakes.prompt.Clear();
+    view.calls.clear();
+    COptionPointNClick *w = nullptr;
+    if (c.saved) {
+      OptionPointNClickEntry entry = ParseOptionPointNClickEntry("0,0,0,0,1,IBM,2,2,1,1,1,0,0,,0,0,0,0,0");
+      entry.pos = {c.saved->left, c.saved->top, c.saved->right, c.saved->bottom};
+      ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window1", .input = entry}).opened)
+          << c.what;
+      w = set.Windows().back();
+    } else {
+      w = Open(c.underlying);
+    }
+    ASSERT_NE(w, nullptr) << c.what;
+    plat::FakeSurface &s = SurfaceOf(*w);
+    EXPECT_EQ(s.GetText(COptionPointNClick::kSymbol), c.box) << c.what;
+    EXPECT_EQ(w->SubscribedSymbol(), c.underlying) << c.what;
+    EXPECT_EQ(view.calls.empty(), c.underlying.empty()) << c.what;
+    for (const int list : {COptionPointNClick::kChainList, COptionPointNClick::kExchangeList})
+      EXPECT_EQ(s.control(list).list->HeaderLook().hide_grid, !c.grid) << c.what << " " << list;
+    EXPECT_EQ(s.GetWindowRect(), c.place) << c.what;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << c.what;
+    // The table translates the shared keys: an option hot key is the window's.
+    orders.optionHotKeys = {"CTRLA"};
+    s.SetFocus(COptionPointNClick::kQuantity);
+    EXPECT_TRUE(s.PressKey('A', plat::kModCtrl)) << c.what;
+    w->Close();
+  }
 }
 
 TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
@@ -1927,6 +1992,72 @@ TEST_F(OptionPointNClickPositionsTest, TheAccountsPositionsShowBesideTheQuotesAn
   EXPECT_NE(w->ChainList().CellText(1, 11), "");
   w->OnColumnGroupCommand(COptionPointNClick::kCmdPositionSummary);
   EXPECT_FALSE(s.IsVisible(COptionPointNClick::kNetDelta));
+}
+
+// "Pos": the chain shows exactly the series the position account holds, as
+// the store has them when the chain is built (a row the filter hid comes
+// back once its series is held); the caption says so, and the choice is the
+// next window's.
+TEST_F(OptionPointNClickPositionsTest, ThePosButtonShowsExactlyTheSeriesTheAccountHolds) {
+  COptionPointNClick *w = OpenWithPositions();
+  ASSERT_NE(w, nullptr);
+  loop.AdvanceMs(600);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  using W = COptionPointNClick;
+  EXPECT_EQ(s.control(W::kShowPosition).tooltip, "Show position");
+  EXPECT_EQ(s.GetCheck(W::kShowPosition), 0);
+  EXPECT_EQ(Series(*w).size(), 10u);
+  s.Click(W::kShowPosition);
+  EXPECT_EQ(s.GetTitle(), "IBM - SHOW POSITIONS ");
+  EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "ShowPos", 9), 1);
+  const auto entry = [&](const std::string &account, const std::string &key) -> CPositionEntry & {
+    return *positions.store.CustOptionPositions(account)->OptionPositionEntries("IBM")->PositionEntry(key);
+  };
+  const struct {
+    const char *what;
+    // What the store holds from this step on: account, series, calls, puts.
+    std::vector<std::tuple<std::string, std::string, int32_t, int32_t>> held;
+    int sides;           // the C, P or C/P button
+    const char *account; // typed into the box and left; none: as it is
+    std::vector<std::string> rows;
+  } steps[] = {
+      {"no positions", {}, W::kCallsAndPuts, nullptr, {}},
+      {"a call and a put held",
+       {{"ACCT1", "IBM_20MAR26_100", 5, 0}, {"ACCT1", "IBM_20APR26_105", 0, -2}},
+       W::kCallsAndPuts,
+       nullptr,
+       {"IBM 20MAR26 100", "IBM 20APR26 105"}},
+      {"calls only", {}, W::kCallsOnly, nullptr, {"IBM 20MAR26 100"}},
+      {"puts only", {}, W::kPutsOnly, nullptr, {"IBM 20APR26 105"}},
+      {"the call goes to zero", {{"ACCT1", "IBM_20MAR26_100", 0, 0}}, W::kCallsAndPuts, nullptr, {"IBM 20APR26 105"}},
+      {"another account", {{"ACC2", "IBM_20MAR26_95", 0, 3}}, W::kCallsAndPuts, "ACC2", {"IBM 20MAR26 95"}},
+  };
+  for (const auto &step : steps) {
+    for (const auto &[account, key, calls, puts] : step.held) {
+      entry(account, key).m_callContracts = calls;
+      entry(account, key).m_putContracts = puts;
+    }
+    if (step.account) {
+      s.Type(W::kAccount, step.account);
+      s.LeaveFocus(W::kAccount);
+    }
+    s.Click(step.sides);
+    // The store marks the account's windows; the next timer work rebuilds.
+    positions.MarkWindows(w->PositionAccount(), 2);
+    loop.AdvanceMs(600);
+    EXPECT_EQ(Series(*w), step.rows) << step.what;
+  }
+  EXPECT_EQ(w->PositionAccount(), "ACC2");
+
+  // The next window starts with the filter on; switched off, every row shows.
+  COptionPointNClick *next = Open("IBM");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(SurfaceOf(*next).GetCheck(W::kShowPosition), 1);
+  next->Close();
+  s.Click(W::kShowPosition);
+  EXPECT_EQ(s.GetTitle(), "IBM");
+  EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "ShowPos", 9), 0);
+  EXPECT_EQ(Series(*w).size(), 10u);
 }
 
 TEST_F(OptionPointNClickPositionsTest, AnInPlaceEditAdjustsThePositionOrTheVolatilityOfItsCell) {
