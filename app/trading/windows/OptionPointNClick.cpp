@@ -293,8 +293,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   for (const int id : {kCallsOnly, kPutsOnly, kCallsAndPuts, kMonthly, kWeekly, kQuarterly, kLeaps, kOtherExpirations,
                        kStandardOnly, kShowPosition})
     OnCommand(id, [this, id] {
-      // The expiry filters are the station's: the next window opens with
-      // them as this one leaves them.
+      // The filters are the station's: the next window opens with them as
+      // this one leaves them.
       if (const NumberSettingRow *row = OptionPointNClickFilterRowOf(id))
         WriteSetting(*row, Surface().GetCheck(id) == 1 ? 1 : 0);
       ApplyFilters();
