@@ -96,7 +96,10 @@ TEST_F(QuoteGatewayScenario, CanadianSymbolsComeFromTheRelayAndALostRelayRestart
   m_processor->StartActivGateway({});
   ASSERT_TRUE(RunUntil([&] { return m_processor->IsConnected() && !m_processor->GetActivSessionName().empty(); }));
   m_gateway.RaiseStatus(int32_t{qel::kGatewayStatusLoggedIn});
-  ASSERT_TRUE(RunUntil([&] { return m_processor->IsActivConnected(); }));
+  // The gateway thread's status shows at once; the location comes with the
+  // status message the station takes on its own loop.
+  ASSERT_TRUE(RunUntil(
+      [&] { return m_processor->IsActivConnected() && m_processor->GetActivState() == qel::kGatewayStatusLoggedIn; }));
   EXPECT_EQ(m_processor->GetActivLocation(), "TOR1");
   EXPECT_FALSE(m_processor->GetQuoteSessionName().empty());
   EXPECT_NE(m_processor->GetQuoteSessionName(), m_processor->GetActivSessionName());
