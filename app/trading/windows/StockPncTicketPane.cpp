@@ -794,10 +794,9 @@ std::string StockPncTicketPane::RouteText() const {
   return m_view->OutQueueName(kDefaultRoute);
 }
 
-std::string StockPncTicketPane::Destination() const {
+std::string StockPncTicketPane::ResolveRoute(const std::string &route) const {
   if (m_rspMode)
     return {};
-  const std::string route = RouteText();
   if (!m_view)
     return route;
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
@@ -805,6 +804,14 @@ std::string StockPncTicketPane::Destination() const {
   const std::string destination = masters ? masters->ResolveChildDestination(route, symbol)
                                           : m_view->OrderEntry().ResolveDestination(route, symbol);
   return destination.empty() ? route : destination;
+}
+
+std::string StockPncTicketPane::Destination() const { return ResolveRoute(RouteText()); }
+
+std::string StockPncTicketPane::RouteBoxDestination() const { return ResolveRoute(S().GetText(kRoute)); }
+
+std::string StockPncTicketPane::OptionsDestination() const {
+  return m_host.popUp ? Destination() : RouteBoxDestination();
 }
 
 int StockPncTicketPane::MaxShowFor(const std::string &destination) const {
@@ -834,6 +841,12 @@ void StockPncTicketPane::RefreshRouteControls() {
   const std::string route = RouteText();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   const bool master = StockPncTicketEndsWith(destination, "MASTER");
+  // The window's order options go by the route box as it stands: there
+  // "DEFAULT" is what the station resolves it to (a symbol's own route
+  // included), not the out-queue the route text took in its place. The
+  // pop-up works its destination out once.
+  const std::string optionsDestination = StockPncTicketUpper(TrimmedCopy(OptionsDestination()));
+  const bool optionsMaster = StockPncTicketEndsWith(optionsDestination, "MASTER");
   // The strategy template list, the link combo and "Driver": MASTER
   // destinations; the link combo only shows what it holds.
   if (!master)
@@ -849,11 +862,11 @@ void StockPncTicketPane::RefreshRouteControls() {
   }
   // "NoRouteAway": exchange destinations, checked by default when the
   // trader asks for it; "CHX" always stays on its exchange.
-  if (IsExchangeRoute(destination)) {
+  if (IsExchangeRoute(optionsDestination)) {
     s.Show(kNoRouteAway, true);
     const bool routeAway = m_view && m_view->OrderEntry().Settings().routeAwayByDefault;
     s.SetCheck(kNoRouteAway, routeAway ? 1 : 0);
-    const bool chx = rules.chxHoldsNoRouteAway && StockPncTicketEndsWith(destination, "CHX");
+    const bool chx = rules.chxHoldsNoRouteAway && StockPncTicketEndsWith(optionsDestination, "CHX");
     if (chx)
       s.SetCheck(kNoRouteAway, 1);
     s.Enable(kNoRouteAway, !chx);
@@ -863,9 +876,9 @@ void StockPncTicketPane::RefreshRouteControls() {
   }
   // "Hidden": ping-capable destinations other than MASTER (the window's
   // electronic ones only).
-  const bool electronic = IsElectronicRoute(destination);
-  const bool hiddenAllowed =
-      !master && (electronic || !rules.hiddenNeedsElectronic) && m_view && m_view->IsPingCapableRoute(destination);
+  const bool electronic = IsElectronicRoute(optionsDestination);
+  const bool hiddenAllowed = !optionsMaster && (electronic || !rules.hiddenNeedsElectronic) && m_view &&
+                             m_view->IsPingCapableRoute(optionsDestination);
   if (!hiddenAllowed && Checked(kHidden)) {
     s.SetCheck(kHidden, 0);
     OnHidden();
@@ -873,20 +886,20 @@ void StockPncTicketPane::RefreshRouteControls() {
   s.Show(kHidden, hiddenAllowed);
   // "Max": electronic destinations.
   const bool otcMaxShow = m_view && !TrimmedCopy(m_view->TicketSettings().otcMaxShowQuantity).empty();
-  if ((Checked(kHidden) || otcMaxShow) && !master && electronic)
-    s.SetText(kMaxShow, Checked(kHidden) ? "0" : std::to_string(MaxShowFor(destination)));
+  if ((Checked(kHidden) || otcMaxShow) && !optionsMaster && electronic)
+    s.SetText(kMaxShow, Checked(kHidden) ? "0" : std::to_string(MaxShowFor(optionsDestination)));
   else
     s.SetText(kMaxShow, "0");
   for (int id : {kMaxShow, kMaxSpin, kMaxLabel})
     s.Show(id, electronic);
   // "Min": destinations that take a minimum quantity; elsewhere none goes.
-  const bool minimum = RouteSupportsMinQuantity(destination);
+  const bool minimum = RouteSupportsMinQuantity(optionsDestination);
   if (!minimum)
     s.SetText(kMinQuantity, "0");
   for (int id : {kMinQuantity, kMinSpin, kMinLabel})
     s.Show(id, minimum);
   // "Booth": NYSE and AMEX floor destinations when booth routing is on.
-  const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(destination);
+  const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(optionsDestination);
   if (!booth)
     s.SetCheck(kBooth, 0);
   s.Show(kBooth, booth);
@@ -911,8 +924,10 @@ void StockPncTicketPane::RefreshRouteControls() {
       s.Show(id, false);
     }
   }
-  // Time in force: ping routes go immediate-or-cancel.
-  if (route.rfind("Ping-", 0) == 0 || S().GetText(kRoute).rfind("Ping-", 0) == 0) {
+  // Time in force: ping routes go immediate-or-cancel. The window asks its
+  // route box, the pop-up its route text.
+  const std::string pingRoute = m_host.popUp ? route : s.GetText(kRoute);
+  if (pingRoute.rfind("Ping-", 0) == 0) {
     s.SelectString(kTimeInForce, "IOC");
     s.Enable(kTimeInForce, false);
   } else if (!m_rspMode && !s.IsEnabled(kTimeInForce)) {
@@ -1143,7 +1158,7 @@ bool StockPncTicketPane::QuickPegButton::OnRButtonDblClk() {
 
 void StockPncTicketPane::OnHidden() {
   plat::ControlSurface &s = S();
-  const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
+  const std::string destination = StockPncTicketUpper(TrimmedCopy(RouteBoxDestination()));
   const bool electronic = !StockPncTicketEndsWith(destination, "MASTER") && IsElectronicRoute(destination);
   // A hidden order shows nothing: its spin cannot step "Max" up either.
   const bool hidden = Checked(kHidden);
@@ -1216,7 +1231,7 @@ void StockPncTicketPane::TakeMinQuantity(const StockTicketPrefill &order) {
   if (!order.sourceOrder)
     return;
   // A destination without a minimum keeps "Min" hidden at 0.
-  if (!RouteSupportsMinQuantity(StockPncTicketUpper(TrimmedCopy(Destination()))))
+  if (!RouteSupportsMinQuantity(StockPncTicketUpper(TrimmedCopy(OptionsDestination()))))
     return;
   std::string minimum = TrimmedCopy(order.minQuantity);
   if (!minimum.empty()) {

@@ -592,6 +592,108 @@ TEST_F(StockPncTicketPaneTest, RouteRefreshShowsWhatTheDestinationAllows) {
   EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
 }
 
+// "DEFAULT" in the window's route box: the MASTER and venue rows follow the
+// out-queue the route text took in its place, the order options
+// ("NoRouteAway" to "Booth") what the station resolves "DEFAULT" itself to
+// (NYSE here). The pop-up works one destination out of its route text.
+TEST_F(StockPncTicketPaneTest, TheWindowsOrderOptionsGoByTheRouteBoxAsItStands) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  station.entry.settings.boothRouting = true;
+  station.settings.otcMaxShowQuantity = "100";
+  station.extraRoutes = {"SOES"};
+  Ticket().RebuildRouteList();
+  struct Options {
+    bool booth, noRouteAway, hidden, maxShow, min, peg, mpl, nasdaq;
+  };
+  struct Case {
+    const char *symbol;
+    const char *otcQueue, *defaultQueue;
+    Options window, popUp;
+  };
+  const Case cases[] = {
+      // A listed symbol whose out-queue is TAL.
+      {"IBM",
+       "NQ",
+       "TAL",
+       {true, true, true, true, false, false, true, false},
+       {false, true, true, true, true, true, true, false}},
+      // A NASDAQ symbol whose out-queue is SOES: the NASDAQ panel stays.
+      {"MSFT",
+       "SOES",
+       "DEFAULT",
+       {true, true, true, true, false, false, false, true},
+       {false, true, true, true, true, true, false, true}},
+      {"MSFT",
+       "NQ",
+       "DEFAULT",
+       {true, true, true, true, false, false, false, false},
+       {false, false, true, false, false, false, false, false}},
+      // A market suffix leaves the window no route text; the pop-up keeps
+      // "DEFAULT".
+      {"RY-T",
+       "NQ",
+       "DEFAULT",
+       {true, true, true, true, false, false, false, false},
+       {true, true, true, true, false, false, false, false}},
+  };
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.routeName = "DEFAULT";
+  order.quantity = 100;
+  order.priceText = "10.5";
+  const auto expect = [](plat::FakeSurface &s, const Options &o, const std::string &what) {
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kBooth), o.booth) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kNoRouteAway), o.noRouteAway) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kHidden), o.hidden) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMaxShow), o.maxShow) << what;
+    EXPECT_EQ(s.GetText(StockPncTicketPane::kMaxShow), o.maxShow ? "100" : "0") << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMinQuantity), o.min) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kPegDiscretion), o.peg) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMpl), o.mpl) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kNasdaqCross), o.nasdaq) << what;
+  };
+  for (const Case &c : cases) {
+    station.otcQueue = c.otcQueue;
+    station.defaultQueue = c.defaultQueue;
+    window->EnterSymbol(c.symbol);
+    ChooseRoute("DEFAULT");
+    const std::string what = std::string(c.symbol) + " via " + c.otcQueue + "/" + c.defaultQueue;
+    expect(S(), c.window, what + " (window)");
+    window->PopUpTicket()->FillTicket(order);
+    expect(popUp, c.popUp, what + " (pop-up)");
+  }
+  // "Hidden" gives "Max" back from the route box's destination.
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
+}
+
+// In RSP mode the route box holds a quote's name, which is no destination:
+// "NITERSP" would take a minimum quantity.
+TEST_F(StockPncTicketPaneTest, AQuoteInTheRouteBoxOffersNoOrderOptions) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.boothRouting = true;
+  ASSERT_TRUE(window->EnterSymbol("VOD-L"));
+  S().Click(StockPncTicketPane::kRsp);
+  ASSERT_TRUE(Ticket().RspMode());
+  dov::CDovFixExt answer;
+  answer.SetField(dov::tag::kQuoteID, "Q77");
+  answer.SetField(dov::tag::kBidPx, "20.02");
+  answer.SetField(dov::tag::kOfferPx, "20");
+  answer.SetField(dov::tag::kBidSize, "100");
+  answer.SetField(dov::tag::kOfferSize, "200");
+  answer.SetField(dov::tag::kCurrency, "GBP");
+  Ticket().OnQuote(answer);
+  ChooseRoute("NITERSP");
+  ASSERT_EQ(S().GetText(StockPncTicketPane::kRoute), "NITERSP");
+  for (int id : {StockPncTicketPane::kMinQuantity, StockPncTicketPane::kMaxShow, StockPncTicketPane::kHidden,
+                 StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kBooth, StockPncTicketPane::kPegDiscretion})
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+}
+
 TEST_F(StockPncTicketPaneTest, RoutesLearntLaterReachTheOpenWindowsOnce) {
   ASSERT_NE(window, nullptr);
   const int before = S().GetCount(StockPncTicketPane::kRoute);
