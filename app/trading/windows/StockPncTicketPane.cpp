@@ -934,8 +934,8 @@ void StockPncTicketPane::RefreshRouteControls() {
     s.SelectString(kTimeInForce, "DAY");
     s.Enable(kTimeInForce, true);
   }
+  // The pop-up offers no broker algorithms.
   if (rules.venueLayouts) {
-    UpdateAlgoPanel();
     OnNoRouteAway();
     return;
   }

@@ -1271,6 +1271,20 @@ TEST_F(StockPncTicketPaneTest, AlgorithmPanelFollowsTheDestination) {
   ASSERT_TRUE(S().IsVisible(StockPncTicketPane::kAlgorithm));
   EXPECT_EQ(items(StockPncTicketPane::kAggressiveness), (std::vector<std::string>{"", "Low", "Medium", "High"}));
   EXPECT_EQ(items(StockPncTicketPane::kAlgorithm).size(), 7u);
+  // The pop-up offers none on the same route: nothing of the panel goes
+  // with its orders.
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.routeName = "LIQUID";
+  order.quantity = 100;
+  order.priceText = "10.5";
+  window->PopUpTicket()->FillTicket(order);
+  ASSERT_EQ(popUp.GetText(StockPncTicketPane::kRoute), "LIQUID");
+  EXPECT_FALSE(popUp.IsVisible(StockPncTicketPane::kAlgorithm));
+  EXPECT_EQ(window->PopUpTicket()->Ticket().Options().algorithm, 0);
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kAlgorithm));
   // Another LIQUID route keeps the choice; DARK1 refills; CSCROSS shares its lists.
   S().Choose(StockPncTicketPane::kAlgorithm, 3);
   ChooseRoute("LIQUID2");
