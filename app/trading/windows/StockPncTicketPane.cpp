@@ -644,7 +644,16 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
     ~Guard() { flag = false; }
   } guard{m_locateGuard};
   plat::ControlSurface &s = S();
-  s.Enable(kLocated, true);
+  // A master that locates its shares itself holds its children located.
+  const std::optional<StockPncMasterFacts> owner = OwnerMaster();
+  const StockPncMasterFacts *master = IsLinked() ? &m_master : owner ? &*owner : nullptr;
+  if (Placed() && master && master->customerExtra.find("A-SELFLOC") != std::string::npos) {
+    s.Show(kLocated, true);
+    s.SetCheck(kLocated, 1);
+    s.Enable(kLocated, false);
+  } else {
+    s.Enable(kLocated, true);
+  }
   if (m_view && Placed() && m_sideText.find("SSHRT") != std::string::npos) {
     std::string account;
     if (accountFromSelection) {
@@ -681,12 +690,17 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
 }
 
 void StockPncTicketPane::OnBuy() {
-  if (Checked(kBuy))
+  // A linked window trades its master's side: the button only gives it back.
+  if (IsLinked())
+    TakeMasterSide();
+  else if (Checked(kBuy))
     SetSide('1', true);
 }
 
 void StockPncTicketPane::OnSell() {
-  if (Checked(kSell))
+  if (IsLinked())
+    TakeMasterSide();
+  else if (Checked(kSell))
     SetSide('2', true);
 }
 

@@ -660,6 +660,8 @@ private:
   // A route name's destination for the ticket's symbol and link (the name
   // itself when the station has none); none in RSP mode.
   std::string ResolveRoute(const std::string &route) const;
+  // The linked master's side, "Cover" checked for a master that covers.
+  void TakeMasterSide();
   // The pop-up's owner's master; none for the window's own ticket.
   std::optional<StockPncMasterFacts> OwnerMaster() const;
   // The window's link, or the pop-up owner's: routes resolve for a child.

@@ -1038,6 +1038,54 @@ TEST_F(StockPncTicketPaneTest, RefillTakesTheSymbolsOwnInitialQuantityFirst) {
   EXPECT_EQ(Ticket().SideText(), "");
 }
 
+// A linked window trades its master's side: "Buy" and "Sell" give it back
+// (the default boxes do not apply), and a short-selling master whose terms
+// say it locates itself holds "Located" checked for its children.
+TEST_F(StockPncTicketPaneTest, ALinkedWindowKeepsItsMastersSideAndLocate) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *side, *description, *extra;
+    int button;
+    const char *sideText;
+    bool cover, located, locatedEnabled;
+    const char *childLocate;
+  };
+  const Case cases[] = {
+      {"BUY MINUS", "BUY MINUS", "", StockPncTicketPane::kBuy, "BUY MINUS", false, false, true, nullptr},
+      {"BUY", "BUY COVER", "", StockPncTicketPane::kBuy, "BUY", true, false, true, nullptr},
+      {"SSHRT", "SSHRT", "A-SELFLOC X-1", StockPncTicketPane::kSell, "SSHRT", false, true, false, "SELFLOC"},
+      // Without the master's word the trader chooses.
+      {"SSHRT", "SSHRT", "X-1", StockPncTicketPane::kSell, "SSHRT", false, true, true, ""},
+  };
+  S().SetCheck(StockPncTicketPane::kDefaultCover, 1);
+  for (const Case &c : cases) {
+    StockPncMasterFacts master = StockPncTicketPaneMaster("K1", c.side, 1);
+    master.sideDescription = c.description;
+    master.customerExtra = c.extra;
+    master.account = "SELF1";
+    Ticket().ClearLinkToMasterOrder();
+    station.masters.masters = {{"K1", master}};
+    station.masters.children.clear();
+    Ticket().SetLinkToMasterOrder("K1");
+    Ticket().RefreshFromMasterOrder();
+    S().SetCheck(StockPncTicketPane::kCover, 0);
+    S().Click(c.button);
+    EXPECT_EQ(Ticket().SideText(), c.sideText) << c.side;
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), c.cover ? 1 : 0) << c.description;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kLocated), c.located) << c.extra;
+    if (!c.located)
+      continue;
+    EXPECT_EQ(S().IsEnabled(StockPncTicketPane::kLocated), c.locatedEnabled) << c.extra;
+    S().Type(StockPncTicketPane::kQuantity, "200");
+    S().Click(StockPncTicketPane::kSend);
+    ASSERT_EQ(station.masters.children.size(), 1u) << fakes.prompt.last().text;
+    EXPECT_EQ(station.masters.children[0].second.locateCode, c.childLocate) << c.extra;
+  }
+  // The link gone, the box is the trader's again.
+  Ticket().ClearLinkToMasterOrder();
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kLocated));
+}
+
 TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
   ASSERT_NE(window, nullptr);
   station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
