@@ -1353,7 +1353,8 @@ void StockPncTicketPane::ShowRefusal(const StockTicketRefusal &refusal) {
 }
 
 StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
-  BugOutLog(2, kStockPncTicketSource, __LINE__, "CStockPointNClick::OnButtonSendOrder() called");
+  BugOutLog(2, kStockPncTicketSource, __LINE__, "%s",
+            m_host.popUp ? "CPopUpOrder::OnButtonSend() called" : "CStockPointNClick::OnButtonSendOrder() called");
   StockTicketSendResult result;
   result.end = StockTicketSendEnd::kCancelled;
   // A send that is still asking its questions takes no second one.

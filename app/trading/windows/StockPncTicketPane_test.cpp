@@ -24,6 +24,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -1672,6 +1673,7 @@ protected:
 };
 
 TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
+  dov::ScopedTraceLines trace;
   Open();
   EXPECT_FALSE(S().IsWindowVisible());
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "");
@@ -1689,6 +1691,8 @@ TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
   EXPECT_EQ(station.entry.sent[0].GetCustomer(), "OWN1");
   EXPECT_EQ(station.entry.sent[0].GetQuantity(), 500);
   EXPECT_FALSE(S().IsWindowVisible());
+  EXPECT_TRUE(trace.Has("CPopUpOrder::OnButtonSend() called"));
+  EXPECT_FALSE(trace.Has("CStockPointNClick::OnButtonSendOrder() called"));
   // "Scale" keeps the ticket up; Enter on the quantity sends as Send does.
   popup->FillTicket(LimitBuy("300"));
   S().Click(CPopUpOrder::kScale);
