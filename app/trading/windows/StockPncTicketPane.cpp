@@ -414,6 +414,13 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
   hook(
       kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
   hook(
+      kBranch,
+      [this] {
+        if (m_host.customerTyped)
+          m_host.customerTyped();
+      },
+      plat::kEnChange);
+  hook(
       kQuantity, [this] { OnQuantityKillFocus(); }, plat::kEnKillFocus);
   hook(
       kRsp, [this] { OnRSP(); }, plat::kBnClicked);
@@ -1202,6 +1209,8 @@ void StockPncTicketPane::OnAccountChanged(bool fromSelection) {
   UpdateLocateControls(fromSelection);
   if (m_host.accountChanged)
     m_host.accountChanged();
+  if (m_host.customerTyped)
+    m_host.customerTyped();
 }
 
 void StockPncTicketPane::OnAccountKillFocus() {

@@ -435,6 +435,9 @@ public:
     std::function<bool()> symbolInBox{};
     // The master link was set or cleared: a linked extended ticket follows.
     std::function<void()> linkChanged{};
+    // The trader chose or typed the account or the branch: a linked
+    // extended ticket follows too.
+    std::function<void()> customerTyped{};
     // The sweep panel back to its start.
     std::function<void()> resetHitBidTakeOffer{};
     // The RSP quotes changed: the book and the quote line are rebuilt.

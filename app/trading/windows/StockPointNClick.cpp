@@ -214,12 +214,8 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
           .book = &m_sides,
           .routeForMarketCenter = [this](const std::string &centre) { return RouteForMarketCenter(centre); },
           .symbolInBox = [this] { return TrimmedCopy(Surface().GetText(kSymbol)) == m_subscribed; },
-          .linkChanged =
-              [this] {
-                StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
-                if (links && m_setup.links.ticket)
-                  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
-              },
+          .linkChanged = [this] { RefillLinkedTicket(); },
+          .customerTyped = [this] { RefillLinkedTicket(); },
           .resetHitBidTakeOffer = [this] { ResetHitBidTakeOffer(); },
           .rspQuotesChanged = [this] { OnRspChanged(); },
           // RSP mode keeps the ticket in the window whatever "EmbedNewOrder"
