@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -2166,6 +2167,16 @@ TEST_F(StockPncPopUpTest, ExtraFieldSettingAndTips) {
   // The owner's fields are not the pop-up's.
   for (int id : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kBuy})
     EXPECT_FALSE(S().IsVisible(id)) << id;
+  // The boxes stand in the small bold face, "P / D" and the NASDAQ labels in
+  // the plain one.
+  for (int id : std::initializer_list<int>{StockPncTicketPane::kShort, StockPncTicketPane::kTimeInForce,
+                                           CPopUpOrder::kScale, StockPncTicketPane::kAnonymous,
+                                           CPopUpOrder::kPegDiscretion, StockPncTicketPane::kNasdaqCrossLabel}) {
+    const plat::FontSpec &font = S().control(id).font;
+    EXPECT_EQ(font.face, "Small Fonts") << id;
+    EXPECT_EQ(font.bold, id != CPopUpOrder::kPegDiscretion && id != StockPncTicketPane::kNasdaqCrossLabel) << id;
+  }
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "DAY");
 }
 
 // ---- The cross pane and the cross send.
