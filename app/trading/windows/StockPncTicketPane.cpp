@@ -1238,7 +1238,10 @@ void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
   s.SetCheck(kOrBetter, orBetter != std::string::npos ? 1 : 0);
   if (!order.timeInForce.empty())
     s.SelectString(kTimeInForce, order.timeInForce);
-  s.SetText(kBranch, order.branch);
+  // The order's branch stands in the cross pane's branch edits too.
+  for (int id : {kBranch, kCrossBuyBranch, kCrossSellBranch})
+    if (s.HasControl(id))
+      s.SetText(id, order.branch);
   s.SetText(kAccount, order.account);
   m_account = order.account;
   m_accountChosen = true;

@@ -1392,7 +1392,9 @@ TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "20.05");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "GTC");
-  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "QRS");
+  for (int id :
+       {StockPncTicketPane::kBranch, StockPncTicketPane::kCrossBuyBranch, StockPncTicketPane::kCrossSellBranch})
+    EXPECT_EQ(S().GetText(id), "QRS") << id;
   EXPECT_EQ(Ticket().Account(), "ACC9");
   EXPECT_TRUE(Ticket().AccountChosen());
   ASSERT_TRUE(Ticket().Options().source.has_value());
