@@ -1282,7 +1282,9 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.symbol = m_host.symbol ? m_host.symbol() : std::string();
   form.quantityText = TrimmedCopy(s.GetText(kQuantity));
   form.priceText = TrimmedCopy(s.GetText(kPrice));
-  form.routeText = RouteText();
+  // The window sends on its route box as it stands; the pop-up on the route
+  // its refresh works out.
+  form.routeText = m_host.popUp || m_rspMode ? RouteText() : S().GetText(kRoute);
   form.timeInForce = s.GetText(kTimeInForce);
   form.account = TrimmedCopy(s.GetText(kAccount));
   form.accountChosen = m_accountChosen;

@@ -729,6 +729,24 @@ TEST_F(StockPncTicketPaneTest, ALimitBuyReachesTheSendPathWithTheTicketsFields) 
   EXPECT_TRUE(fakes.prompt.shown().empty());
 }
 
+// The window sends "DEFAULT" as the station resolves it for the symbol,
+// also where its route text is another out-queue or none (a market suffix).
+TEST_F(StockPncTicketPaneTest, DefaultSendsAsTheStationResolvesIt) {
+  ASSERT_NE(window, nullptr);
+  station.defaultQueue = "TAL";
+  for (const char *symbol : {"IBM", "MSFT", "RY-T"}) {
+    station.entry.sent.clear();
+    window->EnterSymbol(symbol);
+    ChooseRoute("DEFAULT");
+    TypeLimitBuy();
+    S().Type(StockPncTicketPane::kAccount, "ACC1");
+    S().Click(StockPncTicketPane::kSend);
+    ASSERT_EQ(station.entry.sent.size(), 1u) << symbol << ": " << fakes.prompt.last().text;
+    EXPECT_EQ(station.entry.sent[0].GetSymbol(), symbol);
+    EXPECT_EQ(station.entry.sent[0].GetRoute(), "NYSE") << symbol;
+  }
+}
+
 TEST_F(StockPncTicketPaneTest, RefusalsSendNothingAndPointAtTheirControl) {
   ASSERT_NE(window, nullptr);
   struct Case {
