@@ -662,12 +662,16 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
     s.Enable(kLocated, true);
   }
   if (m_view && Placed() && m_sideText.find("SSHRT") != std::string::npos) {
+    // A short cross locates for its seller.
+    const int box = m_sideText.find("CROSS") != std::string::npos && s.HasControl(kCrossSellCustomer)
+                        ? kCrossSellCustomer
+                        : kAccount;
     std::string account;
     if (accountFromSelection) {
-      const int selected = s.GetCurSel(kAccount);
-      account = selected < 0 ? std::string() : s.GetItemText(kAccount, selected);
+      const int selected = s.GetCurSel(box);
+      account = selected < 0 ? std::string() : s.GetItemText(box, selected);
     } else {
-      account = s.GetText(kAccount);
+      account = s.GetText(box);
     }
     account = TrimmedCopy(account);
     OrderEntryView &entry = m_view->OrderEntry();

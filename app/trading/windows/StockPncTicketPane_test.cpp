@@ -2263,6 +2263,13 @@ TEST_F(StockPncTicketCrossTest, PaneTakesTheAccountsAndBranchOnceAndEmptiesWhenT
   EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossBuyCustomer), 2); // not added twice
   S().Click(StockPncTicketPane::kCrossShort);
   EXPECT_EQ(Ticket().SideText(), "SSHRT CROSS");
+  // A short cross's locate is its seller's, whatever the ticket's account.
+  S().Type(StockPncTicketPane::kAccount, "SELF1");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kCrossSellCustomer, "SELF1");
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kCrossSellCustomer, "ACC2");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocated));
   S().Click(StockPncTicketPane::kBuy);
   EXPECT_FALSE(Enabled(StockPncTicketPane::kCrossBuyCustomer));
   EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossSellCustomer), 0);
