@@ -247,6 +247,13 @@ StockTicketSendResult CPopUpOrder::OnButtonSend() {
   return result;
 }
 
+void CPopUpOrder::UpdateLocateControls() {
+  if (!HasSurface())
+    return;
+  TakeOwnerFields();
+  m_ticket->UpdateLocateControls(false);
+}
+
 void CPopUpOrder::RememberPlace() {
   if (!Surface().IsWindowVisible())
     return;

@@ -698,6 +698,8 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
   s.Show(kLocateCode, false);
   s.ResetContent(kLocateCode);
   s.SetText(kLocateCode, "");
+  if (!Placed() && m_host.popUpLocate)
+    m_host.popUpLocate();
 }
 
 void StockPncTicketPane::OnBuy() {

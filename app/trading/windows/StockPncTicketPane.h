@@ -438,6 +438,9 @@ public:
     // The trader chose or typed the account or the branch: a linked
     // extended ticket follows too.
     std::function<void()> customerTyped{};
+    // While the pop-up ticket takes the orders, its "Located" follows the
+    // locate refreshes of this one.
+    std::function<void()> popUpLocate{};
     // The sweep panel back to its start.
     std::function<void()> resetHitBidTakeOffer{};
     // The RSP quotes changed: the book and the quote line are rebuilt.

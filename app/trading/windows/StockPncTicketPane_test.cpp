@@ -1519,6 +1519,26 @@ TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedd
   EXPECT_EQ(popUp.GetWindowRect().top, 200);
 }
 
+// While the pop-up takes the orders, its "Located" follows the account the
+// trader gives the window.
+TEST_F(StockPncTicketPaneTest, ThePopUpsLocatedFollowsTheWindowsAccount) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  S().SetCheck(StockPncTicketPane::kDefaultShort, 1);
+  window->FillTicketFromQuote('2', 10.5, "DEFAULT", "");
+  ASSERT_EQ(window->PopUpTicket()->Ticket().SideText(), "SSHRT");
+  EXPECT_FALSE(popUp.IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kAccount, "SELF1");
+  EXPECT_TRUE(popUp.IsVisible(StockPncTicketPane::kLocated));
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kAccount, "ACC1");
+  EXPECT_FALSE(popUp.IsVisible(StockPncTicketPane::kLocated));
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
+}
+
 // The pop-up stands for the window's own ticket: its fill is the window's
 // click quantity, a quantity typed in it marks the window's as edited, and
 // its keys reach the window's keyboard filter.

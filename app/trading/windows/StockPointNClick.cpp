@@ -216,6 +216,11 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
           .symbolInBox = [this] { return TrimmedCopy(Surface().GetText(kSymbol)) == m_subscribed; },
           .linkChanged = [this] { RefillLinkedTicket(); },
           .customerTyped = [this] { RefillLinkedTicket(); },
+          .popUpLocate =
+              [this] {
+                if (m_popUp)
+                  m_popUp->UpdateLocateControls();
+              },
           .resetHitBidTakeOffer = [this] { ResetHitBidTakeOffer(); },
           .rspQuotesChanged = [this] { OnRspChanged(); },
           // RSP mode keeps the ticket in the window whatever "EmbedNewOrder"
