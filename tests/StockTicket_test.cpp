@@ -15,7 +15,9 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/RouteTables.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -30,6 +32,7 @@
 #include "app/trading/RSPManager.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/WindowKinds.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
@@ -421,6 +424,22 @@ TEST_F(StockTicketBoothTest, ABoothOrderGoesAsOrderTextWithTheBoothHeader) {
   EXPECT_EQ(Field(*sent, dov::tag::kSecurityExchange), "NY");
   EXPECT_EQ(Field(*sent, dov::tag::kRoutingID), "OVR");
   EXPECT_EQ(Field(*sent, dov::tag::kBoothCode), "B-B12");
+}
+
+// "DEFAULT" in the window's route box: the order options follow what the
+// station resolves it to for the symbol, not the route text the class's
+// out-queue gives.
+TEST_F(StockTicketBoothTest, TheWindowsOptionsFollowTheSymbolsOwnRouteOnDefault) {
+  // IBM routed on its own (the trader's per-symbol route, NYSE) while the
+  // route class "DEFAULT" has no out-queue of its own.
+  qel::FindFrameDocumentRoles(*m_doc).tables.routeOverrides["IBM"] = "NYSE";
+  ChooseRoute("ARCA");
+  ASSERT_FALSE(S().IsVisible(qel::StockPncTicketPane::kBooth));
+  ChooseRoute("DEFAULT");
+  ASSERT_FALSE(qel::IsNyseOrAmexRoute(m_window->Ticket().Destination())) << m_window->Ticket().Destination();
+  EXPECT_TRUE(S().IsVisible(qel::StockPncTicketPane::kBooth));
+  EXPECT_TRUE(S().IsVisible(qel::StockPncTicketPane::kNoRouteAway));
+  EXPECT_TRUE(S().IsVisible(qel::StockPncTicketPane::kMaxShow));
 }
 
 namespace {

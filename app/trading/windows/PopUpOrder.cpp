@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -92,6 +93,19 @@ bool CPopUpOrder::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   m_ticket->OnInitDialog();
   m_quantitySpin.Attach(*this, kQuantitySpin);
+  // The ticket's boxes in the small bold face, "P / D" and the NASDAQ labels
+  // in the plain one (7 points at 96 dots per inch).
+  using Pane = StockPncTicketPane;
+  const plat::FontSpec bold{.face = "Small Fonts", .height = 9, .bold = true, .italic = false, .underline = false};
+  const plat::FontSpec plain{.face = "Small Fonts", .height = 9, .bold = false, .italic = false, .underline = false};
+  for (int id : std::initializer_list<int>{Pane::kShort, Pane::kExempt, Pane::kCover, Pane::kLocated, Pane::kBooth,
+                                           Pane::kNoRouteAway, Pane::kOrBetter, Pane::kTimeInForce, kScale,
+                                           Pane::kNasdaqImbalanceOnly, Pane::kNyseImbalanceOnly, Pane::kDriver,
+                                           Pane::kSystemHours, Pane::kPrincipalTrade, Pane::kAnonymous})
+    s.SetFont(id, bold);
+  s.SetCurSel(Pane::kTimeInForce, 0);
+  for (int id : std::initializer_list<int>{kPegDiscretion, Pane::kNasdaqCrossLabel, Pane::kNasdaqRouteLabel})
+    s.SetFont(id, plain);
   s.Show(StockPncTicketPane::kExtra, ReadSetting(kPopUpOrderExtraRow) != 0);
   s.SetBackColor(plat::Rgb(192, 192, 192));
   // The first pop-up of the run takes the stored place; a stored text that
@@ -231,6 +245,13 @@ StockTicketSendResult CPopUpOrder::OnButtonSend() {
   if (done && HasSurface() && Surface().GetCheck(kScale) != 1)
     ShowWindow(plat::kSwHide);
   return result;
+}
+
+void CPopUpOrder::UpdateLocateControls() {
+  if (!HasSurface())
+    return;
+  TakeOwnerFields();
+  m_ticket->UpdateLocateControls(false);
 }
 
 void CPopUpOrder::RememberPlace() {

@@ -88,6 +88,9 @@ public:
   StockTicketSendResult OnButtonSend();
   // While shown: its place is remembered for the next pop-up.
   void RememberPlace();
+  // The owner's account or side changed: "Located" follows the owner's
+  // account as it stands.
+  void UpdateLocateControls();
 
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
 

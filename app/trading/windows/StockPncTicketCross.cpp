@@ -289,7 +289,7 @@ void StockPncTicketPane::UpdatePegDiscretionControls() {
   plat::ControlSurface &s = S();
   if (!s.HasControl(kPegDiscretion))
     return;
-  const std::string destination = TrimmedCopy(Destination());
+  const std::string destination = TrimmedCopy(OptionsDestination());
   const bool pegCross = s.HasControl(kCrossTypeBidPeg) && (Checked(kCrossTypeBidPeg) || Checked(kCrossTypeOfferPeg));
   // The pop-up sends no crosses: peg routes alone offer them there.
   const bool pegRoute = IsPegDiscretionRoute(destination);

@@ -363,9 +363,7 @@ void StockPncTicketPane::RefreshFromMasterOrder() {
     return;
   m_master = *master;
   plat::ControlSurface &s = S();
-  SetSide(GetFixSideCode(master->side.c_str()), false);
-  if (master->sideDescription.find("COVER") != std::string::npos)
-    s.SetCheck(kCover, 1);
+  TakeMasterSide();
   s.SetText(kPrice, master->priceText);
   const StockPncMasterSettings settings = masters->MasterSettings();
   const int32_t unworked = master->Unworked();
@@ -385,6 +383,12 @@ void StockPncTicketPane::RefreshFromMasterOrder() {
   s.SetText(kQuantity, std::to_string(quantity));
   s.SetSel(kQuantity, 0, -1);
   s.SetFocus(kQuantity);
+}
+
+void StockPncTicketPane::TakeMasterSide() {
+  SetSide(GetFixSideCode(m_master.side.c_str()), false);
+  if (m_master.sideDescription.find("COVER") != std::string::npos)
+    S().SetCheck(kCover, 1);
 }
 
 void StockPncTicketPane::RebuildRouteList() {

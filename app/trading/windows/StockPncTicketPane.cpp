@@ -414,6 +414,13 @@ void StockPncTicketPane::Bind(const CommandHook &hook) {
   hook(
       kAccount, [this] { OnAccountKillFocus(); }, plat::kCbnKillFocus);
   hook(
+      kBranch,
+      [this] {
+        if (m_host.customerTyped)
+          m_host.customerTyped();
+      },
+      plat::kEnChange);
+  hook(
       kQuantity, [this] { OnQuantityKillFocus(); }, plat::kEnKillFocus);
   hook(
       kRsp, [this] { OnRSP(); }, plat::kBnClicked);
@@ -644,14 +651,27 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
     ~Guard() { flag = false; }
   } guard{m_locateGuard};
   plat::ControlSurface &s = S();
-  s.Enable(kLocated, true);
+  // A master that locates its shares itself holds its children located.
+  const std::optional<StockPncMasterFacts> owner = OwnerMaster();
+  const StockPncMasterFacts *master = IsLinked() ? &m_master : owner ? &*owner : nullptr;
+  if (Placed() && master && master->customerExtra.find("A-SELFLOC") != std::string::npos) {
+    s.Show(kLocated, true);
+    s.SetCheck(kLocated, 1);
+    s.Enable(kLocated, false);
+  } else {
+    s.Enable(kLocated, true);
+  }
   if (m_view && Placed() && m_sideText.find("SSHRT") != std::string::npos) {
+    // A short cross locates for its seller.
+    const int box = m_sideText.find("CROSS") != std::string::npos && s.HasControl(kCrossSellCustomer)
+                        ? kCrossSellCustomer
+                        : kAccount;
     std::string account;
     if (accountFromSelection) {
-      const int selected = s.GetCurSel(kAccount);
-      account = selected < 0 ? std::string() : s.GetItemText(kAccount, selected);
+      const int selected = s.GetCurSel(box);
+      account = selected < 0 ? std::string() : s.GetItemText(box, selected);
     } else {
-      account = s.GetText(kAccount);
+      account = s.GetText(box);
     }
     account = TrimmedCopy(account);
     OrderEntryView &entry = m_view->OrderEntry();
@@ -678,15 +698,22 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
   s.Show(kLocateCode, false);
   s.ResetContent(kLocateCode);
   s.SetText(kLocateCode, "");
+  if (!Placed() && m_host.popUpLocate)
+    m_host.popUpLocate();
 }
 
 void StockPncTicketPane::OnBuy() {
-  if (Checked(kBuy))
+  // A linked window trades its master's side: the button only gives it back.
+  if (IsLinked())
+    TakeMasterSide();
+  else if (Checked(kBuy))
     SetSide('1', true);
 }
 
 void StockPncTicketPane::OnSell() {
-  if (Checked(kSell))
+  if (IsLinked())
+    TakeMasterSide();
+  else if (Checked(kSell))
     SetSide('2', true);
 }
 
@@ -794,10 +821,9 @@ std::string StockPncTicketPane::RouteText() const {
   return m_view->OutQueueName(kDefaultRoute);
 }
 
-std::string StockPncTicketPane::Destination() const {
+std::string StockPncTicketPane::ResolveRoute(const std::string &route) const {
   if (m_rspMode)
     return {};
-  const std::string route = RouteText();
   if (!m_view)
     return route;
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
@@ -805,6 +831,14 @@ std::string StockPncTicketPane::Destination() const {
   const std::string destination = masters ? masters->ResolveChildDestination(route, symbol)
                                           : m_view->OrderEntry().ResolveDestination(route, symbol);
   return destination.empty() ? route : destination;
+}
+
+std::string StockPncTicketPane::Destination() const { return ResolveRoute(RouteText()); }
+
+std::string StockPncTicketPane::RouteBoxDestination() const { return ResolveRoute(S().GetText(kRoute)); }
+
+std::string StockPncTicketPane::OptionsDestination() const {
+  return m_host.popUp ? Destination() : RouteBoxDestination();
 }
 
 int StockPncTicketPane::MaxShowFor(const std::string &destination) const {
@@ -834,6 +868,12 @@ void StockPncTicketPane::RefreshRouteControls() {
   const std::string route = RouteText();
   const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
   const bool master = StockPncTicketEndsWith(destination, "MASTER");
+  // The window's order options go by the route box as it stands: there
+  // "DEFAULT" is what the station resolves it to (a symbol's own route
+  // included), not the out-queue the route text took in its place. The
+  // pop-up works its destination out once.
+  const std::string optionsDestination = StockPncTicketUpper(TrimmedCopy(OptionsDestination()));
+  const bool optionsMaster = StockPncTicketEndsWith(optionsDestination, "MASTER");
   // The strategy template list, the link combo and "Driver": MASTER
   // destinations; the link combo only shows what it holds.
   if (!master)
@@ -849,11 +889,11 @@ void StockPncTicketPane::RefreshRouteControls() {
   }
   // "NoRouteAway": exchange destinations, checked by default when the
   // trader asks for it; "CHX" always stays on its exchange.
-  if (IsExchangeRoute(destination)) {
+  if (IsExchangeRoute(optionsDestination)) {
     s.Show(kNoRouteAway, true);
     const bool routeAway = m_view && m_view->OrderEntry().Settings().routeAwayByDefault;
     s.SetCheck(kNoRouteAway, routeAway ? 1 : 0);
-    const bool chx = rules.chxHoldsNoRouteAway && StockPncTicketEndsWith(destination, "CHX");
+    const bool chx = rules.chxHoldsNoRouteAway && StockPncTicketEndsWith(optionsDestination, "CHX");
     if (chx)
       s.SetCheck(kNoRouteAway, 1);
     s.Enable(kNoRouteAway, !chx);
@@ -863,9 +903,9 @@ void StockPncTicketPane::RefreshRouteControls() {
   }
   // "Hidden": ping-capable destinations other than MASTER (the window's
   // electronic ones only).
-  const bool electronic = IsElectronicRoute(destination);
-  const bool hiddenAllowed =
-      !master && (electronic || !rules.hiddenNeedsElectronic) && m_view && m_view->IsPingCapableRoute(destination);
+  const bool electronic = IsElectronicRoute(optionsDestination);
+  const bool hiddenAllowed = !optionsMaster && (electronic || !rules.hiddenNeedsElectronic) && m_view &&
+                             m_view->IsPingCapableRoute(optionsDestination);
   if (!hiddenAllowed && Checked(kHidden)) {
     s.SetCheck(kHidden, 0);
     OnHidden();
@@ -873,20 +913,20 @@ void StockPncTicketPane::RefreshRouteControls() {
   s.Show(kHidden, hiddenAllowed);
   // "Max": electronic destinations.
   const bool otcMaxShow = m_view && !TrimmedCopy(m_view->TicketSettings().otcMaxShowQuantity).empty();
-  if ((Checked(kHidden) || otcMaxShow) && !master && electronic)
-    s.SetText(kMaxShow, Checked(kHidden) ? "0" : std::to_string(MaxShowFor(destination)));
+  if ((Checked(kHidden) || otcMaxShow) && !optionsMaster && electronic)
+    s.SetText(kMaxShow, Checked(kHidden) ? "0" : std::to_string(MaxShowFor(optionsDestination)));
   else
     s.SetText(kMaxShow, "0");
   for (int id : {kMaxShow, kMaxSpin, kMaxLabel})
     s.Show(id, electronic);
   // "Min": destinations that take a minimum quantity; elsewhere none goes.
-  const bool minimum = RouteSupportsMinQuantity(destination);
+  const bool minimum = RouteSupportsMinQuantity(optionsDestination);
   if (!minimum)
     s.SetText(kMinQuantity, "0");
   for (int id : {kMinQuantity, kMinSpin, kMinLabel})
     s.Show(id, minimum);
   // "Booth": NYSE and AMEX floor destinations when booth routing is on.
-  const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(destination);
+  const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(optionsDestination);
   if (!booth)
     s.SetCheck(kBooth, 0);
   s.Show(kBooth, booth);
@@ -911,16 +951,18 @@ void StockPncTicketPane::RefreshRouteControls() {
       s.Show(id, false);
     }
   }
-  // Time in force: ping routes go immediate-or-cancel.
-  if (route.rfind("Ping-", 0) == 0 || S().GetText(kRoute).rfind("Ping-", 0) == 0) {
+  // Time in force: ping routes go immediate-or-cancel. The window asks its
+  // route box, the pop-up its route text.
+  const std::string pingRoute = m_host.popUp ? route : s.GetText(kRoute);
+  if (pingRoute.rfind("Ping-", 0) == 0) {
     s.SelectString(kTimeInForce, "IOC");
     s.Enable(kTimeInForce, false);
   } else if (!m_rspMode && !s.IsEnabled(kTimeInForce)) {
     s.SelectString(kTimeInForce, "DAY");
     s.Enable(kTimeInForce, true);
   }
+  // The pop-up offers no broker algorithms.
   if (rules.venueLayouts) {
-    UpdateAlgoPanel();
     OnNoRouteAway();
     return;
   }
@@ -1143,7 +1185,7 @@ bool StockPncTicketPane::QuickPegButton::OnRButtonDblClk() {
 
 void StockPncTicketPane::OnHidden() {
   plat::ControlSurface &s = S();
-  const std::string destination = StockPncTicketUpper(TrimmedCopy(Destination()));
+  const std::string destination = StockPncTicketUpper(TrimmedCopy(RouteBoxDestination()));
   const bool electronic = !StockPncTicketEndsWith(destination, "MASTER") && IsElectronicRoute(destination);
   // A hidden order shows nothing: its spin cannot step "Max" up either.
   const bool hidden = Checked(kHidden);
@@ -1173,6 +1215,8 @@ void StockPncTicketPane::OnAccountChanged(bool fromSelection) {
   UpdateLocateControls(fromSelection);
   if (m_host.accountChanged)
     m_host.accountChanged();
+  if (m_host.customerTyped)
+    m_host.customerTyped();
 }
 
 void StockPncTicketPane::OnAccountKillFocus() {
@@ -1200,7 +1244,10 @@ void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
   s.SetCheck(kOrBetter, orBetter != std::string::npos ? 1 : 0);
   if (!order.timeInForce.empty())
     s.SelectString(kTimeInForce, order.timeInForce);
-  s.SetText(kBranch, order.branch);
+  // The order's branch stands in the cross pane's branch edits too.
+  for (int id : {kBranch, kCrossBuyBranch, kCrossSellBranch})
+    if (s.HasControl(id))
+      s.SetText(id, order.branch);
   s.SetText(kAccount, order.account);
   m_account = order.account;
   m_accountChosen = true;
@@ -1216,7 +1263,7 @@ void StockPncTicketPane::TakeMinQuantity(const StockTicketPrefill &order) {
   if (!order.sourceOrder)
     return;
   // A destination without a minimum keeps "Min" hidden at 0.
-  if (!RouteSupportsMinQuantity(StockPncTicketUpper(TrimmedCopy(Destination()))))
+  if (!RouteSupportsMinQuantity(StockPncTicketUpper(TrimmedCopy(OptionsDestination()))))
     return;
   std::string minimum = TrimmedCopy(order.minQuantity);
   if (!minimum.empty()) {
@@ -1241,7 +1288,9 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.symbol = m_host.symbol ? m_host.symbol() : std::string();
   form.quantityText = TrimmedCopy(s.GetText(kQuantity));
   form.priceText = TrimmedCopy(s.GetText(kPrice));
-  form.routeText = RouteText();
+  // The window sends on its route box as it stands; the pop-up on the route
+  // its refresh works out.
+  form.routeText = m_host.popUp || m_rspMode ? RouteText() : S().GetText(kRoute);
   form.timeInForce = s.GetText(kTimeInForce);
   form.account = TrimmedCopy(s.GetText(kAccount));
   form.accountChosen = m_accountChosen;
@@ -1324,7 +1373,8 @@ void StockPncTicketPane::ShowRefusal(const StockTicketRefusal &refusal) {
 }
 
 StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
-  BugOutLog(2, kStockPncTicketSource, __LINE__, "CStockPointNClick::OnButtonSendOrder() called");
+  BugOutLog(2, kStockPncTicketSource, __LINE__, "%s",
+            m_host.popUp ? "CPopUpOrder::OnButtonSend() called" : "CStockPointNClick::OnButtonSendOrder() called");
   StockTicketSendResult result;
   result.end = StockTicketSendEnd::kCancelled;
   // A send that is still asking its questions takes no second one.

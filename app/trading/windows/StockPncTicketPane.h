@@ -435,6 +435,12 @@ public:
     std::function<bool()> symbolInBox{};
     // The master link was set or cleared: a linked extended ticket follows.
     std::function<void()> linkChanged{};
+    // The trader chose or typed the account or the branch: a linked
+    // extended ticket follows too.
+    std::function<void()> customerTyped{};
+    // While the pop-up ticket takes the orders, its "Located" follows the
+    // locate refreshes of this one.
+    std::function<void()> popUpLocate{};
     // The sweep panel back to its start.
     std::function<void()> resetHitBidTakeOffer{};
     // The RSP quotes changed: the book and the quote line are rebuilt.
@@ -568,6 +574,12 @@ public:
   // (a pop-up's for its owner's link).
   std::string RouteText() const;
   std::string Destination() const;
+  // The destination of the route box's text as it stands, "DEFAULT" resolved
+  // as itself: "Hidden" works it out so.
+  std::string RouteBoxDestination() const;
+  // The destination "NoRouteAway", "Hidden", "Max", "Min", "P / D" and
+  // "Booth" follow: the window's route box, the pop-up's one destination.
+  std::string OptionsDestination() const;
 
   // The ticket as the checks and the builder read it.
   StockTicketForm Form() const;
@@ -651,6 +663,11 @@ private:
   // While the pop-up takes the orders, what the rules offered is hidden
   // again.
   void HideForPopUp();
+  // A route name's destination for the ticket's symbol and link (the name
+  // itself when the station has none); none in RSP mode.
+  std::string ResolveRoute(const std::string &route) const;
+  // The linked master's side, "Cover" checked for a master that covers.
+  void TakeMasterSide();
   // The pop-up's owner's master; none for the window's own ticket.
   std::optional<StockPncMasterFacts> OwnerMaster() const;
   // The window's link, or the pop-up owner's: routes resolve for a child.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -592,6 +594,108 @@ TEST_F(StockPncTicketPaneTest, RouteRefreshShowsWhatTheDestinationAllows) {
   EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
 }
 
+// "DEFAULT" in the window's route box: the MASTER and venue rows follow the
+// out-queue the route text took in its place, the order options
+// ("NoRouteAway" to "Booth") what the station resolves "DEFAULT" itself to
+// (NYSE here). The pop-up works one destination out of its route text.
+TEST_F(StockPncTicketPaneTest, TheWindowsOrderOptionsGoByTheRouteBoxAsItStands) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  station.entry.settings.boothRouting = true;
+  station.settings.otcMaxShowQuantity = "100";
+  station.extraRoutes = {"SOES"};
+  Ticket().RebuildRouteList();
+  struct Options {
+    bool booth, noRouteAway, hidden, maxShow, min, peg, mpl, nasdaq;
+  };
+  struct Case {
+    const char *symbol;
+    const char *otcQueue, *defaultQueue;
+    Options window, popUp;
+  };
+  const Case cases[] = {
+      // A listed symbol whose out-queue is TAL.
+      {"IBM",
+       "NQ",
+       "TAL",
+       {true, true, true, true, false, false, true, false},
+       {false, true, true, true, true, true, true, false}},
+      // A NASDAQ symbol whose out-queue is SOES: the NASDAQ panel stays.
+      {"MSFT",
+       "SOES",
+       "DEFAULT",
+       {true, true, true, true, false, false, false, true},
+       {false, true, true, true, true, true, false, true}},
+      {"MSFT",
+       "NQ",
+       "DEFAULT",
+       {true, true, true, true, false, false, false, false},
+       {false, false, true, false, false, false, false, false}},
+      // A market suffix leaves the window no route text; the pop-up keeps
+      // "DEFAULT".
+      {"RY-T",
+       "NQ",
+       "DEFAULT",
+       {true, true, true, true, false, false, false, false},
+       {true, true, true, true, false, false, false, false}},
+  };
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.routeName = "DEFAULT";
+  order.quantity = 100;
+  order.priceText = "10.5";
+  const auto expect = [](plat::FakeSurface &s, const Options &o, const std::string &what) {
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kBooth), o.booth) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kNoRouteAway), o.noRouteAway) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kHidden), o.hidden) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMaxShow), o.maxShow) << what;
+    EXPECT_EQ(s.GetText(StockPncTicketPane::kMaxShow), o.maxShow ? "100" : "0") << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMinQuantity), o.min) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kPegDiscretion), o.peg) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kMpl), o.mpl) << what;
+    EXPECT_EQ(s.IsVisible(StockPncTicketPane::kNasdaqCross), o.nasdaq) << what;
+  };
+  for (const Case &c : cases) {
+    station.otcQueue = c.otcQueue;
+    station.defaultQueue = c.defaultQueue;
+    window->EnterSymbol(c.symbol);
+    ChooseRoute("DEFAULT");
+    const std::string what = std::string(c.symbol) + " via " + c.otcQueue + "/" + c.defaultQueue;
+    expect(S(), c.window, what + " (window)");
+    window->PopUpTicket()->FillTicket(order);
+    expect(popUp, c.popUp, what + " (pop-up)");
+  }
+  // "Hidden" gives "Max" back from the route box's destination.
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
+}
+
+// In RSP mode the route box holds a quote's name, which is no destination:
+// "NITERSP" would take a minimum quantity.
+TEST_F(StockPncTicketPaneTest, AQuoteInTheRouteBoxOffersNoOrderOptions) {
+  ASSERT_NE(window, nullptr);
+  station.entry.settings.boothRouting = true;
+  ASSERT_TRUE(window->EnterSymbol("VOD-L"));
+  S().Click(StockPncTicketPane::kRsp);
+  ASSERT_TRUE(Ticket().RspMode());
+  dov::CDovFixExt answer;
+  answer.SetField(dov::tag::kQuoteID, "Q77");
+  answer.SetField(dov::tag::kBidPx, "20.02");
+  answer.SetField(dov::tag::kOfferPx, "20");
+  answer.SetField(dov::tag::kBidSize, "100");
+  answer.SetField(dov::tag::kOfferSize, "200");
+  answer.SetField(dov::tag::kCurrency, "GBP");
+  Ticket().OnQuote(answer);
+  ChooseRoute("NITERSP");
+  ASSERT_EQ(S().GetText(StockPncTicketPane::kRoute), "NITERSP");
+  for (int id : {StockPncTicketPane::kMinQuantity, StockPncTicketPane::kMaxShow, StockPncTicketPane::kHidden,
+                 StockPncTicketPane::kNoRouteAway, StockPncTicketPane::kBooth, StockPncTicketPane::kPegDiscretion})
+    EXPECT_FALSE(S().IsVisible(id)) << id;
+}
+
 TEST_F(StockPncTicketPaneTest, RoutesLearntLaterReachTheOpenWindowsOnce) {
   ASSERT_NE(window, nullptr);
   const int before = S().GetCount(StockPncTicketPane::kRoute);
@@ -623,6 +727,24 @@ TEST_F(StockPncTicketPaneTest, ALimitBuyReachesTheSendPathWithTheTicketsFields) 
   EXPECT_EQ(sent.GetCustomer(), "ACC1");
   EXPECT_EQ(sent.GetTimeInForce(), "DAY");
   EXPECT_TRUE(fakes.prompt.shown().empty());
+}
+
+// The window sends "DEFAULT" as the station resolves it for the symbol,
+// also where its route text is another out-queue or none (a market suffix).
+TEST_F(StockPncTicketPaneTest, DefaultSendsAsTheStationResolvesIt) {
+  ASSERT_NE(window, nullptr);
+  station.defaultQueue = "TAL";
+  for (const char *symbol : {"IBM", "MSFT", "RY-T"}) {
+    station.entry.sent.clear();
+    window->EnterSymbol(symbol);
+    ChooseRoute("DEFAULT");
+    TypeLimitBuy();
+    S().Type(StockPncTicketPane::kAccount, "ACC1");
+    S().Click(StockPncTicketPane::kSend);
+    ASSERT_EQ(station.entry.sent.size(), 1u) << symbol << ": " << fakes.prompt.last().text;
+    EXPECT_EQ(station.entry.sent[0].GetSymbol(), symbol);
+    EXPECT_EQ(station.entry.sent[0].GetRoute(), "NYSE") << symbol;
+  }
 }
 
 TEST_F(StockPncTicketPaneTest, RefusalsSendNothingAndPointAtTheirControl) {
@@ -936,6 +1058,54 @@ TEST_F(StockPncTicketPaneTest, RefillTakesTheSymbolsOwnInitialQuantityFirst) {
   EXPECT_EQ(Ticket().SideText(), "");
 }
 
+// A linked window trades its master's side: "Buy" and "Sell" give it back
+// (the default boxes do not apply), and a short-selling master whose terms
+// say it locates itself holds "Located" checked for its children.
+TEST_F(StockPncTicketPaneTest, ALinkedWindowKeepsItsMastersSideAndLocate) {
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *side, *description, *extra;
+    int button;
+    const char *sideText;
+    bool cover, located, locatedEnabled;
+    const char *childLocate;
+  };
+  const Case cases[] = {
+      {"BUY MINUS", "BUY MINUS", "", StockPncTicketPane::kBuy, "BUY MINUS", false, false, true, nullptr},
+      {"BUY", "BUY COVER", "", StockPncTicketPane::kBuy, "BUY", true, false, true, nullptr},
+      {"SSHRT", "SSHRT", "A-SELFLOC X-1", StockPncTicketPane::kSell, "SSHRT", false, true, false, "SELFLOC"},
+      // Without the master's word the trader chooses.
+      {"SSHRT", "SSHRT", "X-1", StockPncTicketPane::kSell, "SSHRT", false, true, true, ""},
+  };
+  S().SetCheck(StockPncTicketPane::kDefaultCover, 1);
+  for (const Case &c : cases) {
+    StockPncMasterFacts master = StockPncTicketPaneMaster("K1", c.side, 1);
+    master.sideDescription = c.description;
+    master.customerExtra = c.extra;
+    master.account = "SELF1";
+    Ticket().ClearLinkToMasterOrder();
+    station.masters.masters = {{"K1", master}};
+    station.masters.children.clear();
+    Ticket().SetLinkToMasterOrder("K1");
+    Ticket().RefreshFromMasterOrder();
+    S().SetCheck(StockPncTicketPane::kCover, 0);
+    S().Click(c.button);
+    EXPECT_EQ(Ticket().SideText(), c.sideText) << c.side;
+    EXPECT_EQ(S().GetCheck(StockPncTicketPane::kCover), c.cover ? 1 : 0) << c.description;
+    EXPECT_EQ(S().IsVisible(StockPncTicketPane::kLocated), c.located) << c.extra;
+    if (!c.located)
+      continue;
+    EXPECT_EQ(S().IsEnabled(StockPncTicketPane::kLocated), c.locatedEnabled) << c.extra;
+    S().Type(StockPncTicketPane::kQuantity, "200");
+    S().Click(StockPncTicketPane::kSend);
+    ASSERT_EQ(station.masters.children.size(), 1u) << fakes.prompt.last().text;
+    EXPECT_EQ(station.masters.children[0].second.locateCode, c.childLocate) << c.extra;
+  }
+  // The link gone, the box is the trader's again.
+  Ticket().ClearLinkToMasterOrder();
+  EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kLocated));
+}
+
 TEST_F(StockPncTicketPaneTest, SendWhileLinkedMakesAManualChildOfTheMaster) {
   ASSERT_NE(window, nullptr);
   station.masters.masters = {{"K1", StockPncTicketPaneMaster("K1", "BUY", 1)}};
@@ -1169,6 +1339,20 @@ TEST_F(StockPncTicketPaneTest, AlgorithmPanelFollowsTheDestination) {
   ASSERT_TRUE(S().IsVisible(StockPncTicketPane::kAlgorithm));
   EXPECT_EQ(items(StockPncTicketPane::kAggressiveness), (std::vector<std::string>{"", "Low", "Medium", "High"}));
   EXPECT_EQ(items(StockPncTicketPane::kAlgorithm).size(), 7u);
+  // The pop-up offers none on the same route: nothing of the panel goes
+  // with its orders.
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  StockTicketPrefill order;
+  order.sideText = "BUY";
+  order.routeName = "LIQUID";
+  order.quantity = 100;
+  order.priceText = "10.5";
+  window->PopUpTicket()->FillTicket(order);
+  ASSERT_EQ(popUp.GetText(StockPncTicketPane::kRoute), "LIQUID");
+  EXPECT_FALSE(popUp.IsVisible(StockPncTicketPane::kAlgorithm));
+  EXPECT_EQ(window->PopUpTicket()->Ticket().Options().algorithm, 0);
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kAlgorithm));
   // Another LIQUID route keeps the choice; DARK1 refills; CSCROSS shares its lists.
   S().Choose(StockPncTicketPane::kAlgorithm, 3);
   ChooseRoute("LIQUID2");
@@ -1226,7 +1410,9 @@ TEST_F(StockPncTicketPaneTest, PrefillFromAnOrderKeepsItAsTheSourceUntilClear) {
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "700");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "20.05");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "GTC");
-  EXPECT_EQ(S().GetText(StockPncTicketPane::kBranch), "QRS");
+  for (int id :
+       {StockPncTicketPane::kBranch, StockPncTicketPane::kCrossBuyBranch, StockPncTicketPane::kCrossSellBranch})
+    EXPECT_EQ(S().GetText(id), "QRS") << id;
   EXPECT_EQ(Ticket().Account(), "ACC9");
   EXPECT_TRUE(Ticket().AccountChosen());
   ASSERT_TRUE(Ticket().Options().source.has_value());
@@ -1331,6 +1517,26 @@ TEST_F(StockPncTicketPaneTest, PrefillGoesToThePopUpOnlyWhenTheTicketIsNotEmbedd
   window->PrefillTicket(order);
   EXPECT_EQ(popUp.GetWindowRect().left, 300);
   EXPECT_EQ(popUp.GetWindowRect().top, 200);
+}
+
+// While the pop-up takes the orders, its "Located" follows the account the
+// trader gives the window.
+TEST_F(StockPncTicketPaneTest, ThePopUpsLocatedFollowsTheWindowsAccount) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->PopUpTicket(), nullptr);
+  plat::FakeSurface &popUp = *fakes.dialogs.OpenSurface(CPopUpOrder::kIdd);
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "0");
+  window->LoadSettings();
+  S().SetCheck(StockPncTicketPane::kDefaultShort, 1);
+  window->FillTicketFromQuote('2', 10.5, "DEFAULT", "");
+  ASSERT_EQ(window->PopUpTicket()->Ticket().SideText(), "SSHRT");
+  EXPECT_FALSE(popUp.IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kAccount, "SELF1");
+  EXPECT_TRUE(popUp.IsVisible(StockPncTicketPane::kLocated));
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kAccount, "ACC1");
+  EXPECT_FALSE(popUp.IsVisible(StockPncTicketPane::kLocated));
+  dov::WriteIniString("PointNClick", "EmbedNewOrder", "1");
 }
 
 // The pop-up stands for the window's own ticket: its fill is the window's
@@ -1508,6 +1714,7 @@ protected:
 };
 
 TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
+  dov::ScopedTraceLines trace;
   Open();
   EXPECT_FALSE(S().IsWindowVisible());
   EXPECT_EQ(S().GetText(StockPncTicketPane::kQuantity), "");
@@ -1525,6 +1732,8 @@ TEST_F(StockPncPopUpTest, FillShowsAndASentOrderHidesUnlessScale) {
   EXPECT_EQ(station.entry.sent[0].GetCustomer(), "OWN1");
   EXPECT_EQ(station.entry.sent[0].GetQuantity(), 500);
   EXPECT_FALSE(S().IsWindowVisible());
+  EXPECT_TRUE(trace.Has("CPopUpOrder::OnButtonSend() called"));
+  EXPECT_FALSE(trace.Has("CStockPointNClick::OnButtonSendOrder() called"));
   // "Scale" keeps the ticket up; Enter on the quantity sends as Send does.
   popup->FillTicket(LimitBuy("300"));
   S().Click(CPopUpOrder::kScale);
@@ -1998,6 +2207,16 @@ TEST_F(StockPncPopUpTest, ExtraFieldSettingAndTips) {
   // The owner's fields are not the pop-up's.
   for (int id : {StockPncTicketPane::kAccount, StockPncTicketPane::kBranch, StockPncTicketPane::kBuy})
     EXPECT_FALSE(S().IsVisible(id)) << id;
+  // The boxes stand in the small bold face, "P / D" and the NASDAQ labels in
+  // the plain one.
+  for (int id : std::initializer_list<int>{StockPncTicketPane::kShort, StockPncTicketPane::kTimeInForce,
+                                           CPopUpOrder::kScale, StockPncTicketPane::kAnonymous,
+                                           CPopUpOrder::kPegDiscretion, StockPncTicketPane::kNasdaqCrossLabel}) {
+    const plat::FontSpec &font = S().control(id).font;
+    EXPECT_EQ(font.face, "Small Fonts") << id;
+    EXPECT_EQ(font.bold, id != CPopUpOrder::kPegDiscretion && id != StockPncTicketPane::kNasdaqCrossLabel) << id;
+  }
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kTimeInForce), "DAY");
 }
 
 // ---- The cross pane and the cross send.
@@ -2064,6 +2283,13 @@ TEST_F(StockPncTicketCrossTest, PaneTakesTheAccountsAndBranchOnceAndEmptiesWhenT
   EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossBuyCustomer), 2); // not added twice
   S().Click(StockPncTicketPane::kCrossShort);
   EXPECT_EQ(Ticket().SideText(), "SSHRT CROSS");
+  // A short cross's locate is its seller's, whatever the ticket's account.
+  S().Type(StockPncTicketPane::kAccount, "SELF1");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kCrossSellCustomer, "SELF1");
+  EXPECT_TRUE(S().IsVisible(StockPncTicketPane::kLocated));
+  S().Type(StockPncTicketPane::kCrossSellCustomer, "ACC2");
+  EXPECT_FALSE(S().IsVisible(StockPncTicketPane::kLocated));
   S().Click(StockPncTicketPane::kBuy);
   EXPECT_FALSE(Enabled(StockPncTicketPane::kCrossBuyCustomer));
   EXPECT_EQ(S().GetCount(StockPncTicketPane::kCrossSellCustomer), 0);

@@ -214,11 +214,12 @@ CStockPointNClick::CStockPointNClick(plat::WindowServices &services, StockPointN
           .book = &m_sides,
           .routeForMarketCenter = [this](const std::string &centre) { return RouteForMarketCenter(centre); },
           .symbolInBox = [this] { return TrimmedCopy(Surface().GetText(kSymbol)) == m_subscribed; },
-          .linkChanged =
+          .linkChanged = [this] { RefillLinkedTicket(); },
+          .customerTyped = [this] { RefillLinkedTicket(); },
+          .popUpLocate =
               [this] {
-                StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
-                if (links && m_setup.links.ticket)
-                  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
+                if (m_popUp)
+                  m_popUp->UpdateLocateControls();
               },
           .resetHitBidTakeOffer = [this] { ResetHitBidTakeOffer(); },
           .rspQuotesChanged = [this] { OnRspChanged(); },

@@ -553,6 +553,10 @@ private:
   StockPncQuickPanels::Choice QuickChoice() const;
   void RelayoutNow();
   void OnRspChanged();
+  // A linked extended ticket takes the window's symbol, account, branch
+  // and master again.
+  void RefillLinkedTicket();
+  std::string TicketBranch();
   void BindQuickButtons();
   void RegisterViewCommands();
   // The quote panel's text in the window's quote-line form.

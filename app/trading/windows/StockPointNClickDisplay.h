@@ -35,7 +35,11 @@ public:
   virtual ~StockPointNClickLinksView() = default;
   virtual void OpenLinkedChart(const std::string &key, const std::string &symbol) = 0;
   virtual void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) = 0;
-  virtual void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) = 0;
+  // The extended ticket linked under the key, opened or refilled with the
+  // window's symbol, account and branch, as a child ticket of the window's
+  // linked master (masterKey empty: none).
+  virtual void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account,
+                                const std::string &branch, const std::string &masterKey) = 0;
   // Opens (or reuses) the option window of the symbol under the key; false
   // when none opened.
   virtual bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) = 0;

@@ -10,6 +10,7 @@
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
 #include "app/trading/pnc/StockPncNews.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
@@ -170,10 +171,22 @@ void CStockPointNClick::OnExtendedTicket() {
   StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
   if (!links || m_subscribed.empty())
     return;
-  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account);
+  links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account, TicketBranch(), m_ticket->LinkedMaster());
   m_setup.links.ticket = true;
   SaveWindowSettings();
   UpdateQuoteDisplay();
+}
+
+void CStockPointNClick::RefillLinkedTicket() {
+  StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
+  if (links && m_setup.links.ticket)
+    links->ShowLinkedTicket(m_setup.key, m_subscribed, m_account, TicketBranch(), m_ticket->LinkedMaster());
+}
+
+std::string CStockPointNClick::TicketBranch() {
+  if (!HasSurface() || !Surface().HasControl(StockPncTicketPane::kBranch))
+    return {};
+  return TrimmedCopy(Surface().GetText(StockPncTicketPane::kBranch));
 }
 
 void CStockPointNClick::OnTicketReleased() {

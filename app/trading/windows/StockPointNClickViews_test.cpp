@@ -66,8 +66,10 @@ public:
   void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) override {
     linkCalls.push_back("tns " + key + " " + symbol);
   }
-  void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override {
-    linkCalls.push_back("ticket " + key + " " + symbol + " " + account);
+  void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account,
+                        const std::string &branch, const std::string &masterKey) override {
+    linkCalls.push_back("ticket " + key + " " + symbol + " " + account + (branch.empty() ? "" : " " + branch) +
+                        (masterKey.empty() ? "" : " master " + masterKey));
   }
   bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) override {
     linkCalls.push_back("option " + key + " " + symbol);
@@ -346,6 +348,11 @@ TEST_F(StockPointNClickViewsTest, LinkedWindowsFollowTheSymbolAndComeBackWithThe
   EXPECT_EQ(station.linkCalls.back(), "follow Window0 MSFT chart tns");
   w.OnExtendedTicket();
   EXPECT_EQ(station.linkCalls.back(), "ticket Window0 MSFT ACCT1");
+  // The account and the branch the trader types follow into it.
+  SurfaceOf(w).Type(StockPncTicketPane::kAccount, "ACC9");
+  EXPECT_EQ(station.linkCalls.back(), "ticket Window0 MSFT ACC9");
+  SurfaceOf(w).Type(StockPncTicketPane::kBranch, "QQQ");
+  EXPECT_EQ(station.linkCalls.back(), "ticket Window0 MSFT ACC9 QQQ");
 
   // The layout brings the links back with the line.
   const StockPointNClickEntry entry = ParseStockPointNClickEntry(Saved("Window0"), 1);

@@ -111,9 +111,11 @@ void FrameStockPointNClickDisplay::OpenLinkedTimeAndSales(const std::string &key
 }
 
 void FrameStockPointNClickDisplay::ShowLinkedTicket(const std::string &key, const std::string &symbol,
-                                                    const std::string &account) {
+                                                    const std::string &account, const std::string &branch,
+                                                    const std::string &masterKey) {
   if (m_companions)
-    m_companions->ShowStockOrderExtended(key, {.symbol = symbol, .account = account, .thirdText = {}, .parentKey = {}});
+    m_companions->ShowStockOrderExtended(
+        key, {.symbol = symbol, .account = account, .thirdText = branch, .parentKey = masterKey});
 }
 
 bool FrameStockPointNClickDisplay::OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) {

@@ -37,7 +37,8 @@ public:
   // StockPointNClickLinksView: the document's companion links.
   void OpenLinkedChart(const std::string &key, const std::string &symbol) override;
   void OpenLinkedTimeAndSales(const std::string &key, const std::string &symbol) override;
-  void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account) override;
+  void ShowLinkedTicket(const std::string &key, const std::string &symbol, const std::string &account,
+                        const std::string &branch, const std::string &masterKey) override;
   bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) override;
   void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
                     const std::string &account) override;

@@ -203,7 +203,11 @@ public:
     names.insert(names.end(), extraRoutes.begin(), extraRoutes.end());
     return names;
   }
-  std::string OutQueueName(const std::string &routeClass) override { return routeClass == "OTC" ? "NQ" : "DEFAULT"; }
+  // The out-queues "DEFAULT" stands for: NASDAQ symbols', listed ones'.
+  std::string otcQueue = "NQ", defaultQueue = "DEFAULT";
+  std::string OutQueueName(const std::string &routeClass) override {
+    return routeClass == "OTC" ? otcQueue : defaultQueue;
+  }
   std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override {
     return MaxShowSecurity{.symbol = symbol, .ask = 20.1, .bid = 20.0, .last = 20.0, .lotSize = 100};
   }
