@@ -43,9 +43,10 @@ public:
   // Opens (or reuses) the option window of the symbol under the key; false
   // when none opened.
   virtual bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) = 0;
-  // The window shows a new symbol: each linked window follows it.
+  // The window shows a new symbol: each linked window follows it, the
+  // extended ticket with the account, branch and linked master as above.
   virtual void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
-                            const std::string &account) = 0;
+                            const std::string &account, const std::string &branch, const std::string &masterKey) = 0;
   // The price alerts: the manager's window, the symbol's alert edited, and
   // whether it has alerts and their deletion.
   virtual void OpenPriceAlertsManager() = 0;

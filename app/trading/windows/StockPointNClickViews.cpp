@@ -136,7 +136,7 @@ void CStockPointNClick::OnAlwaysOnTop() {
 void CStockPointNClick::FollowLinks() {
   StockPointNClickLinksView *links = m_set ? m_set->LinksView() : nullptr;
   if (links && !m_subscribed.empty() && m_setup.links.Any())
-    links->FollowSymbol(m_setup.key, m_setup.links, m_subscribed, m_account);
+    links->FollowSymbol(m_setup.key, m_setup.links, m_subscribed, m_account, TicketBranch(), m_ticket->LinkedMaster());
 }
 
 void CStockPointNClick::OnChart() {

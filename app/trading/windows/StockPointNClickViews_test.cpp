@@ -76,9 +76,10 @@ public:
     return true;
   }
   void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
-                    const std::string &) override {
+                    const std::string &account, const std::string &branch, const std::string &masterKey) override {
     linkCalls.push_back("follow " + key + " " + symbol + (links.chart ? " chart" : "") +
-                        (links.timeAndSales ? " tns" : "") + (links.option ? " option" : ""));
+                        (links.timeAndSales ? " tns" : "") + (links.option ? " option" : "") +
+                        (links.ticket ? " ticket " + account + " " + branch + " master " + masterKey : ""));
   }
 
   std::map<std::string, std::string> captions{{"IBM", "IBM CORP"}, {"MSFT", "MICROSOFT"}, {"VOD-L", "VODAFONE"}};
@@ -353,6 +354,10 @@ TEST_F(StockPointNClickViewsTest, LinkedWindowsFollowTheSymbolAndComeBackWithThe
   EXPECT_EQ(station.linkCalls.back(), "ticket Window0 MSFT ACC9");
   SurfaceOf(w).Type(StockPncTicketPane::kBranch, "QQQ");
   EXPECT_EQ(station.linkCalls.back(), "ticket Window0 MSFT ACC9 QQQ");
+  // A new symbol refills it with the same account and branch.
+  w.EnterSymbol("IBM");
+  EXPECT_EQ(station.linkCalls.back(), "follow Window0 IBM chart tns ticket " +
+                                          SurfaceOf(w).GetText(StockPncTicketPane::kAccount) + " QQQ master ");
 
   // The layout brings the links back with the line.
   const StockPointNClickEntry entry = ParseStockPointNClickEntry(Saved("Window0"), 1);

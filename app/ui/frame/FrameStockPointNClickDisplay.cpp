@@ -123,7 +123,8 @@ bool FrameStockPointNClickDisplay::OpenLinkedOptionWindow(const std::string &key
 }
 
 void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const StockPncLinks &links,
-                                                const std::string &symbol, const std::string &account) {
+                                                const std::string &symbol, const std::string &account,
+                                                const std::string &branch, const std::string &masterKey) {
   if (!m_companions)
     return;
   if (links.chart)
@@ -133,8 +134,8 @@ void FrameStockPointNClickDisplay::FollowSymbol(const std::string &key, const St
   if (links.option)
     m_companions->UpdateLinkedOptionPointNClick(key, symbol);
   if (links.ticket)
-    m_companions->RefillStockOrderExtended(key,
-                                           {.symbol = symbol, .account = account, .thirdText = {}, .parentKey = {}});
+    m_companions->RefillStockOrderExtended(
+        key, {.symbol = symbol, .account = account, .thirdText = branch, .parentKey = masterKey});
 }
 
 namespace {

@@ -41,7 +41,7 @@ public:
                         const std::string &branch, const std::string &masterKey) override;
   bool OpenLinkedOptionWindow(const std::string &key, const std::string &symbol) override;
   void FollowSymbol(const std::string &key, const StockPncLinks &links, const std::string &symbol,
-                    const std::string &account) override;
+                    const std::string &account, const std::string &branch, const std::string &masterKey) override;
   void OpenPriceAlertsManager() override;
   void EditPriceAlert(const std::string &symbol) override;
   bool HasPriceAlert(const std::string &symbol) override;
