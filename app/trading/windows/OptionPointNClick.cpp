@@ -276,7 +276,13 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_chainSource->SetClickListener([this](int row, int column) { OnClickOptionList(row, column); });
   m_exchangeSource->SetPressListener(
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
+  // The symbol box's underlying is taken on Enter (its hidden default
+  // button), when the box is left, or when one is picked from its list.
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnCommand(
+      kSymbol, [this] { DoSubscribe(); }, plat::kCbnKillFocus);
+  OnCommand(
+      kSymbol, [this] { OnSelChangeSymbol(); }, plat::kCbnSelChange);
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam index, plat::LParam) {
     OnPointNClickChange(m_view.PncNoticeSymbol(static_cast<int64_t>(index)));
     return plat::LResult{0};
@@ -338,10 +344,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   OnCommand(kSend, [this] { OnButtonSendOrder(); });
   OnCommand(kHitBid, [this] { OnHitBidTakeOffer(SweepSide::kHitBid); });
   OnCommand(kTakeOffer, [this] { OnHitBidTakeOffer(SweepSide::kTakeOffer); });
-  OnCommand(kClear, [this] {
-    OnClear();
-    ResetHitBidTakeOffer();
-  });
+  OnCommand(kClear, [this] { OnClear(); });
   OnCommand(kResetSweep, [this] { ResetHitBidTakeOffer(); });
   OnCommand(kAdjustStock, [this] { OnAdjustStockPosition(); });
   OnCommand(
@@ -377,9 +380,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
             OnPositionAccountChosen(false);
         },
         code);
-  // A typed account is taken for the positions once the box is left.
   OnCommand(
-      kAccount, [this] { OnPositionAccountChosen(true); }, plat::kCbnKillFocus);
+      kAccount, [this] { OnKillFocusAccount(); }, plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {
@@ -455,6 +457,10 @@ bool COptionPointNClick::OnInitDialog() {
   s.Enable(kTradeDeltaNeutral, m_deltaNeutral != nullptr);
   s.Show(kResetSweep, false);
   ApplySettings();
+  // A window that opens showing positions links them again two timer works
+  // on, once the account box and the option positions have come in.
+  if (m_setup.columns.position || m_setup.positionSummary)
+    m_positionRefreshTicks = 1;
   OnClear();
   const bool onTop = ReadSetting(kOptionPointNClickAlwaysOnTopRow) > 0;
   s.SetCheck(kAlwaysOnTop, onTop ? 1 : 0);
@@ -496,6 +502,13 @@ void COptionPointNClick::EnterSymbol(const std::string &symbol) {
   DoSubscribe();
 }
 
+void COptionPointNClick::OnSelChangeSymbol() {
+  plat::ControlSurface &s = Surface();
+  if (const int picked = s.GetCurSel(kSymbol); picked >= 0)
+    s.SetText(kSymbol, s.GetItemText(kSymbol, picked));
+  DoSubscribe();
+}
+
 void COptionPointNClick::DoSubscribe(bool resubscribe) {
   BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe() called");
   plat::ControlSurface &s = Surface();
@@ -506,17 +519,16 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   if (symbol == m_subscribed && !resubscribe)
     return;
   BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe('%s')", symbol.c_str());
+  const bool newUnderlying = symbol != m_subscribed;
   UnsubscribeUnadvise();
-  ResetHitBidTakeOffer();
+  ClearChain(newUnderlying);
   m_model->SetUnderlying(symbol);
-  m_seriesIndex.Clear();
-  m_priceRuleSet = false;
-  m_priceSpin.SetTicks(0.05, 0.10);
-  m_optionSymbol.clear();
-  m_callPut.clear();
-  m_series.clear();
-  s.SetText(kQuoteLine, "");
-  s.SetTitle("");
+  // The same underlying again: its series stays selected, its strike in the
+  // chain.
+  if (!m_optionSymbol.empty()) {
+    m_model->SelectOption(m_optionSymbol);
+    m_model->KeepSelected(m_series);
+  }
   if (symbol.empty()) {
     m_subscribed.clear();
     m_chainSource->Changed();
@@ -533,6 +545,26 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   BindPositions();
   RebuildOptionList(true);
   SaveWindowSettings();
+  // Ready for the next symbol to be typed over, and the chain for the keys.
+  s.SetSel(kSymbol, 0, -1);
+  s.SetFocus(kChainList);
+}
+
+void COptionPointNClick::ClearChain(bool newUnderlying) {
+  plat::ControlSurface &s = Surface();
+  s.SetText(kQuoteLine, "");
+  s.SetTitle("");
+  m_seriesIndex.Clear();
+  m_priceRuleSet = false;
+  m_priceSpin.SetTicks(0.05, 0.10);
+  ResetHitBidTakeOffer();
+  // The same underlying asked for again (the option quotes came back) keeps
+  // the trader's ticket; another one takes a cleared ticket, and no series
+  // of the last underlying stays selected even while locked to it.
+  if (!newUnderlying)
+    return;
+  ClearSeriesSelection();
+  OnClear();
 }
 
 void COptionPointNClick::ReleaseOptions() {
@@ -1158,6 +1190,10 @@ void COptionPointNClick::OnTimer(uintptr_t) {
     return;
   // New analytics inputs and the store's changed mark of the window.
   const bool changed = TakeAnalyticsChange(now);
+  if (m_positionRefreshTicks > 0 && ++m_positionRefreshTicks > 2) {
+    m_positionRefreshTicks = 0;
+    RedoPositionDisplays();
+  }
   // Open risk charts follow a change at most every 15 seconds, a few
   // points per posted message; a rebuild only marks them.
   const bool chartDue = m_charts.computation.IsPending() && m_charts.computation.Charts() &&

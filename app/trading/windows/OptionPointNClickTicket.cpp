@@ -2,6 +2,7 @@
 // the route and the time in force, and Send (the checks in their order,
 // then the order through the option tickets' send path).
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "app/foundation/NewOrderRequest.h"
@@ -13,6 +14,7 @@
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/TicketKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
@@ -26,6 +28,11 @@ constexpr const char *kOptionPointNClickTicketSource = "app\\trading\\windows\\O
 constexpr uint32_t kOptionPointNClickErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 constexpr NumberSettingRow kOptionPointNClickInitialQuantityRow =
     NumberRow("OptionPointNClick", "InitialQuantity", "10", 0, std::numeric_limits<int32_t>::max());
+// The controls in which Enter sends the ticket.
+constexpr int kOptionPointNClickEnterSends[] = {
+    COptionPointNClick::kBuy,   COptionPointNClick::kSell,  COptionPointNClick::kAccount,
+    COptionPointNClick::kOpen,  COptionPointNClick::kClose, COptionPointNClick::kQuantity,
+    COptionPointNClick::kPrice, COptionPointNClick::kSend,  COptionPointNClick::kRoute};
 
 plat::SystemTime OptionPointNClickNewYorkNow() {
   plat::SystemTime now{};
@@ -200,19 +207,11 @@ void COptionPointNClick::OnClear() {
   ClearLinkToMasterOrder();
   for (const int id : {kOpenInterest, kMultiplier, kLast})
     s.SetText(id, "");
-  m_callPut.clear();
-  m_series.clear();
-  m_optionSymbol.clear();
-  m_selectedRow = -1;
-  m_model->SelectOption("");
-  m_model->ClearExchangeRows();
-  m_exchangeSource->Changed();
-  if (m_chainSource->SetSelection(-1, 0))
-    m_chainSource->Changed();
-  s.SetText(kCallPut, "C/P");
-  s.SetText(kSeries, "SERIES");
-  s.SetText(kSeriesShown, "SERIES");
+  // A window locked to its series keeps it, and its exchanges' quotes.
+  if (!Checked(kLockToSeries))
+    ClearSeriesSelection();
   s.SetText(kQuantity, std::to_string(ReadSetting(kOptionPointNClickInitialQuantityRow)));
+  s.SetSel(kQuantity, 0, -1);
   s.SetText(kPrice, "");
   s.SelectString(kRoute, "DEFAULT");
   s.SetText(kDescr, "");
@@ -227,6 +226,27 @@ void COptionPointNClick::OnClear() {
   s.SelectString(kTif, settings.tif);
   OnSelChangeTif();
   OnSelChangeRoute();
+  // A cleared ticket sweeps afresh: Max Contracts from the settings again,
+  // also when the clear came with the end of a master link.
+  ResetHitBidTakeOffer();
+}
+
+void COptionPointNClick::ClearSeriesSelection() {
+  m_callPut.clear();
+  m_series.clear();
+  m_optionSymbol.clear();
+  m_selectedRow = -1;
+  m_model->SelectOption("");
+  m_model->ClearExchangeRows();
+  m_exchangeSource->Changed();
+  if (m_chainSource->SetSelection(-1, 0))
+    m_chainSource->Changed();
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kCallPut, "C/P");
+  s.SetText(kSeries, "SERIES");
+  s.SetText(kSeriesShown, "SERIES");
 }
 
 void COptionPointNClick::UpdateRouteControls() {
@@ -314,6 +334,20 @@ void COptionPointNClick::OnSelChangeTif() {
   s.SetText(kMinutes, gft ? settings.gftMinutes : "");
   s.SetText(kSeconds, gft ? settings.gftSeconds : "");
   UpdateMinQtyControls();
+}
+
+bool COptionPointNClick::TakeTicketKey(const plat::KeyMessage &message) {
+  if (message.message != plat::kWmKeyDown || !HasSurface())
+    return false;
+  if (message.virtual_key == plat::kVkReturn) {
+    const int *end = std::end(kOptionPointNClickEnterSends);
+    if (!m_embedNewOrder || std::find(std::begin(kOptionPointNClickEnterSends), end, message.control_id) == end)
+      return false;
+    OnButtonSendOrder();
+    return true;
+  }
+  // Locked to its series the window keeps its underlying: no new symbol.
+  return Surface().IsEnabled(kSymbol) && StartSymbolWithKey(message, &Template(), Surface(), kSymbol);
 }
 
 void COptionPointNClick::OnButtonSendOrder() {
