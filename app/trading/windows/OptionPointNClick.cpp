@@ -367,14 +367,20 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       kRoute, [this] { OnSelChangeRoute(); }, plat::kCbnSelChange);
   OnCommand(
       kTif, [this] { OnSelChangeTif(); }, plat::kCbnSelChange);
-  // The spread ticket follows the account the trader picks or types.
+  // The spread ticket follows the account the trader picks or types. A
+  // typed account counts as chosen only when it is not the station's
+  // default option customer: the ticket then still takes the underlying's
+  // own default account when it sends.
   for (const int code : {plat::kCbnSelChange, plat::kCbnEditChange})
     OnCommand(
         kAccount,
         [this, code] {
+          const std::string account = TrimOptionOrderText(Surface().GetText(kAccount));
+          if (code == plat::kCbnEditChange && m_orders && account == m_orders->TicketSettings().defaultOptionCustomer)
+            return;
           m_accountChosen = true;
           if (m_spreadOrder)
-            m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+            m_spreadOrder->SetAccount(account);
           // The positions shown follow an account picked.
           if (code == plat::kCbnSelChange)
             OnPositionAccountChosen(false);

@@ -427,6 +427,50 @@ TEST_F(OptionPointNClickTest, TheTicketsKeysSendAndStartASymbol) {
       {.message = plat::kWmKeyDown, .virtual_key = plat::kVkReturn, .control_id = W::kQuantity}));
 }
 
+// The station's default option customer typed into the box is no choice of
+// the trader's: the order takes the underlying's own default account, as
+// from an untouched box. Any other account typed is the order's.
+TEST_F(OptionPointNClickTest, TheDefaultOptionCustomerTypedIsNoChoice) {
+  using W = COptionPointNClick;
+  orders.settings.defaultOptionCustomer = "DESK1";
+  const struct {
+    const char *typed;
+    const char *sent;
+  } cases[] = {{"DESK1", "OPTACC"}, {"ACC5", "ACC5"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr);
+    plat::FakeSurface &s = SurfaceOf(*w);
+    w->FillTicketFromChainCell(1, 3, false);
+    s.Type(W::kAccount, c.typed);
+    orders.sent.clear();
+    s.Click(W::kSend);
+    ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(orders.sent[0].GetCustomer(), c.sent);
+    EXPECT_EQ(s.GetText(W::kAccount), c.sent);
+    w->Close();
+  }
+}
+
+// A window locked to its series that a linked window hands another
+// underlying unlocks first, and shows the new chain.
+TEST_F(OptionPointNClickTest, ANewUnderlyingHandedToALockedWindowUnlocksIt) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  w->FillTicketFromChainCell(1, 3, false);
+  s.Click(W::kLockToSeries);
+  ASSERT_TRUE(w->Collapsed());
+  EXPECT_TRUE(w->SetUnderlying("MSFT"));
+  EXPECT_FALSE(w->Collapsed());
+  EXPECT_EQ(s.GetCheck(W::kLockToSeries), 0);
+  EXPECT_TRUE(s.IsEnabled(W::kSymbol));
+  EXPECT_GT(s.GetControlRect(W::kChainList).Height(), 0);
+  EXPECT_EQ(w->SubscribedSymbol(), "MSFT");
+}
+
 TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
   dov::WriteIniString("OptionPointNClick", "DefaultRange", "-1");
   COptionPointNClick *w = Open("IBM");
