@@ -279,8 +279,15 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   // The symbol box's underlying is taken on Enter (its hidden default
   // button), when the box is left, or when one is picked from its list.
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  // The box loses the focus also while the window goes, after it has let
+  // its underlying go: that subscribes nothing.
   OnCommand(
-      kSymbol, [this] { DoSubscribe(); }, plat::kCbnKillFocus);
+      kSymbol,
+      [this] {
+        if (!m_closing)
+          DoSubscribe();
+      },
+      plat::kCbnKillFocus);
   OnCommand(
       kSymbol, [this] { OnSelChangeSymbol(); }, plat::kCbnSelChange);
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam index, plat::LParam) {
@@ -387,7 +394,12 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
         },
         code);
   OnCommand(
-      kAccount, [this] { OnKillFocusAccount(); }, plat::kCbnKillFocus);
+      kAccount,
+      [this] {
+        if (!m_closing)
+          OnKillFocusAccount();
+      },
+      plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {
@@ -1328,6 +1340,7 @@ void COptionPointNClick::CloseByUser() {
                "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
+  m_closing = true;
   // Closed by the user: the layout does not reopen it.
   if (!m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
@@ -1345,6 +1358,7 @@ void COptionPointNClick::OnCancel() { CloseByUser(); }
 void COptionPointNClick::Close() { CloseByUser(); }
 
 void COptionPointNClick::CloseForDocument() {
+  m_closing = true;
   if (m_subscribed.empty() && !m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
   DropSpreadTicket();

@@ -908,6 +908,9 @@ private:
   std::string m_masterSide{};
   // Clear runs the unlink, which runs Clear.
   bool m_clearingLink = false;
+  // The window is going: its boxes' loss of focus binds and subscribes
+  // nothing.
+  bool m_closing = false;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
   // The account whose positions the chain shows, its listeners' entry in
