@@ -695,6 +695,9 @@ public:
   // price, Send or route control sends (while the ticket shows); a letter
   // away from the text fields starts a new symbol. True when taken.
   bool TakeTicketKey(const plat::KeyMessage &message);
+  // The selected option's expiry day for the orders' "OD" item: its
+  // security's, else the series text's.
+  int OptionExpiryDay(const OptionChainSeriesParts &parts) const;
 
   // ---- The menus, the analytics tools and the positions.
   // The items a menu button drops, checked and greyed as the window's

@@ -10,6 +10,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/Validators.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/MinimumQuantityRoutes.h"
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/windows/OptionOrder.h"
@@ -336,6 +337,14 @@ void COptionPointNClick::OnSelChangeTif() {
   UpdateMinQtyControls();
 }
 
+int COptionPointNClick::OptionExpiryDay(const OptionChainSeriesParts &parts) const {
+  // A feed whose expiry codes begin with the month names no day in the
+  // series text: the option's quote record knows it.
+  const Security *security = m_orders && !m_optionSymbol.empty() ? m_orders->FindOption(m_optionSymbol) : nullptr;
+  const int day = security ? security->GetExpiryDay() : 0;
+  return day > 0 ? day : parts.day;
+}
+
 bool COptionPointNClick::TakeTicketKey(const plat::KeyMessage &message) {
   if (message.message != plat::kWmKeyDown || !HasSurface())
     return false;
@@ -484,7 +493,7 @@ bool COptionPointNClick::SendOrder() {
                                     .maxShow = IsElectronicRoute(route) ? m_showReads.maxShow : std::nullopt,
                                     .minQuantity = m_showReads.minQuantity,
                                     .quantity = m_reads.quantity,
-                                    .expiryDay = parts.day,
+                                    .expiryDay = OptionExpiryDay(parts),
                                     .station = sender.station};
   NewOrderRequest request;
   const OptionOrderFill fill{.buy = m_side == "BUY",
@@ -529,7 +538,7 @@ bool COptionPointNClick::SendOrder() {
     BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
               "COptionPointNClick::SendOrder() sending slave order: %s %i %s @ %s", m_masterSide.c_str(),
               m_reads.quantity, m_optionSymbol.c_str(), m_price.c_str());
-    sent = SendMasterChild(request, m_price, !items.z.empty(), "", "OD-" + std::to_string(parts.day));
+    sent = SendMasterChild(request, m_price, !items.z.empty(), "", "OD-" + std::to_string(OptionExpiryDay(parts)));
     ApplyMasterQuantities();
   } else {
     BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,

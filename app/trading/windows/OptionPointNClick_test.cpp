@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
@@ -755,6 +756,45 @@ TEST_F(OptionPointNClickTest, ACellPickSendsTheOrderWithItsItemsAndFlags) {
   orders.confirm = false;
   s.Click(COptionPointNClick::kSend);
   EXPECT_EQ(orders.sent.size(), 1u);
+}
+
+// A feed whose expiry codes begin with the month ("XYZ_CALL_MAR26_50")
+// shows series without a day; the order's "OD" item takes the expiry day
+// from the option's security, and without one the series text's (none).
+TEST_F(OptionPointNClickTest, TheExpiryDayItemComesFromTheOptionsSecurity) {
+  view.feed.underlyings["XYZ"] = {.last = 50, .bid = 49.9, .ask = 50.1};
+  OptionChainTopic &topic = view.feed.topics["XYZ"];
+  topic.symbol = "XYZ";
+  topic.deliverable = 1;
+  for (const char *kind : {"CALL", "PUT"}) {
+    const std::string symbol = std::string("XYZ_") + kind + "_MAR26_50";
+    topic.options.push_back(symbol);
+    OptionChainQuote &q = view.feed.quotes[symbol];
+    q = {.kind = kind[0] == 'C' ? 1 : 2, .month = 3, .day = 20, .year = 26, .strike = 50, .bid = 1.2, .ask = 1.3};
+  }
+  FakeSecurity option("XYZ_CALL_MAR26_50");
+  option.expiryDay = 20;
+  const struct {
+    const Security *security;
+    const char *item;
+  } cases[] = {{&option, " OD-20 "}, {nullptr, " OD-0 "}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.item);
+    orders.options.clear();
+    if (c.security)
+      orders.options["XYZ_CALL_MAR26_50"] = c.security;
+    COptionPointNClick *w = Open("XYZ");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Series(*w), std::vector<std::string>{"XYZ MAR26 50"});
+    w->FillTicketFromChainCell(0, 3, false);
+    ASSERT_EQ(w->OptionSymbol(), "XYZ_CALL_MAR26_50");
+    orders.sent.clear();
+    SurfaceOf(*w).Click(COptionPointNClick::kSend);
+    ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+    const std::string items = " " + orders.sent[0].GetOtherItems() + " ";
+    EXPECT_NE(items.find(c.item), std::string::npos) << items;
+    w->Close();
+  }
 }
 
 TEST_F(OptionPointNClickTest, SendRefusesABadTicketAndSendsNothing) {
