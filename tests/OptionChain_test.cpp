@@ -545,6 +545,49 @@ TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent)
   m_chain->OpenWindows().SetMasters(nullptr);
 }
 
+// The openers hand a window on another underlying the parent with IBM: the
+// window goes over to IBM, which clears its ticket, and the link holds.
+TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
+  qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
+  ASSERT_NE(manager, nullptr);
+  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
+                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
+  m_chain->OpenWindows().SetMasters(&masters);
+  m_kinds.Open(qel::COptionPointNClick::kKind, m_context, {.argument = "MSFT", .input = std::string()});
+  ASSERT_EQ(m_chain->OpenWindows().size(), 1u);
+  qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Type(qel::COptionPointNClick::kPrice, "9.99");
+  qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 31, 260313, "DAY", nullptr);
+  order->SetSide("SL");
+  order->SetQuantity(40);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(100);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetPriceText("3.00");
+  order->SetRoute("DESKMASTER");
+  order->SetAccount("ACC1");
+  qel::MasterOrder *parent = manager->GetMasterOrder(*order);
+  ASSERT_NE(parent, nullptr);
+  order->SetMasterOrder(parent);
+
+  qel::FrameOptionPointNClickWindows windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
+  windows.Show(
+      w->GetSafeHwnd(),
+      {.bringToTop = false, .link = qel::StockPointNClickShow::Link::kSet, .master = order, .subscribe = "IBM"});
+  EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(w->LinkedMaster(), parent->GetKey());
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kStatusBar), "Linked to Master " + parent->GetName());
+  EXPECT_EQ(s.GetCheck(qel::COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kPrice), "3.00");
+  EXPECT_EQ(s.GetText(qel::COptionPointNClick::kAccount), "ACC1");
+  w->Close();
+  m_chain->OpenWindows().SetMasters(nullptr);
+}
+
 // A vertical spread of IBM March calls, its two legs filed by the
 // document's spread collection: the blotter's copy of a leg reaches the
 // window through the openers' view, whose spread ticket (on the program's

@@ -281,7 +281,20 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   m_chainSource->SetClickListener([this](int row, int column) { OnClickOptionList(row, column); });
   m_exchangeSource->SetPressListener(
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
+  // The symbol box's underlying is taken on Enter (its hidden default
+  // button), when the box is left, or when one is picked from its list.
   OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  // The box loses the focus also while the window goes, after it has let
+  // its underlying go: that subscribes nothing.
+  OnCommand(
+      kSymbol,
+      [this] {
+        if (!m_closing)
+          DoSubscribe();
+      },
+      plat::kCbnKillFocus);
+  OnCommand(
+      kSymbol, [this] { OnSelChangeSymbol(); }, plat::kCbnSelChange);
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam index, plat::LParam) {
     OnPointNClickChange(m_view.PncNoticeSymbol(static_cast<int64_t>(index)));
     return plat::LResult{0};
@@ -343,10 +356,7 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
   OnCommand(kSend, [this] { OnButtonSendOrder(); });
   OnCommand(kHitBid, [this] { OnHitBidTakeOffer(SweepSide::kHitBid); });
   OnCommand(kTakeOffer, [this] { OnHitBidTakeOffer(SweepSide::kTakeOffer); });
-  OnCommand(kClear, [this] {
-    OnClear();
-    ResetHitBidTakeOffer();
-  });
+  OnCommand(kClear, [this] { OnClear(); });
   OnCommand(kResetSweep, [this] { ResetHitBidTakeOffer(); });
   OnCommand(kAdjustStock, [this] { OnAdjustStockPosition(); });
   OnCommand(
@@ -369,22 +379,32 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       kRoute, [this] { OnSelChangeRoute(); }, plat::kCbnSelChange);
   OnCommand(
       kTif, [this] { OnSelChangeTif(); }, plat::kCbnSelChange);
-  // The spread ticket follows the account the trader picks or types.
+  // The spread ticket follows the account the trader picks or types. A
+  // typed account counts as chosen only when it is not the station's
+  // default option customer: the ticket then still takes the underlying's
+  // own default account when it sends.
   for (const int code : {plat::kCbnSelChange, plat::kCbnEditChange})
     OnCommand(
         kAccount,
         [this, code] {
+          const std::string account = TrimOptionOrderText(Surface().GetText(kAccount));
+          if (code == plat::kCbnEditChange && m_orders && account == m_orders->TicketSettings().defaultOptionCustomer)
+            return;
           m_accountChosen = true;
           if (m_spreadOrder)
-            m_spreadOrder->SetAccount(TrimOptionOrderText(Surface().GetText(kAccount)));
+            m_spreadOrder->SetAccount(account);
           // The positions shown follow an account picked.
           if (code == plat::kCbnSelChange)
             OnPositionAccountChosen(false);
         },
         code);
-  // A typed account is taken for the positions once the box is left.
   OnCommand(
-      kAccount, [this] { OnPositionAccountChosen(true); }, plat::kCbnKillFocus);
+      kAccount,
+      [this] {
+        if (!m_closing)
+          OnKillFocusAccount();
+      },
+      plat::kCbnKillFocus);
 }
 
 COptionPointNClick::~COptionPointNClick() {
@@ -479,6 +499,10 @@ bool COptionPointNClick::OnInitDialog() {
   s.Enable(kTradeDeltaNeutral, m_deltaNeutral != nullptr);
   s.Show(kResetSweep, false);
   ApplySettings();
+  // A window that opens showing positions links them again two timer works
+  // on, once the account box and the option positions have come in.
+  if (m_setup.columns.position || m_setup.positionSummary)
+    m_positionRefreshTicks = 1;
   OnClear();
   const bool onTop = ReadSetting(kOptionPointNClickAlwaysOnTopRow) > 0;
   s.SetCheck(kAlwaysOnTop, onTop ? 1 : 0);
@@ -521,6 +545,13 @@ void COptionPointNClick::EnterSymbol(const std::string &symbol) {
   DoSubscribe();
 }
 
+void COptionPointNClick::OnSelChangeSymbol() {
+  plat::ControlSurface &s = Surface();
+  if (const int picked = s.GetCurSel(kSymbol); picked >= 0)
+    s.SetText(kSymbol, s.GetItemText(kSymbol, picked));
+  DoSubscribe();
+}
+
 void COptionPointNClick::DoSubscribe(bool resubscribe) {
   BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe() called");
   plat::ControlSurface &s = Surface();
@@ -531,17 +562,16 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   if (symbol == m_subscribed && !resubscribe)
     return;
   BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe('%s')", symbol.c_str());
+  const bool newUnderlying = symbol != m_subscribed;
   UnsubscribeUnadvise();
-  ResetHitBidTakeOffer();
+  ClearChain(newUnderlying);
   m_model->SetUnderlying(symbol);
-  m_seriesIndex.Clear();
-  m_priceRuleSet = false;
-  m_priceSpin.SetTicks(0.05, 0.10);
-  m_optionSymbol.clear();
-  m_callPut.clear();
-  m_series.clear();
-  s.SetText(kQuoteLine, "");
-  s.SetTitle("");
+  // The same underlying again: its series stays selected, its strike in the
+  // chain.
+  if (!m_optionSymbol.empty()) {
+    m_model->SelectOption(m_optionSymbol);
+    m_model->KeepSelected(m_series);
+  }
   if (symbol.empty()) {
     m_subscribed.clear();
     m_chainSource->Changed();
@@ -558,6 +588,26 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   BindPositions();
   RebuildOptionList(true);
   SaveWindowSettings();
+  // Ready for the next symbol to be typed over, and the chain for the keys.
+  s.SetSel(kSymbol, 0, -1);
+  s.SetFocus(kChainList);
+}
+
+void COptionPointNClick::ClearChain(bool newUnderlying) {
+  plat::ControlSurface &s = Surface();
+  s.SetText(kQuoteLine, "");
+  s.SetTitle("");
+  m_seriesIndex.Clear();
+  m_priceRuleSet = false;
+  m_priceSpin.SetTicks(0.05, 0.10);
+  ResetHitBidTakeOffer();
+  // The same underlying asked for again (the option quotes came back) keeps
+  // the trader's ticket; another one takes a cleared ticket, and no series
+  // of the last underlying stays selected even while locked to it.
+  if (!newUnderlying)
+    return;
+  ClearSeriesSelection();
+  OnClear();
 }
 
 void COptionPointNClick::ReleaseOptions() {
@@ -1184,6 +1234,10 @@ void COptionPointNClick::OnTimer(uintptr_t) {
     return;
   // New analytics inputs and the store's changed mark of the window.
   const bool changed = TakeAnalyticsChange(now);
+  if (m_positionRefreshTicks > 0 && ++m_positionRefreshTicks > 2) {
+    m_positionRefreshTicks = 0;
+    RedoPositionDisplays();
+  }
   // Open risk charts follow a change at most every 15 seconds, a few
   // points per posted message; a rebuild only marks them.
   const bool chartDue = m_charts.computation.IsPending() && m_charts.computation.Charts() &&
@@ -1312,6 +1366,7 @@ void COptionPointNClick::CloseByUser() {
                "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
+  m_closing = true;
   // Closed by the user: the layout does not reopen it.
   if (!m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
@@ -1329,6 +1384,7 @@ void COptionPointNClick::OnCancel() { CloseByUser(); }
 void COptionPointNClick::Close() { CloseByUser(); }
 
 void COptionPointNClick::CloseForDocument() {
+  m_closing = true;
   if (m_subscribed.empty() && !m_setup.key.empty())
     dov::WriteIniString(kSection, m_setup.key, "");
   DropSpreadTicket();

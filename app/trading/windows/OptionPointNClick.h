@@ -474,6 +474,8 @@ public:
   // The underlying typed into the box and entered (blanks around it do not
   // count; the same underlying again changes nothing).
   void EnterSymbol(const std::string &symbol);
+  // A symbol picked from the box's list: into the box, and subscribed.
+  void OnSelChangeSymbol();
   // Subscribes the box's underlying (resubscribe: again even when it is the
   // subscribed one, after the option quotes reconnect).
   void DoSubscribe(bool resubscribe = false);
@@ -652,6 +654,10 @@ public:
   // The account in the box moves the positions shown: picked (or typed and
   // the box left), while a position display or the risk charts are on.
   void OnPositionAccountChosen(bool leftBox);
+  // The account box left: the positions as above, and the account typed
+  // becomes the ticket's, joins the station's account lists and goes to the
+  // spread ticket.
+  void OnKillFocusAccount();
   const std::string &PositionAccount() const { return m_positionAccount; }
   bool PositionsLinked() const { return m_positionEntries != nullptr; }
   // The account's positions read again from the customer positions (after a
@@ -694,6 +700,13 @@ public:
   bool SendHotKeyOrder(const std::string &key) override;
   void ShowHotKeyError(const std::string &text, const std::string &caption) override;
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
+  // The ticket's keys: Enter in the side, account, open/close, quantity,
+  // price, Send or route control sends (while the ticket shows); a letter
+  // away from the text fields starts a new symbol. True when taken.
+  bool TakeTicketKey(const plat::KeyMessage &message);
+  // The selected option's expiry day for the orders' "OD" item: its
+  // security's, else the series text's.
+  int OptionExpiryDay(const OptionChainSeriesParts &parts) const;
 
   // ---- The menus, the analytics tools and the positions.
   // The items a menu button drops, checked and greyed as the window's
@@ -757,6 +770,13 @@ private:
   void CaptureLayoutBase();
   void ApplyFilters();
   void ShowSelection();
+  // Empties the window before another underlying (or the same one asked for
+  // again, which keeps the ticket): its caption and quote line, the series
+  // index, the price spin's ticks and the sweep; a new underlying also
+  // clears the series and the ticket.
+  void ClearChain(bool newUnderlying);
+  // No series selected: the series panel's texts and the exchange list.
+  void ClearSeriesSelection();
   void BuildSeriesIndex();
   void ReleaseOptions();
   void CloseByUser();
@@ -806,6 +826,10 @@ private:
   void BindMenuCommands();
   // A display switched on by its menu command: what it needs first.
   void OnDisplaySwitchedOn(int command);
+  // The Position and Position Summary displays that are on, done again as
+  // their commands switch them on: the positions linked anew, the window laid
+  // out and its line saved.
+  void RedoPositionDisplays();
   std::string CalculatorOpener() const;
   bool MayTradeOptions() const;
   // A child of the linked master from a filled order request; extra: the
@@ -899,6 +923,9 @@ private:
   std::string m_masterSide{};
   // Clear runs the unlink, which runs Clear.
   bool m_clearingLink = false;
+  // The window is going: its boxes' loss of focus binds and subscribes
+  // nothing.
+  bool m_closing = false;
   std::string m_lastLine{};
   plat::Rect m_lastPlacement{};
   // The account whose positions the chain shows, its listeners' entry in
@@ -917,6 +944,9 @@ private:
   // work until the count runs out.
   bool m_forcedRefresh = false;
   int m_forcedRefreshTicks = 0;
+  // 0 idle; else 1 and the timer works since the window opened: at the
+  // second the position displays are done again.
+  int m_positionRefreshTicks = 0;
   // When the open risk charts were last worked out again.
   int64_t m_lastRiskChart = 0;
   // The dividend record's version last shown, and 1 while the text says

@@ -220,6 +220,11 @@ void COptionPointNClick::SetHotKeyAccount(const std::string &account) {
   if (!present)
     s.AddString(kAccount, account);
   SelectAccount(account);
+  // As an account the trader picks: the spread ticket and the positions
+  // shown follow it.
+  if (m_spreadOrder)
+    m_spreadOrder->SetAccount(account);
+  OnPositionAccountChosen(true);
 }
 
 void COptionPointNClick::SetHotKeyTimeInForce(const std::string &tif) {
@@ -258,6 +263,8 @@ bool COptionPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
     OnKillFocusInPlaceEdit();
     return true;
   }
+  if (TakeTicketKey(message))
+    return true;
   // The window may be gone once the keystroke ran: nothing of it after.
   if (m_hAccel && m_orders && TakeOptionHotKeystroke(*this, *m_orders, message, *this))
     return true;

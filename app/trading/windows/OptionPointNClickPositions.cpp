@@ -109,6 +109,22 @@ void COptionPointNClick::OnPositionAccountChosen(bool leftBox) {
   BindPositions(kAccountRefreshTicks);
 }
 
+void COptionPointNClick::OnKillFocusAccount() {
+  // A typed account is taken for the positions once the box is left.
+  OnPositionAccountChosen(true);
+  if (!HasSurface())
+    return;
+  const std::string account = TrimOptionOrderText(Surface().GetText(kAccount));
+  if (account.empty())
+    return;
+  // The station's account lists learn it, and the spread ticket takes it.
+  m_account = account;
+  if (m_orders)
+    m_orders->AddCustomerToLists(account);
+  if (m_spreadOrder)
+    m_spreadOrder->SetAccount(account);
+}
+
 void COptionPointNClick::ReleasePositions() {
   if (m_custPositions)
     m_custPositions->RemoveWindow(this);

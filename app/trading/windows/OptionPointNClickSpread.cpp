@@ -50,6 +50,11 @@ bool COptionPointNClick::MayTradeOptions() const {
 bool COptionPointNClick::SetUnderlying(const std::string &symbol) {
   if (!HasSurface())
     return false;
+  // A window locked to its series lets it go for the new underlying.
+  if (Checked(kLockToSeries)) {
+    Surface().SetCheck(kLockToSeries, 0);
+    OnLockToSeries();
+  }
   Surface().SetText(kSymbol, symbol);
   DoSubscribe();
   return true;

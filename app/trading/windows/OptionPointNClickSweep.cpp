@@ -380,7 +380,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
                                       .maxShow = std::nullopt,
                                       .minQuantity = std::nullopt,
                                       .quantity = quantity,
-                                      .expiryDay = parts.day,
+                                      .expiryDay = OptionExpiryDay(parts),
                                       .groupId = m_sweepId,
                                       .station = sender.station};
     NewOrderRequest request;

@@ -2,6 +2,7 @@
 // the route and the time in force, and Send (the checks in their order,
 // then the order through the option tickets' send path).
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "app/foundation/NewOrderRequest.h"
@@ -9,10 +10,12 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/Validators.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/MinimumQuantityRoutes.h"
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/TicketKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
@@ -26,6 +29,11 @@ constexpr const char *kOptionPointNClickTicketSource = "app\\trading\\windows\\O
 constexpr uint32_t kOptionPointNClickErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 constexpr NumberSettingRow kOptionPointNClickInitialQuantityRow =
     NumberRow("OptionPointNClick", "InitialQuantity", "10", 0, std::numeric_limits<int32_t>::max());
+// The controls in which Enter sends the ticket.
+constexpr int kOptionPointNClickEnterSends[] = {
+    COptionPointNClick::kBuy,   COptionPointNClick::kSell,  COptionPointNClick::kAccount,
+    COptionPointNClick::kOpen,  COptionPointNClick::kClose, COptionPointNClick::kQuantity,
+    COptionPointNClick::kPrice, COptionPointNClick::kSend,  COptionPointNClick::kRoute};
 
 plat::SystemTime OptionPointNClickNewYorkNow() {
   plat::SystemTime now{};
@@ -200,19 +208,11 @@ void COptionPointNClick::OnClear() {
   ClearLinkToMasterOrder();
   for (const int id : {kOpenInterest, kMultiplier, kLast})
     s.SetText(id, "");
-  m_callPut.clear();
-  m_series.clear();
-  m_optionSymbol.clear();
-  m_selectedRow = -1;
-  m_model->SelectOption("");
-  m_model->ClearExchangeRows();
-  m_exchangeSource->Changed();
-  if (m_chainSource->SetSelection(-1, 0))
-    m_chainSource->Changed();
-  s.SetText(kCallPut, "C/P");
-  s.SetText(kSeries, "SERIES");
-  s.SetText(kSeriesShown, "SERIES");
+  // A window locked to its series keeps it, and its exchanges' quotes.
+  if (!Checked(kLockToSeries))
+    ClearSeriesSelection();
   s.SetText(kQuantity, std::to_string(ReadSetting(kOptionPointNClickInitialQuantityRow)));
+  s.SetSel(kQuantity, 0, -1);
   s.SetText(kPrice, "");
   s.SelectString(kRoute, "DEFAULT");
   s.SetText(kDescr, "");
@@ -227,6 +227,27 @@ void COptionPointNClick::OnClear() {
   s.SelectString(kTif, settings.tif);
   OnSelChangeTif();
   OnSelChangeRoute();
+  // A cleared ticket sweeps afresh: Max Contracts from the settings again,
+  // also when the clear came with the end of a master link.
+  ResetHitBidTakeOffer();
+}
+
+void COptionPointNClick::ClearSeriesSelection() {
+  m_callPut.clear();
+  m_series.clear();
+  m_optionSymbol.clear();
+  m_selectedRow = -1;
+  m_model->SelectOption("");
+  m_model->ClearExchangeRows();
+  m_exchangeSource->Changed();
+  if (m_chainSource->SetSelection(-1, 0))
+    m_chainSource->Changed();
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  s.SetText(kCallPut, "C/P");
+  s.SetText(kSeries, "SERIES");
+  s.SetText(kSeriesShown, "SERIES");
 }
 
 void COptionPointNClick::UpdateRouteControls() {
@@ -314,6 +335,28 @@ void COptionPointNClick::OnSelChangeTif() {
   s.SetText(kMinutes, gft ? settings.gftMinutes : "");
   s.SetText(kSeconds, gft ? settings.gftSeconds : "");
   UpdateMinQtyControls();
+}
+
+int COptionPointNClick::OptionExpiryDay(const OptionChainSeriesParts &parts) const {
+  // A feed whose expiry codes begin with the month names no day in the
+  // series text: the option's quote record knows it.
+  const Security *security = m_orders && !m_optionSymbol.empty() ? m_orders->FindOption(m_optionSymbol) : nullptr;
+  const int day = security ? security->GetExpiryDay() : 0;
+  return day > 0 ? day : parts.day;
+}
+
+bool COptionPointNClick::TakeTicketKey(const plat::KeyMessage &message) {
+  if (message.message != plat::kWmKeyDown || !HasSurface())
+    return false;
+  if (message.virtual_key == plat::kVkReturn) {
+    const int *end = std::end(kOptionPointNClickEnterSends);
+    if (!m_embedNewOrder || std::find(std::begin(kOptionPointNClickEnterSends), end, message.control_id) == end)
+      return false;
+    OnButtonSendOrder();
+    return true;
+  }
+  // Locked to its series the window keeps its underlying: no new symbol.
+  return Surface().IsEnabled(kSymbol) && StartSymbolWithKey(message, &Template(), Surface(), kSymbol);
 }
 
 void COptionPointNClick::OnButtonSendOrder() {
@@ -450,7 +493,7 @@ bool COptionPointNClick::SendOrder() {
                                     .maxShow = IsElectronicRoute(route) ? m_showReads.maxShow : std::nullopt,
                                     .minQuantity = m_showReads.minQuantity,
                                     .quantity = m_reads.quantity,
-                                    .expiryDay = parts.day,
+                                    .expiryDay = OptionExpiryDay(parts),
                                     .station = sender.station};
   NewOrderRequest request;
   const OptionOrderFill fill{.buy = m_side == "BUY",
@@ -495,7 +538,7 @@ bool COptionPointNClick::SendOrder() {
     BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
               "COptionPointNClick::SendOrder() sending slave order: %s %i %s @ %s", m_masterSide.c_str(),
               m_reads.quantity, m_optionSymbol.c_str(), m_price.c_str());
-    sent = SendMasterChild(request, m_price, !items.z.empty(), "", "OD-" + std::to_string(parts.day));
+    sent = SendMasterChild(request, m_price, !items.z.empty(), "", "OD-" + std::to_string(OptionExpiryDay(parts)));
     ApplyMasterQuantities();
   } else {
     BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,

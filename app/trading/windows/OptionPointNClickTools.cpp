@@ -254,6 +254,18 @@ void COptionPointNClick::OnDisplaySwitchedOn(int command) {
   }
 }
 
+void COptionPointNClick::RedoPositionDisplays() {
+  // The summary's own step links the positions too.
+  if (m_setup.positionSummary)
+    OnDisplaySwitchedOn(kCmdPositionSummary);
+  else if (m_setup.columns.position)
+    OnDisplaySwitchedOn(kCmdPosition);
+  else
+    return;
+  RelayOut();
+  SaveWindowSettings();
+}
+
 void COptionPointNClick::RefreshDividends() {
   m_dividendCount = 0;
   m_dividendState = 0;

@@ -357,6 +357,58 @@ TEST_F(OptionPointNClickToolsTest, ThePositionDisplaysFollowTheAccountsPositions
   EXPECT_EQ(w->PositionAccount(), "");
 }
 
+// A window that opens with Position or Position Summary on links the
+// positions again at its second timer work, with the account the box then
+// holds, and rebuilds over the next works; it does so once. A window
+// opening without them links nothing on its own.
+TEST_F(OptionPointNClickToolsTest, AWindowOpenedShowingPositionsLinksThemAtItsSecondTimerWork) {
+  using W = COptionPointNClick;
+  const struct {
+    const char *name;
+    size_t field; // the line's flag switched on; 0: none
+    bool linked;
+  } cases[] = {{"Position", 15, true}, {"Position Summary", 17, true}, {"neither", 0, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    OptionPointNClickEntry entry = ParseOptionPointNClickEntry("10,20,900,600,1,IBM,2,2,0,0,0,0,0,,0,0,0,0,0");
+    ASSERT_TRUE(entry.valid);
+    if (c.field != 0)
+      entry.field[c.field] = 1;
+    ASSERT_TRUE(kinds.Open(W::kKind, context, {.argument = "Window0", .input = entry}).opened);
+    COptionPointNClick *w = set.FindByKey("Window0");
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->PositionsLinked()) << "no account at the opening";
+    SurfaceOf(*w).Type(W::kAccount, "ACC1");
+    loop.AdvanceMs(100); // the first timer work
+    EXPECT_FALSE(w->PositionsLinked());
+    const int before = view.rebuilds;
+    loop.AdvanceMs(3000);
+    EXPECT_EQ(w->PositionsLinked(), c.linked);
+    EXPECT_EQ(positions.Listens("ACC1", w), c.linked);
+    EXPECT_EQ(view.rebuilds - before, c.linked ? 4 : 0);
+    SurfaceOf(*w).Type(W::kAccount, "ACC2");
+    loop.AdvanceMs(3000);
+    EXPECT_EQ(w->PositionAccount(), c.linked ? "ACC1" : "");
+    w->Close();
+  }
+}
+
+// The hot keys' account is taken as a picked one: with a position display
+// on, the window moves to that account's positions.
+TEST_F(OptionPointNClickToolsTest, AHotKeysAccountMovesThePositionsShown) {
+  COptionPointNClick *w = Open();
+  ASSERT_NE(w, nullptr);
+  using W = COptionPointNClick;
+  SurfaceOf(*w).Type(W::kAccount, "ACC1");
+  Command(*w, W::kCmdPosition);
+  ASSERT_EQ(w->PositionAccount(), "ACC1");
+  w->SetHotKeyAccount("ACC2");
+  EXPECT_EQ(SurfaceOf(*w).GetText(W::kAccount), "ACC2");
+  EXPECT_EQ(w->PositionAccount(), "ACC2");
+  EXPECT_TRUE(positions.Listens("ACC2", w));
+  EXPECT_FALSE(positions.Listens("ACC1", w));
+}
+
 // "Profit/Loss" opens the risk charts once and hands them the curves at
 // once; they close with the window.
 TEST_F(OptionPointNClickToolsTest, TheRiskChartsAreWorkedOutForThePositionAccount) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
@@ -373,6 +374,169 @@ TEST_F(OptionPointNClickTest, AWindowStartsFromTheSettingsInItsPlace) {
   }
 }
 
+// The symbol box subscribes what it holds when it is left and what is
+// picked from its list; the chain then has the keys, the box's text ready
+// to be typed over. Leaving it with the same underlying changes nothing.
+TEST_F(OptionPointNClickTest, TheSymbolBoxSubscribesWhenLeftOrPicked) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.AddString(W::kSymbol, "AAPL");
+  s.AddString(W::kSymbol, "IBM");
+  const struct {
+    const char *name;
+    std::function<void()> act;
+    const char *subscribed;
+    size_t calls; // the feed's calls since the opening
+  } steps[] = {
+      {"left with the same underlying", [&] { s.LeaveFocus(W::kSymbol); }, "IBM", 1},
+      {"typed and left",
+       [&] {
+         s.Type(W::kSymbol, "MSFT");
+         s.LeaveFocus(W::kSymbol);
+       },
+       "MSFT", 3},
+      {"picked from the list", [&] { s.Choose(W::kSymbol, 1); }, "IBM", 5},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(w->SubscribedSymbol(), step.subscribed);
+    EXPECT_EQ(s.GetText(W::kSymbol), step.subscribed);
+    EXPECT_EQ(view.calls.size(), step.calls) << ::testing::PrintToString(view.calls);
+  }
+  EXPECT_EQ(s.GetFocus(), W::kChainList);
+  EXPECT_EQ(s.GetSel(W::kSymbol).start, 0);
+  EXPECT_EQ(s.GetSel(W::kSymbol).end, 3);
+}
+
+// An account typed and the box left becomes the ticket's account, which
+// the station's lists learn. An emptied box keeps the account the ticket
+// had.
+TEST_F(OptionPointNClickTest, AnAccountTypedIsTakenWhenTheBoxIsLeft) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.Type(W::kAccount, " ACC7 ");
+  s.LeaveFocus(W::kAccount);
+  EXPECT_EQ(w->Account(), "ACC7");
+  EXPECT_EQ(orders.listed, std::vector<std::string>{"ACC7"});
+  s.Type(W::kAccount, "");
+  s.LeaveFocus(W::kAccount);
+  EXPECT_EQ(w->Account(), "ACC7");
+  EXPECT_EQ(orders.listed.size(), 1u);
+}
+
+// Enter sends from the ticket's side, account, open/close, quantity, price,
+// Send and route controls, not from the other edits; a letter typed on the
+// chain or a button starts a new symbol in the box, which is not taken until
+// the box's Enter or its loss of focus. Ctrl makes it a hot key's, a text
+// field keeps its letters, and a window locked to its series keeps its
+// underlying.
+TEST_F(OptionPointNClickTest, TheTicketsKeysSendAndStartASymbol) {
+  using W = COptionPointNClick;
+  const struct {
+    const char *name;
+    int key;
+    int control;
+    bool ctrl;
+    bool locked;
+    bool taken;
+    const char *symbol; // the box's text after the key
+  } cases[] = {
+      {"Enter in the quantity", plat::kVkReturn, W::kQuantity, false, false, true, "IBM"},
+      {"Enter on Sell", plat::kVkReturn, W::kSell, false, false, true, "IBM"},
+      {"Enter in the route", plat::kVkReturn, W::kRoute, false, false, true, "IBM"},
+      {"Enter in the description", plat::kVkReturn, W::kDescr, false, false, false, "IBM"},
+      {"Enter in Max Show", plat::kVkReturn, W::kMaxShow, false, false, false, "IBM"},
+      {"Q on the chain", 'Q', W::kChainList, false, false, true, "Q"},
+      {"Q on a button", 'Q', W::kClear, false, false, true, "Q"},
+      {"Q with the focus nowhere", 'Q', 0, false, false, true, "Q"},
+      {"Q in the price", 'Q', W::kPrice, false, false, false, "IBM"},
+      {"Ctrl+Q on the chain", 'Q', W::kChainList, true, false, false, "IBM"},
+      {"Q on the chain of a locked window", 'Q', W::kChainList, false, true, false, "IBM"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr);
+    plat::FakeSurface &s = SurfaceOf(*w);
+    if (c.locked) {
+      w->FillTicketFromChainCell(1, 3, false);
+      s.Click(W::kLockToSeries);
+      ASSERT_TRUE(w->Collapsed());
+    }
+    fakes.prompt.Clear();
+    const bool taken = w->PreTranslateMessage(
+        {.message = plat::kWmKeyDown, .virtual_key = c.key, .control_id = c.control, .ctrl = c.ctrl});
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(s.GetText(W::kSymbol), c.symbol);
+    EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+    const bool sent = c.key == plat::kVkReturn && c.taken;
+    // A fresh ticket's send stops at its first check.
+    EXPECT_EQ(Boxes(), sent ? std::vector<std::string>{"Missing Instruction."} : std::vector<std::string>{});
+    if (c.key != plat::kVkReturn && c.taken) {
+      EXPECT_EQ(s.GetFocus(), W::kSymbol);
+      EXPECT_EQ(s.GetSel(W::kSymbol).start, 1);
+      EXPECT_EQ(s.GetSel(W::kSymbol).end, 1);
+    }
+    w->Close();
+  }
+
+  // Without the ticket, Enter sends nothing.
+  dov::WriteIniString("OptionPointNClick", "EmbedNewOrder", "0");
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->PreTranslateMessage(
+      {.message = plat::kWmKeyDown, .virtual_key = plat::kVkReturn, .control_id = W::kQuantity}));
+}
+
+// The station's default option customer typed into the box is no choice of
+// the trader's: the order takes the underlying's own default account, as
+// from an untouched box. Any other account typed is the order's.
+TEST_F(OptionPointNClickTest, TheDefaultOptionCustomerTypedIsNoChoice) {
+  using W = COptionPointNClick;
+  orders.settings.defaultOptionCustomer = "DESK1";
+  const struct {
+    const char *typed;
+    const char *sent;
+  } cases[] = {{"DESK1", "OPTACC"}, {"ACC5", "ACC5"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr);
+    plat::FakeSurface &s = SurfaceOf(*w);
+    w->FillTicketFromChainCell(1, 3, false);
+    s.Type(W::kAccount, c.typed);
+    orders.sent.clear();
+    s.Click(W::kSend);
+    ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(orders.sent[0].GetCustomer(), c.sent);
+    EXPECT_EQ(s.GetText(W::kAccount), c.sent);
+    w->Close();
+  }
+}
+
+// A window locked to its series that a linked window hands another
+// underlying unlocks first, and shows the new chain.
+TEST_F(OptionPointNClickTest, ANewUnderlyingHandedToALockedWindowUnlocksIt) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  w->FillTicketFromChainCell(1, 3, false);
+  s.Click(W::kLockToSeries);
+  ASSERT_TRUE(w->Collapsed());
+  EXPECT_TRUE(w->SetUnderlying("MSFT"));
+  EXPECT_FALSE(w->Collapsed());
+  EXPECT_EQ(s.GetCheck(W::kLockToSeries), 0);
+  EXPECT_TRUE(s.IsEnabled(W::kSymbol));
+  EXPECT_GT(s.GetControlRect(W::kChainList).Height(), 0);
+  EXPECT_EQ(w->SubscribedSymbol(), "MSFT");
+}
+
 TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
   dov::WriteIniString("OptionPointNClick", "DefaultRange", "-1");
   COptionPointNClick *w = Open("IBM");
@@ -657,6 +821,45 @@ TEST_F(OptionPointNClickTest, ACellPickSendsTheOrderWithItsItemsAndFlags) {
   orders.confirm = false;
   s.Click(COptionPointNClick::kSend);
   EXPECT_EQ(orders.sent.size(), 1u);
+}
+
+// A feed whose expiry codes begin with the month ("XYZ_CALL_MAR26_50")
+// shows series without a day; the order's "OD" item takes the expiry day
+// from the option's security, and without one the series text's (none).
+TEST_F(OptionPointNClickTest, TheExpiryDayItemComesFromTheOptionsSecurity) {
+  view.feed.underlyings["XYZ"] = {.last = 50, .bid = 49.9, .ask = 50.1};
+  OptionChainTopic &topic = view.feed.topics["XYZ"];
+  topic.symbol = "XYZ";
+  topic.deliverable = 1;
+  for (const char *kind : {"CALL", "PUT"}) {
+    const std::string symbol = std::string("XYZ_") + kind + "_MAR26_50";
+    topic.options.push_back(symbol);
+    OptionChainQuote &q = view.feed.quotes[symbol];
+    q = {.kind = kind[0] == 'C' ? 1 : 2, .month = 3, .day = 20, .year = 26, .strike = 50, .bid = 1.2, .ask = 1.3};
+  }
+  FakeSecurity option("XYZ_CALL_MAR26_50");
+  option.expiryDay = 20;
+  const struct {
+    const Security *security;
+    const char *item;
+  } cases[] = {{&option, " OD-20 "}, {nullptr, " OD-0 "}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.item);
+    orders.options.clear();
+    if (c.security)
+      orders.options["XYZ_CALL_MAR26_50"] = c.security;
+    COptionPointNClick *w = Open("XYZ");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Series(*w), std::vector<std::string>{"XYZ MAR26 50"});
+    w->FillTicketFromChainCell(0, 3, false);
+    ASSERT_EQ(w->OptionSymbol(), "XYZ_CALL_MAR26_50");
+    orders.sent.clear();
+    SurfaceOf(*w).Click(COptionPointNClick::kSend);
+    ASSERT_EQ(orders.sent.size(), 1u) << ::testing::PrintToString(Boxes());
+    const std::string items = " " + orders.sent[0].GetOtherItems() + " ";
+    EXPECT_NE(items.find(c.item), std::string::npos) << items;
+    w->Close();
+  }
 }
 
 TEST_F(OptionPointNClickTest, SendRefusesABadTicketAndSendsNothing) {
@@ -1547,6 +1750,178 @@ TEST_F(OptionPointNClickTest, LockToSeriesShrinksTheWindowToItsSeries) {
   EXPECT_EQ(s.GetControlRect(COptionPointNClick::kChainList).Height(), chain);
   EXPECT_EQ(s.GetControlRect(COptionPointNClick::kSend).top, sendTop);
   EXPECT_EQ(s.GetControlRect(W::kGrpSeries).top, frameTop);
+}
+
+// Clear while locked to a series keeps the series, its panel and its
+// exchanges; the rest of the ticket starts again. Unlocked, Clear lets the
+// series go too.
+TEST_F(OptionPointNClickTest, ClearKeepsTheSeriesOfAWindowLockedToIt) {
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  using W = COptionPointNClick;
+  w->FillTicketFromChainCell(1, 3, false);
+  ASSERT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  ASSERT_FALSE(w->Model().ExchangeRows().empty());
+  ASSERT_EQ(s.GetText(W::kOpenInterest), "OI: 50");
+  s.Click(W::kLockToSeries);
+  ASSERT_TRUE(w->Collapsed());
+  s.Type(W::kQuantity, "33");
+  s.Choose(W::kRoute, s.SelectString(W::kRoute, "XCBO"));
+  s.Click(W::kClear);
+  EXPECT_EQ(w->OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(s.GetText(W::kCallPut), "CALL");
+  EXPECT_EQ(s.GetText(W::kSeriesShown), "IBM 20MAR26 100");
+  EXPECT_FALSE(w->Model().ExchangeRows().empty());
+  EXPECT_EQ(s.GetText(W::kOpenInterest), "");
+  EXPECT_EQ(s.GetText(W::kQuantity), "10");
+  EXPECT_EQ(s.GetText(W::kPrice), "");
+  EXPECT_EQ(s.GetText(W::kRoute), "DEFAULT");
+  EXPECT_EQ(s.GetCheck(W::kSell), 0);
+
+  s.Click(W::kLockToSeries);
+  ASSERT_FALSE(w->Collapsed());
+  s.Click(W::kClear);
+  EXPECT_EQ(w->OptionSymbol(), "");
+  EXPECT_EQ(s.GetText(W::kCallPut), "C/P");
+  EXPECT_EQ(s.GetText(W::kSeriesShown), "SERIES");
+  EXPECT_TRUE(w->Model().ExchangeRows().empty());
+}
+
+// Another underlying empties the ticket as Clear does, master link
+// included, and leaves no series of the last one selected, locked or not;
+// the same underlying asked for again (typed with blanks, or the option
+// quotes renewed) keeps the ticket and its series' row.
+TEST_F(OptionPointNClickTest, AnotherUnderlyingClearsTheTicketAndTheSameOneKeepsIt) {
+  using W = COptionPointNClick;
+  const auto ticket = [this](COptionPointNClick &w) {
+    plat::FakeSurface &s = SurfaceOf(w);
+    return std::vector<std::string>{w.OptionSymbol(),
+                                    s.GetText(W::kCallPut),
+                                    s.GetText(W::kSeriesShown),
+                                    s.GetText(W::kPrice),
+                                    s.GetText(W::kQuantity),
+                                    s.GetText(W::kRoute),
+                                    s.GetText(W::kDescr),
+                                    std::to_string(s.GetCheck(W::kSell)),
+                                    std::to_string(s.GetCheck(W::kCovered))};
+  };
+  const std::vector<std::string> picked{
+      "IBM_CALL_20MAR26_100", "CALL", "IBM 20MAR26 100", "2.50", "33", "XCBO", "NOTE", "1", "1"};
+  const std::vector<std::string> cleared{"", "C/P", "SERIES", "", "10", "DEFAULT", "", "0", "0"};
+  const struct {
+    const char *name;
+    std::function<void(COptionPointNClick &)> act;
+    const char *subscribed;
+    bool kept;
+  } cases[] = {
+      {"the same underlying with blanks", [](COptionPointNClick &w) { w.EnterSymbol(" IBM "); }, "IBM", true},
+      {"the option quotes renewed",
+       [this](COptionPointNClick &) { kinds.Notify(W::kKind, context, WindowNote::kOptionQuotesRenewed); }, "IBM",
+       true},
+      {"another underlying", [](COptionPointNClick &w) { w.EnterSymbol("MSFT"); }, "MSFT", false},
+      {"no underlying", [](COptionPointNClick &w) { w.EnterSymbol(""); }, "", false},
+      {"another underlying while locked",
+       [this](COptionPointNClick &w) {
+         SurfaceOf(w).Click(W::kLockToSeries);
+         w.EnterSymbol("MSFT");
+       },
+       "MSFT", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    COptionPointNClick *w = Open("IBM");
+    ASSERT_NE(w, nullptr);
+    plat::FakeSurface &s = SurfaceOf(*w);
+    w->FillTicketFromChainCell(1, 3, false);
+    s.Type(W::kQuantity, "33");
+    s.Choose(W::kRoute, s.SelectString(W::kRoute, "XCBO"));
+    s.Type(W::kDescr, "NOTE");
+    s.Click(W::kCovered);
+    ASSERT_EQ(ticket(*w), picked);
+    c.act(*w);
+    EXPECT_EQ(w->SubscribedSymbol(), c.subscribed);
+    EXPECT_EQ(ticket(*w), c.kept ? picked : cleared);
+    EXPECT_EQ(w->SelectedRow(), c.kept ? 1 : -1);
+    EXPECT_EQ(w->Model().ExchangeRows().empty(), !c.kept);
+    w->Close();
+  }
+
+  // A link to a master goes with the underlying it was made on.
+  masters.masters = {OptionPointNClickMaster("SL", 42)};
+  COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+  ASSERT_NE(w, nullptr);
+  w->SetLinkToMasterOrder("MK1");
+  ASSERT_EQ(w->LinkedMaster(), "MK1");
+  w->EnterSymbol("IBM");
+  EXPECT_EQ(w->LinkedMaster(), "MK1");
+  w->EnterSymbol("MSFT");
+  EXPECT_EQ(w->LinkedMaster(), "");
+  EXPECT_TRUE(SurfaceOf(*w).IsEnabled(W::kSell));
+  EXPECT_EQ(SurfaceOf(*w).GetText(W::kStatusBar), "");
+}
+
+// A window on another underlying that the openers hand a ticket for a new
+// one (a position to close, the reuse window): the ticket shows it after
+// the chain has changed underlying.
+TEST_F(OptionPointNClickTest, ATicketHandedOverWithANewUnderlyingIsKept) {
+  COptionPointNClick *w = Open("MSFT");
+  ASSERT_NE(w, nullptr);
+  w->SetReuseWindow(true);
+  const OptionPointNClickPrefill prefill{
+      .underlying = "IBM", .optionSymbol = "IBM_PUT_20MAR26_100", .side = "Sell", .quantity = 7, .account = "ACC9"};
+  ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = {}, .input = prefill}).opened);
+  ASSERT_EQ(set.size(), 1u);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(w->OptionSymbol(), "IBM_PUT_20MAR26_100");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kPrice), "1.50");
+  EXPECT_EQ(s.GetText(COptionPointNClick::kQuantity), "7");
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
+  EXPECT_EQ(s.GetCheck(COptionPointNClick::kClose), 1);
+
+  ASSERT_TRUE(
+      kinds.Open(COptionPointNClick::kKind, context, {.argument = "MSFT", .input = std::string("MSFT_CALL_20MAR26_50")})
+          .opened);
+  EXPECT_EQ(w->SubscribedSymbol(), "MSFT");
+  EXPECT_EQ(w->OptionSymbol(), "MSFT_CALL_20MAR26_50");
+  EXPECT_EQ(w->CallPut(), "CALL");
+}
+
+// However the link ends (the Clear button, an opener asking for no link, an
+// order loaded), the cleared ticket's sweep offers the settings' Max
+// Contracts again, not what the master had free, and the initial quantity
+// is selected for typing over.
+TEST_F(OptionPointNClickTest, AnEndedLinkGivesTheSweepItsOwnMaxContractsBack) {
+  using W = COptionPointNClick;
+  const struct {
+    const char *name;
+    std::function<void(COptionPointNClick &)> unlink;
+  } cases[] = {
+      {"Clear", [this](COptionPointNClick &w) { SurfaceOf(w).Click(W::kClear); }},
+      {"an opener", [](COptionPointNClick &w) { w.ClearLinkToMasterOrder(); }},
+      {"a loaded order",
+       [](COptionPointNClick &w) {
+         w.LoadOrder({.optionSymbol = "IBM_PUT_20MAR26_100", .side = '1', .quantity = 7, .priceText = "1.55"});
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    masters.masters = {OptionPointNClickMaster("SL", 42)};
+    COptionPointNClick *w = Open("IBM", "IBM_CALL_20MAR26_100");
+    ASSERT_NE(w, nullptr);
+    plat::FakeSurface &s = SurfaceOf(*w);
+    w->SetLinkToMasterOrder("MK1");
+    ASSERT_EQ(s.GetText(W::kMaxContracts), "40");
+    c.unlink(*w);
+    EXPECT_EQ(w->LinkedMaster(), "");
+    EXPECT_EQ(s.GetText(W::kMaxContracts), "100");
+    s.Click(W::kClear);
+    EXPECT_EQ(s.GetText(W::kQuantity), "10");
+    EXPECT_EQ(s.GetSel(W::kQuantity).start, 0);
+    EXPECT_EQ(s.GetSel(W::kQuantity).end, 2);
+    w->Close();
+  }
 }
 
 // Linked to a master, the spins offer no more than it has free.

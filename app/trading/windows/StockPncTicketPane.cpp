@@ -14,6 +14,7 @@
 #include "app/trading/QuickPegEntries.h"
 #include "app/trading/pnc/StockPncCrossPlan.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/trading/windows/TicketKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -1470,27 +1471,7 @@ bool StockPncTicketPane::PreTranslateMessage(const plat::KeyMessage &message) {
     OnButtonSendOrder();
     return true;
   }
-  if (message.virtual_key >= 'A' && message.virtual_key <= 'Z' && !message.ctrl && m_host.symbolControl != 0) {
-    // A letter typed with the focus nowhere, on a list or on a button starts
-    // a new symbol. With Ctrl it types nothing: it is a hot key's.
-    const int focus = message.control_id;
-    bool starts = focus == 0;
-    if (!starts) {
-      const plat::ControlTemplate *control = m_host.controls ? m_host.controls->Find(focus) : nullptr;
-      const plat::ControlKind kind = control ? control->kind : plat::ControlKind::kEdit;
-      starts = kind == plat::ControlKind::kListView || kind == plat::ControlKind::kListBox ||
-               kind == plat::ControlKind::kButton || kind == plat::ControlKind::kRadio ||
-               kind == plat::ControlKind::kCheck;
-    }
-    if (!starts)
-      return false;
-    plat::ControlSurface &s = S();
-    s.SetFocus(m_host.symbolControl);
-    s.SetText(m_host.symbolControl, std::string(1, static_cast<char>(message.virtual_key)));
-    s.SetSel(m_host.symbolControl, 1, 1);
-    return true;
-  }
-  return false;
+  return StartSymbolWithKey(message, m_host.controls, S(), m_host.symbolControl);
 }
 
 } // namespace qel

@@ -58,8 +58,8 @@ public:
   virtual void Show(PointNClickWindowId window, const StockPointNClickShow &show) = 0;
 };
 
-// What the chosen option window does, in this order: come to the top; the
-// master link; subscribe the underlying; the option series or the legs of a
+// What the chosen option window does, in this order: come to the top;
+// subscribe the underlying; the master link; the option series or the legs of a
 // multileg symbol; the linked id (a new window); the account; the order.
 struct OptionPointNClickShow {
   bool bringToTop = true;

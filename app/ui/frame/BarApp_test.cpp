@@ -783,6 +783,54 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderOpensTheChainOnTheDeskBooksOptionQueue) 
   EXPECT_EQ(ticket.GetText(COptionPointNClick::kAccount), "DESKOPT");
 }
 
+// The chain window marked for reuse shows another underlying when the desk
+// accepts an option order: it goes over to the order's underlying, which
+// clears its ticket, and then takes the order.
+TEST_F(BarAppTest, AnAcceptedOptionOrderFillsTheReuseWindowAfterItChangesUnderlying) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniInt("Tip", "StartUp", 1);
+  env_password = "s3cret";
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
+  ASSERT_TRUE(Start());
+  FindFrameDocumentRoles(*app->Document()).settings.defaultOptionCustomer = "DESKOPT";
+  for (const char *line :
+       {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
+    ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "MSFT"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  COptionPointNClick &chain = *open->Windows()[0];
+  chain.SetReuseWindow(true);
+  plat::ControlSurface &ticket = chain.Surface();
+  ticket.SetText(COptionPointNClick::kPrice, "9.99");
+  DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 45, 260105, "DAY", nullptr);
+  order->SetSide("BUY");
+  order->SetQuantity(5);
+  order->SetExecutedQuantity(2);
+  order->SetSymbol("IBM");
+  order->SetInstrumentLetter('C');
+  order->SetStrike(100);
+  order->SetExpiryDay(20);
+  order->SetExpiryMonth(3);
+  order->SetExpiryYear(26);
+  order->SetOptionDescription("CALL 20MAR26 100");
+  order->SetPriceText("2.50");
+  order->SetRoute("XCBOQ");
+  order->SetAccount("CUST1");
+
+  FrameBookNotify *requests = app->BookNotify();
+  ASSERT_NE(requests, nullptr);
+  requests->OpenOptionPointNClick(requests->ViewOf(*order));
+  ASSERT_EQ(open->size(), 1u) << "the reuse window takes it";
+  EXPECT_EQ(chain.SubscribedSymbol(), "IBM");
+  EXPECT_EQ(chain.OptionSymbol(), "IBM_CALL_20MAR26_100");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kPrice), "2.50");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kRoute), "XDESK");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "3");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kAccount), "DESKOPT");
+}
+
 // A chain window that shows positions registers with the account's option
 // positions; the store's changed mark (new inputs, new positions) is taken
 // up by the window's next timer work.

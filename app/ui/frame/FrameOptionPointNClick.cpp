@@ -304,14 +304,16 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
-  // The window holds its master by the parent's key.
+  // Another underlying clears the ticket, master link included: the link
+  // asked for with it comes after. The window holds its master by the
+  // parent's key.
+  if (!show.subscribe.empty())
+    open->EnterSymbol(show.subscribe);
   MasterOrder *master = show.master ? show.master->GetMasterOrder() : nullptr;
   if (show.link == StockPointNClickShow::Link::kClear || (show.link == StockPointNClickShow::Link::kSet && !master))
     open->ClearLinkToMasterOrder();
   else if (show.link == StockPointNClickShow::Link::kSet)
     open->SetLinkToMasterOrder(master->GetKey());
-  if (!show.subscribe.empty())
-    open->EnterSymbol(show.subscribe);
   if (!show.linkedId.empty())
     open->SetLinkedId(show.linkedId);
   if (!show.optionSymbol.empty())

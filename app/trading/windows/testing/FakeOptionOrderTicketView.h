@@ -57,7 +57,7 @@ public:
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account, .clearingFirm = "DOV", .capacity = 'A'};
   }
-  void AddCustomerToLists(const std::string &) override {}
+  void AddCustomerToLists(const std::string &account) override { listed.push_back(account); }
   void AddCustomerChoice(const std::string &) override {}
   void AddToSymbolHistory(const std::string &symbol) override { history.push_back(symbol); }
   char OpenCloseFor(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
@@ -83,6 +83,8 @@ public:
   std::vector<std::string> listening;
   std::string current;
   std::vector<std::string> history;
+  // The accounts handed to the station's account lists.
+  std::vector<std::string> listed;
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> routes;
   std::vector<std::string> hotKeySends;
