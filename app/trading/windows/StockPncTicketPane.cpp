@@ -842,6 +842,15 @@ std::string StockPncTicketPane::OptionsDestination() const {
   return m_host.popUp ? Destination() : RouteBoxDestination();
 }
 
+// The window's order options test its route box's destination as the
+// station names it: route names are case-sensitive ("Ping-" routes are
+// electronic and ping-capable, "PING-" is no route). The pop-up tests the
+// destination it shows, in capitals.
+std::string StockPncTicketPane::OptionsDestinationText() const {
+  const std::string destination = TrimmedCopy(OptionsDestination());
+  return m_host.popUp ? StockPncTicketUpper(destination) : destination;
+}
+
 int StockPncTicketPane::MaxShowFor(const std::string &destination) const {
   if (!m_view)
     return 0;
@@ -873,7 +882,7 @@ void StockPncTicketPane::RefreshRouteControls() {
   // "DEFAULT" is what the station resolves it to (a symbol's own route
   // included), not the out-queue the route text took in its place. The
   // pop-up works its destination out once.
-  const std::string optionsDestination = StockPncTicketUpper(TrimmedCopy(OptionsDestination()));
+  const std::string optionsDestination = OptionsDestinationText();
   const bool optionsMaster = StockPncTicketEndsWith(optionsDestination, "MASTER");
   // The strategy template list, the link combo and "Driver": MASTER
   // destinations; the link combo only shows what it holds.
@@ -1264,7 +1273,7 @@ void StockPncTicketPane::TakeMinQuantity(const StockTicketPrefill &order) {
   if (!order.sourceOrder)
     return;
   // A destination without a minimum keeps "Min" hidden at 0.
-  if (!RouteSupportsMinQuantity(StockPncTicketUpper(TrimmedCopy(OptionsDestination()))))
+  if (!RouteSupportsMinQuantity(OptionsDestinationText()))
     return;
   std::string minimum = TrimmedCopy(order.minQuantity);
   if (!minimum.empty()) {

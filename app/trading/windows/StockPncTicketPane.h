@@ -580,6 +580,7 @@ public:
   // The destination "NoRouteAway", "Hidden", "Max", "Min", "P / D" and
   // "Booth" follow: the window's route box, the pop-up's one destination.
   std::string OptionsDestination() const;
+  std::string OptionsDestinationText() const;
 
   // The ticket as the checks and the builder read it.
   StockTicketForm Form() const;

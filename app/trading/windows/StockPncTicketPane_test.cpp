@@ -559,7 +559,8 @@ TEST_F(StockPncTicketPaneTest, RouteRefreshShowsWhatTheDestinationAllows) {
       {"TAL", true, true, false, true, true, true, false, "100", "DAY", true},
       {"BATS", false, true, false, true, false, true, false, "100", "DAY", true},
       {"FIXNY", true, true, true, false, false, false, true, "100", "DAY", true},
-      {"Ping-FAST", false, true, false, false, false, false, false, "0", "IOC", false},
+      // A ping route is electronic and ping-capable as the station names it.
+      {"Ping-FAST", false, true, false, true, false, false, false, "100", "IOC", false},
       // Back from a ping route: the time in force is given back.
       {"DEFAULT", true, true, true, true, false, false, false, "100", "DAY", true},
   };
