@@ -78,6 +78,8 @@ public:
   std::string QuoteLine(const std::string &symbol) override {
     return symbol + " 131.22  +1.12  1250300  131.2-131.25  3x5  ";
   }
+  // An uptick: the picture beside the quote line.
+  int UnderlyingTick(const std::string &) override { return 0; }
   void Subscribe(const std::string &, const std::string &, plat::WindowId) override {}
   void Unsubscribe(const std::string &, const std::string &, plat::WindowId, bool) override {}
   void SubscribeOptions(const std::vector<std::string> &, const std::string &, plat::WindowId, bool) override {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -56,6 +57,9 @@ constexpr NumberSettingRow kOptionPointNClickGridItalicRow =
               std::numeric_limits<int32_t>::max());
 constexpr TextSettingRow kOptionPointNClickMaxShowRow = TextRow("OptionPointNClick", "MaxShowQuantity", "");
 constexpr TextSettingRow kOptionPointNClickExtraLabelRow = TextRow("Input", "5LetterExtraCustDescription", "Extra");
+// The main window's up, down and unchanged tick pictures, for ticks 0, 1
+// and 2.
+constexpr int kOptionPointNClickTickPictures[3] = {2, 1, 3};
 // The font face's longest name.
 constexpr size_t kOptionPointNClickFaceLength = 31;
 // The controls of the ticket and the sweep panel, which the window shows
@@ -283,18 +287,24 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
       [this](int row, int column, bool left) { OnClickExchangeList(row, column, left); });
   // The symbol box's underlying is taken on Enter (its hidden default
   // button), when the box is left, or when one is picked from its list.
-  OnCommand(kSymbolEnter, [this] { DoSubscribe(); });
+  OnCommand(kSymbolEnter, [this] { OnSymbolEntered(); });
   // The box loses the focus also while the window goes, after it has let
   // its underlying go: that subscribes nothing.
   OnCommand(
       kSymbol,
       [this] {
         if (!m_closing)
-          DoSubscribe();
+          OnSymbolEntered();
       },
       plat::kCbnKillFocus);
   OnCommand(
       kSymbol, [this] { OnSelChangeSymbol(); }, plat::kCbnSelChange);
+  // While the trader picks from the list, no linked window hands the box
+  // another underlying.
+  OnCommand(
+      kSymbol, [this] { m_symbolListDropped = true; }, plat::kCbnDropDown);
+  OnCommand(
+      kSymbol, [this] { m_symbolListDropped = false; }, plat::kCbnCloseUp);
   OnMessage(kMsgSecurityChangedPnc, [this](plat::WParam index, plat::LParam) {
     OnPointNClickChange(m_view.PncNoticeSymbol(static_cast<int64_t>(index)));
     return plat::LResult{0};
@@ -390,12 +400,13 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
           const std::string account = TrimOptionOrderText(Surface().GetText(kAccount));
           if (code == plat::kCbnEditChange && m_orders && account == m_orders->TicketSettings().defaultOptionCustomer)
             return;
+          if (code == plat::kCbnSelChange) {
+            OnSelChangeAccount();
+            return;
+          }
           m_accountChosen = true;
           if (m_spreadOrder)
             m_spreadOrder->SetAccount(account);
-          // The positions shown follow an account picked.
-          if (code == plat::kCbnSelChange)
-            OnPositionAccountChosen(false);
         },
         code);
   OnCommand(
@@ -489,6 +500,7 @@ bool COptionPointNClick::OnInitDialog() {
         s.AddString(kRoute, route);
     for (const std::string &account : m_orders->AccountChoices())
       s.AddString(kAccount, account);
+    s.SetText(kAccount, m_orders->TicketSettings().defaultOptionCustomer);
     if (m_orders->OptionTradingBlocked())
       for (const int id : {kSend, kHitBid, kTakeOffer})
         s.Enable(id, false);
@@ -498,6 +510,7 @@ bool COptionPointNClick::OnInitDialog() {
   // The delta-neutral trade needs its station.
   s.Enable(kTradeDeltaNeutral, m_deltaNeutral != nullptr);
   s.Show(kResetSweep, false);
+  s.Enable(kTimeAndSales, false);
   ApplySettings();
   // A window that opens showing positions links them again two timer works
   // on, once the account box and the option positions have come in.
@@ -549,6 +562,17 @@ void COptionPointNClick::OnSelChangeSymbol() {
   plat::ControlSurface &s = Surface();
   if (const int picked = s.GetCurSel(kSymbol); picked >= 0)
     s.SetText(kSymbol, s.GetItemText(kSymbol, picked));
+  OnSymbolEntered();
+}
+
+void COptionPointNClick::OnSymbolEntered() {
+  const std::string symbol = OptionPointNClickTrim(Surface().GetText(kSymbol).substr(0, 16));
+  m_seriesIndex.Clear();
+  // A new underlying links its positions as it subscribes; the same one
+  // subscribes nothing, so the account's positions (a fill or another
+  // account since) are linked here.
+  if (!symbol.empty() && symbol == m_subscribed)
+    BindPositions();
   DoSubscribe();
 }
 
@@ -557,8 +581,11 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
   plat::ControlSurface &s = Surface();
   const std::string symbol = OptionPointNClickTrim(s.GetText(kSymbol).substr(0, 16));
   s.SetText(kSymbol, symbol);
-  if (!m_accountChosen)
+  // The trader sees the account the orders go to.
+  if (!m_accountChosen) {
     m_account = m_view.DefaultAccount(symbol);
+    s.SetText(kAccount, m_account);
+  }
   if (symbol == m_subscribed && !resubscribe)
     return;
   BugOutLog(4, kOptionPointNClickSource, __LINE__, "COptionPointNClick::DoSubscribe('%s')", symbol.c_str());
@@ -596,6 +623,7 @@ void COptionPointNClick::DoSubscribe(bool resubscribe) {
 void COptionPointNClick::ClearChain(bool newUnderlying) {
   plat::ControlSurface &s = Surface();
   s.SetText(kQuoteLine, "");
+  s.Show(kTickPicture, false);
   s.SetTitle("");
   m_seriesIndex.Clear();
   m_priceRuleSet = false;
@@ -651,6 +679,8 @@ void COptionPointNClick::SetOptionSymbol(const std::string &optionSymbol) {
   m_model->SelectOption(optionSymbol);
   m_model->KeepSelected(series);
   RebuildOptionList(false);
+  if (HasSurface())
+    Surface().Enable(kTimeAndSales, true);
 }
 
 void COptionPointNClick::RebuildOptionList(bool forced) {
@@ -668,6 +698,7 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
     return;
   plat::ControlSurface &s = Surface();
   s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
+  ShowUnderlyingTick();
   if (!built)
     return;
   // The first record that marks the class as quoted in pennies sets the
@@ -695,6 +726,15 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
   // rows came or went (the first quotes of an underlying fill it).
   if (forced || m_model->Rows().size() != rowsBefore)
     SubscribeVisibleRows();
+}
+
+void COptionPointNClick::ShowUnderlyingTick() {
+  plat::ControlSurface &s = Surface();
+  const int tick = m_view.UnderlyingTick(m_subscribed);
+  const bool known = tick >= 0 && tick < static_cast<int>(std::size(kOptionPointNClickTickPictures));
+  if (known)
+    s.SetImage(kTickPicture, kOptionPointNClickTickPictures[tick]);
+  s.Show(kTickPicture, known);
 }
 
 void COptionPointNClick::ShowSelection() {
@@ -910,8 +950,7 @@ void COptionPointNClick::SelectExchangeRoute(const std::string &letter, bool rev
   UpdateRouteControls();
   UpdateMaxShowControls();
   s.SetFocus(kSend);
-  if (s.HasControl(kTimeAndSales))
-    s.Enable(kTimeAndSales, true);
+  s.Enable(kTimeAndSales, true);
 }
 
 void COptionPointNClick::BuildSeriesIndex() {
@@ -1305,7 +1344,7 @@ void COptionPointNClick::LayoutPanes(int cx, int cy) {
     } else if (id == kQuoteLine) {
       r.right += dx;
     } else if (id == kShowPosition || id == kSeriesFull || id == kSeriesAbbrev || id == kAlwaysOnTop ||
-               (id >= kMenuSettings && id <= kMenuStockRates)) {
+               id == kTimeAndSales || (id >= kMenuSettings && id <= kMenuStockRates)) {
       r.left += dx;
       r.right += dx;
     } else if (base.top > chain.top) {

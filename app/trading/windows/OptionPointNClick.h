@@ -67,6 +67,9 @@ public:
   virtual ExpiryClassification &ExpiryClasses() = 0;
   // The underlying's quote line.
   virtual std::string QuoteLine(const std::string &symbol) = 0;
+  // The underlying's last tick: 0 up, 1 down, 2 unchanged; any other value
+  // shows no tick picture.
+  virtual int UnderlyingTick(const std::string & /*symbol*/) { return -1; }
   // The underlying (and its option roots) asked for under the window key,
   // and let go; while subscribed the window is told of each change (message
   // 0x8030 posted to it).
@@ -380,6 +383,8 @@ public:
     kTradeDeltaNeutral = 2628,
     kSellStockShort = 2630,
     kTimeAndSales = 2423,
+    kTickPicture = 1680,
+    kBooth = 1065,
     kSpread = 2720,
     kCmdLaunchLite = 21102,
     kCmdPriceAlertsManager = 21245,
@@ -476,6 +481,11 @@ public:
   void EnterSymbol(const std::string &symbol);
   // A symbol picked from the box's list: into the box, and subscribed.
   void OnSelChangeSymbol();
+  // Enter in the symbol box or the box left: its underlying subscribed; the
+  // same underlying again subscribes nothing but links the account's
+  // positions anew.
+  void OnSymbolEntered();
+  bool SymbolListDropped() const { return m_symbolListDropped; }
   // Subscribes the box's underlying (resubscribe: again even when it is the
   // subscribed one, after the option quotes reconnect).
   void DoSubscribe(bool resubscribe = false);
@@ -620,8 +630,9 @@ public:
   // station offers its roles (none: the spread commands do nothing). It
   // follows the window's underlying and account.
   COptionSpreadOrder *SpreadTicket() const { return m_spreadOrder.get(); }
-  // The underlying put into the box and subscribed; always taken (the box
-  // never has its list dropped down here).
+  // The underlying put into the box and entered; refused (false, nothing
+  // changed) while the box's list is dropped down, where the trader is
+  // picking one.
   bool SetUnderlying(const std::string &symbol);
   // The account the openers hand over, into the box and the spread ticket.
   void SetAccount(const std::string &account);
@@ -654,6 +665,10 @@ public:
   // The account in the box moves the positions shown: picked (or typed and
   // the box left), while a position display or the risk charts are on.
   void OnPositionAccountChosen(bool leftBox);
+  // A selection change in the account box: a picked account is the
+  // ticket's; a selection emptied while positions are shown lets the
+  // account's positions go.
+  void OnSelChangeAccount();
   // The account box left: the positions as above, and the account typed
   // becomes the ticket's, joins the station's account lists and goes to the
   // spread ticket.
@@ -769,6 +784,8 @@ private:
   // from as the window grows or shrinks.
   void CaptureLayoutBase();
   void ApplyFilters();
+  // The tick picture beside the quote line: the underlying's last tick.
+  void ShowUnderlyingTick();
   void ShowSelection();
   // Empties the window before another underlying (or the same one asked for
   // again, which keeps the ticket): its caption and quote line, the series
@@ -868,6 +885,7 @@ private:
   std::string m_account{};
   bool m_accountChosen = false;
   bool m_reuse = false;
+  bool m_symbolListDropped = false;
   bool m_refreshPending = false;
   bool m_seriesListChanged = false;
   // The series and roots each record listed when its notice last came.

@@ -1,5 +1,6 @@
 // The layout of an option chain window: the symbol box with the filter
-// buttons on the top row, the quote line under them, the chain list, and
+// buttons on the top row, the tick picture, the quote line and the time and
+// sales button under them, the chain list, and
 // under it the series panel, the sweep panel and the order ticket (side,
 // quantity, price, route; account, open/close, coverage; time in force and
 // description; the route's own fields), each in its group box, with the
@@ -40,7 +41,10 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kSeriesFull, ControlKind::kRadio, "Full", 412, 5, 22, 10, plat::kCsGroup),
         Ctl(kSeriesAbbrev, ControlKind::kRadio, "Abbrev", 436, 5, 40, 10),
         Ctl(kAlwaysOnTop, ControlKind::kCheck, "Always on Top", 490, 5, 62, 10),
-        Ctl(kQuoteLine, ControlKind::kStatic, "", 4, 20, 326, 12, plat::kCsBorder),
+        Ctl(kTickPicture, ControlKind::kPicture, "", 4, 21, 10, 10, plat::kCsCenter | plat::kCsHidden),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 16, 20, 290, 12, plat::kCsBorder),
+        // The selected option's time and sales.
+        Ctl(kTimeAndSales, ControlKind::kButton, "T&&S", 308, 20, 24, 12),
         // Menu 168, its menus dropped from buttons.
         Ctl(kMenuSettings, ControlKind::kButton, "Se&ttings", 334, 20, 32, 12),
         Ctl(kMenuRange, ControlKind::kButton, "&Range", 368, 20, 28, 12),
@@ -117,6 +121,8 @@ const plat::DialogTemplate &COptionPointNClick::Template() {
         Ctl(kLinkage, ControlKind::kCheck, "Linkage", 328, 234, 36, 10, plat::kCsHidden),
         Ctl(kOrderNoLabel, ControlKind::kStatic, "Order #", 366, 236, 26, 8, plat::kCsHidden),
         Ctl(kOrderNo, ControlKind::kEdit, "", 394, 234, 60, 12, plat::kCsHidden, 16),
+        // Never offered either: the ticket carries no booth routing.
+        Ctl(kBooth, ControlKind::kCheck, "&Booth", 456, 234, 34, 10, plat::kCsHidden),
         // The underlying's dividends, shown with the position summary.
         Ctl(kDividends, ControlKind::kStatic, "", 4, 214, 316, 30, plat::kCsHidden | plat::kCsMultiline),
         Ctl(kExchangeList, ControlKind::kListView, "", 4, 248, 548, 40),

@@ -109,6 +109,32 @@ void COptionPointNClick::OnPositionAccountChosen(bool leftBox) {
   BindPositions(kAccountRefreshTicks);
 }
 
+void COptionPointNClick::OnSelChangeAccount() {
+  if (!HasSurface())
+    return;
+  plat::ControlSurface &s = Surface();
+  m_accountChosen = true;
+  const int picked = s.GetCurSel(kAccount);
+  if (picked >= 0) {
+    m_account = TrimOptionOrderText(s.GetItemText(kAccount, picked));
+    if (m_spreadOrder)
+      m_spreadOrder->SetAccount(m_account);
+  }
+  if (!m_setup.columns.position && !m_setup.positionSummary && !m_charts.computation.Charts())
+    return;
+  if (picked >= 0) {
+    OnPositionAccountChosen(false);
+    return;
+  }
+  // Nothing selected any more: the window stops following the account's
+  // positions, and the next account the box takes links them again.
+  if (m_account.empty())
+    return;
+  ReleasePositions();
+  m_account.clear();
+  m_refreshPending = true;
+}
+
 void COptionPointNClick::OnKillFocusAccount() {
   // A typed account is taken for the positions once the box is left.
   OnPositionAccountChosen(true);

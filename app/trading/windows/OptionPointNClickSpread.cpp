@@ -48,7 +48,7 @@ bool COptionPointNClick::MayTradeOptions() const {
 }
 
 bool COptionPointNClick::SetUnderlying(const std::string &symbol) {
-  if (!HasSurface())
+  if (!HasSurface() || m_symbolListDropped)
     return false;
   // A window locked to its series lets it go for the new underlying.
   if (Checked(kLockToSeries)) {
@@ -56,7 +56,7 @@ bool COptionPointNClick::SetUnderlying(const std::string &symbol) {
     OnLockToSeries();
   }
   Surface().SetText(kSymbol, symbol);
-  DoSubscribe();
+  OnSymbolEntered();
   return true;
 }
 

@@ -220,13 +220,15 @@ void COptionPointNClick::OnClear() {
   const std::string &openClose = settings.openClose;
   s.SetCheck(kOpen, openClose.starts_with('O') ? 1 : 0);
   s.SetCheck(kClose, openClose.starts_with('C') ? 1 : 0);
-  for (const int id : {kCovered, kUncovered, kIgnoreAwayMkt, kTradeDeltaNeutral, kSellStockShort})
+  for (const int id : {kCovered, kUncovered, kIgnoreAwayMkt, kTradeDeltaNeutral, kSellStockShort, kBooth})
     s.SetCheck(id, 0);
-  s.Show(kIgnoreAwayMkt, false);
-  s.Show(kSellStockShort, false);
+  for (const int id : {kIgnoreAwayMkt, kSellStockShort, kBooth})
+    s.Show(id, false);
   s.SelectString(kTif, settings.tif);
   OnSelChangeTif();
   OnSelChangeRoute();
+  // No series picked yet: nothing to show the time and sales of.
+  s.Enable(kTimeAndSales, false);
   // A cleared ticket sweeps afresh: Max Contracts from the settings again,
   // also when the clear came with the end of a master link.
   ResetHitBidTakeOffer();
@@ -253,6 +255,9 @@ void COptionPointNClick::ClearSeriesSelection() {
 void COptionPointNClick::UpdateRouteControls() {
   plat::ControlSurface &s = Surface();
   const std::string destination = Destination();
+  // The chain's orders never go to a floor booth.
+  s.SetCheck(kBooth, 0);
+  s.Show(kBooth, false);
   const bool exchange = IsExchangeRoute(destination);
   if (!exchange)
     s.SetCheck(kIgnoreAwayMkt, 0);
@@ -320,6 +325,8 @@ void COptionPointNClick::OnSelChangeTif() {
     return;
   plat::ControlSurface &s = Surface();
   const std::string tif = s.GetText(kTif);
+  if (tif.find("GT") != std::string::npos)
+    s.SetCheck(kBooth, 0);
   const bool gtt = tif == "GTT";
   const bool gft = tif == "GFT";
   s.Show(kGoodTill, gtt);

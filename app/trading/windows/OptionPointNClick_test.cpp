@@ -43,6 +43,7 @@ public:
   const OptionChainFeedView &ChainFeed() override { return feed; }
   ExpiryClassification &ExpiryClasses() override { return classes; }
   std::string QuoteLine(const std::string &symbol) override { return symbol + " 101.00"; }
+  int UnderlyingTick(const std::string &) override { return tick; }
   void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId) override {
     calls.push_back("sub " + symbol + " " + key);
   }
@@ -58,13 +59,15 @@ public:
         options.erase(symbol);
   }
   std::array<plat::ColorRef, 12> RowColours() override { return colours; }
-  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : "ACCT1"; }
+  std::string DefaultAccount(const std::string &symbol) override { return symbol.empty() ? "" : defaultAccount; }
 
   FakeOptionChainFeed feed;
   ExpiryClassification classes;
   std::vector<std::string> calls;
   std::set<std::string> options;
   std::array<plat::ColorRef, 12> colours{};
+  int tick = -1;
+  std::string defaultAccount = "ACCT1";
 };
 
 // The sweep's station: ids from a list, notices kept, an exchange letter's
@@ -535,6 +538,139 @@ TEST_F(OptionPointNClickTest, ANewUnderlyingHandedToALockedWindowUnlocksIt) {
   EXPECT_TRUE(s.IsEnabled(W::kSymbol));
   EXPECT_GT(s.GetControlRect(W::kChainList).Height(), 0);
   EXPECT_EQ(w->SubscribedSymbol(), "MSFT");
+}
+
+// While the trader has the symbol box's list dropped down, a linked window
+// handing over another underlying is refused and changes nothing; once the
+// list is closed it is taken.
+TEST_F(OptionPointNClickTest, ANewUnderlyingIsRefusedWhileTheSymbolListIsDown) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  w->FillTicketFromChainCell(1, 3, false);
+  const std::string series = w->Series();
+  const size_t calls = view.calls.size();
+  s.DropDown(W::kSymbol, true);
+  EXPECT_FALSE(w->SetUnderlying("MSFT"));
+  EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+  EXPECT_EQ(s.GetText(W::kSymbol), "IBM");
+  EXPECT_EQ(w->Series(), series);
+  EXPECT_EQ(view.calls.size(), calls);
+  s.DropDown(W::kSymbol, false);
+  EXPECT_TRUE(w->SetUnderlying("MSFT"));
+  EXPECT_EQ(w->SubscribedSymbol(), "MSFT");
+  EXPECT_EQ(s.GetText(W::kSymbol), "MSFT");
+}
+
+// The account box shows the account the orders go to: the station's
+// default option customer before any underlying, then the underlying's own
+// default; an account the trader chose stays through a new underlying.
+TEST_F(OptionPointNClickTest, TheAccountBoxShowsTheAccountOrdersGoTo) {
+  using W = COptionPointNClick;
+  orders.settings.defaultOptionCustomer = "DESK1";
+  COptionPointNClick *w = Open("");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_EQ(s.GetText(W::kAccount), "DESK1");
+  const struct {
+    const char *what;
+    std::function<void()> act;
+    const char *box;
+  } steps[] = {
+      {"an underlying entered", [&] { w->EnterSymbol("IBM"); }, "ACCT1"},
+      {"the same underlying again", [&] { w->Dispatch(plat::kWmCommand, W::kSymbolEnter, 0); }, "ACCT1"},
+      {"an account typed and left",
+       [&] {
+         s.Type(W::kAccount, "ACC5");
+         s.LeaveFocus(W::kAccount);
+       },
+       "ACC5"},
+      {"another underlying", [&] { w->EnterSymbol("MSFT"); }, "ACC5"},
+  };
+  for (const auto &step : steps) {
+    step.act();
+    EXPECT_EQ(s.GetText(W::kAccount), step.box) << step.what;
+    EXPECT_EQ(w->Account(), step.box) << step.what;
+  }
+}
+
+// The tick picture beside the quote line shows the underlying's last tick
+// (the main window's up, down and unchanged pictures); an unknown tick, or
+// no underlying, shows none.
+TEST_F(OptionPointNClickTest, TheTickPictureShowsTheUnderlyingsLastTick) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_FALSE(s.IsVisible(W::kTickPicture));
+  const struct {
+    int tick;
+    bool shown;
+    int picture;
+  } cases[] = {{0, true, 2}, {1, true, 1}, {2, true, 3}, {255, false, 0}, {-1, false, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tick);
+    view.tick = c.tick;
+    w->RebuildOptionList(false);
+    EXPECT_EQ(s.IsVisible(W::kTickPicture), c.shown);
+    if (c.shown)
+      EXPECT_EQ(s.control(W::kTickPicture).image, c.picture);
+  }
+  view.tick = 0;
+  w->RebuildOptionList(false);
+  ASSERT_TRUE(s.IsVisible(W::kTickPicture));
+  w->EnterSymbol("");
+  EXPECT_FALSE(s.IsVisible(W::kTickPicture));
+}
+
+// The time and sales button takes clicks only while a series is picked,
+// and opens the picked option's time and sales.
+TEST_F(OptionPointNClickTest, TheTimeAndSalesButtonFollowsThePickedSeries) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_FALSE(s.IsEnabled(W::kTimeAndSales));
+  w->SetOptionSymbol("IBM_CALL_20MAR26_100");
+  ASSERT_TRUE(s.IsEnabled(W::kTimeAndSales));
+  s.Click(W::kTimeAndSales);
+  EXPECT_EQ(launches.calls, std::vector<std::string>{"tns IBM_CALL_20MAR26_100"});
+  s.Click(W::kClear);
+  EXPECT_FALSE(s.IsEnabled(W::kTimeAndSales));
+  w->FillTicketFromChainCell(1, 3, false);
+  EXPECT_TRUE(s.IsEnabled(W::kTimeAndSales));
+}
+
+// "Booth" is never offered: Clear and every route change uncheck and hide
+// it, and a time in force with "GT" in it unchecks it.
+TEST_F(OptionPointNClickTest, BoothIsNeverOffered) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = Open("IBM");
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  EXPECT_FALSE(s.IsVisible(W::kBooth));
+  // A time in force with "GT" in it (GTT, or GTC where offered).
+  int gt = -1;
+  for (int i = 0; i < s.GetCount(W::kTif) && gt < 0; ++i)
+    if (s.GetItemText(W::kTif, i).find("GT") != std::string::npos)
+      gt = i;
+  ASSERT_GE(gt, 0);
+  const struct {
+    const char *what;
+    std::function<void()> act;
+  } cases[] = {
+      {"Clear", [&] { s.Click(W::kClear); }},
+      {"a route chosen", [&] { s.Choose(W::kRoute, 0); }},
+      {"a time in force with GT chosen", [&] { s.Choose(W::kTif, gt); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    s.SetCheck(W::kBooth, 1);
+    c.act();
+    EXPECT_EQ(s.GetCheck(W::kBooth), 0);
+    EXPECT_FALSE(s.IsVisible(W::kBooth));
+  }
 }
 
 TEST_F(OptionPointNClickTest, OnlyRowsNearThePageStaySubscribed) {
@@ -1465,6 +1601,8 @@ TEST_F(OptionPointNClickTest, TheSelectedOptionLaunchesItsWindowsAndAlerts) {
 // The Settings menu's column groups: each switches its group, saved in the
 // window's line (fields 11 to 19).
 TEST_F(OptionPointNClickTest, TheColumnGroupsSwitchAndAreSaved) {
+  // An underlying without a default account: the box starts empty.
+  view.defaultAccount = "";
   COptionPointNClick *w = Open("IBM");
   ASSERT_NE(w, nullptr);
   plat::FakeSurface &s = SurfaceOf(*w);
@@ -2433,6 +2571,64 @@ TEST_F(OptionPointNClickPositionsTest, ThePosButtonShowsExactlyTheSeriesTheAccou
   EXPECT_EQ(s.GetTitle(), "IBM");
   EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "ShowPos", 9), 0);
   EXPECT_EQ(Series(*w).size(), 10u);
+}
+
+// The account box's selection emptied while positions are shown: the window
+// stops following the account's positions and the ticket has no account;
+// without a position display the account stays.
+TEST_F(OptionPointNClickPositionsTest, AnEmptiedAccountSelectionLetsThePositionsGo) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = OpenWithPositions();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(positions.Listens("ACCT1", w));
+  SurfaceOf(*w).Choose(W::kAccount, -1);
+  EXPECT_FALSE(positions.Listens("ACCT1", w));
+  EXPECT_FALSE(w->PositionsLinked());
+  EXPECT_EQ(w->PositionAccount(), "");
+  EXPECT_EQ(w->Account(), "");
+
+  COptionPointNClick *plain = Open("IBM");
+  ASSERT_NE(plain, nullptr);
+  SurfaceOf(*plain).Choose(W::kAccount, -1);
+  EXPECT_EQ(plain->Account(), "ACCT1");
+}
+
+// Enter in the symbol box, the box left or its underlying picked again on
+// the same underlying subscribes nothing, but links the account's positions
+// anew and rebuilds over the next timer works; without a position display
+// nothing is linked.
+TEST_F(OptionPointNClickPositionsTest, TheSameUnderlyingEnteredLinksThePositionsAgain) {
+  using W = COptionPointNClick;
+  COptionPointNClick *w = OpenWithPositions();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = SurfaceOf(*w);
+  s.AddString(W::kSymbol, "IBM");
+  const struct {
+    const char *what;
+    std::function<void()> enter;
+  } entries[] = {
+      {"Enter", [&] { w->Dispatch(plat::kWmCommand, W::kSymbolEnter, 0); }},
+      {"the box left", [&] { s.LeaveFocus(W::kSymbol); }},
+      {"picked from the list", [&] { s.Choose(W::kSymbol, 0); }},
+  };
+  for (const auto &entry : entries) {
+    SCOPED_TRACE(entry.what);
+    loop.AdvanceMs(5000);
+    ASSERT_EQ(w->ForcedRefreshTicks(), -1);
+    const size_t calls = view.calls.size();
+    entry.enter();
+    EXPECT_EQ(view.calls.size(), calls) << ::testing::PrintToString(view.calls);
+    EXPECT_EQ(w->SubscribedSymbol(), "IBM");
+    EXPECT_TRUE(positions.Listens("ACCT1", w));
+    EXPECT_EQ(w->PositionAccount(), "ACCT1");
+    EXPECT_EQ(w->ForcedRefreshTicks(), COptionPointNClick::kForcedRefreshTicks);
+  }
+
+  COptionPointNClick *plain = Open("IBM");
+  ASSERT_NE(plain, nullptr);
+  plain->Dispatch(plat::kWmCommand, W::kSymbolEnter, 0);
+  EXPECT_FALSE(plain->PositionsLinked());
+  EXPECT_FALSE(positions.Listens("ACCT1", plain));
 }
 
 TEST_F(OptionPointNClickPositionsTest, AnInPlaceEditAdjustsThePositionOrTheVolatilityOfItsCell) {

@@ -120,25 +120,30 @@ bool FrameOptionPointNClick::ReadChainQuote(const std::string &optionSymbol, Opt
   return true;
 }
 
-OptionChainUnderlyingQuote FrameOptionPointNClick::ReadUnderlyingQuote(const std::string &symbol) const {
+const Security *FrameOptionPointNClick::UnderlyingQuoteSecurity(const std::string &symbol) const {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities || symbol.empty())
-    return {};
+    return nullptr;
   const Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
   if (!security || (security->GetLast() == 0 && security->GetBid() == 0 && security->GetAsk() == 0))
     security = securities->Find(symbol.c_str(), kKindStock);
+  return security;
+}
+
+OptionChainUnderlyingQuote FrameOptionPointNClick::ReadUnderlyingQuote(const std::string &symbol) const {
+  const Security *security = UnderlyingQuoteSecurity(symbol);
   if (!security)
     return {};
   return {.last = security->GetLast(), .bid = security->GetBid(), .ask = security->GetAsk()};
 }
 
+int FrameOptionPointNClick::UnderlyingTick(const std::string &symbol) {
+  const Security *security = UnderlyingQuoteSecurity(symbol);
+  return security ? security->GetTickDirection() : -1;
+}
+
 std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
-  Securities *securities = m_quotes.GetSecurities();
-  if (!securities)
-    return symbol;
-  const Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
-  if (!security || (security->GetLast() == 0 && security->GetBid() == 0 && security->GetAsk() == 0))
-    security = securities->Find(symbol.c_str(), kKindStock);
+  const Security *security = UnderlyingQuoteSecurity(symbol);
   if (!security)
     return symbol;
   const double change = security->GetNetChange();

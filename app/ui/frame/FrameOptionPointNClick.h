@@ -55,6 +55,7 @@ public:
   const OptionChainFeedView &ChainFeed() override { return *this; }
   ExpiryClassification &ExpiryClasses() override;
   std::string QuoteLine(const std::string &symbol) override;
+  int UnderlyingTick(const std::string &symbol) override;
   void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) override;
   void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window, bool lastWindow) override;
   void SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key, plat::WindowId window,
@@ -70,6 +71,9 @@ public:
   OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &symbol) const override;
 
 private:
+  // The underlying's point-and-click record while it is quoted, else its
+  // stock; none without either.
+  const Security *UnderlyingQuoteSecurity(const std::string &symbol) const;
   // The record of a topic the feed has, never made by asking.
   const CTarv4Option *FindRecord(const std::string &name) const;
   // Unadvises the window and lets the key's subscription go unless the
