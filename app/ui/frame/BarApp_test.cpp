@@ -939,6 +939,39 @@ TEST_F(BarAppTest, TheLaddersTimeAndSalesWindowIsLinkedToItAndFollowsTheSeries) 
   EXPECT_EQ(linked->Symbol(), "IBM_PUT_20MAR26_150");
 }
 
+// Through the program: the option chain's account box shows the document's
+// account for its underlying, its T&S button opens the picked option's time
+// and sales, and an underlying handed to it waits while its symbol list is
+// dropped down.
+TEST_F(BarAppTest, TheOptionChainOpensTheOptionsTimeAndSales) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<COptionPointNClickVector>(windows);
+  auto *timeAndSales = FindWindowView<CTimeAndSalesDlgVector>(windows);
+  ASSERT_TRUE(open && open->size() == 1u);
+  ASSERT_NE(timeAndSales, nullptr);
+  COptionPointNClick &chain = *open->Windows()[0];
+  auto &s = dynamic_cast<plat::FakeSurface &>(chain.Surface());
+  EXPECT_EQ(s.GetText(COptionPointNClick::kAccount), app->Document()->GetDefaultCustomerForSymbol("IBM", true));
+
+  EXPECT_FALSE(s.IsEnabled(COptionPointNClick::kTimeAndSales));
+  chain.SetOptionSymbol("IBM_CALL_20MAR26_150");
+  const size_t before = timeAndSales->size();
+  s.Click(COptionPointNClick::kTimeAndSales);
+  ASSERT_EQ(timeAndSales->size(), before + 1);
+  EXPECT_EQ(timeAndSales->Windows().back()->Symbol(), "IBM_CALL_20MAR26_150");
+
+  s.DropDown(COptionPointNClick::kSymbol, true);
+  EXPECT_FALSE(chain.SetUnderlying("MSFT"));
+  EXPECT_EQ(chain.SubscribedSymbol(), "IBM");
+  s.DropDown(COptionPointNClick::kSymbol, false);
+  EXPECT_TRUE(chain.SetUnderlying("MSFT"));
+  EXPECT_EQ(chain.SubscribedSymbol(), "MSFT");
+}
+
 // The program fills every port of the option chain windows: the send path,
 // the sweeps, the master orders, the delta-neutral trade, the launches, the
 // saved quote watches and the embedded spread ticket's roles.
