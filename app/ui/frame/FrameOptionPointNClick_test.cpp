@@ -2,7 +2,7 @@
 // chain's topics from the records' name lists (read again when a list
 // grows), each series' best quote and its exchange quotes, no record made
 // for a name the feed never sent, the row colours of the loaded scheme, and
-// nothing while option quotes are down.
+// nothing while option quotes are down, and the underlying's last tick.
 #include "app/ui/frame/FrameOptionPointNClick.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +197,27 @@ TEST_F(FrameOptionPointNClickTest, ANoticesIndexNamesItsSecurity) {
     EXPECT_EQ(m_frame.PncNoticeSymbol(index), "") << index;
   m_quotes.securities = nullptr;
   EXPECT_EQ(m_frame.PncNoticeSymbol(security->pncIndex), "");
+}
+
+// The tick picture's tick is the underlying's last tick as its quote
+// record has it; without a quote there is none.
+TEST_F(FrameOptionPointNClickTest, TheUnderlyingsTickComesFromItsQuote) {
+  Securities securities;
+  InstallOptionFeedKinds(securities);
+  FakePriceFeed feed;
+  securities.SetOptionFeed(&feed);
+  m_quotes.securities = &securities;
+  m_frame.SubscribeOptions({"IBM"}, "Window0", 7, true);
+  auto *security = dynamic_cast<OptionSecurity *>(securities.FindPNC("IBM", kKindOption));
+  ASSERT_NE(security, nullptr);
+  EXPECT_EQ(m_frame.UnderlyingTick("IBM"), -1) << "no quote, no stock";
+  Update("IBM", Tarv4Payload().Num(111, 101.5).Byte(123, '1'));
+  security->SetOptionRecord(static_cast<CTarv4Option *>(m_processor->GetTopicData("IBM")));
+  EXPECT_EQ(m_frame.UnderlyingTick("IBM"), 1);
+  Update("IBM", Tarv4Payload().Byte(123, '2'));
+  EXPECT_EQ(m_frame.UnderlyingTick("IBM"), 0);
+  security->SetOptionRecord(nullptr);
+  m_quotes.securities = nullptr;
 }
 
 } // namespace
