@@ -1,7 +1,7 @@
 // The option chain windows' view over a real option quote processor: the
 // chain's topics from the records' name lists (read again when a list
 // grows), each series' best quote and its exchange quotes, no record made
-// for a name the feed never sent, the row colours of the loaded scheme, and
+// for a name the feed never sent, the row colours of the loaded scheme,
 // nothing while option quotes are down, and the underlying's last tick.
 #include "app/ui/frame/FrameOptionPointNClick.h"
 
