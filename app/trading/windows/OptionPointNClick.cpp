@@ -60,6 +60,9 @@ constexpr TextSettingRow kOptionPointNClickExtraLabelRow = TextRow("Input", "5Le
 // The main window's up, down and unchanged tick pictures, for ticks 0, 1
 // and 2.
 constexpr int kOptionPointNClickTickPictures[3] = {2, 1, 3};
+// The quote line's colours (0x00BBGGRR).
+constexpr plat::ColorRef kOptionPointNClickQuoteUp = 0xFF0000;
+constexpr plat::ColorRef kOptionPointNClickQuoteDown = 0x0000FF;
 // The font face's longest name.
 constexpr size_t kOptionPointNClickFaceLength = 31;
 // The controls of the ticket and the sweep panel, which the window shows
@@ -698,6 +701,9 @@ void COptionPointNClick::RebuildOptionList(bool forced) {
     return;
   plat::ControlSurface &s = Surface();
   s.SetText(kQuoteLine, m_view.QuoteLine(m_subscribed));
+  // Blue up on the day, red down, black unchanged.
+  const double change = m_view.UnderlyingNetChange(m_subscribed);
+  s.SetTextColor(kQuoteLine, change > 0 ? kOptionPointNClickQuoteUp : change < 0 ? kOptionPointNClickQuoteDown : 0);
   ShowUnderlyingTick();
   if (!built)
     return;

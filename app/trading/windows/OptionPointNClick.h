@@ -70,6 +70,8 @@ public:
   // The underlying's last tick: 0 up, 1 down, 2 unchanged; any other value
   // shows no tick picture.
   virtual int UnderlyingTick(const std::string & /*symbol*/) { return -1; }
+  // The underlying's net change, which colours the quote line.
+  virtual double UnderlyingNetChange(const std::string & /*symbol*/) { return 0; }
   // The underlying (and its option roots) asked for under the window key,
   // and let go; while subscribed the window is told of each change (message
   // 0x8030 posted to it).

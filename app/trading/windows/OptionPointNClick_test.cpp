@@ -44,6 +44,7 @@ public:
   ExpiryClassification &ExpiryClasses() override { return classes; }
   std::string QuoteLine(const std::string &symbol) override { return symbol + " 101.00"; }
   int UnderlyingTick(const std::string &) override { return tick; }
+  double UnderlyingNetChange(const std::string &) override { return netChange; }
   void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId) override {
     calls.push_back("sub " + symbol + " " + key);
   }
@@ -67,6 +68,7 @@ public:
   std::set<std::string> options;
   std::array<plat::ColorRef, 12> colours{};
   int tick = -1;
+  double netChange = 0;
   std::string defaultAccount = "ACCT1";
 };
 
@@ -616,6 +618,16 @@ TEST_F(OptionPointNClickTest, TheTickPictureShowsTheUnderlyingsLastTick) {
     EXPECT_EQ(s.IsVisible(W::kTickPicture), c.shown);
     if (c.shown)
       EXPECT_EQ(s.control(W::kTickPicture).image, c.picture);
+  }
+  // The quote line is blue up on the day, red down, black unchanged.
+  const struct {
+    double change;
+    plat::ColorRef color;
+  } colours[] = {{0.25, 0xFF0000}, {-0.01, 0x0000FF}, {0, 0}};
+  for (const auto &c : colours) {
+    view.netChange = c.change;
+    w->RebuildOptionList(false);
+    EXPECT_EQ(s.control(W::kQuoteLine).text_color, c.color) << c.change;
   }
   view.tick = 0;
   w->RebuildOptionList(false);

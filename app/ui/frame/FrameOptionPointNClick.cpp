@@ -142,6 +142,11 @@ int FrameOptionPointNClick::UnderlyingTick(const std::string &symbol) {
   return security ? security->GetTickDirection() : -1;
 }
 
+double FrameOptionPointNClick::UnderlyingNetChange(const std::string &symbol) {
+  const Security *security = UnderlyingQuoteSecurity(symbol);
+  return security ? security->GetNetChange() : 0;
+}
+
 std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
   const Security *security = UnderlyingQuoteSecurity(symbol);
   if (!security)

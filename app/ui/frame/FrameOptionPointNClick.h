@@ -55,6 +55,7 @@ public:
   const OptionChainFeedView &ChainFeed() override { return *this; }
   ExpiryClassification &ExpiryClasses() override;
   std::string QuoteLine(const std::string &symbol) override;
+  double UnderlyingNetChange(const std::string &symbol) override;
   int UnderlyingTick(const std::string &symbol) override;
   void Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) override;
   void Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window, bool lastWindow) override;
