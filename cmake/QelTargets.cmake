@@ -12,8 +12,11 @@
 # to QEL_UNITY_BATCH sources are compiled as one, which takes about half the
 # compile time of the sanitizer builds where all of a target's sources join
 # (each inline function and template the sources share is compiled once
-# instead of once a source). The ci and bench presets join up to 32 sources,
-# the others 16, so any two sources of a target may meet in one unit: the
+# instead of once a source). The ci preset joins up to 128 sources (a target
+# is then one unit, but for the window gallery: each unit read the heavy
+# headers of the document and the windows again, some 10-16 CPU-seconds for
+# a unit of the test programs), the bench preset (g++) 64, the others 16, so
+# any two sources of a target may meet in one unit: the
 # file-local names of a source (anonymous-namespace helpers and constants,
 # static functions, type aliases) are unique in its target. Name them after
 # their source (kRouterIntakeSource, not kSource) or use the shared constant

@@ -43,8 +43,8 @@ namespace {
 using qel::CCreditLimitProcessor;
 using qel::testing::FakeCreditLinkClient;
 
-const dov::CreditLogonConstants kConstants{0x0BADF00Du, 0x5EED5EEDu, 0x0DDBA11u};
-const uint32_t kKeyWordB = dov::MakeDateKeyWordNow();
+const dov::CreditLogonConstants kProcessorConstants{0x0BADF00Du, 0x5EED5EEDu, 0x0DDBA11u};
+const uint32_t kProcessorKeyWordB = dov::MakeDateKeyWordNow();
 
 using testkit::CountOf;
 using testkit::WaitFor;
@@ -74,7 +74,7 @@ public:
 class CountedClient final : public FakeCreditLinkClient {
 public:
   CountedClient(dov::CCreditLimitCheck &engine, std::atomic<int> &live)
-      : FakeCreditLinkClient(engine, kConstants, kKeyWordB), m_live(live) {
+      : FakeCreditLinkClient(engine, kProcessorConstants, kProcessorKeyWordB), m_live(live) {
     m_live.fetch_add(1);
   }
   ~CountedClient() override { m_live.fetch_sub(1); }
@@ -118,8 +118,8 @@ protected:
         // The station's own client, as the document makes it, with the
         // test server's logon constants.
         dov::CQuoteCli6::Options options;
-        options.constants = kConstants;
-        options.key_word_b = kKeyWordB;
+        options.constants = kProcessorConstants;
+        options.key_word_b = kProcessorKeyWordB;
         auto station = std::make_unique<dov::CQuoteCli6>(engine, options);
         m_station.store(station.get());
         return station;
@@ -187,7 +187,7 @@ protected:
 
   testkit::StationEnv m_env;
   dov::testing::FakeMarginOptimiser m_optimiser;
-  qel::tools::CreditServer m_server{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
+  qel::tools::CreditServer m_server{qel::tools::CreditServerOptions{kProcessorConstants, kProcessorKeyWordB}};
   std::atomic<FakeCreditLinkClient *> m_client{nullptr};
   std::atomic<dov::CQuoteCli6 *> m_station{nullptr};
   std::atomic<int> m_liveClients{0};
@@ -423,7 +423,7 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
   // A port where nothing listens: every connect is refused and retried.
   uint16_t closed_port = 0;
   {
-    qel::tools::CreditServer probe{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
+    qel::tools::CreditServer probe{qel::tools::CreditServerOptions{kProcessorConstants, kProcessorKeyWordB}};
     ASSERT_EQ(0, probe.Start(0));
     closed_port = probe.GetPort();
   }

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr const char *kCall = "DEF_CALL_MAR26_100";
+constexpr const char *kAnalyticsCall = "DEF_CALL_MAR26_100";
 constexpr const char *kPut = "DEF_PUT_MAR26_100";
 
 // The trading day's station (a Monday in winter) with the quote machines of
@@ -148,13 +148,13 @@ TEST_F(OptionAnalyticsFeed, RatesArePolledUntilAllNineArePricedAndGreeksAndImpli
         "");
   }
   ASSERT_EQ(Quote("stock DEF bid=99.9 ask=100.1 last=100"), "");
-  ASSERT_EQ(Quote(std::string("option ") + kCall + " bid=5.9 ask=6.1"), "");
+  ASSERT_EQ(Quote(std::string("option ") + kAnalyticsCall + " bid=5.9 ask=6.1"), "");
   ASSERT_EQ(Quote(std::string("option ") + kPut + " bid=4.4 ask=4.6"), "");
   Pass(40'000);
   EXPECT_TRUE(store.IsPollingRates());
   EXPECT_EQ(store.InterestRateCurve().size(), 8u);
   qel::OptionGreeks call;
-  ASSERT_EQ(calculator.CalculateGreeks(kCall, 100, call), 0);
+  ASSERT_EQ(calculator.CalculateGreeks(kAnalyticsCall, 100, call), 0);
   EXPECT_FALSE(calculator.AreRatesLoaded());
 
   const std::string last = std::to_string(rates[8]);
@@ -166,7 +166,7 @@ TEST_F(OptionAnalyticsFeed, RatesArePolledUntilAllNineArePricedAndGreeksAndImpli
 
   // Greeks at the market's mid prices, now on the whole curve.
   qel::OptionGreeks put;
-  ASSERT_EQ(calculator.CalculateGreeks(kCall, 100, call), 0);
+  ASSERT_EQ(calculator.CalculateGreeks(kAnalyticsCall, 100, call), 0);
   EXPECT_TRUE(calculator.AreRatesLoaded());
   ASSERT_EQ(calculator.CalculateGreeks(kPut, 100, put), 0);
   EXPECT_GT(call.impliedVolatility, 5);
@@ -179,14 +179,14 @@ TEST_F(OptionAnalyticsFeed, RatesArePolledUntilAllNineArePricedAndGreeksAndImpli
   EXPECT_LT(call.theta, 0);
   // The model gives back the market's mid at the implied volatility.
   double value = 0;
-  ASSERT_EQ(calculator.CalculatePrice(kCall, 100, call.impliedVolatility, value), 0);
+  ASSERT_EQ(calculator.CalculatePrice(kAnalyticsCall, 100, call.impliedVolatility, value), 0);
   EXPECT_NEAR(value, 6.0, 0.05);
   ASSERT_EQ(calculator.CalculatePrice(kPut, 100, put.impliedVolatility, value), 0);
   EXPECT_NEAR(value, 4.5, 0.05);
 
   // The option securities fill their implied volatilities through the same
   // analytics.
-  auto *security = dynamic_cast<qel::OptionSecurity *>(Find(kCall));
+  auto *security = dynamic_cast<qel::OptionSecurity *>(Find(kAnalyticsCall));
   ASSERT_NE(security, nullptr);
   EXPECT_NEAR(security->CalcImpliedVolatility(), call.impliedVolatility, 0.5);
 
@@ -200,13 +200,13 @@ TEST_F(OptionAnalyticsFeed, RatesArePolledUntilAllNineArePricedAndGreeksAndImpli
   EXPECT_DOUBLE_EQ(store.InterestRateCurve().at(30), rates[0]);
   EXPECT_DOUBLE_EQ(store.InterestRateCurve().at(90), rates[2]);
   qel::OptionGreeks again;
-  ASSERT_EQ(calculator.CalculateGreeks(kCall, 100, again), 0);
+  ASSERT_EQ(calculator.CalculateGreeks(kAnalyticsCall, 100, again), 0);
   EXPECT_NEAR(again.impliedVolatility, call.impliedVolatility, 0.1);
   // A calculator of its own made now (as the one-series ladder has) takes the
   // quotes as they stand.
   qel::COptionAnalyticsCalculator own(Module<qel::OptionAnalyticsHost>(), store);
   qel::OptionGreeks now;
-  ASSERT_EQ(own.CalculateGreeks(kCall, 100, now), 0);
+  ASSERT_EQ(own.CalculateGreeks(kAnalyticsCall, 100, now), 0);
   EXPECT_GT(std::fabs(now.impliedVolatility - call.impliedVolatility), 0.5) << now.impliedVolatility;
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string &path) {
+std::string ReadSupportFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
@@ -110,7 +110,7 @@ TEST_F(SupportUploadsTest, SettingsFileGoesUpUnderItsDayNameWithoutSecrets) {
   EXPECT_EQ(dov::GetIniInt("FTP", "SuppressAutoUpload", -1), 0);
   // The copy that was sent is gone; the settings file keeps its secrets.
   EXPECT_FALSE(plat::FileExists(m_env.File("BR1_TR1_qel.INI.20180126")));
-  EXPECT_NE(ReadFile(dov::GetIniPath()).find("upload-secret"), std::string::npos);
+  EXPECT_NE(ReadSupportFile(dov::GetIniPath()).find("upload-secret"), std::string::npos);
 }
 
 TEST_F(SupportUploadsTest, LogsGoUpAsCopiesAndMissingOldLogsAreLogged) {
@@ -130,7 +130,7 @@ TEST_F(SupportUploadsTest, LogsGoUpAsCopiesAndMissingOldLogsAreLogged) {
     EXPECT_FALSE(plat::FileExists(m_env.File("BR1_TR1_qel.BU" + std::to_string(n) + ".20180126-140509")));
   }
   EXPECT_TRUE(Boxes().empty());
-  const std::string trace = ReadFile(dov::GetBugFilePath());
+  const std::string trace = ReadSupportFile(dov::GetBugFilePath());
   size_t failures = 0;
   for (size_t at = trace.find("UploadPriorBugFiles rc="); at != std::string::npos;
        at = trace.find("UploadPriorBugFiles rc=", at + 1))
@@ -141,7 +141,7 @@ TEST_F(SupportUploadsTest, LogsGoUpAsCopiesAndMissingOldLogsAreLogged) {
 
 TEST_F(SupportUploadsTest, RestoreFetchesTodaysFileKeepsLocalSecretsAndABackup) {
   m_server.KeepFiles(true);
-  const std::string before = ReadFile(dov::GetIniPath());
+  const std::string before = ReadSupportFile(dov::GetIniPath());
   // Not uploaded today: the find fails and nothing changes.
   m_doc->OnRestoreIniFile();
   Settle();
@@ -151,7 +151,7 @@ TEST_F(SupportUploadsTest, RestoreFetchesTodaysFileKeepsLocalSecretsAndABackup) 
                                                  0),
             0u)
       << m_ports.notifier.boxes[0].text;
-  EXPECT_EQ(ReadFile(dov::GetIniPath()), before);
+  EXPECT_EQ(ReadSupportFile(dov::GetIniPath()), before);
 
   // A file that is no settings file is refused; the settings stay.
   m_server.SetFile("/INI/BR1_TR1_qel.INI.20180126", "<html>oops</html>\r\n");
@@ -159,7 +159,7 @@ TEST_F(SupportUploadsTest, RestoreFetchesTodaysFileKeepsLocalSecretsAndABackup) 
   Settle();
   ASSERT_EQ(m_ports.notifier.boxes.size(), 2u);
   EXPECT_NE(m_ports.notifier.boxes[1].text.find("INI *not* restored."), std::string::npos);
-  EXPECT_EQ(ReadFile(dov::GetIniPath()), before);
+  EXPECT_EQ(ReadSupportFile(dov::GetIniPath()), before);
 
   m_server.SetFile("/INI/BR1_TR1_qel.INI.20180126", "[Rir]\r\nBranch=BR2\r\nAlwaysOnTop=1\r\n"
                                                     "[Security]\r\nLinkKeyWordA=0x66666666\r\n");
@@ -172,7 +172,7 @@ TEST_F(SupportUploadsTest, RestoreFetchesTodaysFileKeepsLocalSecretsAndABackup) 
   EXPECT_EQ(dov::GetIniString("Rir", "Branch", ""), "BR2");
   EXPECT_EQ(dov::GetIniString("Security", "LinkKeyWordA", ""), "0x11111111");
   EXPECT_EQ(dov::GetIniString("Upload", "Password", ""), "upload-secret");
-  EXPECT_EQ(ReadFile(dov::GetIniPath() + ".bak"), before);
+  EXPECT_EQ(ReadSupportFile(dov::GetIniPath() + ".bak"), before);
   EXPECT_FALSE(plat::FileExists(m_env.File("TempQEL.INI")));
   EXPECT_EQ(m_desktop.applied, (std::vector<std::pair<bool, bool>>{{true, false}}));
   for (const auto &request : m_server.Requests())
@@ -223,7 +223,7 @@ TEST_F(SupportUploadsTest, UploadAtCloseIsUnattendedOrSuppressed) {
   m_doc->OnUploadIniFile();
   EXPECT_FALSE(m_doc->Support().IsBusy());
   EXPECT_TRUE(m_server.Requests().empty());
-  EXPECT_NE(ReadFile(dov::GetBugFilePath()).find("Auto-upload of INI is disabled"), std::string::npos);
+  EXPECT_NE(ReadSupportFile(dov::GetBugFilePath()).find("Auto-upload of INI is disabled"), std::string::npos);
 
   dov::WriteIniInt("FTP", "SuppressAutoUpload", 0);
   m_doc->OnUploadIniFile(); // waits for the task itself

@@ -38,7 +38,7 @@ namespace {
 using qel::CTimeAndSalesProcessor;
 using qel::RecordingTimeAndSalesClient;
 
-constexpr uint32_t kLoopback2 = 0x7F000002;
+constexpr uint32_t kTimeAndSalesLoopback2 = 0x7F000002;
 // The one-exchange bit of market centre 'N', without the all-centres bits.
 constexpr uint32_t kNyseOnly = 0x4000;
 
@@ -324,7 +324,7 @@ TEST_F(TimeAndSalesTest, RefusedLogonsCloseAndTheLimitIsTold) {
 TEST_F(TimeAndSalesTest, AMachineThatStopsGivesWayAfterThirtySeconds) {
   qel::tools::QuoteServer5 &primary = NewServer();
   const uint16_t port = primary.GetPort();
-  qel::tools::QuoteServer5 &backup = NewServer(kLoopback2, port);
+  qel::tools::QuoteServer5 &backup = NewServer(kTimeAndSalesLoopback2, port);
   m_host.machines = {"127.0.0.1", "127.0.0.2"};
   m_host.port = port;
   CTimeAndSalesProcessor &p = NewProcessor();

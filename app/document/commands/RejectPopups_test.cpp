@@ -34,9 +34,9 @@
 namespace qel {
 namespace {
 
-constexpr int64_t kSecond = 10'000'000;
-constexpr plat::FileTime kLatest = 1'000'000 * kSecond;
-constexpr int64_t kSkew = 7 * kSecond;
+constexpr int64_t kRejectPopupsSecond = 10'000'000;
+constexpr plat::FileTime kLatest = 1'000'000 * kRejectPopupsSecond;
+constexpr int64_t kSkew = 7 * kRejectPopupsSecond;
 
 // A window port with the reject-with-locate kind, which, as the real row
 // does, replaces the window still open.
@@ -82,7 +82,7 @@ protected:
                                 bool allowLocate = true) {
     return {.text = text,
             .account = account,
-            .time = kLatest - kSkew - secondsOld * kSecond,
+            .time = kLatest - kSkew - secondsOld * kRejectPopupsSecond,
             .symbol = "IBM",
             .quantity = 300,
             .allowLocate = allowLocate};
