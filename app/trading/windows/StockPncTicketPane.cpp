@@ -1195,7 +1195,9 @@ bool StockPncTicketPane::QuickPegButton::OnRButtonDblClk() {
 
 void StockPncTicketPane::OnHidden() {
   plat::ControlSurface &s = S();
-  const std::string destination = StockPncTicketUpper(TrimmedCopy(RouteBoxDestination()));
+  // The route box's destination as the station names it (see
+  // OptionsDestinationText).
+  const std::string destination = TrimmedCopy(RouteBoxDestination());
   const bool electronic = !StockPncTicketEndsWith(destination, "MASTER") && IsElectronicRoute(destination);
   // A hidden order shows nothing: its spin cannot step "Max" up either.
   const bool hidden = Checked(kHidden);

@@ -589,6 +589,12 @@ TEST_F(StockPncTicketPaneTest, RouteRefreshShowsWhatTheDestinationAllows) {
   S().Click(StockPncTicketPane::kHidden);
   EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
   EXPECT_TRUE(S().IsEnabled(StockPncTicketPane::kMaxShow));
+  // So on a ping route.
+  ChooseRoute("Ping-FAST");
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "0");
+  S().Click(StockPncTicketPane::kHidden);
+  EXPECT_EQ(S().GetText(StockPncTicketPane::kMaxShow), "100");
   // A setting that is no quantity is refused: no shown quantity.
   station.settings.otcMaxShowQuantity = "99999999999";
   ChooseRoute("TAL");
