@@ -159,7 +159,13 @@ std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
                 static_cast<long>(security->GetVolumeLots()), dov::FormatPriceText(security->GetBid()).c_str(),
                 dov::FormatPriceText(security->GetAsk()).c_str(), static_cast<long>(security->GetBidSize()),
                 static_cast<long>(security->GetAskSize()));
-  return text;
+  // The line ends with the underlying's status remarks (halts, indications,
+  // imbalances), the whole held to 511 characters.
+  std::string line = text;
+  line += security->GetRemarks();
+  if (line.size() > 511)
+    line.resize(511);
+  return line;
 }
 
 void FrameOptionPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {

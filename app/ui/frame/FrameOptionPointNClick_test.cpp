@@ -22,6 +22,7 @@
 #include "app/marketdata/securities/OptionSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/ShownSymbols.h"
@@ -217,6 +218,41 @@ TEST_F(FrameOptionPointNClickTest, TheUnderlyingsTickComesFromItsQuote) {
   Update("IBM", Tarv4Payload().Byte(123, '2'));
   EXPECT_EQ(m_frame.UnderlyingTick("IBM"), 0);
   security->SetOptionRecord(nullptr);
+  m_quotes.securities = nullptr;
+}
+
+// The quote line: the underlying's figures, then its status remarks, the
+// whole held to 511 characters; a change above 0 carries its "+".
+namespace {
+class FrameOptionPncRemarksSecurity final : public FakeSecurity {
+public:
+  using FakeSecurity::FakeSecurity;
+  double GetNetChange() const override { return change; }
+  int GetVolumeLots() const override { return 12; }
+  int GetBidSize() const override { return 3; }
+  int GetAskSize() const override { return 4; }
+  std::string GetRemarks() const override { return remarks; }
+  double change = 0;
+  std::string remarks;
+};
+} // namespace
+
+TEST_F(FrameOptionPointNClickTest, TheQuoteLineEndsWithTheUnderlyingsStatus) {
+  FakeSecuritiesOf<FrameOptionPncRemarksSecurity> securities;
+  m_quotes.securities = &securities;
+  EXPECT_EQ(m_frame.QuoteLine("IBM"), "IBM") << "no security: the symbol alone";
+  auto &ibm = securities.Add("IBM");
+  ibm.last = 101.5;
+  ibm.bid = 101.25;
+  ibm.ask = 101.75;
+  ibm.change = 1.5;
+  ibm.remarks = "STATUS: Trading Halt (10:00)     ";
+  EXPECT_EQ(m_frame.QuoteLine("IBM"), "IBM 101.50  +1.50  12  101.25-101.75  3x4  STATUS: Trading Halt (10:00)     ");
+  ibm.change = -0.25;
+  ibm.remarks = std::string(600, 'x');
+  const std::string line = m_frame.QuoteLine("IBM");
+  EXPECT_EQ(line.size(), 511u);
+  EXPECT_EQ(line.rfind("IBM 101.50  -0.25  12  ", 0), 0u) << line.substr(0, 40);
   m_quotes.securities = nullptr;
 }
 
