@@ -385,6 +385,15 @@ std::optional<SpreadTicketSpread> FrameOptionPointNClickWindows::SpreadOf(DotOrd
   return spread->TicketTerms();
 }
 
+std::string OptionReentryItem(DotOrder &order) {
+  if (order.GetCapacity() != 1)
+    return {};
+  DotOrder *reference = order.GetBookLinkedOrder();
+  if (!reference)
+    reference = &order;
+  return "R-" + reference->GetBranch() + "-" + std::to_string(reference->GetSequence());
+}
+
 // A worked order leaves what is still to do.
 OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) const {
   const int32_t quantity = order.GetQuantity();
@@ -408,7 +417,7 @@ OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bo
           .branch = order.GetBranch(),
           .work = work,
           .deskBookRoute = work && m_links.deskBookOptionRoute ? m_links.deskBookOptionRoute() : std::string(),
-          .reentryItem = {},
+          .reentryItem = work ? OptionReentryItem(order) : std::string(),
           .spreadLeg = !order.GetExtraItemG().empty() && order.GetExtraItemG()[0] == 'B',
           .spread = SpreadOf(order)};
 }

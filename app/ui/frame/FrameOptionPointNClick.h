@@ -97,6 +97,12 @@ private:
   COptionPointNClickVector m_open;
 };
 
+// The re-entry item a worked order carries into the chain's description:
+// an agency order of the desk book (capacity 1) names the order it re-enters,
+// its linked book order, or itself when it has none, as "R-<branch>-<sequence>";
+// any other order names none (an empty text).
+std::string OptionReentryItem(DotOrder &order);
+
 // The open option chain windows as the document's openers reach them: a
 // window is named by its window id, looked up in the open set at every call,
 // so an id of a window that has gone names nothing. A master order is handed

@@ -20,6 +20,7 @@
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
 #include "app/marketdata/securities/OptionSecurity.h"
+#include "app/orders/DotOrderImpl.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "app/marketdata/securities/testing/FakeSecurities.h"
@@ -254,6 +255,28 @@ TEST_F(FrameOptionPointNClickTest, TheQuoteLineEndsWithTheUnderlyingsStatus) {
   EXPECT_EQ(line.size(), 511u);
   EXPECT_EQ(line.rfind("IBM 101.50  -0.25  12  ", 0), 0u) << line.substr(0, 40);
   m_quotes.securities = nullptr;
+}
+
+// A worked agency order of the desk book names the order it re-enters: its
+// linked book order, else itself; other capacities name none.
+TEST_F(FrameOptionPointNClickTest, AWorkedAgencyOrderNamesTheOrderItReenters) {
+  std::vector<std::unique_ptr<OrderData>> records;
+  std::vector<std::unique_ptr<DotOrderImpl>> orders;
+  auto make = [&](const char *branch, int sequence, int capacity) -> DotOrderImpl & {
+    records.push_back(std::make_unique<OrderData>());
+    orders.push_back(std::make_unique<DotOrderImpl>(records.back().get()));
+    orders.back()->SetBranch(branch);
+    orders.back()->SetSequence(sequence);
+    orders.back()->SetCapacity(capacity);
+    return *orders.back();
+  };
+  DotOrderImpl &agency = make("NY1", 12, 1);
+  EXPECT_EQ(OptionReentryItem(agency), "R-NY1-12") << "no linked order: itself";
+  DotOrderImpl &street = make("BK2", 7, 2);
+  agency.SetBookLinkedOrder(&street);
+  EXPECT_EQ(OptionReentryItem(agency), "R-BK2-7");
+  for (int capacity : {0, 2, 3})
+    EXPECT_EQ(OptionReentryItem(make("NY1", 13, capacity)), "") << capacity;
 }
 
 } // namespace
