@@ -29,6 +29,8 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/conditional/CODeltaNeutral.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/positions/options/OptionPositions.h"
@@ -40,6 +42,7 @@
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
 #include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -50,6 +53,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/DocumentOptionFeed.h"
 
@@ -129,6 +133,9 @@ protected:
     m_chain.reset();
     DocumentOnRouter::TearDown();
     m_feed.Stop();
+    // The stock feed serves the document's securities: it goes after them.
+    m_stockFeed.reset();
+    m_stockServer.reset();
   }
 
   // The window on IBM once its rows have their quotes.
@@ -194,6 +201,10 @@ protected:
   }
 
   testkit::DocumentOptionFeed m_feed;
+  // The underlying's own feed, for the tests that trade the stock.
+  qel::FakeStockQuoteHost m_stockHost;
+  std::unique_ptr<qel::tools::QuoteServer> m_stockServer;
+  std::unique_ptr<qel::CStockQuoteProcessor> m_stockFeed;
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
   std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
   std::unique_ptr<qel::FrameOptionPointNClick> m_chain;
@@ -224,6 +235,42 @@ TEST_F(OptionChainOnRouter, TheServedChainFillsTheWindowAndFollowsTheUnderlying)
   ASSERT_TRUE(m_feed.Server().Publish("IBM|111=109|106=108.95|104=109.05"));
   EXPECT_TRUE(RunUntil([&] { return !StrikesOf(*w).empty() && StrikesOf(*w).front() == "104"; }))
       << ::testing::PrintToString(StrikesOf(*w));
+}
+
+// Twelve strikes each side (eleven below 101): 92 rows. Scrolling moves the options held at
+// the server to the page in view and one page either side of it; the rows
+// left behind are let go.
+TEST_F(OptionChainOnRouter, ScrollingMovesTheServersSubscriptionsWithThePage) {
+  dov::WriteIniString("OptionPointNClick", "DefaultRange", "12");
+  qel::COptionPointNClick *w = OpenOnIbm();
+  ASSERT_NE(w, nullptr);
+  const qel::OptionChainRows &rows = w->Model().Rows();
+  ASSERT_EQ(rows.size(), 92u);
+  auto wanted = [&](int64_t first, int64_t last) {
+    std::vector<std::string> out;
+    for (int64_t i = first; i <= last; ++i)
+      for (const std::string *symbol : {&rows.At(i)->callSymbol, &rows.At(i)->putSymbol})
+        out.push_back(*symbol);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto held = [&] {
+    std::vector<std::string> out;
+    for (const std::string &topic : m_feed.Server().HeldTopics())
+      if (topic.starts_with("IBM_"))
+        out.push_back(topic);
+    return out;
+  };
+  auto &list = const_cast<qel::OptionChainListSource &>(w->ChainList());
+  const struct {
+    int top;
+    int64_t first, last; // the rows held: a page before the top to a page after the page
+  } pages[] = {{0, 0, 19}, {40, 30, 59}, {82, 72, 91}, {10, 0, 29}};
+  for (const auto &page : pages) {
+    list.OnPageShown(page.top, 10);
+    EXPECT_TRUE(RunUntil([&] { return held() == wanted(page.first, page.last); }))
+        << page.top << ": " << ::testing::PrintToString(held());
+  }
 }
 
 TEST_F(OptionChainOnRouter, ABidCellsOrderReachesTheRouterWithItsItemsAndFlags) {
@@ -326,6 +373,75 @@ TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTh
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(notices[0].find("HB/TO SENT - You have selected a price *WORSE*"), std::string::npos) << notices[0];
   EXPECT_NE(notices[1].find("HB/TO State-Bal:Y,Upd:N,Px:3.12,Qty:70"), std::string::npos) << notices[1];
+}
+
+// A delta-neutral sale of ten 100 calls, the stock (served by the
+// generation-3 server) at 100.90 / 101.10: the stock leg is registered with
+// the document's conditional orders, and the option goes to the router
+// carrying the leg's tag.
+TEST_F(OptionChainOnRouter, ADeltaNeutralTradeSendsTheOptionAndRegistersItsStockLeg) {
+  m_stockHost.entitlements.Set(qel::QuoteService::Options);
+  qel::Securities *securities = m_doc->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
+      m_env, m_stockHost, *securities, [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); },
+      m_stockServer, m_stockFeed));
+  qel::Security *stock = securities->FindOrAdd("IBM", "test", 0, false);
+  ASSERT_NE(stock, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    for (const std::string &line : m_stockServer->SessionSubscriptions())
+      if (line.find(": IBM,") != std::string::npos)
+        return true;
+    return false;
+  }));
+  ASSERT_TRUE(m_stockServer->Publish("IBM={vBp=100.9|vAp=101.1|vLp=101|}"));
+  ASSERT_TRUE(RunUntil([&] { return stock->GetBid() == 100.9 && stock->GetAsk() == 101.1; }));
+  qel::ConditionalOrderManager *manager = m_doc->ConditionalOrders();
+  ASSERT_NE(manager, nullptr);
+  // The rate curve the analytics price the call's delta on.
+  auto *store = m_doc->Modules().Find<qel::COptionPositions>();
+  ASSERT_NE(store, nullptr);
+  store->SetInterestRatePoint(30, 4.5);
+  store->SetInterestRatePoint(90, 4.6);
+  qel::FrameOptionPointNClickDeltaNeutral deltaNeutral(*m_doc, m_doc->Quotes(), store);
+  m_chain->OpenWindows().SetDeltaNeutral(&deltaNeutral);
+
+  ASSERT_NE(PickTheHundredCall(), nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  s.Click(qel::COptionPointNClick::kTradeDeltaNeutral);
+  s.Click(qel::COptionPointNClick::kSend);
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 2; })) << ::testing::PrintToString(Boxes());
+
+  // The stock leg, echoed to the router before the option goes.
+  const qel::CODeltaNeutral *leg = nullptr;
+  for (const auto &[key, order] : manager->Orders())
+    if (order->GetKind() == qel::kCoDeltaNeutral)
+      leg = dynamic_cast<const qel::CODeltaNeutral *>(order.get());
+  ASSERT_NE(leg, nullptr);
+  // Its side is the hedge's at each of the option's fills; the window names
+  // the stock, the account and a day order.
+  const qel::NewOrderRequest &hedge = leg->GetHedgeRequest();
+  EXPECT_EQ(hedge.GetSymbol(), "IBM");
+  EXPECT_EQ(hedge.GetCustomer(), "ACC1");
+  EXPECT_EQ(hedge.GetSideText(), "");
+  EXPECT_EQ(hedge.GetTimeInForce(), "DAY");
+  EXPECT_EQ(leg->GetHedgedShares(), 0);
+
+  ASSERT_EQ(Orders().size(), 2u);
+  EXPECT_EQ(Orders()[0].destination, "ECHO");
+  EXPECT_NE(Orders()[0].body.find(" CO=\"" + leg->GetTag() + "\""), std::string::npos) << Orders()[0].body;
+  EXPECT_NE(Orders()[0].body.find(" OptSym=\"IBM_CALL_20MAR26_100\""), std::string::npos) << Orders()[0].body;
+
+  // The option, carrying the leg's tag.
+  dov::CZovevFIX order(dov::CZovevFIX::kOrder);
+  ASSERT_GT(order.Parse(Orders()[1].body, false), 0) << Orders()[1].body;
+  EXPECT_EQ(Tag(order, dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(Tag(order, dov::tag::kSide), "2");
+  EXPECT_EQ(Tag(order, dov::tag::kOrderQty), "10");
+  const std::string items = " " + Tag(order, dov::tag::kCustomerExtra) + " ";
+  EXPECT_NE(items.find(" CO-" + leg->GetTag() + " "), std::string::npos) << items;
+  m_chain->OpenWindows().CloseAll();
+  m_chain->OpenWindows().SetDeltaNeutral(nullptr);
 }
 
 // High-frequency mode: the router has announced four high-frequency option

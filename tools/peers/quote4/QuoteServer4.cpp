@@ -463,6 +463,21 @@ std::vector<std::string> QuoteServer4::SessionSubscriptions() {
   return out;
 }
 
+std::vector<std::string> QuoteServer4::HeldTopics() {
+  std::vector<std::string> out;
+  for (const auto &[name, record] : m_records) {
+    dov::ps4TopicImpl *topic = m_manager.FindTopic(name);
+    if (!topic)
+      continue;
+    for (const auto &s : topic->Subscriptions())
+      if (s->subscriber && s->mask != 0) {
+        out.push_back(name);
+        break;
+      }
+  }
+  return out; // the records' map keeps the names sorted
+}
+
 qel::CTarv4Option *QuoteServer4::Record(const std::string &name) const {
   auto it = m_records.find(name);
   return it == m_records.end() ? nullptr : it->second.get();

@@ -102,6 +102,8 @@ public:
   // What each session subscribed, as seen while it was held:
   // "session <n> <user>: <topic>,<mask>" ("(distribution)" for a peer).
   std::vector<std::string> SessionSubscriptions();
+  // The topics some session holds a subscription to now, sorted.
+  std::vector<std::string> HeldTopics();
   // Identification texts and session reports of the stations below.
   const std::vector<std::string> &Logons() const { return m_logons; }
   qel::CTarv4Option *Record(const std::string &name) const;
