@@ -153,12 +153,14 @@ std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
     return symbol;
   const double change = security->GetNetChange();
   const std::string changeText = (change > 0 ? "+" : "") + dov::FormatPriceText(change);
+  // The day's volume: a stock's in shares; the option feed's record of the
+  // underlying gives its own volume field.
+  const long volume = static_cast<long>(security->IsStock() ? security->GetVolume() : security->GetVolumeLots());
   char text[512];
   std::snprintf(text, sizeof text, "%s %s  %s  %ld  %s-%s  %ldx%ld  ", symbol.c_str(),
-                dov::FormatPriceText(security->GetLast()).c_str(), changeText.c_str(),
-                static_cast<long>(security->GetVolumeLots()), dov::FormatPriceText(security->GetBid()).c_str(),
-                dov::FormatPriceText(security->GetAsk()).c_str(), static_cast<long>(security->GetBidSize()),
-                static_cast<long>(security->GetAskSize()));
+                dov::FormatPriceText(security->GetLast()).c_str(), changeText.c_str(), volume,
+                dov::FormatPriceText(security->GetBid()).c_str(), dov::FormatPriceText(security->GetAsk()).c_str(),
+                static_cast<long>(security->GetBidSize()), static_cast<long>(security->GetAskSize()));
   // The line ends with the underlying's status remarks (halts, indications,
   // imbalances), the whole held to 511 characters.
   std::string line = text;

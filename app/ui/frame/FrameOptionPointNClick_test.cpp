@@ -230,6 +230,7 @@ public:
   using FakeSecurity::FakeSecurity;
   double GetNetChange() const override { return change; }
   int GetVolumeLots() const override { return 12; }
+  int GetVolume() const override { return 1200; }
   int GetBidSize() const override { return 3; }
   int GetAskSize() const override { return 4; }
   std::string GetRemarks() const override { return remarks; }
@@ -254,6 +255,10 @@ TEST_F(FrameOptionPointNClickTest, TheQuoteLineEndsWithTheUnderlyingsStatus) {
   const std::string line = m_frame.QuoteLine("IBM");
   EXPECT_EQ(line.size(), 511u);
   EXPECT_EQ(line.rfind("IBM 101.50  -0.25  12  ", 0), 0u) << line.substr(0, 40);
+  // The stock's own security counts its volume in shares.
+  ibm.isStock = true;
+  ibm.remarks.clear();
+  EXPECT_EQ(m_frame.QuoteLine("IBM"), "IBM 101.50  -0.25  1200  101.25-101.75  3x4  ");
   m_quotes.securities = nullptr;
 }
 
