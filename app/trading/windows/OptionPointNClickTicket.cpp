@@ -220,9 +220,10 @@ void COptionPointNClick::OnClear() {
   const std::string &openClose = settings.openClose;
   s.SetCheck(kOpen, openClose.starts_with('O') ? 1 : 0);
   s.SetCheck(kClose, openClose.starts_with('C') ? 1 : 0);
-  for (const int id : {kCovered, kUncovered, kIgnoreAwayMkt, kTradeDeltaNeutral, kSellStockShort, kBooth})
+  // "Booth" goes with the route refresh below.
+  for (const int id : {kCovered, kUncovered, kIgnoreAwayMkt, kTradeDeltaNeutral, kSellStockShort})
     s.SetCheck(id, 0);
-  for (const int id : {kIgnoreAwayMkt, kSellStockShort, kBooth})
+  for (const int id : {kIgnoreAwayMkt, kSellStockShort})
     s.Show(id, false);
   s.SelectString(kTif, settings.tif);
   OnSelChangeTif();
