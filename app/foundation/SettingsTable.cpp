@@ -153,6 +153,15 @@ TextSettingRow Named(const TextSettingRow &row, const std::string &key) {
   return named;
 }
 
+// The number a one-number row stores: StoreSettingValue's 32-bit rule, taken
+// without the visitor, whose branches for members the struct lacks g++ sees
+// as writes past its one int.
+int32_t StoredNumber(const NumberSettingRow &row, const SettingValue &v) {
+  if (!std::holds_alternative<int32_t NumberSetting::*>(row.target))
+    return 0;
+  return row.type == SettingType::kDecimalText ? static_cast<int32_t>(v.decimal) : static_cast<int32_t>(v.number);
+}
+
 NumberSettingRow Named(const NumberSettingRow &row, const std::string &key) {
   NumberSettingRow named = row;
   named.key = key.c_str();
@@ -169,8 +178,14 @@ std::string ReadSetting(const TextSettingRow &row) {
 
 int32_t ReadSetting(const NumberSettingRow &row) {
   NumberSetting s;
-  ReadSettingRow(row, s);
-  return s.value;
+  const std::string fallback = row.defaultFrom ? row.defaultFrom(s) : std::string(row.defaultText);
+  SettingValue v = ReadSettingValue(row.section, row.key, row.type, fallback);
+  if (row.Bounded())
+    RefuseOutOfBounds(row.section, row.key, row.type, fallback, row.min, row.max, v);
+  if (row.correct)
+    row.correct(v, s);
+  WriteSettingValue(row.section, row.key, row.type, row.back, v);
+  return StoredNumber(row, v);
 }
 
 std::optional<int32_t> ReadCheckedSetting(const NumberSettingRow &row) {
@@ -179,10 +194,8 @@ std::optional<int32_t> ReadCheckedSetting(const NumberSettingRow &row) {
   RefuseOutOfBounds(row.section, row.key, row.type, fallback, row.min, row.max, v);
   if (v.unreadable && !v.held.empty())
     return std::nullopt;
-  NumberSetting s;
-  StoreSettingValue(row, v, s);
   WriteSettingValue(row.section, row.key, row.type, row.back, v);
-  return s.value;
+  return StoredNumber(row, v);
 }
 
 std::string ReadSetting(const TextSettingRow &row, const std::string &key) { return ReadSetting(Named(row, key)); }

@@ -198,8 +198,10 @@ void COptionAnalyticsCalculatorDlg::Calculate() {
   plat::ControlSurface &s = Surface();
   for (const int id : kCalculatorDlgGreekIds)
     s.SetText(id, "0");
-  for (const int id : m_impliedMode ? std::initializer_list<int>{kVolatility, kPutVolatility}
-                                    : std::initializer_list<int>{kCallPrice, kPutPrice})
+  // The two results this mode computes go back to 0 first.
+  static constexpr int kImpliedIds[] = {kVolatility, kPutVolatility};
+  static constexpr int kPriceIds[] = {kCallPrice, kPutPrice};
+  for (const int id : m_impliedMode ? kImpliedIds : kPriceIds)
     s.SetText(id, "0");
   ResetInputs();
   m_exerciseStyle = 'A';

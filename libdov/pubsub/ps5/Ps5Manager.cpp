@@ -219,7 +219,9 @@ namespace {
 
 std::string TimeRange(const ps5Manager::QueryTime &a, const ps5Manager::QueryTime &b) {
   const auto u = [](int v) { return static_cast<unsigned>(v < 0 ? 0 : v); };
-  char text[96];
+  // Room for ten fields of ten digits each: a date out of range is still
+  // written whole for the server to refuse, never cut.
+  char text[112];
   std::snprintf(text, sizeof text, "%02u%02u%04u:%02u%02u|%02u%02u%04u:%02u%02u", u(a.month), u(a.day), u(a.year),
                 u(a.hour), u(a.minute), u(b.month), u(b.day), u(b.year), u(b.hour), u(b.minute));
   return text;
