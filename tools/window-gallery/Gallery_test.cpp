@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QTimer>
@@ -160,7 +161,7 @@ TEST_F(GalleryTest, TheStrategyWindowsShowTheirStandIns) {
       {"max-show-template-editor", "QEL Max Show", CStrategyMaxShow::kName, "SHOW 500", 0},
       {"vwap-status", "S1Q-NYC-7_using_DAY VWAP", CStrategyVwapStatus::kOrderDetails, "Buy  20,000  IBM  141.50", 0},
       {"strategy-commentary", "Strategy Commentary", CStrategyCommentaryDisplay::kList, nullptr, 4},
-      {"vwap-adjust", "Adjust ", vwapctl::kDestination, "ARCA;NSDQ*;", 0},
+      {"vwap-adjust", "Adjust QX-7_using_ALONG10", vwapctl::kDestination, "ARCA;NSDQ*;", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.entry);
@@ -284,11 +285,15 @@ TEST_F(GalleryTest, SnapshotRendersEveryDialogAndBar) {
   testkit::TempDir dir;
   std::string error;
   ASSERT_TRUE(SnapshotAll(host.services(), dir.File("shots"), error)) << error;
-  for (const Entry &entry : Entries()) {
-    const QFileInfo file(QString::fromStdString(
-        dir.File("shots/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png")));
-    EXPECT_TRUE(file.exists() && file.size() > 0) << entry.name;
+  // One picture per entry: variants of one window do not overwrite each other.
+  const std::vector<std::string> names = SnapshotFileNames(Entries());
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), Entries().size());
+  for (size_t n = 0; n < Entries().size(); ++n) {
+    const QFileInfo file(QString::fromStdString(dir.File("shots/" + names[n] + ".png")));
+    EXPECT_TRUE(file.exists() && file.size() > 0) << Entries()[n].name;
   }
+  EXPECT_EQ(QDir(QString::fromStdString(dir.File("shots"))).entryList({"*.png"}, QDir::Files).size(),
+            static_cast<qsizetype>(Entries().size()));
   // The control kit's pictures, by the names the reviews look for.
   for (const char *name :
        {"119-CQuantEntryCalc", "9122-CFloatEdit", "9123-CPriceSpin", "9124-CSendOrderButton", "9124-CMenuButton",

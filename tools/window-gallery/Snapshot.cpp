@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cctype>
+#include <set>
 #include <vector>
 
 #include "app/foundation/windows/MagDialog.h"
@@ -42,15 +44,48 @@ QPixmap Picture(plat::CDialogModel &dialog, plat::QtSurface &surface) {
   return picture;
 }
 
+// Letters and digits of a name, every other run of characters one dash.
+std::string FileWord(const std::string &name) {
+  std::string word;
+  for (const char c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      word += c;
+    else if (!word.empty() && word.back() != '-')
+      word += '-';
+  }
+  while (!word.empty() && word.back() == '-')
+    word.pop_back();
+  return word;
+}
+
 } // namespace
+
+std::vector<std::string> SnapshotFileNames(const std::vector<Entry> &entries) {
+  std::vector<std::string> names;
+  std::set<std::string> taken;
+  for (const Entry &entry : entries) {
+    const std::string plain = std::to_string(entry.template_id) + "-" + entry.class_name;
+    std::string name = plain;
+    if (taken.count(name) != 0)
+      name = plain + "-" + FileWord(entry.name);
+    // Two variants with one name still get a picture each.
+    for (int n = 2; taken.count(name) != 0; ++n)
+      name = plain + "-" + FileWord(entry.name) + "-" + std::to_string(n);
+    taken.insert(name);
+    names.push_back(name);
+  }
+  return names;
+}
 
 bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::string &error) {
   if (!QDir().mkpath(QString::fromStdString(dir))) {
     error = "cannot create " + dir;
     return false;
   }
-  for (const Entry &entry : Entries()) {
-    const std::string file = dir + "/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png";
+  const std::vector<std::string> names = SnapshotFileNames(Entries());
+  for (size_t n = 0; n < Entries().size(); ++n) {
+    const Entry &entry = Entries()[n];
+    const std::string file = dir + "/" + names[n] + ".png";
     bool saved = false;
     if (entry.IsBar()) {
       std::unique_ptr<BarWindow> bar = OpenBar(entry, services);

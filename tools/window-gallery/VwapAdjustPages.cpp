@@ -44,6 +44,9 @@ public:
     for (const auto &[key, value] : settings)
       source.m_Properties.GetProperty(key).Value = value;
     m_strategy = std::make_unique<Strategy_VWAP>(source);
+    // No parent order is bound here, so the name the binding would give it
+    // (the parent's name and the template's) is set as that binding sets it.
+    m_strategy->m_Name = "QX-7_using_" + m_strategy->m_TemplateName;
   }
 
   Strategy_VWAP *FindVwapStrategy(int32_t id) override {
