@@ -366,11 +366,11 @@ void DocumentStrategies::SendNotice(const StrategyNotice &notice) {
 }
 
 std::string DocumentStrategies::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
-                                                   bool basket, bool list, bool shortSale, bool special) {
+                                                   bool basket, bool child, bool pair, bool spread) {
   if (!m_appliers)
     return {};
   return m_appliers->Appliers().Destinations().ResolveDestination(
-      route, symbol, {.option = option, .basket = basket, .child = list, .pair = shortSale, .spread = special});
+      route, symbol, {.option = option, .basket = basket, .child = child, .pair = pair, .spread = spread});
 }
 
 std::string DocumentStrategies::GetBestExchangeRoute(const std::string &side, const std::string &symbol) {

@@ -123,7 +123,7 @@ public:
   size_t GetRouterOutgoingCount() const override;
   void SendNotice(const StrategyNotice &notice) override;
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
-                                 bool list, bool shortSale, bool special) override;
+                                 bool child, bool pair, bool spread) override;
   std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) override;
 
   // --- uploads (through the program's upload service; refused without one)

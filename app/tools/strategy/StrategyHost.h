@@ -147,9 +147,9 @@ class StrategyRoutes {
 public:
   virtual ~StrategyRoutes() = default;
   // CBarDoc::ResolveDestination with the five flags in their order (option,
-  // basket, list, short sale, special).
+  // basket, child, pair, spread order).
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
-                                         bool list, bool shortSale, bool special) = 0;
+                                         bool child, bool pair, bool spread) = 0;
   // The route of the exchange at the inside quote on that side; empty when none.
   virtual std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol) = 0;
   // Whether a resolved route takes a display quantity of 0, and whether a

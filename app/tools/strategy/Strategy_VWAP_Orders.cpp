@@ -375,9 +375,9 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
   const bool wantsMinimum =
       m_secondSettings.MinQuantityForSlaves > 0 && quantity >= m_secondSettings.MinQuantityForSlaves;
   if (m_secondSettings.HiddenOrder || wantsMinimum) {
-    const bool shortSale = strcasecmp(side.c_str(), "SSHRT") == 0;
-    const std::string resolved =
-        GetHost().ResolveDestination(destination, symbol, false, false, false, shortSale, false);
+    // A child resolves as a child order whatever its side: a short sale is
+    // no pair order, and the child-order queue is what sets these quantities.
+    const std::string resolved = GetHost().ResolveDestination(destination, symbol, false, false, true, false, false);
     if (m_secondSettings.HiddenOrder)
       display = GetHost().IsPingCapableRoute(resolved) ? "0" : std::to_string(VwapOrdersLot());
     if (wantsMinimum && GetHost().RouteSupportsMinQuantity(resolved))

@@ -1,5 +1,6 @@
 #include "app/tools/strategy/Strategy_VWAP.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,6 +298,23 @@ TEST_F(VwapOrdersTest, DisplayAndMinimumQuantityFollowTheResolvedDestination) {
     EXPECT_EQ(m_repricer.sent.back().maxShow, c.display) << c.destination;
     EXPECT_EQ(m_repricer.sent.back().minQuantity, c.minimum) << c.destination;
   }
+}
+
+TEST_F(VwapOrdersTest, AChildResolvesAsAChildOrderWhateverItsSide) {
+  m_host.minQuantityRoutes.insert("PLAIN");
+  MasterOrder shortSeller{"S1Q-BR-3", "IBM", "SSHRT"};
+  shortSeller.SetManager(&m_repricer);
+  for (MasterOrder *parent : {&m_parent, &m_seller, &shortSeller}) {
+    Strategy_VWAP &strategy = MakeFor(*parent, {});
+    strategy.m_secondSettings.MinQuantityForSlaves = 100;
+    strategy.m_Destination = "PLAIN";
+    m_host.resolvedFlags.clear();
+    strategy.SendAdditionalQuantity(200, 9.95, false, false);
+    ASSERT_EQ(m_host.resolvedFlags.size(), 1u) << parent->GetSide();
+    // Option, basket, child, pair, spread: only the child flag.
+    EXPECT_EQ(m_host.resolvedFlags[0], (std::array<bool, 5>{false, false, true, false, false})) << parent->GetSide();
+  }
+  m_manager.DestroyMembers();
 }
 
 TEST_F(VwapOrdersTest, ThirtyOneRefusedSendsInARowPauseTheStrategyOnce) {

@@ -2,6 +2,7 @@
 // Tests: a station for the strategy engine that records what the engine
 // asks of it and answers what the test sets: a fake per role, and
 // FakeStrategyHost made of them all.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -129,9 +130,10 @@ public:
 
 class FakeStrategyRoutes : public virtual StrategyRoutes {
 public:
-  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool, bool, bool, bool,
-                                 bool) override {
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                 bool child, bool pair, bool spread) override {
     resolved.emplace_back(route, symbol);
+    resolvedFlags.push_back({option, basket, child, pair, spread});
     auto at = destinations.find(route);
     return at == destinations.end() ? route : at->second;
   }
@@ -146,6 +148,8 @@ public:
   std::set<std::string> pingRoutes;
   std::set<std::string> minQuantityRoutes;
   std::vector<std::pair<std::string, std::string>> resolved;
+  // The five flags of each resolution, in their order.
+  std::vector<std::array<bool, 5>> resolvedFlags;
 };
 
 class RecordingStrategyNotices : public virtual StrategyUserNotices {
