@@ -392,12 +392,21 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
     return;
   }
   adminRecord.quantity = *corrected;
-  if (adminRecord.correctedPrice == 0)
-    adminRecord.correctedPrice = message.GetLastPx();
-  DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
+  if (adminRecord.correctedPrice == 0) {
+    const dov::NumberOr<double> last = message.ReadPriceField(dov::tag::kLastPx);
+    if (!last) {
+      BugOutLog(1, kDialectDispatchSource, __LINE__, "Correction refused: %s", last.error().Describe().c_str());
+      ParseFailed("correction", text);
+      return;
+    }
+    adminRecord.correctedPrice = *last;
+  }
+  // Both parts are read before either is applied: a report part refused
+  // after its admin part was booked would leave the shares repriced alone.
   dov::ZovevReport record;
   if (!ReadDialectPart(text, record))
     return;
+  DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
   if (order) {
     auto fill = OrderFill::FromReportRecord(record, {});
     fill->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];

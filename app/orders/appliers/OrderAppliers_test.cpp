@@ -234,6 +234,9 @@ TEST_F(OrderAppliersTest, PricesThatAreNoPricesChangeNothing) {
     Fill(50, price, std::string("X") + price);
     Apply({{35, "8"}, {150, "4"}, {39, "4"}, {44, price}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {44, price}});
+    // A correction without a corrected price of its own reprices at its
+    // last price: one that is no price books nothing.
+    Apply({{35, "8"}, {150, "G"}, {39, "2"}, {32, "100"}, {31, price}});
     EXPECT_TRUE(trace.Has("refused: ")) << "the refusal names the field";
     DotOrder *order = Only();
     EXPECT_EQ(order->GetExecutedQuantity(), 100);
