@@ -132,7 +132,8 @@ bool COptionAnalytics::SetVolatility(int32_t days, double volatilityPercent) {
 }
 
 bool COptionAnalytics::SetInterestRate(int32_t days, double ratePercent) {
-  if (!IsFinitePositive(ratePercent))
+  // Rates at or below zero are rates: the model prices them.
+  if (!std::isfinite(ratePercent))
     return false;
   m_interestRatePoints[days] = ratePercent;
   return true;

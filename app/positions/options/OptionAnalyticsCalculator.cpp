@@ -65,9 +65,10 @@ void COptionAnalyticsCalculator::LoadInterestRates() {
   for (const InterestRateSymbol &rate : kInterestRateSymbols) {
     Security *security = FindOrAddCalculatorSecurity(m_host, rate.symbol);
     const double percent = security ? security->GetLast() : 0;
-    // A rate that is missing or no positive number: all nine are asked
-    // again on the next calculation.
-    if (!IsPositiveCalculatorInput(percent) || !SetInterestRate(static_cast<int32_t>(rate.days), percent))
+    // The rate symbol's last is 0 while it has none: that rate is missing and
+    // all nine are asked again on the next calculation. A rate below zero is
+    // a rate.
+    if (!std::isfinite(percent) || percent == 0 || !SetInterestRate(static_cast<int32_t>(rate.days), percent))
       m_ratesLoaded = false;
   }
 }

@@ -109,6 +109,18 @@ TEST_F(CalculatorTest, RatesAreAskedAgainUntilAllNineArePriced) {
   EXPECT_EQ(c.m_interestRatePoints.at(1825), 5);
 }
 
+// A rate symbol quoted below zero is that market's rate; only one without a
+// last (0) is missing.
+TEST_F(CalculatorTest, ARateBelowZeroIsLoaded) {
+  PriceAllRates();
+  securities.Add("INT30D").last = -0.25;
+  COptionAnalyticsCalculator &c = Calculator();
+  double value = 0;
+  c.CalculatePrice(kCall, 100, 25, value);
+  EXPECT_TRUE(c.AreRatesLoaded());
+  EXPECT_EQ(c.m_interestRatePoints.at(30), -0.25);
+}
+
 TEST_F(CalculatorTest, PriceOfAWorthlessOptionIsTinyNotZero) {
   PriceAllRates();
   const std::string far = "XYZ_CALL_JAN27_10000";

@@ -65,10 +65,14 @@ TEST_F(OptionAnalyticsTest, InputsRefuseNonPositiveValuesAndDatesOutOfRange) {
   EXPECT_FALSE(analytics.SetVolatility(60, 0));
   EXPECT_FALSE(analytics.SetVolatility(60, -3));
   EXPECT_FALSE(analytics.SetVolatility(60, NAN));
-  EXPECT_FALSE(analytics.SetInterestRate(60, 0));
   EXPECT_FALSE(analytics.SetInterestRate(60, INFINITY));
+  EXPECT_FALSE(analytics.SetInterestRate(60, NAN));
   EXPECT_EQ(analytics.m_volatilityPoints, (std::map<int32_t, double>{{10, 18}, {30, 22}}));
   EXPECT_TRUE(analytics.m_interestRatePoints.empty());
+  // A market at or below zero has a rate all the same.
+  EXPECT_TRUE(analytics.SetInterestRate(60, 0));
+  EXPECT_TRUE(analytics.SetInterestRate(90, -0.5));
+  EXPECT_EQ(analytics.m_interestRatePoints, (std::map<int32_t, double>{{60, 0}, {90, -0.5}}));
 
   EXPECT_TRUE(analytics.AddDividend(39900, 0.5));
   EXPECT_TRUE(analytics.AddDividend(39900, 0.75));

@@ -223,7 +223,8 @@ void ReadRatesAndDividendsText(COptionPositions &store, std::string_view text, d
           LogRefused("rate point", token, days ? rate.error() : days.error());
           continue;
         }
-        if (*days > 0 && *rate > 0) {
+        // A rate of zero or below is a rate (a market at or under zero).
+        if (*days > 0) {
           store.SetInterestRatePoint(*days, *rate);
           store.SetUseDefaultInterestRates(false);
         }

@@ -59,8 +59,9 @@ TEST_F(OptionCheckpointsTest, RatesLineSetsPointsAndTheDefaultRatesFlagLeftToRig
       {"30 5.250000|90 5.500000|USE_DEFAULT_INTEREST_RATES", 2, true},
       {"USE_DEFAULT_INTEREST_RATES|30 5.250000", 1, false},
       {"|USE_DEFAULT_INTEREST_RATES", 0, true},
-      {"30 5.25|0 4|60 -1|OTHER| 7 1|8 ", 1, false}, // only the first token is a point
-      {"30 x|45 2.5.0|-3 1", 0, true},               // no number: skipped
+      // No days is no point; a rate at or below zero is one.
+      {"30 5.25|0 4|60 -1|90 0|OTHER| 7 1|8 ", 3, false},
+      {"30 x|45 2.5.0|-3 1", 0, true}, // no number: skipped
   };
   for (const Case &c : cases) {
     COptionPositions fresh{host, descriptions, "", 1000};

@@ -211,7 +211,8 @@ void COptionPositionEntries::Recalculate(double underlyingPrice) {
     m_ratesVersion = ratesVersion;
     ResetInputs();
     for (const auto &[days, rate] : m_store.InterestRateCurve())
-      if (days != 0 && rate > 0 && days <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+      // A point of the curve is a rate, at zero or below too.
+      if (days != 0 && std::isfinite(rate) && days <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
         SetInterestRate(static_cast<int32_t>(days), rate);
     if (record) {
       m_dividendsVersion = static_cast<uint32_t>(record->m_version);

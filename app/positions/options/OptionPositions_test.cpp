@@ -438,6 +438,22 @@ TEST_F(OptionPositionsTest, RecalculatePricesTheRowsAndSumsTheBook) {
   }
 }
 
+// A market whose rates are at or below zero prices its options: those
+// rates are rates, not missing ones.
+TEST_F(OptionPositionsTest, RatesAtOrBelowZeroPriceTheRows) {
+  host.stockValues["XYZ"] = 1;
+  store.SetInterestRatePoint(30, 0);
+  store.SetInterestRatePoint(365, -0.5);
+  COptionPositionEntries *entries = store.CustOptionPositions("A1")->OptionPositionEntries("XYZ");
+  CPositionEntry *row = entries->PositionEntry("XYZ_JAN27_100");
+  row->m_callContracts = 1;
+  row->SetOwnVolatility(30);
+  entries->Recalculate(100);
+  EXPECT_EQ(entries->m_interestRatePoints, (std::map<int32_t, double>{{30, 0}, {365, -0.5}}));
+  EXPECT_GT(row->m_callValue, 0);
+  EXPECT_GT(row->m_callDelta, 0);
+}
+
 TEST_F(OptionPositionsTest, RecalculateReloadsTheInputsOnlyWhenARateOrDividendMoved) {
   host.stockValues["XYZ"] = 1;
   store.SetInterestRatePoint(30, 5);
