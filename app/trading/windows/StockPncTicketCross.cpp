@@ -219,8 +219,10 @@ void StockPncTicketPane::UpdateCrossControls() {
     }
   }
   // In quote-request mode the route counts as empty.
+  // The cross types go by the route box as it stands, as the cross send
+  // does: a symbol's own route and a suffix route are what the router gets.
   const std::string routeText = TrimmedCopy(s.GetText(kRoute));
-  const std::string destination = TrimmedCopy(Destination());
+  const std::string destination = TrimmedCopy(RouteBoxDestination());
   const bool print = on && StockPncCrossEndsWith(routeText, "SWPPRNT");
   if (!print)
     s.SetCheck(kRegNmsExempt, 0);
@@ -874,7 +876,7 @@ StockTicketSendResult StockPncTicketPane::SendCrossOrder() {
   plat::ControlSurface &s = S();
   StockPncCrossSend::Inputs in;
   in.routeText = TrimmedCopy(s.GetText(kRoute));
-  in.destination = TrimmedCopy(Destination());
+  in.destination = TrimmedCopy(RouteBoxDestination());
   in.symbol = form.symbol;
   in.priceText = verdict.checked.priceText.empty() ? form.priceText : verdict.checked.priceText;
   const dov::NumberOr<double> price = dov::ReadPrice(in.priceText, "Price");

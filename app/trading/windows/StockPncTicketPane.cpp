@@ -1300,9 +1300,10 @@ StockTicketForm StockPncTicketPane::Form() const {
   form.symbol = m_host.symbol ? m_host.symbol() : std::string();
   form.quantityText = TrimmedCopy(s.GetText(kQuantity));
   form.priceText = TrimmedCopy(s.GetText(kPrice));
-  // The window sends on its route box as it stands; the pop-up on the route
-  // its refresh works out.
-  form.routeText = m_host.popUp || m_rspMode ? RouteText() : S().GetText(kRoute);
+  // Both tickets send on the route box as it stands (a quote request on no
+  // route): "DEFAULT" is resolved by the send path for the symbol, so a
+  // symbol's own route and a suffix route reach the router as typed.
+  form.routeText = m_rspMode ? std::string() : S().GetText(kRoute);
   form.timeInForce = s.GetText(kTimeInForce);
   form.account = TrimmedCopy(s.GetText(kAccount));
   form.accountChosen = m_accountChosen;

@@ -1995,6 +1995,24 @@ TEST_F(StockPncPopUpTest, DefaultRouteRuleOfThePopUp) {
   }
 }
 
+// The pop-up sends "DEFAULT" as its route box holds it, as the window does:
+// the station resolves it for the symbol, so a NASDAQ symbol and one with a
+// market suffix go where the station sends them, not to the out-queue the
+// pop-up's route text shows.
+TEST_F(StockPncPopUpTest, DefaultSendsAsTheRouteBoxHoldsIt) {
+  Open();
+  for (const char *symbol : {"IBM", "MSFT", "RY-T"}) {
+    ownerSymbol = symbol;
+    station.entry.sent.clear();
+    popup->FillTicket(LimitBuy("100"));
+    ASSERT_EQ(S().GetText(StockPncTicketPane::kRoute), "DEFAULT") << symbol;
+    S().Click(StockPncTicketPane::kSend);
+    ASSERT_EQ(station.entry.sent.size(), 1u) << symbol << ": " << fakes.prompt.last().text;
+    EXPECT_EQ(station.entry.sent[0].GetSymbol(), symbol);
+    EXPECT_EQ(station.entry.sent[0].GetRoute(), "NYSE") << symbol;
+  }
+}
+
 TEST_F(StockPncPopUpTest, QuickPegEntriesOfThePopUpOnPegRoutes) {
   Open();
   StockTicketPrefill order = LimitBuy("500");
@@ -2359,6 +2377,21 @@ TEST_F(StockPncTicketCrossTest, CrossTypesFollowTheDestinationAndTheStoredDefaul
   S().Click(kCrossTypeOfferPeg);
   EXPECT_EQ(dov::GetIniString("PointNClick", "DefaultCrossType", ""), "Offer");
   EXPECT_EQ(S().GetText(StockPncTicketPane::kPrice), "MKT");
+}
+
+// "DEFAULT" offers the cross types of where the station resolves the route
+// box (NYSE here: none), not those of the out-queue its route text takes
+// for the symbol (TAL).
+TEST_F(StockPncTicketCrossTest, ADefaultCrossOffersTheTypesOfWhereTheRouteBoxResolves) {
+  ASSERT_NE(window, nullptr);
+  station.defaultQueue = "TAL";
+  TypeCross("DEFAULT");
+  ASSERT_EQ(Ticket().RouteText(), "TAL");
+  EXPECT_FALSE(Shown(kCrossTypeNbbo));
+  EXPECT_FALSE(Shown(kCrossTypeMidpoint));
+  ChooseRoute("TAL");
+  EXPECT_TRUE(Shown(kCrossTypeNbbo));
+  EXPECT_TRUE(Shown(kCrossTypeMidpoint));
 }
 
 TEST_F(StockPncTicketCrossTest, CrossInsideTheQuoteSendsSnapshotMessageAndBothOrders) {
