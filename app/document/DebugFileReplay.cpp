@@ -12,9 +12,9 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
+#include "platform/core/UserFile.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
-#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {

@@ -60,7 +60,8 @@ void CurrencyRatios::Load() {
   m_ratios["GBX"] = m_ratios["GBP"] / 100;
 
   // One line per currency: a few hundred at most.
-  static constexpr plat::UserFileBounds kRatioFile{.kind = "currency ratio file", .maxBytes = 256 << 10, .maxItems = 5'000};
+  static constexpr plat::UserFileBounds kRatioFile{
+      .kind = "currency ratio file", .maxBytes = 256 << 10, .maxItems = 5'000};
   const plat::UserFileText file = plat::ReadUserFile(kCurrencyRatioFileName, kRatioFile);
   if (!file || plat::LineCount(*file.text) > kRatioFile.maxItems)
     return; // the built-in ratios stand

@@ -229,7 +229,8 @@ QtStation::~QtStation() = default;
 std::string UnattendedStartProblem() {
   const std::string path = dov::GetIniPath();
   // The settings file: a few hundred sections at most.
-  static constexpr plat::UserFileBounds kSettingsFile{.kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
+  static constexpr plat::UserFileBounds kSettingsFile{
+      .kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
   const plat::UserFileText file = plat::ReadUserFile(path, kSettingsFile);
   if (!file)
     return file.error == ENOENT ? "the settings file " + path + " is missing or cannot be read" : file.refusal;

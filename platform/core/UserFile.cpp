@@ -44,8 +44,7 @@ const char *StreamMode(UserFileMode mode) {
 
 } // namespace
 
-FileHandle OpenUserFile(const std::string &path, UserFileMode mode, int &error, std::string &refusal,
-                        bool noFollow) {
+FileHandle OpenUserFile(const std::string &path, UserFileMode mode, int &error, std::string &refusal, bool noFollow) {
   error = 0;
   refusal.clear();
   if (path.empty()) {
@@ -157,8 +156,8 @@ std::string WriteUserFile(const std::string &path, std::string_view text) {
   return std::string();
 }
 
-UserFileStream OpenUserFileStream(const std::string &path, UserFileMode mode, std::string &refusal,
-                                  bool noFollow, int *error) {
+UserFileStream OpenUserFileStream(const std::string &path, UserFileMode mode, std::string &refusal, bool noFollow,
+                                  int *error) {
   int failed = 0;
   FileHandle file = OpenUserFile(path, mode, failed, refusal, noFollow);
   if (error)

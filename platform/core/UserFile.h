@@ -48,10 +48,10 @@ size_t LineCount(std::string_view text);
 std::string ItemBoundRefusal(const std::string &path, const UserFileBounds &bounds);
 
 enum class UserFileMode {
-  kRead,     // an existing file
-  kReplace,  // created or emptied (emptied only once it is known to be a regular file)
-  kAppend,   // created or added to
-  kNewOnly,  // created; refused when the name exists (a link among them)
+  kRead,    // an existing file
+  kReplace, // created or emptied (emptied only once it is known to be a regular file)
+  kAppend,  // created or added to
+  kNewOnly, // created; refused when the name exists (a link among them)
 };
 
 // Opens a user file; an invalid handle with `error` (errno) and `refusal`

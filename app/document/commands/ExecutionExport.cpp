@@ -16,8 +16,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/kernel/Prompt.h"
 #include "platform/core/UserFile.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 namespace {
@@ -370,8 +370,7 @@ bool ExecutionExport::SaveExecutions(BlotterTabView *blotter) {
   // Binary: the line ends are the text's own CR LF.
   std::string refusal;
   int openError = 0;
-  std::FILE *file =
-      plat::OpenUserFileStream(name, plat::UserFileMode::kReplace, refusal, false, &openError).release();
+  std::FILE *file = plat::OpenUserFileStream(name, plat::UserFileMode::kReplace, refusal, false, &openError).release();
   if (!file) {
     BugOutLog(1, "ExecutionExport", __LINE__, "ExecutionExport() %s", refusal.c_str());
     Fail(name, openError);

@@ -15,8 +15,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/ui/kernel/Prompt.h"
 #include "platform/core/UserFile.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 namespace {

@@ -17,9 +17,9 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
-#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
@@ -76,7 +76,8 @@ std::string MailboxForLink() {
 
 bool ReadWholeFile(const std::string &path, std::string &text) {
   // The settings file: a few hundred sections at most.
-  static constexpr plat::UserFileBounds kSettingsFile{.kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
+  static constexpr plat::UserFileBounds kSettingsFile{
+      .kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
   plat::UserFileText file = plat::ReadUserFile(path, kSettingsFile);
   if (!file) {
     BugOutLog(1, "SupportCommands", __LINE__, "SupportCommands::OnSendEmailWithIniFile() %s", file.refusal.c_str());

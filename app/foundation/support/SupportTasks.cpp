@@ -22,7 +22,8 @@ constexpr const char *kSource = "SupportTasks";
 
 bool ReadWholeFile(const std::string &path, std::string &text) {
   // The settings file: a few hundred sections at most.
-  static constexpr plat::UserFileBounds kSettingsFile{.kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
+  static constexpr plat::UserFileBounds kSettingsFile{
+      .kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
   plat::UserFileText file = plat::ReadUserFile(path, kSettingsFile);
   if (!file) {
     if (file.error != ENOENT)

@@ -1,8 +1,8 @@
 #include "app/marketdata/securities/MultilegSecurity.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cerrno>
 #include <functional>
 #include <sstream>
 

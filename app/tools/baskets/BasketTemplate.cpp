@@ -186,7 +186,7 @@ int BasketTemplate::Load(const std::string &path, BasketServices &services) {
     // A system failure reads as the system says; a file that is no regular
     // file or is past the bounds says which.
     const bool refused = overBound || file.error == EINVAL || file.error == EISDIR || file.error == EFBIG;
-    const std::string text = (overBound   ? plat::ItemBoundRefusal(path, kBasketTemplateFile)
+    const std::string text = (overBound ? plat::ItemBoundRefusal(path, kBasketTemplateFile)
                               : refused ? file.refusal
                                         : path + ": " + std::strerror(file.error)) +
                              "\n";

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 

@@ -350,16 +350,15 @@ private:
   void ReadQuantityAmount(ArbTemplateItem &leg, int column, const std::string &symbolText) {
     // A quantity below 0 would send the leg's opposite side: refused.
     const std::optional<double> amount = Number(column);
-    const bool whole = amount && *amount == std::trunc(*amount) &&
-                       *amount <= static_cast<double>(std::numeric_limits<int32_t>::max());
+    const bool whole =
+        amount && *amount == std::trunc(*amount) && *amount <= static_cast<double>(std::numeric_limits<int32_t>::max());
     if (amount && *amount >= 0 && (leg.m_quantityType == kArbPercentType || whole)) {
       leg.m_quantityAmount = *amount;
       return;
     }
     if (amount)
-      BugOutLog(1, kArbImportSource, __LINE__,
-                "CArbitrageManager::ValidateImportLine() %s \"%s\" refused: %s", Name(column), Field(column).c_str(),
-                *amount < 0 ? "below 0" : "no whole number of 32 bits");
+      BugOutLog(1, kArbImportSource, __LINE__, "CArbitrageManager::ValidateImportLine() %s \"%s\" refused: %s",
+                Name(column), Field(column).c_str(), *amount < 0 ? "below 0" : "no whole number of 32 bits");
     Fail("Invalid Quantity for " + symbolText + ".  ");
   }
 

@@ -34,7 +34,8 @@ constexpr TextSettingRow kDefaultOtcQueueRow = TextRow("PointNClick", "DefaultOT
 constexpr const char *kStrategySource = "Strategy";
 // A strategy's commentary of one day, read back after a restart: a line a
 // minute or so, and never a whole day's market data.
-constexpr plat::UserFileBounds kCommentaryFile{.kind = "strategy commentary", .maxBytes = 16 << 20, .maxItems = 100'000};
+constexpr plat::UserFileBounds kCommentaryFile{
+    .kind = "strategy commentary", .maxBytes = 16 << 20, .maxItems = 100'000};
 // A log or commentary line: time stamp and text together stay within this.
 constexpr size_t kStrategyMaxLineText = 1020;
 // The time stamp of a commentary line ("HH:MM:SS.mmm  ").
@@ -432,8 +433,7 @@ void Strategy::StrategyLog(const char *format, ...) {
     // the name, and neither may wipe the other's lines.
     std::string refusal;
     int error = 0;
-    m_hLogFile =
-        plat::OpenUserFileStream(m_LogFileName, plat::UserFileMode::kAppend, refusal, false, &error).release();
+    m_hLogFile = plat::OpenUserFileStream(m_LogFileName, plat::UserFileMode::kAppend, refusal, false, &error).release();
     if (m_hLogFile == nullptr) {
       BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s]::StrategyLog() File-Open for %s Error: 0x%X   %s",
                 m_Name.c_str(), m_LogFileName.c_str(), plat::ErrorFromErrno(error), StrategyErrnoText(error).c_str());

@@ -9,8 +9,8 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "app/foundation/SettingsTable.h"
 #include "app/tools/strategy/Strategy.h"
@@ -46,7 +46,8 @@ constexpr size_t kTemplateMaxNameInput = 255;
 // the last "."; a longer name would come back as another template.
 constexpr size_t kMaxTemplateName = 62;
 // A template is a few dozen settings of one strategy; far past that is no template.
-constexpr plat::UserFileBounds kStrategyTemplateFile{.kind = "strategy template", .maxBytes = 256 * 1024, .maxItems = 2000};
+constexpr plat::UserFileBounds kStrategyTemplateFile{
+    .kind = "strategy template", .maxBytes = 256 * 1024, .maxItems = 2000};
 
 std::string TemplateUpper(std::string_view text) {
   std::string out(text);

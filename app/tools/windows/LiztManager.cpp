@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include <fmt/printf.h>

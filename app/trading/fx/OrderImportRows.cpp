@@ -356,7 +356,8 @@ bool CheckImportRow(ImportOrderRow &row, ImportRowPorts &ports, bool qvr, Import
   // not "B", though every text the row is sent with would end at the NUL.
   for (const std::string *field : {&row.instruction, &row.symbol, &row.priceText, &row.customer, &row.route,
                                    &row.customerExtra, &row.branch, &row.tif, &row.infoSource, &row.infoTime}) {
-    if (std::any_of(field->begin(), field->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+    if (std::any_of(field->begin(), field->end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
       BugOutLog(4, kImportRowsSource, __LINE__, "import row \"%s\" refused: a field holds a control character",
                 TrimmedCopy(row.text).c_str());
       good = false;

@@ -84,7 +84,8 @@ TEST(OrderImportRows, APastedLineWithoutItsLineFeedIsNotRead) {
 TEST(OrderImportRows, ACodeWithAControlCharacterIsNoCode) {
   using namespace std::string_literals;
   // Each line is a good row without its control character.
-  for (const std::string &line : {"B\0;5;IBM;10;ACCT1\n"s, "BUY\x01;5;IBM;10;ACCT1\n"s, "B;5;IBM;10;ACCT1;;;DAY\x7f\n"s}) {
+  for (const std::string &line :
+       {"B\0;5;IBM;10;ACCT1\n"s, "BUY\x01;5;IBM;10;ACCT1\n"s, "B;5;IBM;10;ACCT1;;;DAY\x7f\n"s}) {
     OrderImportRowsPorts ports;
     const ImportChecked checked = CheckImportReading(ReadImportClipboard(line, false), ports, false);
     EXPECT_TRUE(checked.good.empty()) << line.size();

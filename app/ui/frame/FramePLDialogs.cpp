@@ -20,8 +20,8 @@
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/File.h"
-#include "platform/ui/controls/DrawList.h"
 #include "platform/core/UserFile.h"
+#include "platform/ui/controls/DrawList.h"
 
 namespace qel {
 namespace {
