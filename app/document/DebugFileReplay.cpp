@@ -12,6 +12,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
+#include "platform/core/UserFile.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -85,8 +86,12 @@ DebugRecord ParseDebugRecord(std::string_view record, int year, int month, int d
 bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) {
   if (replayed)
     *replayed = 0;
-  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  // Read record by record, so a whole day's file takes no more memory than
+  // one record; a FIFO or a device in its place is refused, not waited on.
+  std::string refusal;
+  const plat::UserFileStream file = plat::OpenUserFileStream(path, plat::UserFileMode::kRead, refusal);
   if (!file) {
+    BugOutLog(1, kDebugFileReplaySource, __LINE__, "CBarDoc::InitFromDebugFile() %s", refusal.c_str());
     ShowBox("Can't find " + path + " starting as usual", "QEL",
             plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return Init();

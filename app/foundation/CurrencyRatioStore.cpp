@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
 #include <fmt/printf.h>
 
 #include "libdov/text/NumberReaders.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -59,12 +59,14 @@ void CurrencyRatios::Load() {
     m_ratios.emplace(entry.code, entry.ratio);
   m_ratios["GBX"] = m_ratios["GBP"] / 100;
 
-  std::ifstream file(kCurrencyRatioFileName, std::ios::binary);
-  if (!file)
-    return;
-  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // One line per currency: a few hundred at most.
+  static constexpr plat::UserFileBounds kRatioFile{
+      .kind = "currency ratio file", .maxBytes = 256 << 10, .maxItems = 5'000};
+  const plat::UserFileText file = plat::ReadUserFile(kCurrencyRatioFileName, kRatioFile);
+  if (!file || plat::LineCount(*file.text) > kRatioFile.maxItems)
+    return; // the built-in ratios stand
   std::map<std::string, double> read;
-  if (!ParseCurrencyRatioFile(content, read))
+  if (!ParseCurrencyRatioFile(*file.text, read))
     return;
   for (const auto &[code, ratio] : read)
     m_ratios[code] = ratio;
@@ -119,16 +121,11 @@ void CurrencyRatios::Save() {
   // Written beside the old file and moved over it, so a failed write never
   // leaves half a file.
   const std::string temp = std::string(kCurrencyRatioFileName) + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return;
-    out << text;
-    out.close();
-    if (!out) {
+  if (const std::string refusal = plat::WriteUserFile(temp, text); !refusal.empty()) {
+    // Only a file of ours goes: a FIFO or a link under the name is left.
+    if (refusal.find("cannot be written") != std::string::npos)
       std::remove(temp.c_str());
-      return;
-    }
+    return;
   }
   if (std::rename(temp.c_str(), kCurrencyRatioFileName) != 0)
     std::remove(temp.c_str());

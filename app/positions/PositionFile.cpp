@@ -21,6 +21,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
@@ -158,30 +159,20 @@ std::string ExpandPositionsFileName(const std::string &patternIn, int year, int 
 
 namespace {
 
-// Opens a positions file without ever waiting: a name may come from a
-// script, and a FIFO would hold the whole station until someone opened its
-// other end. Only a regular file (or a new one) is taken; -1 with errno set
-// otherwise.
-int OpenRegularFile(const std::string &path, int flags) {
-  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0)
-    return -1;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    errno = why;
-    return -1;
-  }
-  return fd;
-}
+// A positions file is one line per account and symbol of the desk's start of
+// day: thousands of lines, never millions.
+constexpr plat::UserFileBounds kPositionsFile{.kind = "positions file", .maxBytes = 64 << 20, .maxItems = 1'000'000};
 
 // The system's text of the failure; empty when the whole text was written.
+// A name may come from a script: only a regular file (or a new one) is
+// written, and a FIFO is refused rather than waited on.
 std::string WriteRegularFile(const std::string &path, const std::string &text) {
-  const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT);
-  if (fd < 0)
-    return std::strerror(errno);
-  int error = ftruncate(fd, 0) == 0 ? 0 : errno;
+  int error = 0;
+  std::string refusal;
+  plat::FileHandle file = plat::OpenUserFile(path, plat::UserFileMode::kReplace, error, refusal);
+  if (!file.Valid())
+    return std::strerror(error);
+  const int fd = file.Release();
   for (size_t done = 0; error == 0 && done < text.size();) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n > 0)
@@ -194,25 +185,21 @@ std::string WriteRegularFile(const std::string &path, const std::string &text) {
   return error == 0 ? std::string() : std::string(std::strerror(error));
 }
 
+// The whole file, or nullopt with errno set.
 std::optional<std::string> ReadRegularFile(const std::string &path) {
-  const int fd = OpenRegularFile(path, O_RDONLY);
-  if (fd < 0)
-    return std::nullopt;
-  std::string text;
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR)
-      continue;
-    close(fd);
-    if (n < 0)
-      return std::nullopt;
-    return text;
+  plat::UserFileText file = plat::ReadUserFile(path, kPositionsFile);
+  if (file && plat::LineCount(*file.text) > kPositionsFile.maxItems) {
+    file.text.reset();
+    file.error = EFBIG;
+    file.refusal = plat::ItemBoundRefusal(path, kPositionsFile);
   }
+  if (file.error == EFBIG)
+    BugOutLog(1, kPositionFileSource, __LINE__, "CBarDoc::LoadPositionsFromFile() %s", file.refusal.c_str());
+  if (!file) {
+    errno = file.error;
+    return std::nullopt;
+  }
+  return std::move(file.text);
 }
 
 } // namespace

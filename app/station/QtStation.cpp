@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -226,9 +228,13 @@ QtStation::~QtStation() = default;
 
 std::string UnattendedStartProblem() {
   const std::string path = dov::GetIniPath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return "the settings file " + path + " is missing or cannot be read";
+  // The settings file: a few hundred sections at most.
+  static constexpr plat::UserFileBounds kSettingsFile{
+      .kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
+  const plat::UserFileText file = plat::ReadUserFile(path, kSettingsFile);
+  if (!file)
+    return file.error == ENOENT ? "the settings file " + path + " is missing or cannot be read" : file.refusal;
+  std::istringstream in(*file.text);
   std::string line;
   bool any_text = false;
   bool any_section = false;

@@ -42,6 +42,13 @@ public:
   bool Valid() const { return m_fd >= 0; }
   int Fd() const { return m_fd; }
   void Close();
+  // Gives the descriptor up to a new owner (a stdio stream); the handle is
+  // invalid after.
+  int Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
 
 private:
   int m_fd = -1;

@@ -16,6 +16,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -367,9 +368,12 @@ bool ExecutionExport::SaveExecutions(BlotterTabView *blotter) {
     text = FormatStandardExecutions(columns, orders);
   }
   // Binary: the line ends are the text's own CR LF.
-  std::FILE *file = std::fopen(name.c_str(), "wb");
+  std::string refusal;
+  int openError = 0;
+  std::FILE *file = plat::OpenUserFileStream(name, plat::UserFileMode::kReplace, refusal, false, &openError).release();
   if (!file) {
-    Fail(name, errno);
+    BugOutLog(1, "ExecutionExport", __LINE__, "ExecutionExport() %s", refusal.c_str());
+    Fail(name, openError);
     return false;
   }
   std::error_code ec;

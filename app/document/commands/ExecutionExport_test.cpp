@@ -315,8 +315,8 @@ TEST_F(ExecutionExportTest, FailuresTellTheSystemsReasonAndChangeNoRememberedFil
   } cases[] = {
       {missing, missing + ": No such file or directory", false},
       {dir.string(), dir.string() + ": Is a directory", false},
-      // The disk fills while the file is written: the close reports it.
-      {"/dev/full", "/dev/full: No space left on device", true},
+      // A device is no file: refused before anything is written.
+      {"/dev/full", "/dev/full: Invalid argument", false},
       {std::string(110, 'x') + "%Y%m%d%Y%m%d%Y%m%d", std::string(110, 'x') + "%Y%m%d%Y%m%d%Y%m%d: File name too long",
        false},
   };

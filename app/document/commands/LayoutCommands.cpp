@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "app/document/DocumentPorts.h"
@@ -16,6 +15,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -41,8 +41,9 @@ std::optional<std::string> ReadableFile(const std::string &path) {
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error || !std::filesystem::is_regular_file(absolute, error) || error)
     return std::nullopt;
-  std::ifstream in(absolute);
-  if (!in)
+  int failed = 0;
+  std::string refusal;
+  if (!plat::OpenUserFile(absolute.string(), plat::UserFileMode::kRead, failed, refusal).Valid())
     return std::nullopt;
   return absolute.string();
 }

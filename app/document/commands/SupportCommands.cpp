@@ -2,7 +2,6 @@
 
 #include <fmt/printf.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -18,6 +17,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
 
@@ -75,13 +75,16 @@ std::string MailboxForLink() {
 }
 
 bool ReadWholeFile(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  // The settings file: a few hundred sections at most.
+  static constexpr plat::UserFileBounds kSettingsFile{
+      .kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
+  plat::UserFileText file = plat::ReadUserFile(path, kSettingsFile);
+  if (!file) {
+    BugOutLog(1, "SupportCommands", __LINE__, "SupportCommands::OnSendEmailWithIniFile() %s", file.refusal.c_str());
     return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return !in.bad();
+  }
+  text = std::move(*file.text);
+  return true;
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -14,6 +13,7 @@
 
 #include "libdov/log/BugOut.h"
 #include "platform/core/TransferService.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
@@ -21,29 +21,30 @@ namespace {
 constexpr const char *kSource = "SupportTasks";
 
 bool ReadWholeFile(const std::string &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  // The settings file: a few hundred sections at most.
+  static constexpr plat::UserFileBounds kSettingsFile{
+      .kind = "settings file", .maxBytes = 16 << 20, .maxItems = 500'000};
+  plat::UserFileText file = plat::ReadUserFile(path, kSettingsFile);
+  if (!file) {
+    if (file.error != ENOENT)
+      BugOutLog(1, kSource, __LINE__, "SupportTasks: %s", file.refusal.c_str());
     return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return !in.bad();
+  }
+  text = std::move(*file.text);
+  return true;
 }
 
 // Writes the text to a new file beside path and renames it over path, so a
 // reader sees the old file or the new one, never half of one.
 bool WriteFileAtomically(const std::string &path, const std::string &text, std::string &why) {
   const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      why = "cannot write " + temp + ": " + std::strerror(errno);
+  if (const std::string refusal = plat::WriteUserFile(temp, text); !refusal.empty()) {
+    why = "cannot write " + temp + ": " + refusal;
+    if (refusal.find("cannot be written") != std::string::npos) {
       std::error_code ignored;
       std::filesystem::remove(temp, ignored);
-      return false;
     }
+    return false;
   }
   // The settings file holds the station's secrets: the new file keeps the
   // old one's permissions.
@@ -184,9 +185,11 @@ TransferResult FetchSupportFile(const SupportServer &server, const std::string &
     return Stopped(control);
   std::FILE *file = nullptr;
   if (outPath) {
-    file = std::fopen(outPath->c_str(), "wb");
+    std::string refusal;
+    int openError = 0;
+    file = plat::OpenUserFileStream(*outPath, plat::UserFileMode::kReplace, refusal, false, &openError).release();
     if (!file)
-      return {TransferResult::kFailed, errno, std::string("cannot write ") + *outPath + ": " + std::strerror(errno)};
+      return {TransferResult::kFailed, openError, std::string("cannot write ") + *outPath + ": " + refusal};
   }
   // curl sets itself up on first use; the library is thread-safe there.
   CURL *curl = curl_easy_init();

@@ -1,4 +1,5 @@
 #include "app/foundation/workbook/WorkbookReader.h"
+#include "platform/core/UserFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,16 +185,22 @@ bool WorkbookReader::ReadFile(const std::string &path, WorkbookSheet &out, std::
     error = "'" + path + "' is not a workbook, .csv or .txt file";
     return false;
   }
-  struct stat facts {};
-  if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
-    error = "'" + path + "' cannot be opened";
-    return false;
-  }
-  if (static_cast<uint64_t>(facts.st_size) > m_limits.maxPartBytes) {
-    error = "'" + path + "' is larger than " + std::to_string(m_limits.maxPartBytes) + " bytes";
-    return false;
-  }
+  const plat::UserFileBounds bounds{.kind = "workbook", .maxBytes = m_limits.maxPartBytes, .maxItems = 0};
   if (format == WorkbookFormat::kXls) {
+    // The reading library opens the name itself: it is checked through the
+    // user-file opener first (a regular file within the bound).
+    int failed = 0;
+    std::string refusal;
+    const plat::FileHandle file = plat::OpenUserFile(path, plat::UserFileMode::kRead, failed, refusal);
+    struct stat facts {};
+    if (!file.Valid() || ::fstat(file.Fd(), &facts) != 0) {
+      error = file.Valid() ? "'" + path + "' cannot be opened" : refusal;
+      return false;
+    }
+    if (static_cast<uint64_t>(facts.st_size) > m_limits.maxPartBytes) {
+      error = "'" + path + "' is larger than " + std::to_string(m_limits.maxPartBytes) + " bytes";
+      return false;
+    }
     if (!ReadXlsFile(path, sheetIndex, out, error)) {
       out.Clear();
       return false;
@@ -202,19 +209,13 @@ bool WorkbookReader::ReadFile(const std::string &path, WorkbookSheet &out, std::
       out.Crop(*range);
     return true;
   }
-  std::ifstream file(path, std::ios::binary);
+  const plat::UserFileText file = plat::ReadUserFile(path, bounds);
   if (!file) {
-    error = "'" + path + "' cannot be opened";
+    error = file.error == EFBIG ? "'" + path + "' is larger than " + std::to_string(m_limits.maxPartBytes) + " bytes"
+                                : file.refusal;
     return false;
   }
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(facts.st_size));
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    error = "'" + path + "' cannot be read";
-    return false;
-  }
-  return ReadBytes(bytes, format, out, error, range, sheetIndex);
+  return ReadBytes(*file.text, format, out, error, range, sheetIndex);
 }
 
 bool WorkbookReader::ReadBytes(std::string_view bytes, WorkbookFormat format, WorkbookSheet &out, std::string &error,

@@ -1,4 +1,5 @@
 #include "app/foundation/workbook/WorkbookWriter.h"
+#include "platform/core/UserFile.h"
 
 #include <cstdio>
 
@@ -66,6 +67,17 @@ bool WriteWorkbook(const std::string &path, const std::vector<WorkbookSheetSpec>
   if (path.empty() || sheets.empty()) {
     error = path.empty() ? "no file name" : "no sheets";
     return false;
+  }
+  // The writing library opens the name itself: the name is tried first
+  // through the user-file opener, so a FIFO or a device there is refused
+  // rather than waited on.
+  {
+    int failed = 0;
+    std::string refusal;
+    if (!plat::OpenUserFile(path, plat::UserFileMode::kReplace, failed, refusal).Valid()) {
+      error = refusal;
+      return false;
+    }
   }
   lxw_workbook *book = workbook_new(path.c_str());
   if (!book) {

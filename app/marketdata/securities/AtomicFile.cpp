@@ -1,16 +1,23 @@
 #include "app/marketdata/securities/AtomicFile.h"
 
-#include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
 bool WriteFileAtomically(const std::string &path, std::string_view bytes) {
   const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0)
+  // Through the user-file opener: something other than a file under the
+  // temporary name (a FIFO left there) is refused instead of waited on.
+  int error = 0;
+  std::string refusal;
+  plat::FileHandle file = plat::OpenUserFile(temporary, plat::UserFileMode::kReplace, error, refusal);
+  if (!file.Valid())
     return false;
+  const int fd = file.Release();
   bool ok = true;
   for (size_t done = 0; ok && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -1,8 +1,8 @@
 #include "app/marketdata/securities/MultilegSecurity.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -14,12 +14,15 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/XmlElement.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
 
 constexpr const char *kMultilegSecuritySource = "MultilegSecurity";
 constexpr const char *kFileName = "Multileg.xml";
+// The customer multilegs a station defines by hand: hundreds at most.
+constexpr plat::UserFileBounds kMultilegFile{.kind = "multileg file", .maxBytes = 4 << 20, .maxItems = 10'000};
 
 // Stock legs are quoted per share and held in hundreds.
 double LegFactor(const MultilegLeg &leg) { return leg.security->IsStock() ? 0.01 : 1; }
@@ -159,18 +162,24 @@ bool MultilegBook::SaveMultilegs() {
 }
 
 void MultilegBook::LoadMultilegs() {
-  std::ifstream in(m_path, std::ios::binary);
-  if (!in)
+  const plat::UserFileText file = plat::ReadUserFile(m_path, kMultilegFile);
+  if (!file) {
+    if (file.error != ENOENT)
+      BugOutLog(1, kMultilegSecuritySource, __LINE__, "MultilegBook::LoadMultilegs() %s", file.refusal.c_str());
     return;
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
+  }
+  const std::string &text = *file.text;
   if (text.empty())
     return;
   std::unique_ptr<dov::XmlElement> root = dov::XmlElement::Parse(text);
   if (!root || root->GetName() != "CustomerSecurities") {
     BugOutLog(1, kMultilegSecuritySource, __LINE__, "MultilegBook::LoadMultilegs() '%s' holds no multileg definitions",
               m_path.c_str());
+    return;
+  }
+  if (root->GetChildren().size() > kMultilegFile.maxItems) {
+    BugOutLog(1, kMultilegSecuritySource, __LINE__, "MultilegBook::LoadMultilegs() %s",
+              plat::ItemBoundRefusal(m_path, kMultilegFile).c_str());
     return;
   }
   for (const auto &child : root->GetChildren()) {

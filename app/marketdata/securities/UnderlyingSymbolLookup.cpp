@@ -1,11 +1,12 @@
 #include "app/marketdata/securities/UnderlyingSymbolLookup.h"
 
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
 #include "app/marketdata/securities/AtomicFile.h"
 #include "libdov/log/BugOut.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr const char *kUnderlyingSymbolLookupSource = "OptionQuoteProcessor";
 constexpr size_t kMaxLine = 254;
 constexpr size_t kMaxUnderlying = 255;
+// One line per option root the desk trades; a few thousand, not millions.
+constexpr plat::UserFileBounds kLookupFile{.kind = "underlying symbol table", .maxBytes = 8 << 20, .maxItems = 200'000};
 
 std::string Upper(std::string text) {
   for (char &c : text)
@@ -30,9 +33,15 @@ CUnderlyingSymbolLookup::CUnderlyingSymbolLookup(const std::string &folder)
 }
 
 void CUnderlyingSymbolLookup::Load() {
-  std::ifstream in(m_path, std::ios::binary);
-  if (!in)
+  const plat::UserFileText file = plat::ReadUserFile(m_path, kLookupFile);
+  const bool overBound = file && plat::LineCount(*file.text) > kLookupFile.maxItems;
+  if (!file || overBound) {
+    if (overBound || file.error != ENOENT)
+      BugOutLog(1, kUnderlyingSymbolLookupSource, __LINE__, "CUnderlyingSymbolLookup: %s",
+                overBound ? plat::ItemBoundRefusal(m_path, kLookupFile).c_str() : file.refusal.c_str());
     return;
+  }
+  std::istringstream in(*file.text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

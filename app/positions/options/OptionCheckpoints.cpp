@@ -1,5 +1,6 @@
 #include "app/positions/options/OptionCheckpoints.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/OleDate.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -106,20 +108,22 @@ COptionPositionEntries *GroupOf(COptionPositions &store, std::string_view line, 
 // without its closing "|".
 std::vector<std::string_view> Items(std::string_view rest) { return Tokens(rest, '|'); }
 
-// The whole file; false when it cannot be opened or read (a folder of that
-// name among them).
+// The whole file; false when it cannot be opened or read (a folder, a FIFO
+// or a file past the bound of a checkpoint among them).
 bool ReadText(const std::string &path, std::string &text) {
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (!file)
+  // One line per option position or series of the day: far below this.
+  static constexpr plat::UserFileBounds kCheckpointFile{
+      .kind = "option checkpoint", .maxBytes = 64 << 20, .maxItems = 1'000'000};
+  plat::UserFileText file = plat::ReadUserFile(path, kCheckpointFile);
+  const bool overBound = file && plat::LineCount(*file.text) > kCheckpointFile.maxItems;
+  if (!file || overBound) {
+    if (overBound || file.error != ENOENT)
+      BugOutLog(1, kCheckpointSource, __LINE__, "COptionPositions::LoadCheckpoints() %s",
+                overBound ? plat::ItemBoundRefusal(path, kCheckpointFile).c_str() : file.refusal.c_str());
     return false;
-  text.clear();
-  char buffer[8192];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    text.append(buffer, n);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
+  }
+  text = std::move(*file.text);
+  return true;
 }
 
 void WriteCheckpoint(const std::string &path, const std::string &text) {

@@ -14,6 +14,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -24,8 +25,10 @@ constexpr int32_t kListedErrors = 19;
 constexpr size_t kImportSymbolLength = 19;
 constexpr size_t kKeptSymbolLength = 15;
 constexpr size_t kCellPriceLength = 14;
-// Text files are read whole; past this the file is refused, not cut.
-constexpr size_t kImportFileLimit = size_t{32} << 20;
+// Text files are read whole; past the bounds the file is refused, not cut.
+// A customer's basket is a few thousand lines; a whole index fund's holdings
+// stay well inside.
+constexpr plat::UserFileBounds kImportFile{.kind = "basket import file", .maxBytes = 32 << 20, .maxItems = 100'000};
 
 bool IsImportBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -354,35 +357,19 @@ void BasketImport::OnImport(const std::string &path) {
 }
 
 void BasketImport::ImportFile(const std::string &path) {
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    const int error = errno;
-    if (error != ENOENT)
-      BugOutLog(1, kBasketImportSource, __LINE__, "CBasketManager::ImportFile('%s') Error: %d = %s", path.c_str(),
-                error, std::strerror(error));
+  const plat::UserFileText file = plat::ReadUserFile(path, kImportFile);
+  if (!file && file.error == ENOENT)
     return;
-  }
-  std::string text;
-  char chunk[65536];
-  size_t n = 0;
-  bool tooLarge = false;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (text.size() + n > kImportFileLimit) {
-      tooLarge = true;
-      break;
-    }
-    text.append(chunk, n);
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (tooLarge || failed) {
+  const bool overBound = file && plat::LineCount(*file.text) > kImportFile.maxItems;
+  if (!file || overBound) {
     // Half a file would import half a basket without a word; refuse it all.
+    const std::string refusal = overBound ? plat::ItemBoundRefusal(path, kImportFile) : file.refusal;
     BugOutLog(1, kBasketImportSource, __LINE__, "CBasketManager::ImportFile('%s') Error: %s", path.c_str(),
-              tooLarge ? "larger than 32 MiB" : "read failed");
-    m_prompts.ShowErrorBox(fmt::sprintf("'%s' could not be read whole.  Import failed.", path));
+              refusal.c_str());
+    m_prompts.ShowErrorBox(refusal + "  Import failed.");
     return;
   }
-  ShowImportResult(ParseBasketImportFile(text));
+  ShowImportResult(ParseBasketImportFile(*file.text));
 }
 
 void BasketImport::ImportWorkbook(const std::string &path) {

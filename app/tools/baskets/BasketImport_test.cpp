@@ -1,5 +1,6 @@
 #include "app/tools/baskets/BasketImport.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
+#include "tests/testkit/FifoGuard.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -341,6 +343,31 @@ TEST(BasketImportEndToEnd, RefusalsStoreNothing) {
     EXPECT_TRUE(bench.prompts.edited.empty()) << c.name;
     EXPECT_TRUE(bench.store.Templates().empty()) << c.name;
   }
+}
+
+TEST(BasketImportEndToEnd, AFifoADeviceOrAnOversizedFileIsRefusedWhole) {
+  ImportBench bench;
+  testkit::FifoGuard fifo(bench.folder.File("fifo.csv"));
+  ASSERT_TRUE(fifo.made());
+  std::filesystem::create_symlink("/dev/zero", bench.folder.File("zero.csv"));
+  std::string many;
+  for (int i = 0; i < 100'001; ++i)
+    many += "1,IBM\n";
+  testkit::WriteAll(bench.folder.File("many.csv"), many);
+  for (const std::string &name : {"fifo.csv", "zero.csv"}) {
+    bench.prompts.errorBoxes.clear();
+    bench.import.OnImport(bench.folder.File(name));
+    EXPECT_EQ(bench.prompts.errorBoxes,
+              std::vector<std::string>{"'" + bench.folder.File(name) + "' is not a regular file.  Import failed."});
+  }
+  bench.prompts.errorBoxes.clear();
+  bench.import.OnImport(bench.folder.File("many.csv"));
+  EXPECT_EQ(
+      bench.prompts.errorBoxes,
+      std::vector<std::string>{"'" + bench.folder.File("many.csv") +
+                               "' holds more than 100000 items (the bound of a basket import file).  Import failed."});
+  EXPECT_TRUE(bench.prompts.edited.empty());
+  EXPECT_TRUE(bench.store.Templates().empty());
 }
 
 TEST(BasketImportEndToEnd, SilentEndsAndCancelledEditor) {

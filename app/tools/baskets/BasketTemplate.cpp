@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -21,6 +20,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -30,6 +30,9 @@ constexpr const char *kBasketTemplateSource = "BasketTemplate.cpp";
 constexpr size_t kItemLineLength = 64;
 constexpr size_t kItemSymbolLimit = 32;
 constexpr plat::FileTime kRecentFileAge = 172'800 * plat::kFileTimePerSecond;
+// The largest index basket a desk trades is a few thousand names; a line is
+// at most kBasketTemplateLineLength characters.
+constexpr plat::UserFileBounds kBasketTemplateFile{.kind = "basket template", .maxBytes = 4 << 20, .maxItems = 20'000};
 
 std::string Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
@@ -86,21 +89,6 @@ std::vector<FileLine> SplitLines(const std::string &bytes) {
     start = end + 1;
   }
   return lines;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string &path, int &error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = errno != 0 ? errno : ENOENT;
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = EIO;
-    return std::nullopt;
-  }
-  return bytes.str();
 }
 
 } // namespace
@@ -192,14 +180,22 @@ int BasketTemplate::Load(const std::string &path, BasketServices &services) {
               path.c_str());
     return kBasketTemplateInvalid;
   }
-  int error = 0;
-  const std::optional<std::string> bytes = ReadWholeFile(path, error);
-  if (!bytes) {
-    const std::string text = path + ": " + std::strerror(error) + "\n";
+  const plat::UserFileText file = plat::ReadUserFile(path, kBasketTemplateFile);
+  const bool overBound = file && plat::LineCount(*file.text) > kBasketTemplateFile.maxItems;
+  if (!file || overBound) {
+    // A system failure reads as the system says; a file that is no regular
+    // file or is past the bounds says which.
+    const bool refused = overBound || file.error == EINVAL || file.error == EISDIR || file.error == EFBIG;
+    const std::string text = (overBound ? plat::ItemBoundRefusal(path, kBasketTemplateFile)
+                              : refused ? file.refusal
+                                        : path + ": " + std::strerror(file.error)) +
+                             "\n";
     BugOutLog(1, kBasketTemplateSource, __LINE__, "Basket::Error(%s) called", text.c_str());
     services.ShowFileError(text);
-    return error;
+    Clear();
+    return overBound ? kBasketTemplateInvalid : file.error;
   }
+  const std::string *const bytes = &*file.text;
   m_fileTime = BasketFileTime(path);
 
   const std::string defaultCurrency = services.GetDocSharedText();

@@ -9,6 +9,7 @@
 
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
+#include "tests/testkit/FifoGuard.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -265,6 +266,33 @@ TEST_F(BasketTemplateStoreTest, LoadsTheFolderAndSharesTemplates) {
   EXPECT_EQ(store.FindByUnderlying("SPX"), replacement);
   EXPECT_EQ(store.FindByUnderlying("NDX"), nullptr);
   EXPECT_EQ(basket.GetTemplate(), ndx);
+}
+
+TEST_F(BasketTemplateStoreTest, AFifoADeviceOrAnOversizedFileInTheFolderIsRefusedAndTheRestLoads) {
+  dov::ScopedTraceLines trace;
+  Write("GOOD.BSK", "UNDERLYING=NDX\r\n100 IBM\r\n");
+  testkit::FifoGuard fifo(m_dir.File("FIFO.BSK"));
+  ASSERT_TRUE(fifo.made());
+  std::filesystem::create_symlink("/dev/zero", m_dir.File("ZERO.BSK"));
+  Write("HUGE.BSK", std::string(5 << 20, '1'));
+  std::string many;
+  for (int i = 0; i < 20'001; ++i)
+    many += "1 IBM\n";
+  Write("MANY.BSK", many);
+  BasketTemplateStore store(m_services);
+  EXPECT_EQ(store.LoadAll(m_dir.path()), 1);
+  EXPECT_NE(store.Find("GOOD.BSK"), nullptr);
+  for (const char *name : {"FIFO.BSK", "ZERO.BSK", "HUGE.BSK", "MANY.BSK"})
+    EXPECT_EQ(store.Find(name), nullptr) << name;
+  std::vector<std::string> errors = m_services.fileErrors;
+  std::sort(errors.begin(), errors.end());
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                "'" + m_dir.File("FIFO.BSK") + "' is not a regular file.\n",
+                "'" + m_dir.File("HUGE.BSK") + "' is larger than 4194304 bytes (the bound of a basket template).\n",
+                "'" + m_dir.File("MANY.BSK") + "' holds more than 20000 items (the bound of a basket template).\n",
+                "'" + m_dir.File("ZERO.BSK") + "' is not a regular file.\n",
+            }));
 }
 
 TEST_F(BasketTemplateStoreTest, RefreshReadsNewAndChangedFilesAndSubscribesRecentOnes) {

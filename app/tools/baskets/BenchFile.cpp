@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -16,12 +15,16 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
 namespace {
 
 constexpr const char *kBenchFileSource = "BenchFile.cpp";
+// A bench file holds a header and one line per basket item (see the basket
+// template's bound).
+constexpr plat::UserFileBounds kBenchFileBounds{.kind = "bench file", .maxBytes = 4 << 20, .maxItems = 20'100};
 constexpr plat::FileTime kBenchDay = 864'000'000'000LL;
 constexpr plat::FileTime kBenchGrace = 3 * kBenchDay;
 constexpr const char *kBenchCopyright = "QEL trading station bench file. All rights reserved.";
@@ -73,22 +76,6 @@ int32_t BenchWeighting(std::string_view value) {
       return i;
   const dov::NumberOr<int32_t> number = dov::ReadInt32InRange(value, "BasketType", kWeightingNone, 2);
   return number ? *number : kWeightingNone;
-}
-
-std::optional<std::string> ReadBenchBytes(const std::string &path, int &error) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = errno != 0 ? errno : ENOENT;
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = EIO;
-    return std::nullopt;
-  }
-  return bytes.str();
 }
 
 // A yyyymmdd date as the file time of its UTC midnight; nullopt when it is
@@ -433,15 +420,19 @@ int LoadBenchFile(Basket &basket, const std::string &folder, const std::string &
                   const BasketTemplateStore *templates, BasketServices &services) {
   const std::string path = BenchFolderFromSetting(folder) + fileName;
   basket.SetBenchFilePath(path);
-  int error = 0;
-  const std::optional<std::string> bytes = ReadBenchBytes(path, error);
-  if (!bytes) {
-    if (error != ENOENT)
+  const plat::UserFileText file = plat::ReadUserFile(path, kBenchFileBounds);
+  if (!file) {
+    if (file.error != ENOENT)
       BugOutLog(1, kBenchFileSource, __LINE__, "Basket::Load('%s', '%s') Error: %d = %s", folder.c_str(),
-                fileName.c_str(), error, std::strerror(error));
-    return error;
+                fileName.c_str(), file.error, file.refusal.c_str());
+    return file.error;
   }
-  ReadBenchText(basket, *bytes, templates, services, path);
+  if (plat::LineCount(*file.text) > kBenchFileBounds.maxItems) {
+    BugOutLog(1, kBenchFileSource, __LINE__, "Basket::Load('%s', '%s') Error: %s", folder.c_str(), fileName.c_str(),
+              plat::ItemBoundRefusal(path, kBenchFileBounds).c_str());
+    return EFBIG;
+  }
+  ReadBenchText(basket, *file.text, templates, services, path);
   return 0;
 }
 

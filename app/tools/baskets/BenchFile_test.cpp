@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/testing/FakeBasketServices.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "platform/core/Clock.h"
+#include "tests/testkit/FifoGuard.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -238,6 +243,30 @@ TEST_F(BenchFileTest, MissingFileIsQuietAndOtherErrorsAreLogged) {
   EXPECT_EQ(LoadBenchFile(basket, m_dir.path(), "NONE.Bch", &m_templates, m_services), 2);
   EXPECT_FALSE(trace.Has("Basket::Load("));
   EXPECT_NE(LoadBenchFile(basket, m_dir.File("nofolder/x"), "NONE.Bch", &m_templates, m_services), 0);
+}
+
+TEST_F(BenchFileTest, AFifoADeviceOrAnOversizedBenchFileIsRefusedAndLoadsNothing) {
+  dov::ScopedTraceLines trace;
+  testkit::FifoGuard fifo(m_dir.File("FIFO.Bch"));
+  ASSERT_TRUE(fifo.made());
+  std::filesystem::create_symlink("/dev/zero", m_dir.File("ZERO.Bch"));
+  testkit::WriteAll(m_dir.File("HUGE.Bch"), std::string(5 << 20, ' '));
+  std::string many;
+  for (int i = 0; i < 20'101; ++i)
+    many += "IBM; 100; 0; 0; 0; 0; 0;\n";
+  testkit::WriteAll(m_dir.File("MANY.Bch"), many);
+  for (const char *name : {"FIFO.Bch", "ZERO.Bch"}) {
+    Basket &basket = m_owner.Make(m_services);
+    EXPECT_EQ(LoadBenchFile(basket, m_dir.path(), name, &m_templates, m_services), EINVAL) << name;
+    EXPECT_TRUE(basket.Items().empty()) << name;
+  }
+  Basket &huge = m_owner.Make(m_services);
+  EXPECT_EQ(LoadBenchFile(huge, m_dir.path(), "HUGE.Bch", &m_templates, m_services), EFBIG);
+  Basket &lines = m_owner.Make(m_services);
+  EXPECT_EQ(LoadBenchFile(lines, m_dir.path(), "MANY.Bch", &m_templates, m_services), EFBIG);
+  EXPECT_TRUE(lines.Items().empty());
+  EXPECT_TRUE(trace.Has("is larger than 4194304 bytes (the bound of a bench file)."));
+  EXPECT_TRUE(trace.Has("holds more than 20100 items (the bound of a bench file)."));
 }
 
 TEST_F(BenchFileTest, FailedWriteIsReportedAndRefusedKeysGetNoFile) {

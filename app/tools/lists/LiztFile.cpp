@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +24,7 @@
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -42,7 +43,8 @@ constexpr size_t kLiztStrategyWidth = 63;
 constexpr size_t kLiztCopyRowLimit = 63;
 // Far above the largest list a desk sends; a bigger file is damage, and
 // reading it would hold up the start of the station.
-constexpr int64_t kLiztMostBytes = 4 * 1024 * 1024;
+// A list of a desk is a few thousand items, each a line or two.
+constexpr plat::UserFileBounds kLiztFile{.kind = "list file", .maxBytes = 4 << 20, .maxItems = 50'000};
 
 // A header text or a row text kept to one line of the file.
 std::string OneFileLine(std::string_view text) { return std::string(text.substr(0, text.find_first_of("\r\n"))); }
@@ -329,10 +331,17 @@ int Lizt::Save(const std::string &folderText) {
 int Lizt::Load(const std::string &path) {
   // Read before anything of the list is reset, so a list already held keeps
   // what it has.
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && st.st_size > kLiztMostBytes) {
-    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s') %lld bytes, more than a list file holds (%lld): not read",
-              path.c_str(), static_cast<long long>(st.st_size), static_cast<long long>(kLiztMostBytes));
+  const plat::UserFileText file = plat::ReadUserFile(path, kLiztFile);
+  if (!file) {
+    if (file.error == ENOENT)
+      return 2;
+    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s') Error: %d = %s", path.c_str(), file.error,
+              file.refusal.c_str());
+    return file.error;
+  }
+  if (plat::LineCount(*file.text) > kLiztFile.maxItems) {
+    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s') %s: not read", path.c_str(),
+              plat::ItemBoundRefusal(path, kLiztFile).c_str());
     return EFBIG;
   }
   m_path = path;
@@ -344,16 +353,7 @@ int Lizt::Load(const std::string &path) {
   m_fileTime = 0;
   m_totals = ListTotals{};
 
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int error = errno ? errno : EIO;
-    if (error == ENOENT)
-      return 2;
-    BugOutLog(1, kLiztFileSource, __LINE__, "Lizt::Load('%s', '%s') Error: %d = %s", path.c_str(), m_ListName.c_str(),
-              error, std::strerror(error));
-    return error;
-  }
+  std::istringstream in(*file.text);
   std::string nameLine;
   // A damaged file could hold a refusal on every line: the first is logged
   // with the count, not each.

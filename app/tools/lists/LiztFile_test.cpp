@@ -228,7 +228,7 @@ TEST_F(LiztFileTest, HostileLinesAreRefusedAndLoggedOnceWithTheirCount) {
     Lizt list(nullptr, &m_station);
     EXPECT_EQ(list.Load(huge), EFBIG);
     ASSERT_EQ(trace.Lines().size(), 1u);
-    EXPECT_NE(trace.Lines()[0].find("104857600 bytes, more than a list file holds"), std::string::npos)
+    EXPECT_NE(trace.Lines()[0].find("is larger than 4194304 bytes (the bound of a list file)"), std::string::npos)
         << trace.Lines()[0];
     EXPECT_TRUE(list.m_ListID.empty());
   }

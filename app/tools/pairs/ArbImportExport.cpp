@@ -233,6 +233,21 @@ private:
       Fail(message);
   }
 
+  // A multiplier scales a leg's price into the spread: a negative one turns
+  // the pair around, so it is refused (an empty one reads 0, as the pricing
+  // knows).
+  void TakeMultiplier(int column, double &member, const char *message) {
+    const std::optional<double> value = Number(column);
+    if (value && *value >= 0) {
+      member = *value;
+      return;
+    }
+    if (value)
+      BugOutLog(1, kArbImportSource, __LINE__, "CArbitrageManager::ValidateImportLine() %s \"%s\" refused: below 0",
+                Name(column), Field(column).c_str());
+    Fail(message);
+  }
+
   void TakeCode(int column, ArbImportCodes codes, int32_t &member, const std::string &message) {
     if (const auto code = ArbCodeOf(codes, Field(column)))
       member = *code;
@@ -262,12 +277,12 @@ private:
   }
 
   void ReadFormula() {
-    TakeNumber(1, m_t.m_multiplier1, "Invalid Multiplier for Symbol 1.  ");
+    TakeMultiplier(1, m_t.m_multiplier1, "Invalid Multiplier for Symbol 1.  ");
     TakeCode(2, kArbBidAskLastCodes, m_t.m_bidAskLastSymbol1, "Invalid Bid/Ask/Last for Symbol 1.  ");
     TakeSymbol(3, m_t.m_item1, "Invalid Symbol 1.  ");
     TakeNumber(4, m_t.m_cashComponentSymbol1, "Invalid Cash for Symbol 1.  ");
     TakeCode(5, kArbOperandCodes, m_t.m_minusDividedBy, "Invalid Operand.  ");
-    TakeNumber(6, m_t.m_multiplier2, "Invalid Multiplier for Symbol 2.  ");
+    TakeMultiplier(6, m_t.m_multiplier2, "Invalid Multiplier for Symbol 2.  ");
     // An index formula takes the second symbol as it is.
     if (const auto code = ArbCodeOf(kArbBidAskLastCodes, Field(7)))
       m_t.m_bidAskLastSymbol2 = *code;
@@ -333,17 +348,17 @@ private:
   // A percentage may have decimals; shares and sizes are whole numbers of
   // 32 bits, as the stored line reads them back.
   void ReadQuantityAmount(ArbTemplateItem &leg, int column, const std::string &symbolText) {
+    // A quantity below 0 would send the leg's opposite side: refused.
     const std::optional<double> amount = Number(column);
-    const bool whole = amount && *amount == std::trunc(*amount) &&
-                       std::fabs(*amount) <= static_cast<double>(std::numeric_limits<int32_t>::max());
-    if (amount && (leg.m_quantityType == kArbPercentType || whole)) {
+    const bool whole =
+        amount && *amount == std::trunc(*amount) && *amount <= static_cast<double>(std::numeric_limits<int32_t>::max());
+    if (amount && *amount >= 0 && (leg.m_quantityType == kArbPercentType || whole)) {
       leg.m_quantityAmount = *amount;
       return;
     }
     if (amount)
-      BugOutLog(1, kArbImportSource, __LINE__,
-                "CArbitrageManager::ValidateImportLine() %s \"%s\" refused: no whole number of 32 bits", Name(column),
-                Field(column).c_str());
+      BugOutLog(1, kArbImportSource, __LINE__, "CArbitrageManager::ValidateImportLine() %s \"%s\" refused: %s",
+                Name(column), Field(column).c_str(), *amount < 0 ? "below 0" : "no whole number of 32 bits");
     Fail("Invalid Quantity for " + symbolText + ".  ");
   }
 

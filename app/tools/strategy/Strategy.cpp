@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
 #include "platform/core/Types.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
@@ -30,6 +32,10 @@ namespace {
 constexpr TextSettingRow kDefaultOtcQueueRow = TextRow("PointNClick", "DefaultOTCQueName", "INET");
 
 constexpr const char *kStrategySource = "Strategy";
+// A strategy's commentary of one day, read back after a restart: a line a
+// minute or so, and never a whole day's market data.
+constexpr plat::UserFileBounds kCommentaryFile{
+    .kind = "strategy commentary", .maxBytes = 16 << 20, .maxItems = 100'000};
 // A log or commentary line: time stamp and text together stay within this.
 constexpr size_t kStrategyMaxLineText = 1020;
 // The time stamp of a commentary line ("HH:MM:SS.mmm  ").
@@ -425,9 +431,10 @@ void Strategy::StrategyLog(const char *format, ...) {
     m_LogFileName = GetFilePrefix() + name;
     // Appending: two strategies of one parent opened in the same second share
     // the name, and neither may wipe the other's lines.
-    m_hLogFile = std::fopen(m_LogFileName.c_str(), "ab");
+    std::string refusal;
+    int error = 0;
+    m_hLogFile = plat::OpenUserFileStream(m_LogFileName, plat::UserFileMode::kAppend, refusal, false, &error).release();
     if (m_hLogFile == nullptr) {
-      const int error = errno;
       BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s]::StrategyLog() File-Open for %s Error: 0x%X   %s",
                 m_Name.c_str(), m_LogFileName.c_str(), plat::ErrorFromErrno(error), StrategyErrnoText(error).c_str());
       return;
@@ -524,27 +531,40 @@ void Strategy::OpenCommentaryFile() {
                          StrategyFileNamePart(m_pMasterOrder->GetSymbol()) + ".txt";
   const bool existed = ::access(m_CommentaryFileName.c_str(), R_OK | W_OK) == 0;
   if (existed) {
-    std::FILE *in = std::fopen(m_CommentaryFileName.c_str(), "rb");
-    if (in == nullptr)
+    const plat::UserFileText file = plat::ReadUserFile(m_CommentaryFileName, kCommentaryFile);
+    if (!file) {
+      BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s]::OpenCommentaryFile() %s Error: 0x%X   %s (%s)",
+                m_Name.c_str(), m_CommentaryFileName.c_str(), plat::ErrorFromErrno(file.error),
+                StrategyErrnoText(file.error).c_str(), file.refusal.c_str());
       return;
+    }
     // The day's earlier lines, after a restart of the program.
-    m_Commentary.clear();
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, in) != nullptr) {
-      std::string line = buffer;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < file.text->size();) {
+      const size_t feed = file.text->find('\n', start);
+      const size_t end = feed == std::string::npos ? file.text->size() : feed;
+      std::string line = file.text->substr(start, end - start);
+      start = end + 1;
       if (!line.empty() && line[0] == '!')
         continue;
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
         line.pop_back();
       if (line.size() < 7)
         continue;
-      m_Commentary.push_back(std::move(line));
+      if (lines.size() == kCommentaryFile.maxItems) {
+        BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s]::OpenCommentaryFile() %s", m_Name.c_str(),
+                  plat::ItemBoundRefusal(m_CommentaryFileName, kCommentaryFile).c_str());
+        return;
+      }
+      lines.push_back(std::move(line));
     }
-    std::fclose(in);
+    m_Commentary = std::move(lines);
   }
-  m_hCommentaryFile = std::fopen(m_CommentaryFileName.c_str(), "ab");
+  std::string refusal;
+  int error = 0;
+  m_hCommentaryFile =
+      plat::OpenUserFileStream(m_CommentaryFileName, plat::UserFileMode::kAppend, refusal, false, &error).release();
   if (m_hCommentaryFile == nullptr) {
-    const int error = errno;
     BugOutLog(1, kStrategySource, __LINE__, "Strategy[%s]::OpenCommentaryFile() %s Error: 0x%X   %s", m_Name.c_str(),
               m_CommentaryFileName.c_str(), plat::ErrorFromErrno(error), StrategyErrnoText(error).c_str());
     return;

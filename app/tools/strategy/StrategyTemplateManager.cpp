@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "app/foundation/SettingsTable.h"
 #include "app/tools/strategy/Strategy.h"
@@ -22,6 +23,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/File.h"
 #include "platform/core/Types.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 namespace {
@@ -43,6 +45,9 @@ constexpr size_t kTemplateMaxNameInput = 255;
 // The loader takes the first 63 characters of a file name and cuts them at
 // the last "."; a longer name would come back as another template.
 constexpr size_t kMaxTemplateName = 62;
+// A template is a few dozen settings of one strategy; far past that is no template.
+constexpr plat::UserFileBounds kStrategyTemplateFile{
+    .kind = "strategy template", .maxBytes = 256 * 1024, .maxItems = 2000};
 
 std::string TemplateUpper(std::string_view text) {
   std::string out(text);
@@ -280,21 +285,38 @@ void StrategyPropertyMap::Write(std::ostream &out) const {
 }
 
 int StrategyPropertyMap::WriteToFile(const std::string &path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out.is_open())
-    return -1;
+  std::ostringstream out;
   Write(out);
-  return 0;
+  const std::string refusal = plat::WriteUserFile(path, out.str());
+  if (refusal.empty())
+    return 0;
+  BugOutLog(1, kStrategyTemplateSource, __LINE__, "StrategyPropertyMap::WriteToFile() %s", refusal.c_str());
+  return -1;
 }
 
 int StrategyPropertyMap::ReadFromFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open())
+  const plat::UserFileText file = plat::ReadUserFile(path, kStrategyTemplateFile);
+  if (!file) {
+    if (file.error != ENOENT)
+      BugOutLog(1, kStrategyTemplateSource, __LINE__, "StrategyPropertyMap::ReadFromFile() %s", file.refusal.c_str());
     return -1;
+  }
+  // Read whole before anything is kept: a refused file changes nothing.
+  std::istringstream in(*file.text);
+  std::vector<StrategyProperty> read;
   StrategyProperty line;
-  while (line.ReadLine(in))
-    if (!line.Name.empty())
-      SetProperty(line.Name, line.Value);
+  while (line.ReadLine(in)) {
+    if (line.Name.empty())
+      continue;
+    if (read.size() == kStrategyTemplateFile.maxItems) {
+      BugOutLog(1, kStrategyTemplateSource, __LINE__, "StrategyPropertyMap::ReadFromFile() %s",
+                plat::ItemBoundRefusal(path, kStrategyTemplateFile).c_str());
+      return -1;
+    }
+    read.push_back(line);
+  }
+  for (const StrategyProperty &each : read)
+    SetProperty(each.Name, each.Value);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/core/File.h"
 #include "platform/core/Types.h"
 #include "platform/loop/ManualLoop.h"
+#include "tests/testkit/FifoGuard.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
 
@@ -441,6 +443,31 @@ TEST_F(StrategyTemplateManagerTest, BadFilesAreSkippedAndOthersLoad) {
   StrategyTemplate *noName = manager->FindTemplate("TEMP");
   ASSERT_NE(noName, nullptr);
   EXPECT_EQ(noName->m_Properties.GetProperty("FixedQuantityToShow").GetInt(), 200);
+}
+
+// A FIFO, a link to an endless device and a file past the bounds in the
+// folder are refused at the start-up load; the good template loads, and a
+// refused file changes nothing of a template of its name.
+TEST_F(StrategyTemplateManagerTest, HostileFilesInTheFolderAreRefusedAndTheStartGoesOn) {
+  const dov::ScopedTraceLines trace;
+  WriteTemplateFile("GOOD.StrategyTemplate", "$$Name=GOOD\r\n$ClassName=MaxShow\r\n");
+  testkit::FifoGuard fifo(Folder() + "/FIFO.StrategyTemplate");
+  ASSERT_TRUE(fifo.made());
+  std::filesystem::create_symlink("/dev/zero", Folder() + "/ZERO.StrategyTemplate");
+  std::string many = "$$Name=GOOD\r\n$ClassName=MaxShow\r\nFixedQuantityToShow=900\r\n";
+  for (int i = 0; i < 2'000; ++i)
+    many += "K" + std::to_string(i) + "=1\r\n";
+  WriteTemplateFile("MANY.StrategyTemplate", many);
+  WriteAll(Folder() + "/HUGE.StrategyTemplate", std::string(300 * 1024, 'x'));
+  auto manager = MakeManager();
+  ASSERT_EQ(manager->LoadAllTemplates(), 0);
+  ASSERT_EQ(manager->Templates().size(), 1u);
+  ASSERT_NE(manager->FindTemplate("GOOD"), nullptr);
+  EXPECT_EQ(manager->FindTemplate("GOOD")->m_Properties.GetProperty("K0").Value, "")
+      << "nothing of the refused file was kept";
+  EXPECT_TRUE(trace.Has("is not a regular file."));
+  EXPECT_TRUE(trace.Has("holds more than 2000 items (the bound of a strategy template)."));
+  EXPECT_TRUE(trace.Has("is larger than 262144 bytes (the bound of a strategy template)."));
 }
 
 // A file named after a template loaded before it is read into that template.

@@ -19,6 +19,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/core/File.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -256,11 +258,27 @@ void ArbImportExport::OnBnClickedButtonExport(const std::vector<const ArbTemplat
     refuse(pattern, "File Open Error", ENAMETOOLONG);
     return;
   }
-  std::FILE *file = std::fopen(name->c_str(), "wb");
-  if (!file) {
-    refuse(*name, "File Open Error", errno);
+  // The name is the trader's: it stays inside the working folder, where the
+  // exports go, and neither passes through nor names a link (which could
+  // point anywhere the station may write).
+  std::string refusal;
+  const std::optional<std::string> path = plat::ResolveInFolder(plat::GetCurrentDirectory(), *name, refusal);
+  plat::UserFileStream stream(nullptr, &std::fclose);
+  int openError = 0;
+  if (path)
+    stream = plat::OpenUserFileStream(*path, plat::UserFileMode::kReplace, refusal, /*noFollow=*/true, &openError);
+  // The system's own failures read as the system says (a missing folder).
+  if (!stream && path && openError != EINVAL && openError != EISDIR && openError != ELOOP && openError != ENXIO) {
+    refuse(*name, "File Open Error", openError);
     return;
   }
+  if (!stream) {
+    BugOutLog(1, kArbPortSource, __LINE__, "CArbitrageManager::OnBnClickedButtonExport() File Open Error: %s",
+              refusal.c_str());
+    Tell(refusal + "\n", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return;
+  }
+  std::FILE *file = stream.release();
   std::string text = FormatArbExportHeader();
   int count = 0;
   for (const ArbTemplate *arbTemplate : selected) {
@@ -277,13 +295,13 @@ void ArbImportExport::OnBnClickedButtonExport(const std::vector<const ArbTemplat
     // Half an export is no export: the file goes, and the user is told.
     const int error = !written ? writeError : errno;
     std::error_code ignored;
-    std::filesystem::remove(*name, ignored);
+    std::filesystem::remove(*path, ignored);
     refuse(*name, "File Write Error", error != 0 ? error : EIO);
     return;
   }
   std::error_code failed;
-  const std::filesystem::path full = std::filesystem::absolute(*name, failed);
-  const std::string shown = failed ? *name : full.string();
+  const std::filesystem::path full = std::filesystem::absolute(*path, failed);
+  const std::string shown = failed ? *path : full.string();
   Tell(fmt::sprintf("Export has been saved to '%s'", shown),
        plat::kMbOk | plat::kMbIconInformation | plat::kMbSystemModal);
   BugOutLog(2, kArbPortSource, __LINE__, "CArbitrageManager::OnBnClickedButtonExport() Exported %d arbs to %s", count,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,8 +14,10 @@
 #include "app/tools/pairs/ArbImportExport.h"
 #include "app/tools/pairs/ArbTemplate.h"
 #include "app/tools/pairs/testing/FakePairServices.h"
+#include "platform/core/File.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/FifoGuard.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {
@@ -234,6 +237,39 @@ TEST_F(ArbImportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) 
   Export({&t});
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].find("File name too long"), std::string::npos);
+}
+
+TEST_F(ArbImportExportTest, TheExportStaysInsideItsFolderAndWritesThroughNoLink) {
+  ArbTemplate t("Window0");
+  const std::string folder = plat::GetCurrentDirectory();
+  std::filesystem::create_directory(env.File("outside"));
+  std::filesystem::create_directory_symlink(env.File("outside"), env.File("away"));
+  const std::string target = env.File("outside/target.xls");
+  std::ofstream(target) << "keep";
+  std::filesystem::create_symlink(target, env.File("link.xls"));
+  struct Case {
+    std::string pattern;
+    std::string box;
+  } cases[] = {
+      {"../escaped.xls", "'../escaped.xls' is not a file name inside '" + folder + "'.\n"},
+      {"link.xls", "'link.xls' passes through the link '" + folder + "/link.xls'; give the file's own name.\n"},
+      {"away/x.xls", "'away/x.xls' passes through the link '" + folder + "/away'; give the file's own name.\n"},
+  };
+  for (const Case &c : cases) {
+    view.pattern = c.pattern;
+    Export({&t});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box}) << c.pattern;
+    EXPECT_EQ(fakes.prompt.last().kind, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  }
+  EXPECT_EQ(ArbPortRead(target), "keep") << "nothing written through the link";
+  EXPECT_FALSE(std::filesystem::exists(folder + "/../escaped.xls"));
+
+  // A FIFO under the name is refused at once, not waited on.
+  testkit::FifoGuard fifo(env.File("fifo.xls"));
+  ASSERT_TRUE(fifo.made());
+  view.pattern = "fifo.xls";
+  Export({&t});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"'" + folder + "/fifo.xls' is not a regular file.\n"});
 }
 
 TEST(ArbExportName, ThePatternIsACTimeFormat) {

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include <fmt/printf.h>
@@ -18,6 +18,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -30,6 +31,9 @@ constexpr uint32_t kLiztManagerErrorBox = plat::kMbOk | plat::kMbIconError;
 constexpr const char *kLiztBadLineReason = "Invalid Sym/Side/Quan: ";
 constexpr const char *kLiztDuplicateReason = "Duplicate: ";
 constexpr const char *kLiztStrategyReason = "Invalid Strategy: ";
+constexpr const char *kLiztPriceReason = "Invalid Price: ";
+// A list is an order list of a desk: a few thousand lines at most.
+constexpr size_t kListImportLines = 100'000;
 
 bool IsLiztSideLetter(char c) { return c == 'B' || c == 'C' || c == 'H' || c == 'S' || c == 'X'; }
 
@@ -154,8 +158,19 @@ bool CLiztManager::ProcessLiztContentLine(const std::string &text, LiztImport &i
   if (!valid) {
     reasons = kLiztBadLineReason;
   } else {
-    if (fields.size() > 3)
-      row.price = NormalizePriceText(commaMode ? LiztWithoutCommas(fields[3]) : fields[3], false, false);
+    // A price column that holds no price ("NAN", "inf", a negative number)
+    // refuses the line: dropping it would send the item at market.
+    if (fields.size() > 3) {
+      const std::string price = TrimmedCopy(commaMode ? LiztWithoutCommas(fields[3]) : fields[3]);
+      row.price = NormalizePriceText(price, false, false);
+      // A price of 0 is the list's own way of writing no price.
+      const dov::NumberOr<double> zero = dov::ReadPrice(price, "list item price");
+      if (!price.empty() && row.price.empty() && !(zero && *zero == 0)) {
+        BugOutLog(1, kLiztManagerSource, __LINE__, "CLiztManager::ProcessLiztContentLine() price \"%s\" refused",
+                  price.c_str());
+        reasons += kLiztPriceReason;
+      }
+    }
     if (fields.size() > 4)
       row.clOrdId = TrimmedCopy(fields[4]);
     if (fields.size() > 5)
@@ -387,29 +402,29 @@ void CLiztManager::OnImport() {
 }
 
 void CLiztManager::ImportFile(const std::string &path) {
-  std::error_code code;
-  const uintmax_t size = std::filesystem::file_size(path, code);
-  std::ifstream file;
-  if (!code && size <= m_reader.Limits().maxPartBytes)
-    file.open(path, std::ios::binary);
-  if (code || !file) {
-    const int number = code ? code.value() : errno;
-    const std::string reason = code ? code.message() : std::string(std::strerror(number));
-    BugOutLog(1, kLiztManagerSource, __LINE__, "CLiztManager::ImportFile('%s') Error: %d = %s", path.c_str(), number,
-              reason.c_str());
-    Box(fmt::sprintf("The file '%s' could not be read.  Nothing was imported.", path), kLiztManagerErrorBox);
+  const plat::UserFileBounds bounds{
+      .kind = "list import file", .maxBytes = m_reader.Limits().maxPartBytes, .maxItems = kListImportLines};
+  const plat::UserFileText file = plat::ReadUserFile(path, bounds);
+  if (!file) {
+    BugOutLog(1, kLiztManagerSource, __LINE__, "CLiztManager::ImportFile('%s') Error: %d = %s", path.c_str(),
+              file.error, file.refusal.c_str());
+    Box(file.error == EFBIG ? fmt::sprintf("The file '%s' is too large to be a list.  Nothing was imported.", path)
+                            : fmt::sprintf("The file '%s' could not be read.  Nothing was imported.", path),
+        kLiztManagerErrorBox);
     return;
   }
-  if (size > m_reader.Limits().maxPartBytes) {
-    BugOutLog(1, kLiztManagerSource, __LINE__, "CLiztManager::ImportFile('%s') Error: %lu bytes is too large",
-              path.c_str(), static_cast<unsigned long>(size));
-    Box(fmt::sprintf("The file '%s' is too large to be a list.  Nothing was imported.", path), kLiztManagerErrorBox);
+  if (plat::LineCount(*file.text) > bounds.maxItems) {
+    const std::string refusal = plat::ItemBoundRefusal(path, bounds);
+    BugOutLog(1, kLiztManagerSource, __LINE__, "CLiztManager::ImportFile('%s') Error: %s", path.c_str(),
+              refusal.c_str());
+    Box(refusal + "  Nothing was imported.", kLiztManagerErrorBox);
     return;
   }
   // A line longer than the parser reads is parsed as several.
   std::vector<std::string> lines;
+  std::istringstream in(*file.text);
   std::string line;
-  while (std::getline(file, line))
+  while (std::getline(in, line))
     for (size_t at = 0; at == 0 || at < line.size(); at += kMaxLineLength)
       lines.push_back(line.substr(at, kMaxLineLength));
   ImportLines(lines, false);

@@ -60,10 +60,10 @@ TEST(LiztManagerLines, EachLineIsTakenOrRefusedWithItsReasons) {
         {.side = 'S', .quantity = 200, .price = "", .symbol = "AAPL", .clOrdId = "", .strategy = ""}},
        "Invalid Sym/Side/Quan: X 5 IBM\n",
        1},
-      {"a comma is a separator when pasted, a thousands mark from a sheet",
+      {"a comma is a separator when pasted (the symbol then in the price's place), a thousands mark from a sheet",
        {{"B;1,000;IBM"}},
-       {{.side = 'B', .quantity = 1, .price = "", .symbol = "000", .clOrdId = "", .strategy = ""}},
-       "",
+       {},
+       "Invalid Price: B;1,000;IBM\n",
        1},
       {"from a sheet",
        {{"B;1,000;IBM"}, true},
@@ -93,11 +93,13 @@ TEST(LiztManagerLines, EachLineIsTakenOrRefusedWithItsReasons) {
        "Invalid Sym/Side/Quan: B;1;ABCDEFGHIJKLMNOPQRST\nInvalid Sym/Side/Quan: B;1;A/B\nInvalid Sym/Side/Quan: "
        "S;2;_CALL_X\n",
        1},
-      {"a price that is no price is dropped without an error; a line is cut at 255",
-       {{"B;100;IBM;-5", "S;1;GE;12.50 " + std::string(300, ' ') + "x"}},
-       {{.side = 'B', .quantity = 100, .price = "", .symbol = "IBM", .clOrdId = "", .strategy = ""},
-        {.side = 'S', .quantity = 1, .price = "12.5", .symbol = "GE", .clOrdId = "", .strategy = ""}},
-       "",
+      {"a price that is no price refuses the line; a line is cut at 255",
+       {{"B;100;IBM;-5", "B;100;F;nan", "B;100;GE;INF", "B;100;T;1e400", "S;1;GE;12.50 " + std::string(300, ' ') + "x",
+         "B;100;IBM; "}},
+       {{.side = 'S', .quantity = 1, .price = "12.5", .symbol = "GE", .clOrdId = "", .strategy = ""},
+        {.side = 'B', .quantity = 100, .price = "", .symbol = "IBM", .clOrdId = "", .strategy = ""}},
+       "Invalid Price: B;100;IBM;-5\nInvalid Price: B;100;F;NAN\nInvalid Price: B;100;GE;INF\nInvalid Price: "
+       "B;100;T;1E400\n",
        1},
   };
   for (const Case &c : cases) {

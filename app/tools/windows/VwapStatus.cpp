@@ -16,6 +16,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/core/UserFile.h"
 
 namespace qel {
 
@@ -650,9 +651,13 @@ void CStrategyVwapStatus::BuildGraphData() {
 
 void CStrategyVwapStatus::WriteGraphDataFile(Strategy_VWAP &strategy) {
   const std::string name = GraphDataFileName(strategy);
-  std::FILE *file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr)
-    return; // skipped, as a file that cannot be opened is
+  std::string refusal;
+  std::FILE *file = plat::OpenUserFileStream(name, plat::UserFileMode::kReplace, refusal).release();
+  if (file == nullptr) {
+    // Skipped, as a file that cannot be opened is.
+    BugOutLog(1, kVwapStatusSource, __LINE__, "CStrategyVwapStatus::WriteGraphDataFile() %s", refusal.c_str());
+    return;
+  }
   const std::string text = FormatGraphDataFile(m_texts, m_GraphData);
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
     BugOutLog(1, kVwapStatusSource, __LINE__, "CStrategyVwapStatus::WriteGraphDataFile() %s could not be written",

@@ -184,9 +184,14 @@ ImportReading ReadImportClipboard(const std::string &text, bool qvr) {
   ImportReading reading;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size(); // the last line is read whether or not it ends
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      // Text after the last line feed is no line: a copy cut in the middle
+      // of its last row must not send half a row.
+      BugOutLog(4, kImportRowsSource, __LINE__, "import text after the last line feed not read: \"%s\"",
+                text.substr(start, 40).c_str());
+      break;
+    }
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (static_cast<int32_t>(reading.rows.size()) >= kImportMaxRows) {
@@ -347,6 +352,18 @@ bool CheckImportRow(ImportOrderRow &row, ImportRowPorts &ports, bool qvr, Import
   row.infoTime = TrimmedCopy(row.infoTime);
   if (row.instruction.empty() || row.symbol.empty() || row.priceText.empty() || row.quantity < 1)
     good = false;
+  // A control character (a NUL of a binary paste) makes no code: "B\0" is
+  // not "B", though every text the row is sent with would end at the NUL.
+  for (const std::string *field : {&row.instruction, &row.symbol, &row.priceText, &row.customer, &row.route,
+                                   &row.customerExtra, &row.branch, &row.tif, &row.infoSource, &row.infoTime}) {
+    if (std::any_of(field->begin(), field->end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+      BugOutLog(4, kImportRowsSource, __LINE__, "import row \"%s\" refused: a field holds a control character",
+                TrimmedCopy(row.text).c_str());
+      good = false;
+      break;
+    }
+  }
   // A price the price rules refuse would leave without a limit.
   if (!row.priceText.empty() && row.route != "FXECHO" && NormalizePriceText(row.priceText, false, false).empty())
     good = false;

@@ -51,7 +51,7 @@ TEST(OrderImportRows, ClipboardLinesAndFields) {
                                                     "S\t200.5\tMSFT\t25.5\t\tNSDQ\t\tGTC\t\t2\t\n" +
                                                         longLine + "\nB;5;AAPL;MKT\r\nS;7;T;1",
                                                     false);
-  ASSERT_EQ(reading.rows.size(), 5u);
+  ASSERT_EQ(reading.rows.size(), 4u);
   EXPECT_TRUE(reading.rows[0].bad); // the empty price keeps its place
   EXPECT_EQ(reading.rows[0].customer, "ACCT1");
   const ImportOrderRow &second = reading.rows[1];
@@ -66,12 +66,40 @@ TEST(OrderImportRows, ClipboardLinesAndFields) {
   EXPECT_TRUE(reading.rows[2].bad);
   EXPECT_EQ(reading.rows[3].symbol, "AAPL");
   EXPECT_EQ(reading.rows[3].priceText, "MKT");
-  // The last line is read without a final line feed.
-  EXPECT_EQ(reading.rows[4].symbol, "T");
+  // Text after the last line feed is not read: the five lines with their
+  // line feeds give four rows, and "S;7;T;1" gives none.
+}
+
+TEST(OrderImportRows, APastedLineWithoutItsLineFeedIsNotRead) {
+  EXPECT_TRUE(ReadImportClipboard("B;5;IBM;10", false).rows.empty());
+  const ImportReading reading = ReadImportClipboard("B;5;IBM;10\nS;5;IB", false);
+  ASSERT_EQ(reading.rows.size(), 1u);
+  EXPECT_EQ(reading.rows[0].symbol, "IBM");
+  OrderImportRowsPorts ports;
+  const ImportChecked checked = CheckImportReading(reading, ports, false);
+  EXPECT_EQ(checked.good.size(), 1u) << "the count shows the one row read";
+  EXPECT_EQ(checked.errors, 0);
+}
+
+TEST(OrderImportRows, ACodeWithAControlCharacterIsNoCode) {
+  using namespace std::string_literals;
+  // Each line is a good row without its control character.
+  for (const std::string &line :
+       {"B\0;5;IBM;10;ACCT1\n"s, "BUY\x01;5;IBM;10;ACCT1\n"s, "B;5;IBM;10;ACCT1;;;DAY\x7f\n"s}) {
+    OrderImportRowsPorts ports;
+    const ImportChecked checked = CheckImportReading(ReadImportClipboard(line, false), ports, false);
+    EXPECT_TRUE(checked.good.empty()) << line.size();
+    EXPECT_EQ(checked.errors, 1) << line.size();
+  }
+  for (const char *line : {"B;5;IBM;10;ACCT1\n", "BUY;5;IBM;10;ACCT1\n", "B;5;IBM;10;ACCT1;;;DAY\n"}) {
+    OrderImportRowsPorts ports;
+    EXPECT_EQ(CheckImportReading(ReadImportClipboard(line, false), ports, false).good.size(), 1u) << line;
+  }
 }
 
 TEST(OrderImportRows, ClipboardNumbersGoThroughTheCheckedReaders) {
-  for (const char *line : {"B;-5;IBM;10", "B;abc;IBM;10", "B;99999999999;IBM;10", "B;5;IBM;10;A;R;X;DAY;B;x1"}) {
+  for (const char *line :
+       {"B;-5;IBM;10\n", "B;abc;IBM;10\n", "B;99999999999;IBM;10\n", "B;5;IBM;10;A;R;X;DAY;B;x1\n"}) {
     const ImportReading reading = ReadImportClipboard(line, false);
     ASSERT_EQ(reading.rows.size(), 1u) << line;
     EXPECT_TRUE(reading.rows[0].bad) << line;

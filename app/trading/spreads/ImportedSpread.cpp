@@ -397,7 +397,9 @@ SpreadRowRead ReadSpreadRow(const std::vector<WorkbookCell> &cells, int32_t row,
     const std::string tooLongText = fmt::sprintf("Cell too long (row %d, col %d)", row, sheetColumn);
     switch (column) {
     case 1:
-      if (const auto value = WholeCell(cell, "multiplier", INT32_MIN)) {
+      // A spread is bought or sold a whole number of times, at least once:
+      // 0 or below is refused with the row, not listed to fail at the send.
+      if (const auto value = WholeCell(cell, "multiplier", 1); value && *value >= 1) {
         read.spread.multiplier = *value;
       } else {
         BugOutLog(1, kImportSource, __LINE__,
@@ -409,6 +411,12 @@ SpreadRowRead ReadSpreadRow(const std::vector<WorkbookCell> &cells, int32_t row,
       if (tooLong(kMaxPriceCell)) {
         BugOutLog(1, kImportSource, __LINE__,
                   "CImportOptionSpreads::OnImport: Could not get Price from row %d, column %d.", row, sheetColumn);
+        fail(fmt::sprintf("Error reading Price (row %d, col %d)", row, sheetColumn));
+      } else if (!TrimmedCopy(text).empty() && !IsSpreadPriceText(TrimmedCopy(text))) {
+        // "NAN", "inf" and words that are no order type are no price.
+        BugOutLog(1, kImportSource, __LINE__,
+                  "CImportOptionSpreads::OnImport: Price \"%s\" of row %d, column %d is no price.", text.c_str(), row,
+                  sheetColumn);
         fail(fmt::sprintf("Error reading Price (row %d, col %d)", row, sheetColumn));
       } else {
         read.spread.price = text;

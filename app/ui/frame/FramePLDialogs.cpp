@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 
 #include "app/document/BarDoc.h"
@@ -21,6 +20,7 @@
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/File.h"
+#include "platform/core/UserFile.h"
 #include "platform/ui/controls/DrawList.h"
 
 namespace qel {
@@ -125,11 +125,11 @@ void FramePLDialogs::WriteRegtReportExt(const std::string &format) { WriteSettin
 std::string FramePLDialogs::WorkingFolder() { return plat::GetCurrentDirectory(); }
 
 bool FramePLDialogs::SaveTextFile(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(out.flush());
+  const std::string refusal = plat::WriteUserFile(path, text);
+  if (refusal.empty())
+    return true;
+  BugOutLog(1, "FramePLDialogs", __LINE__, "FramePLDialogs::SaveTextFile() %s", refusal.c_str());
+  return false;
 }
 
 } // namespace qel

@@ -1,9 +1,9 @@
 #include "app/ui/frame/Themes.h"
+#include "platform/core/UserFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -91,15 +91,15 @@ std::vector<StyleInfo> LoadStyles(const std::string &styles_folder) {
   // A stable listing order decides between equal themes.
   std::sort(folders.begin(), folders.end());
   for (const std::filesystem::path &folder : folders) {
-    std::ifstream in(folder / "Themes.ini", std::ios::binary);
-    if (!in)
-      continue;
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A theme list names a few dozen themes.
+    static constexpr plat::UserFileBounds kThemesFile{.kind = "theme list", .maxBytes = 1 << 20, .maxItems = 20'000};
+    const plat::UserFileText text = plat::ReadUserFile((folder / "Themes.ini").string(), kThemesFile);
+    if (!text || plat::LineCount(*text.text) > kThemesFile.maxItems)
+      continue; // a folder without a readable theme list is no style
     StyleInfo style;
     style.path = folder.string();
     style.display_name = folder.filename().string();
-    ParseThemesFile(text.str(), style);
+    ParseThemesFile(*text.text, style);
     if (!style.themes.empty())
       styles.push_back(std::move(style));
   }
