@@ -283,20 +283,9 @@ protected:
     m_options.Stop();
   }
 
-  // The stock subscribed by the send path's own look-up, then quoted.
   void QuoteStock(const std::string &symbol, const std::string &record) {
-    Security *stock = m_doc->Quotes().GetSecurities()->FindOrAdd(symbol, "QEL", 0, false);
-    ASSERT_NE(stock, nullptr);
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          for (const std::string &line : m_stockServer->SessionSubscriptions())
-            if (line.find(": " + symbol + ",") != std::string::npos)
-              return true;
-          return false;
-        },
-        20'000));
-    ASSERT_TRUE(m_stockServer->Publish(symbol + "=" + record));
-    ASSERT_TRUE(RunUntil([&] { return stock->GetBid() != 0; }, 20'000));
+    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_stockServer, *m_doc->Quotes().GetSecurities(), symbol, record,
+                                         [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); }));
   }
   void QuoteCall() {
     Security *call = m_doc->Quotes().GetSecurities()->FindOrAdd(kCall, "QEL", 0, false);
