@@ -12,6 +12,10 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -24,7 +28,9 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
+#include "tools/peers/quote3/QuoteServer.h"
 
 using namespace qel;
 
@@ -40,16 +46,23 @@ protected:
     m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
     m_doc->Side().SetOrderEntryDialogs(&m_entryDialogs);
     m_doc->Baskets().SetPorts({&m_dialogs, &m_book});
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.roundLot = 100;
-    SecurityFacts &ge = m_facts.Add("GE");
-    ge.bid = 10.10;
-    ge.ask = 10.20;
-    ge.last = 10.15;
-    ge.roundLot = 100;
+    // The lines are priced from the document's own securities, which the
+    // local stock quote server feeds.
+    m_doc->Side().SetSecurityFacts(nullptr);
+    Securities *securities = m_doc->Quotes().GetSecurities();
+    ASSERT_NE(securities, nullptr);
+    const auto runUntil = [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); };
+    ASSERT_TRUE(
+        testkit::StartStockFeedOnLoopback(m_env, m_quoteHost, *securities, runUntil, m_quoteServer, m_quoteFeed));
+    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_quoteServer, *securities, "IBM",
+                                         "{vBp=25.40|vAp=25.50|vLp=25.45|vZp=25.00|}", runUntil));
+    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_quoteServer, *securities, "GE",
+                                         "{vBp=10.10|vAp=10.20|vLp=10.15|vZp=10.00|}", runUntil));
+  }
+  void TearDown() override {
+    m_doc.reset();
+    m_quoteFeed.reset();
+    m_quoteServer.reset();
   }
 
   BasketOrderTicket &Ticket(const char *side, const char *basis) {
@@ -110,6 +123,9 @@ protected:
   ScriptedBasketDialogs m_dialogs;
   FakeBasketBook m_book;
   FakeBasketOfLines m_basket;
+  FakeStockQuoteHost m_quoteHost;
+  std::unique_ptr<tools::QuoteServer> m_quoteServer;
+  std::unique_ptr<CStockQuoteProcessor> m_quoteFeed;
 };
 
 TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
@@ -140,6 +156,32 @@ TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
   EXPECT_EQ(m_basket.lines[1]->sent, 500);
   EXPECT_DOUBLE_EQ(m_basket.percentSent, 100);
   EXPECT_EQ(m_book.definitions.size(), 1u);
+}
+
+// Lines priced at their last trade, and the basket's credit check values
+// the batch at those prices: 300 IBM at 25.45 and 500 GE at 10.15 are
+// 12,710 dollars, over a 10,000 limit and within a 20,000 one.
+TEST_F(BasketsTest, ABasketAtTheLastIsPricedAndCreditCheckedAtTheServedLasts) {
+  m_basket.Add("IBM", 300);
+  m_basket.Add("GE", 500);
+  m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000\" LL=\"-10000000\"/>");
+  Ticket("BUY", "LAST");
+  m_doc->OnBasketOrder();
+  m_loop.AdvanceMs(1'000);
+  EXPECT_TRUE(Orders().empty());
+  ASSERT_FALSE(m_prompt.shown().empty());
+  EXPECT_NE(m_prompt.shown().back().text.find("no orders will be sent"), std::string::npos)
+      << m_prompt.shown().back().text;
+
+  m_prompt.Clear();
+  m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"20000\" LL=\"-10000000\"/>");
+  Ticket("BUY", "LAST");
+  m_doc->OnBasketOrder();
+  ASSERT_TRUE(RunUntil([&] { return Orders().size() >= 2; }));
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NEAR(std::atof(Parse(sent[0].body)->GetFieldText(44)), 25.45, 1e-9) << sent[0].body;
+  EXPECT_NEAR(std::atof(Parse(sent[1].body)->GetFieldText(44)), 10.15, 1e-9) << sent[1].body;
 }
 
 TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {

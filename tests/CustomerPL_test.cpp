@@ -192,6 +192,10 @@ TEST_F(CustomerPL, TheWindowFollowsTheRoutersFillsAndTheQuoteServersPrices) {
   ASSERT_TRUE(m_quotes->Publish("IBM={vBp=20.90|vAp=21.10|vLp=21.00|}"));
   ASSERT_TRUE(Shows(w, PL::kColCurrentPrice, "21.0000"));
   EXPECT_TRUE(Shows(w, PL::kColPL, "240.00"));
+  // A trade above the offer: the position is marked at the mark price, the
+  // last brought within the spread (21.10), not at the trade.
+  ASSERT_TRUE(m_quotes->Publish("IBM={vLp=21.40|}"));
+  EXPECT_TRUE(Shows(w, PL::kColPL, "270.00")) << w.DetailList().GetCellText(0, PL::kColPL);
 
   // A sale today: the row follows, still the one row of IBM.
   const int32_t sale = Book("2", 100, "21");

@@ -18,6 +18,8 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -42,7 +44,9 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
+#include "tests/testkit/document/DocumentOptionFeed.h"
 #include "tools/peers/router/TestRouter.h"
 
 using namespace qel;
@@ -239,7 +243,7 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
   EXPECT_EQ(fromQvr->GetCustomerExtraItem("MS"), "Email");
 }
 
-TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
+TEST_F(SendPathTest, MultiRouteOrdersSplitOverTheirRoutes) {
   NewOrderRequest spread = Request("IBM", 1000, "25.5");
   ASSERT_TRUE(m_doc->SendNewOrder(
       &spread, {.route = "NYSE;ARCA;DATK", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
@@ -248,26 +252,90 @@ TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
   for (const auto &m : m_router->Received())
     children.push_back(m.destination + " " + Parse(m.body)->GetFieldText(dov::tag::kOrderQty));
   EXPECT_EQ(children, (std::vector<std::string>{"NYSE 400", "ARCA 300", "DATK 300"}));
+}
 
-  m_facts.securities["IBM"].askExchangeCode = 6;
-  m_facts.securities["IBM"].primaryExchangeName = "NSDQ";
-  // The symbol's quote lists it on NASDAQ.
-  m_doc->OrderAnswers().GetSecurities()->FindOrAdd("IBM", "QEL", 0, false)->SetListingMarketOverride('Q');
+// The send path on the station's own snapshots: the document's securities,
+// fed by the local stock (generation 3) and option (generation 4) quote
+// servers. The liquidity routes are planted: the router's announcements of
+// them are not part of these cases.
+class SendPathOnQuotesTest : public SendPathTest {
+protected:
+  static constexpr const char *kCall = "IBM_CALL_20MAR26_150";
+
+  void SetUp() override {
+    SendPathTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().SetSecurityFacts(nullptr);
+    ASSERT_TRUE(m_options.Start(m_env, m_loop, *m_doc,
+                                std::string(kCall) + "|106=2.45|104=2.55|111=2.50|130=100|103=ISE|102=CBOE\n"));
+    m_stockHost.entitlements.Set(QuoteService::Options);
+    Securities *securities = m_doc->Quotes().GetSecurities();
+    ASSERT_NE(securities, nullptr);
+    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
+        m_env, m_stockHost, *securities, [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); },
+        m_stockServer, m_stockFeed));
+  }
+  void TearDown() override {
+    m_doc.reset();
+    m_stockFeed.reset();
+    m_stockServer.reset();
+    m_options.Stop();
+  }
+
+  void QuoteStock(const std::string &symbol, const std::string &record) {
+    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_stockServer, *m_doc->Quotes().GetSecurities(), symbol, record,
+                                         [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); }));
+  }
+  void QuoteCall() {
+    Security *call = m_doc->Quotes().GetSecurities()->FindOrAdd(kCall, "QEL", 0, false);
+    ASSERT_NE(call, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return call->GetBid() != 0; }, 20'000));
+  }
+
+  FakeStockQuoteHost m_stockHost;
+  std::unique_ptr<tools::QuoteServer> m_stockServer;
+  std::unique_ptr<CStockQuoteProcessor> m_stockFeed;
+  testkit::DocumentOptionFeed m_options;
+};
+
+// BEST takes the exchange of the offer, PRIMARY the listing market, STINGY
+// (a stock's and an option's) whether the price takes the quote's liquidity:
+// all from the quote servers' records.
+TEST_F(SendPathOnQuotesTest, SymbolicRoutesResolveFromTheServedQuotes) {
+  // NYSE (exchange 6) offers; the record's market code lists it on NASDAQ.
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|vbB=7|vbA=6|ST=0|}"));
+  ASSERT_NO_FATAL_FAILURE(QuoteCall());
+  // The router's records let the account trade options.
+  TakeCustomerList();
+  dov::RouterMessageHeader header;
+  header.queue_name = "QUE1";
+  header.number = 2;
+  header.type = 'X';
+  m_doc->OnData("<LCL_Custs><C Acct=\"ACC1\" Options=\"Y\"/></LCL_Custs>", header, "QUE1-2");
   m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
-  NewOrderRequest best = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(
-      m_doc->SendNewOrder(&best, {.route = "BEST", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
-  NewOrderRequest stingy = Request("IBM", 100, "25.45");
-  ASSERT_TRUE(
-      m_doc->SendNewOrder(&stingy, {.route = "STINGY", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
-  NewOrderRequest primary = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(
-      m_doc->SendNewOrder(&primary, {.route = "PRIMARY", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
-  ASSERT_TRUE(Received(6));
-  EXPECT_EQ(m_router->Received()[3].destination, "NYSE");
-  EXPECT_EQ(m_router->Received()[4].destination, "ADDQ");
-  EXPECT_STREQ(Parse(m_router->Received()[4].body)->GetFieldText(dov::tag::kTag10072), "1");
-  EXPECT_EQ(m_router->Received()[5].destination, "SOES");
+  m_doc->SendState().liquidityRoutes["LIQREMO"] = "TAKEO";
+  m_doc->SendState().liquidityRoutes["LIQADDO"] = "ADDO";
+  struct Case {
+    std::string symbol, route, price, side, destination;
+  };
+  const Case cases[] = {
+      {"IBM", "BEST", "25.5", "BUY", "NYSE"},    {"IBM", "PRIMARY", "25.5", "BUY", "SOES"},
+      {"IBM", "STINGY", "25.45", "BUY", "ADDQ"}, {kCall, "STINGY", "2.55", "BUY", "TAKEO"},
+      {kCall, "STINGY", "2.50", "BUY", "ADDO"},
+  };
+  for (const Case &c : cases) {
+    NewOrderRequest order = Request(c.symbol, 10, c.price.c_str());
+    order.SetSideText(c.side);
+    EXPECT_TRUE(
+        m_doc->SendNewOrder(&order, {.route = c.route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}))
+        << c.symbol << " " << c.route << " " << c.price;
+  }
+  ASSERT_TRUE(Received(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(m_router->Received()[i].destination, cases[i].destination)
+        << cases[i].symbol << " " << cases[i].route << " " << cases[i].price << " " << m_router->Received()[i].body;
+  EXPECT_STREQ(Parse(m_router->Received()[2].body)->GetFieldText(dov::tag::kTag10072), "1") << "sent as STINGY";
 }
 
 // A price text with two points went out as a limit cut at the second one;

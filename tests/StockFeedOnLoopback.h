@@ -46,4 +46,28 @@ StartStockFeedOnLoopback(const StationEnv &env, qel::FakeStockQuoteHost &host, q
   return ::testing::AssertionSuccess();
 }
 
+// Files the symbol in the securities (which subscribes it at the feed),
+// waits for the server to hold the subscription, publishes the record
+// ("{vBp=..|vAp=..|}") and waits for its bid to reach the security.
+inline ::testing::AssertionResult QuoteOnLoopback(qel::tools::QuoteServer &server, qel::Securities &securities,
+                                                  const std::string &symbol, const std::string &record,
+                                                  const std::function<bool(const std::function<bool()> &)> &runUntil) {
+  qel::Security *security = securities.FindOrAdd(symbol, "QEL", 0, false);
+  if (!security)
+    return ::testing::AssertionFailure() << symbol << " is no security";
+  const bool held = runUntil([&] {
+    for (const std::string &line : server.SessionSubscriptions())
+      if (line.find(": " + symbol + ",") != std::string::npos)
+        return true;
+    return false;
+  });
+  if (!held)
+    return ::testing::AssertionFailure() << symbol << " never subscribed";
+  if (!server.Publish(symbol + "=" + record))
+    return ::testing::AssertionFailure() << "the server refused " << record;
+  if (!runUntil([&] { return security->GetBid() != 0; }))
+    return ::testing::AssertionFailure() << symbol << "'s quote never came";
+  return ::testing::AssertionSuccess();
+}
+
 } // namespace testkit

@@ -196,6 +196,12 @@ char CommandsModule::GetListingExchange(const std::string &symbol) {
   const char override = security->GetListingMarketOverride();
   return override != 0 ? override : security->GetListingMarketCode();
 }
+bool CommandsModule::IsQuotedByMarketMakers(const std::string &symbol) {
+  Securities *securities = m_station->GetSecurities();
+  const Security *security = securities && !symbol.empty() ? securities->Find(symbol.c_str(), 0) : nullptr;
+  return security && security->IsMarketMakerQuoted();
+}
+
 std::optional<PriceTier> CommandsModule::GetPriceTier(const std::string &symbol, double price) {
   Securities *securities = m_station->GetSecurities();
   const Security *security = securities ? securities->Find(symbol.c_str(), 0) : nullptr;

@@ -102,8 +102,9 @@ public:
   CreditLimitSession *GetCreditSession() override;
   CustomerPositionCollection *GetPositions() override;
   void RegisterCreditAccount(const std::string &account) override;
-  // The quote feed does not tell market-maker quoting apart yet.
-  bool IsQuotedByMarketMakers(const std::string &) override { return false; }
+  // Whether the stock's quote is built from market makers' quotes (its
+  // market code); false for a security the collection does not hold.
+  bool IsQuotedByMarketMakers(const std::string &symbol) override;
   // A stock's tick size and decimals for the price, from the quote server's
   // price-tier table; none for other securities or a price in no band.
   std::optional<PriceTier> GetPriceTier(const std::string &symbol, double price) override;

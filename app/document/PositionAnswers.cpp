@@ -15,7 +15,11 @@ namespace {
 constexpr const char *kPositionAnswersSource = "BarDoc.cpp";
 }
 
-PositionAnswers::PositionAnswers(Roles roles) : m_roles(roles), m_securityFacts(roles.quotes.GetSecurities()) {}
+PositionAnswers::PositionAnswers(Roles roles)
+    : m_roles(roles), m_securityFacts(roles.quotes.GetSecurities(), [this](const std::string &root) {
+        COptionFutureQuoteProcessor *options = m_roles.quotes.Option();
+        return options ? options->GetRootStockValue(root) : 0.0;
+      }) {}
 
 std::string PositionAnswers::GetTraderId() const { return m_roles.identity.GetTraderName(); }
 

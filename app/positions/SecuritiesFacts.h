@@ -1,7 +1,10 @@
 #pragma once
-// Security snapshots read from the securities collection. The collection's
-// securities know their quotes and currency; what they do not know yet (the
-// exchanges, tiers and volumes of the full quote records) reads as unknown.
+// Security snapshots read from the securities collection: each snapshot is
+// filled whole from the security at the moment it is asked for. What no
+// quote record of this station carries (the ISIN and the average daily
+// volume) reads as unknown.
+#include <functional>
+
 #include "app/positions/SecurityFacts.h"
 
 namespace qel {
@@ -10,14 +13,21 @@ class Securities;
 
 class SecuritiesFacts : public SecurityFactsSource {
 public:
-  explicit SecuritiesFacts(Securities *securities) : m_securities(securities) {}
+  // A root's deliverable value per unit (0 unknown), from the option feed.
+  using RootStockValue = std::function<double(const std::string &root)>;
+
+  explicit SecuritiesFacts(Securities *securities, RootStockValue rootStockValue = {})
+      : m_securities(securities), m_rootStockValue(std::move(rootStockValue)) {}
   void SetSecurities(Securities *securities) { m_securities = securities; }
 
   std::optional<SecurityFacts> FindOrAdd(const std::string &symbol, const char *requester, int kind) override;
   std::optional<SecurityFacts> Find(const std::string &symbol) override;
 
 private:
+  SecurityFacts Snapshot(const std::string &symbol, const Security &security) const;
+
   Securities *m_securities;
+  RootStockValue m_rootStockValue;
 };
 
 } // namespace qel

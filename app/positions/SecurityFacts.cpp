@@ -26,6 +26,6 @@ double SecurityFacts::GetReferencePriceForSide(char side) const {
   return previousClose;
 }
 
-double SecurityFacts::RoundToTick(double price, char) const { return price; }
+double SecurityFacts::RoundToTick(double price, char side) const { return tickTable.Round(price, side); }
 
 } // namespace qel

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/marketdata/securities/TickTable.h"
+
 namespace qel {
 
 enum class SecurityFactsKind : uint8_t { kStock, kOption, kCurrency, kOther };
@@ -26,10 +28,14 @@ struct SecurityFacts {
   // Options.
   std::string underlying;
   double strike = 0;
-  int putCall = 0; // 1 call, 2 put
-  double contractSize = 1;
+  int putCall = 0;         // 1 call, 2 put
+  double contractSize = 1; // an option's from its record (100 without); 0.01 for a pence listing
   double multiplier = 0;
-  double stockValue = 0; // the quote record's stock value text, read
+  // A root's deliverable value per unit (0 unknown); read by the credit
+  // step and the option paths of the positions.
+  double stockValue = 0;
+  // A currency security's ("EUR CURRENCY") quoted rate; 0 for others.
+  double currencyRate = 0;
   // Stocks: exchange codes 0..11 of the best bid and offer (255 for none),
   // their names and the primary exchange's name.
   int bidExchangeCode = 255;
@@ -43,7 +49,9 @@ struct SecurityFacts {
   bool otcRestricted = false;
   std::string disclosureStatus;
   int64_t averageDailyVolume = 0;
-  int32_t roundLot = 0;
+  int32_t roundLot = 0; // the quote's lot, else 10, 100 or 1 by kind
+  bool marketMakerQuoted = false;
+  TickTable tickTable; // what RoundToTick rounds by
   int64_t bidSize = 0;
   int64_t askSize = 0;
   int64_t totalVolume = 0;
@@ -59,8 +67,8 @@ struct SecurityFacts {
   // The ask for 'B', the bid for any other letter, falling back to the
   // security's other prices; 0 when none.
   double GetReferencePriceForSide(char side) const;
-  // The price rounded to the security's tick for the side; this snapshot
-  // knows no tick table, so the price comes back unchanged.
+  // The price rounded to the security's tick for the side (the tick
+  // table's rule); unchanged without one.
   double RoundToTick(double price, char side) const;
 };
 

@@ -11,6 +11,7 @@
 #include "app/marketdata/securities/OptionAnalytics.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Tarv4Records.h"
+#include "app/marketdata/securities/TickTable.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 
@@ -149,24 +150,14 @@ double OptionSecurity::GetPriceStep(double price, int delta) const {
   return delta >= 0 ? fine : coarse;
 }
 
+TickTable OptionSecurity::GetTickTable() const {
+  return m_record ? TickTable::ForOption(IncrementFlags()) : TickTable{};
+}
+
 double OptionSecurity::RoundPriceForSide(double price, char side) const {
   if (!m_record)
     return 0;
-  const uint32_t flags = IncrementFlags();
-  int64_t step;
-  if (flags & kPennyTicks)
-    step = 10;
-  else if (flags & kPennyBelowThree)
-    step = price < 3 ? 10 : 50;
-  else
-    step = price < 3 ? 50 : 100;
-  const int64_t b = static_cast<int64_t>((price + 0.0005) * 1000);
-  const int64_t r = b % step;
-  if (side == 'B')
-    return static_cast<double>(b - r) / 1000;
-  if (side == 'S')
-    return static_cast<double>(r == 0 ? b : b + step - r) / 1000;
-  return static_cast<double>(r < step / 2.0 ? b - r : b + step - r) / 1000;
+  return TickTable::ForOption(IncrementFlags()).Round(price, side);
 }
 
 int OptionSecurity::GetExpirationYear() const { return m_record ? m_record->GetExpirationYear() : 0; }
@@ -348,6 +339,17 @@ double FXSecurity::Price(int tag) const {
     return 0;
   const double price = m_record->GetNumber(tag);
   return m_isPence ? price / 100 : price;
+}
+
+double FXSecurity::GetCurrencyRate() const {
+  if (!m_record)
+    return 0;
+  const double last = Price(111);
+  if (last != 0)
+    return last;
+  const double bid = Price(106);
+  const double ask = Price(104);
+  return bid > 0 && ask > 0 ? (bid + ask) / 2 : 0;
 }
 
 double FXSecurity::GetMarkPrice() const {

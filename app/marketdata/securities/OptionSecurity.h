@@ -80,6 +80,10 @@ public:
   std::string GetRecordText3() const override;
   void SetOptionRecord(OptionRecord *record) override;
   double RoundPriceForSide(double price, char side) const override;
+  // The increments of the record's flags; none without a record.
+  TickTable GetTickTable() const override;
+  // The series symbol the collection files the option under.
+  std::string GetSecurityKeyText() const override { return GetSymbol(); }
 
   // Implied volatility in percent (one decimal) at the last price, the bid
   // and the ask, and the delta at the bid and the ask; 0 whenever an input
@@ -139,6 +143,10 @@ public:
   std::string GetTimeText() const override;
   std::string GetTimeTail() const override;
   void SetOptionRecord(OptionRecord *record) override;
+  // The rate the feed quotes for a currency ("EUR CURRENCY"): the record's
+  // last, else the midpoint of its bid and ask; in pounds for a pence
+  // security; 0 without a record.
+  double GetCurrencyRate() const override;
   // Currency prices are not rounded to a tick: the price as given.
   double RoundPriceForSide(double price, char) const override { return price; }
 

@@ -7,6 +7,7 @@
 
 #include "app/foundation/IndexNames.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/marketdata/securities/TickTable.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
@@ -157,6 +158,8 @@ bool Security::GetTickSize(double, double &tick, int &decimals) const {
   decimals = 0;
   return false;
 }
+
+TickTable Security::GetTickTable() const { return {}; }
 
 int Security::GetLotSize() const {
   if (IsOption())

@@ -23,6 +23,7 @@ class Tarv3Security;
 namespace qel {
 
 class CurrencyHost;
+struct TickTable;
 
 // Posted to listeners: wParam the security's index in the collection's main
 // (0x802A) or point-and-click (0x8030) list, lParam the listener's parameter.
@@ -176,6 +177,8 @@ public:
   virtual void SetStockRecord(const dov::Tarv3Security *) {}
   virtual void SetOptionRecord(OptionRecord *) {}
   virtual double RoundPriceForSide(double price, char) const { return price; }
+  // What RoundPriceForSide rounds by, for a snapshot to carry: none here.
+  virtual TickTable GetTickTable() const;
   virtual std::string GetDividendText() const { return {}; }
   // Sizes and volumes are in lots: 10 for an option, 100 for a stock, else 1.
   virtual int GetLotSize() const;
@@ -187,7 +190,9 @@ public:
   // For a currency security ("XXX CURRENCY") the rate of its quote; 0
   // without one.
   virtual double GetCurrencyRate() const { return 0; }
-  // The collection's key text for the security (an option's series key).
+  // The collection's key text for the security: what an order of it names
+  // it by towards the router (an option's series symbol); empty where the
+  // order's own symbol is the key.
   virtual std::string GetSecurityKeyText() const { return {}; }
   // The expiry day of an option's quote record.
   virtual int GetExpiryDay() const { return 0; }

@@ -11,6 +11,7 @@
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/QuoteTexts.h"
+#include "app/marketdata/securities/TickTable.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/text/NewYorkTime.h"
@@ -226,26 +227,15 @@ bool StockSecurity::GetTierTickSize(double price, double &tick, int &decimals) c
   return found.found;
 }
 
-double StockSecurity::RoundPriceForSide(double price, char side) const {
-  double tick = 0;
-  int decimals = 0;
-  if (!GetTierTickSize(price, tick, decimals) || tick <= 0)
-    return price;
-  if (HasDash() || 1 / tick <= 1)
-    return price;
-  switch (side) {
-  case 'B':
-  case 'M':
-    return RoundToTick(price, static_cast<float>(tick), decimals, false);
-  case 'P':
-  case 'S':
-  case 'T':
-  case 'X':
-    return RoundToTick(price, static_cast<float>(tick), decimals, true);
-  default:
-    return price;
-  }
+TickTable StockSecurity::GetTickTable() const {
+  if (!m_record || !m_context || !m_context->priceTiers || HasDash())
+    return {};
+  const auto &tiers = m_context->priceTiers->Tiers();
+  const auto tier = tiers.find(m_record->GetValues().TS);
+  return tier == tiers.end() ? TickTable{} : TickTable::ForStockTier(tier->second);
 }
+
+double StockSecurity::RoundPriceForSide(double price, char side) const { return GetTickTable().Round(price, side); }
 
 double StockSecurity::GetMultiplier() const { return HasDash() && GetCurrencyOfTrade() == "GBX" ? 0.01 : 1; }
 

@@ -111,6 +111,9 @@ public:
   void SetStockRecord(const dov::Tarv3Security *record) override { m_record = record; }
   const dov::Tarv3Security *GetStockRecord() const { return m_record; }
   double RoundPriceForSide(double price, char side) const override;
+  // The bands of the record's price tier; none without a record or a tier
+  // table, and for a symbol with '-' (never rounded).
+  TickTable GetTickTable() const override;
   std::string GetDividendText() const override;
   int GetLotSize() const override;
   int GetVAdCount() const override;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <sstream>
 
+#include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/AtomicFile.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/UserFile.h"
@@ -114,6 +115,12 @@ bool CUnderlyingSymbolLookup::PutUnderlyingSymbol(const std::string &base, const
     it->second = value;
   }
   return true;
+}
+
+double CUnderlyingSymbolLookup::GetRootStockValue(const std::string &root) const {
+  if (root.empty() || root.find('_') != std::string::npos)
+    return 0;
+  return m_map.count(UpperCopy(root)) ? 1.0 : 0;
 }
 
 } // namespace qel

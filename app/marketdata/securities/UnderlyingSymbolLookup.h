@@ -33,6 +33,11 @@ public:
   void SaveFile() const;
 
   const std::map<std::string, std::string> &Entries() const { return m_map; }
+  // The deliverable value of a root's contract. The root topics carry no
+  // deliverable text: a root the feed has announced delivers one share per
+  // unit, the standard contract; an unknown root (or a series symbol, with
+  // '_') has no value, so its series stay unvalued until it comes.
+  double GetRootStockValue(const std::string &root) const;
   const std::string &GetPath() const { return m_path; }
   // The file's text for the entries.
   std::string FormatFile() const;

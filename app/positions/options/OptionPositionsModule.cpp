@@ -166,13 +166,8 @@ int32_t OptionPositionsModule::GetOptionExpirationDate(const std::string &option
 }
 
 double OptionPositionsModule::GetRootStockValue(const std::string &root) {
-  // The option feed's root topics carry no deliverable text: a root the feed
-  // has announced delivers one share per unit, the standard contract. An
-  // unknown root has no value, so its series stay unvalued until it comes.
   COptionFutureQuoteProcessor *quotes = m_sources.optionQuotes ? m_sources.optionQuotes() : nullptr;
-  if (!quotes || root.empty() || root.find('_') != std::string::npos)
-    return 0;
-  return quotes->Entries().count(UpperCopy(root)) ? 1.0 : 0;
+  return quotes ? quotes->GetRootStockValue(root) : 0;
 }
 
 std::string OptionPositionsModule::GetUnderlyingOfRoot(const std::string &root) {

@@ -1529,6 +1529,10 @@ ArbTemplateEntries CArbitrageTemplate::ReadEntries() {
     const ArbTemplateLegIds &ids = Ids(leg);
     ArbTemplateLegEntries &e = entries.legs[leg - 1];
     e.symbol = s.GetText(ids.symbol);
+    // The leg's security as its symbol found it: its quote's lot.
+    const Security *security = m_pair ? Item(leg).m_security : nullptr;
+    if (security && security->GetLotSize() > 0)
+      e.roundLot = security->GetLotSize();
     e.rateType = s.GetText(ids.rateType);
     e.rateText = s.GetText(ids.rate);
     e.autoFx = Checked(ids.autoFx);

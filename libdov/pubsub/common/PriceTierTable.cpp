@@ -94,12 +94,9 @@ void PriceTierTable::Format(std::string &out) const {
           fmt::format("{}|{}|{}|{};", id, GeneralFloat(band.lowestPrice), GeneralFloat(band.tickSize), band.decimals);
 }
 
-PriceTierLookup PriceTierTable::Lookup(int32_t tierId, double price) const {
+PriceTierLookup LookupPriceTierBand(std::span<const PriceTierBand> bands, double price) {
   PriceTierLookup result;
-  auto tier = m_tiers.find(tierId);
-  if (tier == m_tiers.end())
-    return result;
-  for (const PriceTierBand &band : tier->second) {
+  for (const PriceTierBand &band : bands) {
     if (price >= static_cast<double>(band.lowestPrice)) {
       result.tickSize = band.tickSize;
       result.decimals = band.decimals;
@@ -107,6 +104,13 @@ PriceTierLookup PriceTierTable::Lookup(int32_t tierId, double price) const {
   }
   result.found = result.tickSize > 0 && result.decimals > 0;
   return result;
+}
+
+PriceTierLookup PriceTierTable::Lookup(int32_t tierId, double price) const {
+  auto tier = m_tiers.find(tierId);
+  if (tier == m_tiers.end())
+    return {};
+  return LookupPriceTierBand(tier->second, price);
 }
 
 } // namespace dov

@@ -7,6 +7,7 @@
 // between them, e.g. "2|0|0.0001|4;2|1|0.01|2;".
 #include <map>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct PriceTierLookup {
   bool found = false;
 };
 
+// The band with the highest lowest price not above the price (the last
+// matching band in list order). Found when tick and decimals are above 0.
+PriceTierLookup LookupPriceTierBand(std::span<const PriceTierBand> bands, double price);
+
 class PriceTierTable {
 public:
   // Replaces the whole table with the entries of the text, which is
@@ -35,9 +40,7 @@ public:
   bool Parse(std::string &text);
   // Tiers in ascending id, bands in arrival order; floats as "%g".
   void Format(std::string &out) const;
-  // The band with the highest lowest price not above the price wins (the
-  // last matching band in list order). Found when tick and decimals are
-  // above 0.
+  // LookupPriceTierBand over the tier's bands; none for an unknown tier.
   PriceTierLookup Lookup(int32_t tierId, double price) const;
 
   bool empty() const { return m_tiers.empty(); }
