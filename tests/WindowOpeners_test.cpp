@@ -17,22 +17,37 @@
 #include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/foundation/PointNClickColors.h"
+#include "app/foundation/windows/NewUserSettings.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKindsTools.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/PointNClickWindows.h"
 #include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/ColorDialogs.h"
+#include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/QELLogon.h"
+#include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/SplashWnd.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace window_openers_test {
@@ -204,6 +219,157 @@ TEST_F(WindowOpenerCommands, ALinkedChartsNewSymbolReachesItsStockWindow) {
   ASSERT_NE(open->FindByKey("Window0"), nullptr);
   EXPECT_EQ(open->FindByKey("Window0")->SubscribedSymbol(), "AAPL");
   EXPECT_EQ(charts->Windows()[0]->Symbol(), "AAPL");
+}
+
+// The exit questions see a parked custom change only while its order still
+// has shares open; the quote line refreshes at once only for the entry of
+// the securities list it shows.
+TEST_F(WindowOpenerCommands, TheFrameAnswersCustomChangesAndTheQuoteLinesSecurityFromTheDocument) {
+  ASSERT_TRUE(Start());
+  BarDocFrame *frameDoc = app->FrameDocumentOf();
+  ASSERT_NE(frameDoc, nullptr);
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(*app->Document());
+  DotOrder *order = roles.mainOrders.AddNewOrder("NY1", 7, 261214, "DAY", "");
+  ASSERT_NE(order, nullptr);
+  order->SetQuantity(200);
+  EXPECT_FALSE(frameDoc->AnyOpenCustomChange());
+  roles.appliers.CustomChanges()[order->GetOrderKey()] = CustomChangeRecord{.changed = order};
+  EXPECT_TRUE(frameDoc->AnyOpenCustomChange());
+  order->SetCancelledQuantity(200);
+  EXPECT_FALSE(frameDoc->AnyOpenCustomChange());
+  roles.appliers.CustomChanges().clear();
+
+  Securities *securities = roles.quotes.GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  securities->FindOrAdd("IBM", "test", kKindStock, true);
+  securities->FindOrAdd("MSFT", "test", kKindStock, true);
+  const std::vector<Security *> &list = securities->MainList();
+  int ibm = -1, msft = -1;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->GetSymbol() == "IBM")
+      ibm = static_cast<int>(i);
+    if (list[i]->GetSymbol() == "MSFT")
+      msft = static_cast<int>(i);
+  }
+  ASSERT_GE(ibm, 0);
+  ASSERT_GE(msft, 0);
+  frameDoc->SetCurrentSymbol("IBM");
+  EXPECT_TRUE(frameDoc->IsCurrentSecurityIndex(ibm));
+  EXPECT_FALSE(frameDoc->IsCurrentSecurityIndex(msft));
+  EXPECT_FALSE(frameDoc->IsCurrentSecurityIndex(-1));
+  EXPECT_FALSE(frameDoc->IsCurrentSecurityIndex(static_cast<int>(list.size())));
+}
+
+// The document's window steps reach the main window: the wait cursor lasts
+// until the loop runs, the order bar's Account box follows the trader's
+// rights, and the router's minimum version shows the upgrade dialog.
+TEST_F(WindowOpenerCommands, TheDocumentsFrameStepsReachTheMainWindow) {
+  ASSERT_TRUE(Start());
+  MainFrameSink *frame = app->Document()->Ports().frame;
+  ASSERT_NE(frame, nullptr);
+  loop.AdvanceMs(10);
+  const int before = fakes.cursor.shown;
+  frame->BeginWaitCursor();
+  EXPECT_EQ(fakes.cursor.depth, 1);
+  EXPECT_EQ(fakes.cursor.shown, before + 1);
+  loop.AdvanceMs(10);
+  EXPECT_EQ(fakes.cursor.depth, 0);
+
+  frame->ShowAccountControl(false);
+  EXPECT_FALSE(app->Frame()->OrderBar().IsShown(COrderBar::kAccount));
+  frame->ShowAccountControl(true);
+  EXPECT_TRUE(app->Frame()->OrderBar().IsShown(COrderBar::kAccount));
+
+  std::string version;
+  fakes.dialogs.QueueScript([&version](plat::FakeSurface &s, plat::CDialogModel &) {
+    version = s.GetText(CQelUpgradeRequired::kVersion);
+    s.Click(plat::kIdOk);
+  });
+  frame->ShowUpgradeRequired("10.7.3.0");
+  ASSERT_FALSE(fakes.dialogs.runs().empty());
+  EXPECT_EQ(fakes.dialogs.runs().back().template_id, CQelUpgradeRequired::kIdd);
+  EXPECT_EQ(version, "10.7.3.0");
+}
+
+// The teardown's placement saves reach the resizable windows by title.
+TEST_F(WindowOpenerCommands, AResizableWindowSavesItsPlacementByTitle) {
+  ASSERT_TRUE(Start());
+  Command(kCmdDiagnostics);
+  ASSERT_NE(fakes.services.windows().FindByTitle("Diagnostics"), 0u);
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  EXPECT_TRUE(windows->SavePlacement("Diagnostics", "DiagnosticsPlace"));
+  EXPECT_EQ(dov::GetIniInt("DiagnosticsPlace", "(check)", 0), 32639); // written whole
+  EXPECT_FALSE(windows->SavePlacement("No Such Window", "Nowhere"));
+  EXPECT_EQ(dov::GetIniInt("Nowhere", "(check)", 0), 0);
+}
+
+// "Launch Program Options" on the logon opens the settings sheet, modal;
+// the sheet's OK hands the logon the branch the pages wrote.
+TEST_F(WindowOpenerCommands, TheLogonsProgramOptionsOpenTheSettingsSheet) {
+  platform.logon_password_from_environment = [] { return std::string(); };
+  std::vector<std::string> pages;
+  std::string branch;
+  fakes.dialogs.QueueScript([&branch](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Click(CQELLogon::kLaunchOptions);
+    branch = s.GetText(CQELLogon::kBranch);
+    s.SetText(CQELLogon::kPassword, "pw");
+    s.Click(plat::kIdOk);
+  });
+  fakes.dialogs.QueueScript([&pages](plat::FakeSurface &s, plat::CDialogModel &) {
+    for (int i = 0; i < s.GetCount(CSettingsSheet::kPages); ++i)
+      pages.push_back(s.GetItemText(CSettingsSheet::kPages, i));
+    dov::WriteIniString("Rir", "Branch", "BX2");
+    s.Click(plat::kIdOk);
+  });
+  ASSERT_TRUE(Start());
+  // The sheet ends first, inside the logon's run.
+  ASSERT_GE(fakes.dialogs.runs().size(), 2u);
+  EXPECT_EQ(fakes.dialogs.runs()[0].template_id, CSettingsSheet::kIdd);
+  EXPECT_EQ(fakes.dialogs.runs()[0].result, plat::kIdOk);
+  EXPECT_EQ(fakes.dialogs.runs()[1].template_id, CQELLogon::kIdd);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.front(), "Display");
+  EXPECT_EQ(branch, "BX2");
+}
+
+// A new stock order bar, by whichever opener, is refused with the box once
+// the twenty bars are out.
+TEST_F(WindowOpenerCommands, TheTwentyFirstStockOrderBarIsRefusedWithABox) {
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  for (int n = 0; n < 20; ++n)
+    EXPECT_TRUE(windows->Open("StockOrderBar", {}).opened) << n;
+  auto boxes = [this] {
+    int n = 0;
+    for (const plat::ShownPrompt &shown : fakes.prompt.shown())
+      n += shown.text == "Maximum number of Stock Order Bars are currently displayed." ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(boxes(), 0);
+  EXPECT_FALSE(windows->Open("StockOrderBar", {}).opened);
+  EXPECT_EQ(boxes(), 1);
+}
+
+// Strategy commentary windows cascade from the main window's order view,
+// not from the screen's corner.
+TEST_F(WindowOpenerCommands, StrategyCommentaryWindowsCascadeFromTheMainWindowsOrderView) {
+  ASSERT_TRUE(Start());
+  MainFrameSink *frame = app->Document()->Ports().frame;
+  ASSERT_NE(frame, nullptr);
+  const std::optional<plat::Rect> view = frame->FirstViewRect();
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(*view, app->Frame()->Surface().GetWindowRect());
+  app->Document()->Modules().RunStep(StartupStep::kStrategyManager);
+  auto *strategies = app->Document()->Modules().Find<StrategyManagerSource>();
+  ASSERT_TRUE(strategies && strategies->Manager());
+  const std::optional<StrategyScreenRect> rect = strategies->Manager()->GetHost().GetFirstViewRect();
+  ASSERT_TRUE(rect.has_value());
+  EXPECT_EQ(rect->left, view->left);
+  EXPECT_EQ(rect->top, view->top);
+  EXPECT_EQ(rect->width, view->right - view->left);
+  EXPECT_EQ(rect->height, view->bottom - view->top);
 }
 
 } // namespace window_openers_test

@@ -14,6 +14,7 @@
 #include "app/foundation/UserNotifier.h"
 #include "app/orders/appliers/NoticeFiler.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/Geometry.h"
 
 namespace qel {
 
@@ -40,10 +41,16 @@ public:
   // reach the messages pane.
   virtual void RefileNotices() {}
   virtual plat::WindowId FrameWindow() const = 0;
+  // The screen rectangle of the main window's order view (the document's
+  // first view); nullopt while it has no window.
+  virtual std::optional<plat::Rect> FirstViewRect() const = 0;
   // The order bar's default account changed.
   virtual void SetDefaultAccount(const std::string & /*account*/) {}
   // The account control shows only when the trader may pick an account.
   virtual void ShowAccountControl(bool /*show*/) {}
+  // The router refused this version of the station: the box naming the
+  // version it needs, modal; the program closes after it.
+  virtual void ShowUpgradeRequired(const std::string &minimumVersion) = 0;
   // The main window follows the document's current security; its quote line
   // shows the symbol only when the user is entitled to its quotes.
   virtual void SetCurrentSecurity(const std::string & /*symbol*/, bool /*showQuote*/) {}

@@ -489,6 +489,15 @@ void DocumentStrategies::OnStrategyDoneNotice(Strategy &strategy, MasterOrder *p
 
 // --- the user
 
+std::optional<StrategyScreenRect> DocumentStrategies::GetFirstViewRect() {
+  MainFrameSink *frame = m_station ? m_station->Ports().frame : nullptr;
+  const std::optional<plat::Rect> view = frame ? frame->FirstViewRect() : std::nullopt;
+  if (!view)
+    return std::nullopt;
+  return StrategyScreenRect{
+      .left = view->left, .top = view->top, .width = view->right - view->left, .height = view->bottom - view->top};
+}
+
 void DocumentStrategies::ShowWarningBox(const std::string &text) {
   UserNotifier *notifier = m_station ? m_station->Ports().notifier : nullptr;
   BugOutLog(3, kDocumentStrategiesSource, __LINE__, "DocumentStrategies::ShowWarningBox() %s", text.c_str());

@@ -165,7 +165,8 @@ public:
   void SetWindowOpener(StrategyWindowOpener *opener) override { m_opener = opener; }
   bool HasWindowOpener() const override { return m_opener != nullptr; }
   StrategyWindowOpener &GetWindows() override { return m_opener ? *m_opener : m_windows; }
-  std::optional<StrategyScreenRect> GetFirstViewRect() override { return std::nullopt; }
+  // The commentary windows cascade from the main window's order view.
+  std::optional<StrategyScreenRect> GetFirstViewRect() override;
 
   // --- the machine
   StrategyMachineProbe &GetProbe() override { return m_probe; }

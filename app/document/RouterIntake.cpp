@@ -349,10 +349,10 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
                              ".  Please update your version to continue.  QEL will now shut down.";
     m_appliers->SendNotice(text, 1);
     m_host.DisconnectAll(true);
-    if (m_ports.notifier)
-      m_ports.notifier->MessageBox(text, "QEL Upgrade Required", plat::kMbOk | plat::kMbIconError);
-    if (m_ports.frame)
+    if (m_ports.frame) {
+      m_ports.frame->ShowUpgradeRequired(*minVer);
       m_ports.frame->PostToFrame(kMsgCloseProgram, 0, 0);
+    }
     return;
   }
   const std::string text =

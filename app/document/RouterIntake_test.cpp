@@ -379,6 +379,9 @@ TEST_F(RouterIntakeTest, DisconnectRequestNamingThisStationLogsOff) {
   Send("<ClDiscnSessReq SID=\"STA1\" Au=\"TRADER_BR1\" MinVer=\"9.1\"/>", ++n);
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 1u);
   EXPECT_THAT(m_appliers.notices.back(), HasSubstr("The minimum required version of QEL is 9.1."));
+  // The upgrade box names the version, in place of a plain box.
+  EXPECT_EQ(m_ports.frame.upgradeBoxes, std::vector<std::string>{"9.1"});
+  EXPECT_EQ(m_ports.notifier.boxes.size(), 1u);
 }
 
 TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {

@@ -96,8 +96,10 @@ public:
   }
   void RefileNotices() override { ++refiled; }
   plat::WindowId FrameWindow() const override { return window; }
+  std::optional<plat::Rect> FirstViewRect() const override { return firstView; }
   void SetDefaultAccount(const std::string &account) override { defaultAccounts.push_back(account); }
   void ShowAccountControl(bool show) override { accountControlShown.push_back(show); }
+  void ShowUpgradeRequired(const std::string &minimumVersion) override { upgradeBoxes.push_back(minimumVersion); }
   void SetCurrentSecurity(const std::string &symbol, bool showQuote) override {
     currentSecurities.emplace_back(symbol, showQuote);
   }
@@ -128,6 +130,8 @@ public:
 
   plat::WindowId window = 0;
   std::vector<Post> posts;
+  std::vector<std::string> upgradeBoxes; // the minimum versions shown
+  std::optional<plat::Rect> firstView;
   std::vector<std::string> notices;
   std::vector<Filed> filed; // the router notices among them
   int refiled = 0;

@@ -161,6 +161,10 @@ bool CSizingDialog::ControlInfo::Header::LoadWindowPlacement(const std::string &
 CSizingDialog::CSizingDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl)
     : CDialogModel(services, tmpl), m_header(true) {
   m_header.SetDialog(this);
+  OnMessage(kMsgSaveWindowPlacement, [this](plat::WParam, plat::LParam section) -> plat::LResult {
+    const auto *name = reinterpret_cast<const std::string *>(section);
+    return name && SaveWindowPlacement(*name) ? 1 : 0;
+  });
 }
 
 bool CSizingDialog::InitSizing(int growth) {

@@ -11,6 +11,10 @@
 
 namespace qel {
 
+// Sent to a resizable window: lParam points at the settings section (a
+// std::string) its placement is written to; the answer is 1 when written.
+inline constexpr uint32_t kMsgSaveWindowPlacement = 0x83E0;
+
 class CSizingDialog : public plat::CDialogModel {
 public:
   class ControlInfo {

@@ -1174,5 +1174,64 @@ TEST_F(OrderAppliersTest, BustPopUpTellsOfAHaltedPingRouteOrCross) {
   }
 }
 
+// A recent report that leaves a child with nothing open tells the trader
+// when its parent is done too, under "ShowMasterExecutedPopup" only.
+TEST_F(OrderAppliersTest, TheLastChildsFillShowsTheParentFullyExecuted) {
+  const struct Case {
+    bool masterPopup;
+    int minutesAgo;
+    std::vector<std::string> captions;
+  } cases[] = {
+      {true, 1, {"Master Order Fully Executed"}}, {false, 1, {}}, {true, 6, {}}, // no longer recent
+  };
+  int base = 0;
+  for (const Case &c : cases) {
+    base += 10;
+    ApplierSettings settings;
+    settings.showMasterExecutedPopup = c.masterPopup;
+    appliers.SetSettings(settings);
+    // A parent of 200 worked as children of 120 and 80.
+    const int first = orders.GetOrderCount();
+    for (const auto &[sequence, quantity] : {std::pair{base, "200"}, {base + 1, "120"}, {base + 2, "80"}}) {
+      Apply({{35, "D"}, {11, Id(sequence)}, {38, quantity}});
+      Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(sequence)}, {38, quantity}});
+    }
+    ASSERT_EQ(orders.GetOrderCount(), first + 3);
+    DotOrder *parentOrder = orders.GetOrderAt(first);
+    MasterOrder master(*parentOrder, nullptr);
+    parentOrder->SetMasterOrder(&master);
+    DotOrder *children[] = {orders.GetOrderAt(first + 1), orders.GetOrderAt(first + 2)};
+    for (DotOrder *child : children)
+      child->SetSlaveOrder(master.FindOrAddSlave(*child));
+    auto fill = [&](int sequence, int shares, double price) {
+      TraceHandle trace;
+      dov::RouterMessageHeader header = Header(c.minutesAgo);
+      dov::ZovevReport report;
+      report.branch = "AB";
+      report.sequence = sequence;
+      report.date = 261214;
+      report.side = "BOT";
+      report.symbol = "IBM";
+      report.lastPrice = price;
+      report.lastShares = shares;
+      EXPECT_NE(appliers.AppendToReports(0, report, trace, &header, "fill", {}), nullptr);
+    };
+    ports.boxes.clear();
+    // The first child done leaves the parent 80 to work: no box for it.
+    fill(base + 1, 120, 20);
+    EXPECT_TRUE(ports.boxes.empty());
+    fill(base + 2, 80, 20.5);
+    std::vector<std::string> captions;
+    for (const auto &box : ports.boxes)
+      captions.push_back(box.caption);
+    EXPECT_EQ(captions, c.captions) << c.masterPopup << " " << c.minutesAgo;
+    if (!ports.boxes.empty())
+      EXPECT_EQ(ports.boxes[0].text.rfind("AB " + std::to_string(base) + "\r\nBUY ", 0), 0u) << ports.boxes[0].text;
+    for (DotOrder *child : children)
+      child->SetSlaveOrder(nullptr);
+    parentOrder->SetMasterOrder(nullptr);
+  }
+}
+
 } // namespace
 } // namespace qel

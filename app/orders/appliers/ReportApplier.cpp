@@ -209,12 +209,27 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   // 20, 21.
   m_links.m_hooks->UpdatePositionWindows(*order);
   if (order->GetWorkingOpenQuantity() < 1 && IsRecentMessage(header, 5) &&
-      m_links.m_hooks->IsKnownAccount(order->GetAccount()) && m_settings.showExecutedPopup) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at $%s", order->GetBranch().c_str(), order->GetSequence(),
-                  report.side.c_str(), order->GetWorkingExecutedQuantity(), order->GetDisplaySymbol().c_str(),
-                  dov::FormatPrice4(order->GetWorkingAveragePrice(), false).c_str());
-    Box(text, "Executed");
+      m_links.m_hooks->IsKnownAccount(order->GetAccount())) {
+    auto executedBox = [this](DotOrder &done, const std::string &side, const char *title) {
+      char text[256];
+      std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at $%s", done.GetBranch().c_str(), done.GetSequence(),
+                    side.c_str(), done.GetWorkingExecutedQuantity(), done.GetDisplaySymbol().c_str(),
+                    dov::FormatPrice4(done.GetWorkingAveragePrice(), false).c_str());
+      Box(text, title);
+    };
+    if (m_settings.showExecutedPopup)
+      executedBox(*order, report.side, "Executed");
+    // The last child done leaves its parent nothing to work.
+    SlaveOrder *child = m_settings.showMasterExecutedPopup ? order->GetSlaveOrder() : nullptr;
+    MasterOrder *parent = child ? child->GetMaster() : nullptr;
+    DotOrder *parentOrder = parent ? parent->GetOrder() : nullptr;
+    if (parentOrder) {
+      // Read as this fill left them, whoever has heard of it yet.
+      child->ClearCachedQuantities();
+      parent->InvalidateCachedQuantities();
+    }
+    if (parentOrder && parent->GetLeavesQuantity() < 1)
+      executedBox(*parentOrder, parentOrder->GetSide(), "Master Order Fully Executed");
   }
   // 22.
   m_links.m_hooks->AddReport(report, order, lineTime, messageText);

@@ -679,6 +679,13 @@ WindowResult OpenStockOrderBar(WindowContext &context, const WindowRequest &requ
     return {.opened = bars->OpenWindow(new CStockOrderBar(context.services, *view, request.argument, entry->text,
                                                           position, bars)) != nullptr};
   }
+  // Every opener of a new bar (the command, the blotter, the streaming
+  // quotes, the P/L windows) is told when the bars are all out.
+  if (bars->Bars().size() >= static_cast<size_t>(CStockOrderBarVector::kMaxBars)) {
+    context.services.prompt().MessageBox(context.owner, "Maximum number of Stock Order Bars are currently displayed.",
+                                         "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return {};
+  }
   const std::string key = bars->GetFreeWindowKey();
   if (key.empty()) {
     BugOutLog(2, kStockOrderBarSource, __LINE__, "CStockOrderBar: all %d bars are open",

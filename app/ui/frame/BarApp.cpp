@@ -584,7 +584,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   DocLogonHost logon_host(*m_doc);
   while (Trim(trader).empty() || Trim(password).empty()) {
-    CQELLogon logon(services, &logon_host);
+    CQELLogon logon(services, &logon_host, m_ports.get());
     logon.SetTrader(trader);
     if (logon.DoModal(m_frame->GetSafeHwnd()) != plat::kIdOk) {
       m_exitCode = 0;

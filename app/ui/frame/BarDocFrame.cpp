@@ -13,11 +13,15 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StationMode.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/windows/NewUserSettings.h"
+#include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/QelChartEx.h"
 #include "app/marketdata/windows/QuoteWatchKinds.h"
@@ -27,6 +31,7 @@
 #include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/StockQuoteWatchManager.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
@@ -58,6 +63,7 @@
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/UiWindowKinds.h"
 #include "libdov/log/BugOut.h"
 
@@ -111,6 +117,13 @@ StatusFacts BarDocFrame::GetStatusFacts() const {
 
 bool BarDocFrame::AnyPingRouteOrders() const { return m_pingRoutes.HasOrders(); }
 bool BarDocFrame::AnyCrosses() const { return !m_pendingCrosses.IsEmpty(); }
+
+bool BarDocFrame::AnyOpenCustomChange() const {
+  for (const auto &[key, change] : m_appliers.CustomChanges())
+    if (change.changed && change.changed->GetLeavesQuantity() > 0)
+      return true;
+  return false;
+}
 
 bool BarDocFrame::HasRouterClient() const { return m_router.FromServer() != nullptr; }
 
@@ -177,6 +190,17 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
                              quotes.IsShown(QuoteDisplaySettings::kShowOTCMarketsL1);
   facts.option_fx_index_feed = quotes.HasEnabledOptionFxIndexFeed();
   return facts;
+}
+
+bool BarDocFrame::IsCurrentSecurityIndex(int index) const {
+  const std::string symbol = m_currentSymbol.empty() ? m_currentSecurity.GetCurrentSecuritySymbol() : m_currentSymbol;
+  const Securities *securities = m_quotes.GetSecurities();
+  if (symbol.empty() || !securities || index < 0)
+    return false;
+  const std::vector<Security *> &list = securities->MainList();
+  if (static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+    return false;
+  return list[static_cast<size_t>(index)]->GetSymbol() == symbol;
 }
 
 Securities *DocControlKitView::GetSecurities() { return m_quotes.GetSecurities(); }
@@ -397,6 +421,35 @@ void FramePorts::FillStrategyList() { m_frame.OrderBar().FillStrategyList(); }
 void FramePorts::AddRoute(const std::string &route) { m_frame.OrderBar().AddRoute(route); }
 
 void FramePorts::SetDefaultAccount(const std::string &account) { m_frame.SetOrderBarAccount(account); }
+
+std::optional<plat::Rect> FramePorts::FirstViewRect() const {
+  if (m_frame.HasSurface())
+    return m_frame.Surface().GetWindowRect();
+  return std::nullopt;
+}
+
+void FramePorts::ShowAccountControl(bool show) { m_frame.OrderBar().Show(COrderBar::kAccount, show); }
+
+void FramePorts::BeginWaitCursor() { m_frame.BeginWaitCursor(); }
+
+void FramePorts::ShowUpgradeRequired(const std::string &minimumVersion) {
+  CQelUpgradeRequired box(m_services, minimumVersion);
+  box.DoModal(m_frame.GetSafeHwnd());
+}
+
+bool FramePorts::SavePlacement(const std::string &title, const std::string &section) {
+  const plat::WindowId window = m_services.windows().FindByTitle(title);
+  plat::MessageLoop *loop = m_services.loop();
+  if (window == 0 || !loop)
+    return false;
+  return loop->SendMessage(window, kMsgSaveWindowPlacement, 0, reinterpret_cast<plat::LParam>(&section)) == 1;
+}
+
+int FramePorts::RunSettingsSheet(const std::string &, const std::vector<std::string> &pages, plat::WindowId parent) {
+  WindowContext context = Context();
+  CSettingsSheet sheet(context, SettingsSheetPagesFor(pages, context), {});
+  return sheet.DoModal(parent);
+}
 
 bool FramePorts::FindByTitle(const std::string &title) const { return m_services.windows().FindByTitle(title) != 0; }
 

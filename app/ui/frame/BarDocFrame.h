@@ -29,6 +29,7 @@
 #include "app/ui/frame/FrameRiskCharts.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
+#include "app/ui/windows/QELLogon.h"
 #include "libdov/session/RouterLinkView.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -104,14 +105,19 @@ public:
   bool IsClosing() const { return m_closing; }
   void UploadIniOnClose() override;
   // FrameExitWork
+  // The station keeps no custom time-in-force list: no order waits on the
+  // station to cancel it.
   bool AnyOpenCustomTif() const override { return false; }
-  bool AnyOpenCustomChange() const override { return false; }
+  // A parked custom change whose order still has shares open.
+  bool AnyOpenCustomChange() const override;
   bool AnyPingRouteOrders() const override;
   bool AnyCrosses() const override;
   // FrameQuoteLine
   void SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
   std::optional<QuoteLineFacts> CurrentSecurity() const override;
-  bool IsCurrentSecurityIndex(int) const override { return false; }
+  // The entry at the index of the securities' main list names the quote
+  // line's security.
+  bool IsCurrentSecurityIndex(int index) const override;
   ControlKitView *ControlKit() override { return &m_kit; }
   // The quote line's symbol until the securities keep a current one.
   void SetCurrentSymbol(const std::string &symbol) { m_currentSymbol = symbol; }
@@ -154,7 +160,8 @@ class FramePorts : public MainFrameSink,
                    public CancelSpreadWindow,
                    public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
-                   public StreetFillWindow {
+                   public StreetFillWindow,
+                   public SettingsSheetRunner {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame);
   // The ports set below, each with whether it is filled.
@@ -192,6 +199,8 @@ public:
   void FileNotice(const RouterNotice &notice) override;
   void RefileNotices() override;
   plat::WindowId FrameWindow() const override;
+  // The order view fills the main window: the main window's rectangle.
+  std::optional<plat::Rect> FirstViewRect() const override;
   // The document's initialisation steps the frame has: its theme and the
   // order bar's boxes. The tip, the shared bitmap, the colour schemes, the
   // menus and the strategy and route lists wait for their windows.
@@ -201,6 +210,15 @@ public:
   void FillStrategyList() override;
   void AddRoute(const std::string &route) override;
   void SetDefaultAccount(const std::string &account) override;
+  // The main order bar's Account box.
+  void ShowAccountControl(bool show) override;
+  // The main window's wait cursor, until the loop next runs.
+  void BeginWaitCursor() override;
+  // The host paints the shared pictures itself in the system's colours:
+  // there is no bitmap to load.
+  void LoadSmallBitmap() override {}
+  // "QEL upgrade required" over the main window, modal.
+  void ShowUpgradeRequired(const std::string &minimumVersion) override;
   // Through the main order bar's kind: the bar loads the order.
   bool LoadOrderBar(DotOrder *order, const std::string &routeKey) override;
   // The tip of the day when the user keeps it at start-up.
@@ -226,6 +244,8 @@ public:
   void NotifyAll(WindowNote note, const std::string &argument) override;
   bool IsSymbolShownByKind(const std::string &kind, const std::string &symbol) const override;
   int CloseByKind(const std::string &kind) override;
+  // A resizable window keeps its place in the section.
+  bool SavePlacement(const std::string &title, const std::string &section) override;
   // A kind whose windows the teardown closes through their own list (the
   // option analytics windows keep their layout lines), not by a close each;
   // null takes it back.
@@ -268,6 +288,9 @@ public:
   void RunImportOptionSpreads() override;
   // StreetFillWindow: offered while the order dialogs are set.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override;
+  // SettingsSheetRunner (the logon's "Launch Program Options"): the
+  // settings sheet with the pages asked for, modal over the parent.
+  int RunSettingsSheet(const std::string &title, const std::vector<std::string> &pages, plat::WindowId parent) override;
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;

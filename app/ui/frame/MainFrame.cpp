@@ -94,6 +94,13 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     OnSecurityChange(static_cast<int>(static_cast<intptr_t>(w)));
     return 0;
   });
+  OnMessage(kMsgEndWaitCursor, [this](plat::WParam, plat::LParam) {
+    if (m_waitCursors > 0 && Services().cursor()) {
+      --m_waitCursors;
+      Services().cursor()->EndWait();
+    }
+    return 0;
+  });
   OnMessage(kMsgServersChanged, [this](plat::WParam, plat::LParam) {
     if (m_doc)
       m_doc->SetServersChanged();
@@ -779,6 +786,19 @@ void CMainFrame::ShowToolBars(bool on_top) {
     m_chrome.ShowOrderBar(true);
     // Showing the row again keeps it as usable as the bar is.
     m_chrome.EnableOrderBar(m_bar.IsEnabled());
+  }
+}
+
+void CMainFrame::BeginWaitCursor() {
+  plat::CursorService *cursor = Services().cursor();
+  if (!cursor)
+    return;
+  cursor->BeginWait();
+  ++m_waitCursors;
+  // Without the window to post to the cursor ends at once.
+  if (!PostMessage(kMsgEndWaitCursor, 0, 0)) {
+    --m_waitCursors;
+    cursor->EndWait();
   }
 }
 

@@ -50,6 +50,8 @@ enum : uint32_t {
   // The close that CloseWithoutQuestions posts, once any box is gone.
   kMsgCloseUnasked = 0x8040,
   kMsgChartLink = 0x803D,
+  // Ends one wait cursor begun before it was posted.
+  kMsgEndWaitCursor = 0x8041,
   kMsgNotifierClick = 0x047B,
   kMsgClearOrderBar = 0x81F4,
   kMsgTypeInstruction = 0x81F5,
@@ -193,6 +195,10 @@ public:
   // The plain look, with the background colour applied again.
   void RemoveSkin();
   void LoadTheme();
+  // The wait cursor until the loop has handled what is already queued: a
+  // long step's end needs no call of its own.
+  void BeginWaitCursor();
+  int WaitCursorsShown() const { return m_waitCursors; }
   bool ApplyTheme(const std::string &name, const std::string &color, const std::string &size);
   void ApplyBackgroundColor();
   void FreeThemes() { m_styles.clear(); }
@@ -300,6 +306,7 @@ private:
   std::vector<StyleInfo> m_styles;
   bool m_blotterActive = true;
   bool m_quotePending = false;
+  int m_waitCursors = 0;
   plat::FileTime m_lastQuoteRefresh = 0;
   // The clock pair of the previous tick: a wall-clock jump against the
   // monotonic clock is a date change the system does not announce.

@@ -139,12 +139,13 @@ void CSettingsSheet::OnOK() {
     }
     m_held[static_cast<size_t>(row)] = {};
   }
-  DestroyWindow();
+  // Modeless from the menu, modal from the logon: the sheet goes either way.
+  EndDialog(plat::kIdOk);
 }
 
 void CSettingsSheet::OnCancel() {
   CloseHeldPages();
-  DestroyWindow();
+  EndDialog(plat::kIdCancel);
 }
 
 void CSettingsSheet::OnDestroy() {
