@@ -324,6 +324,25 @@ TEST_F(CreditProcessorTest, OrdersAreCheckedAgainstTheLoadedAccounts) {
   EXPECT_TRUE(WaitFor([&] { return m_processor->GetEngine()->GetLastPrice("IBM") == 101.5; }));
 }
 
+// The warning level the trader sets reaches the engine whether the worker
+// is still making it or already checking: a level set at once after the
+// start and one set while connected are each what the engine warns at.
+TEST_F(CreditProcessorTest, TheWarningLevelSetWhileTheEngineIsMadeOrRunningIsTheOneItWarnsAt) {
+  StartServer();
+  Connect(m_server.GetPort());
+  m_processor->SetWarningLimitPercent(95);
+  ASSERT_TRUE(TickUntilLive());
+  ASSERT_NE(nullptr, Loaded("WARN"));
+  EXPECT_EQ(95, m_processor->GetEngine()->GetWarningLimitPercentOverride());
+  std::string text;
+  dov::CreditCheckResult result;
+  EXPECT_EQ(1, Check("WARN", 1, text, result)) << result.reason;
+
+  m_processor->SetWarningLimitPercent(100);
+  EXPECT_EQ(100, m_processor->GetWarningLimitPercent());
+  EXPECT_EQ(100, m_processor->GetEngine()->GetWarningLimitPercentOverride());
+}
+
 TEST_F(CreditProcessorTest, TheStationsQuoteClientGoesLiveByTheClockAndOrdersAreChecked) {
   m_useStationClient = true;
   StartServer();

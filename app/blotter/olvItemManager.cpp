@@ -312,6 +312,17 @@ olvItemManager::~olvItemManager() {
   m_AllItems.clear();
 }
 
+void olvItemManager::SetAutoMoves(bool toDone, bool toCancel) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  if (m_settings.autoMoveToDone == toDone && m_settings.autoMoveToCancel == toCancel)
+    return;
+  m_settings.autoMoveToDone = toDone;
+  m_settings.autoMoveToCancel = toCancel;
+  m_Root.UpdateTab();
+  m_bRebuildAll = true;
+  m_bDirty = true;
+}
+
 void olvItemManager::SetColor(int colorClass, uint32_t color) {
   if (colorClass >= 0 && colorClass < kColorClassCount)
     m_settings.colors[static_cast<size_t>(colorClass)] = color;

@@ -147,6 +147,9 @@ public:
   BlotterDocument *GetDocument() const { return m_document; }
   const BlotterSettings &GetSettings() const { return m_settings; }
   uint32_t GetColor(int colorClass) const;
+  // The auto-moves chosen anew (the Notifications page): every row takes its
+  // tab again by them, and the rows are laid out at the next tick.
+  void SetAutoMoves(bool toDone, bool toCancel);
   // A colour class chosen anew (the order colours dialog); out of range: nothing.
   void SetColor(int colorClass, uint32_t color);
   // The document exists and is not in start-up mode.

@@ -34,10 +34,7 @@ public:
   }
   // The open-file dialog for an existing file (filter as "Comma delimited
   // (*.csv)|*.csv"); nothing when the user cancels or no dialog can be shown.
-  virtual std::optional<std::string> AskOpenFile(const std::string & /*defaultExtension*/,
-                                                 const std::string & /*filter*/) {
-    return std::nullopt;
-  }
+  virtual std::optional<std::string> AskOpenFile(const std::string &defaultExtension, const std::string &filter) = 0;
 };
 
 } // namespace qel

@@ -109,7 +109,8 @@ std::unique_ptr<dov::CreditQuoteClient> MakeStationCreditClient(dov::CCreditLimi
   return std::make_unique<dov::CQuoteCli6>(engine);
 }
 
-CCreditLimitProcessor::CCreditLimitProcessor(CreditProcessorSetup setup) : m_setup(std::move(setup)) {
+CCreditLimitProcessor::CCreditLimitProcessor(CreditProcessorSetup setup)
+    : m_setup(std::move(setup)), m_warningPercent(m_setup.warningPercent) {
   m_port = ReadCreditPort();
   m_sinkLink->processor = this;
 }
@@ -192,7 +193,7 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
           return client;
         },
         exposure, m_setup.optimiser ? m_setup.optimiser : &m_stationOptimiser);
-    engine->SetWarningLimitPercentOverride(m_setup.warningPercent);
+    engine->SetWarningLimitPercentOverride(m_warningPercent.load());
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the credit engine was not made: %s", e.what());
   }
@@ -200,6 +201,14 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
   if (engine && client) {
     client->SetKeepUnknownAccountsOut(m_keepUnknownOut);
     m_engine.store(engine.get());
+    // A level set while the engine was being made may have missed it: once
+    // the engine is published every new level reaches it from the setter,
+    // and the loop makes the last one stand.
+    for (int level = m_warningPercent.load();; level = m_warningPercent.load()) {
+      engine->SetWarningLimitPercentOverride(level);
+      if (m_warningPercent.load() == level)
+        break;
+    }
     m_workerRunning.store(true);
     dov::ps6Publisher *publisher = nullptr;
     try {
@@ -247,6 +256,12 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
 }
 
 dov::CreditQuoteClient *CCreditLimitProcessor::Client() const { return m_engine.load() ? m_client.load() : nullptr; }
+
+void CCreditLimitProcessor::SetWarningLimitPercent(int percent) {
+  m_warningPercent.store(percent);
+  if (dov::CCreditLimitCheck *engine = m_engine.load())
+    engine->SetWarningLimitPercentOverride(percent);
+}
 
 bool CCreditLimitProcessor::IsConnected() const {
   const dov::CCreditLimitCheck *engine = m_engine.load();

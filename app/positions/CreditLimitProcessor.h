@@ -112,8 +112,8 @@ struct CreditProcessorSetup {
   int selectTimeoutMs = 250;
   int retryAfterSeconds = 30;
   // The utilisation (whole percent) from which the engine warns: the
-  // station's credit warning setting, handed to every engine the session
-  // makes.
+  // station's credit warning setting when the session starts
+  // (SetWarningLimitPercent changes it later).
   int warningPercent = 80;
 };
 
@@ -203,6 +203,9 @@ public:
   void SetAccountCheckFlags(const std::string &account, uint32_t flags) override;
   uint32_t GetGlobalCheckFlags() const override { return m_defaultFlags; }
   void SetGlobalCheckFlags(uint32_t flags) override { m_defaultFlags = flags; }
+  // Kept for the engine the worker makes, and handed to the one it runs.
+  void SetWarningLimitPercent(int percent) override;
+  int GetWarningLimitPercent() const { return m_warningPercent.load(); }
   char ResolveOrderSide(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
   bool IsAccountStopped(const std::string &account) const override;
   int CheckOrder(const OrderCheck &order, dov::CreditCheckResult &result, std::string &text) override;
@@ -235,6 +238,9 @@ private:
   std::atomic<bool> m_workerRunning{false};
   std::atomic<bool> m_stopRequested{false};
   std::atomic<plat::FileTime> m_serverStamp{0};
+  // The warning level: set on the user-interface thread, read by the worker
+  // as it makes its engine.
+  std::atomic<int> m_warningPercent;
   mutable std::mutex m_publisherLock; // guards m_publisher; stands apart from every other lock
   std::condition_variable m_stopSignal;
   dov::ps6Publisher *m_publisher = nullptr;

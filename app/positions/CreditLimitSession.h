@@ -53,6 +53,9 @@ public:
   virtual void SetAccountCheckFlags(const std::string &account, uint32_t flags) = 0;
   virtual uint32_t GetGlobalCheckFlags() const = 0;
   virtual void SetGlobalCheckFlags(uint32_t flags) = 0;
+  // The utilisation (whole percent, 80 to 100) from which the running
+  // engine warns; it takes the level at once, also while it is checking.
+  virtual void SetWarningLimitPercent(int percent) = 0;
 
   // --- what the send path asks of the credit engine. A session that cannot
   // answer refuses: 0 is not a passing code.

@@ -21,6 +21,10 @@ public:
   // The session's verdict on one order (0 without a session).
   virtual int CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
                                      const std::string &symbol) = 0;
+  // The warning level of the client credit check (whole percent, 80 to
+  // 100): the running session's engine takes it at once, and every session
+  // made later starts with the document's setting.
+  virtual void SetCreditWarningPercent(int percent) = 0;
   // The document's one report of a refusal by the credit-server gate (set
   // by the module that owns the gate, connected later).
   virtual void SetRefusalReport(std::function<void(const std::string &text)> report) = 0;

@@ -132,6 +132,12 @@ void CreditSessionModule::AddCustomer(const std::string &account) {
     m_router->ArmTimer(DocumentTimerIds::kCreditCustomerTimer, DocumentTimerIds::kCreditCustomerPeriod);
 }
 
+void CreditSessionModule::SetCreditWarningPercent(int percent) {
+  // The next processor reads the document's setting as it is made.
+  if (m_session)
+    m_session->SetWarningLimitPercent(percent);
+}
+
 void CreditSessionModule::OnControlOverride(std::string_view text) {
   ApplyCreditLimitControlOverride(text, m_session.get());
 }

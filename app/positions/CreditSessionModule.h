@@ -72,6 +72,7 @@ public:
   void SetRefusalReport(std::function<void(const std::string &text)> report) override {
     m_reportRefusal = std::move(report);
   }
+  void SetCreditWarningPercent(int percent) override;
   // The basket check's view: whichever session is current when asked.
   BatchCreditChecker &BatchChecker() { return m_batchChecker; }
   void OnControlOverride(std::string_view text);

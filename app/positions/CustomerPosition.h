@@ -431,6 +431,11 @@ public:
   bool IsEstablishingGroupTrade(const std::string &group, const std::string &side, int64_t quantity,
                                 const std::string &symbol);
 
+  // Risk analysis turned on: every position item not registered with the
+  // risk cache yet, of each customer whose record takes part in the risk
+  // analysis, is registered (the ones registered stay as they are).
+  void RegisterRiskItems();
+
   const std::map<std::string, std::unique_ptr<CustomerIndividual>> &Individuals() const { return m_individuals; }
   const std::map<std::string, std::unique_ptr<CustomerGroup>> &Groups() const { return m_groups; }
   PositionHost &Host() { return m_host; }

@@ -81,6 +81,12 @@ void CustomerPositionCollection::OnPositionChange(const PositionChange &change) 
     Notify(change);
 }
 
+void CustomerPositionCollection::RegisterRiskItems() {
+  for (auto &[account, individual] : m_individuals)
+    if (m_host.IsRiskCustomer(account))
+      individual->SetRiskCacheRegistration(true);
+}
+
 CustomerIndividual *CustomerPositionCollection::FindCustomer(const char *account) const {
   if (!account)
     return nullptr;

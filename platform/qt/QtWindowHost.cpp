@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLocale>
 #include <QMenu>
@@ -276,6 +277,49 @@ public:
   }
 };
 
+// The platform's file and folder choosers. The windows' filters name their
+// patterns twice ("Comma delimited (*.csv)|*.csv"): Qt reads the patterns
+// from the label's brackets, so each label carries them once.
+class QtFiles : public FileDialogService {
+public:
+  std::optional<std::string> AskOpenFile(const OpenFileRequest &request, WindowId) override {
+    QFileDialog dialog(nullptr, QString::fromStdString(request.title), QString::fromStdString(request.initial_folder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    std::string suffix = request.default_extension;
+    suffix.erase(0, suffix.find_first_not_of("*."));
+    if (!suffix.empty())
+      dialog.setDefaultSuffix(QString::fromStdString(suffix));
+    QStringList filters;
+    for (const auto &[description, patterns] : SplitFileFilter(request.filter))
+      filters << FilterLabel(description, patterns);
+    if (!filters.isEmpty())
+      dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+  }
+  std::optional<std::string> ChooseFolder(const std::string &title, WindowId) override {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QString(), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+      return std::nullopt;
+    return chosen.toStdString();
+  }
+
+private:
+  static QString FilterLabel(std::string description, std::string patterns) {
+    if (const size_t open = description.rfind('('); open != std::string::npos && description.back() == ')')
+      description.erase(open);
+    while (!description.empty() && description.back() == ' ')
+      description.pop_back();
+    for (char &c : patterns)
+      if (c == ';')
+        c = ' ';
+    return QString::fromStdString(description + " (" + patterns + ")");
+  }
+};
+
 // Plain lines, paged by the font's height; to the printer the user picks,
 // or to a file (which Qt writes as PDF). Jobs that lay out their own pages
 // take the page form.
@@ -428,6 +472,7 @@ struct QtWindowHost::Impl {
   window_host::QtDesktop desktop;
   window_host::QtFonts fonts;
   window_host::QtColors colors;
+  window_host::QtFiles files;
   window_host::QtCursor cursor;
   window_host::QtPopupMenus menus;
 };
@@ -446,6 +491,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_
   m_services.SetDesktop(&m_impl->desktop);
   m_services.SetFonts(&m_impl->fonts);
   m_services.SetColors(&m_impl->colors);
+  m_services.SetFiles(&m_impl->files);
   m_services.SetCursor(&m_impl->cursor);
   // Flashes stay with the alert service's default: each window's surface asks
   // the desktop for attention on its own widget.

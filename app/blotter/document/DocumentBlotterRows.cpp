@@ -97,7 +97,7 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
   return {.needs = Interfaces<RouterRole, OrderUpdateSlots, StationRole, AccountChecks, QuoteSources, OrderCommands,
                               DayBasketsSource>(),
           .optional = {},
-          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners>(),
+          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners, BlotterAutoMoves>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
                              SpreadCollectionSource, RouteGroupBook>()};
 }
@@ -124,6 +124,14 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   context.Provide<DocumentBlotterRows>(*this);
   context.Provide<ConditionalOrderBlotter>(*this);
   context.Provide<BlotterRowsListeners>(*this);
+  context.Provide<BlotterAutoMoves>(*this);
+}
+
+void DocumentBlotterRows::SetAutoMoves(bool toDone, bool toCancel) {
+  m_settings.autoMoveToDone = toDone;
+  m_settings.autoMoveToCancel = toCancel;
+  if (m_manager)
+    m_manager->SetAutoMoves(toDone, toCancel);
 }
 
 void DocumentBlotterRows::Build() {

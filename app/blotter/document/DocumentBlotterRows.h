@@ -13,6 +13,7 @@
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/OrderRowHost.h"
 #include "app/blotter/cells/OrderCellContext.h"
+#include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/document/DocumentBlotterGroups.h"
 #include "app/foundation/DocumentModule.h"
@@ -67,7 +68,8 @@ class DocumentBlotterRows final : public DocumentModule,
                                   public BlotterDocument,
                                   public BlotterOrderFollower,
                                   public ConditionalOrderBlotter,
-                                  public BlotterRowsListeners {
+                                  public BlotterRowsListeners,
+                                  public BlotterAutoMoves {
 public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
@@ -119,6 +121,9 @@ public:
   bool HasRegistryListener() const override { return static_cast<bool>(m_registryListener); }
   bool HasStartupEndedListener() const override { return static_cast<bool>(m_startupEndedListener); }
   plat::WindowId QuoteWindow() const override { return m_host.QuoteWindow(); }
+  // --- BlotterAutoMoves: the registry of the moment takes them; a registry
+  // built later reads them from the document's settings.
+  void SetAutoMoves(bool toDone, bool toCancel) override;
   DocumentOrderRowHost &Host() { return m_host; }
 
 private:

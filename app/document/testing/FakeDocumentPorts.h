@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,6 +58,15 @@ public:
     return AskLine(caption, prompt, answer);
   }
 
+  std::optional<std::string> AskOpenFile(const std::string &defaultExtension, const std::string &filter) override {
+    fileFilters.emplace_back(defaultExtension, filter);
+    if (files.empty())
+      return std::nullopt;
+    std::string file = files.front();
+    files.pop_front();
+    return file;
+  }
+
   std::deque<int> answers;       // modal answers, default button once empty
   std::deque<std::string> lines; // AskLine answers, cancel once empty
   std::set<std::string> openTitles;
@@ -64,6 +74,8 @@ public:
   std::vector<std::pair<std::string, std::string>> questions;
   std::vector<std::string> sounds;
   std::vector<std::string> choices; // the last list offered
+  std::deque<std::string> files;    // AskOpenFile answers, cancel once empty
+  std::vector<std::pair<std::string, std::string>> fileFilters;
 };
 
 class FakeMainFrameSink : public MainFrameSink {

@@ -47,6 +47,7 @@ public:
   void SetAccountCheckFlags(const std::string &account, uint32_t flags) override { accountFlags[account] = flags; }
   uint32_t GetGlobalCheckFlags() const override { return globalFlags; }
   void SetGlobalCheckFlags(uint32_t flags) override { globalFlags = flags; }
+  void SetWarningLimitPercent(int percent) override { warningPercents.push_back(percent); }
 
   char ResolveOrderSide(const std::string &, const std::string &, char side, int32_t) override {
     return resolvedSide != 0 ? resolvedSide : side;
@@ -73,6 +74,7 @@ public:
   std::set<std::string> stopped;
   std::map<std::string, uint32_t> accountFlags;
   uint32_t globalFlags = 0;
+  std::vector<int> warningPercents; // each level the station set
   char resolvedSide = 0;
   int code = 1;
   bool throws = false;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/automation/bridge/RtdSocketServe.h"
+#include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
@@ -1012,7 +1013,8 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles,
       FramePLDialogs::Sources{.commands = m_doc->Modules().Find<DocumentCommandState>(),
                               .riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                              .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+                              .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                              .windows = m_ports.get()});
   m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
   m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
   // The risk-analysis windows and their chooser read the option positions
@@ -1480,18 +1482,23 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
       [this] { return m_ports->HasKind("CPageOutputRouter"); });
-  m_notificationsPage =
-      std::make_unique<FrameNotificationsPage>(services, roles,
-                                               FrameNotificationsPageParts{.reloadSounds =
-                                                                               [this] {
-                                                                                 if (m_frame)
-                                                                                   m_frame->LoadOrderSounds();
-                                                                               },
-                                                                           .refreshBlotter =
-                                                                               [this] {
-                                                                                 if (m_blotter)
-                                                                                   m_blotter->RefreshAllRows();
-                                                                               }});
+  m_notificationsPage = std::make_unique<FrameNotificationsPage>(
+      services, roles,
+      FrameNotificationsPageParts{.reloadSounds =
+                                      [this] {
+                                        if (m_frame)
+                                          m_frame->LoadOrderSounds();
+                                      },
+                                  .refreshBlotter =
+                                      [this] {
+                                        if (m_blotter)
+                                          m_blotter->RefreshAllRows();
+                                      },
+                                  .setAutoMoves =
+                                      [this](bool toDone, bool toCancel) {
+                                        if (auto *rows = m_doc->Modules().Find<BlotterAutoMoves>())
+                                          rows->SetAutoMoves(toDone, toCancel);
+                                      }});
   m_ports->Offer<NotificationsPageView>(m_notificationsPage.get());
   m_frame->SetCommandHandler(
       kCmdNotificationsSettings, [this] { m_ports->OpenByKind("CPageNotifications", ""); },
@@ -1501,12 +1508,15 @@ bool CBarApp::CreateFrame() {
       FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
                          .stackOrderBars =
                              [this](bool basket, bool topmost) {
-                               // The stock order bars are not windows of their own yet.
-                               if (!basket || !m_basketOrderBars)
-                                 return;
-                               for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
-                                 if (basketBar->HasSurface())
-                                   basketBar->Surface().SetTopMost(topmost);
+                               if (basket && m_basketOrderBars) {
+                                 for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
+                                   if (basketBar->HasSurface())
+                                     basketBar->Surface().SetTopMost(topmost);
+                               } else if (!basket && m_stockOrderBars) {
+                                 for (CStockOrderBar *stockBar : m_stockOrderBars->Bars())
+                                   if (stockBar->HasSurface())
+                                     stockBar->Surface().SetTopMost(topmost);
+                               }
                              },
                          .setAvgPriceDecimals =
                              [this](int command, int decimals) {
@@ -1515,7 +1525,8 @@ bool CBarApp::CreateFrame() {
                                for (CCustomerPL2 *window : m_customerPL->OpenWindows().Windows())
                                  window->SetRoundAvgPriceTo(command, decimals);
                              },
-                         .hasBlotter = [this] { return m_blotter != nullptr; }});
+                         .hasBlotter = [this] { return m_blotter != nullptr; },
+                         .positions = [this] { return m_doc->Modules().Find<CustomerPositionCollection>(); }});
   m_ports->Offer<MiscPageView>(m_miscPage.get());
   m_frame->SetCommandHandler(
       kCmdMiscSettings, [this] { m_ports->OpenByKind("CPageMisc", ""); },

@@ -7,6 +7,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/windows/AllocateOrders.h"
@@ -64,6 +65,13 @@ std::optional<AllocateOrdersResult> FrameAllocateOrders::RunAllocateOrders(const
 bool FrameAllocateOrders::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
 
 bool FrameAllocateOrders::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
+
+std::optional<std::string> FrameAllocateOrders::CustomerCompany(const std::string &account) {
+  const CustomerRecord *record = account.empty() ? nullptr : m_roles.appliers.FindOrAddKtwCustomer(account);
+  if (!record)
+    return std::nullopt;
+  return record->ccCode;
+}
 
 AllocateOrdersSettings FrameAllocateOrders::Settings() {
   return AllocateOrdersSettings{.allowAcrossStreet = ReadSetting(kAllocateAcrossStreetRow),

@@ -46,9 +46,9 @@ public:
   AllocationOrderSource &Orders() override { return *this; }
   bool IsMyBranch(const std::string &branch) override;
   bool IsHouseDeskBranch() override;
-  // The customer records keep no company: the company rule has nothing to
-  // compare.
-  std::optional<std::string> CustomerCompany(const std::string &) override { return std::nullopt; }
+  // The company ("CC") of the account's customer record, made when missing
+  // as the blotter's customer change makes it; none for an empty account.
+  std::optional<std::string> CustomerCompany(const std::string &account) override;
   AllocateOrdersSettings Settings() override;
   void WriteAllowAcrossStreet(bool on) override;
   // AllocationOrderSource

@@ -22,6 +22,7 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/context/FxTradeFill.h"
 #include "app/ui/frame/FrameCustomerPL.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -179,9 +180,12 @@ void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbo
               symbol.c_str());
 }
 
-void FrameCustomerPLOrders::OpenFxTrade(const std::string &pair, const std::string &) {
-  BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenFxTrade('%s') no FX order window in this station",
-            pair.c_str());
+void FrameCustomerPLOrders::OpenFxTrade(const std::string &pair, const std::string &account) {
+  // The pair's window is raised or made (at most twenty, the list says so)
+  // and takes the row's account.
+  if (!m_windows.Open(kFxTradeWindowKind, {.argument = pair, .input = FxTradeFill{.account = account}}).opened)
+    BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenFxTrade('%s') no FX order window opened",
+              pair.c_str());
 }
 
 void FrameCustomerPLOrders::OpenAccountWindow(const std::string &account) {

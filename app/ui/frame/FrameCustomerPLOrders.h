@@ -4,8 +4,7 @@
 // its child orders, the tickets by kind through the frame's window port,
 // the stop dialogs with the conditional-order manager behind them, the
 // allocation through the document, and the trading, risk and account
-// windows a row leads to. Windows the station does not have yet (option
-// point-and-click, FX ticket) are logged and open nothing.
+// windows a row leads to.
 #include <memory>
 #include <string>
 

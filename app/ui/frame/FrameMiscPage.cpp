@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameMiscPage.h"
 
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMACacheTables.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
@@ -64,7 +65,15 @@ void FrameMiscPage::SetAvgPriceDecimals(int command, int decimals) {
     m_parts.setAvgPriceDecimals(command, decimals);
 }
 
-void FrameMiscPage::SetRiskAnalysis(bool on) { m_roles.settings.enablePMA = on; }
+void FrameMiscPage::SetRiskAnalysis(bool on) {
+  // Turning it off unregisters nothing; turning it on registers what is not.
+  const bool turnedOn = on && !m_roles.settings.enablePMA;
+  m_roles.settings.enablePMA = on;
+  if (!turnedOn)
+    return;
+  if (CustomerPositionCollection *positions = m_parts.positions ? m_parts.positions() : nullptr)
+    positions->RegisterRiskItems();
+}
 
 void FrameMiscPage::SetRiskTimings(const MiscRiskTimings &timings) {
   DocumentSettings &s = m_roles.settings;
@@ -77,9 +86,8 @@ void FrameMiscPage::SetRiskTimings(const MiscRiskTimings &timings) {
   s.pmaUpdateMaxTime = timings[6];
 }
 
-std::optional<std::string> FrameMiscPage::ChooseBasketFolder(plat::WindowId) {
-  BugOutLog(2, "FrameMiscPage", __LINE__, "ChooseBasketFolder() the station has no folder chooser");
-  return std::nullopt;
+std::optional<std::string> FrameMiscPage::ChooseBasketFolder(plat::WindowId owner) {
+  return m_services.files().ChooseFolder("Select Directory for Basket Files:", owner);
 }
 
 std::optional<std::vector<std::string>> FrameMiscPage::ChooseExportColumns(const std::vector<std::string> &available,

@@ -1,8 +1,8 @@
 #pragma once
 // The Misc settings page's view of the station: the document's basket and
 // risk-analysis values, the basket templates, the risk cache's queues, the
-// open order bars and customer P/L windows, the folder chooser and the
-// column selector.
+// open order bars and customer P/L windows, the customer positions, the
+// folder chooser and the column selector.
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 
 namespace qel {
 
+class CustomerPositionCollection;
 class PMACacheTables;
 
 // What start-up hands the page of the main window and its tools.
@@ -26,6 +27,8 @@ struct FrameMiscPageParts {
   std::function<void(int command, int decimals)> setAvgPriceDecimals;
   // Whether the main window has its blotter (the columns are chosen for it).
   std::function<bool()> hasBlotter;
+  // The customer positions whose items risk analysis registers; null: none.
+  std::function<CustomerPositionCollection *()> positions;
 };
 
 class FrameMiscPage final : public MiscPageView {

@@ -7,8 +7,8 @@
 #include "app/foundation/TraderRights.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/ui/frame/ExecutionSounds.h"
-#include "libdov/log/BugOut.h"
 
 namespace qel {
 
@@ -108,10 +108,10 @@ void FrameNotificationsPage::SetSwitch(NotificationBox box, bool on) {
     s.shareEnvironment = value;
     break;
   case NotificationBox::kAutoMoveToDone:
-    s.autoMoveToDone = value;
-    break;
   case NotificationBox::kAutoMoveToCancel:
-    s.autoMoveToCancel = value;
+    (box == NotificationBox::kAutoMoveToDone ? s.autoMoveToDone : s.autoMoveToCancel) = value;
+    if (m_parts.setAutoMoves)
+      m_parts.setAutoMoves(s.autoMoveToDone != 0, s.autoMoveToCancel != 0);
     break;
   case NotificationBox::kRememberConfirmOrderPos:
     break;
@@ -126,8 +126,10 @@ void FrameNotificationsPage::ReloadSounds() {
 }
 
 void FrameNotificationsPage::SetCreditWarningPercent(int percent) {
-  // The credit session hands it to every engine it makes.
+  // The document's setting goes to every session made later; the running
+  // one takes it now.
   m_roles.settings.creditLimitPercent = percent;
+  m_roles.credit.SetCreditWarningPercent(percent);
 }
 
 void FrameNotificationsPage::RefreshBlotter() {
@@ -135,9 +137,11 @@ void FrameNotificationsPage::RefreshBlotter() {
     m_parts.refreshBlotter();
 }
 
-std::optional<std::string> FrameNotificationsPage::ChooseWaveFile(plat::WindowId) {
-  BugOutLog(2, "FrameNotificationsPage", __LINE__, "ChooseWaveFile() the station has no file chooser");
-  return std::nullopt;
+std::optional<std::string> FrameNotificationsPage::ChooseWaveFile(plat::WindowId owner) {
+  // There is no Windows folder to start in: the dialog opens where the
+  // station runs.
+  return m_services.files().AskOpenFile(
+      {.title = "Open", .default_extension = "", .filter = "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*||"}, owner);
 }
 
 void FrameNotificationsPage::PlaySound(bool wave, const std::string &sound) {

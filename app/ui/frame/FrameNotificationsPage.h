@@ -19,6 +19,8 @@ struct FrameNotificationsPageParts {
   std::function<void()> reloadSounds;
   // The blotter refreshes its counts.
   std::function<void()> refreshBlotter;
+  // The blotter's rows take the auto-moves to the Done and Cancelled tabs.
+  std::function<void(bool toDone, bool toCancel)> setAutoMoves;
 };
 
 class FrameNotificationsPage final : public NotificationsPageView {

@@ -7,6 +7,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/DocumentServices.h"
+#include "app/document/DocumentWindows.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
@@ -17,6 +18,7 @@
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/ui/context/FxTradeFill.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/File.h"
@@ -58,8 +60,10 @@ std::string FramePLDialogs::MakeUsdPairSymbol(const std::string &currency) {
 }
 
 void FramePLDialogs::OpenFxTrade(const std::string &pair, const std::string &account) {
-  BugOutLog(2, "CustomerPL", __LINE__, "CMoneyBalancesDlg::OnDblClkList() no FX ticket in this station: %s %s",
-            pair.c_str(), account.c_str());
+  if (!m_sources.windows ||
+      !m_sources.windows->Open(kFxTradeWindowKind, {.argument = pair, .input = FxTradeFill{.account = account}}).opened)
+    BugOutLog(2, "CustomerPL", __LINE__, "CMoneyBalancesDlg::OnDblClkList() no FX ticket opened: %s %s", pair.c_str(),
+              account.c_str());
 }
 
 PLListLook FramePLDialogs::ListLook() {

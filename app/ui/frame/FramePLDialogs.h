@@ -14,6 +14,7 @@ namespace qel {
 class CBarDoc;
 class CustomerPositionCollection;
 class DocumentCommandState;
+class DocumentWindows;
 class PMAReportServices;
 
 class FramePLDialogs final : public MoneyBalancesView, public MarginRequirementsView {
@@ -23,6 +24,8 @@ public:
     DocumentCommandState *commands = nullptr;
     PMAReportServices *riskServices = nullptr;
     CustomerPositionCollection *positions = nullptr;
+    // The window port the FX ticket opens through.
+    DocumentWindows *windows = nullptr;
   };
   FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
 
@@ -32,7 +35,6 @@ public:
   bool IsFxTradeAvailable() override;
   std::string LastCurrencyPair() override;
   std::string MakeUsdPairSymbol(const std::string &currency) override;
-  // The station has no FX ticket yet: the request is only traced.
   void OpenFxTrade(const std::string &pair, const std::string &account) override;
   PLListLook ListLook() override;
 

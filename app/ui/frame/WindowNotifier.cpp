@@ -32,6 +32,11 @@ bool WindowNotifier::AskLine(const std::string &caption, const std::string &prom
   return true;
 }
 
+std::optional<std::string> WindowNotifier::AskOpenFile(const std::string &defaultExtension, const std::string &filter) {
+  return m_services.files().AskOpenFile({.title = "Open", .default_extension = defaultExtension, .filter = filter},
+                                        m_owner);
+}
+
 void WindowNotifier::PlaySound(const std::string &name) {
   if (name.find(".WAV") != std::string::npos || name.find(".wav") != std::string::npos)
     m_sounds.PlayWave(name);

@@ -1,7 +1,9 @@
 #pragma once
 // The document's user notifier over the window kernel: boxes through the
 // prompt service, modeless boxes as the program's own message box, one-line
-// questions in a small dialog and sounds through the sound service.
+// questions in a small dialog, the open-file dialog through the file
+// choosers and sounds through the sound service.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
   bool IsTitleOpen(const std::string &title) const override;
   bool AskLine(const std::string &caption, const std::string &prompt, std::string &answer) override;
   void PlaySound(const std::string &name) override;
+  std::optional<std::string> AskOpenFile(const std::string &defaultExtension, const std::string &filter) override;
 
 private:
   plat::WindowServices &m_services;

@@ -46,6 +46,12 @@ public:
   bool ChooseColor(ColorRef &, WindowId) override { return false; }
 };
 
+class NoFiles : public FileDialogService {
+public:
+  std::optional<std::string> AskOpenFile(const OpenFileRequest &, WindowId) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolder(const std::string &, WindowId) override { return std::nullopt; }
+};
+
 // The surface flashes its own window.
 class SurfaceAlert : public AlertService {};
 
@@ -66,6 +72,7 @@ NoPrinter g_no_printer;
 NoLocks g_no_locks;
 NoFonts g_no_fonts;
 NoColors g_no_colors;
+NoFiles g_no_files;
 SurfaceAlert g_no_alert;
 NoMenus g_no_menus;
 
@@ -77,11 +84,32 @@ ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_s
 PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
 FontService &WindowServices::fonts() const { return m_fonts ? *m_fonts : g_no_fonts; }
 ColorService &WindowServices::colors() const { return m_colors ? *m_colors : g_no_colors; }
+FileDialogService &WindowServices::files() const { return m_files ? *m_files : g_no_files; }
 AlertService &WindowServices::alert() const { return m_alert ? *m_alert : g_no_alert; }
 PopupMenuService &WindowServices::menus() const { return m_menus ? *m_menus : g_no_menus; }
 const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
 
 void AlertService::FlashWindow(WindowId, ControlSurface &surface) { surface.FlashWindow(); }
+
+std::vector<std::pair<std::string, std::string>> SplitFileFilter(const std::string &filter) {
+  std::vector<std::string> pieces;
+  size_t at = 0;
+  while (at <= filter.size()) {
+    const size_t bar = filter.find('|', at);
+    const std::string piece = filter.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    // The filter ends at its first empty piece ("||").
+    if (piece.empty())
+      break;
+    pieces.push_back(piece);
+    if (bar == std::string::npos)
+      break;
+    at = bar + 1;
+  }
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 0; i + 1 < pieces.size(); i += 2)
+    pairs.emplace_back(pieces[i], pieces[i + 1]);
+  return pairs;
+}
 
 LocaleFormats NormalizeLocale(LocaleFormats formats) {
   if (formats.decimal == '\0')

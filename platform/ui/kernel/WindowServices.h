@@ -189,6 +189,32 @@ public:
   }
 };
 
+// The Open dialog for one existing file in an existing folder (the
+// read-only box hidden). The filter is in the "Description|pattern|...||"
+// form the windows write; the dialog opens in the folder when one is given.
+struct OpenFileRequest {
+  std::string title;
+  std::string default_extension;
+  std::string filter;
+  std::string initial_folder;
+  bool operator==(const OpenFileRequest &) const = default;
+};
+
+// The platform's file and folder choosers. Each answers the full path the
+// user picked, or nothing when the user cancelled.
+class FileDialogService {
+public:
+  virtual ~FileDialogService() = default;
+  virtual std::optional<std::string> AskOpenFile(const OpenFileRequest &request, WindowId owner) = 0;
+  // The folder browser with the title; an empty path when the choice has no
+  // place in the file system.
+  virtual std::optional<std::string> ChooseFolder(const std::string &title, WindowId owner) = 0;
+};
+
+// The (description, patterns) pairs of a "Description|pattern|...||" filter,
+// in order; a description without its pattern is left out.
+std::vector<std::pair<std::string, std::string>> SplitFileFilter(const std::string &filter);
+
 // A face and a size in points, as the font dialog shows and returns them.
 struct FontChoice {
   std::string face;
@@ -348,6 +374,8 @@ public:
   FontService &fonts() const;
   // The colour dialog; none answers as a cancelled dialog.
   ColorService &colors() const;
+  // The file and folder choosers; none answers as a cancelled dialog.
+  FileDialogService &files() const;
   // The flash of a window; none asks the window's surface.
   AlertService &alert() const;
   const KeyboardState &keyboard() const;
@@ -371,6 +399,7 @@ public:
   void SetPrint(PrintService *s) { m_print = s; }
   void SetFonts(FontService *s) { m_fonts = s; }
   void SetColors(ColorService *s) { m_colors = s; }
+  void SetFiles(FileDialogService *s) { m_files = s; }
   void SetAlert(AlertService *s) { m_alert = s; }
   void SetMenus(PopupMenuService *s) { m_menus = s; }
   void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
@@ -397,6 +426,7 @@ private:
   PrintService *m_print = nullptr;
   FontService *m_fonts = nullptr;
   ColorService *m_colors = nullptr;
+  FileDialogService *m_files = nullptr;
   AlertService *m_alert = nullptr;
   PopupMenuService *m_menus = nullptr;
   KeyboardState *m_keyboard = nullptr;

@@ -72,6 +72,7 @@ FakeWindowServices::FakeWindowServices() {
   services.SetPrint(&printer);
   services.SetMenus(&menus);
   services.SetColors(&colors);
+  services.SetFiles(&files);
   services.SetAlert(&alert);
   services.SetKeyboard(&keyboard);
   services.SetLocale(&locale);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,37 @@ public:
   }
   std::vector<ColorRef> opened;
   std::vector<ColorRef> answers;
+};
+
+// The file and folder choosers: the test's answers in order (an answer
+// without a value is a cancel, and so is an empty queue); each request is
+// kept.
+class ScriptedFileDialogs : public FileDialogService {
+public:
+  std::optional<std::string> AskOpenFile(const OpenFileRequest &request, WindowId owner) override {
+    opened.push_back(request);
+    owners.push_back(owner);
+    return Next(files);
+  }
+  std::optional<std::string> ChooseFolder(const std::string &title, WindowId owner) override {
+    folder_titles.push_back(title);
+    owners.push_back(owner);
+    return Next(folders);
+  }
+  std::deque<std::optional<std::string>> files;
+  std::deque<std::optional<std::string>> folders;
+  std::vector<OpenFileRequest> opened;
+  std::vector<std::string> folder_titles;
+  std::vector<WindowId> owners;
+
+private:
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>> &answers) {
+    if (answers.empty())
+      return std::nullopt;
+    std::optional<std::string> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+  }
 };
 
 class RecordingShell : public ShellService {
@@ -263,6 +295,7 @@ struct FakeWindowServices {
   RecordingPrinter printer;
   ScriptedPopupMenus menus;
   ScriptedColors colors;
+  ScriptedFileDialogs files;
   RecordingAlert alert;
   FakeKeyboard keyboard;
   FakeLocale locale;
