@@ -128,11 +128,19 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
   case Qt::BackgroundRole:
     return look.back == kDefaultColor ? QVariant() : QVariant(ToQColor(look.back));
   case Qt::FontRole: {
-    if (!look.bold && !look.strike)
+    if (!look.bold && !look.strike && !look.italic && !look.underline)
       return {};
+    // Only what the look sets is resolved: the view's font gives the rest,
+    // so a bold grid font stays bold under an underlined cell.
     QFont font;
-    font.setBold(look.bold);
-    font.setStrikeOut(look.strike);
+    if (look.bold)
+      font.setBold(true);
+    if (look.strike)
+      font.setStrikeOut(true);
+    if (look.italic)
+      font.setItalic(true);
+    if (look.underline)
+      font.setUnderline(true);
     return font;
   }
   case Qt::DecorationRole:

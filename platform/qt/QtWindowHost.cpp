@@ -248,17 +248,28 @@ public:
   void EndWait() override { QApplication::restoreOverrideCursor(); }
 };
 
-// The platform's font dialog, opened on the font; a cancelled dialog changes
-// nothing.
+// The dialog's font as the windows keep it: bold only at the bold weight
+// itself (700), as the windows' settings store a weight of 700 or 400.
+void TakeFontChoice(const QFont &chosen, FontChoice &font) {
+  font.face = chosen.family().toStdString();
+  font.points = chosen.pointSize() > 0 ? chosen.pointSize() : font.points;
+  font.bold = chosen.weight() == QFont::Bold;
+  font.italic = chosen.italic();
+}
+
+// The platform's font dialog, opened on the font with its style; a
+// cancelled dialog changes nothing.
 class QtFonts : public FontService {
 public:
   bool ChooseFont(FontChoice &font, WindowId) override {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(font.face), font.points));
+    QFont initial(QString::fromStdString(font.face), font.points);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    const QFont chosen = QFontDialog::getFont(&ok, initial);
     if (!ok)
       return false;
-    font.face = chosen.family().toStdString();
-    font.points = chosen.pointSize() > 0 ? chosen.pointSize() : font.points;
+    TakeFontChoice(chosen, font);
     return true;
   }
 };

@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -291,6 +294,121 @@ TEST_F(QtWindowHostTest, ListRowsShowTheirImagesAndADropDownEditsACell) {
   EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString().toStdString(), "beta");
   EXPECT_EQ(changed, 1);
   dialog.DestroyWindow();
+}
+
+// A cell's look is drawn over the list's own font: the host sets only the
+// styles the look asks for, so the list's face and its bold stay.
+TEST_F(QtWindowHostTest, CellLooksDrawItalicBoldAndUnderlineOverTheListsFont) {
+  class StyledRows : public ListSource {
+  public:
+    int RowCount() const override { return static_cast<int>(looks.size()); }
+    const std::vector<ListColumn> &Columns() const override {
+      static const std::vector<ListColumn> columns = {{"Status", 100, ColumnAlign::kLeft, false}};
+      return columns;
+    }
+    std::string CellText(int row, int) const override { return "Row" + std::to_string(row); }
+    CellLook CellLookOf(int row, int) const override { return looks[row]; }
+    std::vector<CellLook> looks = {CellLook{.underline = true}, CellLook{.bold = true, .italic = true},
+                                   CellLook{.italic = true, .underline = true}, CellLook{}};
+  } rows;
+  SampleDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  surface->SetFont(kList, FontSpec{.face = "Courier", .height = 14, .bold = true});
+  surface->AttachList(kList, &rows);
+  ListSourceModel *model = surface->ListModel(kList);
+  ASSERT_NE(model, nullptr);
+  auto *view = qobject_cast<QTableView *>(surface->Widget(kList));
+  ASSERT_NE(view, nullptr);
+  struct Expected {
+    bool italic;
+    bool underline;
+  };
+  const Expected expected[] = {{false, true}, {true, false}, {true, true}};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const QVariant value = model->data(model->index(row, 0), Qt::FontRole);
+    ASSERT_TRUE(value.canConvert<QFont>());
+    // As the view's delegate resolves it against the list's font.
+    const QFont drawn = value.value<QFont>().resolve(view->font());
+    EXPECT_EQ(drawn.italic(), expected[row].italic);
+    EXPECT_EQ(drawn.underline(), expected[row].underline);
+    EXPECT_TRUE(drawn.bold()) << "the list's bold font stays bold";
+    EXPECT_EQ(drawn.family(), view->font().family());
+    EXPECT_EQ(drawn.pixelSize(), view->font().pixelSize());
+  }
+  EXPECT_FALSE(model->data(model->index(3, 0), Qt::FontRole).isValid()) << "a plain cell keeps the list's font";
+  dialog.DestroyWindow();
+}
+
+// A pop-up menu shows its checked entries with a check mark, the others
+// without, and the entry the user picks comes back.
+TEST_F(QtWindowHostTest, APopUpMenuShowsItsCheckedEntries) {
+  const std::vector<PopupMenuItem> menu = {
+      {.id = 21146, .label = "Hide Canceled Orders", .checked = true},
+      {.id = 21147, .label = "Hide Executed Orders"},
+      {},
+      {.id = 21149, .label = "Filter by Symbol", .grayed = true, .checked = true},
+  };
+  std::vector<std::pair<std::string, bool>> shown;
+  std::vector<bool> checkable;
+  QTimer::singleShot(0, [&] {
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    for (QAction *action : popup->actions()) {
+      if (action->isSeparator())
+        continue;
+      shown.emplace_back(action->text().toStdString(), action->isChecked());
+      checkable.push_back(action->isCheckable());
+    }
+    // The user moves to an entry and presses Enter.
+    for (QAction *action : popup->actions())
+      if (action->text() == "Hide Executed Orders")
+        popup->setActiveAction(action);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(popup, &enter);
+  });
+  EXPECT_EQ(host.services().menus().TrackPopupMenu(menu, 10, 10, 0), 21147);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                       {"Hide Canceled Orders", true}, {"Hide Executed Orders", false}, {"Filter by Symbol", true}}));
+  EXPECT_EQ(checkable, (std::vector<bool>{true, false, true}));
+}
+
+// The font dialog opens on the window's font with its style and gives back
+// the face, the size, bold (the bold weight only) and italic, for every
+// style of an installed family that has a bold face.
+TEST_F(QtWindowHostTest, TheFontDialogOpensOnTheStyleAndGivesItBack) {
+  QString family;
+  for (const QString &candidate : QFontDatabase::families())
+    if (QFontDatabase::styles(candidate).size() > 2 && QFontDatabase::bold(candidate, "Bold")) {
+      family = candidate;
+      break;
+    }
+  if (family.isEmpty())
+    GTEST_SKIP() << "no installed family with a bold face and further styles";
+  int upright = 0;
+  for (const QString &style : QFontDatabase::styles(family)) {
+    SCOPED_TRACE(style.toStdString());
+    const QFont chosen = QFontDatabase::font(family, style, 12);
+    upright += !chosen.italic() && chosen.weight() != QFont::Bold;
+    FontChoice font{.face = family.toStdString(), .points = 9, .bold = true, .italic = false};
+    QFont opened;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      opened = dialog->currentFont();
+      dialog->setCurrentFont(chosen);
+      dialog->accept();
+    });
+    ASSERT_TRUE(host.services().fonts().ChooseFont(font, 0));
+    EXPECT_TRUE(opened.bold()) << "opened on the window's bold font";
+    EXPECT_EQ(opened.pointSize(), 9);
+    EXPECT_EQ(font.face, family.toStdString());
+    EXPECT_EQ(font.points, 12);
+    EXPECT_EQ(font.bold, chosen.weight() == QFont::Bold);
+    EXPECT_EQ(font.italic, chosen.italic());
+  }
+  EXPECT_GT(upright, 0) << "a style that is neither bold nor italic was chosen too";
 }
 
 // The window's own scroll bars are not client area: a window that counts

@@ -119,6 +119,17 @@ bool StockSecurity::HasDash() const { return GetSymbol().find('-') != std::strin
 
 bool StockSecurity::QzBit(int bit) const { return m_record && (m_record->GetValues().Qz >> bit) & 1; }
 
+bool StockSecurity::IsHalted() const {
+  if (!m_record)
+    return false;
+  // Status code 50 is the exchanges' "Trading Halt"; a resume replaces it.
+  constexpr unsigned kTradingHaltStatus = 50;
+  for (const dov::Tarv3XpressSecurityStatus *status : m_record->Statuses().Items())
+    if (status && status->Snapshot().Xsts == kTradingHaltStatus)
+      return true;
+  return m_record->NasdaqStatus().Snapshot().Xsts == kTradingHaltStatus;
+}
+
 bool StockSecurity::IsMarketMakerQuoted() const {
   return m_record && (m_record->GetValues().ST == 16 || m_record->GetValues().ST == 17);
 }

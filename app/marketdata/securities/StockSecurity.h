@@ -98,6 +98,9 @@ public:
   bool IsShortSaleUptickRequired() const override { return QzBit(2); }
   bool IsVolatilityPause() const { return QzBit(3); }
   bool IsShortSalePause() const { return QzBit(4); }
+  // The trading status an exchange last sent for the stock is "Trading
+  // Halt"; false without a record.
+  bool IsHalted() const;
 
   void SetReferencePrice(double price, const char *currency) override;
   void SetListingMarketOverride(char letter) override { m_listingMarketOverride = letter; }

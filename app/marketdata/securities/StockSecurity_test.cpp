@@ -121,6 +121,26 @@ TEST_F(StockSecurityTest, RemarksKeepAHaltButDropOldItemsOnceTheMarketIsOpen) {
                                 "(Short Sale Uptick Req) ");
 }
 
+// Halted while an exchange's last status is "Trading Halt" (50), whichever
+// exchange sent it; a resume or another status is not a halt.
+TEST_F(StockSecurityTest, HaltedWhileAnExchangesStatusIsTradingHalt) {
+  struct Case {
+    const char *record;
+    bool halted;
+  };
+  const Case cases[] = {
+      {"{}", false},
+      {"{xpss={MDX1={Xsts=50|}}}", true},
+      {"{xpss={MDX1={Xsts=51|}}}", false},
+      {"{xpss={MDX1={Xsts=49|}ARCA={Xsts=50|}}}", true},
+      {"{qss={Xsts=50|}}", true},
+      {"{Qz=16|}", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Stock("IBM", c.record).IsHalted(), c.halted) << c.record;
+  EXPECT_FALSE(StockSecurity("IBM", &m_context).IsHalted()) << "no record, no halt";
+}
+
 TEST_F(StockSecurityTest, DetailLineShowsTheLimitBands) {
   StockSecurity &stock = Stock("IBM", "{vBp=10|vAp=11|vLp=10.5|Hi=12|Lo=9|LAz=65|ST=3|}");
   std::string detail = stock.FormatQuoteDetail();

@@ -973,7 +973,10 @@ void CArbitrageManager::OnUpdateShortLocateCode() {
 }
 
 void CArbitrageManager::OnSetGridFont() {
-  plat::FontChoice choice{.face = m_options.gridTypeFace, .points = m_options.gridPointSize / 10};
+  plat::FontChoice choice{.face = m_options.gridTypeFace,
+                          .points = m_options.gridPointSize / 10,
+                          .bold = m_options.gridFontBold,
+                          .italic = m_options.gridFontItalic};
   if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()) || !Alive())
     return;
   if (choice.points < 1 || choice.points > 72) {
@@ -983,6 +986,8 @@ void CArbitrageManager::OnSetGridFont() {
   if (!choice.face.empty())
     m_options.gridTypeFace = choice.face.substr(0, 31);
   m_options.gridPointSize = choice.points * 10;
+  m_options.gridFontBold = choice.bold;
+  m_options.gridFontItalic = choice.italic;
   m_view.WriteOptions(m_options);
   Surface().SetFont(kList, GridFont());
   m_list.Invalidate();
@@ -1041,6 +1046,8 @@ plat::CellLook CArbitrageManager::PairRows::CellLookOf(int row, int column) cons
   const RowLook shown = found == m_owner.m_looks.end() ? RowLook{} : found->second;
   if (column == kColDescription)
     look.image = shown.image;
+  // A paused pair's row is in italics, selected or not.
+  look.italic = shown.paused;
   if (m_owner.m_selected.count(id)) {
     look.text = plat::kSelectionText;
     look.back = plat::kSelectionBack;

@@ -310,12 +310,51 @@ TEST_F(ArbitrageManagerTest, TheDetailsFollowTheSelectionAndActivateWorksThePair
   EXPECT_EQ(pair->m_paused, 1);
   Tick();
   EXPECT_EQ(Cells(*w, "Window0", {AM::kColActive}), std::vector<std::string>{"Paused"});
+  // A paused pair's row is in italics, bold as well while it is selected.
+  const plat::CellLook pausedLook = w->List().CellLookOf(w->FindRow("Window0"), AM::kColActive);
+  EXPECT_TRUE(pausedLook.italic);
+  EXPECT_TRUE(pausedLook.bold);
   surface->Click(AM::kPairPL);
   EXPECT_EQ(station.details, std::vector<std::string>{pair->m_key});
   surface->Click(AM::kStop);
   EXPECT_EQ(pair->m_active, 0);
   Tick();
   EXPECT_EQ(Cells(*w, "Window0", {AM::kColActive}), std::vector<std::string>{"Not Active"});
+}
+
+// Set Grid Font opens on the grid font with its style and keeps the
+// trader's face, size, bold and italic.
+TEST_F(ArbitrageManagerTest, TheGridFontKeepsTheStyleTheTraderChose) {
+  class GridFonts : public plat::FontService {
+  public:
+    bool ChooseFont(plat::FontChoice &font, plat::WindowId) override {
+      shown.push_back(font);
+      font = answer;
+      return true;
+    }
+    plat::FontChoice answer;
+    std::vector<plat::FontChoice> shown;
+  } fonts;
+  station.options.gridFontItalic = true;
+  AddTemplate("Window0", "A");
+  AM *w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->List().RowCount(), 1);
+  EXPECT_FALSE(w->List().CellLookOf(0, AM::kColActive).italic) << "a pair that is not paused is upright";
+  fakes.services.SetFonts(&fonts);
+  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12, .bold = true, .italic = false};
+  w->Dispatch(plat::kWmCommand, AM::kCmdGridFont, 0);
+  ASSERT_EQ(fonts.shown.size(), 1u);
+  EXPECT_EQ(fonts.shown[0], (plat::FontChoice{.face = "MS Sans Serif", .points = 8, .bold = false, .italic = true}));
+  EXPECT_EQ(station.options.gridTypeFace, "Arial");
+  EXPECT_EQ(station.options.gridPointSize, 120);
+  EXPECT_TRUE(station.options.gridFontBold);
+  EXPECT_FALSE(station.options.gridFontItalic);
+  const plat::FontSpec &grid = surface->control(AM::kList).font;
+  EXPECT_EQ(grid.face, "Arial");
+  EXPECT_TRUE(grid.bold);
+  EXPECT_FALSE(grid.italic);
+  fakes.services.SetFonts(nullptr);
 }
 
 TEST_F(ArbitrageManagerTest, ActiveOnlyKeepsTheRowsOfActivePairs) {

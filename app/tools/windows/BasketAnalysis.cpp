@@ -648,7 +648,8 @@ void CBasketAnalysis::ApplyFont() {
 }
 
 void CBasketAnalysis::OnSetFont() {
-  plat::FontChoice choice{.face = m_font.face, .points = m_font.tenths / 10};
+  plat::FontChoice choice{
+      .face = m_font.face, .points = m_font.tenths / 10, .bold = m_font.bold, .italic = m_font.italic};
   if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()))
     return;
   if (choice.points < 1 || choice.points > 72) {
@@ -658,6 +659,8 @@ void CBasketAnalysis::OnSetFont() {
   if (!choice.face.empty())
     m_font.face = choice.face.substr(0, 31);
   m_font.tenths = choice.points * 10;
+  m_font.bold = choice.bold;
+  m_font.italic = choice.italic;
   dov::WriteIniString(kPlacementSection, "TypeFace", m_font.face);
   dov::WriteIniInt(kPlacementSection, "PointSize", m_font.tenths);
   dov::WriteIniInt(kPlacementSection, "FontBold", m_font.bold ? 1 : 0);

@@ -378,12 +378,22 @@ TEST_F(BasketAnalysisTest, PrintFontAndTheCopyKey) {
   fonts.answer = plat::FontChoice{.face = "Arial", .points = 500};
   w->Dispatch(plat::kWmCommand, BA::kSetFont, 0);
   EXPECT_EQ(surface->control(BA::kName).font.face, "Courier");
-  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12};
+  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12, .bold = true, .italic = true};
   w->Dispatch(plat::kWmCommand, BA::kSetFont, 0);
   EXPECT_EQ(surface->control(BA::kName).font.face, "Arial");
+  EXPECT_TRUE(surface->control(BA::kName).font.bold);
+  EXPECT_TRUE(surface->control(BA::kName).font.italic);
   EXPECT_EQ(BA::ReadWindowFont().tenths, 120);
+  EXPECT_TRUE(BA::ReadWindowFont().bold);
+  EXPECT_TRUE(BA::ReadWindowFont().italic);
   ASSERT_EQ(fonts.shown.size(), 2u);
   EXPECT_EQ(fonts.shown[0], (plat::FontChoice{.face = "Courier", .points = 8}));
+  // The dialog opens on the style as kept; plain again, plain is kept.
+  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12};
+  w->Dispatch(plat::kWmCommand, BA::kSetFont, 0);
+  EXPECT_EQ(fonts.shown[2], (plat::FontChoice{.face = "Arial", .points = 12, .bold = true, .italic = true}));
+  EXPECT_FALSE(surface->control(BA::kName).font.bold);
+  EXPECT_FALSE(BA::ReadWindowFont().italic);
 
   surface->SetFocus(BA::kList);
   fakes.keyboard.ctrl = true;

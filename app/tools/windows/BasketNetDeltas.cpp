@@ -366,7 +366,8 @@ void CBasketNetDeltas::OnSetColor(plat::ColorRef color) {
 }
 
 void CBasketNetDeltas::OnSetFont() {
-  plat::FontChoice choice{.face = m_font.face, .points = m_font.tenths / 10};
+  plat::FontChoice choice{
+      .face = m_font.face, .points = m_font.tenths / 10, .bold = m_font.bold, .italic = m_font.italic};
   if (!Services().fonts().ChooseFont(choice, GetSafeHwnd()))
     return;
   const int64_t tenths = static_cast<int64_t>(choice.points) * 10;
@@ -374,9 +375,10 @@ void CBasketNetDeltas::OnSetFont() {
     BugOutLog(1, kNetDeltasSource, __LINE__, "CBasketNetDeltas::OnSetFont() %d points refused", choice.points);
     return;
   }
-  // The font dialog gives a face and a size; weight and slant stay.
   m_font.face = choice.face.substr(0, kNetDeltasFaceLength);
   m_font.tenths = static_cast<int>(tenths);
+  m_font.bold = choice.bold;
+  m_font.italic = choice.italic;
   WriteSetting(kNetDeltasFaceRow, m_font.face);
   WriteSetting(kNetDeltasPointSizeRow, m_font.tenths);
   WriteSetting(kNetDeltasBoldRow, m_font.bold ? 1 : 0);

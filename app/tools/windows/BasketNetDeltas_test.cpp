@@ -330,12 +330,18 @@ TEST_F(NetDeltasTest, ToolsMenuKeepsItsSettings) {
   fakes.menus.picks = {ND::kSetFont};
   surface->Click(ND::kTools);
   EXPECT_EQ(surface->control(ND::kSummary).font.face, "MS Sans Serif");
-  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12};
+  fonts.answer = plat::FontChoice{.face = "Arial", .points = 12, .bold = true, .italic = true};
   fakes.menus.picks = {ND::kSetFont};
   surface->Click(ND::kTools);
   EXPECT_EQ(surface->control(ND::kSummary).font.face, "Arial");
+  EXPECT_TRUE(surface->control(ND::kSummary).font.bold);
+  EXPECT_TRUE(surface->control(ND::kSummary).font.italic);
   EXPECT_EQ(surface->control(ND::kPositions).font.face, "MS Sans Serif") << "the others at the next opening";
   EXPECT_EQ(dov::GetIniInt("BasketDeltas", "GridPointSize", 0), 120);
+  EXPECT_EQ(dov::GetIniInt("BasketDeltas", "GridFontBold", 0), 1);
+  EXPECT_EQ(dov::GetIniInt("BasketDeltas", "GridFontItalic", 0), 1);
+  ASSERT_FALSE(fonts.shown.empty());
+  EXPECT_FALSE(fonts.shown.back().bold) << "the dialog opened on the plain font kept before";
 
   fakes.menus.picks = {ND::kShowAllColumns};
   surface->Click(ND::kTools);

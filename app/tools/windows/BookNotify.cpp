@@ -42,8 +42,6 @@ constexpr const char *kBookNotifyMarkupPrompt =
 constexpr const char *kBookNotifyRisklessMenu = "Accept - Riskless Principal Order";
 constexpr const char *kBookNotifyManualText = "Report Fills Back to Customer Manually";
 constexpr const char *kBookNotifyRealtimeText = "Report Fill Back to Customer on Each Street-Side Fill";
-// The host's menus carry no check state: a checked entry is marked.
-constexpr const char *kBookNotifyCheckMark = "\u2713 ";
 
 struct BookNotifyColumnSpec {
   const char *title;
@@ -109,8 +107,7 @@ void BookNotifyTrim(std::vector<plat::PopupMenuItem> &items, const BookNotifyMen
       if (menu.removed.count(item.id))
         continue;
       item.grayed = menu.greyed.count(item.id) != 0;
-      if (menu.checked.count(item.id))
-        item.label = kBookNotifyCheckMark + item.label;
+      item.checked = menu.checked.count(item.id) != 0;
     }
     kept.push_back(std::move(item));
   }

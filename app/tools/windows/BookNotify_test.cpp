@@ -65,7 +65,7 @@ std::vector<std::string> BookNotifyMenuIds(const std::vector<plat::PopupMenuItem
     std::string id = std::to_string(item.id);
     if (item.grayed)
       id += "-";
-    if (item.label.starts_with("\u2713"))
+    if (item.checked)
       id += "*";
     ids.push_back(id);
   }

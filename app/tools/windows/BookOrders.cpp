@@ -514,9 +514,7 @@ plat::CellLook BookOrderRows::CellLookOf(int row, int column) const {
     if (selected)
       look.back = plat::kSelectionBack;
   } else if ((BookContains(status, "Cancel") || BookContains(status, "Reject")) && !BookContains(status, "Pending")) {
-    // The underlined font of these rows is drawn as the list's font struck
-    // through: a cell look carries no underline.
-    look.strike = true;
+    look.underline = true;
     if (selected) {
       look.text = kBookWhite;
       look.back = plat::kSelectionBack;
@@ -850,7 +848,13 @@ void CBookOrders::OnSecurityChanged(plat::WParam, plat::LParam parameter) {
   // The listener's parameter names the ladder; anything else is not ours.
   if (parameter < 0 || static_cast<size_t>(parameter) >= m_watched.size())
     return;
-  OnQuoteChanged(m_watched[static_cast<size_t>(parameter)].second);
+  const std::string &symbol = m_watched[static_cast<size_t>(parameter)].second;
+  if (m_station.IsHalted(symbol) != (m_haltedShown.count(symbol) != 0)) {
+    if (!m_haltedShown.erase(symbol))
+      m_haltedShown.insert(symbol);
+    m_orders.Invalidate();
+  }
+  OnQuoteChanged(symbol);
 }
 
 void CBookOrders::OnQuoteChanged(const std::string &symbol) {

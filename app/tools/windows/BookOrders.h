@@ -417,6 +417,9 @@ private:
   // The securities the window listens to, by the parameter they post back.
   std::vector<std::pair<Security *, std::string>> m_watched;
   int64_t m_lastQuoteRefresh = 0;
+  // The watched symbols drawn halted, so that a halt or its end redraws
+  // their rows at once.
+  std::set<std::string> m_haltedShown;
   bool m_quoteCatchUp = false;
 };
 

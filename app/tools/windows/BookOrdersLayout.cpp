@@ -108,9 +108,10 @@ std::vector<plat::PopupMenuItem> CBookOrders::ContextMenu() {
   const auto item = [](int id, const char *label, bool enabled) {
     return plat::PopupMenuItem{.id = id, .label = label, .grayed = !enabled};
   };
-  // The menu service draws no check marks: a flag entry is always enabled
-  // and its state shows in the list (and the title, for the symbol filter).
-  const auto flag = [](int id, const char *label, bool) { return plat::PopupMenuItem{.id = id, .label = label}; };
+  // A flag entry is always enabled and shows its state as a check mark.
+  const auto flag = [](int id, const char *label, bool on) {
+    return plat::PopupMenuItem{.id = id, .label = label, .checked = on};
+  };
   return {
       item(kIdFill, "Fill...", acts && any && open > 0 && selected <= 1),
       item(kIdBust, "Bust...", acts && any && executed > 0),

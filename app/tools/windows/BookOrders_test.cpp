@@ -576,13 +576,16 @@ TEST_F(BookOrdersWindowTest, HidingCanceledOrdersDropsTheRowAndShowingBringsItBa
   CBookOrders &window = Open();
   ASSERT_EQ(Names(window), (Texts{Name(2), Name(1)}));
 
+  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kIdHideCanceled)->checked);
   window.OnMenuCommand(CBookOrders::kIdHideCanceled);
   EXPECT_EQ(Names(window), Texts{Name(2)});
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "0")), 1);
+  EXPECT_TRUE(Entry(window.ContextMenu(), CBookOrders::kIdHideCanceled)->checked) << "the menu shows the switch";
 
   window.OnMenuCommand(CBookOrders::kIdHideCanceled);
   EXPECT_EQ(Names(window), (Texts{Name(1), Name(2)}));
   EXPECT_EQ(ReadSetting(FlagRow("BookOrders", "HideCanceledOrders", "1")), 0);
+  EXPECT_FALSE(Entry(window.ContextMenu(), CBookOrders::kIdHideCanceled)->checked);
 }
 
 TEST_F(BookOrdersWindowTest, TheSymbolFilterIsReadBackAndTakenFromTheFocusedRow) {
@@ -706,7 +709,9 @@ TEST_F(BookOrdersWindowTest, RowLooksByStatusSelectionAndHalt) {
   BookOrderRows &rows = window.Orders();
   const int canceled = rows.FindName(Name(1));
   const int open = rows.FindName(Name(2));
-  EXPECT_TRUE(rows.CellLookOf(canceled, 0).strike);
+  EXPECT_TRUE(rows.CellLookOf(canceled, 0).underline);
+  EXPECT_FALSE(rows.CellLookOf(canceled, 0).strike) << "underlined, not struck through";
+  EXPECT_FALSE(rows.CellLookOf(open, 0).underline);
   EXPECT_EQ(rows.CellLookOf(open, 0).back, plat::Rgb(0xD3, 0xD3, 0xD3));
   EXPECT_FALSE(rows.CellLookOf(open, 0).bold);
   plat::PressRow(Surface(), CBookOrders::kOrders, open);

@@ -108,6 +108,7 @@
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/trading/windows/PrintToACT.h"
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
@@ -128,6 +129,7 @@
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
@@ -376,7 +378,7 @@ TEST_F(BarAppTest, TheInputPagesChangeExchangeListsTheTypedStockOnTheChosenExcha
     input->Click(CPageInput::kChangeExchange);
   };
   change("  msft ", CPrimaryExchangeDlg::kArca, plat::kIdOk);
-  Securities *securities = app->Document()->Quotes().GetSecurities();
+  Securities *securities = FindFrameDocumentRoles(*app->Document()).quotes.GetSecurities();
   ASSERT_NE(securities, nullptr);
   const Security *msft = securities->Find("MSFT", 0);
   ASSERT_NE(msft, nullptr);
@@ -2049,7 +2051,7 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   ports.SetOrderDialogs(&dialogs);
   EXPECT_TRUE(ports.HasKind("TrailingStopInput"));
   EXPECT_TRUE(ports.HasKind("StopOrderInput"));
-  Securities *securities = app->Document()->Quotes().GetSecurities();
+  Securities *securities = FindFrameDocumentRoles(*app->Document()).quotes.GetSecurities();
   ASSERT_NE(securities, nullptr);
   Security *listened = nullptr;
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
@@ -2411,6 +2413,233 @@ TEST_F(BarAppTest, TheBookWindowsActionsAskThroughTheStationsDialogs) {
   fakes.dialogs.QueueScript([](plat::FakeSurface &, plat::CDialogModel &) {});
   window->OnMenuCommand(CBookOrders::kIdFreeformOut);
   EXPECT_EQ(fakes.dialogs.runs().back().template_id, CFreeCancel::kIdd);
+  app->ExitInstance();
+  app.reset();
+}
+
+// A desk station over the program's frame: branch requests come in over
+// the book router's intake and the desk's acceptances come back from the
+// book, as on the day.
+class BarAppBookTest : public BarAppTest {
+protected:
+  void StartDesk() {
+    dov::WriteIniString("Rir", "Branch", "BQZ");
+    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) {
+      doc.SetHomeBranch("BQZ");
+      // The station's appliers, as the router's logon installs them.
+      doc.Side().InstallAppliers();
+    };
+    dov::WriteIniString("Debug", "Trader", "jdoe");
+    env_password = "pw";
+    ASSERT_TRUE(Start());
+    slots = app->Document()->Modules().Find<DeskBookWindowSlots>();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_NE(slots->Model(), nullptr);
+  }
+  std::string Name(int sequence) const {
+    CBarDoc &doc = *app->Document();
+    return EncodeDateCode(20000000 + doc.Desk().DeskBookOrders().GetTradeDate()) + "-ABC-" + std::to_string(sequence);
+  }
+  // A branch's new order (fields: its tags beside the key, 35 and 528) and
+  // the desk's acceptance with the capacity letter, back from the book.
+  BookOrder *Accept(int sequence, const std::string &fields, const char *capacity = "A") {
+    const std::string name = Name(sequence);
+    plat::SystemTime now{};
+    dov::GetNewYorkSystemTime(now);
+    dov::RouterMessageHeader header;
+    header.queue_name = "BRANCHQ";
+    header.sender_name = "STA1BOOK";
+    header.number = ++m_message;
+    header.year = now.wYear % 100;
+    header.month = now.wMonth;
+    header.day = now.wDay;
+    header.type = 'X';
+    CBarDoc &doc = *app->Document();
+    doc.OnBookData("<DOVFIX 11=\"" + name + "\" 35=\"D\" " + fields + " 528=\"" + capacity + "\" />", header);
+    header.number = ++m_message;
+    doc.OnBookData("<BookUpdate>\r\n<DOVFIX 11=\"" + name + "\" 35=\"8\" 39=\"0\" 150=\"0\" " + fields + " 528=\"" +
+                       capacity + "\" 5358=\"JDOE_BQZ\" />\r\n</BookUpdate>",
+                   header);
+    return slots->Model()->FindOrder(name);
+  }
+  CBookOrders *OpenBook() {
+    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdBookQueue, 0), 0);
+    book = fakes.dialogs.OpenSurface(CBookOrders::kIdd);
+    return book ? dynamic_cast<CBookOrders *>(book->model()) : nullptr;
+  }
+  // The order current and its row alone selected, as the trader's click
+  // leaves them.
+  void SelectOnly(CBookOrders &window, BookOrder &order) {
+    window.SelectOrder(order);
+    const int row = window.Orders().FindName(order.Name());
+    ASSERT_GE(row, 0) << order.Name();
+    plat::PressRow(*book, CBookOrders::kOrders, row);
+    ASSERT_EQ(window.Orders().SelectedRows().size(), 1u);
+    ASSERT_EQ(window.CurrentOrder(), &order);
+  }
+
+  DeskBookWindowSlots *slots = nullptr;
+  plat::FakeSurface *book = nullptr;
+
+private:
+  int m_message = 0;
+};
+
+// The book's rows as the program draws them: a stock its exchange reports
+// halted on red, cancelled and rejected orders underlined (not struck
+// through), the others on grey.
+TEST_F(BarAppBookTest, TheBookDrawsHaltedRowsRedAndCancelledOrRejectedRowsUnderlined) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  StartDesk();
+  BookOrder *halted = Accept(1, "54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\"");
+  BookOrder *cancelled = Accept(2, "54=\"2\" 55=\"MSFT\" 38=\"300\" 40=\"2\" 44=\"40\"");
+  BookOrder *rejected = Accept(3, "54=\"1\" 55=\"AAPL\" 38=\"100\" 40=\"2\" 44=\"150\"");
+  ASSERT_TRUE(halted && cancelled && rejected);
+  // IBM's quote record as the stock feed leaves it: "Trading Halt" from the
+  // listing exchange. MSFT trades.
+  Securities *securities = FindFrameDocumentRoles(*app->Document()).quotes.GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  std::vector<dov::RecordRef<dov::Tarv3Security>> records;
+  for (const auto &[symbol, text] : {std::pair<const char *, const char *>{"IBM", "{xpss={MDX1={Xsts=50|}}}"},
+                                     {"MSFT", "{xpss={MDX1={Xsts=51|}}}"}}) {
+    Security *security = securities->FindOrAdd(symbol, "QEL", 0, true);
+    ASSERT_NE(security, nullptr) << symbol;
+    records.emplace_back(new dov::Tarv3Security(symbol));
+    dov::xxTextReader reader(text);
+    records.back()->Decode(reader, 100);
+    security->SetStockRecord(records.back().get());
+  }
+  cancelled->Order().SetCancelledQuantity(300);
+  rejected->rejected = true;
+  CBookOrders *window = OpenBook();
+  ASSERT_NE(window, nullptr);
+  window->RefreshAllRows();
+  BookOrderRows &rows = window->Orders();
+  struct Expected {
+    BookOrder *order;
+    const char *status;
+    plat::ColorRef back;
+    bool underline;
+  };
+  const plat::ColorRef grey = plat::Rgb(0xD3, 0xD3, 0xD3);
+  const Expected expected[] = {{halted, "Open", plat::Rgb(0xFF, 0, 0), false},
+                               {cancelled, "Canceled", grey, true},
+                               {rejected, "Rejected", grey, true}};
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(e.status);
+    const int row = rows.FindName(e.order->Name());
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(rows.GetItemText(row, kBookColStatus), e.status);
+    const plat::CellLook look = rows.CellLookOf(row, kBookColSymbol);
+    EXPECT_EQ(look.back, e.back);
+    EXPECT_EQ(look.underline, e.underline);
+    EXPECT_FALSE(look.strike);
+  }
+  // The halt ends with the exchange's resume.
+  dov::xxTextReader resume("{xpss={MDX1={Xsts=51|}}}");
+  records[0]->Decode(resume, 100);
+  EXPECT_EQ(rows.CellLookOf(rows.FindName(halted->Name()), 0).back, grey);
+  for (const char *symbol : {"IBM", "MSFT"})
+    securities->Find(symbol, 0)->SetStockRecord(nullptr);
+  app->ExitInstance();
+  app.reset();
+}
+
+// Forward to Market of one order opens it for the trader: an option order in
+// the option chain window on its underlying with the order's series, side,
+// quantity and price, a leg of a cross the cross ticket with both legs.
+TEST_F(BarAppBookTest, ForwardToMarketOpensAnOptionInTheChainAndACrossLegInTheCrossTicket) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  StartDesk();
+  BookOrder *option = Accept(
+      1,
+      "54=\"1\" 55=\"IBM\" 38=\"7\" 40=\"2\" 44=\"2.5\" 115=\"CUST1\" 167=\"OPT\" 201=\"1\" 200=\"202603\" 205=\"20\" "
+      "202=\"100\" 77=\"O\"");
+  BookOrder *buyLeg =
+      Accept(2, "54=\"1\" 55=\"MSFT\" 38=\"400\" 40=\"2\" 44=\"40.25\" 115=\"BUYER1\" 11000=\"S-ST9 G-C12\"");
+  BookOrder *sellLeg =
+      Accept(3, "54=\"2\" 55=\"MSFT\" 38=\"400\" 40=\"2\" 44=\"40.25\" 115=\"SELLER1\" 11000=\"S-ST9 G-C12\"");
+  ASSERT_TRUE(option && buyLeg && sellLeg);
+  ASSERT_TRUE(option->Order().IsOption());
+  CBookOrders *window = OpenBook();
+  ASSERT_NE(window, nullptr);
+  const int32_t stationOrders = app->Document()->Desk().MainOrders().GetOrderCount();
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+
+  SelectOnly(*window, *option);
+  window->OnMenuCommand(CBookOrders::kIdForward);
+  auto *chains = FindWindowView<COptionPointNClickVector>(windows);
+  ASSERT_TRUE(chains && chains->size() == 1u) << "the chain window, not the order bar";
+  COptionPointNClick &chain = *chains->Windows()[0];
+  EXPECT_EQ(chain.SubscribedSymbol(), "IBM");
+  const plat::ControlSurface &ticket = chain.Surface();
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kQuantity), "7");
+  EXPECT_EQ(ticket.GetText(COptionPointNClick::kPrice), "2.50");
+  EXPECT_EQ(ticket.GetCheck(COptionPointNClick::kBuy), plat::kBstChecked);
+
+  SelectOnly(*window, *sellLeg);
+  window->OnMenuCommand(CBookOrders::kIdForward);
+  plat::FakeSurface *cross = fakes.dialogs.OpenSurface(CStockCrossDlg::kIdd);
+  ASSERT_NE(cross, nullptr) << "the stock cross ticket";
+  EXPECT_EQ(cross->GetText(CCrossTicket::kBuyCustomer), "BUYER1");
+  EXPECT_EQ(cross->GetText(CCrossTicket::kSellCustomer), "SELLER1");
+  EXPECT_EQ(cross->GetText(CCrossTicket::kPrice), "40.25");
+  EXPECT_EQ(app->Document()->Desk().MainOrders().GetOrderCount(), stationOrders) << "opened, nothing sent";
+  app->ExitInstance();
+  app.reset();
+}
+
+// "ACT Config" of a principal fill: the trade report starts from the
+// account's stored defaults, takes the fill's price and quantity and gives
+// back what the trader changed; an agency fill has none.
+TEST_F(BarAppBookTest, TheFillDialogsActConfigEditsThePrincipalFillsTradeReport) {
+  plat::ScopedPromptService scopedPrompts{fakes.prompt};
+  StartDesk();
+  dov::WriteIniInt("ActConfig_CUST1", "IsValid", 1);
+  dov::WriteIniString("ActConfig_CUST1", "Contra", "ABCD");
+  dov::WriteIniString("ActConfig_CUST1", "contraGiveUp", "WXYZ");
+  BookOrder *principal = Accept(1, "54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 115=\"CUST1\"", "P");
+  BookOrder *agency = Accept(2, "54=\"1\" 55=\"IBM\" 38=\"200\" 40=\"2\" 44=\"25.5\" 115=\"CUST1\"", "A");
+  ASSERT_TRUE(principal && agency);
+  CBookOrders *window = OpenBook();
+  ASSERT_NE(window, nullptr);
+
+  bool shown = false;
+  std::string contra, contraGiveUp, reportQuantity, reportPrice, quantity, price;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    shown = s.IsVisible(CFillBookOrder::kActConfig);
+    s.SetText(CFillBookOrder::kQuantity, "200");
+    s.SetText(CFillBookOrder::kPrice, "25.60");
+    s.Click(CFillBookOrder::kActConfig);
+    quantity = s.GetText(CFillBookOrder::kQuantity);
+    price = s.GetText(CFillBookOrder::kPrice);
+  });
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    contra = s.GetText(CPrintToACT::kContra);
+    contraGiveUp = s.GetText(CPrintToACT::kContraGiveUp);
+    reportQuantity = s.GetText(CPrintToACT::kQuantity);
+    reportPrice = s.GetText(CPrintToACT::kPrice);
+    s.SetText(CPrintToACT::kQuantity, "150");
+    s.SetText(CPrintToACT::kPrice, "25.7");
+    s.Click(plat::kIdOk);
+  });
+  SelectOnly(*window, *principal);
+  window->OnMenuCommand(CBookOrders::kIdFill);
+  EXPECT_TRUE(shown) << "a principal fill has its trade report";
+  EXPECT_EQ(contra, "ABCD") << "the account's stored defaults";
+  EXPECT_EQ(contraGiveUp, "WXYZ");
+  EXPECT_EQ(reportQuantity, "200") << "the fill's figures go in";
+  EXPECT_EQ(std::stod(reportPrice), 25.6);
+  EXPECT_EQ(quantity, "150") << "and the report's come back";
+  EXPECT_EQ(price, "25.70");
+
+  shown = true;
+  fakes.dialogs.QueueScript(
+      [&](plat::FakeSurface &s, plat::CDialogModel &) { shown = s.IsVisible(CFillBookOrder::kActConfig); });
+  SelectOnly(*window, *agency);
+  window->OnMenuCommand(CBookOrders::kIdFill);
+  EXPECT_FALSE(shown) << "an agency fill reports no trade";
   app->ExitInstance();
   app.reset();
 }

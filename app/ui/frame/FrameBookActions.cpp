@@ -1,6 +1,7 @@
 #include "app/ui/frame/FrameBookActions.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -12,16 +13,23 @@
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/tools/crosses/CrossTicketOpening.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/deskbook/BookCrossPairs.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
+#include "app/trading/pnc/ActConfig.h"
+#include "app/trading/pnc/StockPncTradeReport.h"
 #include "app/trading/windows/CancelDialogs.h"
+#include "app/trading/windows/PrintToACT.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameStockPncPaste.h"
+#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/MessageLoop.h"
@@ -36,6 +44,9 @@ constexpr const char *kFrameBookActionsSource = "FrameBookActions.cpp";
 // The book's question box: the trader answers before anything is sent.
 constexpr uint32_t kFrameBookQuestion = plat::kMbYesNo | plat::kMbIconQuestion;
 constexpr uint32_t kFrameBookErrorBox = plat::kMbOk | plat::kMbIconWarning;
+// The route a single forwarded order opens its window on: the station keeps
+// no route text of its own for it, and none selects "DEFAULT".
+constexpr const char *kFrameBookForwardRoute = "DEFAULT";
 
 // "BOT" or "SLD", as the fill and bust dialogs name the desk's side.
 std::string FrameBookSideWord(DotOrder &order) { return order.IsBuy() ? "BOT" : "SLD"; }
@@ -211,9 +222,35 @@ void FrameBookActions::StopQuotes() {
   m_quoteChanged = {};
 }
 
-bool FrameBookActions::HasTradeReport(BookOrder &) { return false; }
+bool FrameBookActions::HasTradeReport(BookOrder &order) {
+  // The dialog asks again at each "ACT Config": the record keeps the
+  // trader's choices for as long as the same order's report is asked for.
+  if (m_tradeReport && m_tradeReportOrder == order.Name())
+    return true;
+  if (!m_tradeReportStation)
+    m_tradeReportStation = std::make_unique<FrameStockPncTradeReport>(&m_roles.appliers);
+  const StockPncPastedOrder pasted = StockPncPastedOrderOf(order.Order());
+  m_tradeReport = std::make_unique<CPrintToACT>(m_services, *m_tradeReportStation, pasted);
+  m_tradeReportOrder = order.Name();
+  ActConfig config;
+  if (config.Load(pasted.account) == 1)
+    ApplyActConfig(config, m_tradeReport->m_values);
+  return true;
+}
 
-bool FrameBookActions::EditTradeReport(BookOrder &, int32_t &, double &) { return false; }
+bool FrameBookActions::EditTradeReport(BookOrder &order, int32_t &quantity, double &price) {
+  if (!HasTradeReport(order))
+    return false;
+  // The fill dialog's figures go in; on OK the dialog's come back.
+  PrintToActValues &values = m_tradeReport->m_values;
+  values.price = price;
+  values.quantity = quantity;
+  if (m_tradeReport->DoModal() != plat::kIdOk)
+    return false;
+  quantity = values.quantity;
+  price = values.price;
+  return true;
+}
 
 int64_t FrameBookActions::NowFileTime() { return dov::GetNewYorkTimeAsFileTime(); }
 
@@ -237,18 +274,35 @@ bool FrameBookActions::IsOption(BookOrder &order) { return order.Order().IsOptio
 
 void FrameBookActions::OpenForOrder(BookOrder &order) {
   DotOrder &dot = order.Order();
-  if (!dot.IsOption() && MakeBookCrossKey(order).empty()) {
-    if (!m_ports.LoadOrderBar(&dot, "DEFAULT"))
-      BugOutLog(2, kFrameBookActionsSource, __LINE__, "Forward: %s could not be loaded into the order bar",
-                order.Name().c_str());
+  if (!MakeBookCrossKey(order).empty()) {
+    // The cross as it reached the book: both its legs are book orders, so
+    // the book's own pairing finds them (the station's crosses hold only
+    // crosses its own orders make).
+    BookOrdersModel *model = m_desk.Model();
+    const BookCrossPairs::Legs *legs = model ? model->CrossPairs().Find(MakeBookCrossKey(order)) : nullptr;
+    if (!legs || !legs->first || !legs->second) {
+      ShowError("The cross of " + order.Name() + " has no other side here.  Not forwarded.", "QEL");
+      return;
+    }
+    const char *kind = dot.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+    if (!m_ports.Open(kind, {.input = CrossTicketOrders{&legs->first->Order(), &legs->second->Order()}}).opened)
+      ShowError("Order " + order.Name() + " cannot be opened here: no cross ticket.", "QEL");
     return;
   }
-  // Without a window to open it in, the order stays in the book and the
-  // trader is told so, never left guessing.
-  ShowError("Order " + order.Name() +
-                " cannot be opened here.  Select it together with other orders of its kind to forward it.",
-            "QEL");
+  if (dot.IsOption()) {
+    if (PointNClickOpening *opening = PointNClick()) {
+      opening->OpenPointNClickForSymbol(&dot, kFrameBookForwardRoute, false);
+      return;
+    }
+    ShowError("Order " + order.Name() + " cannot be opened here: no option window.", "QEL");
+    return;
+  }
+  if (!m_ports.LoadOrderBar(&dot, kFrameBookForwardRoute))
+    BugOutLog(2, kFrameBookActionsSource, __LINE__, "Forward: %s could not be loaded into the order bar",
+              order.Name().c_str());
 }
+
+PointNClickOpening *FrameBookActions::PointNClick() { return m_doc.Modules().Find<PointNClickOpening>(); }
 
 std::vector<std::pair<std::string, std::string>> FrameBookActions::RouteAliases(bool option) {
   const DestinationTable &destinations = m_roles.appliers.Destinations();

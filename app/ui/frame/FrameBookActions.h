@@ -27,7 +27,10 @@ namespace qel {
 class CBarDoc;
 class DeskBookWindowSlots;
 class FrameOrderEntry;
+class CPrintToACT;
 class FramePorts;
+class FrameStockPncTradeReport;
+class PointNClickOpening;
 class Security;
 
 class FrameBookActions final : public BookDeskHost, public BookActionPrompts, public BookForwardHost {
@@ -57,7 +60,9 @@ public:
   std::optional<BookFillQuote> Quote(BookOrder &order) override;
   // One order's security at a time: the fill dialog is modal.
   void ListenToQuotes(BookOrder &order, std::function<void()> changed) override;
-  // The station keeps no trade report record of a principal fill.
+  // A principal fill's trade report ("Print to ACT"): made for the order
+  // the fill dialog opens on, from the account's stored defaults, and kept
+  // while that dialog asks for it; another order's dialog gets its own.
   bool HasTradeReport(BookOrder &order) override;
   bool EditTradeReport(BookOrder &order, int32_t &quantity, double &price) override;
   int64_t NowFileTime() override;
@@ -68,6 +73,8 @@ public:
 
   // --- BookForwardHost
   bool IsOption(BookOrder &order) override;
+  // A cross leg opens the cross ticket on both legs, an option the option
+  // chain window on its underlying, a stock the order bar.
   void OpenForOrder(BookOrder &order) override;
   std::vector<std::pair<std::string, std::string>> RouteAliases(bool option) override;
   std::string MakeCrossId() override;
@@ -80,6 +87,8 @@ public:
 
 private:
   void StopQuotes();
+  // The point-and-click openers of the document; null without them.
+  PointNClickOpening *PointNClick();
 
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
@@ -93,6 +102,10 @@ private:
   plat::WindowId m_quoteWindow = 0;
   Security *m_quoteSecurity = nullptr;
   std::function<void()> m_quoteChanged{};
+  // The trade report of the order last asked for, and its dialog's station.
+  std::unique_ptr<FrameStockPncTradeReport> m_tradeReportStation;
+  std::unique_ptr<CPrintToACT> m_tradeReport;
+  std::string m_tradeReportOrder;
 };
 
 } // namespace qel

@@ -7,6 +7,9 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/StockSecurity.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
@@ -56,7 +59,12 @@ int32_t FrameBookOrders::Today() {
   return (year < 50 ? 20000000 : 19000000) + date;
 }
 
-bool FrameBookOrders::IsHalted(const std::string &) { return false; }
+bool FrameBookOrders::IsHalted(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
+  const auto *stock =
+      securities != nullptr ? dynamic_cast<const StockSecurity *>(securities->Find(symbol, kKindStock)) : nullptr;
+  return stock != nullptr && stock->IsHalted();
+}
 
 void FrameBookOrders::FilterBlotter(const std::string &symbol, const std::string &branch, const std::string &account) {
   m_blotter.SetColumnFilters(&symbol, nullptr, nullptr, &branch, account.empty() ? nullptr : &account);

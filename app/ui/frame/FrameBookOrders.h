@@ -37,7 +37,8 @@ public:
   std::string Branch() override;
   bool IsHouseDeskBranch() override;
   int32_t Today() override;
-  // The quote model keeps no halt state of its own: no row is drawn halted.
+  // A stock whose exchange reports a trading halt; false for any other
+  // security or a symbol the station does not quote.
   bool IsHalted(const std::string &symbol) override;
   void FilterBlotter(const std::string &symbol, const std::string &branch, const std::string &account) override;
   void ClearBlotterFilters() override;

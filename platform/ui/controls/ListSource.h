@@ -33,6 +33,9 @@ struct CellLook {
   bool strike = false;
   int image = -1; // index into the list's image strip, -1 for none
   int indent = 0; // in image widths
+  // Drawn over the list's own font, which keeps its face and size.
+  bool italic = false;
+  bool underline = false;
   bool operator==(const CellLook &) const = default;
 };
 

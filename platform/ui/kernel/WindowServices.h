@@ -215,10 +215,14 @@ public:
 // in order; a description without its pattern is left out.
 std::vector<std::pair<std::string, std::string>> SplitFileFilter(const std::string &filter);
 
-// A face and a size in points, as the font dialog shows and returns them.
+// A face, a size in points and the style, as the font dialog shows and
+// returns them. Bold is the bold weight exactly (700): a lighter or heavier
+// weight the user picks comes back as not bold.
 struct FontChoice {
   std::string face;
   int points = 10;
+  bool bold = false;
+  bool italic = false;
   bool operator==(const FontChoice &) const = default;
 };
 
