@@ -884,6 +884,7 @@ bool CBarApp::CreateFrame() {
     m_bookActions =
         std::make_unique<FrameBookActions>(services, *m_doc, roles, *roles.deskBook, *m_orderEntry, *m_ports);
     m_bookActions->OfferTo(*m_ports, true);
+    m_bookActions->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
     // The request list's reject is the desk's own.
     if (DeskBookActions *actions = m_bookActions->Actions())
       m_bookNotify->SetDeskActions(&actions->Actions());

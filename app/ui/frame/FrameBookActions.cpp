@@ -1,7 +1,6 @@
 #include "app/ui/frame/FrameBookActions.h"
 
 #include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -290,8 +289,8 @@ void FrameBookActions::OpenForOrder(BookOrder &order) {
     return;
   }
   if (dot.IsOption()) {
-    if (PointNClickOpening *opening = PointNClick()) {
-      opening->OpenPointNClickForSymbol(&dot, kFrameBookForwardRoute, false);
+    if (m_pointNClick) {
+      m_pointNClick->OpenPointNClickForSymbol(&dot, kFrameBookForwardRoute, false);
       return;
     }
     ShowError("Order " + order.Name() + " cannot be opened here: no option window.", "QEL");
@@ -301,8 +300,6 @@ void FrameBookActions::OpenForOrder(BookOrder &order) {
     BugOutLog(2, kFrameBookActionsSource, __LINE__, "Forward: %s could not be loaded into the order bar",
               order.Name().c_str());
 }
-
-PointNClickOpening *FrameBookActions::PointNClick() { return m_doc.Modules().Find<PointNClickOpening>(); }
 
 std::vector<std::pair<std::string, std::string>> FrameBookActions::RouteAliases(bool option) {
   const DestinationTable &destinations = m_roles.appliers.Destinations();

@@ -46,6 +46,9 @@ public:
   void OfferTo(FramePorts &ports, bool on);
   // Null while the desk book has no book.
   DeskBookActions *Actions() { return m_actions.get(); }
+  // The document's point-and-click openers a forwarded option order opens
+  // its chain window through (null: the trader is told it cannot open).
+  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
 
   // --- BookDeskHost
   BookOrderView &ViewOf(BookOrder &order) override;
@@ -87,8 +90,6 @@ public:
 
 private:
   void StopQuotes();
-  // The point-and-click openers of the document; null without them.
-  PointNClickOpening *PointNClick();
 
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
@@ -98,6 +99,7 @@ private:
   FramePorts &m_ports;
   DocActionDialogViews m_dialogViews;
   std::unique_ptr<DeskBookActions> m_actions;
+  PointNClickOpening *m_pointNClick = nullptr;
   // The loop window the listened security's changes are posted to.
   plat::WindowId m_quoteWindow = 0;
   Security *m_quoteSecurity = nullptr;
