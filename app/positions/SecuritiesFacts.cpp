@@ -23,6 +23,10 @@ SecurityFacts Snapshot(const std::string &symbol, const Security &security) {
   facts.mid = security.GetMid();
   facts.last = security.GetFallbackPrice();
   facts.mark = facts.last != 0 ? facts.last : facts.mid;
+  // A stock's round lot is its quote record's (100 without one); other
+  // securities have none.
+  if (security.IsStock())
+    facts.roundLot = security.GetLotSize();
   const std::string currency = security.GetCurrency();
   if (!currency.empty())
     facts.currency = currency;
