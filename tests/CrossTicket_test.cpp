@@ -64,8 +64,9 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    m_doc->SendState().routeList.push_back("MRDX");
-    m_doc->SendState().routeList.push_back("ISP");
+    AnnounceRoutes({"MRDX MRDX S", "ISP ISP S"});
+    if (HasFatalFailure())
+      return;
     // Quotes around the crosses' prices, so the price filter lets them by.
     for (const auto &[symbol, price] : {std::pair{"IBM", 10.25}, std::pair{"XYZ_CALL_19JAN18_50", 1.5}}) {
       SecurityFacts &facts = m_facts.Add(symbol);

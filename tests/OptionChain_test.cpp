@@ -88,19 +88,19 @@ std::string OptionChainUpdates() {
 
 class OptionChainOnRouter : public testkit::DocumentOnRouter {
 protected:
+  // Friday 13 March 2026, 15:00 in New York, the router's day from the
+  // first message on.
+  OptionChainOnRouter() { SetUtc(2026, 3, 13, 19); }
   void SetUp() override {
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    // Friday 13 March 2026, 15:00 in New York.
-    SetUtc(2026, 3, 13, 19);
     m_doc->Side().InstallAppliers();
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *line :
          {"OUTQ_LCL_MSG ABC OPTION XCBO O", "OUTQ_LCL_MSG ABC XISEN XISE O", "OUTQ_LCL_MSG ABC CBOE ORS O",
           "OUTQ_LCL_MSG ABC ISE ISP O", "OUTQ_LCL_MSG ABC AMEX AMXOPT O"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
-    m_doc->SendState().routeList.push_back("XCBO");
     dov::RouterMessageHeader header;
     header.queue_name = "QUE1";
     header.number = 1;

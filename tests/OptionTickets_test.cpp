@@ -69,17 +69,24 @@ private:
 
 class OptionTicketsOptionOrder : public testkit::DocumentOnRouter {
 protected:
+  // Friday 13 March 2026, 15:00 in New York, the router's day from the
+  // first message on: the March series expires on the 20th.
+  OptionTicketsOptionOrder() {
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 3;
+    now.wDay = 13;
+    now.wHour = 19;
+    m_env.clock.SetUtc(now);
+  }
   void SetUp() override {
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    m_doc->Side().InstallAppliers();
     // The option routes the router announces: the default and one named.
-    m_doc->Appliers().Destinations().SetBranch("ABC");
-    for (const char *line : {"OUTQ_LCL_MSG ABC OPTION XCBO O", "OUTQ_LCL_MSG ABC XISEN XISE O"})
-      ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
-    m_doc->SendState().routeList.push_back("XCBO");
-    m_doc->SendState().routeList.push_back("XISE");
+    AnnounceRoutes({"OPTION XCBO O", "XISEN XISE O"});
+    if (HasFatalFailure())
+      return;
     SecurityFacts &facts = m_facts.Add(kSeries);
     facts.bid = 2.45;
     facts.ask = 2.55;
@@ -92,14 +99,6 @@ protected:
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
     m_view = std::make_unique<OptionTicketsDocumentView>(*m_doc);
     m_fakes.services.SetLoop(&m_loop);
-    // Friday 13 March 2026, 15:00 in New York: the March series expires on
-    // the 20th.
-    plat::SystemTime now{};
-    now.wYear = 2026;
-    now.wMonth = 3;
-    now.wDay = 13;
-    now.wHour = 19;
-    m_env.clock.SetUtc(now);
   }
 
   plat::FakeSurface &Ready() {
@@ -504,7 +503,7 @@ TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   std::vector<std::string> routes;
   for (int i = 0, n = s.GetCount(CSlaveSendSingleOrder::kRoute); i < n; ++i)
     routes.push_back(s.GetItemText(CSlaveSendSingleOrder::kRoute, i));
-  EXPECT_EQ(routes, (std::vector<std::string>{"DEFAULT", "INET", "TELVORA"}));
+  EXPECT_EQ(routes, (std::vector<std::string>{"ARCA", "DATK", "DEFAULT", "EDGX", "INET", "NYSE", "TELVORA"}));
   // A quantity above the parent's balance is refused before anything goes.
   s.Type(CSlaveSendSingleOrder::kQuantity, "1001");
   s.Type(CSlaveSendSingleOrder::kPrice, "19.95");

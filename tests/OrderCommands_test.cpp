@@ -30,7 +30,6 @@
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
-#include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
@@ -55,8 +54,6 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    SendPathState &state = m_doc->SendState();
-    state.routeList = {"NYSE", "ARCA", "EDGX", "INET"};
     // The trader's account, as the router's trader/customer list names it.
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     // Without the credit server the positions' limits answer.

@@ -144,8 +144,7 @@ protected:
     m_doc->Session().SetStationId("STA1");
     m_doc->Side().SetOrderRouter(m_link.get());
     m_doc->Side().SetSecurityFacts(&m_facts);
-    m_doc->SendState().routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
-    m_doc->SendState().defaultStockDestination = "NYSE";
+    AnnounceStationRoutes();
     auto credit = std::make_unique<FakeCreditLimitSession>();
     credit->connected = true;
     m_credit = credit.get();

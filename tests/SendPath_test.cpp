@@ -21,6 +21,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
@@ -39,6 +40,7 @@
 #include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
@@ -73,7 +75,6 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    m_doc->SendState().routeList = {"NYSE", "ARCA", "DATK", "INET"};
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
@@ -116,7 +117,7 @@ protected:
 TEST_F(BookingRouterTest, AStingyOrderComesBackStingyAndChangesItsPriceByACancel) {
   TakeCustomerList();
   m_facts.securities["IBM"].askExchangeCode = 6;
-  m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
+  AnnounceRoutes({"LIQADD ADDQ"});
   NewOrderRequest stingy = Request("IBM", 100, "25.45");
   ASSERT_TRUE(
       m_doc->SendNewOrder(&stingy, {.route = "STINGY", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
@@ -256,8 +257,7 @@ TEST_F(SendPathTest, MultiRouteOrdersSplitOverTheirRoutes) {
 
 // The send path on the station's own snapshots: the document's securities,
 // fed by the local stock (generation 3) and option (generation 4) quote
-// servers. The liquidity routes are planted: the router's announcements of
-// them are not part of these cases.
+// servers; the liquidity routes as the router announces them.
 class SendPathOnQuotesTest : public SendPathTest {
 protected:
   static constexpr const char *kCall = "IBM_CALL_20MAR26_150";
@@ -313,9 +313,7 @@ TEST_F(SendPathOnQuotesTest, SymbolicRoutesResolveFromTheServedQuotes) {
   header.number = 2;
   header.type = 'X';
   m_doc->OnData("<LCL_Custs><C Acct=\"ACC1\" Options=\"Y\"/></LCL_Custs>", header, "QUE1-2");
-  m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
-  m_doc->SendState().liquidityRoutes["LIQREMO"] = "TAKEO";
-  m_doc->SendState().liquidityRoutes["LIQADDO"] = "ADDO";
+  AnnounceRoutes({"LIQADD ADDQ", "LIQREMO TAKEO", "LIQADDO ADDO"});
   struct Case {
     std::string symbol, route, price, side, destination;
   };
@@ -336,6 +334,15 @@ TEST_F(SendPathOnQuotesTest, SymbolicRoutesResolveFromTheServedQuotes) {
     EXPECT_EQ(m_router->Received()[i].destination, cases[i].destination)
         << cases[i].symbol << " " << cases[i].route << " " << cases[i].price << " " << m_router->Received()[i].body;
   EXPECT_STREQ(Parse(m_router->Received()[2].body)->GetFieldText(dov::tag::kTag10072), "1") << "sent as STINGY";
+
+  // An "XX" alias the router announces for the offer's exchange wins over
+  // the exchange's own route.
+  AnnounceRoutes({"XXNYSE NYQ S"});
+  NewOrderRequest aliased = Request("IBM", 10, "25.5");
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&aliased, {.route = "BEST", .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}));
+  ASSERT_TRUE(Received(std::size(cases) + 1));
+  EXPECT_EQ(m_router->Received()[std::size(cases)].destination, "NYQ");
 }
 
 // A price text with two points went out as a limit cut at the second one;
@@ -466,6 +473,131 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
     EXPECT_NEAR(item->GetProfitLoss(1, 1, 0), after[i].position * (25.45 - after[i].averageCost), 1e-6) << i;
     EXPECT_NEAR(account->GetLiquidity(), after[i].liquidity, 1e-6) << i;
   }
+}
+
+// Spray routes from the settings, over the routes the router announces, and
+// the station's own snapshot of a stock whose quote record gives a round
+// lot of 50.
+class SprayRoutesTest : public SendPathTest {
+protected:
+  void SetUp() override {
+    dov::WriteIniInt("SprayRouteConfig", "SprayRouteCount", 2);
+    dov::WriteIniString("SprayRouteConfig", "SprayRoute0", "TRIO|NYSE,BATS,NOPE,EDGX");
+    dov::WriteIniString("SprayRouteConfig", "SprayRoute1", "GHOST|NOPE,NADA");
+    SendPathTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_doc->Side().SetSecurityFacts(nullptr);
+    Security *ibm = m_doc->OrderAnswers().GetSecurities()->FindOrAdd("IBM", "QEL", 0, false);
+    ASSERT_NE(ibm, nullptr);
+    m_ibm = dov::RecordRef<dov::Tarv3Security>(new dov::Tarv3Security("IBM"));
+    dov::xxTextReader reader("{vBp=25.4|vAp=25.5|BBu=50|}");
+    m_ibm->Decode(reader, 100);
+    ibm->SetStockRecord(m_ibm.get());
+  }
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
+  dov::RecordRef<dov::Tarv3Security> m_ibm;
+};
+
+// A spray goes to the routes of its list that the router announced, each to
+// the route's queue, in the stock's round lots; a route the router never
+// named is left out, and a spray with none of them sends nothing.
+TEST_F(SprayRoutesTest, ASprayGoesToTheAnnouncedRoutesOfItsList) {
+  AnnounceRoutes({"BATS BATSQ S"});
+  ASSERT_FALSE(HasFatalFailure());
+  NewOrderRequest spray = Request("IBM", 1050, "25.5");
+  ASSERT_TRUE(m_doc->SendNewOrder(&spray, {.route = "Spray-TRIO", .creditCheck = true, .limitCheck = true}));
+  ASSERT_TRUE(Received(3));
+  std::vector<std::string> children;
+  for (const auto &m : Orders())
+    children.push_back(m.destination + " " + Parse(m.body)->GetFieldText(dov::tag::kOrderQty));
+  // Lots of 50 share 1,050 evenly (in lots of 100 they would be 400, 300
+  // and 350).
+  EXPECT_EQ(children, (std::vector<std::string>{"NYSE 350", "BATSQ 350", "EDGX 350"}));
+  EXPECT_TRUE(m_prompts.shown().empty()) << m_prompts.last().text;
+
+  NewOrderRequest ghost = Request("IBM", 100, "25.5");
+  EXPECT_FALSE(m_doc->SendNewOrder(&ghost, {.route = "Spray-GHOST", .creditCheck = true, .limitCheck = true}));
+  ASSERT_EQ(m_prompts.shown().size(), 1u);
+  EXPECT_EQ(m_prompts.last().text, "No valid routes to send to.");
+  EXPECT_EQ(m_prompts.last().caption, "Spray Order Failed");
+  m_loop.RunUntil([] { return false; }, 500, 10);
+  EXPECT_EQ(Orders().size(), 3u);
+}
+
+// "RestrictStockTrading" on: a stock goes only when its symbol is in the
+// station's recent symbols.
+class RestrictedStockTradingTest : public SendPathTest {
+protected:
+  void SetUp() override {
+    dov::WriteIniInt("Input", "RestrictStockTrading", 1);
+    SendPathTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    SecurityFacts &msft = m_facts.Add("MSFT");
+    msft.bid = 410.40;
+    msft.ask = 410.50;
+    msft.last = 410.45;
+    msft.mark = 410.45;
+  }
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
+};
+
+TEST_F(RestrictedStockTradingTest, OnlyARecentSymbolGoes) {
+  m_doc->AddToSymbolHistory("IBM", false);
+  NewOrderRequest recent = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&recent, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
+  NewOrderRequest other = Request("MSFT", 100, "410.5");
+  EXPECT_FALSE(
+      m_doc->SendNewOrder(&other, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
+  ASSERT_EQ(m_prompts.shown().size(), 1u);
+  EXPECT_EQ(m_prompts.last().text, "You are not allowed to trade this symbol.  Order discarded");
+  ASSERT_TRUE(Received(2));
+  const auto &received = m_router->Received();
+  EXPECT_EQ(received[0].destination, "NYSE");
+  EXPECT_STREQ(Parse(received[0].body)->GetFieldText(dov::tag::kSymbol), "IBM");
+  EXPECT_EQ(received[1].destination, "NOTICE");
+  EXPECT_NE(received[1].body.find("Restricted Stock"), std::string::npos) << received[1].body;
+  EXPECT_NE(received[1].body.find("MSFT"), std::string::npos) << received[1].body;
+}
+
+// The router's "<Ignores" rules: an order whose branch, customer and symbol
+// match every pattern of a rule is refused; one that misses a pattern goes.
+TEST_F(SendPathTest, TheRoutersIgnoreRulesRefuseTheirOrders) {
+  plat::ScriptedPromptService prompts;
+  plat::ScopedPromptService scoped(prompts);
+  m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X',
+                                          R"(<Ignores><I Trader="ABC.TRADER1" Acct="ACC9" Sym="IB*"/></Ignores>)"));
+  ASSERT_TRUE(RunUntil([&] { return !m_station->got.empty(); }));
+  m_doc->OnData(m_station->got[0].body, m_station->got[0].header, "");
+  ASSERT_EQ(m_doc->Appliers().MessagesToIgnore().size(), 1u);
+
+  struct Case {
+    const char *customer;
+    const char *symbol;
+    bool goes;
+  } cases[] = {{"ACC9", "IBM", false}, {"ACC1", "IBM", true}, {"ACC9", "MSFT", true}};
+  SecurityFacts &msft = m_facts.Add("MSFT");
+  msft.bid = 25.40;
+  msft.ask = 25.50;
+  for (const Case &c : cases) {
+    NewOrderRequest request = Request(c.symbol, 100, "25.5");
+    request.SetCustomer(c.customer);
+    EXPECT_EQ(m_doc->SendNewOrder(&request, {.route = "NYSE", .creditCheck = true, .limitCheck = true}), c.goes)
+        << c.customer << " " << c.symbol;
+  }
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.last().text,
+            "You are not permissioned to send orders for this Branch, Customer, and/or Symbol. Order discarded.");
+  EXPECT_EQ(prompts.last().caption, "QEL");
+  ASSERT_TRUE(Received(3));
+  const auto &received = m_router->Received();
+  EXPECT_EQ(received[0].destination, "NOTICE");
+  EXPECT_NE(received[0].body.find("ACC9"), std::string::npos) << received[0].body;
+  EXPECT_EQ(Orders().size(), 2u);
 }
 
 TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {

@@ -431,7 +431,9 @@ TEST_F(StockTicketBoothTest, ABoothOrderGoesAsOrderTextWithTheBoothHeader) {
 // out-queue gives.
 TEST_F(StockTicketBoothTest, TheWindowsOptionsFollowTheSymbolsOwnRouteOnDefault) {
   // IBM routed on its own (the trader's per-symbol route, NYSE) while the
-  // route class "DEFAULT" has no out-queue of its own.
+  // route class "DEFAULT" goes to INET.
+  AnnounceRoutes({"DEFAULT INET S"});
+  ASSERT_FALSE(HasFatalFailure());
   qel::FindFrameDocumentRoles(*m_doc).tables.routeOverrides["IBM"] = "NYSE";
   ChooseRoute("ARCA");
   ASSERT_FALSE(S().IsVisible(qel::StockPncTicketPane::kBooth));

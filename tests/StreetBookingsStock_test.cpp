@@ -54,7 +54,9 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    m_doc->SendState().routeList.push_back("MAN");
+    AnnounceRoutes({"MAN MAN S"});
+    if (HasFatalFailure())
+      return;
     // Quotes near the booked prices, so the price filter lets them by.
     for (const auto &[symbol, price] : {std::pair{"IBM", 25.10}, std::pair{"IBM_CALL_20FEB26_150", 2.50}}) {
       SecurityFacts &facts = m_facts.Add(symbol);

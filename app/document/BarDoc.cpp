@@ -254,7 +254,8 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
                            .commands = m_commands,
                            .rights = &m_customers->Rights(),
                            .services = m_services,
-                           .classification = m_classification.get()});
+                           .classification = m_classification.get(),
+                           .tables = m_tables.get()});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The change-price path the floating orders re-price through, over what

@@ -64,7 +64,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
   book.ClearPingRoutes();
   // A destination the router's route list does not hold would strand the
   // order's rest there; while the list is not known, all are taken.
-  const std::vector<std::string> &known = m_sendPathAnswers->State().routeList;
+  const std::vector<std::string> known = m_sendPathAnswers->GetRouteList();
   for (PingRoute &route : ReadPingRouteConfig()) {
     const auto unknown = std::find_if(route.destinations.begin(), route.destinations.end(), [&](const auto &d) {
       return !known.empty() && std::find(known.begin(), known.end(), d) == known.end();

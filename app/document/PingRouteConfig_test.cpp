@@ -76,7 +76,10 @@ TEST(PingRouteConfigTest, DocumentLoadsTheRoutesAndOffersTheirNames) {
   CBarDoc doc(std::move(areas));
   doc.Side().SetPorts(ports.Ports());
   doc.SendState().routeAliases = {{"NSDQ", "Q1"}, {"Ping-OLD", "Ping-OLD"}};
-  doc.SendState().routeList = {"ARCA", "EDGX", "NSDQ"};
+  // The routes the router announced.
+  doc.Session().SetBranch("ABC");
+  for (const char *route : {"ARCA", "EDGX", "NSDQ"})
+    doc.UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " + route + " S");
 
   doc.InitPingRoutes();
   const PingRouteTable &table = doc.PingRouteConfig();

@@ -1,10 +1,13 @@
 #include "app/document/SendPathAnswers.h"
 
+#include <algorithm>
+
 #include "app/document/CommandsModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderClassification.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
@@ -74,8 +77,12 @@ std::optional<CustomerFacts> SendPathAnswers::FindOrAddKtwCustomer(const std::st
   return facts;
 }
 
+// The document's recent-symbol list, as the symbol history keeps it.
 bool SendPathAnswers::IsRecentSymbol(const std::string &symbol) const {
-  return m_state.recentSymbols.count(symbol) != 0;
+  if (!m_links.tables)
+    return false;
+  const auto &recent = m_links.tables->recentSymbols;
+  return std::find(recent.begin(), recent.end(), symbol) != recent.end();
 }
 
 std::vector<std::string> SendPathAnswers::GetRouterProhibitedSymbols() const { return m_state.routerProhibitedSymbols; }
@@ -86,9 +93,11 @@ bool SendPathAnswers::IsOptionEntitled() const {
 
 bool SendPathAnswers::IsTraderBarredFromOptions() const { return m_links.rights->noOptions || m_state.traderNoOpt; }
 
-bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &,
-                                                       const std::string &) const {
-  return false; // no restriction rules until the router sends them
+// The router's "<Ignores" rules: the ones that keep the station from seeing
+// an order's messages also keep it from sending the order.
+bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &branch, const std::string &customer,
+                                                       const std::string &symbol) const {
+  return m_links.appliers->Appliers().MessagesToIgnore().IsMessageToIgnore(branch, customer, symbol);
 }
 
 bool SendPathAnswers::IsExecutionOnlyAccount(const std::string &branch) const {
@@ -99,15 +108,22 @@ std::string SendPathAnswers::ResolveDestination(const std::string &route, const 
                                                 bool basket, bool child, int, int isp) {
   const std::string queue = m_links.appliers->Appliers().Destinations().ResolveDestination(
       route.empty() ? "DEFAULT" : route, symbol, {option, basket, child, false, isp != 0});
-  if (!queue.empty())
+  if (!queue.empty() || route.empty() || route == "DEFAULT")
     return queue;
-  if (route.empty() || route == "DEFAULT")
-    return m_state.defaultStockDestination;
   const auto alias = m_state.routeAliases.find(route);
   return alias == m_state.routeAliases.end() ? route : alias->second;
 }
 
-std::vector<std::string> SendPathAnswers::GetRouteList() const { return m_state.routeList; }
+// The routes the router announced for stocks, in name order. The spray
+// routes the station keeps beside them are lists of these, not routes an
+// order or a ping route can name.
+std::vector<std::string> SendPathAnswers::GetRouteList() const {
+  std::vector<std::string> names;
+  for (const auto &[name, queue] : m_links.appliers->Appliers().Destinations().StockRoutes())
+    if (!name.starts_with("Spray-"))
+      names.push_back(name);
+  return names;
+}
 
 bool SendPathAnswers::IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const {
   return m_links.appliers->Appliers().Destinations().RouteHandlesSuffix(suffix, route);
@@ -126,18 +142,15 @@ bool SendPathAnswers::IsNasdaqSymbol(const std::string &symbol) const {
 }
 
 std::string SendPathAnswers::GetDefaultStockDestination() const {
-  const std::string queue = m_links.appliers->Appliers().Destinations().StockDefault();
-  return queue.empty() ? m_state.defaultStockDestination : queue;
+  return m_links.appliers->Appliers().Destinations().StockDefault();
 }
 
 std::string SendPathAnswers::FindStockRouteAlias(const std::string &key) const {
-  const auto found = m_state.stockRouteAliases.find(key);
-  return found == m_state.stockRouteAliases.end() ? std::string() : found->second;
+  return m_links.appliers->Appliers().Destinations().StockRouteAlias(key);
 }
 
 std::string SendPathAnswers::GetLiquidityRoute(const std::string &name) const {
-  const auto found = m_state.liquidityRoutes.find(name);
-  return found == m_state.liquidityRoutes.end() ? std::string() : found->second;
+  return m_links.appliers->Appliers().Destinations().ClassQueue(name);
 }
 
 bool SendPathAnswers::FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const {

@@ -30,6 +30,7 @@ class OrderClassification;
 class OrderHost;
 class PositionHost;
 class QuoteEntitlements;
+struct StartupTables;
 class UserSession;
 
 // The modules the send path reads that are made after it; handed once they
@@ -41,6 +42,7 @@ struct SendPathReads {
   const TraderRights *rights = nullptr;          // the customers' module's
   DocumentServices *services = nullptr;          // the credit-server gate and its refusal
   OrderClassification *classification = nullptr; // symbol kinds
+  const StartupTables *tables = nullptr;         // the recent symbols
 };
 
 // The document's answers to the send path.
@@ -86,8 +88,8 @@ public:
   bool IsTraderBarredFromOptions() const override;
   bool IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &, const std::string &) const override;
   bool IsExecutionOnlyAccount(const std::string &branch) const override;
-  // The router's out-queue table decides; the seeded state answers only
-  // what the table does not know.
+  // The router's out-queue table decides; a named route it does not know
+  // goes through the station's own aliases (the "Ping-" routes).
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
                                  bool child, int, int isp) override;
   std::vector<std::string> GetRouteList() const override;

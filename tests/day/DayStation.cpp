@@ -18,7 +18,6 @@
 #include "app/orders/appliers/RouterAppliers.h"
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
-#include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
@@ -254,9 +253,10 @@ std::string DayStation::StartStation() {
   m_doc->Router().SetPassword(m_identity.password);
   if (!m_doc->Init())
     return "the document did not start";
-  qel::SendPathState &state = m_doc->SendState();
-  state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
-  state.defaultStockDestination = "NYSE";
+  // The routes of the day, as the router's "Update OutQue" lines name them.
+  for (const char *route :
+       {"DEFAULT NYSE S", "NYSE NYSE S", "ARCA ARCA S", "DATK DATK S", "EDGX EDGX S", "INET INET S"})
+    m_doc->UpdateOutQueues("OUTQ_LCL_MSG " + m_identity.branch + " " + route);
   // Without a credit area the credit-limit server is taken as up: a session
   // that says connected, made again whenever the document reconnects it; with
   // one, the station's own credit session says.

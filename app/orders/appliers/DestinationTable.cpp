@@ -52,6 +52,12 @@ std::string DestinationTable::ClassQueue(const std::string &word) const {
   return it == m_classQueues.end() ? std::string() : it->second;
 }
 
+std::string DestinationTable::StockRouteAlias(const std::string &key) const {
+  const auto &map = key.starts_with("XX") ? m_xxStockRoutes : m_stockRoutes;
+  auto it = map.find(key);
+  return it == map.end() ? std::string() : it->second;
+}
+
 std::string DestinationTable::ForeignSuffixRoute(const std::string &suffix) const {
   auto it = m_suffixRoutes.find(suffix);
   return it == m_suffixRoutes.end() ? std::string() : it->second;

@@ -60,8 +60,12 @@ public:
   char GetPrimaryExchange(const std::string &route, const std::string &symbol,
                           const std::function<bool(const std::string &symbol, std::string &answer)> &ask) const;
 
-  // The queue of a class word ("OTC", "FOREIGN", ...); empty when unset.
+  // The queue of a class word ("OTC", "FOREIGN", "LIQADD", ...); empty when
+  // unset.
   std::string ClassQueue(const std::string &word) const;
+  // The queue of a stock route alias: an "XX" route ("XX" and an exchange's
+  // name), else a named stock route; empty when the router named neither.
+  std::string StockRouteAlias(const std::string &key) const;
   const std::string &StockDefault() const { return m_stockDefault; }
   const std::string &OptionDefault() const { return m_optionDefault; }
   bool IsFxTradingAllowed() const { return m_fxAllowed; }

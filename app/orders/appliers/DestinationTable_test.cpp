@@ -108,6 +108,21 @@ TEST_F(DestinationTableTest, NamesTheStockRouteALineFiles) {
   }
 }
 
+// BEST's aliases: an "XX" key answers from the "XX" routes only (a stock
+// "XX" route, not an option one), any other key from the stock routes.
+TEST_F(DestinationTableTest, StockRouteAliasesComeFromTheirOwnMaps) {
+  for (const char *line : {"OUTQ_LCL_MSG AB XXNYSE nyq S", "OUTQ_LCL_MSG AB XXCBOE cbq O", "OUTQ_LCL_MSG AB ARCA arq S",
+                           "OUTQ_LCL_MSG AB LIQADD addq"})
+    ASSERT_TRUE(table.UpdateOutQueues(line)) << line;
+  const struct {
+    const char *key;
+    const char *queue;
+  } cases[] = {{"XXNYSE", "NYQ"}, {"XXCBOE", ""}, {"XXARCA", ""}, {"ARCA", "ARQ"}, {"NYSE", ""}, {"LIQADD", ""}};
+  for (const auto &c : cases)
+    EXPECT_EQ(table.StockRouteAlias(c.key), c.queue) << c.key;
+  EXPECT_EQ(table.ClassQueue("LIQADD"), "ADDQ");
+}
+
 TEST_F(DestinationTableTest, PrimaryExchangeFromRouteListingOrTheUsersAnswer) {
   int asked = 0;
   auto ask = [&](const std::string &, std::string &answer) {

@@ -1,11 +1,12 @@
 #pragma once
 // What the document learns from the router and the settings that the send
-// path reads: symbol lists, routes and their maps, customer records and the
-// credit-limit server's state. The document keeps it; the router's appliers
-// fill it.
+// path reads and keeps nowhere else: the prohibited symbols, the option
+// rights, the ping-route aliases, the booths, the easy-to-borrow seeds and
+// the customer seeds. The router's routes, liquidity queues and aliases stay
+// in the appliers' destination table, the recent symbols in the start-up
+// tables; the send path reads them there.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,16 +16,12 @@
 namespace qel {
 
 struct SendPathState {
-  std::set<std::string> recentSymbols;
   std::vector<std::string> routerProhibitedSymbols;
   bool optionEntitled = false;
   bool traderNoOpt = false;
-  std::vector<std::string> routeList;
-  // Route aliases: a route name to its destination.
+  // Route aliases the router does not name ("Ping-" routes): a route name
+  // to its destination.
   std::map<std::string, std::string> routeAliases;
-  std::string defaultStockDestination;
-  std::map<std::string, std::string> stockRouteAliases;
-  std::map<std::string, std::string> liquidityRoutes;
   std::map<std::string, std::pair<std::string, std::string>> booths;
   std::map<std::string, int64_t> easyToBorrow;
   std::map<std::string, int64_t> shortQuantitySent;

@@ -448,8 +448,10 @@ TEST_F(BarAppTest, TheSettingsPagesOpenFromTheirCommandsOverTheDocument) {
   dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "RTRB");
   env_password = "s3cret";
   ASSERT_TRUE(Start());
-  // The router's route list holds the ping route's routes.
-  app->Document()->SendState().routeList = {"NSDQ", "ARCA"};
+  // The router announced the ping route's routes.
+  CBarDoc &doc = *app->Document();
+  for (const std::string route : {"NSDQ", "ARCA"})
+    doc.UpdateOutQueues("OUTQ_LCL_MSG " + doc.Session().GetBranch() + " " + route + " " + route + " S");
   app->Document()->InitPingRoutes();
   for (const auto &[command, kind] :
        {std::pair{kCmdRoutesSettings, "CPageRoutes"}, std::pair{kCmdRouterQuotesSettings, "CPageOutputRouter"},

@@ -1,9 +1,9 @@
 #pragma once
 // A document on the local test router: the document fixture, the test
 // router on loopback, the document's order-router client logged on to it,
-// and a document of branch ABC, trader TRADER1 and station STA1 with a route
-// list, the securities of the test and the credit-limit server taken as
-// live. Tests derive from it and add what they need in their own SetUp
+// and a document of branch ABC, trader TRADER1 and station STA1 with the
+// routes the router announced, the securities of the test and the
+// credit-limit server taken as live. Tests derive from it and add what they need in their own SetUp
 // after calling this one. Header only: the executables that
 // use it link the document and the test router themselves.
 #include <gtest/gtest.h>
@@ -68,10 +68,15 @@ public:
     dov::RouterMessageHeader header;
   };
   std::vector<Got> got;
+  // When set, sees each message first; what it takes (true) stays out of
+  // got.
+  std::function<bool(const Got &)> take;
 
 protected:
   int OnMessage(const char *body, int length, const dov::RouterMessageHeader &header, int32_t) override {
-    got.push_back({std::string(body, static_cast<size_t>(length)), header});
+    Got message{std::string(body, static_cast<size_t>(length)), header};
+    if (!take || !take(message))
+      got.push_back(std::move(message));
     return 0;
   }
 
@@ -104,9 +109,18 @@ protected:
 
     MakeDocument({.branch = "ABC", .trader = "TRADER1", .station = "STA1", .ports = false, .router = m_link.get()});
     m_doc->Side().SetSecurityFacts(&m_facts);
-    qel::SendPathState &state = m_doc->SendState();
-    state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
-    state.defaultStockDestination = "NYSE";
+    // The router's route announcements go to the document's intake, as
+    // the program's own client hands them over; the test sees the rest.
+    m_station->take = [this](const StationRouterClient::Got &message) {
+      if (!m_doc || !message.body.starts_with("OUTQ_LCL_MSG"))
+        return false;
+      m_doc->OnData(message.body, message.header, "");
+      ++m_announced;
+      return true;
+    };
+    AnnounceStationRoutes();
+    if (HasFatalFailure())
+      return;
     // The credit-limit server is up: its session says connected until a
     // test says otherwise.
     auto credit = std::make_unique<qel::FakeCreditLimitSession>();
@@ -121,6 +135,22 @@ protected:
 
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
     return m_loop.RunUntil(done, virtual_ms, 10);
+  }
+  // The document (m_doc, made again by a test or not) takes the router's
+  // messages with the station's appliers, and the router announces the
+  // station's routes: DEFAULT (to NYSE), NYSE, ARCA, DATK, EDGX and INET.
+  void AnnounceStationRoutes() {
+    m_doc->Side().InstallAppliers();
+    AnnounceRoutes({"DEFAULT NYSE S", "NYSE NYSE S", "ARCA ARCA S", "DATK DATK S", "EDGX EDGX S", "INET INET S"});
+  }
+  // The router announces routes of branch ABC ("route queue flags" each,
+  // as its "Update OutQue" lines carry them); back once the document has
+  // applied them.
+  void AnnounceRoutes(const std::vector<std::string> &routes) {
+    const size_t done = m_announced + routes.size();
+    for (const std::string &route : routes)
+      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "OUTQ_LCL_MSG ABC " + route + "\n"));
+    ASSERT_TRUE(RunUntil([&] { return m_announced >= done; })) << m_announced << " of " << done;
   }
   // Whether the router has received at least count messages.
   bool Received(size_t count) {
@@ -143,6 +173,7 @@ protected:
   std::unique_ptr<qel::RouterClientLink> m_link;
   qel::FakeSecurityFacts m_facts;
   qel::FakeCreditLimitSession *m_credit = nullptr; // the document's
+  size_t m_announced = 0;                          // route announcements applied
 };
 
 } // namespace testkit
