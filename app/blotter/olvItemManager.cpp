@@ -312,6 +312,11 @@ olvItemManager::~olvItemManager() {
   m_AllItems.clear();
 }
 
+void olvItemManager::OpenPointAndClickForItem(olvItem &item) {
+  if (m_rowActions)
+    m_rowActions->LaunchPointNClickForRow(item);
+}
+
 void olvItemManager::SetColor(int colorClass, uint32_t color) {
   if (colorClass >= 0 && colorClass < kColorClassCount)
     m_settings.colors[static_cast<size_t>(colorClass)] = color;
