@@ -66,6 +66,20 @@ public:
   virtual void OnOrderRowRefreshed() = 0;
 };
 
+// What a double click on an order row opens, answered by the list view that
+// shows the rows: whether Shift is held, the point-and-click window of the
+// row (through the blotter's logic), and the order details and strategy
+// status windows. A headless registry has none, and a double click opens
+// nothing.
+class BlotterRowActions {
+public:
+  virtual ~BlotterRowActions() = default;
+  virtual bool IsShiftDown() = 0;
+  virtual void LaunchPointNClickForRow(olvItem &row) = 0;
+  virtual void OpenOrderDetails(DotOrder &order) = 0;
+  virtual void ShowStrategyStatus(olvItem &row) = 0;
+};
+
 // The blotter as the executions export sees it. The blotter's window answers
 // it while it shows the document's rows; until then the export has nothing
 // to choose orders with.

@@ -28,6 +28,24 @@ OrderCellContext MakeOrderCellContext(const BlotterSettings &settings, bool abbr
   return context;
 }
 
+namespace {
+
+// The double click of a row that stands for one order (the order row itself,
+// or one of its executions and busts).
+void DoubleClickOrderRow(olvItem &row, DotOrder *order) {
+  BlotterRowActions *actions = row.GetManager().GetRowActions();
+  if (!actions)
+    return;
+  if (!actions->IsShiftDown()) {
+    row.GetManager().OpenPointAndClickForItem(row);
+    return;
+  }
+  if (order)
+    actions->OpenOrderDetails(*order);
+}
+
+} // namespace
+
 // --- olvOrderRow
 
 olvOrderRow::olvOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, const OrderCellContext &context,
@@ -35,6 +53,8 @@ olvOrderRow::olvOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *ord
     : olvParentItem(manager, parent), m_context(context), m_host(host) {
   m_link.order = order;
 }
+
+void olvOrderRow::OnDoubleClick() { DoubleClickOrderRow(*this, m_link.order); }
 
 uint32_t olvOrderRow::GetBackColor() {
   const uint32_t own = m_link.GetBackColor();
@@ -222,6 +242,15 @@ int olvMasterOrder::GetContextMenu() {
 
 void olvMasterOrder::OnPageVisibilityChanged(bool visible) { Subscribe(visible, "OlvMasterOrder"); }
 
+void olvMasterOrder::OnDoubleClick() {
+  BlotterRowActions *actions = GetManager().GetRowActions();
+  if (actions && m_masterOrder && m_masterOrder->GetStrategyCount() > 0) {
+    actions->ShowStrategyStatus(*this);
+    return;
+  }
+  olvOrderRow::OnDoubleClick();
+}
+
 // --- olvExecution and olvBust
 
 olvExecution::olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context)
@@ -240,6 +269,8 @@ int32_t olvExecution::GetInt(int column) { return m_link ? ExecutionCellInt(*m_l
 int64_t olvExecution::GetTime(int) { return m_link ? ExecutionRowTime(*m_link, m_index) : 0; }
 
 void olvExecution::UpdateState() { SetState(kDone); }
+
+void olvExecution::OnDoubleClick() { DoubleClickOrderRow(*this, m_link ? m_link->order : nullptr); }
 
 void olvExecution::UpdateTab() {
   if (olvItem *parent = GetParent())

@@ -39,6 +39,9 @@ public:
     m_link.order = order;
     DropKeptValues();
   }
+  // Without Shift the point-and-click window for the row; with Shift the
+  // details window of the row's order.
+  void OnDoubleClick() override;
 
 protected:
   // Quote subscription while the row is on the page.
@@ -98,6 +101,9 @@ public:
   double GetDouble(int column) override;
   int GetContextMenu() override;
   void OnPageVisibilityChanged(bool visible) override;
+  // A parent worked by a strategy shows the strategy's status; any other
+  // as an order row.
+  void OnDoubleClick() override;
   // The children first, then the parent's own state from its figures.
   void UpdateState() override;
   bool IsBold() override { return true; }
@@ -127,6 +133,9 @@ public:
   int32_t GetInt(int column) override;
   int64_t GetTime(int column) override;
   int GetContextMenu() override { return 0; }
+  // As the order's row: the point-and-click window, or with Shift the
+  // order's details.
+  void OnDoubleClick() override;
   // Never open; an execution is done.
   void UpdateState() override;
   // The parent's tab (its own without a parent).

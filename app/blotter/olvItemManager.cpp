@@ -323,6 +323,11 @@ void olvItemManager::SetAutoMoves(bool toDone, bool toCancel) {
   m_bDirty = true;
 }
 
+void olvItemManager::OpenPointAndClickForItem(olvItem &item) {
+  if (m_rowActions)
+    m_rowActions->LaunchPointNClickForRow(item);
+}
+
 void olvItemManager::SetColor(int colorClass, uint32_t color) {
   if (colorClass >= 0 && colorClass < kColorClassCount)
     m_settings.colors[static_cast<size_t>(colorClass)] = color;

@@ -144,6 +144,13 @@ public:
   // The list view that shows the rows (null: headless); the view sets itself
   // when it takes the registry and clears itself when it goes.
   void SetView(BlotterView *view) { m_view = view; }
+  // What a double click on a row opens; the view sets itself beside
+  // SetView (null: nothing opens).
+  void SetRowActions(BlotterRowActions *actions) { m_rowActions = actions; }
+  BlotterRowActions *GetRowActions() const { return m_rowActions; }
+  // The double click of an order row: the point-and-click window for the
+  // row alone, through the blotter's logic.
+  void OpenPointAndClickForItem(olvItem &item);
   BlotterDocument *GetDocument() const { return m_document; }
   const BlotterSettings &GetSettings() const { return m_settings; }
   uint32_t GetColor(int colorClass) const;
@@ -182,6 +189,7 @@ private:
 
   BlotterDocument *m_document;
   BlotterView *m_view;
+  BlotterRowActions *m_rowActions = nullptr;
   olvItemFactory &m_factory;
   BlotterSettings m_settings;
   std::thread::id m_owner;

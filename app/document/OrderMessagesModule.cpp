@@ -6,6 +6,8 @@
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/allocations/Allocations.h"
 #include "libdov/log/QelAssert.h"
 
 namespace qel {
@@ -63,9 +65,23 @@ void OrderMessagesModule::Connect(ModuleContext &context) {
   context.Provide<StrategyNotices>(*this);
 }
 
-void OrderMessagesModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }
+void OrderMessagesModule::HandOver(const ModuleContext &context) {
+  m_blotter = context.Find<BlotterOperations>();
+  if (!m_messages)
+    return;
+  // The store is made at its start-up step: asked at each bust.
+  AllocationStoreSource *allocations = context.Find<AllocationStoreSource>();
+  m_messages->SetCustomerChangeAllocationTest([allocations](const std::string &allocId) {
+    CAllocations *store = allocations ? allocations->Store() : nullptr;
+    return store && !allocId.empty() && store->IsChangeCustomerAllocation(allocId);
+  });
+}
 
-void OrderMessagesModule::TearDown() { m_blotter = nullptr; }
+void OrderMessagesModule::TearDown() {
+  m_blotter = nullptr;
+  if (m_messages)
+    m_messages->SetCustomerChangeAllocationTest({});
+}
 
 void OrderMessagesModule::OnOwnOrderApplied(DotOrder &order) {
   // Back-out orders carry a three-letter suffix and never move the ids.

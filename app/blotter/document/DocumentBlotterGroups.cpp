@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/blotter/SecuritiesGroupQuotes.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/DocumentRoles.h"
@@ -12,6 +14,8 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/conditional/CODeltaNeutral.h"
 #include "app/orders/conditional/COStopOrder.h"
 #include "app/orders/conditional/COTrailingStop.h"
@@ -122,7 +126,10 @@ BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
           .parents = context.Find<ParentOrderManagerSource>(),
           .conditional = context.Find<ConditionalOrderManager>(),
           .spreads = context.Find<SpreadCollectionSource>(),
-          .routeGroups = context.Find<RouteGroupBook>()};
+          .routeGroups = context.Find<RouteGroupBook>(),
+          .appliers = context.Find<ApplierRole>(),
+          .blotterLogic = context.Find<BlotterLogicSource>(),
+          .orders = context.Find<MainOrderBook>()};
 }
 
 // --- DocumentBlotterGroups
@@ -327,6 +334,106 @@ bool DocumentBlotterGroups::GetSpreadFigures(const std::string &key, SpreadRowFi
   return true;
 }
 
+void DocumentBlotterGroups::RegisterMainWindow(int kind, const std::string &key) {
+  if (m_window == 0)
+    return;
+  switch (kind) {
+  case kOlvBasket: {
+    BasketCollection *baskets = Baskets();
+    if (Basket *basket = baskets ? baskets->Find(key) : nullptr) {
+      basket->Advise(m_window, 0);
+      basket->OnChange();
+    }
+    return;
+  }
+  case kOlvLizt: {
+    LiztCollection *lists = Lists();
+    if (Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr) {
+      list->RegisterWindow(m_window);
+      list->OnChange();
+    }
+    return;
+  }
+  case kOlvOrderList: {
+    OrderListCollection *lists = OrderLists();
+    if (OrderList *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr) {
+      list->RegisterWindow(m_window);
+      list->OnChange();
+    }
+    return;
+  }
+  case kOlvPair: {
+    ArbCollection *pairs = Pairs();
+    if (Arb *pair = pairs ? pairs->FindByKey(key) : nullptr) {
+      pair->RegisterWindow(m_window, std::nullopt);
+      pair->OnChange();
+    }
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+void DocumentBlotterGroups::RemoveMainWindow(int kind, const std::string &key) {
+  if (m_window == 0)
+    return;
+  switch (kind) {
+  case kOlvBasket: {
+    BasketCollection *baskets = Baskets();
+    if (Basket *basket = baskets ? baskets->Find(key) : nullptr)
+      basket->Unadvise(m_window);
+    return;
+  }
+  case kOlvLizt: {
+    LiztCollection *lists = Lists();
+    if (Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr)
+      list->RemoveWindow(m_window);
+    return;
+  }
+  case kOlvOrderList: {
+    OrderListCollection *lists = OrderLists();
+    if (OrderList *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr)
+      list->RemoveWindow(m_window);
+    return;
+  }
+  case kOlvPair: {
+    ArbCollection *pairs = Pairs();
+    if (Arb *pair = pairs ? pairs->FindByKey(key) : nullptr)
+      pair->UnregisterWindow(m_window);
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+void DocumentBlotterGroups::OpenGroupWindow(int kind, const std::string &key) {
+  StationRole *station = m_sources.station;
+  WindowOpener *windows = station ? station->Windows() : nullptr;
+  bool opened = false;
+  if (kind == kOlvBasket) {
+    BasketCollection *baskets = Baskets();
+    Basket *basket = baskets ? baskets->Find(key) : nullptr;
+    opened = basket && windows && windows->Open("BasketPL", {.input = basket}).opened;
+  } else if (kind == kOlvLizt) {
+    LiztCollection *lists = Lists();
+    const Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;
+    opened = list && windows &&
+             windows->Open(kLiztAnalysisKind, {.input = LiztAnalysisRequest{.listKey = list->m_key}}).opened;
+  }
+  if (!opened)
+    BugOutLog(2, "DocumentBlotterGroups.cpp", __LINE__, "DocumentBlotterGroups: no window for group %d %s", kind,
+              key.c_str());
+}
+
+void DocumentBlotterGroups::ChangeOrderPrice(DotOrder &order, const std::string &priceText, bool confirm) {
+  BlotterLogicSource *source = m_sources.blotterLogic;
+  olvBusinessLogic *logic = source ? source->Logic() : nullptr;
+  if (olvItem *row = order.GetBlotterItem(); row && logic)
+    logic->ChangeItemPrice(row, priceText, confirm);
+}
+
 void DocumentBlotterGroups::ShowPairDetails(const std::string &key) {
   StationRole *station = m_sources.station;
   WindowOpener *windows = station ? station->Windows() : nullptr;
@@ -487,6 +594,23 @@ private:
 
 DocumentGroupRowSource::DocumentGroupRowSource() = default;
 DocumentGroupRowSource::~DocumentGroupRowSource() = default;
+
+DotOrder *DocumentGroupRowSource::FindOrderByName(const std::string &name) {
+  MainOrderBook *orders = m_sources.orders;
+  return orders && !name.empty() ? orders->MainOrders().FindOrderByKeyStrict(name.c_str()) : nullptr;
+}
+
+void DocumentGroupRowSource::MoveItem(olvItem &item, bool stay) {
+  BlotterLogicSource *source = m_sources.blotterLogic;
+  if (olvBusinessLogic *logic = source ? source->Logic() : nullptr)
+    logic->MoveItem(&item, stay);
+}
+
+void DocumentGroupRowSource::SetShareTotalsStale() {
+  BlotterLogicSource *source = m_sources.blotterLogic;
+  if (olvBusinessLogic *logic = source ? source->Logic() : nullptr)
+    logic->SetShareTotalsStale(false);
+}
 
 BlotterCross *DocumentGroupRowSource::FindCross(const std::string &key) {
   if (auto made = m_crosses.find(key); made != m_crosses.end())

@@ -22,6 +22,9 @@
 namespace qel {
 
 class RouteGroupBook;
+class ApplierRole;
+class BlotterLogicSource;
+class MainOrderBook;
 
 class BasketCollection;
 class DayBasketsSource;
@@ -60,6 +63,9 @@ struct BlotterRowSources {
   ConditionalOrderManager *conditional = nullptr;
   SpreadCollectionSource *spreads = nullptr;
   RouteGroupBook *routeGroups = nullptr;
+  ApplierRole *appliers = nullptr;
+  BlotterLogicSource *blotterLogic = nullptr;
+  MainOrderBook *orders = nullptr;
 
   // What the context offers now.
   static BlotterRowSources Of(const ModuleContext &context);
@@ -68,6 +74,9 @@ struct BlotterRowSources {
 class DocumentBlotterGroups final : public BlotterGroups {
 public:
   void Bind(const BlotterRowSources &sources) { m_sources = sources; }
+  // The window the group rows register with their model objects (the
+  // blotter's, in the main window); 0: none is registered.
+  void SetWindow(plat::WindowId window) { m_window = window; }
 
   std::string FindGroup(int kind, DotOrder &order) override;
   bool GetGroupFigures(int kind, const std::string &key, GroupRowFigures &out) override;
@@ -78,14 +87,17 @@ public:
   // no spread under the key.
   COrderDetails *GetSpreadDetails(const std::string &key) override;
   bool ContainsPair(const std::string &key) override;
-  // Headless: no main window to register, no group window to open.
-  void RegisterMainWindow(int, const std::string &) override {}
-  void RemoveMainWindow(int, const std::string &) override {}
-  void OpenGroupWindow(int, const std::string &) override {}
+  // The basket, list, order list or pair registers the window (no data)
+  // and tells of its change at once; and lets go of it.
+  void RegisterMainWindow(int kind, const std::string &key) override;
+  void RemoveMainWindow(int kind, const std::string &key) override;
+  // The basket's P&L window, the list's analysis window.
+  void OpenGroupWindow(int kind, const std::string &key) override;
   // The pair's detail window, through the window port.
   void ShowPairDetails(const std::string &key) override;
-  // Re-pricing a group's order goes through the blotter's commands.
-  void ChangeOrderPrice(DotOrder &, const std::string &, bool) override {}
+  // The checked price change of the order's row, through the blotter's
+  // logic; nothing for an order without a row.
+  void ChangeOrderPrice(DotOrder &order, const std::string &priceText, bool confirm) override;
   // The document's base currency ("Currency" "BaseCurrency").
   std::string GetDocumentCurrency() override;
   // From the station's currency ratios; 1 for dollars or a currency without
@@ -101,6 +113,7 @@ private:
   Spread *FindSpreadByKey(const std::string &key) const;
 
   BlotterRowSources m_sources;
+  plat::WindowId m_window = 0;
   // Spread key -> what the book told of it when its first leg was filed.
   struct SpreadSeen {
     std::string branch;
@@ -132,9 +145,11 @@ public:
   BlotterConditionalOrder &AdaptConditionalOrder(ConditionalOrder &order);
   // The manager's orders are going: their rows read nothing of them any more.
   void ForgetConditionalOrders();
-  DotOrder *FindOrderByName(const std::string &) override { return nullptr; }
-  void MoveItem(olvItem &, bool) override {}
-  void SetShareTotalsStale() override {}
+  // A floating order's working order is named by its order key.
+  DotOrder *FindOrderByName(const std::string &name) override;
+  // Through the blotter's logic.
+  void MoveItem(olvItem &item, bool stay) override;
+  void SetShareTotalsStale() override;
 
 private:
   class Cross;

@@ -12,11 +12,13 @@
 
 #include "app/blotter/ConditionalRows.h"
 #include "app/blotter/DeskRows.h"
+#include "app/blotter/GroupRows.h"
 #include "app/blotter/document/DocumentSpreadRepricer.h"
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
+#include "app/blotter/olvItemManager.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/MainFramePost.h"
@@ -29,11 +31,14 @@
 #include "app/foundation/WindowOpener.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
@@ -59,6 +64,7 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
+#include "app/tools/lists/OrderList.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/DocumentPairs.h"
@@ -91,6 +97,11 @@ namespace qel {
 namespace {
 
 constexpr const char *kBlotterLogicSource = "DocumentBlotterLogic";
+// The option point-and-click window's own "Reuse" box, as the openers read
+// it: the blotter's launch of an option order asks for the designated
+// window when it is on.
+constexpr NumberSettingRow kBlotterLogicOptionReuseRow =
+    NumberRow("OptionPointNClick", "Reuse", "1", INT32_MIN, INT32_MAX);
 
 // The value of one "name-value" item of a customer-extra text, with its
 // "name-" in front; empty when the text has none.
@@ -174,7 +185,8 @@ DocumentBlotterLogic::~DocumentBlotterLogic() = default;
 ModuleDeclaration DocumentBlotterLogic::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, OrderCommands, OrderCommandHost, CreditServerState>(),
           .optional = {},
-          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic, BlotterWindowSlots, BlotterDriverOrders>()};
+          .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic, BlotterWindowSlots, BlotterDriverOrders,
+                               BlotterCurrentGroups>()};
 }
 
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
@@ -187,6 +199,7 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   context.Provide<DocumentBlotterLogic>(*this);
   context.Provide<BlotterWindowSlots>(*this);
   context.Provide<BlotterDriverOrders>(*this);
+  context.Provide<BlotterCurrentGroups>(*this);
 }
 
 void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
@@ -208,7 +221,8 @@ void DocumentBlotterLogic::HandOver(const ModuleContext &context) {
                   .spreadIds = context.Find<SpreadIdSource>(),
                   .pointNClick = context.Find<PointNClickOpening>(),
                   .routeGroups = context.Find<RouteGroupBook>(),
-                  .blotterLogic = context.Find<BlotterLogicSource>()};
+                  .blotterLogic = context.Find<BlotterLogicSource>(),
+                  .registry = context.Find<BlotterRegistry>()};
   if (!m_repricer)
     m_repricer = std::make_unique<DocumentSpreadRepricer>();
   m_repricer->Bind({.station = m_station,
@@ -656,9 +670,15 @@ std::string DocumentBlotterLogic::NextAllocationSequence(bool typeX) {
 }
 
 void DocumentBlotterLogic::LinkAllocationSequence(const std::string &sequence, const std::string &allocationId) {
-  // The allocation store does not keep the pairs yet; the trace keeps them.
-  BugOutLog(2, kBlotterLogicSource, __LINE__, "Allocation sequence %s sent for allocation %s", sequence.c_str(),
-            allocationId.c_str());
+  // The text record and the dialect allocation sent for the same orders
+  // are one allocation: the store links their ids both ways.
+  AllocationStoreSource *allocations = m_later.allocations;
+  if (CAllocations *store = allocations ? allocations->Store() : nullptr) {
+    store->LinkIds(sequence, allocationId);
+    return;
+  }
+  BugOutLog(2, kBlotterLogicSource, __LINE__, "Allocation sequence %s for allocation %s: no allocation store",
+            sequence.c_str(), allocationId.c_str());
 }
 
 std::string DocumentBlotterLogic::GetFirmOnHeader() {
@@ -894,6 +914,14 @@ void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std:
   fill.account = account;
   if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s", symbol.c_str());
+}
+
+void DocumentBlotterLogic::OpenStockPointNClick(const std::string &symbol, int32_t, DotOrder *parent,
+                                                const std::string &account, const std::string &) {
+  PointNClickOpening *opening = m_later.pointNClick;
+  if (!opening || !opening->OpenStockPointNClick({.symbol = symbol, .master = parent, .account = account}))
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no point-and-click window for %s",
+              symbol.c_str());
 }
 
 void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol,
@@ -1150,6 +1178,65 @@ void DocumentBlotterLogic::OpenChangePriceEx(const std::vector<olvItem *> &rows)
   m_changePriceExSlot(orders);
 }
 
+void DocumentBlotterLogic::ClearCurrentGroups() {
+  if (DayBasketsSource *baskets = m_later.baskets)
+    baskets->SetCurrentBasket(nullptr);
+  if (CurrentListChoice *current = m_later.currentList) {
+    current->ClearCurrentList();
+    current->SetCurrentOrderList("", "", "");
+  }
+  m_currentDeskGroup.reset();
+}
+
+bool DocumentBlotterLogic::SetCurrentGroup(const GroupKey &key) {
+  ListBooks *lists = m_later.lists;
+  switch (key.kind) {
+  case kOlvOrderList: {
+    OrderListCollection *orderLists = lists ? lists->OrderLists() : nullptr;
+    if (!orderLists || !m_later.currentList || !orderLists->Find(key.branch, key.station, key.id))
+      return false;
+    m_later.currentList->SetCurrentOrderList(key.branch, key.station, key.id);
+    return true;
+  }
+  case kOlvBasket: {
+    DayBasketsSource *baskets = m_later.baskets;
+    BasketCollection *collection = baskets ? baskets->DayBaskets() : nullptr;
+    Basket *basket = collection ? collection->FindByParts(key.branch, key.dateKey, key.station, key.id) : nullptr;
+    if (!basket)
+      return false;
+    baskets->SetCurrentBasket(basket);
+    return true;
+  }
+  case kOlvLizt: {
+    LiztCollection *collection = lists ? lists->Lizts() : nullptr;
+    if (!collection || !m_later.currentList || !collection->Find(key.branch, key.station, key.id))
+      return false;
+    m_later.currentList->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
+    return true;
+  }
+  case kOlvPair: {
+    ArbCollection *collection = nullptr;
+    if (!FindPairOf(m_later.pairs, key, &collection))
+      return false;
+    break;
+  }
+  case kOlvSpreadOrder:
+    if (!FindCollectionSpread(key))
+      return false;
+    break;
+  case kOlvCrossOrder: {
+    CrossBook *book = m_commands ? m_commands->Ports().crosses : nullptr;
+    if (!book || !book->FindCross(key.station, key.id))
+      return false;
+    break;
+  }
+  default:
+    return false;
+  }
+  m_currentDeskGroup = key;
+  return true;
+}
+
 void DocumentBlotterLogic::OpenOrderDetails(DotOrder &order) {
   if (m_orderDetailsSlot)
     m_orderDetailsSlot(&order);
@@ -1167,15 +1254,36 @@ DotOrder *DocumentBlotterLogic::PreviousInChain(DotOrder &order) {
   return order.GetReplacedOrder();
 }
 
-// --- What the document has no part for yet.
+// --- Securities, pairs, baskets, queues and settings.
 
-std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) { return order.GetSymbol(); }
-
-std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &) {
-  return std::nullopt;
+std::string DocumentBlotterLogic::UnderlyingOf(DotOrder &order) {
+  if (!order.IsOption())
+    return order.GetSymbol();
+  // An option order names its series; its security knows the underlying.
+  if (const Security *security = order.GetSecurity(); security && !security->GetUnderlyingSymbol().empty())
+    return security->GetUnderlyingSymbol();
+  return OptionUnderlyingOf(order.GetSymbol()).value_or(order.GetSymbol());
 }
 
-void DocumentBlotterLogic::StepBasketPrice(const GroupKey &, int, bool) {}
+std::optional<std::pair<std::string, std::string>> DocumentBlotterLogic::PairLegSymbols(const GroupKey &key) {
+  ArbCollection *collection = nullptr;
+  const Arb *pair = FindPairOf(m_later.pairs, key, &collection);
+  if (!pair)
+    return std::nullopt;
+  return std::make_pair(pair->m_item1.m_symbol, pair->m_item2.m_symbol);
+}
+
+void DocumentBlotterLogic::StepBasketPrice(const GroupKey &key, int cents, bool confirm) {
+  BlotterRegistry *registry = m_later.registry;
+  olvItemManager *rows = registry ? registry->Manager() : nullptr;
+  const std::string basketKey = Basket::FormatBasketKey(key.branch, key.dateKey, key.station, key.id);
+  auto *basket = rows ? dynamic_cast<olvBasket *>(rows->FindGroupItem(kOlvBasket, basketKey)) : nullptr;
+  if (!basket) {
+    BugOutLog(2, kBlotterLogicSource, __LINE__, "StepBasketPrice(%s): no basket row", basketKey.c_str());
+    return;
+  }
+  basket->ChangePricesByCents(cents, confirm);
+}
 
 namespace {
 
@@ -1234,13 +1342,41 @@ DotOrder *DocumentBlotterLogic::FirstSpreadLegOrder(const GroupKey &key) {
   return legs.empty() ? nullptr : legs.front();
 }
 
-StrategyQueues DocumentBlotterLogic::OutQueuesOf(StrategyQueueClass) { return {}; }
+// The router's out-queues of the class: the child orders' queue and the
+// queue the class's orders take by default (a NASDAQ stock's own queue
+// when the router named one, else the stock default).
+StrategyQueues DocumentBlotterLogic::OutQueuesOf(StrategyQueueClass queueClass) {
+  ApplierRole *appliers = m_later.appliers;
+  if (!appliers)
+    return {};
+  const DestinationTable &table = appliers->Appliers().Destinations();
+  switch (queueClass) {
+  case StrategyQueueClass::kListed:
+    return {.child = table.ClassQueue("SLAVELISTED"), .fallback = table.StockDefault()};
+  case StrategyQueueClass::kOtc: {
+    const std::string otc = table.ClassQueue("OTC");
+    return {.child = table.ClassQueue("SLAVEOTC"), .fallback = otc.empty() ? table.StockDefault() : otc};
+  }
+  case StrategyQueueClass::kOption:
+    return {.child = table.ClassQueue("SLAVEOPTION"), .fallback = table.OptionDefault()};
+  }
+  return {};
+}
 
-std::optional<std::string> DocumentBlotterLogic::OptionUnderlyingOf(const std::string &) { return std::nullopt; }
+std::optional<std::string> DocumentBlotterLogic::OptionUnderlyingOf(const std::string &optionSymbol) {
+  Securities *securities = m_station ? m_station->GetSecurities() : nullptr;
+  const Security *security =
+      securities && !optionSymbol.empty() ? securities->FindOrAdd(optionSymbol, "QEL", 0, false) : nullptr;
+  if (!security || security->GetUnderlyingSymbol().empty())
+    return std::nullopt;
+  return security->GetUnderlyingSymbol();
+}
 
-bool DocumentBlotterLogic::ReusesOptionPointNClick() { return true; }
+bool DocumentBlotterLogic::ReusesOptionPointNClick() { return ReadSetting(kBlotterLogicOptionReuseRow) != 0; }
 
-bool DocumentBlotterLogic::ShowsOptionQuotes() { return false; }
+bool DocumentBlotterLogic::ShowsOptionQuotes() {
+  return m_station && m_station->Entitlements().IsOn(QuoteService::Options);
+}
 
 bool DocumentBlotterLogic::OpenFxTradeWindow(const std::string &symbol, DotOrder *order) {
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/document/BlotterDriverOrders.h"
+#include "app/blotter/document/BlotterRegistry.h"
 #include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/foundation/DocumentModule.h"
@@ -63,7 +65,8 @@ std::optional<double> ReadChangePrice(const std::string &priceText);
 class DocumentBlotterLogic final : public DocumentModule,
                                    public BlotterLogicHost,
                                    public BlotterWindowSlots,
-                                   public BlotterDriverOrders {
+                                   public BlotterDriverOrders,
+                                   public BlotterCurrentGroups {
 public:
   DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
@@ -162,6 +165,10 @@ public:
   void OpenBookFxTrade() override;
   // The option chain window by kind, on the underlying with the series
   // selected; a parent order is not linked to it yet (logged).
+  // Through the document's openers (their window limit and reuse rules);
+  // the quantity and the text are not the window's to take.
+  void OpenStockPointNClick(const std::string &symbol, int32_t quantity, DotOrder *parent, const std::string &account,
+                            const std::string &text) override;
   void OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol, DotOrder *parent,
                              bool reuse, const std::string &account) override;
 
@@ -201,6 +208,12 @@ public:
   // Windows of the blotter's rows: the replace links, acknowledged first.
   DotOrder *NextInChain(DotOrder &order) override;
   DotOrder *PreviousInChain(DotOrder &order) override;
+  // The document's current groups (BlotterCurrentGroups): the order list
+  // and the list through the list commands, the basket through the day's
+  // baskets, a pair, spread or cross kept here.
+  void ClearCurrentGroups() override;
+  bool SetCurrentGroup(const GroupKey &key) override;
+  const std::optional<GroupKey> &CurrentDeskGroup() const override { return m_currentDeskGroup; }
   // The details window of the order through the frame's slot; nothing
   // while the frame has not filled it.
   void OpenOrderDetails(DotOrder &order) override;
@@ -282,12 +295,14 @@ private:
     PointNClickOpening *pointNClick = nullptr;
     RouteGroupBook *routeGroups = nullptr;
     BlotterLogicSource *blotterLogic = nullptr;
+    BlotterRegistry *registry = nullptr;
   };
   Later m_later;
   // The spread price change's desk, bound at the hand-over.
   std::unique_ptr<DocumentSpreadRepricer> m_repricer;
   CreditServerState *m_services = nullptr;
   std::function<bool(const std::string &name)> m_isDriver;
+  std::optional<GroupKey> m_currentDeskGroup;
 };
 
 } // namespace qel

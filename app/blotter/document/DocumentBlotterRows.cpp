@@ -2,11 +2,14 @@
 
 #include "app/trading/RouteGroupOrders.h"
 
+#include <algorithm>
 #include <exception>
+#include <map>
 
 #include "app/blotter/DeskRows.h"
 #include "app/blotter/GroupRows.h"
 #include "app/blotter/OrderRows.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/olvBasicItems.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/foundation/DocumentRoles.h"
@@ -16,7 +19,9 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
@@ -71,7 +76,13 @@ MasterOrder *DocumentOrderRowHost::FindMasterOrder(const std::string &name, cons
   return manager ? manager->FindMasterOrder(name, symbol, sideText) : nullptr;
 }
 
-bool DocumentOrderRowHost::HasPendingMasterChange(const MasterOrder &) { return false; }
+bool DocumentOrderRowHost::HasPendingMasterChange(const MasterOrder &parent) {
+  ApplierRole *appliers = m_sources.appliers;
+  if (!appliers)
+    return false;
+  const std::map<MasterOrder *, plat::FileTime> &recent = appliers->Appliers().RecentRequests();
+  return std::any_of(recent.begin(), recent.end(), [&](const auto &entry) { return entry.first == &parent; });
+}
 
 std::string DocumentOrderRowHost::GetLeadLegSymbol(DotOrder &order) {
   const Arb *pair = order.GetArb();
@@ -97,9 +108,10 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
   return {.needs = Interfaces<RouterRole, OrderUpdateSlots, StationRole, AccountChecks, QuoteSources, OrderCommands,
                               DayBasketsSource>(),
           .optional = {},
-          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners, BlotterAutoMoves>(),
+          .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners, BlotterAutoMoves,
+                               BlotterRegistry>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
-                             SpreadCollectionSource, RouteGroupBook>()};
+                             SpreadCollectionSource, RouteGroupBook, ApplierRole, BlotterLogicSource, MainOrderBook>()};
 }
 
 void DocumentBlotterRows::Connect(ModuleContext &context) {
@@ -125,6 +137,7 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   context.Provide<ConditionalOrderBlotter>(*this);
   context.Provide<BlotterRowsListeners>(*this);
   context.Provide<BlotterAutoMoves>(*this);
+  context.Provide<BlotterRegistry>(*this);
 }
 
 void DocumentBlotterRows::SetAutoMoves(bool toDone, bool toCancel) {

@@ -14,6 +14,7 @@
 #include "app/blotter/OrderRowHost.h"
 #include "app/blotter/cells/OrderCellContext.h"
 #include "app/blotter/document/BlotterAutoMoves.h"
+#include "app/blotter/document/BlotterRegistry.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/document/DocumentBlotterGroups.h"
 #include "app/foundation/DocumentModule.h"
@@ -50,7 +51,9 @@ public:
   void UnadviseQuotes(DotOrder &order, const char *listenerName, uint64_t rowKey) override;
   MasterOrder *FindMasterOrder(const std::string &name, const std::string &symbol,
                                const std::string &sideText) override;
-  // The document keeps no automatic parent changes yet: never pending.
+  // The parent has an automatic change or cancel request of the router's
+  // among the appliers' recent requests (the timer drops them after 30
+  // seconds).
   bool HasPendingMasterChange(const MasterOrder &parent) override;
   std::string GetLeadLegSymbol(DotOrder &order) override;
 
@@ -69,7 +72,8 @@ class DocumentBlotterRows final : public DocumentModule,
                                   public BlotterOrderFollower,
                                   public ConditionalOrderBlotter,
                                   public BlotterRowsListeners,
-                                  public BlotterAutoMoves {
+                                  public BlotterAutoMoves,
+                                  public BlotterRegistry {
 public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
@@ -103,7 +107,7 @@ public:
   void ForgetConditionalOrders() override { m_deskModel.ForgetConditionalOrders(); }
 
   // Null before Connect and after TearDown.
-  olvItemManager *Manager() const { return m_manager.get(); }
+  olvItemManager *Manager() const override { return m_manager.get(); }
   // The list view that shows the rows: told of the registry now and of each
   // one the rows build later, and of none (null) before one goes, so it
   // never keeps a registry that is gone.
@@ -117,6 +121,7 @@ public:
   void SetQuoteWindow(plat::WindowId window) override {
     m_host.SetQuoteWindow(window);
     m_quotes.SetWindow(window);
+    m_groupModel.SetWindow(window);
   }
   bool HasRegistryListener() const override { return static_cast<bool>(m_registryListener); }
   bool HasStartupEndedListener() const override { return static_cast<bool>(m_startupEndedListener); }

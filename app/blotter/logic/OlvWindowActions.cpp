@@ -222,7 +222,11 @@ void olvBusinessLogic::LaunchPointNClick(const olvRowList &rows) {
       }
     }
     const std::string account = row->GetText(olvColumn::kAcct);
-    const std::string symbol = row->GetText(olvColumn::kSecurityKey);
+    std::string symbol = row->GetText(olvColumn::kSecurityKey);
+    // A stock row's security-key cell may be empty: its order's quote
+    // symbol names the same security.
+    if (DotOrder *order = row->GetOrder(); symbol.empty() && order)
+      symbol = order->GetQuoteSymbol();
     if (symbol.empty())
       continue;
     if (IsUnderSpread(*row)) {

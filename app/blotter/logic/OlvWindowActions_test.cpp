@@ -292,7 +292,10 @@ TEST_F(WindowActionsTest, PointAndClickWindowOfEachKindOfRow) {
        kOlvPair,
        {{olvColumn::kBranch, "ABC"}, {olvColumn::kID, "P1"}},
        {"stock AAA 0 "}},
-      {"no symbol", kOlvStandAloneOrder, {{olvColumn::kAcct, "A1"}}, {}},
+      {"stock order without a security key takes its quote symbol",
+       kOlvStandAloneOrder,
+       {{olvColumn::kAcct, "A1"}},
+       {"stock XYZ 0 A1"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

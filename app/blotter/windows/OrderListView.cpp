@@ -176,6 +176,8 @@ COrderListView::COrderListView(OrderListViewHost &host) : m_parts{.m_host = host
 COrderListView::~COrderListView() {
   if (m_parts.m_pItemManager && m_parts.m_pItemManager->GetView() == this)
     m_parts.m_pItemManager->SetView(nullptr);
+  if (m_parts.m_pItemManager && m_parts.m_pItemManager->GetRowActions() == this)
+    m_parts.m_pItemManager->SetRowActions(nullptr);
   if (m_parts.m_pBusinessLogic)
     m_parts.m_pBusinessLogic->SetSelectionSource(nullptr);
   if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_parts.m_window != 0)
@@ -207,6 +209,7 @@ void COrderListView::OnInitialUpdate(olvItemManager *manager, olvBusinessLogic *
   m_parts.m_pItemManager = manager;
   m_parts.m_pBusinessLogic = logic;
   manager->SetView(this);
+  manager->SetRowActions(this);
   if (logic)
     logic->SetSelectionSource(this);
   m_list.m_bGridlines = dov::GetIniInt("OrderListView", "ShowGridlines", 1) > 0;
@@ -242,6 +245,8 @@ void COrderListView::ReleaseRegistry() {
     return;
   if (m_parts.m_pItemManager->GetView() == this)
     m_parts.m_pItemManager->SetView(nullptr);
+  if (m_parts.m_pItemManager->GetRowActions() == this)
+    m_parts.m_pItemManager->SetRowActions(nullptr);
   if (m_parts.m_pBusinessLogic)
     m_parts.m_pBusinessLogic->SetSelectionSource(nullptr);
   m_parts.m_pItemManager = nullptr;
@@ -253,6 +258,11 @@ void COrderListView::ReleaseRegistry() {
   m_list.m_nListItemCount = 0;
   m_marks.m_bVisiblePageStale = true;
   NotifyReset();
+}
+
+bool COrderListView::IsShownInBlotter(const DotOrder &order) const {
+  const olvItem *row = m_parts.m_pItemManager ? m_parts.m_pItemManager->FindItemByOrder(&order) : nullptr;
+  return !row || !row->IsFilteredOut();
 }
 
 bool COrderListView::IsOrderOnCurrentTab(DotOrder *order) {

@@ -186,7 +186,8 @@ class COrderListView final : public plat::ListSource,
                              public BlotterView,
                              public BlotterSelectionSource,
                              public OrderBlotter,
-                             public BlotterTabView {
+                             public BlotterTabView,
+                             public BlotterRowActions {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -339,6 +340,9 @@ public:
   // ---- BlotterTabView: the rows the blotter logic counts on the tab shown;
   // none before the initial update.
   bool IsOrderOnCurrentTab(DotOrder *order) override;
+  // The order's row passes the column filters; an order without a row (or
+  // a view without rows) counts as shown, as the report window reads it.
+  bool IsShownInBlotter(const DotOrder &order) const;
 
   // ---- plat::ListSource
   int RowCount() const override;
@@ -633,6 +637,13 @@ public:
   void OnRowRelease(int row, bool left, unsigned keys, bool dragged, int x, int y) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
   void OnRowKey(int virtualKey, unsigned keys) override;
+
+  // --- What a row's double click opens (BlotterRowActions), through the
+  // selection host and the logic.
+  bool IsShiftDown() override { return m_selection.m_pSelectionHost->IsShiftDown(); }
+  void LaunchPointNClickForRow(olvItem &row) override;
+  void OpenOrderDetails(DotOrder &order) override { m_selection.m_pSelectionHost->OpenOrderDetails(order); }
+  void ShowStrategyStatus(olvItem &row) override { m_selection.m_pSelectionHost->ShowStrategyStatus(row); }
 
 private:
   void RunHitOrJoin(const std::vector<DotOrder *> *orders, bool confirm, bool bid);

@@ -343,6 +343,11 @@ void COrderListView::OnDblClick(int row, int column) {
   item->OnDoubleClick();
 }
 
+void COrderListView::LaunchPointNClickForRow(olvItem &row) {
+  if (m_parts.m_pBusinessLogic)
+    m_parts.m_pBusinessLogic->LaunchPointNClick({&row});
+}
+
 // The desk's rows (crosses, sprays, pings) move themselves; any other row
 // is moved by the blotter logic. stay keeps it on the tab in view.
 void COrderListView::MoveRowByHand(olvItem &item, bool stay) {
@@ -645,12 +650,14 @@ void COrderListView::OnHeaderFilterChange(int column, const std::string &text) {
   bool anyEntry = false;
   for (int c = 0; c < kClkFilterColumns && !anyEntry; ++c)
     anyEntry = m_parts.m_pItemManager->GetColumnFilter(c) != nullptr;
+  // The report window follows the filter either way: the reports the last
+  // filter hid come back once it is cleared.
+  m_parts.m_host.PostToReporter(nullptr, {});
   if (!anyEntry)
     return;
   DeselectAll();
   m_view.m_nToolTipRow = -1;
   UpdateItemCount();
-  m_parts.m_host.PostToReporter(nullptr, {});
 }
 
 void COrderListView::ClearFilters() {

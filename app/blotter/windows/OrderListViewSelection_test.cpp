@@ -936,7 +936,7 @@ TEST_F(OrderListViewRowsTest, OrderChangesKeepTheSelectionAndStrayPostsChangeNot
 }
 
 TEST_F(OrderListViewRowsTest, FilterEditsReachTheRegistryAndTheReporter) {
-  Filed({.sequence = 1, .symbol = "IBM"});
+  olvItem *ibm = Filed({.sequence = 1, .symbol = "IBM"});
   olvItem *msft = Filed({.sequence = 2, .symbol = "MSFT"});
   m_view.SetRowSelected(msft->GetDisplayLine(), true);
   m_view.OnHeaderFilterChange(olvColumn::kSymbol, "MSFT  ");
@@ -946,6 +946,15 @@ TEST_F(OrderListViewRowsTest, FilterEditsReachTheRegistryAndTheReporter) {
   EXPECT_EQ((*terms)[0].text, "MSFT");
   EXPECT_EQ(m_viewHost.reporterPosts, 1);
   EXPECT_TRUE(m_view.GetSelectedItems().empty());
+  // The report window reads the filter from the rows.
+  EXPECT_FALSE(m_view.IsShownInBlotter(*ibm->GetOrder()));
+  EXPECT_TRUE(m_view.IsShownInBlotter(*msft->GetOrder()));
+
+  // Clearing the last filter tells the report window too: the reports it
+  // hid come back.
+  m_view.OnHeaderFilterChange(olvColumn::kSymbol, "");
+  EXPECT_EQ(m_viewHost.reporterPosts, 2);
+  EXPECT_TRUE(m_view.IsShownInBlotter(*ibm->GetOrder()));
 }
 
 TEST_F(OrderListViewRowsTest, HeaderClicksAreRefusedWhileASortRuns) {

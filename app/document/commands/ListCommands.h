@@ -167,11 +167,12 @@ public:
   Outcome OnListsCancelOrderList();
   bool OnUpdateListsCancelOrderList();
   // The group the blotter last made current; empty texts: none.
-  void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id);
+  void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id) override;
   OrderList *CurrentOrderList();
   // The list the blotter last made current, kept beside the current basket
   // for the list windows to preselect.
   void SetCurrentList(ListKey list) override { m_currentList = std::move(list); }
+  void ClearCurrentList() override { m_currentList.reset(); }
   const std::optional<ListKey> &CurrentList() const { return m_currentList; }
 
   void OnListManager();

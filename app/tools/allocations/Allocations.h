@@ -84,6 +84,10 @@ public:
   bool RemoveAllocation(const dov::XmlElement &element, std::string_view text, const dov::RouterMessageHeader &key);
   bool ParseChangeCustomer(const dov::XmlElement &element, std::string_view text, const dov::RouterMessageHeader &key);
 
+  // Whether the id is that of a customer-change allocation (those leave an
+  // order's executions free to be busted).
+  bool IsChangeCustomerAllocation(const std::string &allocId) const { return m_changeCustomerIds.count(allocId) != 0; }
+
   // --- read access for the windows
   const TextMap &TextAllocations() const { return m_allocations; }
   const TypeXMap &TypeXAllocations() const { return m_typeXAllocations; }

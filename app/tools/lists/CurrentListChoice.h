@@ -1,7 +1,10 @@
 #pragma once
-// The list the blotter last made current, kept beside the current basket for
-// the list windows to preselect. The list commands keep it; the blotter's
-// list rows and the neutralize exports set it.
+// The list and the order list the blotter last made current, kept beside
+// the current basket: the list windows preselect the list, "Cancel Order
+// List..." acts on the order list. The list commands keep them; the
+// blotter's selection and list rows and the neutralize exports set them.
+#include <string>
+
 #include "app/tools/ListKey.h"
 
 namespace qel {
@@ -10,6 +13,9 @@ class CurrentListChoice {
 public:
   virtual ~CurrentListChoice() = default;
   virtual void SetCurrentList(ListKey list) = 0;
+  virtual void ClearCurrentList() = 0;
+  // Empty texts: none is current.
+  virtual void SetCurrentOrderList(const std::string &branch, const std::string &station, const std::string &id) = 0;
 };
 
 } // namespace qel

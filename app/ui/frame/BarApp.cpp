@@ -12,6 +12,7 @@
 
 #include "app/automation/bridge/RtdSocketServe.h"
 #include "app/blotter/document/BlotterAutoMoves.h"
+#include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
@@ -423,9 +424,13 @@ CBarApp::~CBarApp() {
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
+  if (m_blotterHost)
+    m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
+  if (m_blotterHost)
+    m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
@@ -648,6 +653,7 @@ bool CBarApp::CreateFrame() {
   // registry the rows build and lets go of it before it goes. Its window
   // receives the rows' quote notices and the orders' change notices.
   m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, roles, services);
+  m_blotterHost->SetCurrentGroups(m_doc->Modules().Find<BlotterCurrentGroups>());
   m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
   if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>()) {
     COrderListView *blotter = m_blotter.get();
@@ -753,6 +759,7 @@ bool CBarApp::CreateFrame() {
   m_ports->OfferModuleViews(m_doc->Modules());
   m_reporter = std::make_unique<FrameReporter>(services, *m_doc, roles, *m_frame);
   m_ports->SetReporter(m_reporter.get());
+  m_blotterHost->SetReporter(m_reporter.get());
   // Timer 121 titles the report window after a selection change.
   DocumentTimerClients timerClients;
   timerClients.reporterTitle = [this] {
@@ -771,6 +778,11 @@ bool CBarApp::CreateFrame() {
   // The blotter actions' windows: the order details and chains.
   if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
+  // The blotter's own order details (its command and a row's double click).
+  m_blotterHost->SetOrderDetailsOpener([this](COrderDetails *order) {
+    if (m_ports)
+      m_ports->ShowOrderDetails(order);
+  });
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
@@ -2173,9 +2185,13 @@ int CBarApp::ExitInstance() {
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   DropStrategyWindows();
+  if (m_blotterHost)
+    m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
   if (m_ports)
     m_ports->SetReporter(nullptr);
+  if (m_blotterHost)
+    m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();

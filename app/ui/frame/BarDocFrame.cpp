@@ -383,8 +383,9 @@ bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam
     return false;
   // The rebuild of the execution reporter goes on to the report window.
   if (message == kMsgNewExecutionReport && m_reporter) {
+    const auto *account = reinterpret_cast<const char *>(lparam);
     m_reporter->PostFilterOrPermissionChange(reinterpret_cast<DotOrder *>(wparam),
-                                             reinterpret_cast<const char *>(lparam));
+                                             account ? std::string(account) : std::string());
     return true;
   }
   return m_frame.PostMessage(message, wparam, lparam);

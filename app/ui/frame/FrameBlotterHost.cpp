@@ -1,6 +1,8 @@
 #include "app/ui/frame/FrameBlotterHost.h"
 
+#include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/olvItem.h"
+#include "app/blotter/olvItemManager.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/RouterLinks.h"
@@ -16,6 +18,7 @@
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/SortOrders.h"
+#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/text/NumberText.h"
@@ -60,10 +63,11 @@ std::optional<double> FrameBlotterHost::StrategyValueOf(DotOrder &order) {
   return parent->GetStrategyValue();
 }
 
-bool FrameBlotterHost::PostToReporter(DotOrder *, const std::string &) {
-  // The execution reporter lands with the messages pane; until then no one
-  // re-applies a blotter filter.
-  return false;
+bool FrameBlotterHost::PostToReporter(DotOrder *order, const std::string &account) {
+  if (!m_reporter || !m_reporter->Window())
+    return false;
+  m_reporter->PostFilterOrPermissionChange(order, account);
+  return true;
 }
 
 DotOrder *FrameBlotterHost::FindOrderByKey(const std::string &key) {
@@ -125,7 +129,29 @@ void FrameBlotterHost::OpenCustomerPL(const std::string &account) {
     m_plOpener->OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
 }
 
+void FrameBlotterHost::OpenPointAndClickForItem(olvItem &item) { item.GetManager().OpenPointAndClickForItem(item); }
+
+void FrameBlotterHost::ClearCurrentGroups() {
+  if (m_groups)
+    m_groups->ClearCurrentGroups();
+}
+
+bool FrameBlotterHost::SetCurrentGroup(const GroupKey &key) { return m_groups && m_groups->SetCurrentGroup(key); }
+
 void FrameBlotterHost::ChangeOrderQuantity(DotOrder &order) { m_doc.ChangeOrder(&order); }
+
+void FrameBlotterHost::ChangeOrderDetails(DotOrder &order, void *) { m_doc.ChangeOrderDetails(&order); }
+
+void FrameBlotterHost::SendBustOnTheStreet(DotOrder &order) { m_doc.SendBustOnTheStreet(&order); }
+
+void FrameBlotterHost::OpenOrderDetails(DotOrder &order) {
+  if (m_orderDetails)
+    m_orderDetails(&order);
+}
+
+bool FrameBlotterHost::HasOrderRouterClient() { return m_router.FromServer() != nullptr; }
+
+bool FrameBlotterHost::IsShiftDown() { return m_services.keyboard().IsDown(plat::kVkShift); }
 
 std::optional<double> FrameBlotterHost::RealTimePrice(const std::string &symbol, bool bid) {
   Securities *securities = m_quotes.GetSecurities();

@@ -3,6 +3,8 @@
 // document: its start-up mode and settings, the securities of the quote
 // cells and tips, the day's orders, and the dialogs the column commands
 // run, owned by the main window.
+#include <functional>
+
 #include "app/blotter/windows/OrderListView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -11,7 +13,10 @@ namespace qel {
 
 class CBarDoc;
 class CMainFrame;
+class BlotterCurrentGroups;
+class COrderDetails;
 class CustomerPLOpening;
+class FrameReporter;
 
 class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
 public:
@@ -25,6 +30,13 @@ public:
   void SetFrame(CMainFrame *frame) { m_frame = frame; }
   // The customer P/L windows' opener (null: the account opens nothing).
   void SetCustomerPLOpening(CustomerPLOpening *opener) { m_plOpener = opener; }
+  // The report window's owner, told when the blotter's filter or an
+  // account's permission changes (null: no report window).
+  void SetReporter(FrameReporter *reporter) { m_reporter = reporter; }
+  // The document's current groups the selection sets (null: none is kept).
+  void SetCurrentGroups(BlotterCurrentGroups *groups) { m_groups = groups; }
+  // The order details window (none: nothing opens).
+  void SetOrderDetailsOpener(std::function<void(COrderDetails *)> opener) { m_orderDetails = std::move(opener); }
 
   bool HasDocument() override { return true; }
   bool IsStartUpMode() override;
@@ -47,7 +59,21 @@ public:
   void SetCurrentSecurity(const std::string &symbol) override;
   // The account's customer P/L window, through the document's opener.
   void OpenCustomerPL(const std::string &account) override;
+  // The point-and-click window of the row, through the registry.
+  void OpenPointAndClickForItem(olvItem &item) override;
+  // The document's current groups.
+  void ClearCurrentGroups() override;
+  bool SetCurrentGroup(const GroupKey &key) override;
   void ChangeOrderQuantity(DotOrder &order) override;
+  // The document's cancel-and-replace of the order's details; the context
+  // (the window that asked) is not read: the dialog belongs to the frame.
+  void ChangeOrderDetails(DotOrder &order, void *context) override;
+  void SendBustOnTheStreet(DotOrder &order) override;
+  // The order details window, through the frame's opener.
+  void OpenOrderDetails(DotOrder &order) override;
+  bool HasOrderRouterClient() override;
+  // The keyboard as the window services see it now.
+  bool IsShiftDown() override;
   std::optional<double> RealTimePrice(const std::string &symbol, bool bid) override;
   void ShowError(const std::string &text) override;
   bool AllowDuplicateCancels() override;
@@ -70,6 +96,9 @@ private:
   plat::WindowId m_owner = 0;
   CMainFrame *m_frame = nullptr;
   CustomerPLOpening *m_plOpener = nullptr;
+  FrameReporter *m_reporter = nullptr;
+  BlotterCurrentGroups *m_groups = nullptr;
+  std::function<void(COrderDetails *)> m_orderDetails;
   std::vector<DotOrder *> m_copied;
 };
 

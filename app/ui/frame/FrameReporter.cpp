@@ -71,11 +71,21 @@ void FrameReporter::OnTitleTimer() {
   list.ClearSelectionChanged();
 }
 
-void FrameReporter::PostFilterOrPermissionChange(DotOrder *order, const char *account) {
-  if (plat::MessageLoop *loop = m_services.loop(); loop && m_window)
-    loop->PostMessage(m_window->GetSafeHwnd(), kMsgReporterFilterOrPermission, reinterpret_cast<plat::WParam>(order),
-                      reinterpret_cast<plat::LParam>(account));
+void FrameReporter::PostFilterOrPermissionChange(DotOrder *order, const std::string &account) {
+  plat::MessageLoop *loop = m_services.loop();
+  if (!loop || !m_window)
+    return;
+  // The message carries the account's text by address, read after the
+  // caller's text is gone: it points into the texts kept here for the day
+  // (a set never moves its elements).
+  const char *text = nullptr;
+  if (!order && !account.empty())
+    text = m_postedAccounts.insert(account).first->c_str();
+  loop->PostMessage(m_window->GetSafeHwnd(), kMsgReporterFilterOrPermission, reinterpret_cast<plat::WParam>(order),
+                    reinterpret_cast<plat::LParam>(text));
 }
+
+bool FrameReporter::IsShownInBlotter(DotOrder &order) const { return m_frame.Blotter().IsShownInBlotter(order); }
 
 void FrameReporter::OnReporterTypeface() {
   if (!m_window)
@@ -107,7 +117,7 @@ void FrameReporter::OnReporterFilter() {
   CReporterListView &list = m_window->List();
   list.m_bFilter = !list.m_bFilter;
   WriteSetting(kReporterFilterRow, list.m_bFilter ? 1 : 0);
-  PostFilterOrPermissionChange(nullptr, nullptr);
+  PostFilterOrPermissionChange(nullptr);
 }
 
 bool FrameReporter::IsReporterHidden() const { return m_frame.ReporterHidden(); }

@@ -6,6 +6,7 @@
 // (typeface, always on top, hide, filter). It answers the reporter's
 // questions from the document.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,10 @@ public:
   void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) override;
   // The document's 500 ms tick: the title follows a changed selection.
   void OnTitleTimer();
-  // 0x802D to the report window (posted: handled after the current message).
-  void PostFilterOrPermissionChange(DotOrder *order, const char *account);
+  // 0x802D to the report window (posted: handled after the current
+  // message): an order's filter mark changed, an account's permission (an
+  // empty account: none), or with neither the blotter's whole filter.
+  void PostFilterOrPermissionChange(DotOrder *order, const std::string &account = {});
 
   void OnReporterTypeface();
   void OnReporterAlwaysOnTop();
@@ -71,6 +74,9 @@ public:
   bool CanTradeAccount(const std::string &branch) const override;
   std::string StationBranch() const override;
   bool IsHouseDeskBranch() const override;
+  // The order's row passes the blotter's column filters (an order without
+  // a row is shown).
+  bool IsShownInBlotter(DotOrder &order) const override;
   std::string OrderTrader(DotOrder &order) const override;
   std::string UnderlyingSymbol(DotOrder &order) const override;
   // An option order's further route: the routing code its order text or
@@ -97,6 +103,9 @@ private:
   const DocumentSettings &m_settings;
   CMainFrame &m_frame;
   CReporterFrame *m_window = nullptr; // deletes itself with its window
+  // Every account text posted to the report window (see
+  // PostFilterOrPermissionChange).
+  std::set<std::string> m_postedAccounts;
 };
 
 } // namespace qel
