@@ -140,8 +140,11 @@ void FrameNotificationsPage::RefreshBlotter() {
 std::optional<std::string> FrameNotificationsPage::ChooseWaveFile(plat::WindowId owner) {
   // There is no Windows folder to start in: the dialog opens where the
   // station runs.
-  return m_services.files().AskOpenFile(
-      {.title = "Open", .default_extension = "", .filter = "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*||"}, owner);
+  return m_services.files().AskOpenFile({.title = "Open",
+                                         .default_extension = {},
+                                         .filter = "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*||",
+                                         .initial_folder = {}},
+                                        owner);
 }
 
 void FrameNotificationsPage::PlaySound(bool wave, const std::string &sound) {

@@ -33,8 +33,8 @@ bool WindowNotifier::AskLine(const std::string &caption, const std::string &prom
 }
 
 std::optional<std::string> WindowNotifier::AskOpenFile(const std::string &defaultExtension, const std::string &filter) {
-  return m_services.files().AskOpenFile({.title = "Open", .default_extension = defaultExtension, .filter = filter},
-                                        m_owner);
+  return m_services.files().AskOpenFile(
+      {.title = "Open", .default_extension = defaultExtension, .filter = filter, .initial_folder = {}}, m_owner);
 }
 
 void WindowNotifier::PlaySound(const std::string &name) {
