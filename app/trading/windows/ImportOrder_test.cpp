@@ -111,7 +111,7 @@ TEST_F(ImportOrderTest, PasteListsGoodRowsReportsBadOnesAndSendsAll) {
   fakes.clipboard.SetText("B;100;ibm;10.5;ACCT1\n"
                           "B;100;IBM;;ACCT1\n"
                           "S;200;MSFT;25;ACCT2;DEFAULT;;GTC;AB1\n"
-                          "C;50;AAPL;MKT");
+                          "C;50;AAPL;MKT\n");
   Run([&](plat::FakeSurface &s, ImportOrderDialog &dialog) {
     EXPECT_EQ(s.GetText(ImportOrderDialog::kCount), "0");
     s.Click(ImportOrderDialog::kPaste);
@@ -180,6 +180,16 @@ TEST_F(ImportOrderTest, SendPreconditionsRefuseWithTheirTexts) {
   fakes.prompt.Clear();
   Run([&](plat::FakeSurface &s, ImportOrderDialog &) { s.Click(ImportOrderDialog::kSend); });
   EXPECT_EQ(Boxes(), std::vector<std::string>{"No orders to send."});
+}
+
+TEST_F(ImportOrderTest, APastedLastLineWithoutItsLineFeedIsNotReadAndTheCountSaysSo) {
+  fakes.clipboard.SetText("B;100;IBM;10;ACCT1\nB;5;MSFT;10;ACCT1");
+  Run([&](plat::FakeSurface &s, ImportOrderDialog &dialog) {
+    s.Click(ImportOrderDialog::kPaste);
+    ASSERT_EQ(dialog.Rows().size(), 1u);
+    EXPECT_EQ(s.GetText(ImportOrderDialog::kCount), "1");
+  });
+  EXPECT_TRUE(Boxes().empty()) << "a line not read is no bad row";
 }
 
 TEST_F(ImportOrderTest, ASendRefusedMidwayKeepsOnlyTheRowsNotSent) {
