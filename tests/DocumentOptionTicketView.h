@@ -63,10 +63,7 @@ public:
   bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override {
     return m_doc.SendHotKeyOrder(key, optionKey);
   }
-  bool IsOptionHotKey(const std::string &key) override {
-    const auto found = m_doc.Tables().hotKeys.find(key);
-    return found != m_doc.Tables().hotKeys.end() && found->second.securityType == 2;
-  }
+  int HotKeyKind(const std::string &key) override { return m_doc.Tables().HotKeyKind(key); }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "ACC1"; }
   std::optional<qel::KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     const qel::CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);

@@ -40,7 +40,7 @@ public:
   std::string UnderlyingOf(const std::string &) override { return "IBM"; }
   const Security *FindOption(const std::string &) override { return nullptr; }
   bool SendHotKeyOrder(const std::string &, const std::string &) override { return false; }
-  bool IsOptionHotKey(const std::string &) override { return false; }
+  int HotKeyKind(const std::string &) override { return 0; }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "DEMO1"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
     return KtwCustomer{.account = account};

@@ -106,6 +106,7 @@ public:
   std::optional<StockOrderBarQuote> FindQuote(const std::string &) override {
     return StockOrderBarQuote{.line = "IBM 125.40 x 125.45  Last 125.42", .tick = 0};
   }
+  const Security *HotKeySecurity(const std::string &) override { return nullptr; }
 
 private:
   OrderEntrySettings m_settings;
@@ -133,6 +134,7 @@ public:
   StockOrderExtendedSettings TicketSettings() override { return {.defaultStockSymbol = "IBM"}; }
   std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "NYSE", "LIQUID"}; }
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
+  const Security *HotKeySecurity(const std::string &) override { return nullptr; }
   std::optional<StockOrderExtendedQuote> FindQuote(const std::string &) override {
     return StockOrderExtendedQuote{.line = "IBM 125.40 x 125.45  Last 125.42",
                                    .tick = 0,

@@ -18,6 +18,11 @@ namespace qel {
 
 class Security;
 
+// The box of a window linked to a master order, which refuses every hot key:
+// its orders go out as the master's children, and a hot key's plain order
+// would escape the master's limit.
+inline constexpr const char *kHotKeysNotWhenLinked = "Hot Keys not supported when linked to a master order.";
+
 class HotKeyMixin {
 public:
   virtual ~HotKeyMixin() = default;

@@ -696,8 +696,7 @@ bool COptionOrder::SendHotKeyOrder(const std::string &key) { return m_view.SendH
 
 bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, const plat::KeyMessage &message,
                             const plat::CWndModel &model) {
-  return window.TakeHotKeystroke(message, model,
-                                 [&view](const std::string &name) { return view.IsOptionHotKey(name) ? 2 : 0; });
+  return window.TakeHotKeystroke(message, model, [&view](const std::string &name) { return view.HotKeyKind(name); });
 }
 
 bool COptionOrder::PreTranslateMessage(const plat::KeyMessage &message) {

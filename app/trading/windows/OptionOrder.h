@@ -109,8 +109,9 @@ public:
   virtual bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) = 0;
   // The document's send of a hot key's stored order for the option.
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) = 0;
-  // Whether the document's hot keys hold the name as an option hot key.
-  virtual bool IsOptionHotKey(const std::string &key) = 0;
+  // The security type of the document's hot key of that name: 1 stock, 2
+  // option, 0 neither or none.
+  virtual int HotKeyKind(const std::string &key) = 0;
 };
 
 class OptionOrderTicketView : public virtual OptionOrderTicketStation,
@@ -120,8 +121,8 @@ class OptionOrderTicketView : public virtual OptionOrderTicketStation,
 
 // The hot-key step of an option window's keyboard filter: a keystroke of
 // the shared table runs its command; true (the key is consumed) when the
-// command closed the window or the key's name is an option hot key. A stock
-// hot key's keystroke goes on to the window.
+// command closed the window or the document holds the key's name as an
+// option hot key. A stock hot key's keystroke goes on to the window.
 bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, const plat::KeyMessage &message,
                             const plat::CWndModel &model);
 
@@ -203,6 +204,8 @@ public:
   void SetHotKeyPrice(const std::string &price) override;
   void SetHotKeyOB(bool on) override;
   void SetHotKeyRoute(const std::string &route) override;
+  // The ticket has no strategy list: a "MASTER" key's strategy stays with
+  // the document's copy of the key, which its send uses.
   void SetHotKeyStrategy(const std::string &) override {}
   void SetHotKeyAccount(const std::string &account) override;
   void SetHotKeyTimeInForce(const std::string &tif) override;

@@ -221,7 +221,7 @@ TEST_F(OptionOrderTest, HotKeyOperationsLoadTheTicketAndSendForTheOption) {
 TEST_F(OptionOrderTest, TheKeyboardFilterRunsTableKeysAndConsumesOnlyOptionHotKeys) {
   plat::FakeSurface &s = Ready();
   s.SetFocus(Ticket::kQuantity);
-  view.optionHotKeys = {"CTRLA", "ALTB"};
+  view.hotKeyKinds = {{"CTRLA", 2}, {"ALTB", 2}, {"CTRLD", 1}};
   struct Case {
     const char *what;
     int vk;

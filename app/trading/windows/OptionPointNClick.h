@@ -707,6 +707,8 @@ public:
   void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
   const Security *GetHotKeySecurity() override;
   void SetHotKeyPrice(const std::string &price) override;
+  // The chain's ticket has no OB box and no strategy list: those parts of
+  // a template are not loaded.
   void SetHotKeyOB(bool) override {}
   void SetHotKeyRoute(const std::string &route) override;
   void SetHotKeyStrategy(const std::string &) override {}

@@ -343,6 +343,13 @@ void COptionPointNClickLite::LayoutHotKeyButtons(const std::map<int, const HotKe
   }
 }
 
+bool COptionPointNClickLite::MayUseHotKeys() {
+  if (m_masterKey.empty())
+    return true;
+  MessageBox(kHotKeysNotWhenLinked, "", plat::kMbOk);
+  return false;
+}
+
 void COptionPointNClickLite::SetHotKeySide(int side) {
   if (side == 0)
     Surface().SetFocus(kBuy);

@@ -228,9 +228,12 @@ public:
   void AddRoute(const std::string &route);
 
   // The order-window operations of the hot keys.
-  bool MayUseHotKeys() override { return true; }
+  // False, after its box, while the ticket is linked to a master order.
+  bool MayUseHotKeys() override;
   void SetHotKeySide(int side) override;
   void SetHotKeyQuantity(int quantity) override;
+  // The ladder's ticket has no Max Show, Min Qty, OB, strategy or extra
+  // fields: those parts of a template are not loaded.
   void SetHotKeyMaxShowMinQuantity(int, int) override {}
   const Security *GetHotKeySecurity() override;
   void SetHotKeyPrice(const std::string &price) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -375,7 +376,7 @@ TEST_F(OptionPointNClickLiteTest, EnterSendsOnlyFromTheSendButtonsAndKeysRunTheS
   EXPECT_EQ(ticket.sent[0].GetSideText(), "SL");
 
   // An option hot key is consumed after it ran; a stock one goes on.
-  ticket.optionHotKeys = {"CTRLA"};
+  ticket.hotKeyKinds = {{"CTRLA", 2}, {"CTRLB", 1}};
   s.SetFocus(Lite::kQuantity);
   EXPECT_TRUE(s.PressKey('A', plat::kModCtrl));
   EXPECT_FALSE(s.PressKey('B', plat::kModCtrl));
@@ -557,6 +558,51 @@ TEST_F(OptionPointNClickLiteLinkTest, ALinkedTicketSendsChildrenOfItsMasterWithi
   EXPECT_EQ(second.freeText, "OD-20 D-ISE");
   // After a child the quantity is offered again from what is free.
   EXPECT_EQ(s.GetText(Lite::kQuantity), "7");
+}
+
+// A linked ladder sends only children of its master: a hot key's own order
+// would go out beside the master, past its limit, so the ladder refuses
+// every hot key (keystroke or button, send or load) as the linked chain
+// does; once the link is gone the same key sends.
+TEST_F(OptionPointNClickLiteLinkTest, ALinkedLadderRefusesHotKeysAsTheLinkedChainDoes) {
+  NewOrderRequest sell;
+  sell.SetSideText("SL");
+  sell.SetQuantity(50);
+  ASSERT_TRUE(WriteHotKeyRecord("CTRLA", sell));
+  ASSERT_TRUE(WriteHotKeyRecord("CTRL1", sell));
+  dov::WriteIniString("HotKeyLoadOnly", "CTRL1", "1");
+  dov::WriteIniString("HotKeyButtons", "Option PointNClick Lite", "CTRLA;Sell50;1");
+  ticket.hotKeyKinds = {{"CTRLA", 2}, {"CTRL1", 2}};
+  Lite &w = Linked();
+  plat::FakeSurface &s = SurfaceOf(w);
+  ASSERT_EQ(w.LinkedMaster(), "MK1");
+  s.SetFocus(Lite::kPrice);
+  const struct {
+    const char *what;
+    std::function<void()> press;
+  } presses[] = {
+      {"a keystroke that sends", [&] { s.PressKey('A', plat::kModCtrl); }},
+      {"a keystroke that loads", [&] { s.PressKey('1', plat::kModCtrl); }},
+      {"a button", [&] { s.Click(HotKeyButtonSet::kButtonIds[0]); }},
+  };
+  for (const auto &p : presses) {
+    SCOPED_TRACE(p.what);
+    fakes.prompt.Clear();
+    p.press();
+    EXPECT_EQ(fakes.prompt.last().text, "Hot Keys not supported when linked to a master order.");
+  }
+  EXPECT_TRUE(ticket.hotKeySends.empty());
+  EXPECT_TRUE(ticket.sent.empty());
+  EXPECT_TRUE(masters.children.empty());
+  EXPECT_EQ(s.GetText(Lite::kQuantity), "7") << "nothing loaded";
+
+  // A ladder without a link sends the key for its series.
+  Lite &free = Linked("gone");
+  fakes.prompt.Clear();
+  SurfaceOf(free).SetFocus(Lite::kPrice);
+  SurfaceOf(free).PressKey('A', plat::kModCtrl);
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  EXPECT_EQ(ticket.hotKeySends, std::vector<std::string>{std::string("CTRLA ") + FakeOptionLadderView::kSeries});
 }
 
 // An option whose trading unit is not the usual 10, so that the step shows

@@ -26,7 +26,6 @@ constexpr NumberSettingRow kOptionPointNClickMasterInitialQuantityRow =
     NumberRow("OptionPointNClick", "InitialQuantity", "10", 0, std::numeric_limits<int32_t>::max());
 constexpr NumberSettingRow kOptionPointNClickMasterMaxQtyRow =
     NumberRow("OptionPointNClick", "HidBidTakeOfferMaxQty", "100", 1, 9999);
-constexpr const char *kOptionPointNClickNoHotKeys = "Hot Keys not supported when linked to a master order.";
 
 } // namespace
 
@@ -160,7 +159,7 @@ void COptionPointNClick::ClearLinkToMasterOrder() {
 bool COptionPointNClick::MayUseHotKeys() {
   if (m_masterKey.empty())
     return true;
-  MessageBox(kOptionPointNClickNoHotKeys, "", plat::kMbOk);
+  MessageBox(kHotKeysNotWhenLinked, "", plat::kMbOk);
   return false;
 }
 

@@ -372,7 +372,7 @@ TEST_F(OptionPointNClickTest, AWindowStartsFromTheSettingsInItsPlace) {
     EXPECT_EQ(s.GetWindowRect(), c.place) << c.what;
     EXPECT_EQ(Boxes(), std::vector<std::string>{}) << c.what;
     // The table translates the shared keys: an option hot key is the window's.
-    orders.optionHotKeys = {"CTRLA"};
+    orders.hotKeyKinds = {{"CTRLA", 2}};
     s.SetFocus(COptionPointNClick::kQuantity);
     EXPECT_TRUE(s.PressKey('A', plat::kModCtrl)) << c.what;
     w->Close();

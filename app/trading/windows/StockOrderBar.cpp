@@ -608,6 +608,11 @@ void CStockOrderBar::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
     Surface().SetText(kExtra, fmt::sprintf("MQ-%ld", long{minQuantity}));
 }
 
+const Security *CStockOrderBar::GetHotKeySecurity() {
+  const std::string symbol = TrimmedCopy(Surface().GetText(kSymbol));
+  return symbol.empty() ? nullptr : m_view.HotKeySecurity(symbol);
+}
+
 void CStockOrderBar::SetHotKeyPrice(const std::string &price) {
   if (StockOrderBarHas(price, "MKT"))
     SetChecked(kOrBetter, false);

@@ -64,6 +64,9 @@ public:
   // The symbol's quote (its security found or added for the bar); none
   // without a quote source.
   virtual std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) = 0;
+  // The symbol's security, found or added for the bar, for the hot keys'
+  // price words (bid, ask, mid, last); none without a quote source.
+  virtual const Security *HotKeySecurity(const std::string &symbol) = 0;
   // The document's hot-key send of the key for the symbol.
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
   // The security type of the document's hot key of that name: 1 stock, 2
@@ -204,14 +207,18 @@ public:
   void SetHotKeySide(int side) override;
   void SetHotKeyQuantity(int quantity) override;
   void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
-  const Security *GetHotKeySecurity() override { return nullptr; }
+  // The security of the symbol the bar shows (and a hot key sends for).
+  const Security *GetHotKeySecurity() override;
   void SetHotKeyPrice(const std::string &price) override;
   void SetHotKeyOB(bool on) override { SetChecked(kOrBetter, on); }
   void SetHotKeyRoute(const std::string &route) override;
+  // The bar has no strategy list: a "MASTER" key's strategy stays with the
+  // document's copy of the key, which its send uses.
   void SetHotKeyStrategy(const std::string &) override {}
   void SetHotKeyAccount(const std::string &account) override;
   void SetHotKeyTimeInForce(const std::string &tif) override;
   void SetHotKeyCustomerExtra(const std::string &extra) override;
+  // A stock window: the loader never passes an open/close letter.
   void SetHotKeyOpenClose(char) override {}
   bool SendHotKeyOrder(const std::string &key) override;
   void ShowHotKeyError(const std::string &text, const std::string &caption) override;

@@ -1005,6 +1005,10 @@ void CStockOrderExtended::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuanti
     Surface().SetText(kMinQuantity, fmt::sprintf("%ld", long{minQuantity}));
 }
 
+const Security *CStockOrderExtended::GetHotKeySecurity() {
+  return m_symbol.empty() ? nullptr : m_view.HotKeySecurity(m_symbol);
+}
+
 void CStockOrderExtended::SetHotKeyPrice(const std::string &price) {
   Surface().SetText(kPrice, price);
   m_bProgrammatic = false;

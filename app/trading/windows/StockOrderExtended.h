@@ -60,6 +60,9 @@ public:
   virtual std::vector<std::string> CustomerChoices() = 0;
   // The symbol's quote (its security found or added); none without one.
   virtual std::optional<StockOrderExtendedQuote> FindQuote(const std::string &symbol) = 0;
+  // The symbol's security, found or added for the ticket, for the hot keys'
+  // price words (bid, ask, mid, last); none without a quote source.
+  virtual const Security *HotKeySecurity(const std::string &symbol) = 0;
   virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
   // The security type of the document's hot key of that name: 1 stock, 2
@@ -157,6 +160,8 @@ public:
   CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedView &view);
   ~CStockOrderExtended() override;
   static const plat::DialogTemplate &Template();
+  // The station closes its tickets by kind before the view they read goes.
+  std::string Kind() const override { return kKind; }
 
   // Reset: the ticket as it opens (a linked ticket keeps symbol, account
   // and branch).
@@ -215,14 +220,19 @@ public:
   void SetHotKeySide(int side) override;
   void SetHotKeyQuantity(int quantity) override;
   void SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) override;
-  const Security *GetHotKeySecurity() override { return nullptr; }
+  // The security of the ticket's symbol (the one a hot key sends for).
+  const Security *GetHotKeySecurity() override;
   void SetHotKeyPrice(const std::string &price) override;
+  // The ticket has no OB box: its price types stand for it.
   void SetHotKeyOB(bool) override {}
   void SetHotKeyRoute(const std::string &route) override;
+  // The ticket has no strategy list: a "MASTER" key's strategy stays with
+  // the document's copy of the key, which its send uses.
   void SetHotKeyStrategy(const std::string &) override {}
   void SetHotKeyAccount(const std::string &account) override;
   void SetHotKeyTimeInForce(const std::string &tif) override;
   void SetHotKeyCustomerExtra(const std::string &extra) override;
+  // A stock window: the loader never passes an open/close letter.
   void SetHotKeyOpenClose(char) override {}
   bool SendHotKeyOrder(const std::string &key) override;
   void ShowHotKeyError(const std::string &text, const std::string &caption) override;

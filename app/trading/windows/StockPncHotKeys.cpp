@@ -51,7 +51,7 @@ void CStockPointNClick::BindHotKeys() {
 bool CStockPointNClick::MayUseHotKeys() {
   if (!m_ticket->IsLinked())
     return true;
-  MessageBox("Hot Keys not supported when linked to a master order.", kStockPncBoxCaption, plat::kMbOk);
+  MessageBox(kHotKeysNotWhenLinked, kStockPncBoxCaption, plat::kMbOk);
   return false;
 }
 

@@ -472,6 +472,7 @@ public:
   void SetHotKeyAccount(const std::string &account) override;
   void SetHotKeyTimeInForce(const std::string &tif) override;
   void SetHotKeyCustomerExtra(const std::string &extra) override;
+  // A stock window: the loader never passes an open/close letter.
   void SetHotKeyOpenClose(char) override {}
   bool SendHotKeyOrder(const std::string &key) override;
   void ShowHotKeyError(const std::string &text, const std::string &caption) override;

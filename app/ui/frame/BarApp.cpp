@@ -361,22 +361,7 @@ CBarApp::~CBarApp() {
     m_ports->Offer<StockLocateView>(nullptr);
   }
   m_stockLocate.reset();
-  if (m_ports) {
-    m_ports->Offer<StockOrderBarView>(nullptr);
-    m_ports->Offer<CStockOrderBarVector>(nullptr);
-    // The linked tickets close first; every ticket reads its view to its
-    // end.
-    m_ports->Offer<ExtendedTicketCompanions>(nullptr);
-    m_stockOrderTickets.reset();
-    m_ports->CloseByKind(CStockOrderExtended::kKind);
-    m_ports->Offer<StockOrderExtendedView>(nullptr);
-  }
-  m_stockOrderTickets.reset();
-  m_stockOrderExtended.reset();
-  // The open bars close before the station they read; bars with a symbol
-  // keep their entries for the next start.
-  m_stockOrderBars.reset();
-  m_stockOrderBar.reset();
+  DropStockOrderTickets();
   if (m_ports) {
     m_ports->Offer<OptionInputsStation>(nullptr);
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
@@ -1772,6 +1757,25 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
+void CBarApp::DropStockOrderTickets() {
+  if (m_ports) {
+    m_ports->Offer<StockOrderBarView>(nullptr);
+    m_ports->Offer<CStockOrderBarVector>(nullptr);
+    // The linked tickets close first; every ticket reads its view to its
+    // end.
+    m_ports->Offer<ExtendedTicketCompanions>(nullptr);
+    m_stockOrderTickets.reset();
+    m_ports->CloseByKind(CStockOrderExtended::kKind);
+    m_ports->Offer<StockOrderExtendedView>(nullptr);
+  }
+  m_stockOrderTickets.reset();
+  m_stockOrderExtended.reset();
+  // The open bars close before the station they read; bars with a symbol
+  // keep their entries for the next start.
+  m_stockOrderBars.reset();
+  m_stockOrderBar.reset();
+}
+
 void CBarApp::DropStreetTickets() {
   if (m_ports)
     for (const char *kind : kStreetBookingKinds)
@@ -2136,6 +2140,7 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
+  DropStockOrderTickets();
   // The basket money windows give their baskets back while the day's
   // baskets are there, and their station leaves the base-currency switch.
   if (m_ports) {

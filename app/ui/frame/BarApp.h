@@ -245,6 +245,8 @@ private:
   void DropSpreadWindows();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
+  // The stock order tickets and bars close before the views they read.
+  void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropBookWindow();

@@ -13,7 +13,6 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
-#include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/options/OptionSweep.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -179,9 +178,10 @@ bool FrameOptionOrder::SendHotKeyOrder(const std::string &key, const std::string
   return m_doc && m_doc->SendHotKeyOrder(key, optionKey);
 }
 
-bool FrameOptionOrder::IsOptionHotKey(const std::string &key) {
-  // The document's table takes each key's type from these settings.
-  return HotKeyTypeFromText(ReadHotKeyTypeText(key)) == 2;
+int FrameOptionOrder::HotKeyKind(const std::string &key) {
+  // The document's own table, as the stock windows read it: a key the
+  // settings still name but the document no longer holds is no hot key.
+  return m_roles ? m_roles->tables.HotKeyKind(key) : 0;
 }
 
 } // namespace qel

@@ -61,7 +61,7 @@ public:
   bool ConfirmTransmit(const NewOrderRequest &request) override;
   bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &optionKey) override;
-  bool IsOptionHotKey(const std::string &key) override;
+  int HotKeyKind(const std::string &key) override;
 
 private:
   class Security *Find(const std::string &key, const std::string &requester);

@@ -122,6 +122,12 @@ bool FrameStockOrderBar::SendHotKeyOrder(const std::string &key, const std::stri
 
 int FrameStockOrderBar::HotKeyKind(const std::string &key) { return m_roles.tables.HotKeyKind(key); }
 
+const Security *FrameStockOrderBar::HotKeySecurity(const std::string &symbol) {
+  // The bar's own security: the one its caption follows.
+  Securities *securities = m_roles.quotes.GetSecurities();
+  return securities ? securities->FindOrAdd(symbol, "Stock Order Bar", 0, false) : nullptr;
+}
+
 void FrameStockOrderBar::OpenStockPointNClick(const std::string &symbol) {
   if (!m_windows || !OpenStockPointNClickThrough(m_pointNClick, *m_windows, {.symbol = symbol}))
     BugOutLog(2, kFrameStockOrderBarSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",

@@ -35,6 +35,7 @@ public:
   int HotKeyKind(const std::string &key) override;
   void OpenStockPointNClick(const std::string &symbol) override;
   std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override;
+  const Security *HotKeySecurity(const std::string &symbol) override;
   std::unique_ptr<StockOrderBarParent> LinkParent(const std::string &key, StockOrderBarParentFacts &facts) override;
   // The parents a linked bar sends its children for (the child tickets'
   // answers, by the parent-order manager's key); null: none.

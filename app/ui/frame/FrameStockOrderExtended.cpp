@@ -144,6 +144,12 @@ bool FrameStockOrderExtended::SendHotKeyOrder(const std::string &key, const std:
 
 int FrameStockOrderExtended::HotKeyKind(const std::string &key) { return m_roles.tables.HotKeyKind(key); }
 
+const Security *FrameStockOrderExtended::HotKeySecurity(const std::string &symbol) {
+  // The ticket's own security: the one its quote line follows.
+  Securities *securities = m_roles.quotes.GetSecurities();
+  return securities ? securities->FindOrAdd(symbol, "Stock Order", 0, false) : nullptr;
+}
+
 void FrameStockOrderExtended::TicketShown(bool shown) {
   if (m_enableOrderBar)
     m_enableOrderBar(!shown);

@@ -42,6 +42,7 @@ public:
   std::vector<std::string> RouteNames() override;
   std::vector<std::string> CustomerChoices() override;
   std::optional<StockOrderExtendedQuote> FindQuote(const std::string &symbol) override;
+  const Security *HotKeySecurity(const std::string &symbol) override;
   bool RouteSupportsMinQuantity(const std::string &destination) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
   int HotKeyKind(const std::string &key) override;

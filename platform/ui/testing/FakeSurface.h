@@ -135,6 +135,13 @@ public:
   // ---- What the user sees.
   const FakeControl &control(int id) const;
   FakeControl &control(int id);
+  // Every control's id, the template's and those made since, in id order.
+  std::vector<int> control_ids() const {
+    std::vector<int> ids;
+    for (const auto &entry : m_controls)
+      ids.push_back(entry.first);
+    return ids;
+  }
   bool destroyed() const { return m_destroyed; }
   bool modal_ended() const { return m_modalEnded; }
   int modal_result() const { return m_modalResult; }

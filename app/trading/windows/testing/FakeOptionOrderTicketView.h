@@ -50,8 +50,9 @@ public:
     hotKeySends.push_back(key + " " + optionKey);
     return true;
   }
-  bool IsOptionHotKey(const std::string &key) override {
-    return std::find(optionHotKeys.begin(), optionHotKeys.end(), key) != optionHotKeys.end();
+  int HotKeyKind(const std::string &key) override {
+    const auto found = hotKeyKinds.find(key);
+    return found == hotKeyKinds.end() ? 0 : found->second;
   }
   std::string DefaultCustomerForSymbol(const std::string &) override { return "OPTACC"; }
   std::optional<KtwCustomer> FindOrAddCustomer(const std::string &account) override {
@@ -88,7 +89,8 @@ public:
   std::vector<NewOrderRequest> sent;
   std::vector<std::string> routes;
   std::vector<std::string> hotKeySends;
-  std::vector<std::string> optionHotKeys;
+  // The document's hot keys by name: 1 stock, 2 option.
+  std::map<std::string, int> hotKeyKinds;
   // The option securities FindOption answers, by key (not owned).
   std::map<std::string, const Security *> options;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/trading/windows/StockOrderBar.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -136,6 +137,12 @@ public:
   std::optional<StockOrderBarQuote> FindQuote(const std::string &symbol) override {
     const auto found = quotes.find(symbol);
     return found != quotes.end() ? std::optional<StockOrderBarQuote>(found->second) : std::nullopt;
+  }
+  // The symbols with a security; the others have none.
+  std::map<std::string, std::unique_ptr<Security>> securities{};
+  const Security *HotKeySecurity(const std::string &symbol) override {
+    const auto found = securities.find(symbol);
+    return found == securities.end() ? nullptr : found->second.get();
   }
   std::vector<std::string> hotKeySends{};
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override {

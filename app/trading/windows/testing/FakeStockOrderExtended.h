@@ -54,6 +54,7 @@ public:
     const auto found = quotes.find(symbol);
     return found != quotes.end() ? std::optional<StockOrderExtendedQuote>(found->second) : std::nullopt;
   }
+  const Security *HotKeySecurity(const std::string &symbol) override { return orders.HotKeySecurity(symbol); }
   bool RouteSupportsMinQuantity(const std::string &destination) override {
     for (const std::string &route : minQuantityRoutes)
       if (route == destination)
