@@ -12,6 +12,10 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -35,7 +39,9 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
+#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 using namespace qel;
@@ -146,6 +152,26 @@ TEST_F(OrderEntryBarTest, TypedBuyWithEnterIsConfirmedAndRecordedByTheRouter) {
   Press("DAY ");
   ASSERT_TRUE(OrdersIn(2));
   EXPECT_EQ(Field(*Parse(Orders().back().body), dov::tag::kSide), "2");
+}
+
+// A price typed as "LAST+5" is the quote server's last trade and five
+// cents, read from the document's own securities as the bar sends.
+TEST_F(OrderEntryBarTest, ALastPlusCentsPriceIsTheServedLastAndTheCents) {
+  FakeStockQuoteHost quoteHost;
+  std::unique_ptr<tools::QuoteServer> quoteServer;
+  std::unique_ptr<CStockQuoteProcessor> quoteFeed;
+  Securities *securities = m_doc->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  const auto runUntil = [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); };
+  ASSERT_TRUE(testkit::StartStockFeedOnLoopback(m_env, quoteHost, *securities, runUntil, quoteServer, quoteFeed));
+  ASSERT_TRUE(testkit::QuoteOnLoopback(*quoteServer, *securities, "IBM", "{vBp=25.40|vAp=25.60|vLp=25.45|}", runUntil));
+  Type('B', "100", "IBM", "LAST+5");
+  Press("DAY ");
+  ASSERT_TRUE(OrdersIn(1)) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);
+  EXPECT_DOUBLE_EQ(std::stod(Field(*Parse(Orders()[0].body), dov::tag::kPrice)), 25.50) << Orders()[0].body;
+  m_bar.SetView(nullptr);
+  m_view.reset();
+  m_doc.reset();
 }
 
 // The bar in the main window: its own row of controls, enabled at logon,

@@ -536,11 +536,7 @@ const std::string &OrderData::GetSecurityKey() {
   Security *security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kOrderDataSecuritySource, 0, false);
   if (!security)
     return securityKey;
-  // Whole: the key names the option towards the router (a cancel's symbol)
-  // and the pairs match their legs by it, so a cut key would name another
-  // series.
-  const std::string key = security->GetSecurityKeyText();
-  securityKey = std::string_view(key);
+  SetFixedText(securityKey, security->GetSecurityKeyText(), order_width::kSecurityKey);
   if (maturityDay == 0)
     maturityDay = static_cast<int16_t>(security->GetExpiryDay());
   return securityKey;

@@ -37,6 +37,7 @@ namespace qel {
 
 // Widths of the record's fixed texts.
 namespace order_width {
+inline constexpr size_t kSecurityKey = 13;
 inline constexpr size_t kCurrency = 3;
 inline constexpr size_t kListingLetters = 2;
 inline constexpr size_t kDestinationFirm = 4;

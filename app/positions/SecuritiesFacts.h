@@ -10,6 +10,7 @@
 namespace qel {
 
 class Securities;
+class Security;
 
 class SecuritiesFacts : public SecurityFactsSource {
 public:

@@ -82,8 +82,6 @@ public:
   double RoundPriceForSide(double price, char side) const override;
   // The increments of the record's flags; none without a record.
   TickTable GetTickTable() const override;
-  // The series symbol the collection files the option under.
-  std::string GetSecurityKeyText() const override { return GetSymbol(); }
 
   // Implied volatility in percent (one decimal) at the last price, the bid
   // and the ask, and the delta at the bid and the ask; 0 whenever an input

@@ -190,9 +190,7 @@ public:
   // For a currency security ("XXX CURRENCY") the rate of its quote; 0
   // without one.
   virtual double GetCurrencyRate() const { return 0; }
-  // The collection's key text for the security: what an order of it names
-  // it by towards the router (an option's series symbol); empty where the
-  // order's own symbol is the key.
+  // The collection's key text for the security (an option's series key).
   virtual std::string GetSecurityKeyText() const { return {}; }
   // The expiry day of an option's quote record.
   virtual int GetExpiryDay() const { return 0; }
