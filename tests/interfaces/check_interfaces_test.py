@@ -54,7 +54,8 @@ CASES = [
     ("defaulted virtuals, overrides and members set to 0 are not pure",
      {"app/orders/Host.h": "class Host {\npublic:\n" + pure(15) +
       "  virtual bool Optional() { return false; }\n  void Done() override;\n  int m_count = 0;\n"
-      "  decltype(sizeof(int)) m_size = 0;\n};\n"}, True),
+      "  decltype(sizeof(int)) m_size = 0;\n};\n",
+      "app/document/Impl.h": "class Impl : public Host {\n  bool Optional() override;\n};\n"}, True),
     ("declarations in comments and texts are not code",
      {"app/orders/Host.h": "class Host {\npublic:\n" + pure(15) + "  // virtual void Gone() = 0;\n"
       "  /* virtual void Old() = 0;\n  virtual void Older() = 0; */\n"
@@ -68,6 +69,44 @@ CASES = [
 ]
 
 
+PORT = "class SalesHost {\npublic:\n  virtual ~SalesHost() {}\n  virtual bool Enabled() const { return false; }\n};\n"
+LIST = "scripts/interface-defaults.txt"
+
+DEFAULT_CASES = [
+    # (what, files, passes[, what the failure says])
+    ("a default only a fake replaces",
+     {"app/orders/Host.h": PORT,
+      "app/orders/testing/FakeHost.h": "class FakeHost : public SalesHost {\n  bool Enabled() const override;\n};\n"},
+     False, "app/orders/Host.h: SalesHost::Enabled has a default body that no production class overrides"),
+    ("a default a production class overrides in a source",
+     {"app/orders/Host.h": PORT,
+      "app/document/Adapter.cpp": "namespace {\nclass Adapter final : public qel::SalesHost {\n"
+                                  "  bool Enabled() const override { return true; }\n};\n}\n"}, True),
+    ("an override through a class between",
+     {"app/orders/Host.h": PORT + "class Middle : public virtual SalesHost {};\n",
+      "app/ui/Frame.h": "class Frame : public Middle, private Other<int, char> {\n  bool Enabled() const final;\n};\n"},
+     True),
+    ("an override in a test is no production answer",
+     {"app/orders/Host.h": PORT,
+      "app/orders/Host_test.cpp": "class Local : public SalesHost {\n  bool Enabled() const override;\n};\n"},
+     False, "SalesHost::Enabled"),
+    ("a default in a body written over lines",
+     {"app/orders/Host.h": "class Wide {\npublic:\n  virtual std::string Name(int a,\n      int b) const {\n"
+                           "    return {};\n  }\n};\n"}, False, "Wide::Name"),
+    ("a class's own non-virtual functions and a nested class's body",
+     {"app/orders/Host.h": "class Plain {\npublic:\n  bool Enabled() const { return true; }\n"
+                           "  void Run() { struct Local { int x; }; }\n};\n"}, True),
+    ("a listed default with its reason",
+     {"app/orders/Host.h": PORT, LIST: "# reasons\nSalesHost::Enabled  the feature is off in this build\n"}, True),
+    ("a listed default with no reason",
+     {"app/orders/Host.h": PORT, LIST: "SalesHost::Enabled\n"}, False, "gives no Class::Function and reason"),
+    ("a listed default that is overridden now",
+     {"app/orders/Host.h": PORT, LIST: "SalesHost::Enabled  off\n",
+      "app/document/Adapter.h": "class Adapter : public SalesHost {\n  bool Enabled() const override;\n};\n"},
+     False, "SalesHost::Enabled is pure or overridden now: take it off the list"),
+]
+
+
 def load_script():
     return check_kit.load_script(SCRIPT)
 
@@ -75,6 +114,9 @@ def load_script():
 class CheckInterfacesTest(check_kit.CheckScriptTest):
     def test_cases(self):
         self.run_cases(SCRIPT, CASES)
+
+    def test_default_bodies(self):
+        self.run_cases(SCRIPT, DEFAULT_CASES)
 
     def test_each_wide_class_is_named_once_with_its_file(self):
         module = load_script()

@@ -644,6 +644,17 @@ void DocumentBlotterLogic::ShowMessage(const std::string &text) {
     plat::ShowMessageBox(0, text, "QEL", plat::kMbOk | plat::kMbIconError);
 }
 
+// The cancel questions stop every window of the station until answered, as
+// an order on its way out must not be changed under them.
+bool DocumentBlotterLogic::AskSystemYesNo(const std::string &text) {
+  UserNotifier *notifier = m_station ? m_station->Notifier() : nullptr;
+  const uint32_t kind = plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbSystemModal;
+  const int answer = notifier ? notifier->MessageBox(text, "QEL", kind) : plat::ShowMessageBox(0, text, "QEL", kind);
+  return answer == plat::kIdYes;
+}
+
+void DocumentBlotterLogic::ShowError(const std::string &text) { ShowMessage(text); }
+
 bool DocumentBlotterLogic::ConfirmsOrderTransmit() { return m_commands && m_commands->Settings().confirmOrderTransmit; }
 
 // --- share totals, allocations, customer changes and street fills

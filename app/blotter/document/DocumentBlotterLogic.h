@@ -90,6 +90,8 @@ public:
   void StoreStingyResend(DotOrder &order, const NewOrderRequest &request) override;
   bool AskYesNo(const std::string &text, const std::string &caption) override;
   void ShowMessage(const std::string &text) override;
+  bool AskSystemYesNo(const std::string &text) override;
+  void ShowError(const std::string &text) override;
   bool ConfirmsOrderTransmit() override;
   // Selection, groups and cancels.
   bool ConfirmsCancel() override;

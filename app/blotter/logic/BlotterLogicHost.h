@@ -132,10 +132,9 @@ public:
   // The credit-server gate and its refusal.
   virtual bool IsTarv6Available() = 0;
   virtual void ReportTarv6Down(const std::string &text) = 0;
-  // A system-modal Yes/No question and an error box; a station without
-  // them asks and tells the plain way.
-  virtual bool AskSystemYesNo(const std::string &text) { return AskYesNo(text, ""); }
-  virtual void ShowError(const std::string &text) { ShowMessage(text); }
+  // A system-modal Yes/No question and an error box.
+  virtual bool AskSystemYesNo(const std::string &text) = 0;
+  virtual void ShowError(const std::string &text) = 0;
 };
 
 // Baskets, lists and pairs as the blotter's rows find and command them.
