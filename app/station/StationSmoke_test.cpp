@@ -299,7 +299,7 @@ TEST(StationSmoke, MenusHoldTheirCommandsGreyedByTheirEnablers) {
       if (candidate->title() == QString::fromUtf8(title))
         menu = candidate;
     ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
+    Q_EMIT menu->aboutToShow();
     std::vector<QAction *> actions;
     for (QAction *action : menu->actions())
       if (!action->isSeparator())

@@ -216,7 +216,7 @@ void ListSourceModel::OnHeaderChanged() {
   }
   TakeHeader();
   if (m_columns > 0)
-    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
   OnRowsChanged(0, m_source.RowCount() - 1);
 }
 
@@ -228,7 +228,7 @@ void ListSourceModel::OnRowsChanged(int first, int last) {
   last = std::min(last, rows - 1);
   if (first > last)
     return;
-  emit dataChanged(index(first, 0), index(last, m_columns - 1));
+  Q_EMIT dataChanged(index(first, 0), index(last, m_columns - 1));
 }
 
 // ---- The delegate.
@@ -308,8 +308,8 @@ bool ListSourceDelegate::eventFilter(QObject *object, QEvent *event) {
   // Enter ends the edit here: left to the editor it would reach the dialog
   // and press its default button.
   if (editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
   }
   auto *edit = qobject_cast<QLineEdit *>(object);
@@ -318,8 +318,8 @@ bool ListSourceDelegate::eventFilter(QObject *object, QEvent *event) {
   if (key->key() == Qt::Key_Escape) {
     // Esc ends the edit too, with the starting text.
     edit->setProperty(kCancelled, true);
-    emit commitData(edit);
-    emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+    Q_EMIT commitData(edit);
+    Q_EMIT closeEditor(edit, QAbstractItemDelegate::NoHint);
     return true;
   }
   const std::string valid = edit->property(kValidChars).toString().toStdString();

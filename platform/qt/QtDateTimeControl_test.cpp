@@ -152,7 +152,7 @@ TEST_F(ControlKitQtDateTimePicker, TheCalendarDropsWithinTheRangeAndAPickClosesI
   date->Calendar()->setCurrentPage(2026, 4);
   EXPECT_EQ(date->Model().CalendarMonth(), 4);
 
-  emit date->Calendar()->clicked(QDate(2026, 4, 17));
+  Q_EMIT date->Calendar()->clicked(QDate(2026, 4, 17));
   EXPECT_FALSE(date->CalendarPopup()->isVisible());
   EXPECT_EQ(dialog.codes, (std::vector<int>{kDtnDropDown, kDtnDateTimeChange, kDtnCloseUp}));
   EXPECT_EQ(surface->GetText(kExpiry), "4/17/2026");

@@ -147,7 +147,7 @@ TEST_F(QtWindowHostTest, DialogOpensFromItsTableAndUserActionsReachTheHandlers) 
   EXPECT_EQ(dialog.agree_clicks, 1);
   auto *edit = qobject_cast<QLineEdit *>(surface->Widget(kName));
   edit->setText("");
-  emit edit->textEdited("abc"); // what typing raises
+  Q_EMIT edit->textEdited("abc"); // what typing raises
   EXPECT_EQ(dialog.edits, 1);
   EXPECT_EQ(surface->GetText(kName), "ABC");
 

@@ -3,6 +3,7 @@
 // and saved, and the strategies of one underlying.
 #include "app/positions/windows/MarginRequirementsDlg.h"
 
+#include <fmt/printf.h>
 #include <gtest/gtest.h>
 
 #include <map>

@@ -4,6 +4,7 @@
 // figures against the analytics object, and the kinds that open them.
 #include "app/positions/windows/OptionInputDialogs.h"
 
+#include <fmt/printf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1501,6 +1502,52 @@ TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
   CBarApp second(second_platform);
   EXPECT_FALSE(second.InitInstance({}));
   EXPECT_EQ(fakes.prompt.last().text, "QEL is already running.");
+
+  app->ExitInstance();
+  app.reset();
+}
+
+// Digits typed through the socket: no record types into the quantity, and
+// the side record's field takes side letters only, so "1", "0", "0" typed
+// there change neither the side nor the quantity (the field refuses them as
+// it refuses them from the keyboard); the quantity record sets the whole
+// number.
+TEST_F(BarAppTest, OverTheSocketDigitsTypedIntoTheSideLeaveTheQuantityToTheQuantityRecord) {
+  testkit::ScopedRuntimeFolder runtime;
+  plat::SetLoop(&loop);
+  struct LoopGuard {
+    plat::MessageLoop *loop;
+    ~LoopGuard() { plat::ClearLoop(loop); }
+  } loop_guard{&loop};
+  std::unique_ptr<SingleInstance> channel = MakePlatformSingleInstance();
+  RecordingOrderBar bar;
+  platform.instance = channel.get();
+  platform.order_bar = &bar;
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+
+  const auto send = [&](const std::vector<plat::InstanceRecord> &records, const std::function<bool()> &done) {
+    ASSERT_TRUE(plat::InstanceChannel::Send("ZRVBAR32", records));
+    for (int i = 0; i < 50 && !done(); ++i) {
+      loop.PollSockets(5);
+      loop.AdvanceMs(10);
+    }
+  };
+  bar.FocusField(COrderBar::kSideWord);
+  std::vector<plat::InstanceRecord> typed = {{kMsgTypeInstruction, 'B', 0}};
+  for (char c : std::string("100"))
+    typed.push_back({kMsgTypeInstruction, static_cast<uint32_t>(c), 0});
+  // The symbol record's last letter shows when every record before it was taken.
+  typed.push_back({kMsgTypeSymbol, 'X', 0});
+  send(typed, [&] { return bar.GetFieldText(COrderBar::kSymbol) == "X"; });
+  ASSERT_EQ(bar.GetFieldText(COrderBar::kSymbol), "X");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "BUY");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "0");
+
+  send({{kMsgSetQuantity, 0, 100}}, [&] { return bar.GetFieldText(COrderBar::kQuantity) != "0"; });
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "100");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "BUY");
 
   app->ExitInstance();
   app.reset();
