@@ -206,4 +206,17 @@ TEST_F(DeskBookIntakeTest, RequestsWithoutAQuantityOrAPriceMakeNoOrder) {
   }
 }
 
+// A message with a NUL byte in it is refused alone: the book session stays
+// and the next message is taken.
+TEST_F(DeskBookIntakeTest, AMessageWithANulByteIsRefusedAlone) {
+  const std::string request =
+      "<DOVFIX 11=\"" + Key(301) + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 528=\"A\" />";
+  const size_t signons = m_book->SignonCount();
+  FromBook(request.substr(0, 40) + std::string(1, '\0') + request.substr(40));
+  ASSERT_TRUE(Request(302)) << "the next message is taken";
+  EXPECT_EQ(m_slots->Model()->FindOrder(Key(301)), nullptr);
+  EXPECT_EQ(m_book->SignonCount(), signons) << "the book session is kept";
+  EXPECT_EQ(m_book->SessionCount(), 1u);
+}
+
 } // namespace
