@@ -637,11 +637,13 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
       }
       // A correction replaces the execution it names: that execution goes
       // out as a bust, the corrected one comes in as a fill.
-      BookExecution *corrected = FindLiveFill(order, m.fix.GetFieldText(dov::tag::kExecRefID));
-      if (!FillFits(order, m, corrected ? corrected->quantity : 0))
+      const BookExecution *named = FindLiveFill(order, m.fix.GetFieldText(dov::tag::kExecRefID));
+      if (!FillFits(order, m, named ? named->quantity : 0))
         return false;
+      // Adding a record may move the executions: the named one is found
+      // again after it.
       order.AddExecution(adminRecord());
-      if (corrected) {
+      if (BookExecution *corrected = FindLiveFill(order, m.fix.GetFieldText(dov::tag::kExecRefID))) {
         BookAdjustExecutions(dot, -corrected->quantity, corrected->price);
         corrected->busted = true;
       } else {
