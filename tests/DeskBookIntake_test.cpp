@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -59,6 +60,41 @@ protected:
            std::to_string(sequence);
   }
 
+  // A message of the book router to this desk, as a hostile book peer may
+  // send it.
+  void FromBook(const std::string &fix) { m_book->Publish(m_book->MakeMessage("STA1BOOK", "BRANCHQ", 'X', fix)); }
+  // A branch's request for 500 IBM at 25.5; whether it became a book order.
+  bool Request(int sequence) {
+    FromBook("<DOVFIX 11=\"" + Key(sequence) +
+             "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 528=\"A\" />");
+    return RunUntil([&] { return m_slots->Model()->FindOrder(Key(sequence)) != nullptr; });
+  }
+
+public:
+  // The book router's report on the order of sequence: a fill of q at price
+  // with execution id id, a bust of q of the fill ref, the desk's out.
+  std::string Report(int sequence, const std::string &fields) const {
+    return "<DOVFIX 11=\"" + Key(sequence) + "\" 35=\"8\" 54=\"1\" 55=\"IBM\" 38=\"500\" 528=\"A\" " + fields + " />";
+  }
+  std::string Fill(int sequence, int q, const std::string &price, const std::string &id) const {
+    return Report(sequence, "39=\"1\" 150=\"1\" 32=\"" + std::to_string(q) + "\" 31=\"" + price + "\" 17=\"" +
+                                Key(sequence) + "." + id + "\"");
+  }
+  std::string Bust(int sequence, int q, const std::string &ref, int id) const {
+    return Report(sequence, "39=\"1\" 150=\"H\" 32=\"-" + std::to_string(q) + "\" 31=\"25.5\" 19=\"" + Key(sequence) +
+                                "." + ref + "\" 17=\"" + Key(sequence) + ".B" + std::to_string(id) + "\"");
+  }
+  std::string Out(int sequence) const { return Report(sequence, "39=\"4\" 150=\"4\""); }
+
+protected:
+  // Notices the station sent the order router.
+  size_t Notices() const {
+    size_t count = 0;
+    for (const auto &message : m_router->Received())
+      count += message.destination == "NOTICE" ? 1 : 0;
+    return count;
+  }
+
   std::unique_ptr<qel::tools::TestRouter> m_book;
   qel::DeskBookWindowSlots *m_slots = nullptr;
 };
@@ -87,6 +123,100 @@ TEST_F(DeskBookIntakeTest, ABranchRequestBecomesABookOrderWithItsRequest) {
   ASSERT_TRUE(RunUntil([&] { return order->accepted; }));
   EXPECT_EQ(order->claimedBy, "TRADER1_ABC");
   EXPECT_EQ(m_doc->Desk().DeskBookOrders().GetOrderCount(), 1);
+}
+
+// What a hostile book peer sends on a book order: each refused message
+// changes nothing, the session stays and the next message is taken (a new
+// request after each case becomes an order).
+TEST_F(DeskBookIntakeTest, ReportsThatAreNoFillOrBustOfTheOrderChangeNothing) {
+  struct Case {
+    const char *what;
+    std::vector<std::string> (*messages)(const DeskBookIntakeTest &, int);
+    int32_t executed;
+    int32_t leaves;
+    size_t notices; // a fill beyond what is open tells the desk
+  };
+  using T = DeskBookIntakeTest;
+  const Case cases[] = {
+      {"two fills of 300 on 500",
+       [](const T &t, int k) {
+         return std::vector{t.Fill(k, 300, "25.5", "1"), t.Fill(k, 300, "25.5", "2")};
+       },
+       300, 200, 1},
+      {"a fill after the desk's out",
+       [](const T &t, int k) {
+         return std::vector{t.Out(k), t.Fill(k, 100, "25.5", "1")};
+       },
+       0, 0, 1},
+      {"a fill at a negative price", [](const T &t, int k) { return std::vector{t.Fill(k, 100, "-25.5", "1")}; }, 0,
+       500, 0},
+      {"one execution id twice",
+       [](const T &t, int k) {
+         return std::vector{t.Fill(k, 100, "25.5", "1"), t.Fill(k, 100, "25.5", "1")};
+       },
+       100, 400, 0},
+      {"a bust of an execution that does not exist",
+       [](const T &t, int k) {
+         return std::vector{t.Fill(k, 100, "25.5", "1"), t.Bust(k, 100, "9", 1)};
+       },
+       100, 400, 0},
+      {"a bust of more than its fill",
+       [](const T &t, int k) {
+         return std::vector{t.Fill(k, 100, "25.5", "1"), t.Bust(k, 300, "1", 1)};
+       },
+       100, 400, 0},
+      {"one bust twice",
+       [](const T &t, int k) {
+         return std::vector{t.Fill(k, 100, "25.5", "1"), t.Fill(k, 200, "25.5", "2"), t.Bust(k, 100, "1", 1),
+                            t.Bust(k, 100, "1", 2)};
+       },
+       200, 300, 0},
+  };
+  const size_t signons = m_book->SignonCount();
+  int sequence = 100;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const int key = ++sequence;
+    ASSERT_TRUE(Request(key));
+    const size_t notices = Notices();
+    for (const std::string &message : c.messages(*this, key))
+      FromBook(message);
+    ASSERT_TRUE(Request(++sequence)) << "the next message is taken";
+    qel::DotOrder &order = m_slots->Model()->FindOrder(Key(key))->Order();
+    EXPECT_EQ(order.GetExecutedQuantity(), c.executed);
+    EXPECT_EQ(order.GetLeavesQuantity(), c.leaves);
+    EXPECT_EQ(Notices() - notices, c.notices);
+  }
+  EXPECT_EQ(m_book->SignonCount(), signons) << "the book session is kept";
+}
+
+// A request the station's own router messages would refuse makes no book
+// order: no quantity, a price that is no price.
+TEST_F(DeskBookIntakeTest, RequestsWithoutAQuantityOrAPriceMakeNoOrder) {
+  const char *const fields[] = {"38=\"0\" 40=\"2\" 44=\"25.5\"", "38=\"500\" 40=\"2\" 44=\"abc\"",
+                                "38=\"500\" 40=\"2\" 44=\"12.5.3\"", "38=\"-500\" 40=\"2\" 44=\"25.5\"",
+                                "38=\"500\" 40=\"3\" 99=\"x1\""};
+  int sequence = 200;
+  for (const char *field : fields) {
+    SCOPED_TRACE(field);
+    const int key = ++sequence;
+    FromBook("<DOVFIX 11=\"" + Key(key) + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" " + field + " 528=\"A\" />");
+    ASSERT_TRUE(Request(++sequence)) << "the next message is taken";
+    EXPECT_EQ(m_slots->Model()->FindOrder(Key(key)), nullptr);
+  }
+}
+
+// A message with a NUL byte in it is refused alone: the book session stays
+// and the next message is taken.
+TEST_F(DeskBookIntakeTest, AMessageWithANulByteIsRefusedAlone) {
+  const std::string request =
+      "<DOVFIX 11=\"" + Key(301) + "\" 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 528=\"A\" />";
+  const size_t signons = m_book->SignonCount();
+  FromBook(request.substr(0, 40) + std::string(1, '\0') + request.substr(40));
+  ASSERT_TRUE(Request(302)) << "the next message is taken";
+  EXPECT_EQ(m_slots->Model()->FindOrder(Key(301)), nullptr);
+  EXPECT_EQ(m_book->SignonCount(), signons) << "the book session is kept";
+  EXPECT_EQ(m_book->SessionCount(), 1u);
 }
 
 } // namespace

@@ -334,6 +334,15 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
     if (m_journal->Append(text, length) < 0)
       DropJournal();
   }
+  // A message with a NUL byte is no router message: it keeps its place in
+  // the journal (record k is message k) and is refused there too, and the
+  // session goes on with the next one.
+  if (const void *nul = memchr(text, '\0', static_cast<size_t>(length))) {
+    BugOutLog(1, kRouterClientSource, __LINE__,
+              "RouterClient::OnReceiveMsg() msg# %d of %s refused: a NUL byte at %d of %d", number,
+              header.queue_name.c_str(), static_cast<int>(static_cast<const char *>(nul) - text), length);
+    return 0;
+  }
   const char *line_feed = static_cast<const char *>(memchr(text, '\n', static_cast<size_t>(length)));
   const char *body = line_feed ? line_feed + 1 : text;
   const int body_length = length - static_cast<int>(body - text);

@@ -353,7 +353,15 @@ void SockFlop::OnReceive(const char *frame, size_t size) {
     CountTraffic();
   }
   const int text_length = static_cast<int>(strnlen(frame, static_cast<size_t>(std::max(length, 0))));
-  if (length > 0 && text_length == length && ContainsPlainMarker(frame, length)) {
+  // A data frame whose message holds a NUL byte is framed whole: the message
+  // is the owner's to refuse, the session goes on with the next one (dropped,
+  // the router would hand the same message back at every logon).
+  const bool data_frame =
+      length > kHeaderSize && isdigit(static_cast<unsigned char>(frame[kHeaderSize])) && text_length > kHeaderSize;
+  if (length > 0 && (text_length == length || data_frame) && ContainsPlainMarker(frame, length)) {
+    if (text_length != length)
+      BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnReceive() data frame with a NUL byte at %d sz=%d",
+                text_length, length);
     m_lastProgress = SockNowSeconds();
     checkIncommingMsg(frame, length);
     return;

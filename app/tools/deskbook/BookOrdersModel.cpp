@@ -119,7 +119,31 @@ struct BookOrdersModel::Message {
   // The numbers a book message may carry, through the range-checked
   // readers; the first refusal's description, empty when all read.
   std::string ReadNumbers();
+  // The order the message describes, read as the order router's own
+  // messages are: a price that is no price refuses it (a reject still
+  // answers its request whatever its fields say), and so does a request
+  // for no shares. The refusal's description, empty when it reads.
+  std::string ReadOrder() const;
 };
+
+std::string BookOrdersModel::Message::ReadOrder() const {
+  const std::string_view type = fix.GetFieldText(dov::tag::kMsgType);
+  const char *status = fix.GetField(dov::tag::kExecType);
+  if (!status || !*status)
+    status = fix.GetFieldText(dov::tag::kOrdStatus);
+  if (type == "3" || type == "9" || (type == "8" && *status == '8'))
+    return {};
+  if ((type == "D" || type == "E" || type == "G") && orderQty <= 0)
+    return fmt::format("request for {} shares", orderQty);
+  // Reading the order record rewrites the price tags: a copy is read.
+  dov::CZovevFIX copy{dov::CZovevFIX::kOrder};
+  if (copy.ParseOrder(text, false) == 0)
+    return "message does not read";
+  dov::ZovevOrder record;
+  if (const std::optional<dov::dialect::FieldRefusal> refused = copy.ReadZovevOrder(record))
+    return std::string(refused->kind) + " " + refused->error.Describe();
+  return {};
+}
 
 std::string BookOrdersModel::Message::ReadNumbers() {
   using dov::tag::kLastPx;
@@ -248,7 +272,10 @@ bool BookOrdersModel::ParseDovFix(std::string_view text, const dov::RouterMessag
                 static_cast<int>(text.size()), text.data());
       return false;
     }
-    if (const std::string refused = message.ReadNumbers(); !refused.empty()) {
+    std::string refused = message.ReadNumbers();
+    if (refused.empty())
+      refused = message.ReadOrder();
+    if (!refused.empty()) {
       BugOutLog(1, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix %s; dropped '%.*s'", refused.c_str(),
                 static_cast<int>(text.size()), text.data());
       return false;
@@ -521,6 +548,8 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
                   static_cast<int>(m.text.size()), m.text.data());
         return false;
       }
+      if (!FillFits(order, m, 0))
+        return false;
       order.AddExecution(fillRecord());
       order.accepted = true;
       if (m.reportFlags & dov::tag::kStatusDone)
@@ -532,6 +561,8 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
     case '4':
     case 'H': {
       if (!parseAdmin())
+        return false;
+      if ((m.reportFlags & dov::tag::kStatusBust) && !BustFits(order, m))
         return false;
       order.AddExecution(adminRecord());
       const std::string_view status = m.fix.GetFieldText(dov::tag::kOrdStatus);
@@ -606,9 +637,13 @@ bool BookOrdersModel::ApplyEffect(Message &m, const Effect &e) {
       }
       // A correction replaces the execution it names: that execution goes
       // out as a bust, the corrected one comes in as a fill.
+      const BookExecution *named = FindLiveFill(order, m.fix.GetFieldText(dov::tag::kExecRefID));
+      if (!FillFits(order, m, named ? named->quantity : 0))
+        return false;
+      // Adding a record may move the executions: the named one is found
+      // again after it.
       order.AddExecution(adminRecord());
-      BookExecution *corrected = FindLiveFill(order, m.fix.GetFieldText(dov::tag::kExecRefID));
-      if (corrected) {
+      if (BookExecution *corrected = FindLiveFill(order, m.fix.GetFieldText(dov::tag::kExecRefID))) {
         BookAdjustExecutions(dot, -corrected->quantity, corrected->price);
         corrected->busted = true;
       } else {
@@ -676,28 +711,71 @@ BookExecution *BookOrdersModel::FindLiveFill(BookOrder &order, const std::string
   return nullptr;
 }
 
-void BookOrdersModel::BustExecution(BookOrder &order, const Message &m) {
-  const std::string reference = m.fix.GetFieldText(dov::tag::kExecRefID);
-  BookExecution *fill = nullptr;
-  for (int32_t i = order.ExecutionCount() - 1; i >= 0 && !fill; --i) {
+BookExecution *BookOrdersModel::FindFill(BookOrder &order, const std::string &executionId) {
+  if (executionId.empty())
+    return nullptr;
+  for (int32_t i = order.ExecutionCount() - 1; i >= 0; --i) {
     BookExecution *execution = order.Execution(i);
-    if (!execution->notFill && !reference.empty() && execution->executionId == reference)
-      fill = execution;
+    if (!execution->notFill && execution->executionId == executionId)
+      return execution;
+  }
+  return nullptr;
+}
+
+bool BookOrdersModel::FillFits(BookOrder &order, const Message &m, int32_t replaced) {
+  const int text = static_cast<int>(m.text.size());
+  if (m.lastPx < 0) {
+    BugOutLog(1, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix fill at %g refused for '%.*s'", m.lastPx, text,
+              m.text.data());
+    return false;
+  }
+  // The router hands a report on again after a reconnect, and another desk's
+  // copy may cross this desk's own: an execution id already booked is that
+  // fill again.
+  if (const std::string id = m.fix.GetFieldText(dov::tag::kExecID); FindFill(order, id)) {
+    BugOutLog(2, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix execution '%s' of %s is already booked",
+              id.c_str(), m.key.c_str());
+    return false;
+  }
+  const int64_t open = int64_t{BookOpenQuantity(order.Order())} + replaced;
+  if (m.lastQty > open) {
+    m_controller.Station().ShowBookMessage(
+        fmt::format("Fill of {} on {} refused: {} open.", m.lastQty, m.key, std::max<int64_t>(open, 0)));
+    return false;
+  }
+  return true;
+}
+
+bool BookOrdersModel::BustFits(BookOrder &order, const Message &m) {
+  const std::string reference = m.fix.GetFieldText(dov::tag::kExecRefID);
+  const BookExecution *fill = FindFill(order, reference);
+  if (!fill) {
+    BugOutLog(1, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix bust of unknown execution '%s' on %s refused",
+              reference.c_str(), m.key.c_str());
+    return false;
   }
   // A bust repeated by the router (a replay, a second desk's echo) must not
   // take the shares off twice.
-  if (fill && fill->busted) {
+  if (fill->busted) {
     BugOutLog(2, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix execution '%s' of %s is already busted",
               reference.c_str(), m.key.c_str());
-    return;
+    return false;
   }
+  if (std::abs(int64_t{m.lastQty}) > fill->quantity) {
+    BugOutLog(1, kBookModelSource, __LINE__,
+              "CBookOrders::ParseDovFix bust of %d of execution '%s' of %d on %s refused", m.lastQty, reference.c_str(),
+              fill->quantity, m.key.c_str());
+    return false;
+  }
+  return true;
+}
+
+void BookOrdersModel::BustExecution(BookOrder &order, const Message &m) {
+  BookExecution *fill = FindFill(order, m.fix.GetFieldText(dov::tag::kExecRefID));
   const double price = m.lastPx > 0 ? m.lastPx : m.fix.PriceType().stop;
   BookAdjustExecutions(order.Order(), m.lastQty, price);
   if (fill)
     fill->busted = true;
-  else
-    BugOutLog(2, kBookModelSource, __LINE__, "CBookOrders::ParseDovFix bust of unknown execution '%s' on %s",
-              reference.c_str(), m.key.c_str());
 }
 
 void BookOrdersModel::AddRequestToNotify(BookOrder &order, const BookRequest &request,

@@ -103,7 +103,15 @@ private:
   bool Apply(Message &message);
   bool ApplyEffect(Message &message, const Effect &effect);
   void AddPendingCancel(BookOrder &original, const Message &message);
+  // Whether a fill (or a correction's fill, replacing that many shares) may
+  // be booked: at no negative price, once for its execution id, for no more
+  // than is open (the desk is told). Refusals are logged.
+  bool FillFits(BookOrder &order, const Message &message, int32_t replaced);
+  // Whether a bust names a fill of the order not busted yet, for no more
+  // than it filled.
+  bool BustFits(BookOrder &order, const Message &message);
   void BustExecution(BookOrder &order, const Message &message);
+  static BookExecution *FindFill(BookOrder &order, const std::string &executionId);
   static BookExecution *FindLiveFill(BookOrder &order, const std::string &executionId);
   BookSymbolLadder &LadderOf(BookOrder &order);
   // Today's date code and "-"; a key of an earlier day with its date code
