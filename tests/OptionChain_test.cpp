@@ -17,7 +17,9 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
@@ -39,6 +41,7 @@
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClick.h"
@@ -659,6 +662,48 @@ TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent)
   EXPECT_EQ(w->LinkedMaster(), "");
   w->Close();
   m_chain->OpenWindows().SetMasters(nullptr);
+}
+
+// A chain locked to its series is out of the openers' reach: a request for
+// its underlying opens a second window, on the locked one's place at the
+// full height it grows back to; unlocked, the request comes back to it.
+TEST_F(OptionChainOnRouter, TheOpenersPassOverAChainLockedToItsSeries) {
+  qel::COptionPointNClick *w = PickTheHundredCall();
+  ASSERT_NE(w, nullptr);
+  plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
+  const plat::Rect full = s.GetWindowRect();
+  qel::FrameOptionPointNClickWindows windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
+  EXPECT_FALSE(windows.IsCompact(w->GetSafeHwnd()));
+  s.Click(qel::COptionPointNClick::kLockToSeries);
+  ASSERT_TRUE(w->Collapsed()) << ::testing::PrintToString(Boxes());
+  ASSERT_LT(s.GetWindowRect().Height(), full.Height());
+  EXPECT_TRUE(windows.IsCompact(w->GetSafeHwnd()));
+  EXPECT_EQ(windows.PlacementOf(w->GetSafeHwnd()).Height(), full.Height());
+
+  qel::FakeDocumentWindows port;
+  port.views.Offer<qel::OptionPointNClickWindows>(&windows);
+  const qel::DocumentPorts before = m_doc->Ports();
+  qel::DocumentPorts ports = before;
+  ports.windows = &port;
+  m_doc->Side().SetPorts(ports);
+  auto *openers = m_doc->Modules().Find<qel::PointNClickOpening>();
+  ASSERT_NE(openers, nullptr);
+  EXPECT_TRUE(openers->OpenOptionPointNClick({.underlying = "IBM"}));
+  ASSERT_EQ(m_chain->OpenWindows().size(), 2u);
+  qel::COptionPointNClick *second = m_chain->OpenWindows().Windows().back();
+  ASSERT_NE(second, w);
+  EXPECT_EQ(second->SubscribedSymbol(), "IBM");
+  plat::WindowPlacement placed;
+  ASSERT_TRUE(second->Surface().GetPlacement(placed));
+  EXPECT_EQ(placed.normal.Height(), full.Height());
+  second->Close();
+
+  s.Click(qel::COptionPointNClick::kLockToSeries);
+  EXPECT_FALSE(windows.IsCompact(w->GetSafeHwnd()));
+  EXPECT_TRUE(openers->OpenOptionPointNClick({.underlying = "IBM"}));
+  EXPECT_EQ(m_chain->OpenWindows().size(), 1u);
+  m_doc->Side().SetPorts(before);
+  w->Close();
 }
 
 // The openers hand a window on another underlying the parent with IBM: the

@@ -5,8 +5,10 @@
 // the program has a window of their kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,16 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/windows/CustomerPLOrderViews.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/PointNClickWindows.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
@@ -350,6 +355,55 @@ TEST_F(WindowOpenerCommands, TheTwentyFirstStockOrderBarIsRefusedWithABox) {
   EXPECT_EQ(boxes(), 0);
   EXPECT_FALSE(windows->Open("StockOrderBar", {}).opened);
   EXPECT_EQ(boxes(), 1);
+}
+
+// A P/L window's close-out opens its stock order bar centred over that
+// window; without a window, or with one already closed, the bar keeps its
+// own place.
+TEST_F(WindowOpenerCommands, AClosingOutStockOrderBarOpensCentredOverItsPLWindow) {
+  ASSERT_TRUE(Start());
+  CustomerPLOrderDesk *desk = app->CustomerPLOrders();
+  ASSERT_NE(desk, nullptr);
+  Command(kCmdDiagnostics);
+  const plat::WindowId opener = fakes.services.windows().FindByTitle("Diagnostics");
+  ASSERT_NE(opener, 0u);
+  const plat::CWndModel *openerModel = fakes.services.windows().ModelOf(opener);
+  ASSERT_TRUE(openerModel && openerModel->HasSurface());
+  plat::WindowPlacement moved;
+  ASSERT_TRUE(openerModel->Surface().GetPlacement(moved));
+  moved.normal = {300, 200, 1100, 800};
+  ASSERT_TRUE(openerModel->Surface().SetPlacement(moved));
+
+  // The newest stock order bar's normal rectangle.
+  auto openBar = [&](plat::WindowId over) -> std::optional<plat::Rect> {
+    std::vector<plat::WindowId> before = fakes.services.windows().Enumerate();
+    desk->OpenStockOrderBar(
+        CustomerPLCloseout{.side = "Sell", .symbol = "IBM", .quantity = 300, .account = "ACC1", .centreOver = over});
+    for (plat::WindowId id : fakes.services.windows().Enumerate()) {
+      if (std::find(before.begin(), before.end(), id) != before.end())
+        continue;
+      const auto *bar = dynamic_cast<const CStockOrderBar *>(fakes.services.windows().ModelOf(id));
+      plat::WindowPlacement placement;
+      if (bar && bar->HasSurface() && bar->Surface().GetPlacement(placement))
+        return placement.normal;
+    }
+    return std::nullopt;
+  };
+  const std::optional<plat::Rect> own = openBar(0);
+  ASSERT_TRUE(own.has_value());
+  const std::optional<plat::Rect> centred = openBar(opener);
+  ASSERT_TRUE(centred.has_value());
+  EXPECT_EQ(centred->Width(), own->Width());
+  EXPECT_EQ(centred->Height(), own->Height());
+  EXPECT_EQ(centred->left, 300 + (800 - own->Width()) / 2);
+  EXPECT_EQ(centred->top, 200 + (600 - own->Height()) / 2);
+  EXPECT_NE(*centred, *own);
+
+  ASSERT_TRUE(fakes.services.windows().Close(opener));
+  ASSERT_FALSE(fakes.services.windows().Exists(opener));
+  const std::optional<plat::Rect> gone = openBar(opener);
+  ASSERT_TRUE(gone.has_value());
+  EXPECT_EQ(*gone, *own);
 }
 
 // Strategy commentary windows cascade from the main window's order view,

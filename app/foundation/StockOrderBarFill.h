@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/loop/MessageLoop.h"
+
 namespace qel {
 
 inline constexpr const char *kStockOrderBarWindowKind = "StockOrderBar";
@@ -26,6 +28,9 @@ struct StockOrderBarFill {
   // The parent-order manager's key when the order is a parent order: the
   // bar is then linked to it and sends its manual children.
   std::string parentKey{};
+  // The window that asked for the bar, to centre the bar over (0: the bar's
+  // own place).
+  plat::WindowId beside = 0;
   bool operator==(const StockOrderBarFill &) const = default;
 };
 

@@ -537,6 +537,8 @@ public:
   // height when unlocked. Refused without a series.
   void OnLockToSeries();
   bool Collapsed() const { return m_collapsed; }
+  // The height the window had before it was locked; 0 when never locked.
+  int CollapsedHeight() const { return m_collapsedHeight; }
   // The stock window's link key this window is the companion of; the
   // caption shows it.
   void SetLinkedId(const std::string &linkedId);

@@ -11,6 +11,7 @@
 #include "app/foundation/StockOrderBarFill.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/WindowList.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -697,10 +698,19 @@ WindowResult OpenStockOrderBar(WindowContext &context, const WindowRequest &requ
               CStockOrderBarVector::kMaxBars);
     return {};
   }
-  CStockOrderBar *bar = bars->OpenWindow(new CStockOrderBar(context.services, *view, key, {}, {}, bars));
+  const auto *fill = std::any_cast<StockOrderBarFill>(&request.input);
+  // A bar asked for by a window opens centred over it; a window already
+  // gone leaves the bar at its own place.
+  plat::Rect position{};
+  if (fill && fill->beside != 0) {
+    plat::WindowPlacement placement;
+    const plat::CWndModel *opener = context.services.windows().ModelOf(fill->beside);
+    if (opener && PlaceDialogBesideWindow(*opener, CStockOrderBar::Template(), placement))
+      position = placement.normal;
+  }
+  CStockOrderBar *bar = bars->OpenWindow(new CStockOrderBar(context.services, *view, key, {}, position, bars));
   if (!bar)
     return {};
-  const auto *fill = std::any_cast<StockOrderBarFill>(&request.input);
   StockOrderBarParentFacts facts;
   std::unique_ptr<StockOrderBarParent> parent =
       fill && !fill->parentKey.empty() ? view->LinkParent(fill->parentKey, facts) : nullptr;

@@ -211,6 +211,8 @@ public:
   bool ShownStockQuoteWatchHasQuotes() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
+  // The P/L windows' order desk (null before start-up).
+  FrameCustomerPLOrders *CustomerPLOrders() { return m_customerPLOrders.get(); }
   // The desk book's request list and its window's host (null while the
   // desk book is not connected).
   FrameBookNotify *BookNotify() { return m_bookNotify.get(); }

@@ -41,6 +41,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/automation/bridge/RtdSocketModule.h"
@@ -1742,6 +1743,23 @@ TEST_F(BarAppTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_TRUE(dialogs.RunTransmitOrderEx(request).Ok());
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_FALSE(dialogs.RunTransmitOrderEx(request).Ok());
+  // A route the router announced is named by its queue; any other by itself.
+  doc.Session().SetBranch("NY1");
+  OrderAppliers &appliers = FindFrameDocumentRoles(doc).appliers;
+  ASSERT_TRUE(appliers.UpdateOutQueues("OUTQ_LCL_MSG NY1 NSDQ Q12 S"));
+  ASSERT_TRUE(appliers.UpdateOutQueues("OUTQ_LCL_MSG NY1 CBOE ORS O"));
+  for (const auto &[route, title] :
+       {std::pair{"NSDQ", "Send order to Q12 (NSDQ) "}, std::pair{"CBOE", "Send order to ORS (CBOE) "},
+        std::pair{"ARCA", "Send order to ARCA "}}) {
+    request.SetRoute(route);
+    std::string shown;
+    fakes.dialogs.QueueScript([&shown](plat::FakeSurface &s, plat::CDialogModel &) {
+      shown = s.GetTitle();
+      s.Click(plat::kIdCancel);
+    });
+    dialogs.RunTransmitOrderEx(request);
+    EXPECT_EQ(shown, title) << route;
+  }
   // Closed without OK: cancelled.
   EXPECT_FALSE(dialogs.RunPandLAdjust("ACC1", "IBM", "100").Ok());
   EXPECT_FALSE(dialogs.RunCancelAll().Ok());

@@ -82,7 +82,8 @@ void FrameCustomerPLOrders::OpenStockOrderBar(const CustomerPLCloseout &closeout
                                .symbol = closeout.symbol,
                                .quantity = closeout.quantity,
                                .account = closeout.account,
-                               .reference = {}};
+                               .reference = {},
+                               .beside = closeout.centreOver};
   if (!m_windows.Open("StockOrderBar", {.input = fill}).opened)
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
               closeout.side.c_str(), static_cast<long>(closeout.quantity), closeout.symbol.c_str());

@@ -295,11 +295,19 @@ bool FrameOptionPointNClickWindows::IsVisible(PointNClickWindowId window) const 
   return Find(window) && m_services.windows().IsVisible(window);
 }
 
+bool FrameOptionPointNClickWindows::IsCompact(PointNClickWindowId window) const {
+  const COptionPointNClick *open = Find(window);
+  return open && open->Collapsed();
+}
+
 plat::Rect FrameOptionPointNClickWindows::PlacementOf(PointNClickWindowId window) const {
   COptionPointNClick *open = Find(window);
   plat::WindowPlacement placement;
   if (!open || !open->HasSurface() || !open->Surface().GetPlacement(placement))
     return {};
+  // A window locked to its series lends the height it will grow back to.
+  if (open->Collapsed() && open->CollapsedHeight() > 0)
+    placement.normal.bottom = placement.normal.top + open->CollapsedHeight();
   return placement.normal;
 }
 

@@ -129,7 +129,7 @@ public:
   std::vector<PointNClickWindowId> OpenWindows() const override;
   std::string UnderlyingOf(PointNClickWindowId window) const override;
   bool IsVisible(PointNClickWindowId window) const override;
-  bool IsCompact(PointNClickWindowId) const override { return false; }
+  bool IsCompact(PointNClickWindowId window) const override;
   int MaxWindows() const override { return GetMaxOptionPointNClickWindows(); }
   std::string GetFreeWindowKey() override { return m_open.GetFreeWindowKey(); }
   plat::Rect PlacementOf(PointNClickWindowId window) const override;

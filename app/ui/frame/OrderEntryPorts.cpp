@@ -1,5 +1,6 @@
 #include "app/ui/frame/OrderEntryPorts.h"
 
+#include <map>
 #include <utility>
 
 #include "app/blotter/logic/BlotterGroups.h"
@@ -418,6 +419,14 @@ std::optional<ConfirmSecurity> FrameOrderDialogs::FindSecurity(const std::string
 }
 
 bool FrameOrderDialogs::HasEnabledStockFeed() const { return m_quoteDisplay.HasEnabledStockFeed(); }
+
+std::string FrameOrderDialogs::RouteLongName(const std::string &route) const {
+  for (const std::map<std::string, std::string> *table :
+       {&m_destinations.StockRoutes(), &m_destinations.OptionRoutes()})
+    if (const auto found = table->find(route); found != table->end() && !found->second.empty())
+      return found->second;
+  return {};
+}
 
 bool FrameOrderDialogs::OptionQuotesShown() const {
   const QuoteDisplaySettings &quotes = m_quoteDisplay;

@@ -275,8 +275,9 @@ public:
   std::optional<ConfirmSecurity> FindSecurity(const std::string &key, const std::string &requester) override;
   bool HasEnabledStockFeed() const override;
   bool OptionQuotesShown() const override;
-  // The route table keeps no long names yet: every route shows as itself.
-  std::string RouteLongName(const std::string &) const override { return {}; }
+  // The router's name for a route it announced (stocks first, then
+  // options); empty for a route it never named.
+  std::string RouteLongName(const std::string &route) const override;
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
   // OrderMessageDialogs: the cross account change has no window yet and

@@ -142,6 +142,11 @@ const RegisteredWindow *WindowRegistry::Get(WindowId id) const {
   return nullptr;
 }
 
+const CWndModel *WindowRegistry::ModelOf(WindowId id) const {
+  const RegisteredWindow *w = Get(id);
+  return w ? w->model : nullptr;
+}
+
 WindowId WindowRegistry::FindByTitle(const std::string &title, bool visible_only) const {
   for (const RegisteredWindow &w : m_windows) {
     if (!w.title || w.title() != title)

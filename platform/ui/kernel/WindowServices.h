@@ -22,6 +22,7 @@
 namespace plat {
 
 class CDialogModel;
+class CWndModel;
 
 class DialogRunner {
 public:
@@ -46,6 +47,8 @@ struct RegisteredWindow {
   std::function<void(int)> show; // show command
   std::function<void()> flash;   // draws the user's eye once
   std::function<void()> raise;   // brings it above the others
+  // The kernel window's model; null for the host's message boxes.
+  const CWndModel *model = nullptr;
 };
 
 class WindowRegistry {
@@ -70,6 +73,9 @@ public:
   // unknown window.
   bool Flash(WindowId id);
   bool BringToTop(WindowId id);
+  // The model of a kernel window, to place another window by it; null for
+  // an unknown window or a host's box.
+  const CWndModel *ModelOf(WindowId id) const;
 
 private:
   const RegisteredWindow *Get(WindowId id) const;

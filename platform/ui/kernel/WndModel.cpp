@@ -50,6 +50,7 @@ void CWndModel::AttachSurface(ControlSurface *surface, WindowId parent) {
   entry.id = m_window;
   entry.class_name = ClassName();
   entry.kind = Kind();
+  entry.model = this;
   entry.title = [this] { return m_surface ? m_surface->GetTitle() : std::string(); };
   entry.visible = [this] { return m_surface && m_surface->IsWindowVisible(); };
   entry.close = [this] { Dispatch(kWmClose, 0, 0); };
