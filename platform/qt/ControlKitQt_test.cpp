@@ -74,6 +74,13 @@ void Click(QWidget *w) {
 // next field. Ctrl+F2 doubles the number; a right press is swallowed.
 class DigitsModel : public CControlModel {
 public:
+  // Ctrl+A selects the whole number, as the number fields do.
+  bool PreTranslateKey(const ControlKey &key) override {
+    if (!key.ctrl || key.virtual_key != 'A')
+      return false;
+    SetSel(0, -1);
+    return true;
+  }
   bool OnKeyDown(const ControlKey &key) override {
     if (key.virtual_key != kVkF1 + 1 || !key.ctrl)
       return false;
@@ -184,6 +191,27 @@ TEST_F(ControlKitQtTest, TypedKeysReachTheModelAndALetterLandsInTheNextField) {
   EXPECT_EQ(surface->GetText(kQty), "142");
   EXPECT_EQ(dialog.symbol_changes, 1);
   EXPECT_EQ(dialog.qty.chars, (std::vector<uint32_t>{'4', '2', '1', 'm'}));
+}
+
+// Ctrl+A reaches the field's model as a key-down with Ctrl, with or without
+// the control character the window system gives it; the model selects the
+// text and the typing stays in the field.
+TEST_F(ControlKitQtTest, CtrlAReachesTheModelAsAKeyAndTheTypingStays) {
+  Open();
+  for (const QString &text : {QStringLiteral("\x01"), QString()}) {
+    surface->SetText(kQty, "150");
+    qty->setFocus();
+    surface->SetSel(kQty, 1, 1);
+    dialog.qty.chars.clear();
+    Key(qty, Qt::Key_A, text, Qt::ControlModifier);
+    EXPECT_EQ(surface->GetSel(kQty), (Selection{0, 3}));
+    EXPECT_EQ(surface->GetFocus(), kQty);
+    EXPECT_TRUE(dialog.qty.chars.empty());
+    Keys(qty, "2");
+    QApplication::processEvents();
+    EXPECT_EQ(surface->GetFocus(), kQty);
+    EXPECT_EQ(surface->GetText(kSymbol), "");
+  }
 }
 
 TEST_F(ControlKitQtTest, KeyDownsReachTheModelAndTheWindowOnce) {

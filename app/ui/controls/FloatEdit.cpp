@@ -338,6 +338,12 @@ bool CFloatEdit::HandleChar(uint32_t ch, uint32_t key_data) {
   } else if (ch == static_cast<unsigned char>(m_cDecimalPoint)) {
     DeleteSelection();
     EnterDecimalPoint();
+  } else if (ch < 0x20) {
+    // A Ctrl letter is no typing: it never moves on to the next field, and
+    // Ctrl+A (when its key-down did not come first) selects the number.
+    if (ch == 0x01)
+      SetSel(0, -1);
+    return true;
   } else {
     // A stray character: typed into the next field, never here.
     const int target = m_pNextCtrl != 0 ? m_pNextCtrl : Window()->GetNextTabStop(GetDlgCtrlID());
@@ -357,6 +363,12 @@ bool CFloatEdit::HandleChar(uint32_t ch, uint32_t key_data) {
 bool CFloatEdit::OnChar(uint32_t ch, uint32_t key_data) { return HandleChar(ch, key_data); }
 
 bool CFloatEdit::PreTranslateKey(const plat::ControlKey &key) {
+  // Ctrl+A selects the whole number, so that what is typed next replaces it;
+  // the typing stays here.
+  if (key.ctrl && key.virtual_key == 'A') {
+    SetSel(0, -1);
+    return true;
+  }
   if (key.virtual_key == plat::kVkInsert)
     return true; // there is no overtype mode
   if (key.virtual_key != plat::kVkDelete)
