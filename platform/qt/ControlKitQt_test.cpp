@@ -74,13 +74,6 @@ void Click(QWidget *w) {
 // next field. Ctrl+F2 doubles the number; a right press is swallowed.
 class DigitsModel : public CControlModel {
 public:
-  // Ctrl+A selects the whole number, as the number fields do.
-  bool PreTranslateKey(const ControlKey &key) override {
-    if (!key.ctrl || key.virtual_key != 'A')
-      return false;
-    SetSel(0, -1);
-    return true;
-  }
   bool OnKeyDown(const ControlKey &key) override {
     if (key.virtual_key != kVkF1 + 1 || !key.ctrl)
       return false;
@@ -89,6 +82,10 @@ public:
   }
   bool OnChar(uint32_t ch, uint32_t key_data) override {
     chars.push_back(ch);
+    if (ch == 0x01) { // Ctrl+A selects the whole number, as the number fields do
+      SetSel(0, -1);
+      return true;
+    }
     if (ch >= '0' && ch <= '9') {
       std::string text = GetWindowText();
       const int caret = GetSel().start;
@@ -193,9 +190,9 @@ TEST_F(ControlKitQtTest, TypedKeysReachTheModelAndALetterLandsInTheNextField) {
   EXPECT_EQ(dialog.qty.chars, (std::vector<uint32_t>{'4', '2', '1', 'm'}));
 }
 
-// Ctrl+A reaches the field's model as a key-down with Ctrl, with or without
-// the control character the window system gives it; the model selects the
-// text and the typing stays in the field.
+// Ctrl+A reaches the field's model as its control character, also where the
+// window system gives the key no text; the model selects the text and the
+// typing stays in the field.
 TEST_F(ControlKitQtTest, CtrlAReachesTheModelAsAKeyAndTheTypingStays) {
   Open();
   for (const QString &text : {QStringLiteral("\x01"), QString()}) {
@@ -206,7 +203,7 @@ TEST_F(ControlKitQtTest, CtrlAReachesTheModelAsAKeyAndTheTypingStays) {
     Key(qty, Qt::Key_A, text, Qt::ControlModifier);
     EXPECT_EQ(surface->GetSel(kQty), (Selection{0, 3}));
     EXPECT_EQ(surface->GetFocus(), kQty);
-    EXPECT_TRUE(dialog.qty.chars.empty());
+    EXPECT_EQ(dialog.qty.chars, std::vector<uint32_t>{0x01});
     Keys(qty, "2");
     QApplication::processEvents();
     EXPECT_EQ(surface->GetFocus(), kQty);

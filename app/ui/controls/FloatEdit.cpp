@@ -339,8 +339,9 @@ bool CFloatEdit::HandleChar(uint32_t ch, uint32_t key_data) {
     DeleteSelection();
     EnterDecimalPoint();
   } else if (ch < 0x20) {
-    // A Ctrl letter is no typing: it never moves on to the next field, and
-    // Ctrl+A (when its key-down did not come first) selects the number.
+    // A Ctrl letter is no typing: it never moves on to the next field. Ctrl+A
+    // (its character, once the window's hot keys let it pass) selects the
+    // number, so that what is typed next replaces it.
     if (ch == 0x01)
       SetSel(0, -1);
     return true;
@@ -363,12 +364,6 @@ bool CFloatEdit::HandleChar(uint32_t ch, uint32_t key_data) {
 bool CFloatEdit::OnChar(uint32_t ch, uint32_t key_data) { return HandleChar(ch, key_data); }
 
 bool CFloatEdit::PreTranslateKey(const plat::ControlKey &key) {
-  // Ctrl+A selects the whole number, so that what is typed next replaces it;
-  // the typing stays here.
-  if (key.ctrl && key.virtual_key == 'A') {
-    SetSel(0, -1);
-    return true;
-  }
   if (key.virtual_key == plat::kVkInsert)
     return true; // there is no overtype mode
   if (key.virtual_key != plat::kVkDelete)
