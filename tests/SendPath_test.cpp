@@ -169,6 +169,47 @@ TEST_F(BookingRouterTest, AStingyOrderComesBackStingyAndChangesItsPriceByACancel
   EXPECT_EQ(parked.at(stingyOrder->GetOrderKey()).priceText, "25.40");
 }
 
+// A price change of a booked order goes out under the trader and the firm
+// the order carried, and its row keeps the trader.
+TEST_F(BookingRouterTest, APriceChangeCarriesTheTraderAndFirmOfTheOrder) {
+  TakeCustomerList();
+  NewOrderRequest buy = Request("IBM", 200, "25.45");
+  buy.SetTrader("TRADER1");
+  buy.SetDeliverTo("DOV");
+  ASSERT_TRUE(
+      m_doc->SendNewOrder(&buy, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
+  ASSERT_TRUE(Received(1));
+  {
+    auto sent = Parse(m_router->Received()[0].body);
+    ASSERT_STREQ(sent->GetFieldText(dov::tag::kOnBehalfOfSubID), "TRADER1");
+  }
+  ASSERT_TRUE(RunUntil([&] { return m_station->got.size() >= 2; })) << m_station->got.size();
+  for (const auto &got : m_station->got)
+    m_doc->OnData(got.body, got.header, "");
+  DotOrderCollection &orders = m_doc->Desk().MainOrders();
+  ASSERT_EQ(orders.GetOrderCount(), 1);
+  DotOrder *order = orders.GetOrderAt(0);
+  EXPECT_EQ(order->GetOnBehalfOfSubId(), "TRADER1");
+  auto *blotter = m_doc->Modules().Find<BlotterLogicModule>();
+  ASSERT_TRUE(blotter && blotter->Logic());
+  ASSERT_TRUE(blotter->Logic()->ChangeOrderPrice(*order, "25.60"));
+  ASSERT_TRUE(Received(2));
+  auto replace = Parse(m_router->Received()[1].body);
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kMsgType), "G");
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kOnBehalfOfSubID), "TRADER1");
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kDeliverToCompID), "DOV");
+  // The row booked from the replacement shows the trader.
+  dov::CZovevFIX incoming;
+  ASSERT_GT(incoming.ParseOrder(m_router->Received()[1].body, false), 0);
+  dov::ZovevOrder booked;
+  incoming.ToZovevOrder(booked);
+  booked.sequence = 13;
+  booked.date = 260105;
+  DotOrder *row = orders.AddOrderFromZovevOrder(booked, m_router->Received()[1].body.c_str());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetOnBehalfOfSubId(), "TRADER1");
+}
+
 // A station whose trader switched the script API on.
 class ScriptOrdersTest : public SendPathTest {
 protected:

@@ -82,6 +82,10 @@ public:
   }
   bool OnChar(uint32_t ch, uint32_t key_data) override {
     chars.push_back(ch);
+    if (ch == 0x01) { // Ctrl+A selects the whole number, as the number fields do
+      SetSel(0, -1);
+      return true;
+    }
     if (ch >= '0' && ch <= '9') {
       std::string text = GetWindowText();
       const int caret = GetSel().start;
@@ -184,6 +188,27 @@ TEST_F(ControlKitQtTest, TypedKeysReachTheModelAndALetterLandsInTheNextField) {
   EXPECT_EQ(surface->GetText(kQty), "142");
   EXPECT_EQ(dialog.symbol_changes, 1);
   EXPECT_EQ(dialog.qty.chars, (std::vector<uint32_t>{'4', '2', '1', 'm'}));
+}
+
+// Ctrl+A reaches the field's model as its control character, also where the
+// window system gives the key no text; the model selects the text and the
+// typing stays in the field.
+TEST_F(ControlKitQtTest, CtrlAReachesTheModelAsAKeyAndTheTypingStays) {
+  Open();
+  for (const QString &text : {QStringLiteral("\x01"), QString()}) {
+    surface->SetText(kQty, "150");
+    qty->setFocus();
+    surface->SetSel(kQty, 1, 1);
+    dialog.qty.chars.clear();
+    Key(qty, Qt::Key_A, text, Qt::ControlModifier);
+    EXPECT_EQ(surface->GetSel(kQty), (Selection{0, 3}));
+    EXPECT_EQ(surface->GetFocus(), kQty);
+    EXPECT_EQ(dialog.qty.chars, std::vector<uint32_t>{0x01});
+    Keys(qty, "2");
+    QApplication::processEvents();
+    EXPECT_EQ(surface->GetFocus(), kQty);
+    EXPECT_EQ(surface->GetText(kSymbol), "");
+  }
 }
 
 TEST_F(ControlKitQtTest, KeyDownsReachTheModelAndTheWindowOnce) {

@@ -26,11 +26,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/qt/DrawListWidget.h"
 #include "platform/qt/FontTable.h"
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace plat {
@@ -499,9 +502,30 @@ void FrameWindow::resizeEvent(QResizeEvent *event) {
 // The order-entry strip's controls answer to no dialog of their own: every
 // notification goes on to the window that owns the strip, and Enter or Escape
 // on the strip ends nothing.
+// A strip control's keys go to the control model the owner bound to the same
+// id (the bar's side and quantity keys), as when the controls stand on the
+// owner's own window; what the owner does not take the control edits itself.
+class OwnerControlKeys : public CControlModel {
+public:
+  explicit OwnerControlKeys(CWndModel &owner) : m_owner(owner) {}
+  bool PreTranslateKey(const ControlKey &key) override { return m_owner.ControlPreTranslateKey(GetDlgCtrlID(), key); }
+  bool OnKeyDown(const ControlKey &key) override { return m_owner.ControlKeyDown(GetDlgCtrlID(), key); }
+  bool OnChar(uint32_t ch, uint32_t key_data) override { return m_owner.ControlChar(GetDlgCtrlID(), ch, key_data); }
+
+private:
+  CWndModel &m_owner;
+};
+
 class StripModel : public CDialogModel {
 public:
-  StripModel(CWndModel &owner, const DialogTemplate &tmpl) : CDialogModel(owner.Services(), tmpl), m_owner(owner) {}
+  StripModel(CWndModel &owner, const DialogTemplate &tmpl) : CDialogModel(owner.Services(), tmpl), m_owner(owner) {
+    for (const ControlTemplate &control : tmpl.controls) {
+      if (control.kind != ControlKind::kEdit && control.kind != ControlKind::kCombo)
+        continue;
+      m_keys.push_back(std::make_unique<OwnerControlKeys>(owner));
+      m_keys.back()->Attach(*this, control.id);
+    }
+  }
   std::string ClassName() const override { return "QelOrderStrip"; }
 
 protected:
@@ -516,6 +540,7 @@ protected:
 
 private:
   CWndModel &m_owner;
+  std::vector<std::unique_ptr<OwnerControlKeys>> m_keys;
 };
 
 struct QtFrameHost::Impl {

@@ -18,6 +18,7 @@
 #include "platform/qt/QtLoop.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/ui/controls/ListSource.h"
+#include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/WndModel.h"
 
 // Qt's own hook for a key's shortcut pass (as its test library declares it).
@@ -260,6 +261,39 @@ TEST_F(QtFrameHostTest, OrderStripHostsItsControlsAndEnterReachesTheOwner) {
   EXPECT_EQ(model.sends, (std::vector<std::string>{"DAY", "NH"}));
   EXPECT_EQ(strip->GetText(kSymbol), "IBM");
   EXPECT_TRUE(qt.dialog()->isVisible());
+}
+
+// What the owner binds to a strip field's id hears the keys typed there:
+// what it takes the widget never types.
+class TakesLetters : public CControlModel {
+public:
+  bool OnChar(uint32_t ch, uint32_t) override {
+    if (ch < 'A')
+      return false;
+    chars += static_cast<char>(ch);
+    return true;
+  }
+  std::string chars;
+};
+
+TEST_F(QtFrameHostTest, OrderStripHandsItsKeysToTheOwnersControlModels) {
+  host.ShowOrderBar(true, true);
+  ControlSurface *strip = host.MakeOrderBar(model, StripTemplate());
+  ASSERT_NE(strip, nullptr);
+  TakesLetters keys;
+  keys.Attach(model, kSide);
+  host.Surface()->ShowWindow(kSwShowNormal);
+  auto *side = qobject_cast<QLineEdit *>(static_cast<QtSurface &>(*strip).Widget(kSide));
+  ASSERT_NE(side, nullptr);
+  QApplication::setActiveWindow(side->window());
+  side->setFocus();
+  strip->SetText(kSide, "BUY");
+  Press(side, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  EXPECT_EQ(keys.chars, "b");
+  EXPECT_EQ(strip->GetText(kSide), "BUY");
+  Press(side, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+  EXPECT_EQ(strip->GetText(kSide).size(), 4u); // the widget typed the digit
+  keys.Detach();
 }
 
 } // namespace

@@ -168,6 +168,10 @@ bool BuildOrderChangeRequest(DotOrder &order, const std::string &priceText, cons
   change.ParseCustomerExtra(order.GetCustomerExtra());
   change.SetOtherItems(OtherItemsOf(order.GetCustomerExtra()));
   change.SetCustomer(order.GetAccount());
+  // The replacement goes out under the trader and the firm of the order it
+  // replaces, as the order did, so the router and the new row keep them.
+  change.SetDeliverTo(order.GetDeliverTo());
+  change.SetTrader(order.GetOnBehalfOfSubId());
   if (!station.empty())
     change.SetStation(station);
   change.SetBranch(branch);

@@ -611,6 +611,9 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     if (firstLine != std::string::npos &&
         dov::ParseZovevOrder(std::string_view(text).substr(firstLine + 1), parsed) == 0)
       request.FromZovevOrder(parsed, {.traderId = m_host.GetTraderId(), .station = m_host.GetStationId()});
+    // The text order names no route: the confirmation tells where it goes.
+    if (request.GetRoute().empty())
+      request.SetRoute(args.route);
     if (!m_ports.dialogs) {
       // Without a dialog to ask, the order is not sent; the log says why.
       BugOutLog(1, kOrderCommandsSource, __LINE__,

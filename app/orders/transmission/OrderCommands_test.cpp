@@ -335,6 +335,20 @@ TEST_F(OrderCommandsTest, QuantityChangeCancelsTheDifferenceWithALeavesLine) {
             "DOV\nABC !SEQ!\n\nCXL BUY\n350 IBM 25\nDAY A\nLVS 250 DAY\n\nACC1.TRD1\nRE ABC 7/010526\n");
 }
 
+// The quantity change's confirmation names where the change goes.
+TEST_F(OrderCommandsTest, QuantityChangeConfirmationNamesTheRoute) {
+  DotOrder *order = Add(7, "BUY", 200, "IBM", "MKT", "INET");
+  dialogs.changeQuantity = {{1}, "150"};
+  OrderCommandSettings confirming = Settings();
+  confirming.confirmOrderTransmit = true;
+  senders.SetSettings(confirming);
+  senders.ChangeOrder(order);
+  ASSERT_EQ(dialogs.confirmed.size(), 1u);
+  EXPECT_EQ(dialogs.confirmed[0].GetRoute(), "INET");
+  EXPECT_EQ(dialogs.confirmed[0].GetSymbol(), "IBM");
+  EXPECT_EQ(Orders().size(), 1u);
+}
+
 TEST_F(OrderCommandsTest, QuantityChangeRefusals) {
   struct Case {
     const char *typed;

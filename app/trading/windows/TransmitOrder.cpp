@@ -111,6 +111,13 @@ CTransmitOrder::CTransmitOrder(plat::WindowServices &services, TransmitOrderView
       m_strPrice = priceText;
     }
   }
+  // A replacement (a price change) carries the order it replaces: the
+  // sentence says what it cancels, so it never reads as a new order.
+  if (copy.Fields().originalSequence > 0) {
+    m_hasReplacedOrder = true;
+    m_replacedPriceText =
+        copy.HasFlag(kReqSecondPriceMarket) ? std::string("MKT") : dov::FormatPriceText(copy.Fields().secondLimitPrice);
+  }
   OnCommand(kSend, [this] { OnOK(); });
 }
 

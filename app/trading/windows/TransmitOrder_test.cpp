@@ -127,6 +127,19 @@ TEST_F(TransmitOrderTest, ZeroPriceShowsAnUnderscoreAndAReplacedOrderItsCancel) 
   EXPECT_EQ(dialog.BuildMessage(view.security), "BUY 100 IBM at _ for ACC1 (Cancel ALL 300)");
 }
 
+// A price change's request carries the order it replaces: its sentence says
+// what it cancels and its caption where it goes.
+TEST_F(TransmitOrderTest, AReplacementSaysWhatItCancels) {
+  NewOrderRequest change = Request("BUY", 150, "IBM", "149");
+  change.SetReplacedOrder("ABC", 7, 260105, true, 0);
+  CTransmitOrder market(fakes.services, view, change);
+  EXPECT_EQ(market.BuildMessage(view.security), "BUY 150 IBM at 149 for ACC1 (Cancel MKT)");
+  EXPECT_EQ(market.Destination(), "Nasdaq (NSDQ)");
+  change.SetReplacedOrder("ABC", 7, 260105, false, 148.5);
+  CTransmitOrder limit(fakes.services, view, change);
+  EXPECT_EQ(limit.BuildMessage(view.security), "BUY 150 IBM at 149 for ACC1 (Cancel 148.50)");
+}
+
 TEST_F(TransmitOrderTest, MessageBoxFormCarriesTheSentenceAndTheQuote) {
   view.msgBox = true;
   fakes.prompt.QueueAnswer(plat::kIdCancel);

@@ -338,6 +338,13 @@ bool CFloatEdit::HandleChar(uint32_t ch, uint32_t key_data) {
   } else if (ch == static_cast<unsigned char>(m_cDecimalPoint)) {
     DeleteSelection();
     EnterDecimalPoint();
+  } else if (ch < 0x20) {
+    // A Ctrl letter is no typing: it never moves on to the next field. Ctrl+A
+    // (its character, once the window's hot keys let it pass) selects the
+    // number, so that what is typed next replaces it.
+    if (ch == 0x01)
+      SetSel(0, -1);
+    return true;
   } else {
     // A stray character: typed into the next field, never here.
     const int target = m_pNextCtrl != 0 ? m_pNextCtrl : Window()->GetNextTabStop(GetDlgCtrlID());

@@ -145,6 +145,28 @@ TEST_F(FloatEditTest, StrayCharactersAreTypedIntoTheNextField) {
   EXPECT_EQ(surface->GetText(kNext), "-");
 }
 
+// Ctrl+A selects the whole number and the typing stays in the field: the
+// digits typed next replace it (the tickets' Quantity and Strike fields).
+TEST_F(FloatEditTest, CtrlASelectsTheNumberAndTheTypingStays) {
+  edit.SetValue(2500);
+  surface->SetFocus(kAmount);
+  surface->SetSel(kAmount, 2, 2);
+  TypeKeys(kAmount, "\x01");
+  EXPECT_EQ(surface->GetSel(kAmount), (plat::Selection{0, 5}));
+  TypeKeys(kAmount, "100");
+  EXPECT_EQ(surface->GetText(kAmount), "100");
+  EXPECT_EQ(surface->GetFocus(), kAmount);
+  EXPECT_EQ(surface->GetText(kSymbol), "");
+  // Again from the middle; no other Ctrl letter moves the typing on.
+  surface->SetSel(kAmount, 3, 3);
+  TypeKeys(kAmount, "\x01");
+  EXPECT_EQ(surface->GetSel(kAmount), (plat::Selection{0, 3}));
+  TypeKeys(kAmount, "\x16\x18");
+  EXPECT_EQ(surface->GetFocus(), kAmount);
+  EXPECT_EQ(surface->GetText(kAmount), "100");
+  EXPECT_EQ(surface->GetText(kSymbol), "");
+}
+
 TEST_F(FloatEditTest, LocaleSeparatorsAreTheEditsOwn) {
   fakes.locale.formats.decimal = ',';
   fakes.locale.formats.thousands = '.';

@@ -167,6 +167,8 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
       OnRestoreRequest();
     return 0;
   });
+  m_barSideKeys.Attach(*this, COrderBar::kSideWord);
+  m_barQuantityKeys.Attach(*this, COrderBar::kQuantity);
   // The order-entry bar's fields, when it stands on the frame's controls.
   OnCommand(
       COrderBar::kSideWord, [this] { m_bar.OnEditInstruction(); }, plat::kEnChange);

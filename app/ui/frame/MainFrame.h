@@ -20,6 +20,7 @@
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/frame/Themes.h"
 #include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/OrderBarKeys.h"
 #include "app/ui/windows/StatusPanes.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/TaskbarNotifier.h"
@@ -280,6 +281,10 @@ private:
 
   FrameDocument *m_doc;
   COrderBar &m_bar;
+  // The bar's side and quantity keys, bound to this window: a row of the
+  // bar's own controls hands its keys here.
+  OrderBarSideKeys m_barSideKeys{m_bar};
+  OrderBarQuantityKeys m_barQuantityKeys{m_bar};
   Rebar &m_rebar;
   NullFrameChrome m_nullChrome;
   FrameChrome &m_chrome;

@@ -404,6 +404,35 @@ TEST_F(MainFrameTest, BarOnItsOwnRowIsEnabledAtLogonAndTypedFieldsSend) {
   EXPECT_EQ(bar.sends, std::vector<std::string>{"DAY "});
 }
 
+// The typed entry of a trader who left "BUY" in the side field: B, 100,
+// Tab, IBM. The letter gives the side word in place of the old one and moves
+// on to the quantity; a letter in the quantity goes on to the symbol.
+TEST_F(MainFrameTest, SideLetterReplacesTheSideAndTheQuantityTakesDigitsOnly) {
+  chrome.own_bar_row = true;
+  Make();
+  Post(kMsgFirstMessage);
+  plat::FakeSurface &row = *chrome.bar_row;
+  bar.SetFieldText(COrderBar::kSideWord, "BUY");
+  row.TypeChars(COrderBar::kSideWord, "B");
+  EXPECT_EQ(row.GetText(COrderBar::kSideWord), "BUY");
+  ASSERT_EQ(row.GetFocus(), COrderBar::kQuantity);
+  row.TypeChars(row.GetFocus(), "100");
+  EXPECT_EQ(row.GetText(COrderBar::kQuantity), "100");
+  row.TypeChars(COrderBar::kSymbol, "IBM"); // Tab
+  EXPECT_EQ(row.GetText(COrderBar::kSymbol), "IBM");
+  EXPECT_EQ(row.GetText(COrderBar::kSideWord), "BUY");
+  EXPECT_EQ(row.GetText(COrderBar::kQuantity), "100");
+
+  // S gives "SL" over "BUY"; a letter after the quantity's digits is the
+  // symbol's first letter.
+  row.TypeChars(COrderBar::kSideWord, "s");
+  EXPECT_EQ(row.GetText(COrderBar::kSideWord), "SL");
+  row.TypeChars(COrderBar::kQuantity, "200MSFT");
+  EXPECT_EQ(row.GetText(COrderBar::kQuantity), "200");
+  EXPECT_EQ(row.GetFocus(), COrderBar::kSymbol);
+  EXPECT_EQ(row.GetText(COrderBar::kSymbol), "MSFT");
+}
+
 // The document puts an order of the day into the main order bar through
 // the frame's window port; a null order is refused, and without a main
 // window nothing is loaded.

@@ -1102,14 +1102,20 @@ void COrderBar::TypeChar(int id, char ch, unsigned) {
     from = 0;
   }
   m_focusSelectsAll = false;
+  size_t caret = from;
   if (ch == '\b') {
     if (from == to && from > 0)
       --from;
     text.erase(from, to - from);
+    caret = from;
   } else {
     text.replace(from, to - from, 1, ch);
+    caret = from + 1;
   }
   Put(id, text);
+  // The caret stays after what was typed, so the next key follows it.
+  if (m_surface)
+    m_surface->SetSel(id, static_cast<int>(caret), static_cast<int>(caret));
   if (id == kSideWord)
     OnChangeInstruction();
   else if (id == kSymbol)
