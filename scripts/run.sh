@@ -42,11 +42,18 @@ the same numbers.
                        router and the credit server accept only it, for user
                        DEMO of branch QX.
 
-With neither DISPLAY nor WAYLAND_DISPLAY set the station runs offscreen: it
-saves main-window.png (the blotter), messages.png (the messages tab),
-reporter.png (the report window) and quote-watch.png (the first open stock
-quote watch) in the run folder once the day is loaded and exits 0 (with
---stay it runs on).
+With neither DISPLAY nor WAYLAND_DISPLAY nor QT_QPA_PLATFORM set the station
+runs offscreen: it saves main-window.png (the blotter), messages.png (the
+messages tab), reporter.png (the report window), quote-watch.png (the first
+open stock quote watch), chart.png (IBM's chart) and time-and-sales.png
+(IBM's prints) in the run folder once the day is loaded and exits 0 (with
+--stay it runs on). A live window without a desktop: xvfb-run -a
+scripts/run.sh, or QT_QPA_PLATFORM=vnc:size=1600x1000 scripts/run.sh and a
+VNC viewer on 127.0.0.1:5900.
+
+The router's port is in the run folder's test-router.log, its process id in
+test-router.pid; to restart it on that port while the station runs, stop
+that process and run bash test-router.command from the run folder.
 
 SIGTERM or SIGINT (Ctrl+C) closes the station as File/Exit does, without
 questions, and then the servers.
@@ -156,12 +163,21 @@ day_count="$(grep -c '^ORDERS RTR ' "$root/resources/sample-day/day.txt")"
 
 # The router picks a free port itself and says which.
 router_log="$run_dir/test-router.log"
-QEL_TEST_ROUTER_PASSWORD="$QEL_LOGON_PASSWORD" "$router_bin" --port 0 --as-today --enciphered --user DEMO_QX \
-  --day-file "$day_file" --record "$run_dir/station-sent.txt" \
-  --answer QX --first-order 7 --fill --ping 30 --books "$run_dir/test-router.books" \
+router_args=(--as-today --enciphered --user DEMO_QX --day-file "$day_file" --record "$run_dir/station-sent.txt"
+  --answer QX --first-order 7 --fill --ping 30 --books "$run_dir/test-router.books")
+QEL_TEST_ROUTER_PASSWORD="$QEL_LOGON_PASSWORD" "$router_bin" --port 0 "${router_args[@]}" \
   </dev/null >"$router_log" 2>&1 &
 router_pid=$!
 port="$(server_port "test router" "$router_pid" "$router_log")" || exit 1
+echo "$router_pid" >"$run_dir/test-router.pid"
+# The same router again on its port, for a restart while the station runs
+# (the password comes from the environment, as here).
+{
+  printf '# Restarts the test router on port %s (stop the one of test-router.pid first).\n' "$port"
+  printf 'QEL_TEST_ROUTER_PASSWORD="${QEL_LOGON_PASSWORD:-demo}" exec'
+  printf ' %q' "$router_bin" --port "$port" "${router_args[@]}"
+  printf ' </dev/null >>%q 2>&1\n' "$router_log"
+} >"$run_dir/test-router.command"
 
 # The credit-limit server reads its commands from standard input and stops
 # at its end: a pipe held open by this script until the station ends. It
@@ -280,7 +296,7 @@ import os
 os.replace(path + ".new", path)
 PY
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
   if ((stay)); then
     echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"

@@ -16,6 +16,7 @@
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/timesales/TimeAndSalesWindowLimit.h"
 #include "app/ui/context/LayoutFields.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -337,7 +338,7 @@ void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
         [&](const std::string &key, const AnalyticsEntry &e) { w.Open(LayoutKind::kOptionPositionAnalytics, key, e); });
   }
   if (w.Has(LayoutKind::kTimeAndSales)) {
-    const int limit = std::min(profile.GetInt("TimeAndSalesDlg", "Expire", 5), 10);
+    const int limit = GetTimeAndSalesExpire();
     RestoreSlots<TimeAndSalesEntry>(
         file, "TimeAndSalesDlg", limit, kLayoutValueRoom, false,
         [](const std::string &v) { return ParseTimeAndSalesEntry(v); },

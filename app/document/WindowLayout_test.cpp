@@ -367,6 +367,29 @@ TEST_F(WindowLayoutTest, RestoreFromProfileOpensValidEntriesAndDropsOnlyTheBadOn
   EXPECT_EQ(Get("QuoteWatch", "Window15"), "1,2,3,4,Late,IBM");
 }
 
+TEST_F(WindowLayoutTest, TheRestoreReadsTheTimeAndSalesLimitAsTheOpenerDoes) {
+  for (int n = 0; n < 12; ++n)
+    Set("TimeAndSalesDlg", "Window" + std::to_string(n), "1,2,3,4,MSFT");
+  const struct {
+    const char *expire;
+    int windows;
+  } cases[] = {{"12", 10}, {"abc", 5}, {"3", 3}, {"-1", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expire);
+    m_windows.asked.clear();
+    Set("TimeAndSalesDlg", "Expire", c.expire);
+    RestoreWindows(Context(), true, false);
+    std::vector<std::string> want;
+    for (int n = 0; n < c.windows; ++n)
+      want.push_back("TimeAndSales Window" + std::to_string(n) + " MSFT");
+    std::vector<std::string> got;
+    for (const std::string &asked : m_windows.asked)
+      if (asked.rfind("TimeAndSales ", 0) == 0)
+        got.push_back(asked);
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST_F(WindowLayoutTest, DisplayFlagsAndMissingKindsOpenNothingAndKeepGoodEntries) {
   Set("PointNClick", "Window0", "1,2,3,4,,IBM");
   Set("PointNClick", "Window1", "1,2,3,4,,BAD!");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace dov {
@@ -177,6 +178,17 @@ NumberOr<double> ReadNonNegativePrice(std::string_view text, std::string_view fi
   if (price && *price < 0)
     return Refuse(text, field, NumberFault::kNegative);
   return price;
+}
+
+NumberOr<double> CheckQuotePrice(double value, std::string_view field) {
+  if (value >= 0 && value <= kMaxQuotePrice)
+    return {value, 0};
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  const NumberFault fault = std::isnan(value) || std::isinf(value) ? NumberFault::kNotFinite
+                            : value < 0                            ? NumberFault::kNegative
+                                                                   : NumberFault::kOutOfRange;
+  return Refuse(text, field, fault);
 }
 
 } // namespace dov

@@ -112,4 +112,11 @@ inline NumberOr<double> ReadMoney(std::string_view text, std::string_view field,
 // strike).
 NumberOr<double> ReadNonNegativePrice(std::string_view text, std::string_view field, ReadMode mode = ReadMode::kWhole);
 
+// A price a quote feed carries in binary (a bid, an ask, a print, an open or
+// a close): 0 for none up to a billion. No share, option, index or currency
+// rate the station quotes comes near a billion, and every price up to it
+// prints whole in the price texts; a negative bid or a 1e308 is a peer's fault.
+constexpr double kMaxQuotePrice = 1e9;
+NumberOr<double> CheckQuotePrice(double value, std::string_view field);
+
 } // namespace dov

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace dov {
@@ -122,6 +123,32 @@ TEST(NumberReaders, PrefixReadsLeaveTheRestButStillRefuseRange) {
   // A letter that cannot continue the number ends it: the word is read.
   for (const char *word : {"42x", "42east", "42E", "10X5"})
     EXPECT_EQ(*ReadInt32(word, "qty", ReadMode::kPrefix), std::atoi(word)) << word;
+}
+
+TEST(NumberReaders, AQuotePriceRunsFromZeroToABillion) {
+  const struct {
+    double value;
+    bool ok;
+    NumberFault fault;
+  } cases[] = {
+      {0.0, true, {}},
+      {0.05, true, {}},
+      {kMaxQuotePrice, true, {}},
+      {-0.01, false, NumberFault::kNegative},
+      {1.000001e9, false, NumberFault::kOutOfRange},
+      {1e308, false, NumberFault::kOutOfRange},
+      {std::numeric_limits<double>::infinity(), false, NumberFault::kNotFinite},
+      {std::numeric_limits<double>::quiet_NaN(), false, NumberFault::kNotFinite},
+  };
+  for (const auto &c : cases) {
+    const auto got = CheckQuotePrice(c.value, "bid");
+    ASSERT_EQ(got.ok(), c.ok) << c.value;
+    if (c.ok)
+      EXPECT_EQ(*got, c.value);
+    else
+      EXPECT_EQ(got.error().fault, c.fault) << c.value;
+  }
+  EXPECT_EQ(CheckQuotePrice(1e308, "ask").error().Describe(), "ask \"1e+308\" refused: out of range");
 }
 
 TEST(NumberReaders, TheRefusalNamesFieldTextAndReason) {

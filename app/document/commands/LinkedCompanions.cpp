@@ -19,6 +19,7 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/timesales/TimeAndSalesWindowLimit.h"
 #include "app/tools/pairs/ArbTemplate.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairEngineSource.h"
@@ -33,7 +34,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kLinkedCompanionsSource = "BarDoc.cpp";
-constexpr NumberSettingRow kLinkedCompanionsExpireRow = NumberRow("TimeAndSalesDlg", "Expire", "5", 0, 10);
 
 } // namespace
 
@@ -61,8 +61,6 @@ bool CompanionLinkMap::RemoveWindow(CompanionWindowId window) {
   m_links.erase(found);
   return true;
 }
-
-int GetTimeAndSalesExpire() { return ReadSetting(kLinkedCompanionsExpireRow); }
 
 ModuleDeclaration LinkedCompanionsModule::Declare() const {
   return {.needs = Interfaces<StationRole, DocumentCommandState>(),

@@ -39,10 +39,6 @@ private:
   std::map<std::string, CompanionWindowId> m_links;
 };
 
-// "TimeAndSalesDlg" "Expire" (default 5); a value above 10 is refused
-// (logged) and the default stands.
-int GetTimeAndSalesExpire();
-
 class LinkedCompanions {
 public:
   virtual ~LinkedCompanions() = default;

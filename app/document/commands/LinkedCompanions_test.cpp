@@ -172,7 +172,13 @@ TEST_F(LinkedCompanionsTest, TheTimeAndSalesLimitAndKeys) {
       {"five open", nullptr, {"Window0", "Window1", "Window2", "Window3", "Window4"}, false, ""},
       {"a gap is taken first", nullptr, {"Window0", "Window2"}, true, "Window1"},
       {"ten allowed", "10", {"Window0", "Window1", "Window2", "Window3", "Window4"}, true, "Window5"},
-      {"above ten refused: the default", "11", {"Window0", "Window1", "Window2", "Window3", "Window4"}, false, ""},
+      {"above ten counts as ten", "11", {"Window0", "Window1", "Window2", "Window3", "Window4"}, true, "Window5"},
+      {"ten open at eleven",
+       "11",
+       {"Window0", "Window1", "Window2", "Window3", "Window4", "Window5", "Window6", "Window7", "Window8", "Window9"},
+       false,
+       ""},
+      {"below zero opens none", "-3", {}, false, ""},
       // A key at the limit or above is not handed out again.
       {"keys past the limit", "2", {"Window5"}, true, "Window0"},
   };

@@ -225,10 +225,12 @@ TEST_F(PointNClickOpenersTest, TheLimitAndTheWindowKey) {
       {"ten open by default", nullptr, 10, "Yahoo", "", false, ""},
       {"nine open", nullptr, 9, "Yahoo", "", true, "Window9"},
       {"fifteen allowed", "15", 14, "Yahoo", "", true, "Window14"},
-      // Out of range: refused (logged) and the default stands.
-      {"twenty is refused", "20", 10, "Yahoo", "", false, ""},
+      // Above fifteen counts as fifteen; 0 or below opens none.
+      {"twenty counts as fifteen", "20", 14, "Yahoo", "", true, "Window14"},
+      {"twenty at fifteen open", "20", 15, "Yahoo", "", false, ""},
       {"a news link's key", nullptr, 2, "NewsEdge", "Window7", true, "Window7"},
       {"a key without NewsEdge", nullptr, 2, "Yahoo", "Window7", true, "Window2"},
+      {"below zero opens none", "-1", 0, "Yahoo", "", false, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -119,9 +119,11 @@ int ChartData::Subscribe(ChartFeed *feed, const std::string &symbol, uint32_t ma
   ResetStores();
   m_feed = feed;
   m_symbol = symbol;
-  plat::Clock &clock = plat::GetClock();
-  const plat::FileTime utc = clock.UtcNow();
-  const int32_t today = DateOf(utc + clock.LocalOffset(utc));
+  // The service dates its bars by the New York day, as the live bars are
+  // stamped: a station whose own clock runs ahead of New York (in the New
+  // York evening on a machine in UTC) would put all of today's bars before
+  // the start and chart nothing until New York's midnight.
+  const int32_t today = NewYorkToday();
   const int sma = m_settings.smaInterval;
   int64_t days = 0;
   switch (m_settings.range) {

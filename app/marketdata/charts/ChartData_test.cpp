@@ -108,6 +108,20 @@ protected:
   ChartData data{window};
 };
 
+TEST_F(ChartDataTest, TodayIsTheNewYorkDayTheBarsAreDatedBy) {
+  // 21:30 in New York on the 27th, already the 28th in UTC and in the
+  // machine's own time.
+  SetUtc(2026, 1, 28, 2, 30);
+  ASSERT_EQ(0, Subscribe(kChartIntraDay));
+  EXPECT_EQ(20260127, data.StartDate());
+  data.OnHistoricalIntervalTrade("R0", 20260127, "IBM", Bar(570, 20, 21, 22, 19, 100, 2050));
+  data.OnHistoricalIntervalTrade("R0", 20260126, "IBM", Bar(575, 20, 21, 22, 19, 100, 2050));
+  EXPECT_EQ(1u, data.DisplayBars().size()) << "today's bar is charted";
+  EXPECT_EQ(1u, data.LookbackBars().size());
+  ASSERT_EQ(0, Subscribe(kChartDaily, 2));
+  EXPECT_EQ(20251127, data.StartDate());
+}
+
 TEST_F(ChartDataTest, IntradayHistoryThenLiveTradesKeepTheChartCurrent) {
   ASSERT_EQ(0, Subscribe(kChartIntraDay));
   EXPECT_EQ((std::vector<std::string>{"intraday IBM 2 5", "trades IBM 1024", "best IBM 1024"}), feed.calls);

@@ -250,9 +250,14 @@ void Zero(Tarv4Field &f) {
 }
 
 // Reads one value of `kind`; on Ok and when applying, `changed` tells
-// whether it differs from the field (and the field then holds it).
-Read ReadValue(Tarv4Reader &reader, Tarv4Kind kind, Tarv4Field &field, bool &changed) {
+// whether it differs from the field (and the field then holds it). Every
+// number of these records is a price (or a time of day, a volatility, a
+// close): one that no price can be is refused with a log line, the field
+// keeps what it held and the payload goes on (`refused`).
+Read ReadValue(Tarv4Reader &reader, Tarv4Kind kind, Tarv4Field &field, bool &changed, bool &refused,
+               const std::string &record, int tag) {
   changed = false;
+  refused = false;
   switch (kind) {
   case Tarv4Kind::Text: {
     std::string text;
@@ -266,7 +271,15 @@ Read ReadValue(Tarv4Reader &reader, Tarv4Kind kind, Tarv4Field &field, bool &cha
   case Tarv4Kind::Number: {
     double value = 0;
     Read r = reader.Number(value);
-    if (r == Read::Ok && reader.Apply() && !(value == field.number)) {
+    if (r != Read::Ok || !reader.Apply())
+      return r;
+    if (const auto price = dov::CheckQuotePrice(value, "tag " + std::to_string(tag)); !price) {
+      BugOutLog(1, kTarv4RecordsSource, __LINE__, "CTarv4Data::Decode[%s] %s", record.c_str(),
+                price.error().Describe().c_str());
+      refused = true;
+      return r;
+    }
+    if (!(value == field.number)) {
       field.number = value;
       changed = true;
     }
@@ -475,8 +488,8 @@ bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
     }
     Tarv4Field scratch;
     Tarv4Field &field = reader.Apply() ? m_fields[tag - kFirstTag] : scratch;
-    bool changed = false;
-    Read r = ReadValue(reader, known.kind, field, changed);
+    bool changed = false, refused = false;
+    Read r = ReadValue(reader, known.kind, field, changed, refused, m_name, tag);
     if (r == Read::Bad)
       return false;
     if (r == Read::End) {
@@ -746,15 +759,15 @@ bool CTarv4Option::DecodeFields(Tarv4Reader &reader, uint32_t update, bool &sawL
       target = 106;
     Tarv4Field scratch;
     Tarv4Field &field = reader.Apply() && target != 0 ? m_fields[target - kFirstTag] : scratch;
-    bool changed = false;
-    Read r = ReadValue(reader, known.kind, field, changed);
+    bool changed = false, refused = false;
+    Read r = ReadValue(reader, known.kind, field, changed, refused, m_name, tag);
     if (r == Read::Bad)
       return false;
     if (r == Read::End) {
       reader.Skip(static_cast<uint64_t>(reader.BytesLeft()));
       return true;
     }
-    if (!reader.Apply() || target == 0)
+    if (!reader.Apply() || target == 0 || refused)
       continue;
     if (m_probe && tag == 111) {
       Stamp(106, update);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -105,7 +106,9 @@ TEST(Tarv4RecordsTest, NumbersTakeTheShortestForm) {
     Tarv4UpdateCounter counter;
     CTarv4Option record("T", counter);
     ASSERT_TRUE(Apply(record, Block(101, std::string(1, '\x68') + out), 1)) << c.value;
-    EXPECT_EQ(c.value, record.GetNumber(104)) << c.value;
+    // Tag 104 is an ask: a value no price can be is refused there.
+    const bool price = c.value >= 0 && c.value <= 1e9;
+    EXPECT_EQ(price ? c.value : 0, record.GetNumber(104)) << c.value;
   }
   std::string h;
   AppendNumberValue(h, 1.25);
@@ -298,6 +301,40 @@ TEST(Tarv4RecordsTest, MalformedPayloadsChangeNothing) {
     EXPECT_EQ(0, record.Options().Count());
     EXPECT_EQ(0, record.NameList(0).Count());
   }
+}
+
+TEST(Tarv4RecordsTest, APriceNoPriceCanBeIsRefusedAndTheRestApplies) {
+  Tarv4UpdateCounter counter;
+  CTarv4Option record("IBM_CALL_JAN18_150", counter);
+  ASSERT_TRUE(Apply(record,
+                    Block(0, Entry("IBM_CALL_JAN18_150", Num(3, 2.2) + Num(4, 2.0))) +
+                        Block(101, Num(104, 1.25) + Num(106, 1.2) + Num(111, 1.22) + Num(124, 1.1)),
+                    1));
+  // A hostile server: negative, huge and not-a-number prices among good fields.
+  const std::string hostile =
+      Block(0, Entry("IBM_CALL_JAN18_150",
+                     Num(3, -2.5) + Num(4, std::numeric_limits<double>::infinity()) + Whole(5, 40))) +
+      Block(101, Num(104, 1e308) + Num(106, -0.05) + Num(111, std::numeric_limits<double>::quiet_NaN()) +
+                     Whole(105, 200) + Num(124, 1.3) + Num(125, 1.000001e9));
+  ASSERT_TRUE(Apply(record, hostile, 2));
+  EXPECT_EQ(record.GetNumber(104), 1.25);
+  EXPECT_EQ(record.GetNumber(106), 1.2);
+  EXPECT_EQ(record.GetNumber(111), 1.22);
+  EXPECT_EQ(record.Field(104).updated, 1u);
+  EXPECT_EQ(record.GetNumber(125), 0);
+  EXPECT_EQ(record.Field(125).updated, 0u);
+  // What was good beside them is taken.
+  EXPECT_EQ(record.GetUnsigned(105), 200u);
+  EXPECT_EQ(record.GetNumber(124), 1.3);
+  const CTarv4OptionData *series = record.Options().Find("IBM_CALL_JAN18_150");
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->GetNumber(3), 2.2);
+  EXPECT_EQ(series->GetNumber(4), 2.0);
+  EXPECT_EQ(series->Field(3).updated, 1u);
+  EXPECT_EQ(series->GetUnsigned(5), 40u);
+  // The top of the range is a price.
+  ASSERT_TRUE(Apply(record, Block(101, Num(125, 1e9)), 3));
+  EXPECT_EQ(record.GetNumber(125), 1e9);
 }
 
 TEST(Tarv4RecordsTest, DefinedEndsKeepWhatCameBefore) {

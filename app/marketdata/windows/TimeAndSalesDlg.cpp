@@ -10,6 +10,7 @@
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/marketdata/timesales/TimeAndSalesWindowLimit.h"
 #include "app/marketdata/windows/AltHotKeys.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
 #include "app/marketdata/windows/QuoteWatchKindsViews.h"
@@ -32,11 +33,8 @@ namespace {
 
 constexpr const char *kTimeAndSalesDlgSource = "TimeAndSalesDlg.cpp";
 constexpr const char *kTnsSection = CTimeAndSalesDlg::kSection;
-constexpr int kTimeAndSalesMaxWindows = 10;
 constexpr int32_t kTnsColorMax = 0xFFFFFF;
 
-constexpr NumberSettingRow kTnsExpireRow =
-    NumberRow(kTnsSection, "Expire", "5", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 // "Window%ld", named when read or written.
 constexpr TextSettingRow kTnsWindowRow = TextRow(kTnsSection, "");
 constexpr NumberSettingRow kTnsBackColorRow = NumberRow(kTnsSection, "BackColor", "12632256", 0, kTnsColorMax);
@@ -88,7 +86,7 @@ plat::SystemTime WithTime(plat::SystemTime date, const plat::SystemTime &time) {
 
 CTimeAndSalesDlgVector::~CTimeAndSalesDlgVector() { CloseAll(); }
 
-int CTimeAndSalesDlgVector::GetLimit() { return std::min(ReadSetting(kTnsExpireRow), kTimeAndSalesMaxWindows); }
+int CTimeAndSalesDlgVector::GetLimit() { return GetTimeAndSalesExpire(); }
 
 std::string CTimeAndSalesDlgVector::GetFreeWindowKey() const {
   const int limit = GetLimit();

@@ -6,6 +6,7 @@
 
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/WindowCountRow.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/text/NumberText.h"
 
@@ -13,8 +14,7 @@ namespace qel {
 
 namespace {
 
-// A value past the window keys is refused (logged) and the default stands.
-constexpr NumberSettingRow kStockPncExpireRow = NumberRow("PointNClick", "Expire", "10", 0, kStockPncMaxWindows);
+constexpr NumberSettingRow kStockPncExpireRow = WindowCountRow<kStockPncMaxWindows>("PointNClick", "Expire", "10");
 constexpr TextSettingRow kStockPncDefaultFormatRow = TextRow("PointNClick", "DefaultFormat", "1100");
 constexpr NumberSettingRow kStockPncAbbrevRow = FlagRow("PointNClick", "AbbrevQuoteLine", "0", WriteBack::kFlag);
 constexpr NumberSettingRow kStockPncAbbrevReloadRow = FlagRow("PointNClick", "AbbrevQuoteLine", "0");

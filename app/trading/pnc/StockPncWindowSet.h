@@ -16,8 +16,9 @@ class DotOrder;
 // "Window0" to "Window14".
 constexpr int kStockPncMaxWindows = 15;
 
-// The window maximum: "PointNClick"/"Expire" (default 10); a value outside 0
-// to 15 is refused (logged) and the default stands. 0 opens no window.
+// The window maximum: "PointNClick"/"Expire" (default 10); a value above 15
+// counts as 15, 0 or below opens no window; a value that is no number is
+// refused (logged) and the default stands.
 int GetMaxStockPointNClickWindows();
 // "Window<slot>".
 std::string StockPncWindowKey(int slot);

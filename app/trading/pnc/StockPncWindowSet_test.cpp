@@ -66,9 +66,18 @@ TEST_F(StockPncWindowSetTest, ExpireLimitsTheWindowsToFifteen) {
     size_t open;
     bool another;
   } cases[] = {
-      // Outside 0 to 15 the stored value is refused and the default stands.
-      {nullptr, 10, 9, true}, {"15", 15, 14, true}, {"15", 15, 15, false}, {"20", 10, 10, false},
-      {"3", 3, 2, true},      {"3", 3, 3, false},   {"0", 0, 0, false},    {"-4", 10, 9, true},
+      // Above 15 counts as 15; 0 or below opens none; no number keeps the default.
+      {nullptr, 10, 9, true},
+      {"15", 15, 14, true},
+      {"15", 15, 15, false},
+      {"20", 15, 14, true},
+      {"20", 15, 15, false},
+      {"3", 3, 2, true},
+      {"3", 3, 3, false},
+      {"0", 0, 0, false},
+      {"-4", -4, 0, false},
+      {"ten", 10, 9, true},
+      {"99999999999", 10, 10, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(none)");

@@ -1,6 +1,10 @@
 #include "libdov/pubsub/ps5/Tarv5Data.h"
 
+#include <optional>
 #include <ostream>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace dov {
 
@@ -39,6 +43,35 @@ bool ReadBestSide(BinaryMessageReader &r, CTarv5BestQuoteData &q) {
 bool ReadSummary(BinaryMessageReader &r, CTarv5Trade &t) {
   return r.ReadNumber(t.SummaryPrice1) && r.ReadNumber(t.SummaryPrice2) && r.ReadNumber(t.SummaryPrice3) &&
          r.ReadNumber(t.SummaryPrice4) && r.ReadUnsigned(t.TotalVolume) && r.ReadNumber(t.LastPrice);
+}
+
+constexpr const char *kTarv5DataSource = "Tarv5Data.cpp";
+
+// The prices of the kind just read, each a price a trade or a quote can be.
+bool PricesFit(const CTarv5Data &d, uint8_t data_type, uint8_t market_center) {
+  const auto fits = [&d](double value, const char *field) {
+    const auto price = CheckQuotePrice(value, field);
+    if (!price)
+      BugOutLog(1, kTarv5DataSource, __LINE__, "CTarv5Data::Decode[%s] %s", d.Symbol.c_str(),
+                price.error().Describe().c_str());
+    return price.ok();
+  };
+  switch (data_type) {
+  case kTarv5Quote: {
+    const CTarv5QuoteData &q = d.Quotes.at(market_center);
+    return fits(q.Price1, "Price1") && fits(q.Price2, "Price2");
+  }
+  case kTarv5BestQuoteA:
+    return fits(d.BestQuoteA.Price, "BestQuoteA.Price");
+  case kTarv5BestQuoteB:
+    return fits(d.BestQuoteB.Price, "BestQuoteB.Price");
+  case kTarv5BestQuoteBoth:
+    return fits(d.BestQuoteA.Price, "BestQuoteA.Price") && fits(d.BestQuoteB.Price, "BestQuoteB.Price");
+  default:
+    return fits(d.Price, "Price") && fits(d.SummaryPrice1, "SummaryPrice1") && fits(d.SummaryPrice2, "SummaryPrice2") &&
+           fits(d.SummaryPrice3, "SummaryPrice3") && fits(d.SummaryPrice4, "SummaryPrice4") &&
+           fits(d.LastPrice, "LastPrice") && fits(d.OrigPrice, "OrigPrice");
+  }
 }
 
 void AppendChar(std::string &out, char c) { AppendByte(out, static_cast<uint8_t>(c)); }
@@ -85,6 +118,32 @@ void CTarv5Data::Reset() {
 }
 
 bool CTarv5Data::Decode(uint8_t data_type, uint8_t market_center, BinaryMessageReader &r) {
+  // An item whose prices no trade or quote can have is refused whole: the
+  // record stays as it was, as if the item had not come.
+  const CTarv5Trade trade = Trade();
+  const CTarv5BestQuoteData bestA = BestQuoteA, bestB = BestQuoteB;
+  const auto quote = Quotes.find(market_center);
+  const std::optional<CTarv5QuoteData> quoteBefore =
+      quote == Quotes.end() ? std::nullopt : std::optional<CTarv5QuoteData>(quote->second);
+  const uint8_t indicator = TradeIndicator, lastType = LastType, lastKey = LastQuoteKey;
+  if (!DecodeItem(data_type, market_center, r))
+    return false;
+  if (PricesFit(*this, data_type, market_center))
+    return true;
+  static_cast<CTarv5Trade &>(*this) = trade;
+  BestQuoteA = bestA;
+  BestQuoteB = bestB;
+  if (quoteBefore)
+    Quotes[market_center] = *quoteBefore;
+  else
+    Quotes.erase(market_center);
+  TradeIndicator = indicator;
+  LastType = lastType;
+  LastQuoteKey = lastKey;
+  return false;
+}
+
+bool CTarv5Data::DecodeItem(uint8_t data_type, uint8_t market_center, BinaryMessageReader &r) {
   ExtraText.clear();
   OrigExtraText.clear();
   switch (data_type) {

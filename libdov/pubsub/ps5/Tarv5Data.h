@@ -134,11 +134,15 @@ public:
   // and LastQuoteKey 0; the symbol and the texts are kept.
   void Reset();
   // Reads the fields of the data type from the reader, positioned after the
-  // item's header (symbol, type and market center byte).
+  // item's header (symbol, type and market center byte). An item with a
+  // price outside 0 to kMaxQuotePrice is refused (logged) and changes nothing.
   bool Decode(uint8_t data_type, uint8_t market_center, BinaryMessageReader &reader);
   // Appends the symbol, LastType and the fields of LastType in the layout
   // Decode reads (the header is written even when it then fails).
   bool Encode(std::string &out) const;
+
+private:
+  bool DecodeItem(uint8_t data_type, uint8_t market_center, BinaryMessageReader &reader);
 };
 
 // An option symbol carries "_CALL_" or "_PUT_".

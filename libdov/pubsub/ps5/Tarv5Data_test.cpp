@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "libdov/text/NumberReaders.h"
+
 namespace dov {
 namespace {
 
@@ -130,6 +132,47 @@ TEST(Tarv5Data, ShortItemsFailAndClearTheirKind) {
     BinaryMessageReader any(wire);
     EXPECT_FALSE(d.Decode(type, 'N', any));
   }
+}
+
+TEST(Tarv5Data, AnItemWithAPriceNoPriceCanBeChangesNothing) {
+  struct Case {
+    uint8_t type;
+    void (*spoil)(CTarv5Data &);
+  };
+  const Case cases[] = {
+      {kTarv5Trade, [](CTarv5Data &d) { d.Price = -1; }},
+      {kTarv5TradeSummary, [](CTarv5Data &d) { d.SummaryPrice3 = 1e308; }},
+      {kTarv5Quote, [](CTarv5Data &d) { d.Quotes['N'].Price1 = -0.01; }},
+      {kTarv5BestQuoteA, [](CTarv5Data &d) { d.BestQuoteA.Price = 1e308; }},
+      {kTarv5BestQuoteB, [](CTarv5Data &d) { d.BestQuoteB.Price = 2e9; }},
+      {kTarv5BestQuoteBoth, [](CTarv5Data &d) { d.BestQuoteB.Price = -3; }},
+      {kTarv5Summary, [](CTarv5Data &d) { d.LastPrice = -5; }},
+      {kTarv5Cancel, [](CTarv5Data &d) { d.OrigPrice = 1e308; }},
+      {kTarv5Correction, [](CTarv5Data &d) { d.Price = -1; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.type));
+    CTarv5Data got("IBM");
+    ASSERT_TRUE(DecodeEncoded(Filled(kTarv5TradeSummary), got));
+    ASSERT_TRUE(DecodeEncoded(Filled(kTarv5BestQuoteBoth), got));
+    const CTarv5Data before = got;
+    CTarv5Data hostile = Filled(c.type);
+    hostile.Price = hostile.LastPrice = 99; // differs from what the record holds
+    c.spoil(hostile);
+    EXPECT_FALSE(DecodeEncoded(hostile, got));
+    EXPECT_EQ(before.Trade(), got.Trade());
+    EXPECT_EQ(before.BestQuoteA, got.BestQuoteA);
+    EXPECT_EQ(before.BestQuoteB, got.BestQuoteB);
+    EXPECT_EQ(before.Quotes, got.Quotes) << "no entry made for a refused quote";
+    EXPECT_EQ(before.LastType, got.LastType);
+    EXPECT_EQ(before.TradeIndicator, got.TradeIndicator);
+  }
+  // A billion is still a price.
+  CTarv5Data top = Filled(kTarv5Trade);
+  top.Price = kMaxQuotePrice;
+  CTarv5Data got("IBM");
+  ASSERT_TRUE(DecodeEncoded(top, got));
+  EXPECT_EQ(kMaxQuotePrice, got.Price);
 }
 
 TEST(Tarv5Data, TradeWithoutItsOptionalTailKeepsTheIndicator) {
