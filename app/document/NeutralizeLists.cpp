@@ -52,7 +52,7 @@ bool DocumentNeutralizeLists::SaveList(const NeutralizeList &list) {
   return true;
 }
 
-void DocumentNeutralizeLists::AddAndSendAll(const NeutralizeList &list) {
+void DocumentNeutralizeLists::AddAndShow(const NeutralizeList &list) {
   std::unique_ptr<Lizt> saved = std::move(m_saved);
   LiztCollection *lizts = m_roles.lizts ? m_roles.lizts() : nullptr;
   // The list filed is the one saved for these values, in the collection it
@@ -73,11 +73,11 @@ void DocumentNeutralizeLists::AddAndSendAll(const NeutralizeList &list) {
   const ListKey key{.branch = filed->m_Branch, .station = filed->m_StationID, .listId = filed->m_ListID};
   if (m_roles.makeCurrent)
     m_roles.makeCurrent(key);
-  if (!m_roles.sendAll || !m_roles.sendAll(key))
+  if (!m_roles.show || !m_roles.show(key, list.sendAll))
     BugOutLog(1, kNeutralizeListsSource, __LINE__,
               "CStreamingQuotesDlg::OnExportToListToNeutralize() list %s is the current list; no List Analysis "
-              "window sent its orders",
-              filed->GetListID().c_str());
+              "window %s",
+              filed->GetListID().c_str(), list.sendAll ? "sent its orders" : "shows it");
 }
 
 std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListsModule &lists, ListCommandsModule &listCommands,
@@ -96,15 +96,16 @@ std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListBooks &lists, std::f
             if (ListCommands *commands = listCommands ? listCommands() : nullptr)
               commands->SetCurrentList(list);
           },
-      .sendAll =
-          [windows = std::move(windows), autoSendChildOrders](const ListKey &list) {
+      .show =
+          [windows = std::move(windows), autoSendChildOrders](const ListKey &list, bool sendAll) {
             DocumentWindows *port = windows ? windows() : nullptr;
             if (!port)
               return false;
             const LiztAnalysisRequest request{.listKey = list.branch + "_" + list.station + "_" + list.listId,
-                                              .sendAll = true,
+                                              .sendAll = sendAll,
                                               .autoSendChildOrders = autoSendChildOrders};
-            return port->Open(kLiztAnalysisKind, {.input = request}).code == 1;
+            const WindowResult shown = port->Open(kLiztAnalysisKind, {.input = request});
+            return sendAll ? shown.code == 1 : shown.opened;
           },
   });
 }

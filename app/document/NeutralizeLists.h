@@ -26,9 +26,10 @@ public:
     std::function<LiztCollection *()> lizts;
     // The list the cancel-list window and the list windows preselect.
     std::function<void(const ListKey &list)> makeCurrent;
-    // The List Analysis window shows the list and sends all its orders; true
-    // when it did. None while that window is not in the build.
-    std::function<bool(const ListKey &list)> sendAll;
+    // The List Analysis window shows the list and, with sendAll, sends all
+    // its orders; true when it did. None while that window is not in the
+    // build.
+    std::function<bool(const ListKey &list, bool sendAll)> show;
   };
 
   explicit DocumentNeutralizeLists(Roles roles);
@@ -37,11 +38,11 @@ public:
   DocumentNeutralizeLists &operator=(const DocumentNeutralizeLists &) = delete;
 
   bool SaveList(const NeutralizeList &list) override;
-  void AddAndSendAll(const NeutralizeList &list) override;
+  void AddAndShow(const NeutralizeList &list) override;
 
 private:
   Roles m_roles;
-  // Saved and not yet filed: the list AddAndSendAll files when it is given
+  // Saved and not yet filed: the list AddAndShow files when it is given
   // the same list.
   std::unique_ptr<Lizt> m_saved;
   NeutralizeList m_savedFrom;

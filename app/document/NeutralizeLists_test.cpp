@@ -22,10 +22,10 @@ protected:
     m_station.settings[{"Basket", "FilesDirectory"}] = m_dir.path();
     m_lizts = std::make_unique<LiztCollection>(m_station);
   }
-  DocumentNeutralizeLists Make(std::function<bool(const ListKey &)> sendAll = {}) {
+  DocumentNeutralizeLists Make(std::function<bool(const ListKey &, bool)> show = {}) {
     return DocumentNeutralizeLists({.lizts = [this] { return m_lizts.get(); },
                                     .makeCurrent = [this](const ListKey &key) { m_current = key; },
-                                    .sendAll = std::move(sendAll)});
+                                    .show = std::move(show)});
   }
   static NeutralizeList List() {
     return {
@@ -49,13 +49,14 @@ protected:
 // window that sends it.
 TEST_F(NeutralizeListsTest, ASavedListJoinsTheListsAsTheCurrentOne) {
   std::vector<ListKey> sent;
-  DocumentNeutralizeLists lists = Make([&sent](const ListKey &key) {
-    sent.push_back(key);
+  std::vector<ListKey> shown;
+  DocumentNeutralizeLists lists = Make([&sent, &shown](const ListKey &key, bool sendAll) {
+    (sendAll ? sent : shown).push_back(key);
     return true;
   });
   ASSERT_TRUE(lists.SaveList(List()));
   EXPECT_TRUE(m_lizts->Lists().empty()); // filed only once the trader goes on
-  lists.AddAndSendAll(List());
+  lists.AddAndShow(List());
   ASSERT_EQ(m_lizts->Lists().size(), 1u);
   const Lizt &filed = *m_lizts->Lists().begin()->second;
   EXPECT_EQ(filed.m_ListID, "NA");
@@ -70,6 +71,17 @@ TEST_F(NeutralizeListsTest, ASavedListJoinsTheListsAsTheCurrentOne) {
   const ListKey key{.branch = "NY", .station = "STA1", .listId = "NA"};
   EXPECT_EQ(m_current, key);
   EXPECT_EQ(sent, std::vector<ListKey>{key});
+
+  // A list to be sent by the trader is filed, current and shown, not sent.
+  NeutralizeList unsent = List();
+  unsent.sendAll = false;
+  ASSERT_TRUE(lists.SaveList(unsent));
+  lists.AddAndShow(unsent);
+  ASSERT_EQ(m_lizts->Lists().size(), 2u);
+  const ListKey second{.branch = "NY", .station = "STA1", .listId = "NB"};
+  EXPECT_EQ(m_current, second);
+  EXPECT_EQ(sent, std::vector<ListKey>{key});
+  EXPECT_EQ(shown, std::vector<ListKey>{second});
 }
 
 // Without the lists nothing is saved (the box says the file could not be
@@ -82,17 +94,17 @@ TEST_F(NeutralizeListsTest, OnlyTheListSavedHereIsFiled) {
   EXPECT_FALSE(lists.SaveList(List()));
   m_lizts = std::move(held);
 
-  lists.AddAndSendAll(List());
+  lists.AddAndShow(List());
   EXPECT_TRUE(m_lizts->Lists().empty());
   ASSERT_TRUE(lists.SaveList(List()));
   NeutralizeList other = List();
   other.customer = "ACCT2";
-  lists.AddAndSendAll(other);
+  lists.AddAndShow(other);
   EXPECT_TRUE(m_lizts->Lists().empty());
   EXPECT_FALSE(m_current.has_value());
 
   ASSERT_TRUE(lists.SaveList(List()));
-  lists.AddAndSendAll(List());
+  lists.AddAndShow(List());
   EXPECT_EQ(m_lizts->Lists().size(), 1u);
   EXPECT_TRUE(m_current.has_value());
 }

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <QTableView>
 #include <QValidator>
 
@@ -238,6 +240,9 @@ void ListSourceDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
   const int indent = index.data(kIndentRole).toInt();
   if (indent > 0)
     option->rect.adjust(indent, 0, 0, 0);
+  const auto *model = dynamic_cast<const ListSourceModel *>(index.model());
+  if (model && model->source().DrawsOwnSelection())
+    option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
 }
 
 QWidget *ListSourceDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -365,6 +370,22 @@ void ApplyListBack(QTableView &view, const ListSource &source) {
                          : QStringLiteral("QTableView { background-color: %1; }").arg(ToQColor(color).name()));
 }
 
+// A plain list that draws its own selection keeps the view's selection (the
+// cell editors open on a click of a selected row) but shows none of it: the
+// row panel the view paints under a selected row takes no colour.
+void ApplyOwnSelection(QTableView &view, const ListSource &source) {
+  const bool own = source.DrawsOwnSelection();
+  const QPalette standard = QApplication::palette(&view);
+  QPalette palette = view.palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setBrush(group, QPalette::Highlight,
+                     own ? QBrush(Qt::transparent) : standard.brush(group, QPalette::Highlight));
+    palette.setBrush(group, QPalette::HighlightedText,
+                     standard.brush(group, own ? QPalette::Text : QPalette::HighlightedText));
+  }
+  view.setPalette(palette);
+}
+
 // A plain list's row gestures past the press: how the press ended, as a
 // release on the row or a drag past the drag distance, with the press point
 // of a drag and the release point of a click (viewport pixels). The view's
@@ -460,6 +481,7 @@ void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceMo
   // A plain list keeps the view's own selection; its source hears the
   // gestures that make it (a press with its keys), how each press ended
   // (the row menus and click notices) and double clicks.
+  ApplyOwnSelection(view, *source);
   view.viewport()->installEventFilter(new PlainRowReleases(view, *source, attached));
   QObject::connect(&view, &QAbstractItemView::pressed, attached, [source](const QModelIndex &index) {
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();

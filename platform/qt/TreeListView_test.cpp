@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -376,6 +377,43 @@ TEST(ControlKitListsQtPlain, AListsLookDecidesItsGridLines) {
     EXPECT_EQ(view.showGrid(), !hide);
     source.SetHideGrid(!hide);
     EXPECT_EQ(view.showGrid(), hide);
+    AttachListSource(view, 1, nullptr, models);
+  }
+}
+
+// A list that draws its selection in its cells' looks shows that one
+// highlight: the view's own selected and current row paint nothing over it.
+class SelfDrawnRows : public GestureRows {
+public:
+  CellLook CellLookOf(int row, int) const override {
+    return row == 1 ? CellLook{.text = kSelectionText, .back = kSelectionBack} : CellLook{};
+  }
+  bool DrawsOwnSelection() const override { return self_drawn; }
+  bool self_drawn = true;
+};
+
+TEST(ControlKitListsQtPlain, ASelfDrawnListShowsOnlyItsOwnHighlight) {
+  for (const bool selfDrawn : {true, false}) {
+    SCOPED_TRACE(selfDrawn);
+    SelfDrawnRows source;
+    source.self_drawn = selfDrawn;
+    QTableView view;
+    view.resize(300, 200);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setItemDelegate(new ListSourceDelegate(&view));
+    ListSourceModels models;
+    AttachListSource(view, 1, &source, models);
+    view.show();
+    view.setFocus();
+    QApplication::processEvents();
+    // The view's own current and selected row is row 0; the source's is row 1.
+    view.selectRow(0);
+    QApplication::processEvents();
+    const QImage image = view.viewport()->grab().toImage();
+    const auto pixel = [&](int row) { return image.pixelColor(60, view.rowViewportPosition(row) + 3); };
+    const QColor own(kSelectionBack & 0xFF, (kSelectionBack >> 8) & 0xFF, (kSelectionBack >> 16) & 0xFF);
+    EXPECT_EQ(pixel(1), own);
+    EXPECT_EQ(pixel(0) == view.palette().color(QPalette::Base), selfDrawn) << pixel(0).name().toStdString();
     AttachListSource(view, 1, nullptr, models);
   }
 }

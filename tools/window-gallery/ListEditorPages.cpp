@@ -56,6 +56,7 @@ public:
   Securities *GetSecurities() override { return nullptr; }
   LiztCollection *Lizts() override { return &m_lizts; }
   LiztDollarLimit DollarLimit() override { return {}; }
+  double RateToUsd(const std::string &) override { return 1; }
   void MakeCurrentList(const std::string &, const std::string &, const std::string &) override {}
   std::optional<std::string> EnterOptionSymbol(plat::WindowId) override { return std::nullopt; }
   // ChangeLiztStation

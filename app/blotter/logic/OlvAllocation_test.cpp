@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -369,6 +370,39 @@ TEST_F(AllocationTest, CustomerChangeTexts) {
     }
     EXPECT_EQ(text, c.text);
   }
+}
+
+// A group's change of one order answers whether it went out, in either form,
+// so a pair's walk stops only where one did not.
+TEST_F(AllocationTest, AGroupsCustomerChangeAnswersWhetherItWentOut) {
+  struct Case {
+    const char *name;
+    std::string route;
+    char instrument;
+    bool router;
+    std::deque<int> results;
+    std::string account;
+    bool wentOut;
+  } const kCases[] = {
+      {"an option's element", "ISPX", 'C', true, {}, "NEW", true},
+      {"an option's element the link refused", "ISPX", 'C', true, {1}, "NEW", false},
+      {"a stock's text record", "NYSE", 'S', true, {}, "NEW", true},
+      {"no router", "NYSE", 'S', false, {}, "NEW", false},
+      {"an account that would split the text", "NYSE", 'S', true, {}, "NE W", false},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    m_host.send.link.sent.clear();
+    m_host.send.link.results = c.results;
+    m_host.send.hasRouter = c.router;
+    DotOrderImpl &order = Order({.sequence = 5, .account = "OLD"});
+    order.SetInstrumentLetter(c.instrument);
+    order.SetRoute(c.route.c_str());
+    EXPECT_EQ(m_logic.SendCustomerChange(order, c.account, "TABLE", "NOREP", "NOCOMMISSION", "NOEXCUST", ""),
+              c.wentOut);
+    EXPECT_EQ(!Sent().empty(), c.wentOut);
+  }
+  m_host.send.hasRouter = true;
 }
 
 TEST_F(AllocationTest, CustomerChangeRefusals) {

@@ -91,10 +91,13 @@ public:
   // withParent: the box belongs to the blotter window (caption "QEL").
   void ChangeCustomerOnOrders(const std::vector<olvItem *> &rows, bool withParent);
   // True only when the change went as the text record and the router link
-  // took it (the caller then changes the parent order's children too).
+  // took it (the caller then changes the parent order's children too);
+  // wentOut, when given, tells whether the change reached the router link in
+  // either form.
   bool BuildAndSendAllocationChangeCustMsg(DotOrder &order, const std::string &newAccount, const std::string &basis,
                                            const std::string &rep, const std::string &commission,
-                                           const std::string &extraCustomer, const std::string &openClose);
+                                           const std::string &extraCustomer, const std::string &openClose,
+                                           bool *wentOut = nullptr);
 
   // --- Allocation of orders from the blotter.
   void AllocateSelectedOrders(const std::vector<olvItem *> &rows);

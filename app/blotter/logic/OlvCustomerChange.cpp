@@ -207,18 +207,24 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
 }
 
 // A group's account change moves each order the same way the dialog does;
-// the children of a parent follow only a change made in the blotter.
+// the children of a parent follow only a change made in the blotter. The
+// answer is whether the change went out, as an element too, so a caller
+// walking many orders stops only at a real failure.
 bool olvBusinessLogic::SendCustomerChange(DotOrder &order, const std::string &customer, const std::string &basis,
                                           const std::string &rep, const std::string &commission,
                                           const std::string &extraCustomer, const std::string &openClose) {
-  return BuildAndSendAllocationChangeCustMsg(order, customer, basis, rep, commission, extraCustomer, openClose);
+  bool wentOut = false;
+  BuildAndSendAllocationChangeCustMsg(order, customer, basis, rep, commission, extraCustomer, openClose, &wentOut);
+  return wentOut;
 }
 
 bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, const std::string &newAccount,
                                                            const std::string &basis, const std::string &rep,
                                                            const std::string &commission,
                                                            const std::string &extraCustomer,
-                                                           const std::string &openClose) {
+                                                           const std::string &openClose, bool *wentOut) {
+  if (wentOut)
+    *wentOut = false;
   try {
     TransmissionHost *send = m_host.GetSendHost();
     if (!send)
@@ -257,6 +263,8 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
                   "olvBusinessLogic::BuildAndSendAllocationChangeCustMsg() change of %s to %s not sent (%d)%s",
                   name.c_str(), destination.c_str(), code, outbox.HasSession() ? "" : ": no router client");
         ShowError(kSendFailedText, false);
+      } else if (wentOut) {
+        *wentOut = true;
       }
       return false;
     }
@@ -289,6 +297,8 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
       ShowError(kSendFailedText, false);
       return false;
     }
+    if (wentOut)
+      *wentOut = true;
     return true;
   } catch (const std::exception &) {
     BugOutLog(2, kCustomerChangeSource, __LINE__,

@@ -78,6 +78,9 @@ std::optional<StopEntryRefusal> StopDlgQuantityRefusal(const StopEntries &entrie
   quantity = StopDlgQuantity(entries.quantity);
   if (quantity <= 0)
     return StopEntryRefusal{"Quantity must be greater than zero", StopInputDialog::kQuantity};
+  if (quantity > entries.position)
+    return StopEntryRefusal{fmt::sprintf("Quantity must not be greater than the position of %i", entries.position),
+                            StopInputDialog::kQuantity};
   return std::nullopt;
 }
 
@@ -227,11 +230,12 @@ NewOrderRequest BuildStopDialogRequest(const StopDialogFill &fill, bool stopOrde
   request.Clear();
   request.SetCustomer(fill.account);
   request.SetBranch(fill.branch);
-  // An option's series comes from its symbol; the stop keeps its expiry day.
+  // An option's series comes from its symbol; the stop keeps its expiry day,
+  // "OD-0" for a date without one, so every option stop carries the item.
   if (!(StopDlgIsOption(fill.symbol) && ParseOptionSymbolText(fill.symbol, &request)))
     request.SetSymbol(fill.symbol);
-  else if (request.GetMaturityDay() > 0)
-    request.SetOtherItems("OD-" + std::to_string(request.GetMaturityDay()));
+  else
+    request.SetOtherItems(fmt::sprintf("OD-%i", request.GetMaturityDay()));
   if (fill.openClose == "OPEN")
     request.SetOpenClose('O');
   else if (fill.openClose == "CLOSE")
@@ -299,7 +303,8 @@ bool StopInputDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();
   s.SetIcon(kAppIcon);
   // Spinning never goes above the position.
-  m_quantitySpin.SetRange(0, m_fill.quantity);
+  m_position = m_fill.quantity;
+  m_quantitySpin.SetRange(0, m_position);
   m_priceValue.m_dStep = 0.01;
   m_orderPrice.m_dStep = 0.01;
   m_send.SetSide(m_fill.side.starts_with('B') ? '1' : '2');
@@ -344,6 +349,7 @@ void StopInputDialog::DoDataExchange(plat::DataExchange &dx) {
                    : s.GetCheck(kPercent) == plat::kBstChecked ? kStopTrailPercent
                                                                : kStopTrailNone;
   entries.quantity = m_quantity.GetValue();
+  entries.position = m_position;
   entries.priceValue = s.GetText(kPriceValue);
   if (m_stopOrder)
     entries.orderPrice = s.GetText(kOrderPrice);

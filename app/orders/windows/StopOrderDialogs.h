@@ -78,8 +78,11 @@ struct StopEntryRefusal {
 struct StopEntries {
   int type = kStopTrailNone; // trailing stop: the checked button
   double quantity = 0;       // the quantity edit's number
-  std::string priceValue;    // the trail amount or stop price as typed
-  std::string orderPrice;    // the stop order's order price as typed
+  // The opener's quantity, the size of the position: a stop for more would
+  // sell (or buy) past flat when it fires.
+  int32_t position = 0;
+  std::string priceValue; // the trail amount or stop price as typed
+  std::string orderPrice; // the stop order's order price as typed
   bool option = false;
   bool sell = true; // the side does not begin with 'B'
   std::string openClose;
@@ -184,6 +187,8 @@ private:
   void ShowLastPrice();
 
   bool m_stopOrder;
+  // The opener's quantity as the dialog opened: the typed quantity's ceiling.
+  int32_t m_position = 0;
   CQuantityEdit m_quantity;
   CQuantitySpin m_quantitySpin;
   CSymbolCombo m_symbol;

@@ -66,8 +66,10 @@ TEST(StopOrderChecksTest, EachDialogRefusesItsFirstBadEntryAndFocusesIt) {
     std::optional<StopEntryRefusal> refusal;
     int32_t quantity;
   };
-  const StopEntries trail{.type = kStopTrailFixed, .quantity = 300, .priceValue = "1.25", .branch = "ABC"};
-  const StopEntries stop{.quantity = 300, .priceValue = "40", .orderPrice = "MKT", .branch = "ABC"};
+  const StopEntries trail{
+      .type = kStopTrailFixed, .quantity = 300, .position = 300, .priceValue = "1.25", .branch = "ABC"};
+  const StopEntries stop{.quantity = 300, .position = 300, .priceValue = "40", .orderPrice = "MKT", .branch = "ABC"};
+  const StopEntryRefusal abovePosition{"Quantity must not be greater than the position of 300", D::kQuantity};
   auto with = [](StopEntries e, auto change) {
     change(e);
     return e;
@@ -79,6 +81,11 @@ TEST(StopOrderChecksTest, EachDialogRefusesItsFirstBadEntryAndFocusesIt) {
       {"quantity 0.4 counts as 0", false, with(trail, [](StopEntries &e) { e.quantity = 0.4; }),
        StopEntryRefusal{"Quantity must be greater than zero", D::kQuantity}, 0},
       {"quantity 0.5 counts as 1", false, with(trail, [](StopEntries &e) { e.quantity = 0.5; }), std::nullopt, 1},
+      {"trailing stop above the position", false, with(trail, [](StopEntries &e) { e.quantity = 301; }), abovePosition,
+       301},
+      {"stop order above the position", true, with(stop, [](StopEntries &e) { e.quantity = 300.5; }), abovePosition,
+       301},
+      {"part of the position", true, with(stop, [](StopEntries &e) { e.quantity = 100; }), std::nullopt, 100},
       {"negative quantity", true, with(stop, [](StopEntries &e) { e.quantity = -100; }),
        StopEntryRefusal{"Quantity must be greater than zero", D::kQuantity}, 0},
       {"trail amount 0", false, with(trail, [](StopEntries &e) { e.priceValue = "0"; }),
@@ -142,8 +149,8 @@ TEST(StopOrderChecksTest, TheOrderPriceIsMarketOrAPlainLimit) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
-    const StopEntriesChecked checked =
-        CheckStopOrderEntries({.quantity = 100, .priceValue = "40", .orderPrice = c.typed, .branch = "ABC"});
+    const StopEntriesChecked checked = CheckStopOrderEntries(
+        {.quantity = 100, .position = 100, .priceValue = "40", .orderPrice = c.typed, .branch = "ABC"});
     if (!c.kept) {
       ASSERT_TRUE(checked.refusal);
       EXPECT_EQ(checked.refusal->control, StopInputDialog::kOrderPrice);
@@ -183,6 +190,10 @@ TEST(StopOrderChecksTest, TheOpenersRequestCarriesTheSeriesSideAndPrice) {
   EXPECT_TRUE(trailing.HasFlag(kReqAtTheOpen));
   EXPECT_EQ(trailing.GetPriceText(), "");
   EXPECT_EQ(trailing.GetOtherItems(), "OD-19");
+  StopDialogFill monthOnly = LongPosition("IBM CALL JAN18 150");
+  const NewOrderRequest noDay = BuildStopDialogRequest(monthOnly, false);
+  EXPECT_TRUE(noDay.HasFlag(kReqCall));
+  EXPECT_EQ(noDay.GetOtherItems(), "OD-0");
 
   StopDialogFill stock = LongPosition("IBM");
   stock.side = "Buy";
@@ -301,6 +312,29 @@ TEST_F(StopOrderDialogsTest, TheStopOrderStartsAtTheLastPriceAtMarketAndSendsWha
   EXPECT_TRUE(trace.Has("CStopOrderInput::OnBnClickedOk(): User said no"));
   EXPECT_TRUE(trace.Has("CStopOrderInput::OnBnClickedOk(): Confirm Text=Sell 300 IBM Stop Order @ $40 STP 39.5?"));
   EXPECT_TRUE(trace.Has("CStopOrderInput::OnBnClickedOk(): User said yes"));
+}
+
+TEST_F(StopOrderDialogsTest, TheTypedQuantityStaysWithinThePositionTheOpenerGave) {
+  CStopOrderInput dialog(fakes.services, view);
+  dialog.m_fill = LongPosition("IBM");
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(StopInputDialog::kQuantity, "400");
+    s.Click(plat::kIdOk);
+    EXPECT_FALSE(dialog.Ended());
+    EXPECT_EQ(fakes.prompt.last().text, "Quantity must not be greater than the position of 300");
+    EXPECT_EQ(s.GetFocus(), StopInputDialog::kQuantity);
+    // A smaller quantity declined at the confirmation does not lower the
+    // ceiling: it stays the position.
+    s.Type(StopInputDialog::kQuantity, "200");
+    fakes.prompt.QueueAnswer(plat::kIdNo);
+    s.Click(plat::kIdOk);
+    EXPECT_FALSE(dialog.Ended());
+    s.Type(StopInputDialog::kQuantity, "300");
+    fakes.prompt.QueueAnswer(plat::kIdYes);
+    s.Click(plat::kIdOk);
+  });
+  ASSERT_EQ(dialog.DoModal(), plat::kIdOk);
+  EXPECT_EQ(dialog.m_fill.quantity, 300);
 }
 
 TEST_F(StopOrderDialogsTest, ARefusedEntryShowsItsBoxAndKeepsTheTrailingStopOpen) {

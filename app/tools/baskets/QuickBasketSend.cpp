@@ -304,17 +304,20 @@ bool QuickBasketSend::PassCredit(Basket &basket, Run &run) {
 bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
   int missing = 0;
   std::string names;
-  for (const Line &line : run.lines) {
-    BasketItem *item = basket.GetItem(line.index);
+  // Every line is priced and a line without a quote named, also one with
+  // nothing left to send: the trader sees what the basket lacks.
+  for (size_t i = 0; i < basket.GetItemCount(); ++i) {
+    BasketItem *item = basket.GetItem(i);
     if (!item)
       continue;
+    const std::string symbol = item->GetSymbol();
     double price = 0;
     if (run.letter == 'H') {
       price = item->GetBenchmarkPrice();
       if (!std::isfinite(price) || price <= 0)
         price = 0;
     } else {
-      price = QuickSendQuote(m_station.FindOrAddSecurity(line.symbol), run.letter);
+      price = QuickSendQuote(m_station.FindOrAddSecurity(symbol), run.letter);
     }
     if (price > 0) {
       price = QuickBasketModifiedPrice(price, run.request.side, run.request.direction, run.request.percent,
@@ -324,7 +327,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
     }
     item->SetWorkingPrice(price);
     if (price == 0)
-      AddMissingSymbol(names, missing, line.symbol);
+      AddMissingSymbol(names, missing, symbol);
   }
   if (missing == 0)
     return true;

@@ -432,6 +432,19 @@ TEST_F(QuickBasketSendTest, MissingPricesAreAskedForNeverTakenFromZero) {
   EXPECT_EQ(m_prompts.shown.back(), "limit: Enter the current Bid for ORCL");
 }
 
+TEST_F(QuickBasketSendTest, TheAlertNamesEveryLineWithoutAQuoteAlsoOnesWithNothingLeft) {
+  Quote("MSFT", 0, 0, 0);
+  Basket &basket = MakeBasket();
+  basket.FindItem("MSFT")->SetFileFigures(50, 50, 0, 0, 0, 0);
+  m_prompts.alerts.push_back(ScriptedBasketOrderPrompts::Choice(2));
+  ASSERT_TRUE(m_send.Send(basket, m_request).completed);
+  EXPECT_EQ(
+      m_prompts.shown,
+      std::vector<std::string>{"alert Quick Basket Alert: There are 1 symbols for which I don't have prices...(MSFT)"});
+  EXPECT_EQ((std::vector<std::string>{SentPrice("IBM"), SentPrice("MSFT"), SentPrice("ORCL")}),
+            (std::vector<std::string>{"10", "(not sent)", "30"}));
+}
+
 TEST_F(QuickBasketSendTest, ModifiedBelowZeroIsMissingAndMarketBasesNeedNoQuote) {
   Quote("IBM", 0.03, 0.03, 0.04);
   m_request.direction = "DOWN";

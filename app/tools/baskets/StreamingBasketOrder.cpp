@@ -158,7 +158,8 @@ void PrintTo(const NeutralizeListItem &item, std::ostream *os) {
 
 void PrintTo(const NeutralizeList &list, std::ostream *os) {
   *os << "{" << list.branch << " " << list.stationId << (list.originatedHere ? " here" : " elsewhere") << " \""
-      << list.description << "\" " << list.customer << " @" << list.basketReference << ":";
+      << list.description << "\" " << list.customer << " @" << list.basketReference
+      << (list.sendAll ? "" : " shown only") << ":";
   for (const NeutralizeListItem &item : list.items) {
     *os << " ";
     PrintTo(item, os);
@@ -770,7 +771,7 @@ StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::v
     BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s list '%s' not saved", caller, list.description.c_str());
     return refuse("Cannot save List File.", false, 0);
   }
-  lists->AddAndSendAll(list);
+  lists->AddAndShow(list);
   return {.ok = true};
 }
 

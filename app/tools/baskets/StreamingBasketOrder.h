@@ -212,6 +212,9 @@ struct NeutralizeList {
   std::string customer{};
   std::string basketReference{}; // the underlying
   std::vector<NeutralizeListItem> items{};
+  // The List Analysis window sends all the list's orders once it shows the
+  // list; false: the list is filed and shown, and the trader sends it.
+  bool sendAll = true;
   bool operator==(const NeutralizeList &) const = default;
 };
 
@@ -225,9 +228,9 @@ public:
   // Writes the list file into the document's files folder; false when it
   // could not be written (the list then goes no further).
   virtual bool SaveList(const NeutralizeList &list) = 0;
-  // The saved list joins the lists as the current one, and the list
-  // analysis window sends all its orders.
-  virtual void AddAndSendAll(const NeutralizeList &list) = 0;
+  // The saved list joins the lists as the current one and is shown in the
+  // list analysis window, which sends all its orders when the list says so.
+  virtual void AddAndShow(const NeutralizeList &list) = 0;
 };
 
 // One line of the desk's basket list as the neutralize exports read it:

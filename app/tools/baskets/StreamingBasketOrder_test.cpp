@@ -747,7 +747,7 @@ TEST_F(StreamingBasketOrderTest, NeutralizeExportMakesAListWithoutAQuestion) {
                                 .basketReference = "SPY",
                                 .items = {{"IBM", 300, "S"}, {"MSFT", 200, "B"}}};
   EXPECT_EQ(m_lists.saved, std::vector<NeutralizeList>{expected});
-  EXPECT_EQ(m_lists.sentAll, std::vector<NeutralizeList>{expected});
+  EXPECT_EQ(m_lists.shown, std::vector<NeutralizeList>{expected});
 
   struct Case {
     const char *name;
@@ -766,14 +766,14 @@ TEST_F(StreamingBasketOrderTest, NeutralizeExportMakesAListWithoutAQuestion) {
   };
   for (const Case &c : refusals) {
     m_prompts.shown.clear();
-    m_lists.sentAll.clear();
+    m_lists.shown.clear();
     m_lists.saveWorks = c.saveWorks;
     const StreamingBasketOrderResult result = m_order.OnExportToListToNeutralize(c.lines, c.customer);
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_EQ(result.focusControl, c.focus) << c.name;
     ASSERT_FALSE(m_prompts.shown.empty()) << c.name;
     EXPECT_EQ(m_prompts.shown.back(), c.shown) << c.name;
-    EXPECT_TRUE(m_lists.sentAll.empty()) << c.name;
+    EXPECT_TRUE(m_lists.shown.empty()) << c.name;
   }
 }
 

@@ -312,6 +312,9 @@ void CBasketNetDeltas::OnExportToNeutralize() {
   list.originatedHere = true;
   list.description = "Neutralize from deltas for customer(s) " + m_customerList;
   list.customer = Surface().GetText(kCustomer);
+  // The list is filed and shown in List Analysis; the trader sends it from
+  // there, so nothing is asked here.
+  list.sendAll = false;
   // With the ETFs decomposed, their component stocks go out in their place.
   const bool decompose = Surface().GetCheck(kDecompose) == plat::kBstChecked;
   std::vector<NeutralizeLine> lines;
@@ -319,7 +322,7 @@ void CBasketNetDeltas::OnExportToNeutralize() {
     lines.push_back({.symbol = symbol, .deviation = quantity, .stock = m_view.IsStockSymbol(symbol)});
   const StreamingBasketOrderResult result =
       RunNeutralizeExport(std::move(list), lines, "the index positions of " + m_customerList, *this,
-                          m_view.NeutralizeLists(), "CBasketNetDeltas::OnExportToNeutralize()", kCustomer);
+                          m_view.NeutralizeLists(), "CBasketNetDeltas::OnExportToNeutralize()", kCustomer, false);
   if (result.focusControl != 0)
     Surface().SetFocus(result.focusControl);
 }

@@ -203,7 +203,7 @@ TEST_F(NetDeltasTest, DecomposingShowsTheComponentStocksInPlaceOfTheEtf) {
   surface->CloseBox();
 }
 
-TEST_F(NetDeltasTest, TheExportAsksThenHandsTheComponentListOn) {
+TEST_F(NetDeltasTest, TheExportFilesTheComponentListToBeShownNotSent) {
   // Three more ETFs: one whose component is under half a share, one held
   // short, one whose component is no stock.
   view.templates["TINY"] = NetDeltasTestTemplate("TINY", 1000, {{"C", 1}});
@@ -217,17 +217,14 @@ TEST_F(NetDeltasTest, TheExportAsksThenHandsTheComponentListOn) {
   surface->Click(ND::kDecompose);
   loop.AdvanceMs(2000);
 
-  // Declined: nothing is saved.
-  fakes.prompt.QueueAnswer(plat::kIdNo);
+  // Nothing goes out from here, so nothing is asked: the list is filed and
+  // shown in List Analysis, where the trader sends it.
+  const size_t boxes = fakes.prompt.shown().size();
   surface->Click(ND::kExport);
-  EXPECT_EQ(fakes.prompt.last().text, "You are about to send 3 orders to neutralize the index positions of ACC1 ACC9 "
-                                      "for customer ACC1.\n\nDo you wish to continue?");
-  EXPECT_TRUE(view.lists.saved.empty());
-
-  fakes.prompt.QueueAnswer(plat::kIdYes);
-  surface->Click(ND::kExport);
-  ASSERT_EQ(view.lists.sentAll.size(), 1u);
-  const NeutralizeList &list = view.lists.sentAll.front();
+  EXPECT_EQ(fakes.prompt.shown().size(), boxes) << fakes.prompt.last().text;
+  ASSERT_EQ(view.lists.shown.size(), 1u);
+  const NeutralizeList &list = view.lists.shown.front();
+  EXPECT_FALSE(list.sendAll);
   EXPECT_EQ(list.branch, "NY");
   EXPECT_EQ(list.stationId, "ST1");
   EXPECT_EQ(list.customer, "ACC1");
@@ -237,7 +234,7 @@ TEST_F(NetDeltasTest, TheExportAsksThenHandsTheComponentListOn) {
   EXPECT_EQ(list.items, (std::vector<NeutralizeListItem>{{.symbol = "A", .quantity = 2, .side = "S"},
                                                          {.symbol = "B", .quantity = 4, .side = "S"},
                                                          {.symbol = "D", .quantity = 300, .side = "B"}}));
-  EXPECT_EQ(view.lists.saved, view.lists.sentAll);
+  EXPECT_EQ(view.lists.saved, view.lists.shown);
   surface->CloseBox();
 }
 

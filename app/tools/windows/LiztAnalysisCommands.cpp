@@ -150,6 +150,7 @@ LiztMenu CLiztAnalysis::RightClickMenu() {
   LiztMenu menu = LiztAnalysisShownEntries(itemMenu ? LiztAnalysisMenu247() : LiztAnalysisMenu243());
   menu.push_back({});
   menu.push_back({.id = kCmdStockPnc, .label = "&Stock PNC..."});
+  menu.push_back({.id = kCmdPrint, .label = "&Print..."});
   if (!itemMenu)
     return menu;
   LiztAnalysisGrey(menu, {kCmdCancelOrder, kCmdChangeQuantity, kCmdChangePrice});
@@ -174,7 +175,10 @@ void CLiztAnalysis::OnTreeCtrlRClick() {
     return;
   BugOutLog(3, kLiztAnalysisCommandsSource, __LINE__, "CLiztAnalysis::OnTreeCtrlRClick() %s", list->m_ListID.c_str());
   const LiztMenu menu = RightClickMenu();
-  const int command = Services().menus().TrackPopupMenu(menu, 0, 0, GetSafeHwnd());
+  // At the click: the tree's point on the screen.
+  const plat::Rect tree = Surface().GetControlScreenRect(kTree);
+  const int command = Services().menus().TrackPopupMenu(menu, tree.left + Tree().m_rightClickX,
+                                                        tree.top + Tree().m_rightClickY, GetSafeHwnd());
   if (command != 0)
     OnListCommand(command);
 }

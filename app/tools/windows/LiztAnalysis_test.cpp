@@ -401,7 +401,8 @@ TEST_F(LiztAnalysisTest, RightClickMenusAndWhatTheyGrey) {
   // An order row: menu 243, without the entries this window does not handle.
   const TreeItem orderRow = tree.Tree().Children(window->RowOf("MSFT")).at(0);
   tree.Tree().SelectCaret(orderRow);
-  EXPECT_EQ(entries(window->RightClickMenu()), (std::vector<std::string>{"20016", "20017", "20015", "-", "20258"}));
+  EXPECT_EQ(entries(window->RightClickMenu()),
+            (std::vector<std::string>{"20016", "20017", "20015", "-", "20258", "20183"}));
 
   // An item row whose parent order's strategy runs: menu 247.
   view.running = true;
@@ -409,7 +410,7 @@ TEST_F(LiztAnalysisTest, RightClickMenusAndWhatTheyGrey) {
   EXPECT_EQ(entries(window->RightClickMenu()),
             (std::vector<std::string>{"20232", "20216",  "~20231", "20217",  "~20244", "20229", "20262", "20326",
                                       "20241", "20230",  "-",      "20430",  "20428",  "-",     "20240", "20249",
-                                      "-",     "~20016", "~20017", "~20015", "-",      "20258"}));
+                                      "-",     "~20016", "~20017", "~20015", "-",      "20258", "20183"}));
   // After the close nothing is applied or executed; a paused one cannot be
   // paused again.
   view.running = false;
@@ -417,13 +418,35 @@ TEST_F(LiztAnalysisTest, RightClickMenusAndWhatTheyGrey) {
   EXPECT_EQ(entries(window->RightClickMenu()),
             (std::vector<std::string>{"~20232", "~20216", "~20231", "~20217", "20244", "20229", "20262", "20326",
                                       "20241",  "20230",  "-",      "20430",  "20428", "-",     "20240", "20249",
-                                      "-",      "~20016", "~20017", "~20015", "-",     "20258"}));
+                                      "-",      "~20016", "~20017", "~20015", "-",     "20258", "20183"}));
 
   // An item whose orders are all parent orders opens no point-and-click.
   window->OnListCommand(LA::kCmdStockPnc);
   EXPECT_TRUE(view.actions.empty());
   window->OnListCommand(LA::kCmdExecuteStrategy);
   EXPECT_EQ(view.actions, (std::vector<std::string>{"run 1"}));
+}
+
+TEST_F(LiztAnalysisTest, TheRightClickMenuOpensWhereTheClickWasAndPrints) {
+  LA *window = Open();
+  CTreeCtrlEx &tree = window->Tree();
+  const plat::Rect at = surface->GetControlScreenRect(LA::kTree);
+  tree.RowsChanged();
+  ASSERT_GT(tree.RowCount(), 0);
+  const int row = 0;
+  fakes.menus.picks = {LA::kCmdPrint};
+  tree.OnRowPress(row, false, 0);
+  tree.OnRowRelease(row, false, 0, false, 30, 40);
+  loop.RunPending();
+  // The tree's notice, as the frame delivers it.
+  if (fakes.menus.points.empty())
+    window->Dispatch(kTreeRightClickMessage, 0, 0);
+  ASSERT_EQ(fakes.menus.points.size(), 1u);
+  EXPECT_EQ(fakes.menus.points[0], std::make_pair(at.left + 30, at.top + 40));
+  ASSERT_FALSE(fakes.menus.shown[0].empty());
+  EXPECT_EQ(fakes.menus.shown[0].back().label, "&Print...");
+  EXPECT_FALSE(fakes.printer.jobs.empty() && fakes.printer.documents.empty() && fakes.printer.dialogs_shown.empty())
+      << "the pick printed the list";
 }
 
 TEST_F(LiztAnalysisTest, CommandsOnAnEmptySelectionSayWhy) {

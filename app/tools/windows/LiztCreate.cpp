@@ -441,9 +441,13 @@ bool CLiztCreate::CheckDollarLimit() {
   for (const auto &[key, item] : m_list->Items()) {
     if (!item->m_security && securities)
       item->m_security = securities->FindOrAdd(item->GetSecuritySymbol(), "QEL", 0, false);
+    // The limit is in dollars: each item's value in its own currency is
+    // converted; one whose currency has no rate cannot be valued.
     const double price = LiztValuationPrice(item->m_security);
-    if (price > 0)
-      value += item->m_targetQuantity * price;
+    const std::string currency = item->m_security ? item->m_security->GetCurrency() : std::string();
+    const double rate = currency.empty() || currency == "USD" ? 1 : m_view.RateToUsd(currency);
+    if (price > 0 && std::isfinite(rate) && rate > 0)
+      value += item->m_targetQuantity * price * rate;
     else if (item->m_targetQuantity > 0)
       ++unpriced;
   }

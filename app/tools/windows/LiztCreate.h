@@ -66,6 +66,9 @@ public:
   virtual Securities *GetSecurities() = 0;
   virtual LiztCollection *Lizts() = 0;
   virtual LiztDollarLimit DollarLimit() = 0;
+  // Dollars for one unit of the currency (a GBX price counts in pence of
+  // GBP); 0 when no rate is known.
+  virtual double RateToUsd(const std::string &currency) = 0;
   // The list becomes the document's current list.
   virtual void MakeCurrentList(const std::string &branch, const std::string &station, const std::string &listId) = 0;
   // The option symbol entry in its open/close mode over the window; the

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
   Securities *GetSecurities() override { return &securities; }
   LiztCollection *Lizts() override { return hasLists ? &lizts : nullptr; }
   LiztDollarLimit DollarLimit() override { return limit; }
+  double RateToUsd(const std::string &currency) override {
+    const auto found = rates.find(currency);
+    return found == rates.end() ? 0 : found->second;
+  }
   void MakeCurrentList(const std::string &branch, const std::string &station, const std::string &listId) override {
     current = branch + "_" + station + "_" + listId;
   }
@@ -48,6 +53,8 @@ public:
   bool allAccounts = true;
   std::optional<StrategyTemplateList> templates;
   LiztDollarLimit limit;
+  // A pound at 1.25 dollars, so a penny at 0.0125.
+  std::map<std::string, double> rates{{"GBP", 1.25}, {"GBX", 0.0125}};
   std::string current;
   std::optional<std::string> option;
 };
@@ -240,6 +247,7 @@ TEST_F(LiztCreateTest, SaveChecksAccountBranchAndDollarLimitInOrder) {
     const char *account;
     const char *branch;
     double price; // IBM's last trade; 0 unpriced
+    const char *currency;
     bool disallow;
     int answer; // to a question
     std::string box;
@@ -250,26 +258,38 @@ TEST_F(LiztCreateTest, SaveChecksAccountBranchAndDollarLimitInOrder) {
   const std::string unpriced =
       "Prices are unknown for 1 items of this list; its dollar value cannot be checked against your limit.";
   const Case cases[] = {
-      {" ", "BR1", 100, false, 0, "Missing Customer.", plat::kMbOk | plat::kMbIconError, false},
-      {"ABCDEFGHIJKLMNOPQRSTU", "BR1", 100, false, 0, "Maximum Customer length exceeded.",
+      {" ", "BR1", 100, "USD", false, 0, "Missing Customer.", plat::kMbOk | plat::kMbIconError, false},
+      {"ABCDEFGHIJKLMNOPQRSTU", "BR1", 100, "USD", false, 0, "Maximum Customer length exceeded.",
        plat::kMbOk | plat::kMbIconError, false},
-      {"AC.1", "BR1", 100, false, 0,
+      {"AC.1", "BR1", 100, "USD", false, 0,
        "Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
        plat::kMbOk | plat::kMbIconError, false},
-      {"ACC1", "", 100, false, 0, liztcreate::kMissingBranch, plat::kMbOk | plat::kMbIconError, false},
-      {"ACC1", "BR123", 100, false, 0, "Maximum Branch length exceeded.", plat::kMbOk | plat::kMbIconError, false},
-      {"ACC1", "B-1", 100, false, 0, "Invalid Branch is entered.  Branch may only contain letters and numbers.",
+      {"ACC1", "", 100, "USD", false, 0, liztcreate::kMissingBranch, plat::kMbOk | plat::kMbIconError, false},
+      {"ACC1", "BR123", 100, "USD", false, 0, "Maximum Branch length exceeded.", plat::kMbOk | plat::kMbIconError,
+       false},
+      {"ACC1", "B-1", 100, "USD", false, 0, "Invalid Branch is entered.  Branch may only contain letters and numbers.",
        plat::kMbOk | plat::kMbIconError, false},
       // 10000 x 100.00 is the limit exactly: no question.
-      {"ACC1", "BR1", 100, false, 0, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation, true},
-      {"ACC1", "BR1", 100.000001, false, plat::kIdNo, over + "\nDo you still want to send it?",
-       plat::kMbYesNo | plat::kMbIconQuestion, false},
-      {"ACC1", "BR1", 100.000001, true, 0, over + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
-      {"ACC1", "BR1", 0, false, plat::kIdNo, unpriced + "\nDo you still want to send it?",
-       plat::kMbYesNo | plat::kMbIconQuestion, false},
-      {"ACC1", "BR1", 0, true, 0, unpriced + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
-      {"ACC1", "BR1", 0, false, plat::kIdYes, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation,
+      {"ACC1", "BR1", 100, "USD", false, 0, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation,
        true},
+      {"ACC1", "BR1", 100.000001, "USD", false, plat::kIdNo, over + "\nDo you still want to send it?",
+       plat::kMbYesNo | plat::kMbIconQuestion, false},
+      {"ACC1", "BR1", 100.000001, "USD", true, 0, over + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
+      {"ACC1", "BR1", 0, "USD", false, plat::kIdNo, unpriced + "\nDo you still want to send it?",
+       plat::kMbYesNo | plat::kMbIconQuestion, false},
+      {"ACC1", "BR1", 0, "USD", true, 0, unpriced + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
+      // The limit is in dollars: 10000 x 8000 pence at 1.25 is 1,000,000.
+      {"ACC1", "BR1", 8000, "GBX", false, 0, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation,
+       true},
+      {"ACC1", "BR1", 8000.0008, "GBX", true, 0,
+       "Your list order for $1,000,000.10 exceeds your dollar limit.  List not sent.", plat::kMbOk | plat::kMbIconError,
+       false},
+      {"ACC1", "BR1", 80, "GBP", false, 0, "List 'BR1_ST1_NA.LST' created.", plat::kMbOk | plat::kMbIconInformation,
+       true},
+      // No rate for the currency: its value is unknown.
+      {"ACC1", "BR1", 100, "CHF", true, 0, unpriced + "  List not sent.", plat::kMbOk | plat::kMbIconError, false},
+      {"ACC1", "BR1", 0, "USD", false, plat::kIdYes, "List 'BR1_ST1_NA.LST' created.",
+       plat::kMbOk | plat::kMbIconInformation, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.box);
@@ -277,7 +297,9 @@ TEST_F(LiztCreateTest, SaveChecksAccountBranchAndDollarLimitInOrder) {
     caseStation.settings[{"Basket", "FilesDirectory"}] = folder;
     LiztCreateTestView caseView(caseStation);
     caseView.limit = {.limit = 1000000, .disallowAboveLimit = c.disallow};
-    caseView.securities.Add("IBM").last = c.price;
+    FakeQuotedSecurity &ibm = caseView.securities.Add("IBM");
+    ibm.last = c.price;
+    ibm.currencyCode = c.currency;
     fakes.prompt.Clear();
     LC dialog(fakes.services, caseView);
     const int result = Run(dialog, [&](plat::FakeSurface &s, LC &) {

@@ -40,6 +40,8 @@ constexpr size_t kTicketMaxBranch = 4;
 constexpr size_t kTicketMaxCustomer = 20;
 constexpr const char *kNotHookedUp = "You are not hooked up to the server.  Error sending Spread Order.";
 constexpr const char *kLegError = "Error sending Leg Order.";
+// The largest quantity the router takes in "SQ", as for any order.
+constexpr double kMaxHedgeQuantity = 999999999;
 
 SpreadTicketVerdict Refuse(SpreadTicketPorts &ports, const std::string &text, SpreadTicketControl focus,
                            uint32_t kind = kWindowBox) {
@@ -358,6 +360,15 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
   if (!validated.ok)
     return SpreadSendResult::NotSent;
   const std::string destination = ports.checks.TranslateCmsRoute(ResolvedDestination(model, ports));
+  // The hedge is computed from the legs' deltas, so it can leave the range a
+  // typed quantity is held to; refuse it before an id is used up.
+  if (model.cross && destination == "AUTOM" && !(model.hedgeQuantity <= kMaxHedgeQuantity)) {
+    ports.notices.MessageBox(fmt::sprintf("Stock Qty for Hedge %.0f is above the largest quantity, %.0f.  Spread NOT "
+                                          "SENT.",
+                                          model.hedgeQuantity, kMaxHedgeQuantity),
+                             kTitle, kErrorBox);
+    return SpreadSendResult::NotSent;
+  }
   const std::string price = (model.debit ? "-" : "") + model.limitPrice;
   if (price.find("MKT") == std::string::npos && !ports.settings.suppressPriceWarning && !dov::IsBeforeMarketOpen()) {
     const auto value = dov::ReadPrice(price, "spread limit", dov::ReadMode::kPrefix);

@@ -362,6 +362,12 @@ TEST_F(SpreadTicketSendTest, CrossesCarryTheContraPartyAndTheirLetters) {
   ASSERT_FALSE(m_sends.sent.empty());
   EXPECT_TRUE(m_sends.sent[0].text.ends_with("Sym=\"IBM\" SQ=\"500\" />x"));
   EXPECT_NE(m_sends.sent[0].text.find("XTy=\"1\""), std::string::npos);
+
+  m_sends = {};
+  m_model.hedgeQuantity = 999999999;
+  EXPECT_EQ(Send(), SpreadSendResult::Sent);
+  ASSERT_FALSE(m_sends.sent.empty());
+  EXPECT_TRUE(m_sends.sent[0].text.ends_with("SQ=\"999999999\" />x"));
 }
 
 TEST_F(SpreadTicketSendTest, RefusalsAfterValidationLeaveNothingAtTheRouter) {
@@ -388,6 +394,16 @@ TEST_F(SpreadTicketSendTest, RefusalsAfterValidationLeaveNothingAtTheRouter) {
       {"a leg that cannot be built",
        [](auto &t) { t.m_model.sells[0].displaySymbol = "IBM CALL 19JAN18 <160"; },
        {"Error sending Leg Order."}},
+      {"a computed hedge above the largest quantity",
+       [](auto &t) {
+         t.m_model.cross = true;
+         t.m_model.route = "QCC";
+         t.m_model.contraBranchBox = "XYZ";
+         t.m_model.contraAccountBox = "FAC1";
+         t.m_model.m_bContraAccountChosen = true;
+         t.m_model.hedgeQuantity = 1e9;
+       },
+       {"Stock Qty for Hedge 1000000000 is above the largest quantity, 999999999.  Spread NOT SENT."}},
       {"credit server down", [](auto &t) { t.m_sends.tarv6 = false; }, {}},
       {"router down",
        [](auto &t) { t.m_sends.routerUp = false; },

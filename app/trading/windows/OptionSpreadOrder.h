@@ -89,6 +89,8 @@ public:
   void OnRowPress(int row, bool left, unsigned keys) override;
   void OnRowDoubleClick(int row, int column, bool onExpander) override;
   plat::CellLook CellLookOf(int row, int column) const override;
+  // The legs' selection is m_selected, drawn in the cells' looks.
+  bool DrawsOwnSelection() const override { return true; }
   // The ticket shares out the lists' width itself: in the view's pixels.
   plat::ListHeaderLook HeaderLook() const override;
   // The viewers draw the rows again (their selection changed).

@@ -515,6 +515,10 @@ void CTreeCtrlEx::OnRowRelease(int row, bool left, unsigned keys, bool dragged, 
   if (m_selection.m_bMultiSelect)
     m_selection.OnTrackEnd(item, left, keys, dragged ? End::kDrag : End::kClick, x, y);
   NotifyRowsChanged(0, RowCount() - 1);
+  if (!left) {
+    m_rightClickX = x;
+    m_rightClickY = y;
+  }
   if (!left && m_columnCount > 0 && m_post)
     m_post(kTreeRightClickMessage);
 }

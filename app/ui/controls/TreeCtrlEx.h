@@ -133,6 +133,10 @@ public:
   std::function<intptr_t(const plat::TreeNotice &)> m_noticeTarget;
   // Posts a message to the owning window (the frame sets it).
   std::function<void(uint32_t message)> m_post;
+  // Where the last right click on a row was let go, in the list's pixels:
+  // the owner opens its menu there.
+  int m_rightClickX = 0;
+  int m_rightClickY = 0;
   // The header's clicks and width changes go to the frame.
   std::function<void(int column)> m_headerClick;
   std::function<void(int column, int width)> m_headerWidth;

@@ -73,7 +73,7 @@ bool FrameCustomerPLOrders::FileCloseoutList(const CustomerPLCloseoutList &list)
     made.items.push_back({.symbol = item.symbol, .quantity = item.quantity, .side = std::string(1, item.side)});
   if (!lists->SaveList(made))
     return false;
-  lists->AddAndSendAll(made);
+  lists->AddAndShow(made);
   return true;
 }
 

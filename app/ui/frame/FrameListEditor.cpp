@@ -10,6 +10,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/orders/DotOrderCollection.h"
@@ -48,6 +49,10 @@ LiztCollection *FrameListEditor::Lizts() { return m_roles.lists ? m_roles.lists-
 LiztDollarLimit FrameListEditor::DollarLimit() {
   return {.limit = std::max(0.0, m_roles.settings.basketDollarLimit),
           .disallowAboveLimit = m_roles.settings.basketDisallowAboveLimit != 0};
+}
+
+double FrameListEditor::RateToUsd(const std::string &currency) {
+  return GetCurrencyConversionRate(&m_roles.foundation, currency, "USD", 0);
 }
 
 void FrameListEditor::MakeCurrentList(const std::string &branch, const std::string &station,

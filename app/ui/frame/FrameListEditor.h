@@ -46,6 +46,7 @@ public:
   Securities *GetSecurities() override;
   LiztCollection *Lizts() override;
   LiztDollarLimit DollarLimit() override;
+  double RateToUsd(const std::string &currency) override;
   void MakeCurrentList(const std::string &branch, const std::string &station, const std::string &listId) override;
   std::optional<std::string> EnterOptionSymbol(plat::WindowId owner) override;
 

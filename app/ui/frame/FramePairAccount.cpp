@@ -72,10 +72,19 @@ void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
     return;
   // Every order of the pair moves: the router was told the whole pair moved,
   // and an order left behind (one that went out as an element, say) would
-  // keep the pair split over two accounts.
-  for (PairOrderView *view : PairOrdersToMove(*pair))
-    if (DotOrder *order = engine->OrderOf(view))
-      sender->SendCustomerChange(*order, choice.customer, "TABLE", "NOREP", "NOCOMMISSION", "NOEXCUST", "");
+  // keep the pair split over two accounts. A change that could not go out
+  // ends the walk: the trader has its box, and the orders after it stay.
+  for (PairOrderView *view : PairOrdersToMove(*pair)) {
+    DotOrder *order = engine->OrderOf(view);
+    if (order &&
+        !sender->SendCustomerChange(*order, choice.customer, "TABLE", "NOREP", "NOCOMMISSION", "NOEXCUST", "")) {
+      BugOutLog(1, kFramePairAccountSource, __LINE__,
+                "CBarDoc::OnChangePairAccount() %s: the change of %s did not go out; the orders after it keep their "
+                "account",
+                pair->m_description.c_str(), order->GetOrderKey().c_str());
+      return;
+    }
+  }
   const std::string question =
       fmt::sprintf("Use account %s for the next orders of the pair %s?", choice.customer, pair->m_description);
   if (m_services.prompt().MessageBox(m_owner.GetSafeHwnd(), question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) !=

@@ -178,6 +178,10 @@ public:
   // the source's (its rules send the notices), shown through the cells'
   // looks; the view only hands it the pointer's gestures.
   virtual bool IsTree() const { return false; }
+  // The source draws its selection and caret through its cells' looks, so
+  // the view shows no current row or selection of its own (a second
+  // highlight that disagrees with the source's); trees always do.
+  virtual bool DrawsOwnSelection() const { return IsTree(); }
   virtual TreeRowState TreeRowOf(int /*row*/) const { return {}; }
   virtual void OnExpanderClicked(int /*row*/) {}
   // A press on a row, then how it ended: a release (dragged false) or a move

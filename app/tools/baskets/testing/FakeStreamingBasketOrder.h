@@ -267,11 +267,11 @@ public:
     saved.push_back(list);
     return saveWorks;
   }
-  void AddAndSendAll(const NeutralizeList &list) override { sentAll.push_back(list); }
+  void AddAndShow(const NeutralizeList &list) override { shown.push_back(list); }
 
   bool saveWorks = true;
   std::vector<NeutralizeList> saved{};
-  std::vector<NeutralizeList> sentAll{};
+  std::vector<NeutralizeList> shown{};
 };
 
 } // namespace qel
