@@ -121,7 +121,9 @@ TEST_F(BasketWindowsPLIndex, AGroupsAccountShowsItsEtfItsStocksAndItsBasket) {
   surface->CloseBox();
 }
 
-TEST_F(BasketWindowsPLIndex, NeutralizeAsksThenFilesTheComponentListAmongTheDaysLists) {
+// The export files the component list among the day's lists to be shown and
+// worked from there: it asks nothing and sends nothing.
+TEST_F(BasketWindowsPLIndex, NeutralizeFilesTheComponentListAmongTheDaysListsAndSendsNothing) {
   ND *w = ND::Open(m_context, "GROUP-DESK");
   ASSERT_NE(w, nullptr);
   plat::FakeSurface *surface = m_fakes.dialogs.OpenSurface(ND::kIdd);
@@ -132,15 +134,9 @@ TEST_F(BasketWindowsPLIndex, NeutralizeAsksThenFilesTheComponentListAmongTheDays
   ASSERT_NE(lizts, nullptr);
   const size_t before = lizts->Lists().size();
 
-  m_fakes.prompt.QueueAnswer(plat::kIdNo);
+  const size_t shown = m_fakes.prompt.shown().size();
   surface->Click(ND::kExport);
-  EXPECT_EQ(m_fakes.prompt.last().text,
-            "You are about to send 2 orders to neutralize the index positions of ACC1 ACC2 for "
-            "customer ACC1.\n\nDo you wish to continue?");
-  EXPECT_EQ(lizts->Lists().size(), before);
-
-  m_fakes.prompt.QueueAnswer(plat::kIdYes);
-  surface->Click(ND::kExport);
+  EXPECT_EQ(m_fakes.prompt.shown().size(), shown);
   ASSERT_EQ(lizts->Lists().size(), before + 1);
   const qel::Lizt *filed = nullptr;
   for (const auto &[key, list] : lizts->Lists())
