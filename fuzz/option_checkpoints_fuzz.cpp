@@ -34,7 +34,8 @@ std::string Round(qel::FakeOptionAnalyticsHost &host, qel::OptionSymbolDescripti
 
 void CheckStore(const qel::COptionPositions &store) {
   for (const auto &[days, rate] : store.InterestRateCurve())
-    if (days == 0 || !std::isfinite(rate) || rate <= 0)
+    // A rate at or below zero is a rate; one that is no number is not.
+    if (days == 0 || !std::isfinite(rate))
       __builtin_trap();
   for (const auto &[stock, record] : store.Dividends())
     if (record)
