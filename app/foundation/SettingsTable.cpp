@@ -177,13 +177,7 @@ std::string ReadSetting(const TextSettingRow &row) {
 }
 
 int32_t ReadSetting(const NumberSettingRow &row) {
-  NumberSetting s;
-  const std::string fallback = row.defaultFrom ? row.defaultFrom(s) : std::string(row.defaultText);
-  SettingValue v = ReadSettingValue(row.section, row.key, row.type, fallback);
-  if (row.Bounded())
-    RefuseOutOfBounds(row.section, row.key, row.type, fallback, row.min, row.max, v);
-  if (row.correct)
-    row.correct(v, s);
+  const SettingValue v = ReadCorrectedSetting(row, NumberSetting{});
   WriteSettingValue(row.section, row.key, row.type, row.back, v);
   return StoredNumber(row, v);
 }

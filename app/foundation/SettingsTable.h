@@ -128,14 +128,21 @@ void StoreSettingValue(const SettingRowOf<Settings> &row, const SettingValue &v,
 void RefuseOutOfBounds(const char *section, const char *key, SettingType type, const std::string &fallback, int64_t min,
                        int64_t max, SettingValue &value);
 
-// Reads one row into the settings, writing it back as the row says.
-template <class Settings> void ReadSettingRow(const SettingRowOf<Settings> &row, Settings &settings) {
+// One row's value as read, refused out of its bounds and corrected.
+template <class Settings>
+SettingValue ReadCorrectedSetting(const SettingRowOf<Settings> &row, const Settings &settings) {
   const std::string fallback = row.defaultFrom ? row.defaultFrom(settings) : std::string(row.defaultText);
   SettingValue v = ReadSettingValue(row.section, row.key, row.type, fallback);
   if (row.Bounded())
     RefuseOutOfBounds(row.section, row.key, row.type, fallback, row.min, row.max, v);
   if (row.correct)
     row.correct(v, settings);
+  return v;
+}
+
+// Reads one row into the settings, writing it back as the row says.
+template <class Settings> void ReadSettingRow(const SettingRowOf<Settings> &row, Settings &settings) {
+  const SettingValue v = ReadCorrectedSetting(row, settings);
   StoreSettingValue(row, v, settings);
   WriteSettingValue(row.section, row.key, row.type, row.back, v);
 }

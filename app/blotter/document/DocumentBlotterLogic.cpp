@@ -423,24 +423,9 @@ bool DocumentBlotterLogic::CancelOrderAsking(DotOrder &order, bool confirm) {
 }
 
 bool DocumentBlotterLogic::OpenGroupCommand(const GroupKey &key, int command) {
-  if (key.kind == kOlvBasket) {
-    DayBasketsSource *baskets = m_later.baskets;
-    BasketCollection *collection = baskets ? baskets->DayBaskets() : nullptr;
-    Basket *basket = collection ? collection->FindByParts(key.branch, key.dateKey, key.station, key.id) : nullptr;
-    if (!basket)
-      return false;
-    baskets->SetCurrentBasket(basket);
-  } else if (key.kind == kOlvLizt) {
-    ListBooks *lists = m_later.lists;
-    LiztCollection *collection = lists ? lists->Lizts() : nullptr;
-    if (!collection || !collection->Find(key.branch, key.station, key.id))
-      return false;
-    // The list windows preselect the document's current list.
-    if (CurrentListChoice *current = m_later.currentList)
-      current->SetCurrentList(ListKey{.branch = key.branch, .station = key.station, .listId = key.id});
-  } else {
+  // The basket and list windows preselect the document's current one.
+  if ((key.kind != kOlvBasket && key.kind != kOlvLizt) || !SetCurrentGroup(key))
     return false;
-  }
   MainFramePost *frame = m_station ? m_station->Frame() : nullptr;
   if (!frame || !frame->PostToFrame(plat::kWmCommand, static_cast<plat::WParam>(command), 0)) {
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: command %d for group %s not posted", command,
