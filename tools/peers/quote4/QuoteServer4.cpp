@@ -10,6 +10,7 @@
 #include "libdov/pubsub/ps4/Ps4Subscriber.h"
 #include "libdov/pubsub/ps4/Ps4Topic.h"
 #include "libdov/pubsub/ps4/Ps4Wire.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/net/Sockets.h"
 #include "tools/peers/common/PeerFiles.h"
 #include "tools/peers/common/UsersFile.h"
@@ -76,8 +77,10 @@ bool AppendField(std::string &out, const std::string &item, bool series, std::st
     break;
   case qel::Tarv4Kind::Number: {
     double number = 0;
-    if (!ReadWhole(value, number)) {
-      error = "tag " + std::to_string(tag) + " takes a number";
+    // The station takes a number field as a quote price, so the server
+    // serves none it must refuse.
+    if (!ReadWhole(value, number) || !dov::CheckQuotePrice(number, "tag").ok()) {
+      error = "tag " + std::to_string(tag) + " takes a price from 0 to a billion";
       return false;
     }
     qel::AppendNumberValue(coded, number);

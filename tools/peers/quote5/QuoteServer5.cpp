@@ -14,6 +14,7 @@
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"
+#include "libdov/text/NumberReaders.h"
 #include "tools/peers/common/PeerFiles.h"
 #include "tools/peers/common/UsersFile.h"
 
@@ -42,6 +43,16 @@ bool ReadNumber(const std::string &text, double &out) {
   const char *end = text.data() + text.size();
   const auto [p, ec] = std::from_chars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// A record's price: a number the station's reader takes as a quote price, so
+// the server never serves a record the station must refuse.
+bool ReadPrice(const std::string &text, double &out) {
+  double value = 0;
+  if (!ReadNumber(text, value) || !dov::CheckQuotePrice(value, "price").ok())
+    return false;
+  out = value;
+  return true;
 }
 
 template <typename T> bool ReadWhole(const std::string &text, T &out) {
@@ -89,7 +100,7 @@ bool SetField(dov::CTarv5Data &r, const std::string &key, const std::string &val
       r.BestQuoteB.MarketCenter = c;
     }
   } else if (key == "price") {
-    ok = ReadNumber(value, best ? sideA.Price : r.Price);
+    ok = ReadPrice(value, best ? sideA.Price : r.Price);
   } else if (key == "volume") {
     ok = ReadWhole(value, r.Volume);
   } else if (key == "size") {
@@ -111,13 +122,13 @@ bool SetField(dov::CTarv5Data &r, const std::string &key, const std::string &val
     ok = text(r.ExtraText);
   } else if (key.size() == 2 && key[0] == 's' && key[1] >= '1' && key[1] <= '4') {
     double *prices[] = {&r.SummaryPrice1, &r.SummaryPrice2, &r.SummaryPrice3, &r.SummaryPrice4};
-    ok = ReadNumber(value, *prices[key[1] - '1']);
+    ok = ReadPrice(value, *prices[key[1] - '1']);
   } else if (key == "last") {
-    ok = ReadNumber(value, r.LastPrice);
+    ok = ReadPrice(value, r.LastPrice);
   } else if (key == "total") {
     ok = ReadWhole(value, r.TotalVolume);
   } else if (key == "oprice") {
-    ok = ReadNumber(value, r.OrigPrice);
+    ok = ReadPrice(value, r.OrigPrice);
   } else if (key == "ovolume") {
     ok = ReadWhole(value, r.OrigVolume);
   } else if (key == "otime") {
@@ -132,12 +143,12 @@ bool SetField(dov::CTarv5Data &r, const std::string &key, const std::string &val
     ok = text(r.OrigExtraText);
   } else if (quote && (key == "price1" || key == "price2")) {
     dov::CTarv5QuoteData &q = r.Quotes[0];
-    ok = ReadNumber(value, key == "price1" ? q.Price1 : q.Price2);
+    ok = ReadPrice(value, key == "price1" ? q.Price1 : q.Price2);
   } else if (quote && (key == "size1" || key == "size2")) {
     dov::CTarv5QuoteData &q = r.Quotes[0];
     ok = ReadWhole(value, key == "size1" ? q.Size1 : q.Size2);
   } else if (r.LastType == dov::kTarv5BestQuoteBoth && key == "price2") {
-    ok = ReadNumber(value, r.BestQuoteB.Price);
+    ok = ReadPrice(value, r.BestQuoteB.Price);
   } else if (r.LastType == dov::kTarv5BestQuoteBoth && key == "size2") {
     ok = ReadWhole(value, r.BestQuoteB.Size);
   } else {
