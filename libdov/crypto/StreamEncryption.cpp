@@ -1,6 +1,8 @@
 #include "libdov/crypto/StreamEncryption.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <new>
 #include <utility>
 
@@ -101,6 +103,19 @@ bool CStreamEncryption::Refuse(const char *why, size_t length) {
   return false;
 }
 
+void CStreamEncryption::SkipToNextMarker(const char *why, size_t length) {
+  const std::string_view rest(m_buffer.data() + m_readPos, m_buffer.size() - m_readPos);
+  size_t next = std::string_view::npos;
+  for (const char *marker : {kPlainMarker, kEncipheredMarker})
+    next = std::min(next, rest.find(std::string_view(marker, 4), 1));
+  // With no marker in yet, the last three bytes may be the start of one.
+  const size_t skipped = next != std::string_view::npos ? next : rest.size() - std::min<size_t>(rest.size(), 3);
+  BugOutLog(1, kStreamEncryptionSource, __LINE__,
+            "CStreamEncryption::DecryptFrames() %s, frame length %zu, link %s: %zu bytes skipped to the next frame",
+            why, length, m_linkEncrypted ? "encrypted" : "not encrypted", skipped);
+  m_readPos += skipped;
+}
+
 bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
   try {
     m_buffer.append(bytes, count);
@@ -114,10 +129,18 @@ bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
   while (m_buffer.size() - m_readPos > kHeaderSize) {
     const std::string_view rest(m_buffer.data() + m_readPos, m_buffer.size() - m_readPos);
     const size_t length = ReadFrameLength(rest);
-    // A length below the header cannot be cut without losing the place of
-    // every later frame.
-    if (length < kHeaderSize)
-      return Refuse("bad length field", length);
+    // A frame that does not start with a marker and a length (the rest of a
+    // message too long for the four-digit length, or a length field that is
+    // no number) is skipped up to the next marker and the link goes on:
+    // dropped, the peer would send the same bytes again at every logon.
+    if (!HasMarker(rest, kPlainMarker) && !HasMarker(rest, kEncipheredMarker)) {
+      SkipToNextMarker("unknown frame marker", length);
+      continue;
+    }
+    if (length < kHeaderSize) {
+      SkipToNextMarker("bad length field", length);
+      continue;
+    }
     if (rest.size() < length)
       break;
     std::string frame;

@@ -65,10 +65,11 @@ public:
   bool EncryptFrame(std::string_view plain_frame, std::string &out_frame);
 
   // Appends received bytes and delivers every complete frame, in order and
-  // in plain form, to OnReceive. False on a frame that cannot be accepted
-  // (unknown marker, a length field that is not a number of at least 8, an
-  // enciphered frame on a plain link, a payload that does not decipher); the
-  // transport then drops the connection, and Reset empties the buffer.
+  // in plain form, to OnReceive. Bytes that start no frame (no marker, or a
+  // length field that is not a number of at least 8) are skipped up to the
+  // next marker with a log line. False on a frame that cannot be accepted
+  // (an enciphered frame on a plain link, a payload that does not decipher);
+  // the transport then drops the connection, and Reset empties the buffer.
   bool DecryptFrames(const char *bytes, size_t count);
 
   // Passes one plain frame on, as a zero-terminated copy.
@@ -102,6 +103,9 @@ private:
   bool DeliverFrame(std::string frame, bool in_clear = false);
   bool Deliver(std::string &frame);
   bool Refuse(const char *why, size_t length);
+  // Skips the bytes at the read position up to the next frame marker (or
+  // all but a marker's first bytes when none is in yet), with a log line.
+  void SkipToNextMarker(const char *why, size_t length);
 
   FrameTarget m_target;
   bool m_linkEncrypted = false;

@@ -186,9 +186,6 @@ TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
     std::string first;  // accepted (true) while the header or frame is incomplete
     std::string second; // refused
   } cases[] = {
-      {"unknown marker once its length is in", false, "XXXX0012ab", "cd"},
-      {"length field not a number", false, "", "#$FFabcdPING"},
-      {"length below the header", false, "", "#$FF0005PING"},
       {"enciphered frame on a plain link", false, "", "#$FE0012PING"},
       {"enciphered payload that does not decipher", true, "", "#$FE0014garbag"},
   };
@@ -201,6 +198,33 @@ TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
     EXPECT_THAT(link.frames, IsEmpty()) << c.what;
   }
   EXPECT_THAT(Log(), HasSubstr("CStreamEncryption::DecryptFrames() enciphered frame on a plain link, frame length 12"));
+}
+
+// Bytes that start no frame (the rest of a message longer than the
+// four-digit length can say, a length that is no number) are skipped to the
+// next marker: the link keeps its place and takes the next frame.
+TEST_F(StreamEncryptionTest, BytesThatStartNoFrameAreSkippedToTheNextFrame) {
+  const std::string next = Plain("2\nnext");
+  const struct {
+    const char *what;
+    std::string bytes;
+  } cases[] = {
+      {"no marker", "XXXX0012abcd"},
+      {"length field not a number", "#$FFabcdPING"},
+      {"length below the header", "#$FF0005PING"},
+      {"rest of an overlong message", std::string(20000, 'x')},
+      {"noise ending in a marker's first bytes", "junk#$"},
+  };
+  for (const auto &c : cases) {
+    RecordingLink link;
+    // Fed in two reads, so the marker can also arrive cut.
+    const std::string stream = c.bytes + next;
+    EXPECT_TRUE(link.Feed(std::string_view(stream).substr(0, c.bytes.size() + 1))) << c.what;
+    EXPECT_TRUE(link.Feed(std::string_view(stream).substr(c.bytes.size() + 1))) << c.what;
+    EXPECT_THAT(link.frames, ElementsAre(next)) << c.what;
+  }
+  EXPECT_THAT(Log(), HasSubstr("CStreamEncryption::DecryptFrames() bad length field, frame length 5, link not "
+                               "encrypted: 10 bytes skipped to the next frame"));
 }
 
 TEST_F(StreamEncryptionTest, EmptyFramesPassOrDropByTheirMarker) {
