@@ -39,7 +39,7 @@ nice -n 19 bash -c 'cmake --preset bench >/dev/null && cmake --build --preset be
 bench_pid=$!
 trap 'kill "$bench_pid" 2>/dev/null || true' EXIT
 
-# The layers hold before the ci build starts (docs/ARCHITECTURE.md has the table).
+# The layers hold before the ci build starts (each folder's LAYERS file says what it may include).
 begin "checking the layers"
 scripts/check-layers
 

@@ -263,8 +263,9 @@ TEST_F(CipherTest, Id3RepeatedLengthsAndANewKeyStillMatchTheReference) {
   uint32_t seed = 1;
   uint32_t key = 0;
   for (const Step &step : steps) {
-    if (step.a != key)
+    if (step.a != key) {
       ASSERT_TRUE(c.SetAlgorithm(3, step.a, step.b));
+    }
     key = step.a;
     const std::string plain = RandomBytes(step.n, ++seed);
     std::string cipher;

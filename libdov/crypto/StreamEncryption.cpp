@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "libdov/log/BugOut.h"

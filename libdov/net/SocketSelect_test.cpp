@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,11 +260,7 @@ TEST_F(SocketSelectTest, WouldBlockKeepsWholeMessagesInOrder) {
   const int peer = Connect(listener);
   fcntl(peer, F_SETFL, fcntl(peer, F_GETFL) | O_NONBLOCK);
   const std::string body(65536, 'm');
-  const auto message = [&](int number) {
-    char head[9];
-    std::snprintf(head, sizeof head, "%08d", number);
-    return std::string(head) + body;
-  };
+  const auto message = [&](int number) { return fmt::format("{:08d}", number) + body; };
   int count = 0;
   for (; count < 2000 && !m_session.WouldBlock(); ++count) {
     const std::string m = message(count);
