@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""The lists of README.md and docs/ARCHITECTURE.md against the code: the
-document's modules in their start-up order (CBarDoc::State::BuildModules),
-the local peers (tools/peers/<peer>) and the tools and their programs
-(tools/). Planted cases show that a list that drifts fails."""
+"""The pages a newcomer reads against the code and against each other: the
+module list of docs/ARCHITECTURE.md in the start-up order
+(CBarDoc::State::BuildModules); the local peers and tools (tools/peers/<peer>,
+tools/) in README.md's list and in tools/README.md; every link of the pages
+(docs/*.md and each README.md beside the code) resolving to a file and, with
+an anchor, to one of its headings; every area README linked from the map; and
+every path the pages name in backquotes there. Planted cases show that a page
+that drifts fails."""
 import glob
 import os
 import re
@@ -139,7 +143,7 @@ def readme_tools(readme):
     return [re.match(r"- `([^`]+)`", item).group(1) for item in re.findall(r"^- `[^`]+`", m.group(1), re.M)]
 
 
-def tool_problems(readme, architecture, root=TOP):
+def tool_problems(readme, tools_readme, root=TOP):
     problems = []
     programs = tool_programs(root)
     listed = readme_tools(readme)
@@ -153,21 +157,95 @@ def tool_problems(readme, architecture, root=TOP):
     for program in sorted(programs):
         if program not in names:
             problems.append(f"README.md: the list of local peers and tools lacks {program} ({programs[program]})")
-    # The table of where things live names every built folder of tools/.
-    where = set()
-    for row in re.findall(r"^\|.*\|\s*([^|\n]*)\|\s*$", architecture, re.M):
-        where.update(re.findall(r"`([\w./-]+)`", row))
+    # The tools' own page names every built folder of tools/, and only folders
+    # that are there.
+    where = set(re.findall(r"`(tools/[\w./-]+)`", tools_readme))
     for folder in tool_folders(root):
         if folder not in where:
-            problems.append(f"docs/ARCHITECTURE.md: \"Where things live\" names no row for {folder}")
+            problems.append(f"tools/README.md: names nothing of {folder}")
     for name in sorted(where):
-        if name.startswith("tools/") and not os.path.isdir(os.path.join(root, name)):
-            problems.append(f"docs/ARCHITECTURE.md: \"Where things live\" names {name}, which is not there")
+        if not os.path.exists(os.path.join(root, name)):
+            problems.append(f"tools/README.md: names {name}, which is not there")
     # Tools that are no program (the Python client) are named in the README.
     for folder in sorted(glob.glob(os.path.join(root, "tools", "*"))):
         rel = os.path.relpath(folder, root)
         if os.path.isdir(folder) and not os.path.exists(os.path.join(folder, "CMakeLists.txt")) and rel not in readme:
             problems.append(f"README.md: names nothing of {rel}")
+    return problems
+
+
+def doc_pages(root=TOP):
+    """The pages: docs/*.md and every README.md of the tree (build trees
+    aside), as paths relative to root."""
+    pages = []
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = sorted(d for d in dirnames if not d.startswith(".") and not d.startswith("build"))
+        rel = os.path.relpath(dirpath, root)
+        for name in sorted(filenames):
+            if name == "README.md" or (rel == "docs" and name.endswith(".md")):
+                pages.append(os.path.normpath(os.path.join(rel, name)))
+    return pages
+
+
+def slug(heading):
+    """The anchor a heading gets: lower case, punctuation dropped, blanks as
+    hyphens (as the forge renders it)."""
+    text = re.sub(r"[^\w\- ]", "", heading.strip().lower())
+    return text.replace(" ", "-")
+
+
+def anchors(text):
+    return {slug(m.group(1)) for m in re.finditer(r"^#+\s+(.*)$", text, re.M)}
+
+
+def without_code(text):
+    """The text without fenced blocks and code spans, where a link is no link."""
+    text = re.sub(r"^```.*?^```", "", text, flags=re.S | re.M)
+    return re.sub(r"`[^`]*`", "", text)
+
+
+def link_problems(pages, read_page=read, root=TOP):
+    """Every relative link of the pages names a file or folder that is there,
+    and an anchor names a heading of its page."""
+    problems = []
+    for page in pages:
+        text = read_page(page)
+        for target in re.findall(r"\]\(([^)\s]+)\)", without_code(text)):
+            if re.match(r"[a-z]+:", target):
+                continue
+            path, _, anchor = target.partition("#")
+            resolved = os.path.normpath(os.path.join(os.path.dirname(page), path)) if path else page
+            if not os.path.exists(os.path.join(root, resolved)):
+                problems.append(f"{page}: the link {target} leads nowhere")
+                continue
+            if anchor and resolved.endswith(".md") and anchor not in anchors(read_page(resolved)):
+                problems.append(f"{page}: the link {target} names no heading of {resolved}")
+    return problems
+
+
+def map_problems(architecture, pages):
+    """The map links every README beside the code."""
+    linked = set()
+    for target in re.findall(r"\]\(([^)#\s]+)", architecture):
+        linked.add(os.path.normpath(os.path.join("docs", target)))
+    return [f"docs/ARCHITECTURE.md: links no {page}" for page in pages
+            if page.endswith("README.md") and os.path.dirname(page) and page not in linked]
+
+
+ROOTS = ("app/", "libdov/", "platform/", "tools/", "tests/", "scripts/", "cmake/", "docs/", "bench/", "fuzz/",
+         "resources/")
+
+
+def path_problems(pages, read_page=read, root=TOP):
+    """A path the pages name in backquotes from the top of the tree is there
+    (a pattern with <, *, { or ... stands for several)."""
+    problems = []
+    for page in pages:
+        for name in sorted(set(re.findall(r"`([^`\s]+)`", read_page(page)))):
+            if not name.startswith(ROOTS) or re.search(r"[<*{]|\.\.\.", name):
+                continue
+            if not os.path.exists(os.path.join(root, name.rstrip("/"))):
+                problems.append(f"{page}: names {name}, which is not there")
     return problems
 
 
@@ -180,7 +258,15 @@ class DocsListsTest(unittest.TestCase):
         self.assertEqual(module_problems(read("docs/ARCHITECTURE.md"), document_sources()), [])
 
     def test_the_peers_and_tools_follow_the_code(self):
-        self.assertEqual(tool_problems(read("README.md"), read("docs/ARCHITECTURE.md")), [])
+        self.assertEqual(tool_problems(read("README.md"), read("tools/README.md")), [])
+
+    def test_the_links_and_paths_of_the_pages_resolve(self):
+        pages = doc_pages()
+        self.assertIn("docs/ARCHITECTURE.md", pages)
+        self.assertIn("app/document/README.md", pages)
+        self.assertEqual(link_problems(pages), [])
+        self.assertEqual(path_problems(pages), [])
+        self.assertEqual(map_problems(read("docs/ARCHITECTURE.md"), pages), [])
 
     def test_planted_module_drift(self):
         architecture, sources = read("docs/ARCHITECTURE.md"), document_sources()
@@ -202,15 +288,41 @@ class DocsListsTest(unittest.TestCase):
         self.assertIn("names no module", " ".join(module_problems(stray, sources)))
 
     def test_planted_tool_drift(self):
-        readme, architecture = read("README.md"), read("docs/ARCHITECTURE.md")
+        readme, tools_readme = read("README.md"), read("tools/README.md")
         gone = readme.replace("- `qel-post`:", "- `qel-gone`:")
-        problems = " ".join(tool_problems(gone, architecture))
+        problems = " ".join(tool_problems(gone, tools_readme))
         self.assertIn("lists qel-gone, which no CMakeLists.txt under tools/ builds", problems)
         self.assertIn("lacks qel-post", problems)
-        no_row = architecture.replace("| `tools/replay` |", "| `tools/elsewhere` |")
-        problems = " ".join(tool_problems(readme, no_row))
-        self.assertIn("names no row for tools/replay", problems)
+        moved = tools_readme.replace("`tools/replay`", "`tools/elsewhere`")
+        self.assertNotEqual(moved, tools_readme)
+        problems = " ".join(tool_problems(readme, moved))
+        self.assertIn("names nothing of tools/replay", problems)
         self.assertIn("names tools/elsewhere, which is not there", problems)
+
+    def test_planted_page_drift(self):
+        pages = {
+            "docs/ARCHITECTURE.md": "# Map\n\n## The areas\n\n[orders](../app/orders/README.md#the-fan-out), "
+                                    "[gone](../app/gone/README.md), [here](#the-areas), [lost](#lost), "
+                                    "[web](https://example.com/x), `[not a link](nowhere.md)`\n",
+            "app/orders/README.md": "# Orders\n\n## The fan-out\n\nSee `app/orders/OrderDesk.h`, "
+                                    "`app/orders/Gone.h`, `app/<area>/windows/`, `Frame*`.\n"
+                                    "Back to [the map](../../docs/ARCHITECTURE.md#the-fan-out).\n",
+            "app/orders/appliers/README.md": "# Appliers\n",
+        }
+        problems = link_problems(list(pages), read_page=pages.get)
+        self.assertEqual(problems, [
+            "docs/ARCHITECTURE.md: the link ../app/gone/README.md leads nowhere",
+            "docs/ARCHITECTURE.md: the link #lost names no heading of docs/ARCHITECTURE.md",
+            "app/orders/README.md: the link ../../docs/ARCHITECTURE.md#the-fan-out names no heading of "
+            "docs/ARCHITECTURE.md",
+        ])
+        self.assertEqual(path_problems(list(pages), read_page=pages.get),
+                         ["app/orders/README.md: names app/orders/Gone.h, which is not there"])
+        self.assertEqual(map_problems(pages["docs/ARCHITECTURE.md"], list(pages)),
+                         ["docs/ARCHITECTURE.md: links no app/orders/appliers/README.md"])
+        self.assertEqual(slug("The document's modules"), "the-documents-modules")
+        self.assertEqual(slug("Known departure: a chart's day is the New York day"),
+                         "known-departure-a-charts-day-is-the-new-york-day")
 
 
 if __name__ == "__main__":
