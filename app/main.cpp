@@ -112,6 +112,10 @@ int main(int argc, char **argv) {
         QTimer chart_timer;
         constexpr int kChartPictureTicks = 12;
         int chart_ticks = 0;
+        QTimer prints_timer;
+        // Up to 15 seconds more for the time-and-sales window's prints.
+        constexpr int kPrintsPictureTicks = 60;
+        int prints_ticks = 0;
         int ready_ticks = 0;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;
@@ -181,8 +185,18 @@ int main(int argc, char **argv) {
                 chart_saved = window->grab().save(QStringLiteral("chart.png"), "PNG");
             if (!chart_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save chart.png");
-            // And the first time-and-sales window, whose query came back
-            // in the same time.
+            prints_timer.start(250);
+          });
+          QObject::connect(&prints_timer, &QTimer::timeout, &prints_timer, [&] {
+            qel::CMainFrame *frame = app.Frame();
+            if (!frame)
+              return;
+            // And the first time-and-sales window once its prints came: a
+            // window opened before its service was up asks again only at its
+            // next five-second tick after the service connects.
+            if (!app.TimeAndSalesWindowsHaveRows() && ++prints_ticks < kPrintsPictureTicks)
+              return;
+            prints_timer.stop();
             bool prints_saved = false;
             for (QWidget *window : QApplication::topLevelWidgets())
               if (!prints_saved && window->isVisible() &&
@@ -219,6 +233,7 @@ int main(int argc, char **argv) {
         offscreen_watch.stop();
         quote_watch_timer.stop();
         chart_timer.stop();
+        prints_timer.stop();
         ready_watch.stop();
         code = app.ExitInstance();
         if (offscreen_failed && code == 0)

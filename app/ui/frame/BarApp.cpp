@@ -1935,6 +1935,14 @@ bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
   return true;
 }
 
+bool CBarApp::TimeAndSalesWindowsHaveRows() const {
+  if (m_timeAndSales)
+    for (const CTimeAndSalesDlg *window : m_timeAndSales->OpenWindows().Windows())
+      if (!window->Symbol().empty() && window->Engine().GetListRowCount() == 0)
+        return false;
+  return true;
+}
+
 // The stock point-and-click windows close while their securities and the
 // time-and-sales service are there; those with a symbol keep their lines.
 void CBarApp::DropStockPointNClick() {

@@ -209,6 +209,9 @@ public:
   // Whether that watch shows a last price in any row (none shown: true, so
   // nobody waits for it).
   bool ShownStockQuoteWatchHasQuotes() const;
+  // Whether every open time-and-sales window with a symbol lists a row: its
+  // history came (none open: true, so nobody waits for it).
+  bool TimeAndSalesWindowsHaveRows() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The P/L windows' order desk (null before start-up).
