@@ -204,6 +204,22 @@ int main(int argc, char **argv) {
                 prints_saved = window->grab().save(QStringLiteral("time-and-sales.png"), "PNG");
             if (!prints_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save time-and-sales.png");
+            // And the first option chain and stock point-and-click windows and
+            // the index and currency watches, whose quotes came in the same
+            // time. Each picture is of a window of its own, should two
+            // captions be the same.
+            const auto save = [&](const std::string &title, const QString &file, QWidget *besides) -> QWidget * {
+              for (QWidget *window : QApplication::topLevelWidgets())
+                if (!title.empty() && window != besides && window->isVisible() &&
+                    window->windowTitle() == QString::fromStdString(title) && window->grab().save(file, "PNG"))
+                  return window;
+              BugOutLog(1, "QEL", __LINE__, "main() could not save %s", file.toStdString().c_str());
+              return nullptr;
+            };
+            QWidget *chain = save(app.OptionChainTitle(), QStringLiteral("option-chain.png"), nullptr);
+            save(app.StockPointNClickTitle(), QStringLiteral("point-and-click.png"), chain);
+            save("Index Quote Watch", QStringLiteral("index-watch.png"), nullptr);
+            save("Currency Quote Watch", QStringLiteral("currency-watch.png"), nullptr);
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are

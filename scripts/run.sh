@@ -104,6 +104,12 @@ done
 
 settings="$run_dir/qel.INI"
 [[ -f "$settings" ]] || cp "$root/resources/sample-day/qel.INI" "$settings"
+# The demo's strategy templates (two VWAP, one Max Show) for the Strategy
+# Manager and the order tickets; a template of the run folder's own stays.
+mkdir -p "$run_dir/StrategyTemplates"
+for template in "$root"/resources/sample-day/StrategyTemplates/*.StrategyTemplate; do
+  [[ -e "$run_dir/StrategyTemplates/${template##*/}" ]] || cp "$template" "$run_dir/StrategyTemplates/"
+done
 # A settings file the station cannot sign on from would only be named in
 # its trace: say so here, and leave the file as it is.
 if ! grep -q '^[[:space:]]*\[' "$settings"; then
@@ -117,10 +123,11 @@ router_pid=""
 credit_pid=""
 quote_pid=""
 timesales_pid=""
+option_pid=""
 credit_input=""
 stop_servers() {
   local pid
-  for pid in "$router_pid" "$credit_pid" "$quote_pid" "$timesales_pid"; do
+  for pid in "$router_pid" "$credit_pid" "$quote_pid" "$timesales_pid" "$option_pid"; do
     if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -151,14 +158,22 @@ server_port() {
   echo "$port"
 }
 
-# The demo day with, last, the router's grant of stock quotes to the demo
-# trader, so that the station subscribes at the quote server.
+# The demo day with, last, the option routes (OPTION and CBOE to the queue
+# CBOE), the currency trades' route (FXTRADE) and the router's grant of
+# quotes to the demo trader: stock quotes (S), the market makers' book
+# (P, with the ARCA and NASDAQ books A and I), options (O), currencies (F)
+# and the indexes (X, Q), so that the station subscribes at the quote servers.
 day_file="$run_dir/day-with-quotes.txt"
 day_count="$(grep -c '^ORDERS RTR ' "$root/resources/sample-day/day.txt")"
 {
   cat "$root/resources/sample-day/day.txt"
-  printf 'ORDERS RTR %d X 121426 093021\\n<QuoteAuth><User Br="QX" Tr="DEMO" QF="0S"/></QuoteAuth>\\n\n' \
-    "$((day_count + 1))"
+  n="$day_count"
+  for route in "OPTION CBOE O" "CBOE CBOE O" "FXTRADE FXTRADE"; do
+    n=$((n + 1))
+    printf 'ORDERS RTR %d L 121426 093021\\nOUTQ_LCL_MSG QX %s\\n\n' "$n" "$route"
+  done
+  printf 'ORDERS RTR %d X 121426 093021\\n<QuoteAuth><User Br="QX" Tr="DEMO" QF="0SPAIOFXQ"/></QuoteAuth>\\n\n' \
+    "$((n + 1))"
 } >"$day_file"
 
 # The router picks a free port itself and says which.
@@ -254,16 +269,93 @@ timesales_log="$run_dir/test-timesales-server.log"
 timesales_pid=$!
 timesales_port="$(server_port "time-and-sales server" "$timesales_pid" "$timesales_log")" || exit 1
 
+# The option quote server (generation 4) serves IBM's option series, the
+# currency watch's three pairs and the index watch's indexes, made here so
+# that the series expire after today: the next three months' third Fridays,
+# strikes 135 to 165, each series quoted on four exchanges, then a move of
+# IBM and its series about every three seconds for twenty minutes.
+option_quotes="$run_dir/option-quotes.txt"
+python3 - "$option_quotes" <<'PY'
+import math, sys
+from datetime import date, datetime, timedelta, timezone
+now = datetime.now(timezone.utc)
+today = (now - timedelta(hours=5)).date()
+def third_friday(year, month):
+    d = date(year, month, 15)
+    return d + timedelta(days=(4 - d.weekday()) % 7)
+expiries = []
+year, month = today.year, today.month
+while len(expiries) < 3:
+    friday = third_friday(year, month)
+    if friday > today:
+        expiries.append(friday)
+    year, month = (year + 1, 1) if month == 12 else (year, month + 1)
+exchanges = ["CBOE", "ISE", "AMEX", "PHLX"]
+def value(call, spot, strike, days):
+    # Intrinsic value and a time value that is largest at the money.
+    width = spot * 0.25 * math.sqrt(days / 365)
+    intrinsic = max(0.0, spot - strike if call else strike - spot)
+    return intrinsic + 0.4 * width * math.exp(-((spot - strike) / width) ** 2 / 2)
+def series(spot):
+    out = []
+    for expiry in expiries:
+        days = (expiry - today).days
+        for strike in range(135, 170, 5):
+            for kind in ("CALL", "PUT"):
+                name = f"IBM_{kind}_{expiry:%d%b%y}_{strike}".upper()
+                mid = max(0.05, value(kind == "CALL", spot, strike, days))
+                bid, ask = round(mid - 0.05, 2), round(mid + 0.05, 2)
+                line = f"{name}|106={max(bid, 0.01):.2f}|104={ask:.2f}|111={mid:.2f}|105=50|113=40"
+                for i, exchange in enumerate(exchanges):
+                    line += f"|series={exchange};4={max(bid - 0.01 * i, 0.01):.2f};3={ask + 0.01 * i:.2f};8={10 + 5 * i};7={20 + 5 * i}"
+                out.append((name, line))
+    return out
+spot = 150.25
+lines = []
+first = series(spot)
+lines.append(f"IBM|111={spot:.2f}|106=150.23|104=150.27|109=149.80|200=" + ",".join(n for n, _ in first))
+lines += [line for _, line in first]
+# The currency watch's pairs and the indexes the index watch lists.
+pairs = {"EUR/USD": 1.0841, "GBP/USD": 1.2712, "USD/JPY": 156.42}
+for pair, rate in pairs.items():
+    lines.append(f"{pair}|106={rate * 0.9999:.4f}|104={rate * 1.0001:.4f}|111={rate:.4f}|109={rate * 0.998:.4f}"
+                 f"|125={rate * 1.002:.4f}|126={rate * 0.997:.4f}")
+indexes = {"DOWJONES": 43250.10, "NCMP": 19480.55, "NDX": 21320.40, "RUT": 2260.35, "SPX": 5950.25, "TYX": 47.10}
+for symbol, level in indexes.items():
+    lines.append(f"{symbol}|111={level:.2f}|106={level - 0.05:.2f}|104={level + 0.05:.2f}|109={level * 0.997:.2f}"
+                 f"|124={level * 0.998:.2f}|125={level * 1.002:.2f}|126={level * 0.996:.2f}")
+for step in range(1, 400):
+    lines.append("pause 3000")
+    spot = 150.25 * (1 + 0.002 * math.sin(step / 11))
+    lines.append(f"IBM|111={spot:.2f}|106={spot - 0.02:.2f}|104={spot + 0.02:.2f}")
+    moved = series(spot)
+    for name, line in moved[step % 6::6]:
+        lines.append(line)
+    pair = list(pairs)[step % len(pairs)]
+    rate = pairs[pair] * (1 + 0.0004 * math.sin(step / 7))
+    lines.append(f"{pair}|106={rate * 0.9999:.4f}|104={rate * 1.0001:.4f}|111={rate:.4f}")
+    symbol = list(indexes)[step % len(indexes)]
+    level = indexes[symbol] * (1 + 0.001 * math.sin(step / 9))
+    lines.append(f"{symbol}|111={level:.2f}|106={level - 0.05:.2f}|104={level + 0.05:.2f}")
+with open(sys.argv[1], "w") as f:
+    f.write("\n".join(lines) + "\n")
+PY
+option_log="$run_dir/test-option-quote-server.log"
+(cd "$run_dir" && exec "$quote_bin" --generation 4 --users "$quote_users" --updates "$option_quotes" \
+  --port 0 </dev/null >"$option_log" 2>&1) &
+option_pid=$!
+option_port="$(server_port "option quote server" "$option_pid" "$option_log")" || exit 1
+
 # Router, credit-limit server and quote server hosts and ports into the
 # settings, every other line as it was.
-python3 - "$settings" "$port" "$credit_port" "$quote_port" "$timesales_port" <<'PY'
+python3 - "$settings" "$port" "$credit_port" "$quote_port" "$timesales_port" "$option_port" <<'PY'
 import sys
-path, port, credit_port, quote_port, timesales_port = sys.argv[1:6]
+path, port, credit_port, quote_port, timesales_port, option_port = sys.argv[1:7]
 names = ["RTR_MACHINE", "BACKUP_RTR_MACHINE", "OrderRtrPortNumber", "PRIMARY_CREDITLIMIT_MACHINE",
          "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE", "Tarv6QuotePortNumber", "QUOTE_MACHINE",
-         "StockQuotePortNumber", "TimeAndSalesPortNumber"]
+         "StockQuotePortNumber", "TimeAndSalesPortNumber", "OptionQuotePortNumber"]
 values = ["127.0.0.1", "LOCALHOST", port, "127.0.0.1", "127.0.0.1", "127.0.0.1", credit_port, "127.0.0.1",
-          quote_port, timesales_port]
+          quote_port, timesales_port, option_port]
 want = {n.lower(): v for n, v in zip(names, values)}
 with open(path, encoding="utf-8", errors="surrogateescape") as f:
     lines = f.read().splitlines()

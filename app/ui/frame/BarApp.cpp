@@ -1943,6 +1943,22 @@ bool CBarApp::TimeAndSalesWindowsHaveRows() const {
   return true;
 }
 
+std::string CBarApp::OptionChainTitle() const {
+  if (m_optionPointNClick)
+    for (const COptionPointNClick *window : m_optionPointNClick->OpenWindows().Windows())
+      if (window->HasSurface())
+        return window->Surface().GetTitle();
+  return {};
+}
+
+std::string CBarApp::StockPointNClickTitle() const {
+  if (m_stockPointNClick)
+    for (const CStockPointNClick *window : m_stockPointNClick->OpenWindows().Windows())
+      if (window->HasSurface())
+        return window->Surface().GetTitle();
+  return {};
+}
+
 // The stock point-and-click windows close while their securities and the
 // time-and-sales service are there; those with a symbol keep their lines.
 void CBarApp::DropStockPointNClick() {

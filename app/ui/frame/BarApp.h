@@ -212,6 +212,10 @@ public:
   // Whether every open time-and-sales window with a symbol lists a row: its
   // history came (none open: true, so nobody waits for it).
   bool TimeAndSalesWindowsHaveRows() const;
+  // The captions of the first open option chain and stock point-and-click
+  // windows; empty when none is open.
+  std::string OptionChainTitle() const;
+  std::string StockPointNClickTitle() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The P/L windows' order desk (null before start-up).
