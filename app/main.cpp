@@ -113,7 +113,8 @@ int main(int argc, char **argv) {
         constexpr int kChartPictureTicks = 12;
         int chart_ticks = 0;
         QTimer prints_timer;
-        // Up to 15 seconds more for the time-and-sales window's prints.
+        // Up to 15 seconds more for the time-and-sales window's prints and the
+        // point-and-click windows' books.
         constexpr int kPrintsPictureTicks = 60;
         int prints_ticks = 0;
         int ready_ticks = 0;
@@ -191,10 +192,12 @@ int main(int argc, char **argv) {
             qel::CMainFrame *frame = app.Frame();
             if (!frame)
               return;
-            // And the first time-and-sales window once its prints came: a
+            // And the first time-and-sales window once its prints came (a
             // window opened before its service was up asks again only at its
-            // next five-second tick after the service connects.
-            if (!app.TimeAndSalesWindowsHaveRows() && ++prints_ticks < kPrintsPictureTicks)
+            // next five-second tick after the service connects), and the
+            // point-and-click windows' books.
+            const bool filled = app.TimeAndSalesWindowsHaveRows() && app.StockPointNClickWindowsHaveBook();
+            if (!filled && ++prints_ticks < kPrintsPictureTicks)
               return;
             prints_timer.stop();
             bool prints_saved = false;

@@ -11,16 +11,20 @@ moved to today, with a grant of stock quotes to the demo trader), the local
 credit-limit server with the demo account's limits
 (resources/sample-day/credit.txt) and the local stock quote server with the
 day's sample quotes (resources/sample-day/quotes.txt: a tick about every
-second for twenty minutes), and the local time-and-sales server with this
-morning's one-minute bars of the watch's stocks and IBM's prints of the last
-half hour, each on a free loopback port, writes their hosts and ports into
-the run folder's settings (every
-other key is kept), starts the station logged on as the demo trader, and
-stops the servers when the station ends. A new run folder's settings open a
-stock quote watch of the day's symbols ("Demo Watch"), a chart of IBM and
-IBM's time and sales.
+second for twenty minutes, IBM's and MSFT's with five market makers'
+quotes), the local time-and-sales server with this morning's one-minute bars
+of the watch's stocks and IBM's prints of the last half hour, and the local
+option quote server with IBM's option series, three currency pairs and the
+index watch's indexes, each on a free loopback port, writes their hosts and
+ports into the run folder's settings (every other key is kept), starts the
+station logged on as the demo trader, and stops the servers when the station
+ends. A new run folder's settings open a stock quote watch of the day's
+symbols ("Demo Watch"), a chart of IBM, IBM's time and sales, IBM's option
+chain and point-and-click window and the currency and index watches; the
+folder gets the demo's strategy templates (two VWAP, one Max Show).
 
-The day announces the routes DEFAULT, NYSE and ARCA. The router books every
+The day announces the routes DEFAULT, NYSE and ARCA, the option routes
+OPTION and CBOE and the currency route FXTRADE, and grants every quote kind. The router books every
 order the station sends as branch QX from order 7 on, acknowledges it and
 fills an order with a limit whole at its limit (an order at the market stays
 open); it pings the station every 30 seconds and keeps the day's messages in
@@ -45,9 +49,10 @@ the same numbers.
 With neither DISPLAY nor WAYLAND_DISPLAY nor QT_QPA_PLATFORM set the station
 runs offscreen: it saves main-window.png (the blotter), messages.png (the
 messages tab), reporter.png (the report window), quote-watch.png (the first
-open stock quote watch), chart.png (IBM's chart) and time-and-sales.png
-(IBM's prints) in the run folder once the day is loaded and exits 0 (with
---stay it runs on). A live window without a desktop: xvfb-run -a
+open stock quote watch), chart.png (IBM's chart), time-and-sales.png (IBM's
+prints), option-chain.png, point-and-click.png, index-watch.png and
+currency-watch.png in the run folder once the day is loaded and exits 0
+(with --stay it runs on). A live window without a desktop: xvfb-run -a
 scripts/run.sh, or QT_QPA_PLATFORM=vnc:size=1600x1000 scripts/run.sh and a
 VNC viewer on 127.0.0.1:5900.
 
@@ -391,15 +396,15 @@ PY
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
   if ((stay)); then
-    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
+    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png, time-and-sales.png, option-chain.png, point-and-click.png, index-watch.png and currency-watch.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
   else
-    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir"
+    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png, time-and-sales.png, option-chain.png, point-and-click.png, index-watch.png and currency-watch.png in $run_dir"
   fi
 fi
 ((stay)) && station_args+=(--stay)
 echo "run.sh: test router on 127.0.0.1:$port, credit-limit server on 127.0.0.1:$credit_port," \
   "stock quote server on 127.0.0.1:$quote_port, time-and-sales server on 127.0.0.1:$timesales_port," \
-  "station in $run_dir"
+  "option quote server on 127.0.0.1:$option_port, station in $run_dir"
 cd "$run_dir"
 # The station in the background, so that a SIGTERM or Ctrl+C sent to this
 # script reaches it as its own close, and the servers stop after it.

@@ -1959,6 +1959,14 @@ std::string CBarApp::StockPointNClickTitle() const {
   return {};
 }
 
+bool CBarApp::StockPointNClickWindowsHaveBook() const {
+  if (m_stockPointNClick)
+    for (const CStockPointNClick *window : m_stockPointNClick->OpenWindows().Windows())
+      if (!window->SubscribedSymbol().empty() && window->Book().bids.empty() && window->Book().asks.empty())
+        return false;
+  return true;
+}
+
 // The stock point-and-click windows close while their securities and the
 // time-and-sales service are there; those with a symbol keep their lines.
 void CBarApp::DropStockPointNClick() {

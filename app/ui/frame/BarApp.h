@@ -216,6 +216,9 @@ public:
   // windows; empty when none is open.
   std::string OptionChainTitle() const;
   std::string StockPointNClickTitle() const;
+  // Whether every open stock point-and-click window with a symbol shows a
+  // row of its book (none open: true).
+  bool StockPointNClickWindowsHaveBook() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The P/L windows' order desk (null before start-up).

@@ -83,11 +83,28 @@ TEST(QuoteServer5LinesTest, OtherFormsAndRefusedLines) {
   EXPECT_EQ(9, line.listed);
   EXPECT_EQ((std::vector<std::string>{"IBM", "GE"}), line.symbols);
 
-  for (const char *bad : {"", "text", "trade", "trade IBM price=abc", "trade IBM price=inf", "trade IBM volume=-1",
-                          "summary IBM s1=1 s3=-3", "trade IBM price=1e10", "quote IBM center=N price2=-0.01",
-                          "trade IBM volume=4294967296", "trade IBM center=NN", "trade IBM flags=256",
-                          "trade IBM colour=red", "trade IBM =1", "quote IBM price1=1", "pause soon", "start IBM",
-                          "interval IBM key=x", "bid IBM", "number IBM", "number IBM 0", "number IBM x"}) {
+  for (const char *bad : {"",
+                          "text",
+                          "trade",
+                          "trade IBM price=abc",
+                          "trade IBM price=inf",
+                          "trade IBM volume=-1",
+                          "summary IBM s1=1 s3=-3",
+                          "trade IBM price=1e10",
+                          "quote IBM center=N price2=-0.01",
+                          "trade IBM volume=4294967296",
+                          "trade IBM center=NN",
+                          "trade IBM flags=256",
+                          "trade IBM colour=red",
+                          "trade IBM =1",
+                          "quote IBM price1=1",
+                          "pause soon",
+                          "start IBM",
+                          "interval IBM key=x",
+                          "bid IBM",
+                          "number IBM",
+                          "number IBM 0",
+                          "number IBM x"}) {
     error.clear();
     EXPECT_FALSE(ParseQuoteServer5Line(bad, line, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
