@@ -112,6 +112,11 @@ int main(int argc, char **argv) {
         QTimer chart_timer;
         constexpr int kChartPictureTicks = 12;
         int chart_ticks = 0;
+        QTimer prints_timer;
+        // Up to 15 seconds more for the time-and-sales window's prints and the
+        // point-and-click windows' books.
+        constexpr int kPrintsPictureTicks = 60;
+        int prints_ticks = 0;
         int ready_ticks = 0;
         int offscreen_ticks = 0;
         bool offscreen_failed = false;
@@ -181,8 +186,20 @@ int main(int argc, char **argv) {
                 chart_saved = window->grab().save(QStringLiteral("chart.png"), "PNG");
             if (!chart_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save chart.png");
-            // And the first time-and-sales window, whose query came back
-            // in the same time.
+            prints_timer.start(250);
+          });
+          QObject::connect(&prints_timer, &QTimer::timeout, &prints_timer, [&] {
+            qel::CMainFrame *frame = app.Frame();
+            if (!frame)
+              return;
+            // And the first time-and-sales window once its prints came (a
+            // window opened before its service was up asks again only at its
+            // next five-second tick after the service connects), and the
+            // point-and-click windows' books.
+            const bool filled = app.TimeAndSalesWindowsHaveRows() && app.StockPointNClickWindowsHaveBook();
+            if (!filled && ++prints_ticks < kPrintsPictureTicks)
+              return;
+            prints_timer.stop();
             bool prints_saved = false;
             for (QWidget *window : QApplication::topLevelWidgets())
               if (!prints_saved && window->isVisible() &&
@@ -190,6 +207,22 @@ int main(int argc, char **argv) {
                 prints_saved = window->grab().save(QStringLiteral("time-and-sales.png"), "PNG");
             if (!prints_saved)
               BugOutLog(1, "QEL", __LINE__, "main() could not save time-and-sales.png");
+            // And the first option chain and stock point-and-click windows and
+            // the index and currency watches, whose quotes came in the same
+            // time. Each picture is of a window of its own, should two
+            // captions be the same.
+            const auto save = [&](const std::string &title, const QString &file, QWidget *besides) -> QWidget * {
+              for (QWidget *window : QApplication::topLevelWidgets())
+                if (!title.empty() && window != besides && window->isVisible() &&
+                    window->windowTitle() == QString::fromStdString(title) && window->grab().save(file, "PNG"))
+                  return window;
+              BugOutLog(1, "QEL", __LINE__, "main() could not save %s", file.toStdString().c_str());
+              return nullptr;
+            };
+            QWidget *chain = save(app.OptionChainTitle(), QStringLiteral("option-chain.png"), nullptr);
+            save(app.StockPointNClickTitle(), QStringLiteral("point-and-click.png"), chain);
+            save("Index Quote Watch", QStringLiteral("index-watch.png"), nullptr);
+            save("Currency Quote Watch", QStringLiteral("currency-watch.png"), nullptr);
             if (stay) {
               // Kept running for other programs: the typed-entry socket and
               // the script socket serve until SIGTERM closes it. They are
@@ -219,6 +252,7 @@ int main(int argc, char **argv) {
         offscreen_watch.stop();
         quote_watch_timer.stop();
         chart_timer.stop();
+        prints_timer.stop();
         ready_watch.stop();
         code = app.ExitInstance();
         if (offscreen_failed && code == 0)

@@ -11,16 +11,20 @@ moved to today, with a grant of stock quotes to the demo trader), the local
 credit-limit server with the demo account's limits
 (resources/sample-day/credit.txt) and the local stock quote server with the
 day's sample quotes (resources/sample-day/quotes.txt: a tick about every
-second for twenty minutes), and the local time-and-sales server with this
-morning's one-minute bars of the watch's stocks and IBM's prints of the last
-half hour, each on a free loopback port, writes their hosts and ports into
-the run folder's settings (every
-other key is kept), starts the station logged on as the demo trader, and
-stops the servers when the station ends. A new run folder's settings open a
-stock quote watch of the day's symbols ("Demo Watch"), a chart of IBM and
-IBM's time and sales.
+second for twenty minutes, IBM's and MSFT's with five market makers'
+quotes), the local time-and-sales server with this morning's one-minute bars
+of the watch's stocks and IBM's prints of the last half hour, and the local
+option quote server with IBM's option series, three currency pairs and the
+index watch's indexes, each on a free loopback port, writes their hosts and
+ports into the run folder's settings (every other key is kept), starts the
+station logged on as the demo trader, and stops the servers when the station
+ends. A new run folder's settings open a stock quote watch of the day's
+symbols ("Demo Watch"), a chart of IBM, IBM's time and sales, IBM's option
+chain and point-and-click window and the currency and index watches; the
+folder gets the demo's strategy templates (two VWAP, one Max Show).
 
-The day announces the routes DEFAULT, NYSE and ARCA. The router books every
+The day announces the routes DEFAULT, NYSE and ARCA, the option routes
+OPTION and CBOE and the currency route FXTRADE, and grants every quote kind. The router books every
 order the station sends as branch QX from order 7 on, acknowledges it and
 fills an order with a limit whole at its limit (an order at the market stays
 open); it pings the station every 30 seconds and keeps the day's messages in
@@ -45,9 +49,10 @@ the same numbers.
 With neither DISPLAY nor WAYLAND_DISPLAY nor QT_QPA_PLATFORM set the station
 runs offscreen: it saves main-window.png (the blotter), messages.png (the
 messages tab), reporter.png (the report window), quote-watch.png (the first
-open stock quote watch), chart.png (IBM's chart) and time-and-sales.png
-(IBM's prints) in the run folder once the day is loaded and exits 0 (with
---stay it runs on). A live window without a desktop: xvfb-run -a
+open stock quote watch), chart.png (IBM's chart), time-and-sales.png (IBM's
+prints), option-chain.png, point-and-click.png, index-watch.png and
+currency-watch.png in the run folder once the day is loaded and exits 0
+(with --stay it runs on). A live window without a desktop: xvfb-run -a
 scripts/run.sh, or QT_QPA_PLATFORM=vnc:size=1600x1000 scripts/run.sh and a
 VNC viewer on 127.0.0.1:5900.
 
@@ -104,6 +109,12 @@ done
 
 settings="$run_dir/qel.INI"
 [[ -f "$settings" ]] || cp "$root/resources/sample-day/qel.INI" "$settings"
+# The demo's strategy templates (two VWAP, one Max Show) for the Strategy
+# Manager and the order tickets; a template of the run folder's own stays.
+mkdir -p "$run_dir/StrategyTemplates"
+for template in "$root"/resources/sample-day/StrategyTemplates/*.StrategyTemplate; do
+  [[ -e "$run_dir/StrategyTemplates/${template##*/}" ]] || cp "$template" "$run_dir/StrategyTemplates/"
+done
 # A settings file the station cannot sign on from would only be named in
 # its trace: say so here, and leave the file as it is.
 if ! grep -q '^[[:space:]]*\[' "$settings"; then
@@ -117,10 +128,11 @@ router_pid=""
 credit_pid=""
 quote_pid=""
 timesales_pid=""
+option_pid=""
 credit_input=""
 stop_servers() {
   local pid
-  for pid in "$router_pid" "$credit_pid" "$quote_pid" "$timesales_pid"; do
+  for pid in "$router_pid" "$credit_pid" "$quote_pid" "$timesales_pid" "$option_pid"; do
     if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -151,14 +163,22 @@ server_port() {
   echo "$port"
 }
 
-# The demo day with, last, the router's grant of stock quotes to the demo
-# trader, so that the station subscribes at the quote server.
+# The demo day with, last, the option routes (OPTION and CBOE to the queue
+# CBOE), the currency trades' route (FXTRADE) and the router's grant of
+# quotes to the demo trader: stock quotes (S), the market makers' book
+# (P, with the ARCA and NASDAQ books A and I), options (O), currencies (F)
+# and the indexes (X, Q), so that the station subscribes at the quote servers.
 day_file="$run_dir/day-with-quotes.txt"
 day_count="$(grep -c '^ORDERS RTR ' "$root/resources/sample-day/day.txt")"
 {
   cat "$root/resources/sample-day/day.txt"
-  printf 'ORDERS RTR %d X 121426 093021\\n<QuoteAuth><User Br="QX" Tr="DEMO" QF="0S"/></QuoteAuth>\\n\n' \
-    "$((day_count + 1))"
+  n="$day_count"
+  for route in "OPTION CBOE O" "CBOE CBOE O" "FXTRADE FXTRADE"; do
+    n=$((n + 1))
+    printf 'ORDERS RTR %d L 121426 093021\\nOUTQ_LCL_MSG QX %s\\n\n' "$n" "$route"
+  done
+  printf 'ORDERS RTR %d X 121426 093021\\n<QuoteAuth><User Br="QX" Tr="DEMO" QF="0SPAIOFXQ"/></QuoteAuth>\\n\n' \
+    "$((n + 1))"
 } >"$day_file"
 
 # The router picks a free port itself and says which.
@@ -254,16 +274,93 @@ timesales_log="$run_dir/test-timesales-server.log"
 timesales_pid=$!
 timesales_port="$(server_port "time-and-sales server" "$timesales_pid" "$timesales_log")" || exit 1
 
+# The option quote server (generation 4) serves IBM's option series, the
+# currency watch's three pairs and the index watch's indexes, made here so
+# that the series expire after today: the next three months' third Fridays,
+# strikes 135 to 165, each series quoted on four exchanges, then a move of
+# IBM and its series about every three seconds for twenty minutes.
+option_quotes="$run_dir/option-quotes.txt"
+python3 - "$option_quotes" <<'PY'
+import math, sys
+from datetime import date, datetime, timedelta, timezone
+now = datetime.now(timezone.utc)
+today = (now - timedelta(hours=5)).date()
+def third_friday(year, month):
+    d = date(year, month, 15)
+    return d + timedelta(days=(4 - d.weekday()) % 7)
+expiries = []
+year, month = today.year, today.month
+while len(expiries) < 3:
+    friday = third_friday(year, month)
+    if friday > today:
+        expiries.append(friday)
+    year, month = (year + 1, 1) if month == 12 else (year, month + 1)
+exchanges = ["CBOE", "ISE", "AMEX", "PHLX"]
+def value(call, spot, strike, days):
+    # Intrinsic value and a time value that is largest at the money.
+    width = spot * 0.25 * math.sqrt(days / 365)
+    intrinsic = max(0.0, spot - strike if call else strike - spot)
+    return intrinsic + 0.4 * width * math.exp(-((spot - strike) / width) ** 2 / 2)
+def series(spot):
+    out = []
+    for expiry in expiries:
+        days = (expiry - today).days
+        for strike in range(135, 170, 5):
+            for kind in ("CALL", "PUT"):
+                name = f"IBM_{kind}_{expiry:%d%b%y}_{strike}".upper()
+                mid = max(0.05, value(kind == "CALL", spot, strike, days))
+                bid, ask = round(mid - 0.05, 2), round(mid + 0.05, 2)
+                line = f"{name}|106={max(bid, 0.01):.2f}|104={ask:.2f}|111={mid:.2f}|105=50|113=40"
+                for i, exchange in enumerate(exchanges):
+                    line += f"|series={exchange};4={max(bid - 0.01 * i, 0.01):.2f};3={ask + 0.01 * i:.2f};8={10 + 5 * i};7={20 + 5 * i}"
+                out.append((name, line))
+    return out
+spot = 150.25
+lines = []
+first = series(spot)
+lines.append(f"IBM|111={spot:.2f}|106=150.23|104=150.27|109=149.80|200=" + ",".join(n for n, _ in first))
+lines += [line for _, line in first]
+# The currency watch's pairs and the indexes the index watch lists.
+pairs = {"EUR/USD": 1.0841, "GBP/USD": 1.2712, "USD/JPY": 156.42}
+for pair, rate in pairs.items():
+    lines.append(f"{pair}|106={rate * 0.9999:.4f}|104={rate * 1.0001:.4f}|111={rate:.4f}|109={rate * 0.998:.4f}"
+                 f"|125={rate * 1.002:.4f}|126={rate * 0.997:.4f}")
+indexes = {"DOWJONES": 43250.10, "NCMP": 19480.55, "NDX": 21320.40, "RUT": 2260.35, "SPX": 5950.25, "TYX": 47.10}
+for symbol, level in indexes.items():
+    lines.append(f"{symbol}|111={level:.2f}|106={level - 0.05:.2f}|104={level + 0.05:.2f}|109={level * 0.997:.2f}"
+                 f"|124={level * 0.998:.2f}|125={level * 1.002:.2f}|126={level * 0.996:.2f}")
+for step in range(1, 400):
+    lines.append("pause 3000")
+    spot = 150.25 * (1 + 0.002 * math.sin(step / 11))
+    lines.append(f"IBM|111={spot:.2f}|106={spot - 0.02:.2f}|104={spot + 0.02:.2f}")
+    moved = series(spot)
+    for name, line in moved[step % 6::6]:
+        lines.append(line)
+    pair = list(pairs)[step % len(pairs)]
+    rate = pairs[pair] * (1 + 0.0004 * math.sin(step / 7))
+    lines.append(f"{pair}|106={rate * 0.9999:.4f}|104={rate * 1.0001:.4f}|111={rate:.4f}")
+    symbol = list(indexes)[step % len(indexes)]
+    level = indexes[symbol] * (1 + 0.001 * math.sin(step / 9))
+    lines.append(f"{symbol}|111={level:.2f}|106={level - 0.05:.2f}|104={level + 0.05:.2f}")
+with open(sys.argv[1], "w") as f:
+    f.write("\n".join(lines) + "\n")
+PY
+option_log="$run_dir/test-option-quote-server.log"
+(cd "$run_dir" && exec "$quote_bin" --generation 4 --users "$quote_users" --updates "$option_quotes" \
+  --port 0 </dev/null >"$option_log" 2>&1) &
+option_pid=$!
+option_port="$(server_port "option quote server" "$option_pid" "$option_log")" || exit 1
+
 # Router, credit-limit server and quote server hosts and ports into the
 # settings, every other line as it was.
-python3 - "$settings" "$port" "$credit_port" "$quote_port" "$timesales_port" <<'PY'
+python3 - "$settings" "$port" "$credit_port" "$quote_port" "$timesales_port" "$option_port" <<'PY'
 import sys
-path, port, credit_port, quote_port, timesales_port = sys.argv[1:6]
+path, port, credit_port, quote_port, timesales_port, option_port = sys.argv[1:7]
 names = ["RTR_MACHINE", "BACKUP_RTR_MACHINE", "OrderRtrPortNumber", "PRIMARY_CREDITLIMIT_MACHINE",
          "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE", "Tarv6QuotePortNumber", "QUOTE_MACHINE",
-         "StockQuotePortNumber", "TimeAndSalesPortNumber"]
+         "StockQuotePortNumber", "TimeAndSalesPortNumber", "OptionQuotePortNumber"]
 values = ["127.0.0.1", "LOCALHOST", port, "127.0.0.1", "127.0.0.1", "127.0.0.1", credit_port, "127.0.0.1",
-          quote_port, timesales_port]
+          quote_port, timesales_port, option_port]
 want = {n.lower(): v for n, v in zip(names, values)}
 with open(path, encoding="utf-8", errors="surrogateescape") as f:
     lines = f.read().splitlines()
@@ -299,15 +396,15 @@ PY
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
   if ((stay)); then
-    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
+    echo "run.sh: no display; the station runs offscreen, saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png, time-and-sales.png, option-chain.png, point-and-click.png, index-watch.png and currency-watch.png in $run_dir and stays (stop it with SIGTERM or Ctrl+C)"
   else
-    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png and time-and-sales.png in $run_dir"
+    echo "run.sh: no display; the station runs offscreen and saves main-window.png, messages.png, reporter.png, quote-watch.png, chart.png, time-and-sales.png, option-chain.png, point-and-click.png, index-watch.png and currency-watch.png in $run_dir"
   fi
 fi
 ((stay)) && station_args+=(--stay)
 echo "run.sh: test router on 127.0.0.1:$port, credit-limit server on 127.0.0.1:$credit_port," \
   "stock quote server on 127.0.0.1:$quote_port, time-and-sales server on 127.0.0.1:$timesales_port," \
-  "station in $run_dir"
+  "option quote server on 127.0.0.1:$option_port, station in $run_dir"
 cd "$run_dir"
 # The station in the background, so that a SIGTERM or Ctrl+C sent to this
 # script reaches it as its own close, and the servers stop after it.

@@ -20,6 +20,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/commands/WindowOpenerCommands.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CreditLimitProcessor.h"
@@ -208,6 +209,27 @@ TEST_F(DemoDayTest, AnOrderTypedThroughTheSocketIsFilledAndShows) {
   qel::CustomerPositionItem *ibm = account->FindItem("IBM");
   ASSERT_NE(ibm, nullptr);
   EXPECT_EQ(ibm->GetTodayNetQuantity(), 100);
+}
+
+// The demo's option and currency routes and its grant of every quote kind,
+// as scripts/run.sh adds them after the day: the currency tickets, the
+// option windows and the quote windows of every kind open from the menus.
+TEST_F(DemoDayTest, TheRoutesAndGrantsRunShAddsOpenEveryWindowKind) {
+  StartTheDemo();
+  ASSERT_TRUE(RunUntil([&] { return Order(6) != nullptr && !m_doc->Router().IsStartupMode(); }, 120'000));
+  qel::CMainFrame &frame = *m_app->Frame();
+  const int fx = qel::kCmdFx, foreign = qel::kCmdTradeInForeignCurrency, chain = qel::kCmdOptionPointNClick,
+            lite = qel::kCmdOptionPointNClickLite, options = qel::kCmdOptionQuoteWatch;
+  for (int command : {fx, foreign})
+    EXPECT_FALSE(frame.IsCommandEnabled(command)) << command << " before the route FXTRADE";
+  for (const char *route : {"OPTION CBOE O", "CBOE CBOE O", "FXTRADE FXTRADE"})
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', std::string("OUTQ_LCL_MSG QX ") + route + "\n"));
+  m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X',
+                                          "<QuoteAuth><User Br=\"QX\" Tr=\"DEMO\" QF=\"0SPAIOFXQ\"/></QuoteAuth>\n"));
+  ASSERT_TRUE(RunUntil([&] { return frame.IsCommandEnabled(fx); }, 30'000));
+  for (int command : {fx, foreign, chain, lite, options, static_cast<int>(qel::kCmdIndexQuoteWatch)})
+    EXPECT_TRUE(frame.IsCommandEnabled(command)) << command;
+  EXPECT_EQ(m_doc->ResolveDestination("DEFAULT", "IBM_CALL_15JAN27_150", true, false, false, false, false), "CBOE");
 }
 
 } // namespace

@@ -254,6 +254,13 @@ void CSpreadLegList::RedrawRows() {
     NotifyRowsChanged(0, RowCount() - 1);
 }
 
+COptionSpreadOrder::~COptionSpreadOrder() {
+  if (HasSurface()) {
+    SetAutoDelete(false);
+    Surface().DestroyWindow();
+  }
+}
+
 COptionSpreadOrder::COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view)
     : CSizingDialog(services, Template()), m_view(view), m_buys(*this, kBuys, kBuysText),
       m_sells(*this, kSells, kSellsText), m_tif(kTifTicketKind), m_instruction(services), m_shareQuantity(services),

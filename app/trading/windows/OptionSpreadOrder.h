@@ -205,6 +205,10 @@ public:
   enum : int { kColQty, kColSymbol, kColOpenClose, kColContraOpenClose, kColMid, kColQuoteSymbol, kColShort };
 
   COptionSpreadOrder(plat::WindowServices &services, SpreadTicketWindowView &view);
+  // A ticket deleted with its window open (the chain's close) takes the
+  // window down first: the window's lists read the leg lists, which go
+  // before the base that would otherwise destroy it.
+  ~COptionSpreadOrder() override;
   static const plat::DialogTemplate &Template();
 
   SpreadTicketModel &Model() { return m_model; }

@@ -1935,6 +1935,38 @@ bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
   return true;
 }
 
+bool CBarApp::TimeAndSalesWindowsHaveRows() const {
+  if (m_timeAndSales)
+    for (const CTimeAndSalesDlg *window : m_timeAndSales->OpenWindows().Windows())
+      if (!window->Symbol().empty() && window->Engine().GetListRowCount() == 0)
+        return false;
+  return true;
+}
+
+std::string CBarApp::OptionChainTitle() const {
+  if (m_optionPointNClick)
+    for (const COptionPointNClick *window : m_optionPointNClick->OpenWindows().Windows())
+      if (window->HasSurface())
+        return window->Surface().GetTitle();
+  return {};
+}
+
+std::string CBarApp::StockPointNClickTitle() const {
+  if (m_stockPointNClick)
+    for (const CStockPointNClick *window : m_stockPointNClick->OpenWindows().Windows())
+      if (window->HasSurface())
+        return window->Surface().GetTitle();
+  return {};
+}
+
+bool CBarApp::StockPointNClickWindowsHaveBook() const {
+  if (m_stockPointNClick)
+    for (const CStockPointNClick *window : m_stockPointNClick->OpenWindows().Windows())
+      if (!window->SubscribedSymbol().empty() && window->Book().bids.empty() && window->Book().asks.empty())
+        return false;
+  return true;
+}
+
 // The stock point-and-click windows close while their securities and the
 // time-and-sales service are there; those with a symbol keep their lines.
 void CBarApp::DropStockPointNClick() {

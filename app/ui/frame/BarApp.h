@@ -209,6 +209,16 @@ public:
   // Whether that watch shows a last price in any row (none shown: true, so
   // nobody waits for it).
   bool ShownStockQuoteWatchHasQuotes() const;
+  // Whether every open time-and-sales window with a symbol lists a row: its
+  // history came (none open: true, so nobody waits for it).
+  bool TimeAndSalesWindowsHaveRows() const;
+  // The captions of the first open option chain and stock point-and-click
+  // windows; empty when none is open.
+  std::string OptionChainTitle() const;
+  std::string StockPointNClickTitle() const;
+  // Whether every open stock point-and-click window with a symbol shows a
+  // row of its book (none open: true).
+  bool StockPointNClickWindowsHaveBook() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The P/L windows' order desk (null before start-up).
