@@ -281,37 +281,49 @@ TEST_F(BlotterRowsDayTest, FirstOrderOfANewGroupSitsUnderItsRowAtOnce) {
 // The router's copy of an order sent to the parent-order queue comes on the
 // station's queue, and only its acknowledgement names "MASTER": the order's
 // row, made from the copy, becomes a parent-order row under its list's row.
+// A router that sends the copy under the destination's queue makes it a
+// parent order from the copy on: its row is a parent-order row from the
+// start.
 TEST_F(BlotterRowsDayTest, AnOrderAcknowledgedToTheParentQueueGetsAParentRow) {
   ASSERT_TRUE(Replay(QEL_BLOTTER_DAY_DIR "/day.txt", 42, 20));
   const std::string letters = dov::EncodeDateLetters(2000 + m_date / 10000, m_date / 100 % 100, m_date % 100);
+  const struct Form {
+    int sequence;
+    const char *copyQueue; // of the copy's header
+    int kindAfterCopy;     // of the order's row
+  } forms[] = {{33, "ORDERS", kOlvStandAloneOrder}, {34, "MASTER", kOlvMasterOrder}};
   dov::RouterMessageHeader header;
-  header.queue_name = "ORDERS";
   header.year = m_date / 10000;
   header.month = m_date / 100 % 100;
   header.day = m_date % 100;
   header.hour = 11;
   header.type = 'X';
-  const std::string fields = "54=\"1\" 55=\"IBM\" 40=\"2\" 44=\"150\" 59=\"0\" 38=\"100\" 116=\"DEMO\" 60=\"" +
-                             std::to_string(20000000 + m_date) + "-11:00:00\" 11=\"" + letters +
-                             "-QX-33\" 115=\"DEMO01.DEMO.PX\" 11000=\"S-DEMO\"";
-  struct Step {
-    const char *message; // the message's own fields
-    int kind;            // of the order's row after it
-  } const steps[] = {{"35=\"D\"", kOlvStandAloneOrder},
-                     {"35=\"8\" 150=\"0\" 39=\"0\" 143=\"MASTER\"", kOlvMasterOrder}};
   dov::ScopedTraceLines trace;
-  for (const Step &step : steps) {
-    SCOPED_TRACE(step.message);
-    ++header.number;
-    m_doc->Appliers().ParseDovFix("<DOVFIX " + std::string(step.message) + " " + fields + "/>", header, 0);
-    DotOrder *order = Order(33);
-    ASSERT_NE(order, nullptr);
-    olvItem *row = order->GetBlotterItem();
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->GetKind(), step.kind);
-    EXPECT_EQ(Manager()->FindItemByOrder(order), row);
-    ASSERT_NE(row->GetParent(), nullptr);
-    EXPECT_EQ(row->GetParent()->GetKind(), kOlvLizt);
+  for (const Form &form : forms) {
+    SCOPED_TRACE(form.copyQueue);
+    const std::string fields = "54=\"1\" 55=\"IBM\" 40=\"2\" 44=\"150\" 59=\"0\" 38=\"100\" 116=\"DEMO\" 60=\"" +
+                               std::to_string(20000000 + m_date) + "-11:00:00\" 11=\"" + letters + "-QX-" +
+                               std::to_string(form.sequence) + "\" 115=\"DEMO01.DEMO.PX\" 11000=\"S-DEMO\"";
+    struct Step {
+      const char *queue;   // of the message's header
+      const char *message; // the message's own fields
+      int kind;            // of the order's row after it
+    } const steps[] = {{form.copyQueue, "35=\"D\"", form.kindAfterCopy},
+                       {"ORDERS", "35=\"8\" 150=\"0\" 39=\"0\" 143=\"MASTER\"", kOlvMasterOrder}};
+    for (const Step &step : steps) {
+      SCOPED_TRACE(step.message);
+      header.queue_name = step.queue;
+      ++header.number;
+      m_doc->Appliers().ParseDovFix("<DOVFIX " + std::string(step.message) + " " + fields + "/>", header, 0);
+      DotOrder *order = Order(form.sequence);
+      ASSERT_NE(order, nullptr);
+      olvItem *row = order->GetBlotterItem();
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->GetKind(), step.kind);
+      EXPECT_EQ(Manager()->FindItemByOrder(order), row);
+      ASSERT_NE(row->GetParent(), nullptr);
+      EXPECT_EQ(row->GetParent()->GetKind(), kOlvLizt);
+    }
   }
   EXPECT_TRUE(trace.Has("filed as a parent order"));
 }

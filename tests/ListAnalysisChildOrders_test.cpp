@@ -70,7 +70,10 @@ public:
   void Destroy() override {}
 };
 
-class ListAnalysisChildOrders : public ::testing::Test {
+// Run with the router's copy of a booked order on the station's queue
+// (false) and on its destination's (true, as "MASTER" for the parents): the
+// parents are filed and the children counted either way.
+class ListAnalysisChildOrders : public ::testing::TestWithParam<bool> {
 protected:
   ListAnalysisChildOrders() { plat::SetLoop(&m_loop); }
   ~ListAnalysisChildOrders() override {
@@ -108,6 +111,7 @@ protected:
     testkit::BeginRouterDay();
     qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions("TR1_BQZ");
     options.answer_branch = "BQZ";
+    options.copy_under_destination = GetParam();
     m_router = std::make_unique<qel::tools::TestRouter>(options);
     ASSERT_EQ(m_router->Start(0), 0);
     WriteList();
@@ -226,7 +230,7 @@ protected:
   CBarDoc *m_doc = nullptr;
 };
 
-TEST_F(ListAnalysisChildOrders, SendOnOneItemOpensItsChildTicketAndTheChildReachesTheRouter) {
+TEST_P(ListAnalysisChildOrders, SendOnOneItemOpensItsChildTicketAndTheChildReachesTheRouter) {
   Start();
   ASSERT_FALSE(HasFatalFailure());
   CLiztAnalysis *window = SendTheListToMaster();
@@ -272,7 +276,7 @@ TEST_F(ListAnalysisChildOrders, SendOnOneItemOpensItsChildTicketAndTheChildReach
 
 // Send on both items runs the multi child ticket, modally, over their two
 // parents: half of each at its parent's limit reaches the router.
-TEST_F(ListAnalysisChildOrders, SendOnBothItemsRunsTheMultiTicketOverTheirParents) {
+TEST_P(ListAnalysisChildOrders, SendOnBothItemsRunsTheMultiTicketOverTheirParents) {
   using M = CSlaveSendMultiOrder;
   Start();
   ASSERT_FALSE(HasFatalFailure());
@@ -322,5 +326,10 @@ TEST_F(ListAnalysisChildOrders, SendOnBothItemsRunsTheMultiTicketOverTheirParent
     EXPECT_NE(extra.find(" Y-" + parent->GetSlaves().front()->GetName() + " "), std::string::npos) << extra;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CopyQueues, ListAnalysisChildOrders, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return info.param ? "CopyUnderTheDestination" : "CopyUnderTheStation";
+                         });
 
 } // namespace list_analysis_child_orders_test

@@ -408,12 +408,17 @@ TEST_F(OptionTicketsLadderFilled, AFilledBuyOfTheSeriesShowsTheAccountLongInIt) 
 
 // A parent order the station works by hand: the frame's own view of the
 // document answers the single child ticket with the parent's facts, its
-// price test and the announced routes.
-class OptionTicketsChildOrders : public testkit::DocumentOnRouter {
+// price test and the announced routes. Run with the router's copy of a
+// booked child on the station's queue (false) and on its destination's
+// (true).
+class OptionTicketsChildOrders : public testkit::DocumentOnRouter, public ::testing::WithParamInterface<bool> {
 protected:
   // The router books what the station sends under the branch and answers
   // with its acknowledgement.
-  OptionTicketsChildOrders() { m_routerOptions.answer_branch = "ABC"; }
+  OptionTicketsChildOrders() {
+    m_routerOptions.answer_branch = "ABC";
+    m_routerOptions.copy_under_destination = GetParam();
+  }
   void SetUp() override {
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
@@ -476,7 +481,7 @@ protected:
   OptionTicketsRouterAnswers m_answers;
 };
 
-TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent) {
+TEST_P(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent) {
   MasterOrder *parent = Parent();
   ASSERT_NE(parent, nullptr);
   const std::optional<ChildParentFacts> facts = m_view->FindParent(parent->GetKey());
@@ -514,7 +519,7 @@ TEST_F(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
 }
 
-TEST_F(OptionTicketsChildOrders, AChildWithItsInstructionReachesTheRouterAndCountsAgainstTheParentOnceBooked) {
+TEST_P(OptionTicketsChildOrders, AChildWithItsInstructionReachesTheRouterAndCountsAgainstTheParentOnceBooked) {
   MasterOrder *parent = Parent();
   ASSERT_NE(parent, nullptr);
   auto *ticket = new CSlaveSendSingleOrder(m_fakes.services, *m_view, parent->GetKey(), false);
@@ -558,3 +563,8 @@ TEST_F(OptionTicketsChildOrders, AChildWithItsInstructionReachesTheRouterAndCoun
   // Sent: the modeless ticket closed.
   EXPECT_EQ(m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(CopyQueues, OptionTicketsChildOrders, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return info.param ? "CopyUnderTheDestination" : "CopyUnderTheStation";
+                         });

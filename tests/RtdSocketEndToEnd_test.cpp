@@ -32,6 +32,8 @@
 #include "app/automation/rtd/RtdModule.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/FromServer.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/positions/CreditSessionModule.h"
 #include "libdov/dialect/Tags.h"
@@ -228,10 +230,10 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // The new orders the router received from the station.
-  std::vector<std::unique_ptr<dov::CZovevFIX>> NewOrders() {
+  // The new orders the router (or its backup) received from the station.
+  std::vector<std::unique_ptr<dov::CZovevFIX>> NewOrders(bool backup = false) {
     std::vector<std::unique_ptr<dov::CZovevFIX>> orders;
-    for (const qel::tools::StationMessage &message : Station().ReceivedBy(false)) {
+    for (const qel::tools::StationMessage &message : Station().ReceivedBy(backup)) {
       if (message.destination == "NOTICE" || message.destination == "QelID" || message.destination == "Problem")
         continue;
       auto order = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
@@ -241,6 +243,15 @@ protected:
       }
     }
     return orders;
+  }
+
+  // Where the script's orders stand, for a failure's message: the batch,
+  // the router the station is logged on to and what the backup took.
+  std::string Whereabouts() {
+    std::string text = "batch: " + std::to_string(Doc().Credit().Batch().size()) + " orders waiting\n";
+    if (qel::CFromServer *client = Doc().Router().FromServer())
+      text += "logged on to " + client->GetHost() + "\n";
+    return text + "new orders the backup router took: " + std::to_string(NewOrders(true).size()) + "\n";
   }
 
   // The station's notices, for a failure's message.
@@ -292,7 +303,8 @@ TEST_F(RtdSocketEndToEnd, ScriptsAndSpreadsheetsThroughTheSocket) {
                       }),
             0)
       << m_output;
-  ASSERT_TRUE(Station().RunUntil([&] { return NewOrders().size() >= before + 3; }, 10'000)) << m_output << Notices();
+  ASSERT_TRUE(Station().RunUntil([&] { return NewOrders().size() >= before + 3; }, 10'000))
+      << m_output << Notices() << Whereabouts();
   EXPECT_EQ(mostWaiting, 3u) << "one batch, one group check";
   EXPECT_EQ(sentWhileWaiting, 0u);
   Station().RunUntil([] { return false; }, 1'000);

@@ -270,13 +270,13 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   // The day's prints on the time-and-sales server, for the benchmark's
   // request when the strategy is done.
   {
-    std::ofstream history("ibm-day.history");
+    std::ofstream history(m_station.Env().File("ibm-day.history"));
     history << "number IBM 20260105\n";
     for (int m = 0; m < 390; m += 30)
       history << "trade IBM center=N price=" << Money(19.80 + 0.01 * ((m * 7) % 16))
               << " volume=500 time=" << Hhmmss(At(9, 30) + m * kMinuteMs) << " flags=16\n";
   }
-  ASSERT_EQ(Quotes().LoadHistoryFile("ibm-day.history"), "");
+  ASSERT_EQ(Quotes().LoadHistoryFile(m_station.Env().File("ibm-day.history")), "");
 
   qel::StrategyTemplate &source = VwapTemplate("DAY VWAP", {{"PercentMarketOnOpen", "10"},
                                                             {"PercentMarketOnClose", "10"},
@@ -568,14 +568,14 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
 TEST_F(VwapStrategyTest, VwapDayBuildsItsProfileFromThePastDaysBars) {
   ASSERT_NO_FATAL_FAILURE(StartDay());
   {
-    std::ofstream history("ibm-days.history");
+    std::ofstream history(m_station.Env().File("ibm-days.history"));
     for (const char *day : {"20251229", "20251230", "20251231"}) {
       history << "number IBM " << day << "\n";
       for (int minute = 570; minute < 960; ++minute)
         history << "interval IBM key=" << minute << " p1=19.9 p2=19.9 p3=19.95 p4=19.85 c1=2500 c2=10 extra=49750\n";
     }
   }
-  ASSERT_EQ(Quotes().LoadHistoryFile("ibm-days.history"), "");
+  ASSERT_EQ(Quotes().LoadHistoryFile(m_station.Env().File("ibm-days.history")), "");
   DayMarket market;
   for (int m = 0; m < 30; ++m)
     market.Minute(m, At(9, 30) + m * kMinuteMs);

@@ -2,6 +2,8 @@
 
 #include <fmt/printf.h>
 
+#include <exception>
+
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/log/BugOut.h"
 
@@ -56,9 +58,16 @@ bool CreditCheckBatchQueue::Queue(const NewOrderRequest &request, const std::str
 }
 
 void CreditCheckBatchQueue::Tick(plat::FileTime now) {
-  if (++m_busy <= 1 && m_stamp > 0 && now - m_stamp >= kQuietTime)
+  // The guard is let go however the flush ends: one held by a flush that
+  // threw would keep every later batch of the day back, unsent and unseen.
+  struct Release {
+    std::atomic<int> &busy;
+    ~Release() { --busy; }
+  };
+  const int depth = ++m_busy;
+  const Release release{m_busy};
+  if (depth <= 1 && m_stamp > 0 && now - m_stamp >= kQuietTime)
     Flush();
-  --m_busy;
 }
 
 void CreditCheckBatchQueue::ReportUnsent(size_t first, size_t end, const std::string &why) {
@@ -73,6 +82,33 @@ void CreditCheckBatchQueue::ReportUnsent(size_t first, size_t end, const std::st
 }
 
 bool CreditCheckBatchQueue::Flush() {
+  // The batch is emptied however the flush ends, so that no order of it is
+  // sent twice by a later flush.
+  struct Empty {
+    CreditCheckBatchQueue &queue;
+    ~Empty() {
+      queue.m_orders.clear();
+      queue.m_checks = dov::CreditCheckBatch();
+      queue.m_stamp = -1;
+    }
+  } const empty{*this};
+  size_t next = 0;
+  bool passed = false;
+  try {
+    passed = CheckAndSend(next);
+  } catch (const std::exception &e) {
+    BugOutLog(1, kDocumentTimersSource, __LINE__, "CreditCheckBatch::Flush() stopped: %s", e.what());
+    ReportUnsent(next, m_orders.size(), std::string("failed: ") + e.what());
+    passed = false;
+  } catch (...) {
+    BugOutLog(1, kDocumentTimersSource, __LINE__, "CreditCheckBatch::Flush() stopped");
+    ReportUnsent(next, m_orders.size(), "failed");
+    passed = false;
+  }
+  return passed;
+}
+
+bool CreditCheckBatchQueue::CheckAndSend(size_t &next) {
   bool passed = false;
   CreditLimitSession *session = m_services.session ? m_services.session() : nullptr;
   const bool houseDesk = m_services.isHouseDeskBranch && m_services.isHouseDeskBranch();
@@ -80,6 +116,7 @@ bool CreditCheckBatchQueue::Flush() {
     if (m_services.reportTarv6Down)
       m_services.reportTarv6Down("Tarv6 connection is down.  Send of orders NOT ALLOWED.");
     ReportUnsent(0, m_orders.size(), "credit-limit server down");
+    next = m_orders.size();
   } else {
     std::string error;
     if (session)
@@ -87,12 +124,13 @@ bool CreditCheckBatchQueue::Flush() {
     else
       error = "No credit-limit session: orders not sent.";
     if (passed) {
-      for (size_t i = 0; i < m_orders.size(); ++i) {
-        Pending &pending = m_orders[i];
+      for (; next < m_orders.size(); ++next) {
+        Pending &pending = m_orders[next];
         if (!m_services.send || !m_services.send(pending.request, pending.route)) {
           // The batch stops at the first order that did not go.
-          ReportUnsent(i, i + 1, "send failed");
-          ReportUnsent(i + 1, m_orders.size(), "an earlier order of its batch failed");
+          ReportUnsent(next, next + 1, "send failed");
+          ReportUnsent(next + 1, m_orders.size(), "an earlier order of its batch failed");
+          next = m_orders.size();
           break;
         }
       }
@@ -100,11 +138,9 @@ bool CreditCheckBatchQueue::Flush() {
       if (m_services.sendNotice)
         m_services.sendNotice(error, 4);
       ReportUnsent(0, m_orders.size(), "group credit check refused");
+      next = m_orders.size();
     }
   }
-  m_orders.clear();
-  m_checks = dov::CreditCheckBatch();
-  m_stamp = -1;
   return passed;
 }
 

@@ -89,6 +89,9 @@ private:
   // Logs the orders first .. end - 1 as not sent and lists each on the
   // station's notices.
   void ReportUnsent(size_t first, size_t end, const std::string &why);
+  // Flush's check and sends; next is the first order not yet handed on
+  // (every order reported once it is the size).
+  bool CheckAndSend(size_t &next);
 
   Services m_services;
   std::vector<Pending> m_orders;

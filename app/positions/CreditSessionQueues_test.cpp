@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "app/positions/testing/FakeCreditLimitSession.h"
 
@@ -71,6 +72,8 @@ protected:
         .send =
             [this](NewOrderRequest &, const std::string &route) {
               sent.push_back(route);
+              if (route == "THROWS")
+                throw std::runtime_error("no route table");
               return route != "FAILS";
             },
         .sendNotice = [this](const std::string &text, int level) { told.push_back(std::to_string(level) + text); },
@@ -105,6 +108,27 @@ TEST_F(CreditBatchTest, GoesOutHalfASecondAfterTheLastOrderAndStopsAtTheFirstUns
   EXPECT_EQ(batch.Stamp(), -1);
   batch.Tick(kNow + 100'000'000);
   EXPECT_EQ(sent.size(), 2u) << "an empty batch does nothing";
+}
+
+// A send that throws stops its batch like a failed one, with every order
+// from it on noticed, and the next batch goes out on its tick: the flush
+// guard is not left held.
+TEST_F(CreditBatchTest, ASendThatThrowsStopsItsBatchAndTheNextBatchStillGoes) {
+  Queue("R1", kNow);
+  Queue("THROWS", kNow);
+  Queue("R3", kNow);
+  batch.Tick(kNow + 6'000'000);
+  EXPECT_EQ(sent, (std::vector<std::string>{"R1", "THROWS"}));
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{
+                "Script order NOT SENT (failed: no route table): account ACC1, BUY 100 IBM at 20, route THROWS",
+                "Script order NOT SENT (failed: no route table): account ACC1, BUY 100 IBM at 20, route R3"}));
+  EXPECT_EQ(batch.size(), 0u);
+  EXPECT_EQ(batch.Stamp(), -1);
+
+  Queue("R4", kNow + 10'000'000);
+  batch.Tick(kNow + 16'000'000);
+  EXPECT_EQ(sent, (std::vector<std::string>{"R1", "THROWS", "R4"}));
 }
 
 TEST_F(CreditBatchTest, NothingIsSentWithoutAPassingCheck) {

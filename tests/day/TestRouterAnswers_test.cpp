@@ -88,6 +88,51 @@ TEST_F(TestRouterAnswersTest, BooksFillsTheChosenMessagesOrderAndCutsAFrameAfter
   EXPECT_FALSE(m_router->Fill(7, 101, 25.5));
 }
 
+// The copy of a booked order comes under the station's queue, or, when the
+// router is told so, under the destination's; the acknowledgement and a
+// cancel's answer always come under the station's queue. An order booked
+// for the desk went to no destination: its copy stays on the queue it was
+// booked for.
+TEST_F(TestRouterAnswersTest, TheCopyOfABookedOrderComesUnderTheQueueTheRouterIsToldOf) {
+  const struct {
+    bool underDestination;
+    const char *copyQueue;
+  } cases[] = {{false, "QUE1"}, {true, "MASTER"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.copyQueue);
+    m_station.reset();
+    m_router.reset();
+    qel::tools::TestRouterOptions options;
+    options.answer_branch = "ABC";
+    options.copy_under_destination = c.underDestination;
+    Start(options);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(m_station->SendMsg("MASTER", 'X', NewOrder("100").c_str()), 0);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() == 2; }, 10'000, 10));
+    const std::string id = Field(0, dov::tag::kClOrdID);
+    const std::string cancel =
+        "<DOVFIX 35=\"F\" 11=\"aCE-ABC-!SEQ!\" 41=\"" + id + "\" 54=\"1\" 38=\"100\" 55=\"IBM\" 115=\"ACC1\"/>";
+    ASSERT_EQ(m_station->SendMsg("MASTER", 'X', cancel.c_str()), 0);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() == 4; }, 10'000, 10));
+    ASSERT_GT(m_router->BookOrder("QUE1", NewOrder("300")), 0);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() == 6; }, 10'000, 10));
+    const struct {
+      const char *type;  // tag 35 of the message
+      const char *exec;  // tag 150, when a report
+      const char *queue; // of its header
+    } want[] = {{"D", "", c.copyQueue}, {"8", "0", "QUE1"}, {"F", "", c.copyQueue},
+                {"8", "4", "QUE1"},     {"D", "", "QUE1"},  {"8", "0", "QUE1"}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(m_station->got[i].header.queue_name, want[i].queue);
+      EXPECT_EQ(Field(i, dov::tag::kMsgType), want[i].type);
+      EXPECT_EQ(Field(i, dov::tag::kExecType), want[i].exec);
+    }
+    // The copy names where the order went either way.
+    EXPECT_EQ(Field(0, dov::tag::kTargetLocationID), "MASTER");
+  }
+}
+
 // A restarted router goes on with the day's numbers and order numbers it
 // kept, so the station takes its next answers instead of dropping them as
 // repeats of messages it already has.

@@ -608,7 +608,8 @@ std::string TransactTimeNow() {
 
 } // namespace
 
-void TestRouter::PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields) {
+void TestRouter::PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields,
+                              const std::string &queue) {
   dov::CDovFix message;
   if (message.Parse(order.fields, false) <= 0) {
     BugOutLog(1, kSource, __LINE__, "TestRouter: order %d cannot be read back", order.number);
@@ -626,7 +627,7 @@ void TestRouter::PublishOrder(const BookedOrder &order, const std::vector<std::p
     BugOutLog(1, kSource, __LINE__, "TestRouter: order %d cannot be written", order.number);
     return;
   }
-  Publish(MakeMessage(order.queue, "RTR", 'X', body));
+  Publish(MakeMessage(queue.empty() ? order.queue : queue, "RTR", 'X', body));
 }
 
 BookedOrder *TestRouter::FindOpen(int32_t order) {
@@ -813,7 +814,10 @@ int32_t TestRouter::Answer(const StationMessage &message) {
     }
   }
   BookedOrder &order = m_book->orders[booked.number] = booked;
-  PublishOrder(order, {});
+  // An order booked for the desk went to no destination: its copy stays on
+  // the queue it was booked for.
+  const bool underDestination = m_options.copy_under_destination && message.destination != kDeskDestination;
+  PublishOrder(order, {}, underDestination ? message.destination : std::string());
   if (type == "D" || type == "E") {
     PublishOrder(order, {{dov::tag::kMsgType, "8"}, {dov::tag::kExecType, "0"}, {dov::tag::kOrdStatus, "0"}});
     const bool chosen = m_options.fill_message > 0 && static_cast<size_t>(m_options.fill_message) == m_receivedCount;

@@ -40,6 +40,11 @@ struct TestRouterOptions {
   // order is done at once for what is left of it.
   std::string answer_branch;
   int32_t first_order = 1; // the first order number it gives
+  // With answer_branch: the copy of a booked order goes out under the queue
+  // of its destination ("MASTER", "INET" ...), as a router that files each
+  // order with its destination does; its acknowledgement and the rest still
+  // go under the sending station's queue. Off: the copy goes there too.
+  bool copy_under_destination = false;
   // When set (with answer_branch), the order the station's message number N
   // carries (counting the messages it sent this router) is filled whole at
   // its limit price.
@@ -299,8 +304,10 @@ private:
   // The router's answer to a station's order message (answer_branch).
   int32_t Answer(const StationMessage &message);
   void AnswerWaiting();
-  // Publishes the booked order's message with these fields set over it.
-  void PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields);
+  // Publishes the booked order's message with these fields set over it,
+  // under the order's station queue or, when given, under queue.
+  void PublishOrder(const BookedOrder &order, const std::vector<std::pair<int32_t, std::string>> &fields,
+                    const std::string &queue = {});
   BookedOrder *FindOpen(int32_t order);
   // Today's book and orders into books_file, when set.
   void SaveBooksFile() const;

@@ -40,6 +40,11 @@ void Usage(FILE *out) {
                "                    acknowledgement; a cancel or replace request is done\n"
                "                    at once for what is left of the order\n"
                "  --first-order N   the first order number --answer gives (default 1)\n"
+               "  --copy-under-destination\n"
+               "                    with --answer: send the copy of a booked order under\n"
+               "                    the queue of its destination (\"MASTER\", \"INET\" ...)\n"
+               "                    rather than the station's; its acknowledgement and the\n"
+               "                    rest stay on the station's queue\n"
                "  --fill-message N  with --answer: fill whole, at its limit, the order the\n"
                "                    station's message number N carries (its Nth message)\n"
                "  --fill            with --answer: fill every new order that has a limit\n"
@@ -96,6 +101,10 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
     }
     if (arg == "--fill") {
       options.fill_all = true;
+      continue;
+    }
+    if (arg == "--copy-under-destination") {
+      options.copy_under_destination = true;
       continue;
     }
     if (arg == "--as-today") {
