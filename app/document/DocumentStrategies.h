@@ -169,7 +169,8 @@ public:
   std::optional<StrategyScreenRect> GetFirstViewRect() override;
 
   // --- the machine
-  StrategyMachineProbe &GetProbe() override { return m_probe; }
+  StrategyMachineProbe &GetProbe() override { return m_probeInUse ? *m_probeInUse : m_probe; }
+  void UseMachineProbe(StrategyMachineProbe *probe) override { m_probeInUse = probe; }
   std::string GetProgramFolder() const override;
   int Random15() override;
   // -- child orders (Strategy_VWAP_Orders.cpp)
@@ -216,6 +217,7 @@ private:
   StrategyManager *m_manager = nullptr;
   StrategyTemplateManager *m_templates = nullptr;
   ProcStrategyProbe m_probe;
+  StrategyMachineProbe *m_probeInUse = nullptr;
   RecordingStrategyWindowOpener m_windows;
   StrategyWindowOpener *m_opener = nullptr;
   std::minstd_rand m_random;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
@@ -23,6 +24,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
+#include "app/tools/strategy/StrategiesModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -253,6 +255,9 @@ std::string DayStation::StartStation() {
   m_doc->Router().SetPassword(m_identity.password);
   if (!m_doc->Init())
     return "the document did not start";
+  m_machine = std::make_unique<qel::FakeStrategyProbe>();
+  if (auto *strategies = m_doc->Modules().Find<qel::StrategiesModule>())
+    strategies->Side().UseMachineProbe(m_machine.get());
   // The routes of the day, as the router's "Update OutQue" lines name them.
   for (const char *route :
        {"DEFAULT NYSE S", "NYSE NYSE S", "ARCA ARCA S", "DATK DATK S", "EDGX EDGX S", "INET INET S"})

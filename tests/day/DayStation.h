@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tools/testing/FakeStrategyHost.h"
 #include "tests/day/DayArea.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -140,6 +141,9 @@ private:
   int64_t m_dayStartUtcMs = 0; // New York midnight of the day, UTC ms since 1601
   std::unique_ptr<qel::FakeDocumentPorts> m_ports;
   std::unique_ptr<qel::FakeSecurityFacts> m_facts;
+  // The strategies weigh a steady machine, not the load of the one the
+  // tests run on (a busy build machine would stop them starting).
+  std::unique_ptr<qel::FakeStrategyProbe> m_machine;
   std::unique_ptr<qel::ScriptedOrderCommandDialogs> m_dialogs;
   std::unique_ptr<qel::tools::TestRouter> m_primary;
   std::unique_ptr<qel::tools::TestRouter> m_backup;

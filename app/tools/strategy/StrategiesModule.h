@@ -22,6 +22,7 @@ class HomeOffice;
 namespace qel {
 
 class StrategyManager;
+class StrategyMachineProbe;
 class StrategyTemplateManager;
 
 // What the document lends the strategy engine: the engine's port over the
@@ -53,6 +54,10 @@ public:
   // The document's driver orders by name, kept by its strategy commands
   // (none: no strategy finds a driver).
   virtual void SetDriverOrders(std::function<MasterOrder *(const std::string &name)> /*find*/) {}
+  // The machine whose memory, processor and disk the strategies weigh (not
+  // owned; null: this machine's own). A test day hands a steady one, so that
+  // what the engine does does not hang on the load of the machine it runs on.
+  virtual void UseMachineProbe(StrategyMachineProbe *probe) = 0;
 };
 
 class StrategiesModule final : public DocumentModule,

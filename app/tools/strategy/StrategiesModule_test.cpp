@@ -49,6 +49,7 @@ public:
   void Attach(StrategyManager *manager, StrategyTemplateManager *templates) override {
     attached.emplace_back(manager, templates);
   }
+  void UseMachineProbe(StrategyMachineProbe *) override {}
   FakeStrategyHost host;
   int connects = 0;
   std::vector<std::pair<StrategyManager *, StrategyTemplateManager *>> attached;

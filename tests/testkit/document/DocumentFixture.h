@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/tools/strategy/StrategiesModule.h"
+#include "app/tools/testing/FakeStrategyHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
@@ -55,6 +58,10 @@ protected:
     m_doc.reset();
     m_doc =
         setup.areas.empty() ? std::make_unique<qel::CBarDoc>() : std::make_unique<qel::CBarDoc>(std::move(setup.areas));
+    // The strategies weigh a steady machine, not the load of the one the
+    // tests run on (a busy build machine would stop them starting).
+    if (auto *strategies = m_doc->Modules().Find<qel::StrategiesModule>())
+      strategies->Side().UseMachineProbe(&m_machine);
     if (!setup.branch.empty())
       m_doc->Session().SetBranch(setup.branch);
     if (!setup.trader.empty())
@@ -94,6 +101,7 @@ protected:
   StationEnv m_env;
   plat::ManualLoop m_loop;
   qel::FakeDocumentPorts m_ports; // outlives the document, which tears down through it
+  qel::FakeStrategyProbe m_machine;
   std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
