@@ -21,7 +21,9 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/conditional/FloatingOrderPorts.h"
+#include "app/orders/conditional/PricingModels.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -201,6 +203,76 @@ TEST_F(ConditionalOrdersFloatingTest, FollowsTheBidByReplaceAndTakesTheRoutersCa
       m_station.RunUntil([&] { return m_manager->FindOrder(key)->GetState(nullptr) != qel::kCoActive; }, 30'000))
       << StateOf(key);
   EXPECT_EQ(StateOf(key), "3 Unsolicited cancel");
+}
+
+// Cancel All of a streaming quote cancels its bid and then its offer
+// floating order; while the router has not answered the price change of
+// either, each cancel waits for its change's answer and then reaches the
+// router.
+TEST_F(ConditionalOrdersFloatingTest, CancelsOfBothOrdersWhoseChangesAreUnansweredReachTheRouter) {
+  m_basket.SetDocument(m_station.Document());
+  ASSERT_NE(m_station.Document()->Quotes().GetSecurities()->FindOrAdd("IBM", "test", 0, false), nullptr);
+  ASSERT_TRUE(m_station.RunUntil(
+      [&] {
+        for (const std::string &s : m_server->SessionSubscriptions())
+          if (s.find(": IBM,") != std::string::npos)
+            return true;
+        return false;
+      },
+      30'000));
+  Quote(20.00, 20.10);
+  std::vector<std::string> keys;
+  for (const char *side : {"BUY", "SL"}) {
+    qel::NewOrderRequest request;
+    request.SetSideText(side);
+    request.SetQuantity(100);
+    request.SetSymbol("IBM");
+    request.SetPriceText("20");
+    request.SetCustomer("ACC1");
+    request.SetTimeInForce("DAY");
+    request.SetRoute("NYSE");
+    request.SetBranch("ABC");
+    keys.push_back(m_manager->AddFloatingOrder(request, m_basket, 0.0, false));
+    ASSERT_FALSE(keys.back().empty());
+  }
+  std::vector<qel::COFloatingOrder *> floating;
+  for (const std::string &key : keys)
+    floating.push_back(dynamic_cast<qel::COFloatingOrder *>(m_manager->FindOrder(key)));
+  ASSERT_TRUE(floating[0] && floating[1]);
+  ASSERT_TRUE(m_station.RunUntil([&] { return Orders().size() == 2; }, 30'000)) << Orders().size();
+  ASSERT_TRUE(m_station.RunUntil([&] { return !floating[0]->IsOrderOut() && !floating[1]->IsOrderOut(); }, 30'000));
+
+  // Both prices move and both changes go out; nothing has been answered when
+  // the trader cancels both.
+  Quote(20.01, 20.09);
+  for (qel::COFloatingOrder *order : floating)
+    order->GetPricingModel()->Update();
+  ASSERT_TRUE(floating[0]->IsOrderOut() && floating[1]->IsOrderOut());
+  for (const std::string &key : keys)
+    EXPECT_TRUE(m_manager->CancelOrder(key, false));
+
+  const auto cancels = [&] {
+    std::vector<std::string> out;
+    for (const std::string &order : Orders())
+      if (Field(order, dov::tag::kMsgType) == "F")
+        out.push_back(Field(order, dov::tag::kOrigClOrdID));
+    return out;
+  };
+  ASSERT_TRUE(m_station.RunUntil([&] { return cancels().size() >= 2; }, 30'000)) << [&] {
+    std::string all;
+    for (const qel::tools::StationMessage &message : m_station.Router(false)->Received())
+      all += message.destination + ": " + message.body + "\n";
+    for (const std::string &key : keys)
+      all += key + " " + StateOf(key) + "\n";
+    return all;
+  }();
+  Tick();
+  const std::vector<std::string> sent = cancels();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0], sent[1]);
+  ASSERT_TRUE(m_station.RunUntil([&] { return OpenAtRouter() == 0; }, 30'000)) << "both cancelled at the router";
+  for (const std::string &key : keys)
+    EXPECT_EQ(StateOf(key), "2 Done");
 }
 
 } // namespace

@@ -323,6 +323,10 @@ public:
 
   qel::BookNotifyList &List() { return m_list; }
   std::vector<std::string> errors{};
+  // The document's cancel, and the book window's switch for a customer's
+  // cancel.
+  qel::CBarDoc *doc = nullptr;
+  bool autoCancelOnCancel = false;
 
   // --- BookNotifyStation
   std::string Trader() override { return "TRADER1"; }
@@ -338,9 +342,11 @@ public:
   qel::ActPutOutContext PutOutContext() override { return {}; }
 
   // --- BookNotifyStreet
-  std::vector<qel::DotOrder *> OrderGroup(const std::string &) override { return {}; }
-  void CancelOrder(qel::DotOrder &) override {}
-  bool AutoCancelRelatedOnCancel() override { return false; }
+  void CancelOrder(qel::DotOrder &order) override {
+    if (doc != nullptr)
+      doc->CancelOrder(&order, false);
+  }
+  bool AutoCancelRelatedOnCancel() override { return autoCancelOnCancel; }
   bool AutoCancelRelatedOnChange() override { return false; }
   void StorePutOut(const std::string &, const std::string &) override {}
   int RejectRequest(qel::BookOrderView &, const std::string &, const std::string &, const std::string &,
@@ -533,6 +539,115 @@ TEST_F(AcceptDeskTest, APrincipalCrossSellsShortWhatThePrincipalAccountLacks) {
     EXPECT_NE(cross.find(std::string("54=\"") + c.side + "\""), std::string::npos) << cross;
     EXPECT_NE(cross.find("115=\"PRIN1\""), std::string::npos) << cross;
   }
+}
+
+// The desk's principal cross comes back from the book naming the book order
+// in its "X-" item: that order is the book's own, and the cross is linked to
+// it, so a fill of the book order is mirrored onto the cross.
+TEST_F(AcceptDeskTest, APrincipalCrossFromTheBookIsLinkedToTheBookOrderItNames) {
+  ASSERT_TRUE(dov::WriteIniString("Input", "ActPrincipalAccount", "PRIN1"));
+  qel::BookOrder *order = Request(101);
+  ASSERT_NE(order, nullptr);
+  const qel::BookNotifyRow *row = AcceptRow(101);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(m_list->List().AcceptSelected({row->id}, 2, false, -1).accepted, 1);
+  ASSERT_TRUE(RunUntil([&] { return !AcceptCrossOrders().empty(); })) << "the cross order";
+  const std::string cross = "<DOVFIX 11=\"" + Key(102) +
+                            "\" 35=\"D\" 54=\"2\" 55=\"IBM\" 38=\"500\" 40=\"2\" 44=\"25.5\" 59=\"0\" "
+                            "143=\"DESKBOOK\" 115=\"PRIN1\" 116=\"TRADER1\" 47=\"P\" 528=\"P\" 11000=\"S-STA1 X-" +
+                            Key(101) + "\" />";
+  m_book->Publish(m_book->MakeMessage("STA1BOOK", "DESKBOOK", 'X', cross));
+  const qel::QelBookController &controller = m_slots->Model()->Controller();
+  ASSERT_TRUE(RunUntil([&] { return controller.LinkedOrderName(Key(101)) == Key(102); }));
+
+  // A fill of the book order goes to its branch, and its mirror under the
+  // cross.
+  const auto mirrored = [&] {
+    for (const std::string &sent : SentTo(kDeskBookDeskBranchHome))
+      if (sent.find("11=\"" + Key(102) + "\"") != std::string::npos)
+        return sent;
+    return std::string();
+  };
+  m_actions->AutoFill({order});
+  ASSERT_TRUE(RunUntil([&] { return !mirrored().empty(); })) << "the fill's mirror";
+  const std::string mirror = mirrored();
+  for (const std::string &field : {std::string("11=\"") + Key(102) + "\"", std::string("17=\"") + Key(102) + ".0\"",
+                                   std::string("35=\"8\""), std::string("32=\"500\"")})
+    EXPECT_NE(mirror.find(field), std::string::npos) << field << " in " << mirror;
+}
+
+// The order router books the station's orders for branch ABC, so that the
+// desk's street orders are the station's own.
+class AutoCancelDeskTest : public AcceptDeskTest {
+protected:
+  void SetUp() override {
+    m_routerOptions.answer_branch = "ABC";
+    m_routerOptions.first_order = 900;
+    // A desk station: its orders' "R-" items name book orders.
+    ASSERT_TRUE(dov::WriteIniString("Rir", "UseBookQueue", "1"));
+    AcceptDeskTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_list->doc = m_doc.get();
+    m_list->autoCancelOnCancel = true;
+  }
+  // Books an order for the station and applies the router's copy and
+  // acknowledgement; its ClOrdID.
+  std::string StationOrder(const std::string &extra) {
+    const size_t before = m_station->got.size();
+    const std::string order =
+        "<DOVFIX 35=\"D\" 54=\"1\" 55=\"IBM\" 38=\"300\" 40=\"2\" 44=\"25.5\" 59=\"0\" 143=\"INET\" 11000=\"" + extra +
+        "\" />";
+    const int32_t number = m_router->BookOrder("QUE1", order);
+    if (!RunUntil([&] { return m_station->got.size() >= before + 2; }))
+      return {};
+    for (size_t i = before; i < m_station->got.size(); ++i)
+      m_doc->OnData(m_station->got[i].body, m_station->got[i].header, "");
+    const auto booked = m_router->Orders().find(number);
+    return booked == m_router->Orders().end() ? std::string() : booked->second.id;
+  }
+  // The ClOrdIDs the order router was asked to cancel.
+  std::vector<std::string> CancelsAtTheRouter() const {
+    std::vector<std::string> cancelled;
+    for (const auto &message : m_router->Received()) {
+      const size_t at = message.body.find(" 41=\"");
+      if (message.body.find("35=\"F\"") != std::string::npos && at != std::string::npos)
+        cancelled.push_back(message.body.substr(at + 5, message.body.find('"', at + 5) - at - 5));
+    }
+    return cancelled;
+  }
+};
+
+// A customer's cancel, once accepted, cancels the street orders forwarded
+// from the book order (its referring orders, which name it in their "R-"
+// item), not the desk's principal cross that names it in its "X-" item.
+TEST_F(AutoCancelDeskTest, AnAcceptedCancelCancelsTheStreetOrdersForwardedFromTheBookOrder) {
+  qel::BookOrder *order = Request(111);
+  ASSERT_NE(order, nullptr);
+  const qel::BookNotifyRow *row = AcceptRow(111);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(m_list->List().AcceptSelected({row->id}, 1, false, -1).accepted, 1);
+  const std::string street = StationOrder("R-ABC-111");
+  const std::string cross = StationOrder("S-STA1 X-" + Key(111));
+  ASSERT_FALSE(street.empty());
+  ASSERT_FALSE(cross.empty());
+  ASSERT_NE(order->Order().GetReferringOrder(0), nullptr) << "the street order works the book order";
+
+  const std::string cancel = "<DOVFIX 11=\"" + Key(112) + "\" 41=\"" + Key(111) +
+                             "\" 35=\"F\" 54=\"1\" 55=\"IBM\" 38=\"500\" 143=\"DESKBOOK\" 528=\"A\" />";
+  m_book->Publish(m_book->MakeMessage("STA1BOOK", "DESKBOOK", 'X', cancel));
+  ASSERT_TRUE(RunUntil([&] { return AcceptRow(112) != nullptr; })) << "the cancel is listed";
+  ASSERT_EQ(m_list->List().AcceptSelected({AcceptRow(112)->id}, 1, false, -1).accepted, 1);
+  ASSERT_TRUE(RunUntil([&] { return !CancelsAtTheRouter().empty(); })) << [&] {
+    std::string all;
+    for (const auto &message : m_router->Received())
+      all += message.destination + ": " + message.body + "\n";
+    for (const std::string &error : m_list->errors)
+      all += "error: " + error + "\n";
+    return all;
+  }();
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(CancelsAtTheRouter(), std::vector<std::string>{street});
 }
 
 } // namespace

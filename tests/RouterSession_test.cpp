@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -361,6 +363,40 @@ TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
   EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 4);
 }
 
+TEST_F(RouterSessionTest, AStationKilledInAHandlerTakesThatMessageFromItsJournal) {
+  StartRouter();
+  Connect();
+  Publish(6);
+  ASSERT_TRUE(Received(6));
+  ASSERT_TRUE(RunUntil([&] { return m_router->Session(0)->GetAcknowledged() == 6; }));
+  // The station dies inside the handler of message 7: its disk stays as it
+  // is at that moment, and the router never hears of 7 again.
+  const std::string journal = m_station->GetJournalPath();
+  const std::string at_death = journal + ".at-death";
+  m_station->onMessage = [&](int32_t n) {
+    if (n != 7)
+      return;
+    std::filesystem::copy_file(journal, at_death);
+    m_router->DropConnections();
+    throw std::runtime_error("killed in the handler");
+  };
+  Publish(1);
+  ASSERT_TRUE(Received(7));
+  m_station.reset();
+  std::filesystem::copy_file(at_death, journal, std::filesystem::copy_options::overwrite_existing);
+  Publish(1);
+
+  Connect(); // the station's next run
+  // Its SYNC asked for 8: 7 came from the journal.
+  EXPECT_EQ(m_router->Session(0)->GetAcknowledged(), 7);
+  ASSERT_TRUE(Received(8));
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
+  EXPECT_EQ(m_station->got[6].body, "fill 7");
+  EXPECT_EQ(m_station->got[7].body, "fill 8");
+  EXPECT_TRUE(RunUntil([&] { return m_router->Session(0)->GetAcknowledged() == 8; }));
+  EXPECT_EQ(m_router->Session(0)->GetNextToSend(), 9);
+}
+
 TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
   // The router restarts its whole window at every SYNC; without a bound, each
   // message in flight behind the gap would draw another one.
@@ -578,18 +614,20 @@ TEST_F(RouterSessionTest, TheAcknowledgementsOfOneReadLeaveTogetherAfterItsJourn
   for (int n = 1; n <= 5; ++n)
     burst += F::Frame(std::to_string(n) + "\nQUE1 RAWRTR " + std::to_string(n) + " A " + mmddyy + " 093000\nbody " +
                       std::to_string(n));
-  const std::string ok1 = F::Frame("OK 1");
-  const std::string before_hello = ok1 + F::Frame("OK 2") + F::Frame("OK 3") + F::Frame("0\nDEST X\nhello");
+  std::string oks;
+  for (int n = 1; n <= 5; ++n)
+    oks += F::Frame("OK " + std::to_string(n));
+  const std::string hello = F::Frame("0\nDEST X\nhello");
   std::vector<std::string> seen; // what the router could read as each message was handled
   std::vector<int64_t> written;  // the journal on disk meanwhile
   m_station->onMessage = [&](int32_t n) {
-    seen.push_back(Waiting(fd, n == 5 ? before_hello.size() : 0));
+    seen.push_back(Waiting(fd, n == 5 ? oks.size() + hello.size() : 0));
     written.push_back(on_disk());
     if (n == 2) {
       // A timer tick inside the read (a message box's loop) sends what the
-      // read holds, after its journal.
+      // read holds.
       m_station->OnTimer();
-      seen.push_back(Waiting(fd, ok1.size()));
+      seen.push_back(Waiting(fd, oks.size()));
       written.push_back(on_disk());
     }
     if (n == 4)
@@ -597,17 +635,17 @@ TEST_F(RouterSessionTest, TheAcknowledgementsOfOneReadLeaveTogetherAfterItsJourn
   };
   testkit::SendAll(fd, burst);
   ASSERT_TRUE(Received(5));
-  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("OK 5") != std::string::npos; }));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("hello") != std::string::npos; }));
 
-  // Nothing while the read is handled but what the tick and the data
-  // message sent, in order.
-  EXPECT_THAT(seen, ElementsAre("", "", ok1, ok1, ok1, before_hello));
-  // Each message on file before its acknowledgement left: 1 and 2 before
-  // the tick's OK 1, 3 and 4 before OK 2 and OK 3.
-  EXPECT_THAT(written, ElementsAre(header, header, written[2], written[2], written[2], written[5]));
-  EXPECT_GT(written[2], header);
-  EXPECT_GT(written[5], written[2]);
-  for (const char *payload : {"OK 1", "OK 2", "OK 3", "0\nDEST X\nhello", "OK 4", "OK 5"})
+  // All five on file before the first is handed on; nothing leaves while
+  // the read is handled but what the tick and the data message sent, in
+  // order.
+  EXPECT_THAT(seen, ElementsAre("", "", oks, oks, oks, oks + hello));
+  ASSERT_EQ(written.size(), 6u);
+  EXPECT_GT(written[0], header);
+  EXPECT_EQ(written[0], m_station->GetJournal().GetFileSize());
+  EXPECT_THAT(written, Each(written[0]));
+  for (const char *payload : {"OK 1", "OK 2", "OK 3", "OK 4", "OK 5", "0\nDEST X\nhello"})
     EXPECT_EQ(NextPayload(fd), payload);
   EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 5);
   EXPECT_EQ(on_disk(), m_station->GetJournal().GetFileSize());

@@ -259,7 +259,9 @@ TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogOffersAListAndTheStrategyFoll
   ASSERT_NE(list, nullptr);
   FakeSecurity other("MSFT");
   other.ask = 10.5;
-  LiztItem *item = list->AddItem("MSFT", 100);
+  // The list asks for 60 and has sent them all: the strategy follows its
+  // target, so the list is done when those 60 are.
+  LiztItem *item = list->AddItem("MSFT", 60);
   item->m_security = &other;
   item->m_side = 'B';
   item->m_netOrderedQuan = 60;
@@ -291,7 +293,8 @@ TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogOffersAListAndTheStrategyFoll
   auto *vwap = dynamic_cast<Strategy_VWAP *>(parent->zget_pStrategy());
   ASSERT_NE(vwap, nullptr);
   EXPECT_EQ(vwap->m_firstSettings.m_TrackLizt_ID, list->m_key);
-  // 204 done of 204 + 40 working at the ask; the parent is not in the list.
+  // 204 done of 204 + the 40 still to fill at the ask; the parent is not in
+  // the list.
   EXPECT_NEAR(vwap->GetRatioOfCompletion_ofLizt(), 204.0 / (204 + 40 * 10.5) + 0.99 * vwap->GetOrderLot() / 1000, 1e-9);
   item->m_todayQuanExec = 60;
   item->m_todayValueExec = 612;

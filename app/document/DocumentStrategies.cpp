@@ -463,7 +463,7 @@ std::optional<StrategyTrackedTotals> DocumentStrategies::FindTrackedListOrBasket
       list->RecalculateTotals();
       const ListTotals &totals = list->Totals();
       return StrategyTrackedTotals{.executedMoney = totals.execValueTotal,
-                                   .totalMoney = totals.commitCostAll,
+                                   .totalMoney = totals.targetCostAll,
                                    .holdsSymbol = list->FindItem(symbol) != nullptr};
     }
   }
@@ -473,7 +473,7 @@ std::optional<StrategyTrackedTotals> DocumentStrategies::FindTrackedListOrBasket
       basket->Recalculate();
       const BasketTotals &totals = basket->Totals();
       return StrategyTrackedTotals{.executedMoney = totals.executedMoney,
-                                   .totalMoney = totals.money.committedCost,
+                                   .totalMoney = totals.money.projectedCost,
                                    .holdsSymbol = basket->FindItem(symbol) != nullptr};
     }
   }

@@ -247,8 +247,11 @@ TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAs
   ASSERT_NE(basket, nullptr);
   BasketItem *line = basket->FindItem("MSFT");
   ASSERT_NE(line, nullptr);
-  // 100 sent, 40 of them done for 2,000 dollars; no price for the rest.
-  line->SetFileFigures(100, 100, 0, 0, 40, 2000);
+  FakeSecurity msft("MSFT");
+  msft.bid = msft.ask = msft.last = 20;
+  line->SetSecurity(&msft);
+  // 60 of 100 sent, 40 of them done for 2,000 dollars.
+  line->SetFileFigures(100, 60, 0, 0, 40, 2000);
 
   struct Case {
     const char *name;
@@ -256,13 +259,15 @@ TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAs
     std::string symbol;
     std::optional<StrategyTrackedTotals> expected;
   } cases[] = {
-      // The list: 204 done, and the 40 working valued at the ask.
-      {"a list holding the symbol", list->m_key, "IBM", StrategyTrackedTotals{204, 204 + 40 * 10.5, true}},
-      {"a list not holding it", list->m_key, "MSFT", StrategyTrackedTotals{204, 204 + 40 * 10.5, false}},
+      // The target cost: the list's 204 done, and both the 40 working and the
+      // 40 not yet sent valued at the ask.
+      {"a list holding the symbol", list->m_key, "IBM", StrategyTrackedTotals{204, 204 + 80 * 10.5, true}},
+      {"a list not holding it", list->m_key, "MSFT", StrategyTrackedTotals{204, 204 + 80 * 10.5, false}},
       {"the key's text before its first dot", list->m_key + ".LST", "IBM",
-       StrategyTrackedTotals{204, 204 + 40 * 10.5, true}},
-      {"a basket holding the symbol", basket->GetKey(), "MSFT", StrategyTrackedTotals{2000, 2000, true}},
-      {"a basket not holding it", basket->GetKey(), "IBM", StrategyTrackedTotals{2000, 2000, false}},
+       StrategyTrackedTotals{204, 204 + 80 * 10.5, true}},
+      // The basket's 2,000 done, the 20 working and the 40 not sent at 20.
+      {"a basket holding the symbol", basket->GetKey(), "MSFT", StrategyTrackedTotals{2000, 2000 + 60 * 20, true}},
+      {"a basket not holding it", basket->GetKey(), "IBM", StrategyTrackedTotals{2000, 2000 + 60 * 20, false}},
       {"neither", "AB_ST1_ZZ", "IBM", std::nullopt},
       {"no key", "", "IBM", std::nullopt},
   };
@@ -283,8 +288,9 @@ TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAs
   const std::optional<StrategyTrackedTotals> filled = m_host->FindTrackedListOrBasket(list->m_key, "IBM");
   ASSERT_TRUE(filled);
   EXPECT_DOUBLE_EQ(filled->executedMoney, 612);
-  EXPECT_DOUBLE_EQ(filled->totalMoney, 612);
+  EXPECT_DOUBLE_EQ(filled->totalMoney, 612 + 40 * 10.5);
   item->m_security = nullptr;
+  line->SetSecurity(nullptr);
 }
 
 } // namespace

@@ -264,6 +264,21 @@ void RouterClient::OnSocketReadHandled() {
     DropJournal();
 }
 
+void RouterClient::OnSocketFramesTaken() {
+  OnSocketReadHandled();
+  // A handler running a nested loop may take another read: its messages
+  // join the queue behind the ones still waiting here.
+  if (m_handingOn)
+    return;
+  m_handingOn = true;
+  while (!m_taken.empty()) {
+    Taken next = std::move(m_taken.front());
+    m_taken.pop_front();
+    Deliver(next.text.data(), static_cast<int>(next.text.size()), next.header, next.number);
+  }
+  m_handingOn = false;
+}
+
 void RouterClient::QueueReStart(const std::string &host, int port_offset, const std::string &queue_name,
                                 int32_t &last_accepted) {
   m_journal->Close();
@@ -327,13 +342,25 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   if (m_journalEnabled && m_journalLive && m_journal->IsOpen() && m_journal->AtEnd() &&
       header.month == m_journalMonth && header.day == m_journalDay && header.year == m_journalYear &&
       number == int64_t{m_journal->GetRecordCount()} + 1) {
-    // The messages of one read reach the journal in one write, before
-    // their acknowledgements leave (OnSocketReadHandled).
+    // The messages of one read reach the journal in one write, before any
+    // of them is handed on and before their acknowledgements leave.
     if (IsReadingSocket())
       m_journal->HoldWrites();
     if (m_journal->Append(text, length) < 0)
       DropJournal();
   }
+  // A live message of a read waits for the read's end (OnSocketFramesTaken),
+  // and so does any message behind one that waits. A replayed one is on file
+  // already.
+  if ((IsReadingSocket() && m_journalLive) || !m_taken.empty()) {
+    m_taken.push_back({std::string(text, static_cast<size_t>(length)), header, number});
+    return 0;
+  }
+  Deliver(text, length, header, number);
+  return 0;
+}
+
+void RouterClient::Deliver(const char *text, int length, const RouterMessageHeader &header, int32_t number) {
   // A message with a NUL byte is no router message: it keeps its place in
   // the journal (record k is message k) and is refused there too, and the
   // session goes on with the next one.
@@ -341,7 +368,7 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
     BugOutLog(1, kRouterClientSource, __LINE__,
               "RouterClient::OnReceiveMsg() msg# %d of %s refused: a NUL byte at %d of %d", number,
               header.queue_name.c_str(), static_cast<int>(static_cast<const char *>(nul) - text), length);
-    return 0;
+    return;
   }
   const char *line_feed = static_cast<const char *>(memchr(text, '\n', static_cast<size_t>(length)));
   const char *body = line_feed ? line_feed + 1 : text;
@@ -354,7 +381,6 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   } catch (...) {
     BugOutLog(1, kRouterClientSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d", number);
   }
-  return 0;
 }
 
 std::string RouterClient::MakeQueueDateCode() {

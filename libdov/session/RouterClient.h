@@ -110,6 +110,8 @@ protected:
   void OnFrameNotSent(const std::string &plain_frame) override;
   // Writes the journal records the read held back.
   void OnSocketReadHandled() override;
+  // Writes the read's records, then hands its messages on in order.
+  void OnSocketFramesTaken() override;
 
   int OnReceiveMsg(const char *text, int length, int32_t number);
   void QueueReStart(const std::string &host, int port_offset, const std::string &queue_name, int32_t &last_accepted);
@@ -121,6 +123,20 @@ private:
   // After a failed write the journal is closed and deleted; the session goes
   // on without it.
   void DropJournal();
+  // Hands one message (header line and body) to the owner.
+  void Deliver(const char *text, int length, const RouterMessageHeader &header, int32_t number);
+
+  // The live messages of the socket read being handled, journaled and not
+  // yet handed on: a message reaches the owner only once every record of its
+  // read is on file, so a station that dies in a handler finds that message
+  // in its journal at the next start.
+  struct Taken {
+    std::string text;
+    RouterMessageHeader header;
+    int32_t number = 0;
+  };
+  std::deque<Taken> m_taken;
+  bool m_handingOn = false;
 
   RouterMessageSink *m_sink;
   std::string m_queueName;

@@ -314,6 +314,7 @@ void SockFlop::OnFdReadClient(int error) {
       ~ReadScope() { --depth; }
     } scope(m_readDepth);
     accepted = DecryptFrames(buffer, static_cast<size_t>(n));
+    OnSocketFramesTaken();
   }
   // A frame handled above may already have dropped this connection.
   if (!accepted && m_socket == reading && m_socket != plat::kInvalidSocket) {

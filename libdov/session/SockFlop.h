@@ -105,6 +105,10 @@ protected:
   // makes them here, so that no message is acknowledged before it is
   // written.
   virtual void OnSocketReadHandled() {}
+  // Every frame of a read has been taken (the read still counts as being
+  // handled, so what the owner sends now is gathered as before): an owner
+  // that held the read's messages back hands them on here.
+  virtual void OnSocketFramesTaken() {}
 
   void SetPort(uint16_t port, int offset);
   int GetPortOffset() const { return m_portOffset; }

@@ -327,6 +327,15 @@ void COFloatingOrder::OnStockOrderState(DotOrder *order, int code, const std::st
     m_orderOut = false;
     if (m_model)
       m_model->RevertPrice();
+    // A cancel asked for while the change was out goes to the order that
+    // still works.
+    if (m_state == kCoCancelPending) {
+      DotOrder *current = GetCurrentOrder();
+      if (current && current->GetLeavesQuantity() > 0)
+        m_services.CancelOrder(*current);
+      else
+        SetState(kCoDone, "Done");
+    }
     return;
   case kOrderCancelledInFull:
     if (name != m_currentOrderName) {
@@ -334,13 +343,15 @@ void COFloatingOrder::OnStockOrderState(DotOrder *order, int code, const std::st
                 "COFloatingOrder::ProcessEvent: cancel received on something other than current order");
       return;
     }
+    // While a price change is out, the working order's end is its
+    // replacement taking over, and a cancel the trader asked for meanwhile
+    // is still owed to the replacement: the change's answer decides.
+    if (m_orderOut)
+      return;
     if (m_state == kCoCancelPending) {
-      m_orderOut = false;
       SetState(kCoDone, "Done");
       return;
     }
-    if (m_orderOut)
-      return; // the price change in flight cancels it
     SetState(kCoFailed, "Unsolicited cancel");
     BugOutLog(4, kFloatingOrderSource, __LINE__, "COFloatingOrder::ProcessEvent: received unsolicited cancel");
     return;

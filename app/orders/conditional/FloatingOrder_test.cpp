@@ -287,6 +287,34 @@ TEST_F(ConditionalFloatingOrderTest, CancelWhileAChangeIsOutWaitsForItsAck) {
   EXPECT_FALSE(m_manager->HasLiveOrders());
 }
 
+// The working order's end as replaced may come before its replacement's
+// acknowledgement: the cancel is still owed to the replacement. A refused
+// change leaves the working order, and the cancel goes to it.
+TEST_F(ConditionalFloatingOrderTest, CancelWhileAChangeIsOutOutlivesTheReplacedOrder) {
+  COFloatingOrder *order = Start("IBM", "BUY", 10);
+  DotOrder &working = AckLast(1, "10");
+  Move(10.5);
+  ASSERT_TRUE(order->CancelOrder(true));
+  m_manager->OnOrderUpdate(&working, kOrderCancelledInFull, "");
+  EXPECT_EQ(StateOf(*order), "4 Canceling");
+  DotOrder &replacement = AckLast(2, "10.5");
+  EXPECT_EQ(m_host.services.cancelled, std::vector<std::string>{replacement.GetOrderKey()});
+  m_manager->OnOrderUpdate(&replacement, kOrderCancelledInFull, "");
+  EXPECT_EQ(StateOf(*order), "2 Done");
+
+  COFloatingOrder *second = Start("MSFT", "BUY", 20);
+  NewOrderRequest sent = m_host.services.sentOrders.back();
+  DotOrder &standing = AckLast(3, "20");
+  Move(20.5);
+  ASSERT_TRUE(second->IsOrderOut());
+  ASSERT_TRUE(second->CancelOrder(true));
+  sent.SetPriceText("20.5");
+  DotOrder &refused = RouterOrder(sent, 4);
+  m_manager->OnOrderUpdate(&refused, kOrderRejected, "too late");
+  ASSERT_EQ(m_host.services.cancelled.size(), 2U);
+  EXPECT_EQ(m_host.services.cancelled.back(), standing.GetOrderKey());
+}
+
 TEST_F(ConditionalFloatingOrderTest, RefusalsOfTheSendPath) {
   m_host.services.sendResult = false;
   COFloatingOrder *failed = Start("IBM", "BUY", 10);

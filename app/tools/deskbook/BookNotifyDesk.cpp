@@ -52,10 +52,14 @@ void BookNotifyDesk::SetMarkup(BookOrderView &view, double markup) {
 }
 
 std::vector<BookOrderView *> BookNotifyDesk::OrderGroup(const std::string &name) {
+  // A street order forwarded from a book order names it in its "R-" item
+  // and is recorded on it as a referring order when its copy comes in.
   std::vector<BookOrderView *> group;
-  for (DotOrder *order : m_street.OrderGroup(name))
-    if (order)
-      group.push_back(&ViewOf(*order));
+  DotOrder *book = name.empty() ? nullptr : m_views.FindBookOrder(name);
+  if (!book)
+    return group;
+  for (int32_t i = 0; DotOrder *street = book->GetReferringOrder(i); ++i)
+    group.push_back(&ViewOf(*street));
   return group;
 }
 

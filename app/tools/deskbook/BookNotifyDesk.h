@@ -24,9 +24,6 @@ class DotOrder;
 class BookNotifyStreet {
 public:
   virtual ~BookNotifyStreet() = default;
-  // The station's orders recorded under a name (the street orders working
-  // a book order).
-  virtual std::vector<DotOrder *> OrderGroup(const std::string &name) = 0;
   // The document's cancel, without a confirmation.
   virtual void CancelOrder(DotOrder &order) = 0;
   // The book window's switches; off while it does not exist.

@@ -20,7 +20,6 @@ using testing_deskbook::BookNotifyField;
 
 // The station side the list reaches through the desk: what it was asked.
 struct BookNotifyRecordingStreet : BookNotifyStreet {
-  std::vector<DotOrder *> OrderGroup(const std::string &name) override { return groups[name]; }
   void CancelOrder(DotOrder &order) override { cancelled.push_back(order.GetOrderKey()); }
   bool AutoCancelRelatedOnCancel() override { return true; }
   bool AutoCancelRelatedOnChange() override { return true; }
@@ -29,7 +28,6 @@ struct BookNotifyRecordingStreet : BookNotifyStreet {
                     const std::string &) override {
     return 1;
   }
-  std::map<std::string, std::vector<DotOrder *>> groups;
   std::vector<std::string> cancelled;
   std::map<std::string, std::string> putOuts;
 };
@@ -123,13 +121,14 @@ TEST_F(BookNotifyDeskTest, ACancelRequestIsAnsweredYouAreOutAndItsStreetOrdersGo
   EXPECT_EQ(row->cells[kBookNotifyStatus], "Pending Cancel");
   EXPECT_EQ(row->cells[kBookNotifyOrderName], Key(1));
 
-  // Accepting the cancel takes the street order working it along.
+  // Accepting the cancel takes the street order forwarded from the book
+  // order along.
   OrderData streetRecord;
   DotOrderImpl street(&streetRecord);
   street.SetBranch("DSK");
   street.SetSequence(9);
   street.SetQuantity(500);
-  m_street.groups[Key(1)] = {&street};
+  model.FindOrder(Key(1))->Order().AddReferringOrder(&street);
   m_station.sent.clear();
   m_list.AcceptSelected({row->id}, 0, false, -1);
   ASSERT_EQ(m_station.sent.size(), 3u);

@@ -59,7 +59,9 @@ public:
   virtual BookOrderView *CrossPartner(BookOrderView &order) = 0;
   virtual void SetCapacity(BookOrderView &order, int32_t capacity) = 0;
   virtual void SetMarkup(BookOrderView &order, double markup) = 0;
-  // The street orders the station's collection records under a name.
+  // The street orders working the book order of that name: the orders
+  // forwarded from it (its referring orders), not the principal crosses
+  // that name it.
   virtual std::vector<BookOrderView *> OrderGroup(const std::string &name) = 0;
   virtual void CancelOrder(BookOrderView &order) = 0;
   // The book window's switches; both off while it does not exist.

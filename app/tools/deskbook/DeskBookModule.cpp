@@ -84,6 +84,8 @@ public:
   }
   BookOrderView *FindOrder(const std::string &name) override {
     DotOrder *order = m_module.m_orders ? m_module.m_orders->MainOrders().FindOrder(name.c_str()) : nullptr;
+    if (!order)
+      order = m_module.FindBookOrder(name);
     return order ? &m_module.ViewOf(*order) : nullptr;
   }
   std::string StationBranch() override { return Identity().branch; }

@@ -30,7 +30,9 @@ public:
   virtual std::string ClaimerKey() = 0;
   // TransactTime text of the current New York time.
   virtual std::string NowText() = 0;
-  // The order of the order collection of that name, as a view; null for none.
+  // The order of that name, as a view: the order collection's, else the
+  // book's own (a book order and the principal cross that names it in its
+  // "X-" item both come in from the book); null for none.
   virtual BookOrderView *FindOrder(const std::string &name) = 0;
   // Settings: "Branch" and "StationID" and "BookQueue" of section "Rir",
   // the principal account ("ActPrincipalAccount" of "Input", by default

@@ -15,7 +15,6 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
-#include "libdov/dialect/DialectCodes.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -147,20 +146,6 @@ ActPutOutContext FrameBookNotify::PutOutContext() {
 }
 
 // ---- BookNotifyStreet
-
-std::vector<DotOrder *> FrameBookNotify::OrderGroup(const std::string &name) {
-  // The station's orders working a book order name it in their "X-" item.
-  std::vector<DotOrder *> group;
-  if (name.empty())
-    return group;
-  DotOrderCollection &orders = m_roles.mainOrders;
-  const int32_t count = orders.GetOrderCount();
-  for (int32_t i = 0; i < count; ++i)
-    if (DotOrder *order = orders.GetOrderAt(i))
-      if (dov::dialect::FindTokenValue("X", order->GetCustomerExtra().c_str()) == name)
-        group.push_back(order);
-  return group;
-}
 
 void FrameBookNotify::CancelOrder(DotOrder &order) { m_roles.commands.CancelOrder(&order, false); }
 

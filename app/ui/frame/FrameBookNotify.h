@@ -80,7 +80,6 @@ public:
   ActPutOutContext PutOutContext() override;
 
   // --- BookNotifyStreet
-  std::vector<DotOrder *> OrderGroup(const std::string &name) override;
   void CancelOrder(DotOrder &order) override;
   bool AutoCancelRelatedOnCancel() override;
   bool AutoCancelRelatedOnChange() override;
