@@ -100,6 +100,7 @@
 #include "app/tools/windows/FillBookOrder.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/CancelDialogs.h"
@@ -130,6 +131,7 @@
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/session/RouterClient.h"
@@ -2839,6 +2841,77 @@ TEST_F(BarAppTest, TimeAndSalesWindowsOpenByKindAndQueryAgainAfterAFailover) {
   app->ExitInstance();
   app.reset();
   EXPECT_EQ(dov::GetIniString(CTimeAndSalesDlg::kSection, "Window0", ""), record);
+}
+
+// The ports the station left at their defaults, answered by the program:
+// Ctrl+Page Down in the blotter picks the next tab on the main window's tab
+// bar, "Pause All Strategies" draws the blotter's rows again, a saved hot
+// key reloads the open windows' hot-key buttons, and an option made the
+// current security is an option to the quote line.
+class BarAppListResets final : public plat::ListSourceViewer {
+public:
+  explicit BarAppListResets(COrderListView &view) : m_view(view) { m_view.AddViewer(this); }
+  ~BarAppListResets() override { m_view.RemoveViewer(this); }
+  void OnListReset() override { ++resets; }
+  void OnRowsChanged(int, int) override {}
+  int resets = 0;
+
+private:
+  COrderListView &m_view;
+};
+
+TEST_F(BarAppTest, TheBlottersTabKeysAndPauseAllReachTheMainWindow) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  COrderListView &blotter = app->Frame()->Blotter();
+  const int before = blotter.GetTab();
+  blotter.OnKeyDown(0x22, true); // Ctrl+Page Down
+  // The bar shows tabs 1 to 4 from index 0; in start-up mode the blotter
+  // keeps its own tab until the mode ends.
+  EXPECT_EQ(surface->GetCurSel(CTabsAndQuoteLineBar::kTab), std::max(before + 1, 1) - 1);
+
+  BarAppListResets list(blotter);
+  app->Frame()->RunCommandHandler(kCmdPauseAllStrategies);
+  EXPECT_GT(list.resets, 0) << "the whole list is drawn again";
+}
+
+TEST_F(BarAppTest, ASavedHotKeyReloadsTheOpenWindowsHotKeyButtons) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<CStockPointNClickVector>(windows);
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->size(), 1u);
+  CStockPointNClick &window = *open->Windows()[0];
+  ASSERT_NE(window.HotKeyDock(), nullptr);
+  EXPECT_FALSE(window.HotKeyDockShown());
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
+  HotKeyTemplateTable *table = app->Document()->Modules().Find<HotKeyTemplateTable>();
+  ASSERT_NE(table, nullptr);
+  table->ReloadHotKeyButtons();
+  EXPECT_TRUE(window.HotKeyDockShown());
+}
+
+TEST_F(BarAppTest, TheQuoteLineTakesTheCurrentSecurityByItsKind) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  BarDocFrame *frameDoc = app->FrameDocumentOf();
+  ASSERT_NE(frameDoc, nullptr);
+  struct Case {
+    const char *symbol;
+    char kind;
+  };
+  for (const Case c : {Case{"IBM", 'S'}, Case{"IBM_CALL_JAN26_25", 'O'}, Case{"EUR/USD", 'C'}}) {
+    app->Document()->SetCurrentSecurity(c.symbol);
+    const std::optional<QuoteLineFacts> facts = frameDoc->CurrentSecurity();
+    ASSERT_TRUE(facts) << c.symbol;
+    EXPECT_EQ(facts->symbol, c.symbol);
+    EXPECT_EQ(facts->kind, c.kind) << c.symbol;
+  }
 }
 
 } // namespace
