@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "app/automation/bridge/RtdSocketModule.h"
+#include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/olvItem.h"
@@ -53,6 +54,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CrossTicketCommands.h"
@@ -92,7 +94,12 @@
 #include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/ArbChangeCust.h"
 #include "app/tools/windows/ArbitrageManager.h"
 #include "app/tools/windows/BookNotify.h"
 #include "app/tools/windows/BookOrders.h"
@@ -2912,6 +2919,49 @@ TEST_F(BarAppTest, TheQuoteLineTakesTheCurrentSecurityByItsKind) {
     EXPECT_EQ(facts->symbol, c.symbol);
     EXPECT_EQ(facts->kind, c.kind) << c.symbol;
   }
+}
+
+// "Change Customer for Pair" starts on the pair the blotter's selection made
+// the document's current one.
+TEST_F(BarAppTest, ThePairAccountChangeStartsOnTheBlottersCurrentPair) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(*app->Document());
+  ASSERT_NE(roles.pairs, nullptr);
+  ASSERT_NE(roles.currentGroups, nullptr);
+  DocumentPairs *engine = roles.pairs->Engine();
+  ASSERT_NE(engine, nullptr);
+  engine->MakeCollection(); // the start-up step of the day's pairs
+  ArbCollection *pairs = engine->Collection();
+  ASSERT_NE(pairs, nullptr);
+  // The trader's branch, as the router settings page changes to it.
+  OrderClassification *classification = app->Document()->Modules().Find<OrderClassification>();
+  ASSERT_NE(classification, nullptr);
+  const std::string branch = "NY1";
+  classification->AppendBranch(branch);
+  for (const char *id : {"PAAA", "PAAB"}) {
+    auto made = std::make_unique<Arb>(pairs);
+    made->m_branch = branch;
+    made->m_stationID = "ST1";
+    made->m_arbID = id;
+    made->m_key = branch + "_ST1_" + id;
+    ASSERT_NE(pairs->Add(made), nullptr);
+  }
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), roles, *app->Frame());
+  std::vector<int> chosen;
+  const auto pick = [&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCount(CArbChangeCust::kPairList), 2) << "the day's pairs of the trader's branch";
+    chosen.push_back(s.GetCurSel(CArbChangeCust::kPairList));
+    s.Click(plat::kIdCancel);
+  };
+  fakes.dialogs.QueueScript(pick);
+  EXPECT_FALSE(dialogs.RunArbChangeCust().ok);
+  ASSERT_TRUE(
+      roles.currentGroups->SetCurrentGroup({.kind = kOlvPair, .branch = branch, .station = "ST1", .id = "PAAB"}));
+  fakes.dialogs.QueueScript(pick);
+  EXPECT_FALSE(dialogs.RunArbChangeCust().ok);
+  EXPECT_EQ(chosen, (std::vector<int>{-1, 1})) << "nothing chosen before, then the current pair";
 }
 
 } // namespace
