@@ -20,6 +20,9 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -161,6 +164,41 @@ TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
   EXPECT_STREQ(legCancel.GetFieldText(10006), "SPREAD");
   EXPECT_STREQ(legCancel.GetFieldText(116), "TRADER1");
   EXPECT_STREQ(legCancel.GetFieldText(128), "DOV");
+}
+
+// An option order's record finds its series in the securities collection
+// by the series symbol, while its cancel names the order to the router as the
+// new order did: by the root, never by the collection's key.
+TEST_F(OrderCommandsTest, OptionOrderFindsItsSeriesAndIsCancelledAsItWasSent) {
+  DotOrder *option = Add(7, "BUY", 10, "2.50", "ARCA");
+  option->SetFromOrderMessage(true);
+  option->SetInstrumentLetter('C');
+  option->SetOptionDescription("CALL JAN26 25");
+  option->SetOptionExpiryText("16JAN26 25");
+  option->SetExpiryDay(16);
+  option->SetExpiryMonth(1);
+  option->SetExpiryYear(26);
+  option->SetStrike(25);
+  option->SetOpenClose('O');
+  const std::string key = option->GetOptionSecurityName();
+  EXPECT_EQ(key, "IBM_CALL_JAN26_25") << "the series symbol, whole";
+  Securities *securities = m_doc->Quotes().GetSecurities();
+  ASSERT_NE(securities, nullptr);
+  const Security *series = securities->Find(key, 0);
+  ASSERT_NE(series, nullptr) << "the look-up finds the order's series";
+  EXPECT_TRUE(series->IsOption());
+
+  m_doc->CancelOrder(option, false);
+  ASSERT_TRUE(Received(1));
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].destination, "ARCA");
+  dov::CZovevFIX cancel(dov::CZovevFIX::kOrder);
+  ASSERT_GT(cancel.Parse(sent[0].body, false), 0) << sent[0].body;
+  EXPECT_STREQ(cancel.GetFieldText(35), "F");
+  EXPECT_STREQ(cancel.GetFieldText(55), "IBM") << sent[0].body;
+  EXPECT_EQ(cancel.GetFieldText(41), option->GetOrderKey());
+  EXPECT_EQ(sent[0].body.find(key), std::string::npos) << "the series key stays in the station";
 }
 
 TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {

@@ -44,7 +44,9 @@ public:
   std::string GetBranch() override { return "ABC"; }
   std::string LogonBranch() override { return "ABC"; }
   std::string TraderId() override { return "TRADER1"; }
+  void ReloadHotKeyButtons() override { ++reloads; }
   std::vector<StrategyTemplateInfo> StrategyTemplates() override { return {}; }
+  int reloads = 0;
   bool HideAwayBranchStrategies() override { return false; }
 
 private:

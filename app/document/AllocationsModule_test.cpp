@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/blotter/document/DocumentBlotterRows.h"
+#include "app/blotter/olvItem.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -65,6 +67,28 @@ TEST(AllocationsModuleTest, AnAccountChangeReachesTheStreamingQuotes) {
   EXPECT_EQ(quotes.told, (std::vector<DotOrder *>{&order}));
   hooks.streamingQuotes = nullptr;
   doc.Appliers().SetOrderGroupHooks(hooks);
+}
+
+// A parent order's blotter row as the allocations read it, from the
+// document's own blotter: none before the order has a row, then whether the
+// row shows its children.
+TEST(AllocationsModuleTest, AParentsBlotterRowComesFromTheDocumentsBlotter) {
+  testkit::TempDir dir(true);
+  TestOrders orders; // outlive the document
+  CBarDoc doc;
+  AllocationHost *host = doc.Modules().Find<AllocationHost>();
+  DocumentBlotterRows *blotter = doc.Modules().Find<DocumentBlotterRows>();
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(blotter, nullptr);
+  DotOrder &order = orders.Make({.sequence = 5});
+  EXPECT_EQ(host->GetBlotterRow(order), AllocationHost::BlotterRow::kNone);
+  blotter->AddOrder(order);
+  olvItem *row = order.GetBlotterItem();
+  ASSERT_NE(row, nullptr);
+  row->SetExpanded(false);
+  EXPECT_EQ(host->GetBlotterRow(order), AllocationHost::BlotterRow::kCollapsed);
+  row->SetExpanded(true);
+  EXPECT_EQ(host->GetBlotterRow(order), AllocationHost::BlotterRow::kExpanded);
 }
 
 } // namespace

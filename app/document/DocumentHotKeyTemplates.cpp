@@ -13,5 +13,9 @@ std::string DocumentHotKeyTemplates::DefaultCustomer() { return m_settings.defau
 std::string DocumentHotKeyTemplates::GetBranch() { return m_classification.GetBranch(); }
 std::string DocumentHotKeyTemplates::LogonBranch() { return m_session.GetBranch(); }
 std::string DocumentHotKeyTemplates::TraderId() { return m_session.GetTraderName(); }
+void DocumentHotKeyTemplates::ReloadHotKeyButtons() {
+  if (m_reloadButtons)
+    m_reloadButtons();
+}
 
 } // namespace qel

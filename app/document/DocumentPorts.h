@@ -53,7 +53,10 @@ public:
   virtual void ShowUpgradeRequired(const std::string &minimumVersion) = 0;
   // The main window follows the document's current security; its quote line
   // shows the symbol only when the user is entitled to its quotes.
-  virtual void SetCurrentSecurity(const std::string & /*symbol*/, bool /*showQuote*/) {}
+  virtual void SetCurrentSecurity(const std::string &symbol, bool showQuote) = 0;
+  // A hot key was saved or deleted: every open row of hot-key buttons (the
+  // option ladders' rows, the stock windows' button dialogs) loads again.
+  virtual void ReloadHotKeyButtons() = 0;
 
   // Initialisation's window steps, in the order the document takes them;
   // each does nothing without a window.

@@ -80,7 +80,10 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SymbolAccounts>(*this);
   context.Provide<NoticePane>(*this);
   m_hotKeyTemplates = std::make_unique<DocumentHotKeyTemplates>(m_doc.Tables(), m_sources.settings, m_sources.session,
-                                                                *m_doc.m_classification);
+                                                                *m_doc.m_classification, [this] {
+                                                                  if (const DocumentPorts &ports = Ports(); ports.frame)
+                                                                    ports.frame->ReloadHotKeyButtons();
+                                                                });
   context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
   context.Provide<CustomerChoices>(*this);
   context.Provide<WindowOpener>(*this);

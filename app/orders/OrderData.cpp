@@ -536,7 +536,9 @@ const std::string &OrderData::GetSecurityKey() {
   Security *security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kOrderDataSecuritySource, 0, false);
   if (!security)
     return securityKey;
-  SetFixedText(securityKey, security->GetSecurityKeyText(), order_width::kSecurityKey);
+  // Kept whole: the key is the series symbol the look-ups find the option
+  // by, and a cut one would find another series or make a new one.
+  securityKey = security->GetSecurityKeyText();
   if (maturityDay == 0)
     maturityDay = static_cast<int16_t>(security->GetExpiryDay());
   return securityKey;

@@ -37,7 +37,6 @@ namespace qel {
 
 // Widths of the record's fixed texts.
 namespace order_width {
-inline constexpr size_t kSecurityKey = 13;
 inline constexpr size_t kCurrency = 3;
 inline constexpr size_t kListingLetters = 2;
 inline constexpr size_t kDestinationFirm = 4;
@@ -137,7 +136,7 @@ public:
   // desk-book, allocation and customer-extra items) are RareTexts: a day's
   // hundred thousand records then carry one pointer each for them, not a
   // whole string.
-  RareText securityKey;           // 13
+  RareText securityKey;           // whole: the series symbol
   std::string currency;           // 3, tag 15
   bool marked = false;            // the blotter's mark
   bool brokerDealer = false;      // "BD", tag 10037

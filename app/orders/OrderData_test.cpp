@@ -158,10 +158,10 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   FakeSecurity &series = securities.Add("IBM_CALL_JAN19_25.5");
   series.key = "IBM190118C00025500";
   series.expiryDay = 18;
-  EXPECT_EQ(option.GetSecurityKey(), "IBM190118C000") << "cut at 13 characters";
+  EXPECT_EQ(option.GetSecurityKey(), "IBM190118C00025500") << "whole: a cut key finds another series";
   EXPECT_EQ(option.maturityDay, 18);
   series.key = "OTHER";
-  EXPECT_EQ(option.GetSecurityKey(), "IBM190118C000") << "kept once found";
+  EXPECT_EQ(option.GetSecurityKey(), "IBM190118C00025500") << "kept once found";
   EXPECT_EQ(securities.asked.size(), 1u);
 
   OrderData stock;

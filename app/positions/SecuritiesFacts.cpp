@@ -70,6 +70,10 @@ SecurityFacts SecuritiesFacts::Snapshot(const std::string &symbol, const Securit
   return facts;
 }
 
+SecurityFacts SecuritiesFacts::SnapshotOf(const Security &security) const {
+  return Snapshot(security.GetSymbol(), security);
+}
+
 std::optional<SecurityFacts> SecuritiesFacts::FindOrAdd(const std::string &symbol, const char *requester, int kind) {
   if (!m_securities || symbol.empty())
     return std::nullopt;

@@ -23,6 +23,9 @@ public:
 
   std::optional<SecurityFacts> FindOrAdd(const std::string &symbol, const char *requester, int kind) override;
   std::optional<SecurityFacts> Find(const std::string &symbol) override;
+  // The snapshot of a security the caller already holds, filled as Find
+  // fills it (the windows find theirs in their own maps).
+  SecurityFacts SnapshotOf(const Security &security) const;
 
 private:
   SecurityFacts Snapshot(const std::string &symbol, const Security &security) const;

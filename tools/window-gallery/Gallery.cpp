@@ -455,6 +455,8 @@ public:
   std::string GetBranch() override { return "NYC"; }
   std::string LogonBranch() override { return "NYC"; }
   std::string TraderId() override { return "DEMO"; }
+  // The gallery opens no window with a row of hot-key buttons.
+  void ReloadHotKeyButtons() override {}
   std::vector<StrategyTemplateInfo> StrategyTemplates() override { return {{"SLICER", "MaxShow", "NYC_DEMO"}}; }
   bool HideAwayBranchStrategies() override { return false; }
 

@@ -109,7 +109,7 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
                               DayBasketsSource>(),
           .optional = {},
           .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners, BlotterAutoMoves,
-                               BlotterRegistry>(),
+                               BlotterRegistry, AllocationBlotterRows>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
                              SpreadCollectionSource, RouteGroupBook, ApplierRole, BlotterLogicSource, MainOrderBook>()};
 }
@@ -138,6 +138,14 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   context.Provide<BlotterRowsListeners>(*this);
   context.Provide<BlotterAutoMoves>(*this);
   context.Provide<BlotterRegistry>(*this);
+  context.Provide<AllocationBlotterRows>(*this);
+}
+
+AllocationOrderBook::BlotterRow DocumentBlotterRows::RowOf(DotOrder &order) {
+  const olvItem *row = order.GetBlotterItem();
+  if (!row)
+    return AllocationOrderBook::BlotterRow::kNone;
+  return row->IsExpanded() ? AllocationOrderBook::BlotterRow::kExpanded : AllocationOrderBook::BlotterRow::kCollapsed;
 }
 
 void DocumentBlotterRows::SetAutoMoves(bool toDone, bool toCancel) {

@@ -20,6 +20,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
+#include "app/tools/allocations/AllocationBlotterRows.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -73,7 +74,8 @@ class DocumentBlotterRows final : public DocumentModule,
                                   public ConditionalOrderBlotter,
                                   public BlotterRowsListeners,
                                   public BlotterAutoMoves,
-                                  public BlotterRegistry {
+                                  public BlotterRegistry,
+                                  public AllocationBlotterRows {
 public:
   // settings: the colours and extra fields (ReadBlotterSettings); the
   // auto-moves and the refresh rate are taken from the document's settings
@@ -108,6 +110,10 @@ public:
 
   // Null before Connect and after TearDown.
   olvItemManager *Manager() const override { return m_manager.get(); }
+
+  // --- AllocationBlotterRows: a parent's row, and whether it shows its
+  // children (the row's expanded state).
+  AllocationOrderBook::BlotterRow RowOf(DotOrder &order) override;
   // The list view that shows the rows: told of the registry now and of each
   // one the rows build later, and of none (null) before one goes, so it
   // never keeps a registry that is gone.

@@ -701,6 +701,8 @@ void COrderListView::InvalidateAll() {
   NotifyReset();
 }
 
+void COrderListView::Invalidate(bool /*erase*/) { InvalidateAll(); }
+
 std::vector<std::pair<int, int>> COrderListView::TakeInvalidatedCells() {
   std::vector<std::pair<int, int>> cells;
   cells.swap(m_list.m_invalidCells);

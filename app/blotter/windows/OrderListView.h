@@ -179,7 +179,7 @@ public:
   // keys and directions).
   virtual bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &header) = 0;
   // The main frame's tab bar selects the tab (1..4).
-  virtual void SelectTab(int tab) { (void)tab; }
+  virtual void SelectTab(int tab) = 0;
 };
 
 class COrderListView final : public plat::ListSource,
@@ -394,6 +394,9 @@ public:
   void RedrawRow(DotOrder &order) override;
   void ShowChangePrice(DotOrder &order) override;
   void AddOrder(DotOrder &order) override { AddOrder(&order); }
+  // Every row is drawn again; the host paints whole rows, so an erased
+  // background needs nothing more.
+  void Invalidate(bool erase) override;
 
   // ---- selection state, commands on the selection, clicks and menus ----
   // Yes/no answers about the command selection (GetSelectedOrderItems):

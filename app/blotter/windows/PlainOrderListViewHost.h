@@ -1,7 +1,7 @@
 #pragma once
 // The station side of a blotter view shown on its own, without a frame or a
 // document behind it: no quotes, no strategy values, no reporter, no order
-// lookups and no dialogs. Every question is answered "no" or "none".
+// lookups, no dialogs and no tab bar. Every question is answered "no" or "none".
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +28,8 @@ public:
     return false;
   }
   bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
+  // No frame: there is no tab bar to select on.
+  void SelectTab(int) override {}
 };
 
 } // namespace qel

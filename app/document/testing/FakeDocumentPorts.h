@@ -115,6 +115,7 @@ public:
   void SetCurrentSecurity(const std::string &symbol, bool showQuote) override {
     currentSecurities.emplace_back(symbol, showQuote);
   }
+  void ReloadHotKeyButtons() override { steps.push_back("ReloadHotKeyButtons"); }
 
   void LoadTheme() override { steps.push_back("LoadTheme"); }
   void CheckControlsVersion() override { steps.push_back("CheckControlsVersion"); }

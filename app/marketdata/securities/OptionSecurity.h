@@ -82,6 +82,10 @@ public:
   double RoundPriceForSide(double price, char side) const override;
   // The increments of the record's flags; none without a record.
   TickTable GetTickTable() const override;
+  // The series symbol the collection files the option under: what an
+  // order's look-ups (its quotes, its spread leg, its blotter row) find the
+  // series by. The router knows the order by the symbol the new order sent.
+  std::string GetSecurityKeyText() const override { return GetSymbol(); }
 
   // Implied volatility in percent (one decimal) at the last price, the bid
   // and the ask, and the delta at the bid and the ask; 0 whenever an input

@@ -190,7 +190,8 @@ public:
   // For a currency security ("XXX CURRENCY") the rate of its quote; 0
   // without one.
   virtual double GetCurrencyRate() const { return 0; }
-  // The collection's key text for the security (an option's series key).
+  // The collection's key text for the security, for look-ups only (an
+  // option's series symbol); empty where the order's own symbol is the key.
   virtual std::string GetSecurityKeyText() const { return {}; }
   // The expiry day of an option's quote record.
   virtual int GetExpiryDay() const { return 0; }

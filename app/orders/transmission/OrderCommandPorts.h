@@ -176,7 +176,7 @@ public:
   // The rows the list shows.
   virtual int32_t GetItemCount() { return 0; }
   // Repaints the whole list (erase: its background too).
-  virtual void Invalidate(bool /*erase*/) {}
+  virtual void Invalidate(bool erase) = 0;
   // After the settings sheet: repaints the whole list and, outside start-up
   // mode, shows its tab's orders again with nothing selected and the totals
   // recounted. A tab that is none of open, done and cancelled becomes 0 and

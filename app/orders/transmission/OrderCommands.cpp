@@ -357,8 +357,10 @@ bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order,
         message.SetField(dov::tag::kOnBehalfOfSubID, trader);
       message.SetField(dov::tag::kDeliverToCompID, order.GetDeliverTo());
     } else {
-      const std::string &key = order.GetOrderData()->GetSecurityKey();
-      message.SetField(dov::tag::kSymbol, key.empty() ? order.GetSymbol() : key);
+      // The router knows the order by the symbol its new order sent (an
+      // option's root, with the series in its own tags), never by the
+      // collection's series key.
+      message.SetField(dov::tag::kSymbol, order.GetSymbol());
     }
   }
   message.SetField(dov::tag::kOrderQty, std::to_string(order.GetChainQuantity()));

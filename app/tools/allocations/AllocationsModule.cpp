@@ -1,5 +1,7 @@
 #include "app/tools/allocations/AllocationsModule.h"
 
+#include "app/tools/allocations/AllocationBlotterRows.h"
+
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
@@ -95,8 +97,9 @@ void DocumentAllocationHost::AddOrderToBlotter(DotOrder &order) {
     m_parts.appliers->Appliers().Hooks().AddOrderToBlotter(order);
 }
 
-// The blotter keeps no rows of its own yet: parent orders have none.
-AllocationHost::BlotterRow DocumentAllocationHost::GetBlotterRow(DotOrder &) { return BlotterRow::kNone; }
+AllocationHost::BlotterRow DocumentAllocationHost::GetBlotterRow(DotOrder &order) {
+  return m_blotterRows ? m_blotterRows->RowOf(order) : BlotterRow::kNone;
+}
 
 void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::string &previousAccount) {
   if (m_parts.positions)
@@ -136,7 +139,13 @@ ModuleDeclaration AllocationsModule::Declare() const {
   return {.needs = Interfaces<FoundationHost, StationRole, ApplierRole, BranchOwnership, OrderRouterSession,
                               CustomerPositionCollection, MainOrderBook>(),
           .optional = {},
-          .offers = Interfaces<AllocationsModule, AllocationStoreSource, AllocationHost, CustomerPLRefreshSlot>()};
+          .offers = Interfaces<AllocationsModule, AllocationStoreSource, AllocationHost, CustomerPLRefreshSlot>(),
+          .late = Interfaces<AllocationBlotterRows>()};
+}
+
+void AllocationsModule::HandOver(const ModuleContext &context) {
+  if (m_host)
+    m_host->SetBlotterRows(context.Find<AllocationBlotterRows>());
 }
 
 void AllocationsModule::Connect(ModuleContext &context) {

@@ -17,6 +17,7 @@
 
 namespace qel {
 
+class AllocationBlotterRows;
 class ApplierRole;
 class BranchOwnership;
 class CAllocations;
@@ -42,6 +43,8 @@ public:
   };
   static Parts FindParts(ModuleContext &context);
   explicit DocumentAllocationHost(Parts parts) : m_parts(std::move(parts)) {}
+  // The blotter's rows, once the modules are all connected (null: none).
+  void SetBlotterRows(AllocationBlotterRows *rows) { m_blotterRows = rows; }
 
   std::string GetMachineName() const override;
   std::string GetLogonBranch() const override;
@@ -67,6 +70,7 @@ public:
 
 private:
   Parts m_parts;
+  AllocationBlotterRows *m_blotterRows = nullptr;
 };
 
 class AllocationsModule final : public DocumentModule, public AllocationStoreSource, public CustomerPLRefreshSlot {
@@ -79,6 +83,7 @@ public:
   const char *Name() const override { return "Allocations"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  void HandOver(const ModuleContext &context) override;
   void OnStartupStep(StartupStep step) override;
   void OnClose(ClosingPart part) override;
   void TearDown() override;

@@ -21,6 +21,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -721,9 +722,11 @@ double CQuickBasketOrder::GetCurrencyConversionRate(const std::string &from, con
   return m_view.CurrencyRate(from, to);
 }
 
-bool CQuickBasketOrder::PostMessage(plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
-  // The previews have no listeners: the window refreshes them on its timer.
-  return false;
+bool CQuickBasketOrder::PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+  // Through the loop, as the day's baskets post to their listeners; a window
+  // already gone takes nothing.
+  plat::MessageLoop *loop = plat::GetLoop();
+  return loop && loop->PostMessage(window, message, wparam, lparam);
 }
 
 void CQuickBasketOrder::ShowFileError(const std::string &text) {

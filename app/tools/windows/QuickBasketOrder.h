@@ -172,7 +172,8 @@ private:
   // BasketServices of the previews
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
   bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
-  std::string GetDocSharedText() override { return {}; }
+  // The document's display currency, as the day's baskets read it.
+  std::string GetDocSharedText() override { return m_view.DisplayCurrency(); }
   void ShowFileError(const std::string &text) override;
 
   void OnSide();

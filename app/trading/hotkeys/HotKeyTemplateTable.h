@@ -22,7 +22,7 @@ public:
   virtual std::string LogonBranch() = 0;
   virtual std::string TraderId() = 0;
   // The rows of hot-key buttons of open windows read their settings again.
-  virtual void ReloadHotKeyButtons() {}
+  virtual void ReloadHotKeyButtons() = 0;
 };
 
 } // namespace qel

@@ -1547,13 +1547,16 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
       [this] { return m_ports->HasKind("CPageSymbol"); });
-  // The hot-key buttons page: the open ladders load their rows again.
-  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>([this] {
+  // The hot-key buttons page and a saved hot key: the open ladders load
+  // their rows again.
+  const auto reloadHotKeyButtons = [this] {
     if (m_optionLadder)
       m_optionLadder->OpenWindows().ReloadHotKeyButtons();
     if (m_stockPointNClick)
       m_stockPointNClick->OpenWindows().ReloadHotKeyButtonDialogs();
-  });
+  };
+  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>(reloadHotKeyButtons);
+  m_ports->SetHotKeyButtonsReload(reloadHotKeyButtons);
   m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
   m_frame->SetCommandHandler(
       kCmdHotKeyButtonsSettings, [this] { m_ports->OpenByKind("CPageHotKeyButtonSettings", ""); },

@@ -2,6 +2,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -78,6 +79,7 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .crossChanges = modules.Find<CrossAccountChangeSource>(),
                             .deskBook = modules.Find<DeskBookWindowSlots>(),
                             .pairs = modules.Find<PairEngineSource>(),
+                            .currentGroups = modules.Find<BlotterCurrentGroups>(),
                             .allocations = modules.Find<AllocationStoreSource>(),
                             .listCommands = modules.Find<ListCommands>(),
                             .strategies = modules.Find<StrategyManagerSource>(),

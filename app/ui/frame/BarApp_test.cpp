@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "app/automation/bridge/RtdSocketModule.h"
+#include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/olvItem.h"
@@ -53,6 +54,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/OrderClassification.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
 #include "app/document/commands/CrossTicketCommands.h"
@@ -92,7 +94,12 @@
 #include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/pairs/DocumentPairs.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/ArbChangeCust.h"
 #include "app/tools/windows/ArbitrageManager.h"
 #include "app/tools/windows/BookNotify.h"
 #include "app/tools/windows/BookOrders.h"
@@ -100,6 +107,7 @@
 #include "app/tools/windows/FillBookOrder.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
 #include "app/trading/windows/AboutBox.h"
 #include "app/trading/windows/CancelDialogs.h"
@@ -130,6 +138,7 @@
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/session/RouterClient.h"
@@ -2839,6 +2848,120 @@ TEST_F(BarAppTest, TimeAndSalesWindowsOpenByKindAndQueryAgainAfterAFailover) {
   app->ExitInstance();
   app.reset();
   EXPECT_EQ(dov::GetIniString(CTimeAndSalesDlg::kSection, "Window0", ""), record);
+}
+
+// The ports the station left at their defaults, answered by the program:
+// Ctrl+Page Down in the blotter picks the next tab on the main window's tab
+// bar, "Pause All Strategies" draws the blotter's rows again, a saved hot
+// key reloads the open windows' hot-key buttons, and an option made the
+// current security is an option to the quote line.
+class BarAppListResets final : public plat::ListSourceViewer {
+public:
+  explicit BarAppListResets(COrderListView &view) : m_view(view) { m_view.AddViewer(this); }
+  ~BarAppListResets() override { m_view.RemoveViewer(this); }
+  void OnListReset() override { ++resets; }
+  void OnRowsChanged(int, int) override {}
+  int resets = 0;
+
+private:
+  COrderListView &m_view;
+};
+
+TEST_F(BarAppTest, TheBlottersTabKeysAndPauseAllReachTheMainWindow) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  COrderListView &blotter = app->Frame()->Blotter();
+  const int before = blotter.GetTab();
+  blotter.OnKeyDown(0x22, true); // Ctrl+Page Down
+  // The bar shows tabs 1 to 4 from index 0; in start-up mode the blotter
+  // keeps its own tab until the mode ends.
+  EXPECT_EQ(surface->GetCurSel(CTabsAndQuoteLineBar::kTab), std::max(before + 1, 1) - 1);
+
+  BarAppListResets list(blotter);
+  app->Frame()->RunCommandHandler(kCmdPauseAllStrategies);
+  EXPECT_GT(list.resets, 0) << "the whole list is drawn again";
+}
+
+TEST_F(BarAppTest, ASavedHotKeyReloadsTheOpenWindowsHotKeyButtons) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  auto *open = FindWindowView<CStockPointNClickVector>(windows);
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->size(), 1u);
+  CStockPointNClick &window = *open->Windows()[0];
+  ASSERT_NE(window.HotKeyDock(), nullptr);
+  EXPECT_FALSE(window.HotKeyDockShown());
+  dov::WriteIniString("HotKeyButtons", "PointNClick", "ALTB;Buy 100;1|");
+  HotKeyTemplateTable *table = app->Document()->Modules().Find<HotKeyTemplateTable>();
+  ASSERT_NE(table, nullptr);
+  table->ReloadHotKeyButtons();
+  EXPECT_TRUE(window.HotKeyDockShown());
+}
+
+TEST_F(BarAppTest, TheQuoteLineTakesTheCurrentSecurityByItsKind) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  BarDocFrame *frameDoc = app->FrameDocumentOf();
+  ASSERT_NE(frameDoc, nullptr);
+  struct Case {
+    const char *symbol;
+    char kind;
+  };
+  for (const Case c : {Case{"IBM", 'S'}, Case{"IBM_CALL_JAN26_25", 'O'}, Case{"EUR/USD", 'C'}}) {
+    app->Document()->SetCurrentSecurity(c.symbol);
+    const std::optional<QuoteLineFacts> facts = frameDoc->CurrentSecurity();
+    ASSERT_TRUE(facts) << c.symbol;
+    EXPECT_EQ(facts->symbol, c.symbol);
+    EXPECT_EQ(facts->kind, c.kind) << c.symbol;
+  }
+}
+
+// "Change Customer for Pair" starts on the pair the blotter's selection made
+// the document's current one.
+TEST_F(BarAppTest, ThePairAccountChangeStartsOnTheBlottersCurrentPair) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  const FrameDocumentRoles roles = FindFrameDocumentRoles(*app->Document());
+  ASSERT_NE(roles.pairs, nullptr);
+  ASSERT_NE(roles.currentGroups, nullptr);
+  DocumentPairs *engine = roles.pairs->Engine();
+  ASSERT_NE(engine, nullptr);
+  engine->MakeCollection(); // the start-up step of the day's pairs
+  ArbCollection *pairs = engine->Collection();
+  ASSERT_NE(pairs, nullptr);
+  // The trader's branch, as the router settings page changes to it.
+  OrderClassification *classification = app->Document()->Modules().Find<OrderClassification>();
+  ASSERT_NE(classification, nullptr);
+  const std::string branch = "NY1";
+  classification->AppendBranch(branch);
+  for (const char *id : {"PAAA", "PAAB"}) {
+    auto made = std::make_unique<Arb>(pairs);
+    made->m_branch = branch;
+    made->m_stationID = "ST1";
+    made->m_arbID = id;
+    made->m_key = branch + "_ST1_" + id;
+    ASSERT_NE(pairs->Add(made), nullptr);
+  }
+  FrameOrderDialogs dialogs(fakes.services, *app->Document(), roles, *app->Frame());
+  std::vector<int> chosen;
+  const auto pick = [&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetCount(CArbChangeCust::kPairList), 2) << "the day's pairs of the trader's branch";
+    chosen.push_back(s.GetCurSel(CArbChangeCust::kPairList));
+    s.Click(plat::kIdCancel);
+  };
+  fakes.dialogs.QueueScript(pick);
+  EXPECT_FALSE(dialogs.RunArbChangeCust().ok);
+  ASSERT_TRUE(
+      roles.currentGroups->SetCurrentGroup({.kind = kOlvPair, .branch = branch, .station = "ST1", .id = "PAAB"}));
+  fakes.dialogs.QueueScript(pick);
+  EXPECT_FALSE(dialogs.RunArbChangeCust().ok);
+  EXPECT_EQ(chosen, (std::vector<int>{-1, 1})) << "nothing chosen before, then the current pair";
 }
 
 } // namespace

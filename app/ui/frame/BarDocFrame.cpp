@@ -13,6 +13,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StationMode.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/SymbolUtil.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -183,7 +184,10 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   const QuoteDisplaySettings &quotes = m_quoteDisplay;
   QuoteLineFacts facts;
   facts.symbol = symbol;
-  facts.kind = 'S';
+  // An option or a currency shows in the line's option form, never as a
+  // stock's quote.
+  facts.kind = IsOptionSymbol(symbol.c_str()) ? 'O' : IsCurrencySymbol(symbol.c_str()) ? 'C' : 'S';
+  facts.option_quotes_on = quotes.IsShown(QuoteDisplaySettings::kShowOptionQuotes);
   facts.stock_quotes_shown = quotes.IsShown(QuoteDisplaySettings::kShowQuotes) ||
                              quotes.IsShown(QuoteDisplaySettings::kShowCanadaLevel1) ||
                              quotes.IsShown(QuoteDisplaySettings::kShowForeignLevel1) ||
@@ -400,6 +404,18 @@ void FramePorts::RefileNotices() { m_frame.RefileNotices(); }
 plat::WindowId FramePorts::FrameWindow() const { return m_frame.GetSafeHwnd(); }
 
 void FramePorts::LoadTheme() { m_frame.LoadTheme(); }
+
+void FramePorts::SetCurrentSecurity(const std::string &, bool showQuote) {
+  // The line reads the document's current security itself; without the
+  // entitlement it keeps what it showed.
+  if (showQuote)
+    m_frame.RefreshQuoteLine();
+}
+
+void FramePorts::ReloadHotKeyButtons() {
+  if (m_reloadHotKeyButtons)
+    m_reloadHotKeyButtons();
+}
 
 void FramePorts::FillPLMenu() {
   if (m_fillPLMenu)

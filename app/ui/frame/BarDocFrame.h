@@ -232,6 +232,12 @@ public:
   void FillIntegratedQuoteWatchMenu() override;
   void SetIntegratedQuoteWatchMenuFill(std::function<void()> fill) { m_fillQuoteWatchMenu = std::move(fill); }
   void LoadColorSchemes() override;
+  // The quote line of the main window shows an entitled current security.
+  void SetCurrentSecurity(const std::string &symbol, bool showQuote) override;
+  // The open windows' rows of hot-key buttons, through the frame's reload;
+  // until set, there are no such windows and nothing loads.
+  void ReloadHotKeyButtons() override;
+  void SetHotKeyButtonsReload(std::function<void()> reload) { m_reloadHotKeyButtons = std::move(reload); }
   void SetColorSchemesLoad(std::function<void()> load) { m_loadColorSchemes = std::move(load); }
 
   bool FindByTitle(const std::string &title) const override;
@@ -309,6 +315,7 @@ private:
   std::function<void()> m_fillPLMenu;
   std::function<void()> m_fillQuoteWatchMenu;
   std::function<void()> m_loadColorSchemes;
+  std::function<void()> m_reloadHotKeyButtons;
   // The option windows' risk charts, opened by kind through this port.
   FrameRiskCharts m_riskCharts{*this};
 };

@@ -17,6 +17,7 @@
 #include "app/positions/CreditLimitSession.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -90,7 +91,8 @@ bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImport
     const std::string key = request.GetSecurityKey(&m_roles.foundation);
     Security *security =
         securities && !key.empty() ? securities->FindOrAdd(key, kAllocationWindowsSubscriber, 0, false) : nullptr;
-    const double price = security ? security->GetLast() * m_spreads.GetCurrencyRateToUsd(security->GetCurrency()) : 0;
+    const std::optional<SecurityFacts> facts = QuoteFactsOf(security);
+    const double price = facts ? facts->last * m_spreads.GetCurrencyRateToUsd(security->GetCurrency()) : 0;
     batch.AddGroupOrder(request.GetSideText(), request.GetQuantity(), key, price, request.GetCustomer(),
                         request.GetRoute(), request.GetPriceText());
   }

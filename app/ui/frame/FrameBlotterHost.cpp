@@ -18,6 +18,7 @@
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/SortOrders.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
@@ -33,10 +34,10 @@ std::optional<BlotterQuote> FrameBlotterHost::QuoteByIndex(int32_t index) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities || index < 0 || static_cast<size_t>(index) >= securities->MainList().size())
     return std::nullopt;
-  const Security *security = securities->MainList()[static_cast<size_t>(index)];
-  if (!security)
+  const std::optional<SecurityFacts> facts = QuoteFactsOf(securities->MainList()[static_cast<size_t>(index)]);
+  if (!facts)
     return std::nullopt;
-  return BlotterQuote{security->GetLast(), security->GetAsk(), security->GetBid(), security->GetMarkPrice()};
+  return BlotterQuote{facts->last, facts->ask, facts->bid, facts->mark};
 }
 
 void FrameBlotterHost::UnadviseQuotes(int32_t securityIndex, plat::WindowId window, int64_t rowKey) {
@@ -52,8 +53,9 @@ std::string FrameBlotterHost::QuoteTextOf(const std::string &symbol) {
   Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
   if (!security)
     return {};
-  return dov::FormatPriceText(security->GetLast()) + "  " + dov::FormatPriceText(security->GetBid()) + "-" +
-         dov::FormatPriceText(security->GetAsk());
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  return dov::FormatPriceText(facts.last) + "  " + dov::FormatPriceText(facts.bid) + "-" +
+         dov::FormatPriceText(facts.ask);
 }
 
 std::optional<double> FrameBlotterHost::StrategyValueOf(DotOrder &order) {
@@ -124,6 +126,11 @@ void FrameBlotterHost::RouteCommand(int command) {
 
 void FrameBlotterHost::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
+void FrameBlotterHost::SelectTab(int tab) {
+  if (m_frame)
+    m_frame->SelectTab(tab);
+}
+
 void FrameBlotterHost::OpenCustomerPL(const std::string &account) {
   if (m_plOpener)
     m_plOpener->OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
@@ -158,7 +165,8 @@ std::optional<double> FrameBlotterHost::RealTimePrice(const std::string &symbol,
   Security *security = securities && !symbol.empty() ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
   if (!security)
     return std::nullopt;
-  const double price = bid ? security->GetBid() : security->GetAsk();
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  const double price = bid ? facts.bid : facts.ask;
   if (!(price > 0))
     return std::nullopt;
   return price;

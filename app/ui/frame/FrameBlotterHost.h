@@ -52,6 +52,8 @@ public:
   bool RunColumnPicker(const std::vector<std::string> &available, const std::vector<std::string> &chosen,
                        std::string &selectionText, std::string &availableText) override;
   bool RunSortDialog(ColumnLayout &layout, const plat::ListHeader &header) override;
+  // The main window's tab bar, as the trader's choice of the tab would.
+  void SelectTab(int tab) override;
 
   // --- COrderListView::SelectionHost
   int TrackPopupMenu(const std::vector<COrderListView::MenuEntry> &menu, int x, int y) override;

@@ -27,6 +27,7 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "libdov/log/BugOut.h"
@@ -107,16 +108,16 @@ BookOrderView &FrameBookActions::ViewOf(BookOrder &order) { return m_desk.ViewOf
 std::string FrameBookActions::PriceText(BookOrder &order) { return order.Order().GetPriceText(); }
 
 double FrameBookActions::QuotePrice(BookOrder &order) {
-  const Security *security = order.Order().GetSecurity();
-  if (security == nullptr)
+  const std::optional<SecurityFacts> facts = QuoteFactsOf(order.Order().GetSecurity());
+  if (!facts)
     return 0;
   // An option fills at the side's model price; a stock at the last.
   if (order.Order().IsOption()) {
-    const double side = order.Order().IsBuy() ? security->GetAsk() : security->GetBid();
+    const double side = order.Order().IsBuy() ? facts->ask : facts->bid;
     if (side > 0)
       return side;
   }
-  return security->GetLast();
+  return facts->last;
 }
 
 bool FrameBookActions::StreetSideOpen(BookOrder &order) {
@@ -171,12 +172,13 @@ std::optional<BookFillQuote> FrameBookActions::Quote(BookOrder &order) {
   const Security *security = order.Order().GetSecurity();
   if (security == nullptr)
     return std::nullopt;
+  const SecurityFacts facts = QuoteFactsOf(*security);
   BookFillQuote quote;
-  quote.bid = security->GetBid();
-  quote.ask = security->GetAsk();
-  quote.bidSize = security->GetBidSize();
-  quote.askSize = security->GetAskSize();
-  quote.last = security->GetLast();
+  quote.bid = facts.bid;
+  quote.ask = facts.ask;
+  quote.bidSize = static_cast<int>(facts.bidSize);
+  quote.askSize = static_cast<int>(facts.askSize);
+  quote.last = facts.last;
   double tick = 0;
   int decimals = 0;
   if (security->GetTickSize(quote.last > 0 ? quote.last : quote.bid, tick, decimals) && tick > 0)

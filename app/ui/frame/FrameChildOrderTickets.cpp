@@ -17,6 +17,7 @@
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -90,13 +91,13 @@ int32_t FrameChildOrderTickets::SendChild(const std::string &key, SlaveOrderPara
 }
 
 std::optional<ChildQuote> FrameChildOrderTickets::QuoteOf(const std::string &symbol, bool option, bool buy) {
-  const Security *security = Find(symbol);
-  if (!security)
+  const std::optional<SecurityFacts> facts = QuoteFactsOf(Find(symbol));
+  if (!facts)
     return std::nullopt;
-  return ChildQuote{.bid = security->GetBid(),
-                    .ask = security->GetAsk(),
-                    .last = security->GetLast(),
-                    .mid = option ? security->GetRoundedMid(buy ? 'B' : 'S') : security->GetMid()};
+  return ChildQuote{.bid = facts->bid,
+                    .ask = facts->ask,
+                    .last = facts->last,
+                    .mid = option ? RoundedMidOf(*facts, buy ? 'B' : 'S') : facts->mid};
 }
 
 bool FrameChildOrderTickets::QuotesConnected() {

@@ -12,6 +12,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -65,10 +66,11 @@ std::optional<CrossImportQuote> FrameCrossImport::FindQuote(const std::string &s
   const Security *security = Find(symbol);
   if (!security)
     return std::nullopt;
-  CrossImportQuote quote{.bid = security->GetBid(),
-                         .ask = security->GetAsk(),
-                         .midpoint = (security->GetBid() + security->GetAsk()) / 2,
-                         .last = security->GetLast(),
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  CrossImportQuote quote{.bid = facts.bid,
+                         .ask = facts.ask,
+                         .midpoint = facts.mid,
+                         .last = facts.last,
                          .currency = security->GetCurrency(),
                          .stock = security->IsStock()};
   if (quote.stock) {

@@ -14,6 +14,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
@@ -100,11 +101,12 @@ Security *FrameCrossTickets::SecurityAt(int64_t index) {
 }
 
 CrossQuote FrameCrossTickets::QuoteOf(Security &security) {
+  const SecurityFacts facts = QuoteFactsOf(security);
   CrossQuote quote{.stock = security.IsStock(),
-                   .bid = security.GetBid(),
-                   .ask = security.GetAsk(),
-                   .midpoint = security.GetMid(),
-                   .last = security.GetLast(),
+                   .bid = facts.bid,
+                   .ask = facts.ask,
+                   .midpoint = facts.mid,
+                   .last = facts.last,
                    .netChange = security.GetNetChange(),
                    .tickDirection = security.GetTickDirection(),
                    .quoteText = security.FormatQuoteLine(),

@@ -9,6 +9,7 @@ namespace qel {
 class AllocationStoreSource;
 class BasketEngineSource;
 class BasketSendSource;
+class BlotterCurrentGroups;
 class BlotterLogicSource;
 class CBarDoc;
 class DriverOrderMap;
@@ -77,6 +78,8 @@ struct FrameDocumentRoles {
   DeskBookWindowSlots *deskBook = nullptr;
   // The pairs engine (templates and the day's pairs).
   PairEngineSource *pairs = nullptr;
+  // The pair, spread or cross the blotter's selection made current.
+  BlotterCurrentGroups *currentGroups = nullptr;
   // The allocation store (account groups) for the allocation dialogs.
   AllocationStoreSource *allocations = nullptr;
   // What a strategy may track: the current list, the strategy manager and

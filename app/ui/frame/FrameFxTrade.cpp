@@ -15,6 +15,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Tarv4DealerQuote.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {
@@ -52,7 +53,8 @@ double FrameFxTrade::PairMid(const std::string &pair, const std::string &request
   const Security *security = securities && !pair.empty()
                                  ? securities->FindOrAdd(pair, requester.c_str(), kFrameFxTradeCurrencyKind, false)
                                  : nullptr;
-  return security ? security->GetMid() : 0;
+  const std::optional<SecurityFacts> facts = QuoteFactsOf(security);
+  return facts ? facts->mid : 0;
 }
 
 bool FrameFxTrade::Listen(const std::string &symbol, const std::string &requester, plat::WindowId window) {

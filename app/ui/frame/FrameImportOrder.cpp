@@ -8,6 +8,7 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -58,9 +59,10 @@ double FrameImportOrder::DollarPrice(const ImportOrderRow &row) {
                                  : nullptr;
   if (!security)
     return 0;
-  double price = security->GetLast();
-  if (price == 0 && security->GetBid() > 0 && security->GetAsk() > 0)
-    price = (security->GetBid() + security->GetAsk()) / 2;
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  double price = facts.last;
+  if (price == 0 && facts.bid > 0 && facts.ask > 0)
+    price = facts.mid;
   const std::string currency = security->GetCurrency();
   if (currency.empty() || currency == "USD")
     return price;

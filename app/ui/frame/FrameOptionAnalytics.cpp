@@ -12,6 +12,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/ui/context/ShownSymbols.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -66,7 +67,8 @@ Security *FrameOptionAnalytics::UnderlyingSecurity(const std::string &symbol, co
   if (!securities || symbol.empty())
     return nullptr;
   Security *pnc = securities->FindOrAddPNC(symbol, kKindOption, subscriber.c_str());
-  if (pnc && (pnc->GetLast() > 0 || pnc->GetAsk() > 0 || pnc->GetBid() > 0))
+  if (const std::optional<SecurityFacts> facts = QuoteFactsOf(pnc);
+      facts && (facts->last > 0 || facts->ask > 0 || facts->bid > 0))
     return pnc;
   return securities->FindOrAdd(symbol, subscriber.c_str(), 0, false);
 }

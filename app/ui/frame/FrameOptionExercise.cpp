@@ -16,6 +16,7 @@
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/windows/OptionExerciseDlg.h"
 #include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/text/NewYorkTime.h"
 
@@ -79,7 +80,8 @@ std::string FrameOptionExercise::UnderlyingSymbol(const std::string &optionSymbo
 double FrameOptionExercise::CurrentPrice(const std::string &symbol) {
   Securities *securities = m_roles.quotes.GetSecurities();
   const Security *stock = securities && !symbol.empty() ? securities->FindOrAdd(symbol, nullptr, 0, false) : nullptr;
-  return stock ? stock->GetLast() : 0;
+  const std::optional<SecurityFacts> facts = QuoteFactsOf(stock);
+  return facts ? facts->last : 0;
 }
 
 double FrameOptionExercise::RootStockValue(const std::string &root, const std::string &) {

@@ -18,6 +18,7 @@
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/ShownSymbols.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -125,7 +126,7 @@ const Security *FrameOptionPointNClick::UnderlyingQuoteSecurity(const std::strin
   if (!securities || symbol.empty())
     return nullptr;
   const Security *security = securities->FindPNC(symbol.c_str(), kKindOption);
-  if (!security || (security->GetLast() == 0 && security->GetBid() == 0 && security->GetAsk() == 0))
+  if (!security || !HasAnyPrice(QuoteFactsOf(*security)))
     security = securities->Find(symbol.c_str(), kKindStock);
   return security;
 }
@@ -134,7 +135,8 @@ OptionChainUnderlyingQuote FrameOptionPointNClick::ReadUnderlyingQuote(const std
   const Security *security = UnderlyingQuoteSecurity(symbol);
   if (!security)
     return {};
-  return {.last = security->GetLast(), .bid = security->GetBid(), .ask = security->GetAsk()};
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  return {.last = facts.last, .bid = facts.bid, .ask = facts.ask};
 }
 
 int FrameOptionPointNClick::UnderlyingTick(const std::string &symbol) {
@@ -156,11 +158,12 @@ std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
   // The day's volume: a stock's in shares; the option feed's record of the
   // underlying gives its own volume field.
   const long volume = static_cast<long>(security->IsStock() ? security->GetVolume() : security->GetVolumeLots());
+  const SecurityFacts facts = QuoteFactsOf(*security);
   char text[512];
   std::snprintf(text, sizeof text, "%s %s  %s  %ld  %s-%s  %ldx%ld  ", symbol.c_str(),
-                dov::FormatPriceText(security->GetLast()).c_str(), changeText.c_str(), volume,
-                dov::FormatPriceText(security->GetBid()).c_str(), dov::FormatPriceText(security->GetAsk()).c_str(),
-                static_cast<long>(security->GetBidSize()), static_cast<long>(security->GetAskSize()));
+                dov::FormatPriceText(facts.last).c_str(), changeText.c_str(), volume,
+                dov::FormatPriceText(facts.bid).c_str(), dov::FormatPriceText(facts.ask).c_str(),
+                static_cast<long>(facts.bidSize), static_cast<long>(facts.askSize));
   // The line ends with the underlying's status remarks (halts, indications,
   // imbalances), the whole held to 511 characters.
   std::string line = text;

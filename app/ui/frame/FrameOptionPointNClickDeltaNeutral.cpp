@@ -8,6 +8,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/positions/options/OptionAnalytics.h"
 #include "app/trading/options/OptionChainRows.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -24,10 +25,9 @@ FrameOptionPointNClickDeltaNeutral::UnderlyingStock(const std::string &underlyin
   const Security *security = securities && !underlying.empty() ? securities->Find(underlying, 0) : nullptr;
   if (!security)
     return std::nullopt;
-  return OptionDeltaNeutralStock{.symbol = security->GetSymbol(),
-                                 .bid = security->GetBid(),
-                                 .ask = security->GetAsk(),
-                                 .last = security->GetLast()};
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  return OptionDeltaNeutralStock{
+      .symbol = security->GetSymbol(), .bid = facts.bid, .ask = facts.ask, .last = facts.last};
 }
 
 double FrameOptionPointNClickDeltaNeutral::OptionDelta(const OptionChainRow &row, bool call, double price) {

@@ -13,6 +13,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 
 namespace qel {
@@ -74,7 +75,8 @@ std::optional<ChangeQuote> DocOrderChangeView::QuoteOf(const ChangeOrderFacts &)
   }
   if (!security)
     return std::nullopt;
-  return ChangeQuote{security->GetBid(), security->GetAsk()};
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  return ChangeQuote{facts.bid, facts.ask};
 }
 
 ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, const std::string &priceText,
@@ -133,13 +135,14 @@ std::optional<ChangePriceQuote> FrameChangePriceEx::QuoteOf(const ChangeOrderFac
   Security *security = SecurityOf(order.name);
   if (!security)
     return std::nullopt;
+  const SecurityFacts facts = QuoteFactsOf(*security);
   ChangePriceQuote quote;
-  quote.bid = security->GetBid();
-  quote.ask = security->GetAsk();
-  quote.last = security->GetLast();
-  quote.previousClose = security->GetPreviousClose();
-  quote.midForBuy = security->GetRoundedMid('B');
-  quote.midForSell = security->GetRoundedMid('S');
+  quote.bid = facts.bid;
+  quote.ask = facts.ask;
+  quote.last = facts.last;
+  quote.previousClose = facts.previousClose;
+  quote.midForBuy = RoundedMidOf(facts, 'B');
+  quote.midForSell = RoundedMidOf(facts, 'S');
   quote.increment = security->GetMinimumIncrement();
   return quote;
 }

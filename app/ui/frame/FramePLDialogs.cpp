@@ -19,6 +19,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/ui/context/FxTradeFill.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/File.h"
@@ -103,18 +104,19 @@ std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(con
                 account.c_str(), symbol.c_str(), static_cast<long long>(held));
       continue;
     }
-    MarginPositionLine line{
-        .quoteSymbol = symbol, .quantity = static_cast<int32_t>(held), .price = security->GetLast()};
+    const SecurityFacts facts = QuoteFactsOf(*security);
+    MarginPositionLine line{.quoteSymbol = symbol, .quantity = static_cast<int32_t>(held), .price = facts.last};
     if (security->IsOption()) {
       line.option = true;
       line.quoteSymbol = security->GetUnderlyingSymbol();
-      line.price = security->GetMarkPrice();
+      line.price = facts.mark;
       // The option's key with blanks: "ROOT CALL DDMMMYY STRIKE".
       line.description = symbol;
       std::replace(line.description.begin(), line.description.end(), '_', ' ');
       line.multiplier = security->GetMultiplier();
-      const Security *underlying = securities->FindOrAdd(line.quoteSymbol, nullptr, 0, false);
-      line.underlyingLast = underlying ? underlying->GetLast() : 0;
+      const std::optional<SecurityFacts> underlying =
+          QuoteFactsOf(securities->FindOrAdd(line.quoteSymbol, nullptr, 0, false));
+      line.underlyingLast = underlying ? underlying->last : 0;
     }
     if (!line.quoteSymbol.empty())
       lines.push_back(std::move(line));

@@ -3,8 +3,11 @@
 // pair's orders moves through the blotter's change of customer.
 #include <fmt/printf.h>
 
+#include "app/blotter/document/BlotterCurrentGroups.h"
+#include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/olvItem.h"
 #include "app/document/BarDoc.h"
 #include "app/orders/DotOrder.h"
 #include "app/tools/pairs/Arb.h"
@@ -27,7 +30,8 @@ constexpr const char *kFramePairAccountSource = "BarDoc.cpp";
 // The day's pairs in key order, listed as the chooser shows groups.
 class FramePairAccountChoices final : public CrossChooserView {
 public:
-  FramePairAccountChoices(CBarDoc &doc, ArbCollection &pairs) : m_doc(doc), m_pairs(pairs) {}
+  FramePairAccountChoices(CBarDoc &doc, ArbCollection &pairs, const BlotterCurrentGroups *groups)
+      : m_doc(doc), m_pairs(pairs), m_groups(groups) {}
   std::vector<CrossListing> ListCrosses() override {
     std::vector<CrossListing> listed;
     for (const Arb *pair : m_pairs.GetAllPairs())
@@ -35,14 +39,21 @@ public:
           {.key = pair->m_key, .branch = pair->m_branch, .station = pair->m_stationID, .group = pair->m_arbID});
     return listed;
   }
-  // The blotter keeps no current pair yet: nothing is chosen beforehand.
-  std::string SelectedCrossKey() override { return {}; }
+  // The pair the blotter's selection made the document's current one.
+  std::string SelectedCrossKey() override {
+    const std::optional<GroupKey> *current = m_groups ? &m_groups->CurrentDeskGroup() : nullptr;
+    if (!current || !*current || (*current)->kind != kOlvPair)
+      return {};
+    const Arb *pair = m_pairs.Find((*current)->branch, (*current)->station, (*current)->id);
+    return pair ? pair->m_key : std::string();
+  }
   bool IsMyBranch(const std::string &branch) override { return m_doc.IsMyBranch(branch); }
   bool CanTradeAccount(const std::string &account) override { return m_doc.CanTradeAccount(account); }
 
 private:
   CBarDoc &m_doc;
   ArbCollection &m_pairs;
+  const BlotterCurrentGroups *m_groups;
 };
 
 } // namespace
@@ -52,7 +63,7 @@ PairCustomerChoice FrameOrderDialogs::RunArbChangeCust() {
   ArbCollection *pairs = engine ? engine->Collection() : nullptr;
   if (!pairs)
     return {};
-  FramePairAccountChoices choices(m_doc, *pairs);
+  FramePairAccountChoices choices(m_doc, *pairs, m_currentGroups);
   CArbChangeCust dialog(m_services, choices, m_actionViews);
   if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pCross)
     return {};

@@ -9,6 +9,7 @@
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/OptionQuoteWatch.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -62,7 +63,8 @@ bool FrameQuoteWatchKinds::HasQuoteSource(const Security &security) {
   const auto *pair = dynamic_cast<const FXSecurity *>(&security);
   if (pair && pair->GetRecord() == nullptr)
     return false;
-  return security.GetBid() != 0 || security.GetAsk() != 0;
+  const SecurityFacts facts = QuoteFactsOf(security);
+  return facts.bid != 0 || facts.ask != 0;
 }
 
 std::optional<std::string> FrameQuoteWatchKinds::EnterOptionSymbol(plat::WindowId owner) {

@@ -7,6 +7,7 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -59,13 +60,14 @@ std::optional<ScaleOrderQuote> FrameScaleOrder::FindQuote(const std::string &sym
       securities && !symbol.empty() ? securities->FindOrAdd(symbol, kScaleOrderSubscriber, 0, false) : nullptr;
   if (!security)
     return std::nullopt;
+  const SecurityFacts facts = QuoteFactsOf(*security);
   return ScaleOrderQuote{.line = security->FormatQuoteLine(),
                          .tickState = security->GetTickDirection(),
                          .netChange = security->GetNetChange(),
-                         .last = security->GetLast(),
-                         .roundedMidBuy = security->GetRoundedMid('B'),
-                         .roundedMidSell = security->GetRoundedMid('S'),
-                         .previousClose = security->GetPreviousClose()};
+                         .last = facts.last,
+                         .roundedMidBuy = RoundedMidOf(facts, 'B'),
+                         .roundedMidSell = RoundedMidOf(facts, 'S'),
+                         .previousClose = facts.previousClose};
 }
 
 bool FrameScaleOrder::CheckShareLimit(int32_t total, bool &overridden, const std::string &side,

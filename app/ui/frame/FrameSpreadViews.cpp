@@ -24,6 +24,7 @@
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameRangePrompt.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
@@ -35,8 +36,8 @@ namespace {
 constexpr const char *kSpreadViewsSource = "FrameSpreadViews.cpp";
 
 SpreadLegQuote QuoteOf(const Security &security) {
-  SpreadLegQuote quote{
-      .isStock = !security.IsOption(), .bid = security.GetBid(), .ask = security.GetAsk(), .last = security.GetLast()};
+  const SecurityFacts facts = QuoteFactsOf(security);
+  SpreadLegQuote quote{.isStock = !security.IsOption(), .bid = facts.bid, .ask = facts.ask, .last = facts.last};
   if (security.IsOption()) {
     // A record without its contract size prices as the usual 100 shares.
     quote.contractSize = security.GetMultiplier() > 0 ? security.GetMultiplier() : 100;
@@ -79,7 +80,7 @@ std::optional<SpreadLegQuote> DocSpreadViews::FindUnderlying(const std::string &
   if (!securities || underlying.empty())
     return std::nullopt;
   if (const Security *pnc = securities->FindOrAddPNC(underlying, 0, kSubscriber))
-    if (pnc->GetLast() != 0 || pnc->GetAsk() != 0 || pnc->GetBid() != 0)
+    if (HasAnyPrice(QuoteFactsOf(*pnc)))
       return QuoteOf(*pnc);
   return FindLeg(underlying);
 }
@@ -151,15 +152,15 @@ void DocSpreadViews::FeedLegPrices(const std::string &quoteSymbol, bool option) 
     return;
   if (option) {
     const std::string underlying = security->GetUnderlyingSymbol();
-    if (const Security *stock = Find(underlying)) {
+    if (const std::optional<SecurityFacts> stock = QuoteFactsOf(Find(underlying))) {
       const std::string root = quoteSymbol.substr(0, quoteSymbol.find('_'));
-      session->SetSymbolPrices(root, underlying, security->GetMultiplier(), stock->GetLast());
-      session->SetLastPrice(underlying, stock->GetLast());
+      session->SetSymbolPrices(root, underlying, security->GetMultiplier(), stock->last);
+      session->SetLastPrice(underlying, stock->last);
     }
-    session->SetLastPrice(quoteSymbol, security->GetMid());
+    session->SetLastPrice(quoteSymbol, QuoteFactsOf(*security).mid);
     return;
   }
-  session->SetLastPrice(quoteSymbol, security->GetLast());
+  session->SetLastPrice(quoteSymbol, QuoteFactsOf(*security).last);
 }
 
 char DocSpreadViews::CheckOrderCredit(const std::string &account, const std::string &symbol, char sideCode,

@@ -17,6 +17,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/text/NumberReaders.h"
@@ -124,12 +125,13 @@ std::optional<StockOrderExtendedQuote> FrameStockOrderExtended::FindQuote(const 
   if (!security)
     return std::nullopt;
   const auto price = [](double value) { return value > 0 ? std::optional<double>(value) : std::nullopt; };
+  const SecurityFacts facts = QuoteFactsOf(*security);
   return StockOrderExtendedQuote{.line = security->FormatQuoteLine(),
                                  .tick = security->GetTickDirection(),
                                  .netChange = security->GetNetChange(),
-                                 .last = price(security->GetLast()),
-                                 .bid = price(security->GetBid()),
-                                 .ask = price(security->GetAsk())};
+                                 .last = price(facts.last),
+                                 .bid = price(facts.bid),
+                                 .ask = price(facts.ask)};
 }
 
 bool FrameStockOrderExtended::RouteSupportsMinQuantity(const std::string &destination) {

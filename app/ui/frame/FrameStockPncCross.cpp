@@ -18,6 +18,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/crosses/CrossView.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
@@ -64,8 +65,9 @@ StockPncCrossSecurity FrameStockPncCross::CrossSecurity(const std::string &symbo
   if (!security)
     return out;
   out.known = true;
-  out.bid = security->GetBid();
-  out.ask = security->GetAsk();
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  out.bid = facts.bid;
+  out.ask = facts.ask;
   out.shortSaleRestricted = security->IsShortSaleUptickRequired();
   if (const auto *stock = dynamic_cast<const StockSecurity *>(security))
     out.tradingPaused = stock->IsVolatilityPause() || stock->IsShortSalePause();

@@ -15,6 +15,7 @@
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameStrategyTrackables.h"
 #include "libdov/dialect/OrderKeys.h"
 
@@ -44,11 +45,9 @@ std::optional<MaxShowSecurity> FrameStockPncTicket::SecurityOf(const std::string
   Security *security = securities && !symbol.empty() ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
   if (!security)
     return std::nullopt;
-  return MaxShowSecurity{.symbol = symbol,
-                         .ask = security->GetAsk(),
-                         .bid = security->GetBid(),
-                         .last = security->GetLast(),
-                         .lotSize = security->GetLotSize()};
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  return MaxShowSecurity{
+      .symbol = symbol, .ask = facts.ask, .bid = facts.bid, .last = facts.last, .lotSize = facts.roundLot};
 }
 
 bool FrameStockPncTicket::IsNasdaqSymbol(const std::string &symbol) { return m_doc.IsNasdaqSymbol(symbol); }

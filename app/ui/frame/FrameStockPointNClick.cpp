@@ -13,6 +13,7 @@
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/pnc/StockPncRecordBook.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/windows/ColorDialogs.h"
 #include "libdov/log/BugOut.h"
@@ -88,8 +89,9 @@ std::string FrameStockPointNClick::QuoteLine(const std::string &symbol) {
   Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
   if (!security)
     return symbol;
-  return symbol + "  Bid " + dov::FormatPriceText(security->GetBid()) + "  Ask " +
-         dov::FormatPriceText(security->GetAsk()) + "  Last " + dov::FormatPriceText(security->GetLast());
+  const SecurityFacts facts = QuoteFactsOf(*security);
+  return symbol + "  Bid " + dov::FormatPriceText(facts.bid) + "  Ask " + dov::FormatPriceText(facts.ask) + "  Last " +
+         dov::FormatPriceText(facts.last);
 }
 
 std::optional<StockPncQuoteFigures> FrameStockPointNClick::QuoteFigures(const std::string &symbol) {
@@ -97,11 +99,12 @@ std::optional<StockPncQuoteFigures> FrameStockPointNClick::QuoteFigures(const st
   const Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
   if (!security)
     return std::nullopt;
+  const SecurityFacts facts = QuoteFactsOf(*security);
   return StockPncQuoteFigures{.symbol = symbol,
-                              .last = security->GetLast(),
+                              .last = facts.last,
                               .change = security->GetNetChange(),
-                              .bid = security->GetBid(),
-                              .ask = security->GetAsk(),
+                              .bid = facts.bid,
+                              .ask = facts.ask,
                               .high = security->GetHigh(),
                               .low = security->GetLow(),
                               .bidSize = security->GetBidSize(),

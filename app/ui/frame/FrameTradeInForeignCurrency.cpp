@@ -17,6 +17,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/conditional/PricingModels.h"
+#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {
@@ -97,11 +98,12 @@ std::optional<ForeignStockQuote> FrameTradeInForeignCurrency::StockQuote(const s
   const Security *security = Find(symbol);
   if (!security)
     return std::nullopt;
+  const SecurityFacts facts = QuoteFactsOf(*security);
   return ForeignStockQuote{.tradeCurrency = security->GetCurrencyOfTrade(),
                            .line = security->FormatQuoteLine() + " " + security->GetCurrencyText(),
-                           .last = security->GetLast(),
-                           .bid = security->GetBid(),
-                           .ask = security->GetAsk(),
+                           .last = facts.last,
+                           .bid = facts.bid,
+                           .ask = facts.ask,
                            .netChange = security->GetNetChange(),
                            .tick = security->GetTickDirection()};
 }

@@ -462,6 +462,21 @@ TEST_F(MainFrameTest, TheDocumentLoadsAnOrderIntoTheMainBar) {
   EXPECT_EQ(bar.GetFieldText(COrderBar::kSymbol), "IBM");
 }
 
+// The document's current security reaches the quote line through the
+// frame's port only with the entitlement; without it the line keeps what it
+// showed.
+TEST_F(MainFrameTest, TheCurrentSecurityShowsInTheQuoteLineWhenEntitled) {
+  Make();
+  FramePorts ports(fakes.services, *frame);
+  MainFrameSink &sink = ports;
+  doc.security = QuoteLineFacts{"IBM", 'S', true, false, false};
+  sink.SetCurrentSecurity("IBM", false);
+  EXPECT_EQ(frame->Tabs()->QuoteSymbol(), "");
+  sink.SetCurrentSecurity("IBM", true);
+  EXPECT_EQ(frame->Tabs()->QuoteSymbol(), "IBM");
+  EXPECT_TRUE(frame->Tabs()->QuoteStockMode());
+}
+
 // A restored settings file's grid-lines switch reaches both order lists.
 TEST_F(MainFrameTest, RestoredDisplaySettingsReachBothOrderLists) {
   Make();

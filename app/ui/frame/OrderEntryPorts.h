@@ -44,6 +44,7 @@ class FrameStopDialogView;
 class FrameVwapEditorViews;
 class FrameVwapAdjustView;
 class BlotterLogicSource;
+class BlotterCurrentGroups;
 class PairEngineSource;
 class DestinationTable;
 class DotOrderCollection;
@@ -316,6 +317,7 @@ private:
   DotOrderCollection &m_mainOrders;
   BlotterLogicSource *m_blotterLogic;
   PairEngineSource *m_pairs;
+  BlotterCurrentGroups *m_currentGroups;
   std::unique_ptr<FrameChangePriceEx> m_changePriceEx;
   DocActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;

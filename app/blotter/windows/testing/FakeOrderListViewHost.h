@@ -53,7 +53,9 @@ public:
     return true;
   }
   bool RunSortDialog(ColumnLayout &, const plat::ListHeader &) override { return false; }
+  void SelectTab(int tab) override { tabs.push_back(tab); }
 
+  std::vector<int> tabs;
   bool startUp = false;
   std::map<int32_t, BlotterQuote> quotes;
   std::vector<std::pair<int32_t, int64_t>> unadvised;
