@@ -5,9 +5,7 @@
 // document; the quotes fire each stop once, with a market order (the stop
 // order at its own price) to the route named; with the feed down nothing fires.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +19,6 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/conditional/COTrailingStop.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
@@ -34,7 +31,6 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
-#include "tools/peers/quote3/QuoteServer.h"
 
 using namespace qel;
 
@@ -61,41 +57,19 @@ protected:
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     // The echoes come back through the document's own appliers.
     m_doc->Side().InstallAppliers();
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 49.90;
-    ibm.ask = 50.10;
-    ibm.last = 50;
-    ibm.roundLot = 100;
-
-    m_server = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
-    const std::string users = m_env.File("users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_server->Start(0));
-    m_quoteHost.port = m_server->GetPort();
-    m_quoteHost.machines = {"127.0.0.1"};
-    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_quoteHost.entitlements);
-    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
-    m_feed->SetSecuritiesSink(securities);
-    m_feed->ConnectToPriceServer({});
-    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
+    // The kit's stock quote server feeds the document's own processor: the
+    // stops and the send path's price checks read the same market, served
+    // from the first stop on (which files and subscribes IBM).
     m_manager = m_doc->ConditionalOrders();
     ASSERT_NE(m_manager, nullptr);
   }
   void TearDown() override {
     m_doc.reset(); // the stops let go of the securities first
-    m_feed.reset();
-    m_server.reset();
   }
 
   bool Subscribed(const std::string &symbol) {
     return RunUntil([&] {
-      for (const std::string &s : m_server->SessionSubscriptions())
+      for (const std::string &s : m_stockQuotes->SessionSubscriptions())
         if (s.find(": " + symbol + ",") != std::string::npos)
           return true;
       return false;
@@ -104,15 +78,12 @@ protected:
   // One last trade from the quote server, delivered to the station's stops.
   void Last(double price) {
     const size_t before = m_router->Received().size();
-    // The send path's price checks read the same market.
-    SecurityFacts &facts = m_facts.securities["IBM"];
-    facts.bid = price - 0.05;
-    facts.ask = price + 0.05;
-    facts.last = price;
-    facts.mark = price;
-    ASSERT_TRUE(m_server->Publish("IBM={vLp=" + std::to_string(price) + "|}"));
+    // The send path's price checks read the same market: the quote round
+    // the price comes with the trade.
+    ASSERT_TRUE(m_stockQuotes->Publish("IBM={vBp=" + std::to_string(price - 0.05) + "|vAp=" +
+                                       std::to_string(price + 0.05) + "|vLp=" + std::to_string(price) + "|}"));
     Security *ibm = m_doc->Quotes().GetSecurities()->Find("IBM", 0);
-    ASSERT_TRUE(RunUntil([&] { return ibm->GetLastTrade() == price; }));
+    ASSERT_TRUE(RunUntil([&] { return ibm->GetLastTrade() == price; })) << ibm->GetLastTrade();
     m_loop.RunPending();
     // What a fired stop sends has time to reach the router.
     RunUntil([&] { return m_router->Received().size() > before; }, 500);
@@ -150,9 +121,6 @@ protected:
 
   PassingCheckSteps m_checkSteps;
   plat::ScopedCryptContainers m_containers;
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_server;
-  std::unique_ptr<CStockQuoteProcessor> m_feed;
   ConditionalOrderManager *m_manager = nullptr;
   int32_t m_echoDate = 0;
   TestOrders m_sentOrders; // outlive the document's rows
@@ -284,8 +252,8 @@ TEST_F(ConditionalOrdersStopsTest, WithTheFeedDownNothingFires) {
 
   const std::string stop = m_manager->AddStopOrder(StockRequest("SL", 200, "MKT"), "ARCA", 40);
   ASSERT_FALSE(stop.empty());
-  m_server.reset();
-  ASSERT_TRUE(RunUntil([&] { return !m_feed->IsConnected(); }, 60'000));
+  m_stockQuotes.reset();
+  ASSERT_TRUE(RunUntil([&] { return !m_doc->Quotes().Stock()->IsConnected(); }, 60'000));
   // The security tells its listeners again (a stale refresh): the price is
   // past the stop, but no price counts while its feed is down.
   m_doc->Quotes().GetSecurities()->Find("IBM", 0)->OnChange();

@@ -103,12 +103,7 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.mark = 25.45;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
     m_doc->Messages().Configure({.firmOnHeader = "KTW", .branchCode = "ABC"});
     m_doc->Side().InstallAppliers();
     dov::RouterMessageHeader header;

@@ -68,14 +68,8 @@ protected:
     if (HasFatalFailure())
       return;
     // Quotes around the crosses' prices, so the price filter lets them by.
-    for (const auto &[symbol, price] : {std::pair{"IBM", 10.25}, std::pair{"XYZ_CALL_19JAN18_50", 1.5}}) {
-      SecurityFacts &facts = m_facts.Add(symbol);
-      facts.bid = price - 0.05;
-      facts.ask = price + 0.05;
-      facts.last = price;
-      facts.mark = price;
-      facts.roundLot = 100;
-    }
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=10.20|vAp=10.30|vLp=10.25|}"));
+    ASSERT_NO_FATAL_FAILURE(QuoteOptions("XYZ_CALL_19JAN18_50|106=1.45|104=1.55|111=1.5\n"));
     m_doc->Side().InstallAppliers();
     dov::RouterMessageHeader header;
     header.queue_name = "QUE1";
@@ -83,6 +77,7 @@ protected:
     for (const char *account : {"BUY1", "SELL1"}) {
       ++header.number;
       m_doc->OnData(std::string("TC_LCL_MSG ABC TRADER1 ") + account, header, "QUE1-" + std::to_string(header.number));
+      LetTradeOptions(account);
     }
     m_crosses = m_doc->Modules().Find<CrossView>();
     ASSERT_NE(m_crosses, nullptr);

@@ -56,7 +56,6 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/DocumentOptionFeed.h"
 
@@ -109,7 +108,8 @@ protected:
     header.number = 1;
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
-    ASSERT_TRUE(m_feed.Start(m_env, m_loop, *m_doc, OptionChainUpdates()));
+    LetTradeOptions("ACC1");
+    ASSERT_NO_FATAL_FAILURE(StartOptionQuotes(OptionChainUpdates()));
     dov::WriteIniString("OptionPointNClick", "DefaultRange", "3");
     m_fakes.services.SetLoop(&m_loop);
     m_orders = std::make_unique<testkit::DocumentOptionTicketView>(*m_doc);
@@ -135,24 +135,15 @@ protected:
       m_chain->OpenWindows().CloseAll();
     m_chain.reset();
     DocumentOnRouter::TearDown();
-    m_feed.Stop();
-    // The stock feed serves the document's securities: it goes after them.
-    m_stockFeed.reset();
-    m_stockServer.reset();
   }
 
   // The window on IBM once its rows have their quotes.
-  // The 100 call picked from its bid cell, with the send path's price facts.
+  // The 100 call picked from its bid cell.
   qel::COptionPointNClick *PickTheHundredCall() {
     qel::COptionPointNClick *w = OpenOnIbm();
     if (!w)
       return nullptr;
     const_cast<qel::OptionChainListSource &>(w->ChainList()).OnRowDoubleClick(2, 3, false);
-    qel::SecurityFacts &facts = m_facts.Add("IBM_CALL_20MAR26_100");
-    facts.bid = 3.00;
-    facts.ask = 3.10;
-    facts.last = 3.05;
-    facts.mark = 3.05;
     return w->OptionSymbol() == "IBM_CALL_20MAR26_100" ? w : nullptr;
   }
   qel::COptionPointNClick *OpenOnIbm() {
@@ -167,8 +158,8 @@ protected:
     if (!filled)
       ADD_FAILURE() << "rows " << w->Model().Rows().size() << ", feed up " << w->Model().Settings().rangeUp << " topic "
                     << (m_chain->FindChainTopic("IBM") ? m_chain->FindChainTopic("IBM")->options.size() : 999)
-                    << " served " << ::testing::PrintToString(m_feed.Server().SessionSubscriptions()) << " records "
-                    << m_doc->Quotes().Option()->Quotes().Count();
+                    << " served " << ::testing::PrintToString(m_optionQuotes.Server().SessionSubscriptions())
+                    << " records " << m_doc->Quotes().Option()->Quotes().Count();
     return filled ? w : nullptr;
   }
   static std::vector<std::string> StrikesOf(const qel::COptionPointNClick &w) {
@@ -183,7 +174,7 @@ protected:
   // The options the server has the station subscribed to.
   std::vector<std::string> ServedOptions() {
     std::vector<std::string> out;
-    for (const std::string &line : m_feed.Server().SessionSubscriptions()) {
+    for (const std::string &line : m_optionQuotes.Server().SessionSubscriptions()) {
       const size_t colon = line.find(": ");
       const std::string topic = line.substr(colon + 2, line.find(',', colon) - colon - 2);
       if (topic.starts_with("IBM_"))
@@ -203,11 +194,6 @@ protected:
     return text ? text : "";
   }
 
-  testkit::DocumentOptionFeed m_feed;
-  // The underlying's own feed, for the tests that trade the stock.
-  qel::FakeStockQuoteHost m_stockHost;
-  std::unique_ptr<qel::tools::QuoteServer> m_stockServer;
-  std::unique_ptr<qel::CStockQuoteProcessor> m_stockFeed;
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
   std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
   std::unique_ptr<qel::FrameOptionPointNClick> m_chain;
@@ -232,10 +218,10 @@ TEST_F(OptionChainOnRouter, TheServedChainFillsTheWindowAndFollowsTheUnderlying)
   EXPECT_FALSE(std::binary_search(served.begin(), served.end(), "IBM_CALL_20MAR26_80"));
 
   // A move under 2 % keeps the strikes; one of 2 % or more moves them.
-  ASSERT_TRUE(m_feed.Server().Publish("IBM|111=102|106=101.95|104=102.05"));
+  ASSERT_TRUE(m_optionQuotes.Server().Publish("IBM|111=102|106=101.95|104=102.05"));
   m_loop.AdvanceMs(1000);
   EXPECT_EQ(StrikesOf(*w).front(), "96");
-  ASSERT_TRUE(m_feed.Server().Publish("IBM|111=109|106=108.95|104=109.05"));
+  ASSERT_TRUE(m_optionQuotes.Server().Publish("IBM|111=109|106=108.95|104=109.05"));
   EXPECT_TRUE(RunUntil([&] { return !StrikesOf(*w).empty() && StrikesOf(*w).front() == "104"; }))
       << ::testing::PrintToString(StrikesOf(*w));
 }
@@ -259,7 +245,7 @@ TEST_F(OptionChainOnRouter, ScrollingMovesTheServersSubscriptionsWithThePage) {
   };
   auto held = [&] {
     std::vector<std::string> out;
-    for (const std::string &topic : m_feed.Server().HeldTopics())
+    for (const std::string &topic : m_optionQuotes.Server().HeldTopics())
       if (topic.starts_with("IBM_"))
         out.push_back(topic);
     return out;
@@ -383,22 +369,7 @@ TEST_F(OptionChainOnRouter, ATakeOfferAcrossThreeExchangesSendsItsChildrenThenTh
 // the document's conditional orders, and the option goes to the router
 // carrying the leg's tag.
 TEST_F(OptionChainOnRouter, ADeltaNeutralTradeSendsTheOptionAndRegistersItsStockLeg) {
-  m_stockHost.entitlements.Set(qel::QuoteService::Options);
-  qel::Securities *securities = m_doc->Quotes().GetSecurities();
-  ASSERT_NE(securities, nullptr);
-  ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-      m_env, m_stockHost, *securities, [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); },
-      m_stockServer, m_stockFeed));
-  qel::Security *stock = securities->FindOrAdd("IBM", "test", 0, false);
-  ASSERT_NE(stock, nullptr);
-  ASSERT_TRUE(RunUntil([&] {
-    for (const std::string &line : m_stockServer->SessionSubscriptions())
-      if (line.find(": IBM,") != std::string::npos)
-        return true;
-    return false;
-  }));
-  ASSERT_TRUE(m_stockServer->Publish("IBM={vBp=100.9|vAp=101.1|vLp=101|}"));
-  ASSERT_TRUE(RunUntil([&] { return stock->GetBid() == 100.9 && stock->GetAsk() == 101.1; }));
+  ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=100.9|vAp=101.1|vLp=101|}"));
   qel::ConditionalOrderManager *manager = m_doc->ConditionalOrders();
   ASSERT_NE(manager, nullptr);
   // The rate curve the analytics price the call's delta on.

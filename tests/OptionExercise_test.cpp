@@ -65,6 +65,9 @@ protected:
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     m_doc->Side().InstallAppliers();
+    LetTradeOptions("ACC1");
+    // The exercised series as the option quote server serves it.
+    ASSERT_NO_FATAL_FAILURE(QuoteOptions("IBM_CALL_19JUN26_150|106=9.9|104=10.1|111=10\n"));
     m_exercises = m_doc->Modules().Find<OptionExercises>();
     ASSERT_NE(m_exercises, nullptr);
   }

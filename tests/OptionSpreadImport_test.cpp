@@ -122,6 +122,11 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    for (const char *account : {"ACC1", "ACC2", "ACC3", "ACC4", "ACC5"})
+      LetTradeOptions(account);
+    // The legs' series as the option quote server serves them.
+    ASSERT_NO_FATAL_FAILURE(
+        QuoteOptions("IBM_CALL_19JAN18_150|106=1|104=1.2|111=1.1\nIBM_CALL_19JAN18_160|106=0.5|104=0.6|111=0.55\n"));
     m_fakes.services.SetLoop(&m_loop);
     m_sends = std::make_unique<DocumentImportSends>(*m_doc, m_link.get());
     m_station.trader = "TRADER1";

@@ -81,6 +81,10 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
+    LetTradeOptions("ACC1");
+    // The legs' series as the option quote server serves them.
+    ASSERT_NO_FATAL_FAILURE(
+        QuoteOptions("IBM_CALL_19JAN18_150|106=1|104=1.2|111=1.1\nIBM_CALL_19JAN18_160|106=0.5|104=0.6|111=0.55\n"));
     m_sends = std::make_unique<DocumentSpreadSends>(*m_doc, m_link.get());
     m_ports = std::make_unique<SpreadTicketPorts>(SpreadTicketPorts{.station = m_station,
                                                                     .checks = m_checks,

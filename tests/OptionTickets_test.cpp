@@ -87,16 +87,13 @@ protected:
     AnnounceRoutes({"OPTION XCBO O", "XISEN XISE O"});
     if (HasFatalFailure())
       return;
-    SecurityFacts &facts = m_facts.Add(kSeries);
-    facts.bid = 2.45;
-    facts.ask = 2.55;
-    facts.last = 2.50;
-    facts.mark = 2.50;
+    ASSERT_NO_FATAL_FAILURE(QuoteOptions(std::string(kSeries) + "|106=2.45|104=2.55|111=2.50\n"));
     dov::RouterMessageHeader header;
     header.queue_name = "QUE1";
     header.number = 1;
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    LetTradeOptions("ACC1");
     m_view = std::make_unique<OptionTicketsDocumentView>(*m_doc);
     m_fakes.services.SetLoop(&m_loop);
   }
@@ -431,12 +428,7 @@ protected:
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line)) << line;
     // A quote near the parent's limit, so the send path's price filter lets
     // children by.
-    SecurityFacts &facts = m_facts.Add("IBM");
-    facts.bid = 19.90;
-    facts.ask = 20.00;
-    facts.last = 19.95;
-    facts.mark = 19.95;
-    facts.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=19.90|vAp=20.00|vLp=19.95|}"));
     // The trader may trade the parent's account.
     dov::RouterMessageHeader header;
     header.queue_name = "QUE1";

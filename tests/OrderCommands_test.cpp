@@ -35,7 +35,6 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/log/BugOut.h"
@@ -66,12 +65,7 @@ protected:
     ports.spreads = &m_spreads;
     ports.crosses = &m_crosses;
     m_doc->Side().SetOrderCommandPorts(ports);
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.mark = 25.45;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
   }
 
   // A working order of today in the document's collection.

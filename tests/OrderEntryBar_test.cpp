@@ -55,11 +55,7 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
     m_view = std::make_unique<FrameOrderEntry>(*m_doc, FindFrameDocumentRoles(*m_doc), m_bar,
                                                FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs,
                                                                       .commandDialogs = &m_dialogs,
@@ -343,10 +339,10 @@ TEST_F(OrderEntryBarTest, ADeskBookOrderLoadsAndGoesOutWithItsReferences) {
 // carry).
 TEST_F(OrderEntryBarTest, AForeignExchangeRouteGivesTheSymbolItsSuffix) {
   m_doc->Tables().BuildForeignExchangeSuffixes();
-  SecurityFacts &paris = m_facts.Add("XYZ-PA");
-  paris.bid = 25.40;
-  paris.ask = 25.50;
-  paris.last = 25.45;
+  // The router grants foreign quotes, and the trader shows them.
+  m_doc->QuoteDisplay().ApplyQuoteAuthorization("0SG");
+  m_doc->QuoteDisplay().SetShowForeignLevel1(true);
+  ASSERT_NO_FATAL_FAILURE(Quote("XYZ-PA", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
   ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC PARIS PARIS S Sfx=PA"));
   m_view->AddRoute("PARIS");
   Type('B', "100", "XYZ", "25.5");

@@ -93,11 +93,7 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniInt("Input", "HotKeyConfirm", 0);
@@ -145,7 +141,9 @@ protected:
     m_doc->Session().SetTraderName("TRADER1");
     m_doc->Session().SetStationId("STA1");
     m_doc->Side().SetOrderRouter(m_link.get());
-    m_doc->Side().SetSecurityFacts(&m_facts);
+    ConnectStockQuotes();
+    if (HasFatalFailure())
+      return;
     AnnounceStationRoutes();
     auto credit = std::make_unique<FakeCreditLimitSession>();
     credit->connected = true;

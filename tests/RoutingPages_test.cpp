@@ -8,10 +8,7 @@
 // session on the local quote server.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +40,6 @@
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tests/testkit/document/RouterDayTest.h"
-#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
@@ -133,12 +129,7 @@ TEST_F(RoutingPagesRoutes, ANewPingRouteCarriesTheNextOrderAndStaysInTheFile) {
   request.SetStation("STA1");
   request.SetBranch("ABC");
   m_doc->OnTraderCustomerListMessage("TC_LCL_MSG ABC TRADER1 ACC1");
-  qel::SecurityFacts &ibm = m_facts.Add("IBM");
-  ibm.bid = 25.40;
-  ibm.ask = 25.50;
-  ibm.last = 25.45;
-  ibm.mark = 25.45;
-  ibm.roundLot = 100;
+  ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
   const size_t before = Orders().size();
   ASSERT_TRUE(m_doc->NewPingOrder(*route, request, qel::GetPingRouteOrderID(m_doc->Foundation()), false));
   // The ping route's definition, then its first leg to its first route.
@@ -224,23 +215,24 @@ TEST_F(RoutingPagesRouterQuotes, TheBackupEnteredIsWhereTheSessionGoesWhenThePri
 // The stock feed on the local quote server, switched on and off on the
 // Router/Quotes page: the level-1 box applied connects the document's stock
 // session, cleared and applied closes it.
-TEST_F(RoutingPagesRoutes, AStockFeedTurnedOffClosesItsSession) {
+// The trader starts the day with no stock feed shown: the kit's quote
+// server is up, the document's stock processor not yet connected to it.
+class RoutingPagesFeedOff : public RoutingPagesRoutes {
+protected:
+  RoutingPagesFeedOff() { m_connectStockQuotes = false; }
+};
+
+TEST_F(RoutingPagesFeedOff, AStockFeedTurnedOffClosesItsSession) {
   plat::ScopedCryptContainers containers;
-  qel::tools::QuoteServer server{qel::tools::QuoteServerOptions{}};
-  const std::string users = m_env.File("users.txt");
-  std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-  chmod(users.c_str(), 0600);
-  std::string error;
-  ASSERT_EQ(1, server.LoadUsersFile(users, error)) << error;
-  ASSERT_EQ(0, server.Start(0));
   for (const auto &[key, value] : {std::pair{"RTR_MACHINE", "127.0.0.1"}, std::pair{"BACKUP_RTR_MACHINE", "127.0.0.2"},
                                    std::pair{"QUOTE_MACHINE", "127.0.0.1"}})
     dov::WriteIniString("Router", key, value);
   dov::WriteIniString("Rir", "Branch", "ABC");
   dov::WriteIniString("Rir", "MachineName", "DESK1");
-  // The document's own values: the feed's port, the credit machines the page
-  // shows (so the credit session stays), the stock entitlement.
-  m_roles->settings.stockQuotePortNumber = server.GetPort();
+  // The document's own values: the feed's port (the kit's quote server), the
+  // credit machines the page shows (so the credit session stays), the stock
+  // entitlement.
+  m_roles->settings.stockQuotePortNumber = m_stockQuotes->GetPort();
   m_roles->settings.primaryCreditLimitMachine = "127.0.0.1";
   m_roles->settings.backupCreditLimitMachine = "127.0.0.2";
   m_doc->QuoteDisplay().ApplyQuoteAuthorization("0S");
@@ -305,14 +297,8 @@ TEST_F(RoutingPagesRoutes, AProhibitedSymbolIsRefusedAtOnceAndOthersStillGo) {
   request.SetTimeInForce("DAY");
   request.SetStation("STA1");
   request.SetBranch("ABC");
-  for (const char *symbol : {"ZZTOP", "IBM"}) {
-    qel::SecurityFacts &facts = m_facts.Add(symbol);
-    facts.bid = 25.40;
-    facts.ask = 25.50;
-    facts.last = 25.45;
-    facts.mark = 25.45;
-    facts.roundLot = 100;
-  }
+  for (const char *symbol : {"ZZTOP", "IBM"})
+    ASSERT_NO_FATAL_FAILURE(Quote(symbol, "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
   const size_t before = Orders().size();
   qel::NewOrderRequest prohibited = request;
   prohibited.SetSymbol("ZZTOP");

@@ -19,7 +19,6 @@
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
@@ -33,7 +32,6 @@
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -46,9 +44,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
-#include "tests/testkit/document/DocumentOptionFeed.h"
 #include "tools/peers/router/TestRouter.h"
 
 using namespace qel;
@@ -76,12 +72,7 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
-    SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.mark = 25.45;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
   }
 
   // The document's own appliers, and the trader's account as the router's
@@ -116,7 +107,8 @@ protected:
 // a cancel, keeping the change for the cancel's "UR OUT".
 TEST_F(BookingRouterTest, AStingyOrderComesBackStingyAndChangesItsPriceByACancel) {
   TakeCustomerList();
-  m_facts.securities["IBM"].askExchangeCode = 6;
+  ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|vbA=6|}",
+                                [](const Security &ibm) { return ibm.GetAskExchangeCode() == 6; }));
   AnnounceRoutes({"LIQADD ADDQ"});
   NewOrderRequest stingy = Request("IBM", 100, "25.45");
   ASSERT_TRUE(
@@ -296,48 +288,13 @@ TEST_F(SendPathTest, MultiRouteOrdersSplitOverTheirRoutes) {
   EXPECT_EQ(children, (std::vector<std::string>{"NYSE 400", "ARCA 300", "DATK 300"}));
 }
 
-// The send path on the station's own snapshots: the document's securities,
-// fed by the local stock (generation 3) and option (generation 4) quote
-// servers; the liquidity routes as the router announces them.
+// The send path on the station's own snapshots with an option: the
+// document's securities, fed by the local stock (generation 3) and option
+// (generation 4) quote servers; the liquidity routes as the router
+// announces them.
 class SendPathOnQuotesTest : public SendPathTest {
 protected:
   static constexpr const char *kCall = "IBM_CALL_20MAR26_150";
-
-  void SetUp() override {
-    SendPathTest::SetUp();
-    if (HasFatalFailure())
-      return;
-    m_doc->Side().SetSecurityFacts(nullptr);
-    ASSERT_TRUE(m_options.Start(m_env, m_loop, *m_doc,
-                                std::string(kCall) + "|106=2.45|104=2.55|111=2.50|130=100|103=ISE|102=CBOE\n"));
-    m_stockHost.entitlements.Set(QuoteService::Options);
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        m_env, m_stockHost, *securities, [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); },
-        m_stockServer, m_stockFeed));
-  }
-  void TearDown() override {
-    m_doc.reset();
-    m_stockFeed.reset();
-    m_stockServer.reset();
-    m_options.Stop();
-  }
-
-  void QuoteStock(const std::string &symbol, const std::string &record) {
-    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_stockServer, *m_doc->Quotes().GetSecurities(), symbol, record,
-                                         [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); }));
-  }
-  void QuoteCall() {
-    Security *call = m_doc->Quotes().GetSecurities()->FindOrAdd(kCall, "QEL", 0, false);
-    ASSERT_NE(call, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return call->GetBid() != 0; }, 20'000));
-  }
-
-  FakeStockQuoteHost m_stockHost;
-  std::unique_ptr<tools::QuoteServer> m_stockServer;
-  std::unique_ptr<CStockQuoteProcessor> m_stockFeed;
-  testkit::DocumentOptionFeed m_options;
 };
 
 // BEST takes the exchange of the offer, PRIMARY the listing market, STINGY
@@ -345,8 +302,9 @@ protected:
 // all from the quote servers' records.
 TEST_F(SendPathOnQuotesTest, SymbolicRoutesResolveFromTheServedQuotes) {
   // NYSE (exchange 6) offers; the record's market code lists it on NASDAQ.
-  ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|vbB=7|vbA=6|ST=0|}"));
-  ASSERT_NO_FATAL_FAILURE(QuoteCall());
+  ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|vbB=7|vbA=6|ST=0|}",
+                                [](const Security &ibm) { return ibm.GetAskExchangeCode() == 6; }));
+  ASSERT_NO_FATAL_FAILURE(QuoteOptions(std::string(kCall) + "|106=2.45|104=2.55|111=2.50|130=100|103=ISE|102=CBOE\n"));
   // The router's records let the account trade options.
   TakeCustomerList();
   dov::RouterMessageHeader header;
@@ -576,11 +534,7 @@ protected:
     SendPathTest::SetUp();
     if (HasFatalFailure())
       return;
-    SecurityFacts &msft = m_facts.Add("MSFT");
-    msft.bid = 410.40;
-    msft.ask = 410.50;
-    msft.last = 410.45;
-    msft.mark = 410.45;
+    ASSERT_NO_FATAL_FAILURE(Quote("MSFT", "{vBp=410.40|vAp=410.50|vLp=410.45|}"));
   }
   plat::ScriptedPromptService m_prompts;
   plat::ScopedPromptService m_scopedPrompts{m_prompts};
@@ -621,9 +575,7 @@ TEST_F(SendPathTest, TheRoutersIgnoreRulesRefuseTheirOrders) {
     const char *symbol;
     bool goes;
   } cases[] = {{"ACC9", "IBM", false}, {"ACC1", "IBM", true}, {"ACC9", "MSFT", true}};
-  SecurityFacts &msft = m_facts.Add("MSFT");
-  msft.bid = 25.40;
-  msft.ask = 25.50;
+  ASSERT_NO_FATAL_FAILURE(Quote("MSFT", "{vBp=25.40|vAp=25.50|}"));
   for (const Case &c : cases) {
     NewOrderRequest request = Request(c.symbol, 100, "25.5");
     request.SetCustomer(c.customer);

@@ -70,11 +70,7 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
-    qel::SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 25.40;
-    ibm.ask = 25.50;
-    ibm.last = 25.45;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
     m_doc->Messages().Configure({.firmOnHeader = "KTW", .branchCode = "ABC"});
     m_doc->Side().InstallAppliers();
     // The firm's principal account is one of the trader's.
@@ -166,11 +162,7 @@ protected:
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     // The send path's price filter reads the symbol's facts.
-    qel::SecurityFacts &ibm = m_facts.Add("IBM");
-    ibm.bid = 20.00;
-    ibm.ask = 20.10;
-    ibm.last = 20.05;
-    ibm.roundLot = 100;
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=20.00|vAp=20.10|vLp=20.05|}"));
     m_quoteHost.entitlements.Set(qel::QuoteService::PointAndClick);
     qel::Securities *securities = m_doc->Quotes().GetSecurities();
     ASSERT_NE(securities, nullptr);

@@ -58,14 +58,8 @@ protected:
     if (HasFatalFailure())
       return;
     // Quotes near the booked prices, so the price filter lets them by.
-    for (const auto &[symbol, price] : {std::pair{"IBM", 25.10}, std::pair{"IBM_CALL_20FEB26_150", 2.50}}) {
-      SecurityFacts &facts = m_facts.Add(symbol);
-      facts.bid = price - 0.05;
-      facts.ask = price + 0.05;
-      facts.last = price;
-      facts.mark = price;
-      facts.roundLot = 100;
-    }
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.05|vAp=25.15|vLp=25.10|}"));
+    ASSERT_NO_FATAL_FAILURE(QuoteOptions("IBM_CALL_20FEB26_150|106=2.45|104=2.55|111=2.50\n"));
     // The trader's account, as the router's customer list names it.
     m_doc->Side().InstallAppliers();
     dov::RouterMessageHeader header;
@@ -73,6 +67,7 @@ protected:
     header.number = 1;
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
+    LetTradeOptions("ACC1");
     m_view = std::make_unique<StreetBookingsDocumentView>(*m_doc);
     m_view->ini[{"OrderOnTheStreet", "ClearingBrokerList"}] = "GSCO|DOV|";
     m_view->ini[{"OrderOnTheStreet", "ContraBrokerList"}] = "RUZA|";

@@ -5,18 +5,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentWindows.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/session/RouterLinkView.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/ProgramPeers.h"
 
 namespace qel {
 namespace {
@@ -162,6 +170,82 @@ TEST_F(ProgramWiringTest, TheOrderBarOffersTheSprayRoutesOfTheLastLoadOnly) {
       expected.push_back(route);
   expected.insert(std::upper_bound(expected.begin(), expected.end(), std::string("Spray-NEW")), "Spray-NEW");
   EXPECT_EQ(bar.Routes(), expected);
+}
+
+// The program as it starts at the desk, on the test surface, logged on to
+// the local test router, with the local stock quote server for its feed:
+// each port answers with what the peers told the station.
+class ProgramWiringOnPeers : public ::testing::Test {
+protected:
+  ProgramWiringOnPeers() { plat::SetLoop(&m_loop); }
+  ~ProgramWiringOnPeers() override {
+    if (m_app)
+      m_app->ExitInstance();
+    m_app.reset();
+    m_peers.Stop();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void Start() {
+    ASSERT_TRUE(m_peers.Start(m_env));
+    UseFakeFramePlatform(m_platform, m_fakes, m_loop, m_surface);
+    m_platform.splash = &m_splash;
+    m_platform.instance = &m_instance;
+    m_platform.logon_password_from_environment = [] { return std::string("pw"); };
+    m_app = std::make_unique<CBarApp>(m_platform);
+    ASSERT_TRUE(m_app->InitInstance({}));
+    m_doc = m_app->Document();
+    ASSERT_NE(m_doc, nullptr);
+    m_peers.Announce();
+    ASSERT_TRUE(RunUntil([&] {
+      return m_doc->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA" &&
+             !m_doc->Router().IsStartupMode();
+    })) << m_peers.Router().SessionCount()
+        << " router sessions";
+  }
+  bool RunUntil(const std::function<bool()> &done, uint64_t ms = 30'000) { return m_loop.RunUntil(done, ms, 10); }
+  template <class View> View *PortView() { return FindWindowView<View>(m_doc->Ports().windows); }
+
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop{m_env.clock};
+  testkit::ProgramPeers m_peers;
+  plat::FakeWindowServices m_fakes;
+  NoOtherCopy m_instance;
+  NoSplash m_splash;
+  AppPlatform m_platform;
+  std::unique_ptr<plat::FakeSurface> m_surface;
+  std::unique_ptr<CBarApp> m_app;
+  CBarDoc *m_doc = nullptr;
+};
+
+TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  // The frame's router view: the order router's session is open at the
+  // test router.
+  auto *routers = PortView<dov::RouterLinksView>();
+  ASSERT_NE(routers, nullptr);
+  EXPECT_TRUE(routers->OrderRouter().open);
+  EXPECT_EQ(routers->OrderRouter().current_host, "127.0.0.1");
+
+  // The frame's quote view: the router's grant connected the stock feed to
+  // the local server.
+  auto *quotes = PortView<QuoteLinksView>();
+  ASSERT_NE(quotes, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return quotes->StockQuoteConnected(); })) << "the stock feed never connected";
+  EXPECT_EQ(quotes->StockQuoteMachine(), "127.0.0.1");
+
+  // The hot-key window's route choices and the main window's order bar
+  // offer the routes the router announced.
+  auto *hotKeyRoutes = PortView<HotKeyRouteChoices>();
+  ASSERT_NE(hotKeyRoutes, nullptr);
+  const std::vector<std::string> stockRoutes = hotKeyRoutes->StockRouteNames();
+  for (const char *route : {"INET", "ARCA"}) {
+    EXPECT_NE(std::find(stockRoutes.begin(), stockRoutes.end(), route), stockRoutes.end()) << route;
+    const std::vector<std::string> &barRoutes = m_app->Frame()->OrderBar().Routes();
+    EXPECT_NE(std::find(barRoutes.begin(), barRoutes.end(), route), barRoutes.end()) << route;
+  }
+  EXPECT_EQ(hotKeyRoutes->ResolveDestination("DEFAULT"), "INET");
 }
 
 } // namespace

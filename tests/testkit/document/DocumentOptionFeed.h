@@ -50,16 +50,16 @@ inline ::testing::AssertionResult StartQuoteServer4(const StationEnv &env, const
 
 class DocumentOptionFeed {
 public:
-  // Starts the server, shows and entitles option quotes, makes the
-  // document's option processor and waits (on the loop's virtual time) for
-  // it to connect.
+  // Starts the server, shows option quotes and grants the router's quote
+  // letters (option quotes only, unless told), makes the document's option
+  // processor and waits (on the loop's virtual time) for it to connect.
   ::testing::AssertionResult Start(const StationEnv &env, plat::ManualLoop &loop, qel::CBarDoc &doc,
-                                   const std::string &updates) {
+                                   const std::string &updates, const std::string &grants = "O") {
     if (auto started = StartQuoteServer4(env, updates, m_server); !started)
       return started;
     // Option quotes shown and entitled; the collection asks the module.
     doc.QuoteDisplay().SetShowOptionQuotes(true);
-    doc.QuoteDisplay().ApplyQuoteAuthorization("O");
+    doc.QuoteDisplay().ApplyQuoteAuthorization(grants);
     qel::QuoteProcessorsModule &quotes = doc.Quotes();
     quotes.FeedSecurities(false);
     quotes.MakeOptionProcessor();

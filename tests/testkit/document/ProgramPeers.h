@@ -1,0 +1,84 @@
+#pragma once
+// The peers a whole program starts against in a test, on loopback: the test
+// router (user TR1 of branch BQZ, password "pw", enciphered) and the stock
+// quote server (generation 3) knowing the station's application logon, with
+// the settings that point the program at them. The program logs on to the
+// router as it does at the desk; Announce then gives it the trader's
+// account, its routes and its quote grant as the router's messages. Header
+// only: the executables that use it link the test router and the quote
+// server themselves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/RouterDay.h"
+#include "tools/peers/quote3/QuoteServer.h"
+#include "tools/peers/router/TestRouter.h"
+
+namespace testkit {
+
+class ProgramPeers {
+public:
+  // Starts both peers and writes the program's settings for them: branch
+  // BQZ, station ST1, trader TR1, the router and quote machines on
+  // 127.0.0.1 and stock quotes shown.
+  ::testing::AssertionResult Start(const StationEnv &env) {
+    BeginRouterDay();
+    qel::tools::TestRouterOptions options = EncipheredRouterOptions("TR1_BQZ");
+    options.answer_branch = "BQZ";
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    if (m_router->Start(0) != 0)
+      return ::testing::AssertionFailure() << "the router did not start";
+    m_quotes = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    const std::string users = env.File("quote-users.txt");
+    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    if (m_quotes->LoadUsersFile(users, error) != 1)
+      return ::testing::AssertionFailure() << "quote users: " << error;
+    if (m_quotes->Start(0) != 0)
+      return ::testing::AssertionFailure() << "the quote server did not start";
+
+    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+    dov::WriteIniString("Rir", "Branch", "BQZ");
+    dov::WriteIniString("Rir", "StationID", "ST1");
+    dov::WriteIniString("Rir", "QueToView", "ORDERS");
+    dov::WriteIniInt("Rir", "Splash_Delay", 0);
+    dov::WriteIniString("Debug", "Trader", "TR1");
+    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.1");
+    dov::WriteIniInt("Router", "OrderRtrPortNumber", m_router->GetPort());
+    dov::WriteIniString("Router", "QUOTE_MACHINE", "127.0.0.1");
+    dov::WriteIniInt("Router", "StockQuotePortNumber", m_quotes->GetPort());
+    dov::WriteIniInt("Rir", "ShowQuotes", 1);
+    return ::testing::AssertionSuccess();
+  }
+  // The router's messages of the day's start: the trader's account, the
+  // routes DEFAULT (to INET), INET and ARCA, and the quote grant (stock
+  // level 1).
+  void Announce() {
+    for (const char *line : {"TC_LCL_MSG BQZ TR1 ACC1", "OUTQ_LCL_MSG BQZ DEFAULT INET S",
+                             "OUTQ_LCL_MSG BQZ INET INET S", "OUTQ_LCL_MSG BQZ ARCA ARCA S"})
+      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', line));
+    m_router->Publish(
+        m_router->MakeMessage("ORDERS", "RTR", 'X', "<QuoteAuth><User Br=\"BQZ\" Tr=\"TR1\" QF=\"0S\"/></QuoteAuth>"));
+  }
+  // The peers go after the program.
+  void Stop() {
+    m_quotes.reset();
+    m_router.reset();
+  }
+  qel::tools::TestRouter &Router() { return *m_router; }
+  qel::tools::QuoteServer &Quotes() { return *m_quotes; }
+
+private:
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  std::unique_ptr<qel::tools::QuoteServer> m_quotes;
+};
+
+} // namespace testkit
