@@ -22,16 +22,6 @@ bool StockLocateHasAll(const dov::XmlElement &element, std::initializer_list<std
   return true;
 }
 
-bool StockLocateIsSafeValue(const std::string &value) {
-  if (value.size() > kStockLocateValueLimit)
-    return false;
-  for (const char c : value) {
-    if (c == '"' || c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) < 0x20)
-      return false;
-  }
-  return true;
-}
-
 } // namespace
 
 const char *StockLocateStatusName(int status) {
@@ -158,30 +148,6 @@ const StockLocateRequest *StockLocateMgr::FindRequest(const std::string &clOrdId
 void StockLocateMgr::Show(const std::string &clOrdId, const StockLocateRequest &request) {
   if (m_window)
     m_window->ShowRequest(clOrdId, request);
-}
-
-std::optional<std::string> FormatStockLocateMessage(const StockLocateOutbound &fields) {
-  std::map<std::string_view, const std::string *> attributes{
-      {"Acct", &fields.account},    {"ClOrdID", &fields.clOrdId}, {"Qty", &fields.quantity},
-      {"ReplyTo", &fields.replyTo}, {"SID", &fields.stationId},   {"Sym", &fields.symbol},
-      {"Tm", &fields.time},         {"Tr", &fields.trader},       {"Type", &fields.type},
-  };
-  if (fields.type == "ACCPT") {
-    attributes.emplace("OrderID", &fields.orderId);
-    attributes.emplace("Pr", &fields.price);
-  }
-  std::string text = "<StockLocate";
-  for (const auto &[name, value] : attributes) {
-    if (!StockLocateIsSafeValue(*value)) {
-      BugOutLog(1, kStockLocateSource, __LINE__, "StockLocate %s refused: %s holds a character it may not",
-                fields.type.c_str(), std::string(name).c_str());
-      return std::nullopt;
-    }
-    text += " ";
-    text += name;
-    text += "=\"" + *value + "\"";
-  }
-  return text + " />";
 }
 
 std::string FormatStockLocateTime(const plat::SystemTime &time) {

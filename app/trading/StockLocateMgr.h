@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -31,7 +32,7 @@ const char *StockLocateStatusName(int status);
 inline constexpr plat::FileTime kStockLocateExpiry = 150000000;
 // Inbound attribute values are at most this long; a longer one refuses the
 // whole message.
-inline constexpr size_t kStockLocateValueLimit = 63;
+inline constexpr size_t kStockLocateValueLimit = kRouterLocateValueLimit;
 
 // One request by ClOrdID: the attributes of the latest message applied, its
 // New York time stamp and the status.
@@ -83,25 +84,6 @@ private:
   StockLocateRows *m_window = nullptr;
 };
 
-// The attributes of a request ("REQ") or an acceptance ("ACCPT") the station
-// sends; the element lists them in byte order of their names.
-struct StockLocateOutbound {
-  std::string type; // "REQ" or "ACCPT"
-  std::string account;
-  std::string clOrdId;
-  std::string orderId; // acceptance only
-  std::string price;   // acceptance only
-  std::string quantity;
-  std::string replyTo;
-  std::string stationId;
-  std::string symbol;
-  std::string time;
-  std::string trader;
-};
-// The "<StockLocate ... />" text; none when a value holds a character that
-// would break the element ('"', '<', '>', '&' or a control character) or is
-// longer than an inbound value may be.
-std::optional<std::string> FormatStockLocateMessage(const StockLocateOutbound &fields);
 // "2026-01-05_09-30-00.250" from a New York time.
 std::string FormatStockLocateTime(const plat::SystemTime &time);
 

@@ -122,36 +122,7 @@ TEST_F(StockLocateMgrTest, WaitingRequestsExpireAfterFifteenSeconds) {
   EXPECT_EQ(m_rows.shown, (std::vector<std::string>{"S1LAAA Expired", "S1LAAB Rejected", "S1LAAC Confirmed"}));
 }
 
-TEST(StockLocateMessageTest, RequestsListTheirAttributesInByteOrderAndRefuseUnsafeValues) {
-  StockLocateOutbound request{.type = "REQ",
-                              .account = "ACC1",
-                              .clOrdId = "S1LAAB",
-                              .orderId = "ignored",
-                              .price = "ignored",
-                              .quantity = "500",
-                              .replyTo = "ABC",
-                              .stationId = "S1",
-                              .symbol = "IBM",
-                              .time = "2026-01-05_09-30-00.250",
-                              .trader = "ABC.JD"};
-  EXPECT_EQ(FormatStockLocateMessage(request),
-            R"(<StockLocate Acct="ACC1" ClOrdID="S1LAAB" Qty="500" ReplyTo="ABC" SID="S1" Sym="IBM" )"
-            R"(Tm="2026-01-05_09-30-00.250" Tr="ABC.JD" Type="REQ" />)");
-  StockLocateOutbound accept = request;
-  accept.type = "ACCPT";
-  accept.orderId = "R7";
-  accept.price = "0.05";
-  EXPECT_EQ(FormatStockLocateMessage(accept),
-            R"(<StockLocate Acct="ACC1" ClOrdID="S1LAAB" OrderID="R7" Pr="0.05" Qty="500" ReplyTo="ABC" SID="S1" )"
-            R"(Sym="IBM" Tm="2026-01-05_09-30-00.250" Tr="ABC.JD" Type="ACCPT" />)");
-  for (const char *bad : {"A\"B", "A<B", "A>B", "A&B", "A\nB"}) {
-    StockLocateOutbound refused = request;
-    refused.account = bad;
-    EXPECT_FALSE(FormatStockLocateMessage(refused)) << bad;
-  }
-  request.symbol = std::string(64, 'X');
-  EXPECT_FALSE(FormatStockLocateMessage(request)) << "longer than a field may be: refused, never cut";
-
+TEST(StockLocateMessageTest, TimesAreWrittenToTheMillisecond) {
   plat::SystemTime time;
   time.wYear = 2026;
   time.wMonth = 1;

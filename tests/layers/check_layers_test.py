@@ -160,6 +160,31 @@ CASES = [
       "app/main.cpp": '#include "app/document/BarDoc.h"\nint main() { CBarDoc doc; doc.Settings(); }\n',
       "app/orders/Reads.cpp": "int F(Station &s) { return s.Settings().size(); }\n",
       "app/orders/Rows.cpp": "void B::Connect(ModuleContext &context) {\n  auto add = [&context](const char *p) { context.AddRouterElement({.prefix = p}); };\n  add(\"<X\");\n}\n"}, True),
+    ("router text outside the outbox's home: a raw record, a text field of a raw operation, a port of a "
+     "destination, a kind letter and a text, an outbox of its own",
+     {"app/tools/lists/Send.cpp": 'int F(RouterOutbox &o, const std::string &t) {\n  return o.Element(RouterElement{"D", t});\n}\n',
+      "app/blotter/logic/Send.cpp": "int F(RouterOutbox *o) {\n  return o->TextMessage({.destination = \"AWY\", .kind = 'L',\n"
+                                    "                         .text = t});\n}\n",
+      "app/tools/lists/Port.h": "#pragma once\nnamespace qel {\nclass P {\n  virtual int SendRouterMessage(const std::string &destination, char type,\n"
+                                "                                const std::string &text) = 0;\n};\n}\n",
+      "app/ui/frame/Send.cpp": "int F(CFromServer *c, const RouterLocate &l) {\n  return RouterOutbox(c).Locate(l);\n}\n",
+      "app/tools/lists/Keep.h": "#pragma once\nnamespace qel {\nstruct K {\n  RouterOutbox m_outbox{[] { return nullptr; }};\n};\n}\n"},
+     False, "app/tools/lists/Send.cpp:2: raw router record RouterElement",
+     "app/blotter/logic/Send.cpp:2: router text in the outbox's TextMessage(",
+     "app/tools/lists/Port.h:4: a port of a destination, a kind letter and a text",
+     "app/ui/frame/Send.cpp:2: an outbox of its own", "app/tools/lists/Keep.h:4: an outbox of its own"),
+    ("typed records through the handed-down outbox, the outbox's home, its owner, tests and comments",
+     {"app/trading/Send.cpp": "int F(RouterOutbox &o, RouterOutbox *p, dov::NoticeMessage &n, const RouterLocate &l) {\n"
+                              "  // o.Element({.destination = \"D\", .element = t}) was here\n"
+                              "  return o.Notice(n) == RouterOutbox::kSent ? p->Locate(l) : RouterOutbox::kRefused;\n}\n",
+      "app/orders/transmission/Sends.cpp": "int F(RouterOutbox &o) { return o.Element({.destination = \"D\", .element = t}); }\n"
+                                           "RouterOutbox g(static_cast<OrderRouterLink *>(nullptr));\n",
+      # The owner keeps its one listed port beside the outbox it owns.
+      "app/document/SendPathAnswers.h": "#pragma once\nnamespace qel {\nstruct A {\n"
+                                        "  bool SendToOrderRouter(const std::string &d, char t, const std::string &x);\n"
+                                        "  RouterOutbox m_outbox{[this] { return CurrentLink(); }};\n};\n}\n",
+      "app/trading/Send_test.cpp": "void F() { RouterOutbox o(&link); o.TextMessage({.destination = \"D\", .text = \"T\"}); }\n",
+      "app/orders/appliers/Rows.cpp": "void F(ModuleContext &c) { c.AddRouterElement(RouterElementRow{}); }\n"}, True),
     ("a rule file naming a row that has none", {"app/newarea/LAYERS": "may-include app/nowhere\n"}, False, "which has no row"),
     ("a rule file with a line it cannot read", {"app/newarea/LAYERS": "uses app/orders\n"}, False, "cannot read"),
 ]
@@ -240,6 +265,22 @@ class CheckLayersTest(unittest.TestCase):
                 result = self.run_on({**facade, path: head + "namespace qel {\n" + plant[rule] * (allowed - 1) + "}\n"})
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_WIRING", result.stdout)
+
+    def test_known_router_text_only_shrinks(self):
+        # A listed file hands the outbox router text exactly as often as
+        # listed: more fails, and so does less until the list says so.
+        import importlib.machinery
+        script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
+        path, allowed = sorted(script.KNOWN_ROUTER_TEXT.items())[0]
+        plant = lambda n: "namespace qel {\n" + "int F(const RouterTextMessage &m);\n" * n + "}\n"
+        result = self.run_on({path: plant(allowed)})
+        self.assertEqual([line for line in result.stdout.splitlines() if line.startswith(path)], [])
+        result = self.run_on({path: plant(allowed + 1)})
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn(f"{path}: {allowed + 1} places of router text, listed with at most {allowed}", result.stdout)
+        result = self.run_on({path: plant(allowed - 1)})
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_ROUTER_TEXT", result.stdout)
 
     def test_table_cases(self):
         for what, path, old, new in TABLE_CASES:

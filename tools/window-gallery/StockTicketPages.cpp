@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockOrderExtended.h"
@@ -35,7 +36,7 @@ public:
   bool CanTradeAccount(const std::string &) override { return true; }
   std::vector<std::string> Customers() override { return {"ACC1", "ACC2"}; }
   std::string DefaultCustomer() override { return "ACC1"; }
-  bool SendLocateMessage(const std::string &) override { return false; }
+  int SendLocate(const RouterLocate &) override { return RouterOutbox::kNoSession; }
   plat::SystemTime NewYorkNow() override { return {}; }
 
 private:

@@ -230,7 +230,6 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
     if (!send)
       return false;
     const std::string name = order.GetOrderKey();
-    const std::string symbol = AccountChangeSymbol(order.GetSymbol());
     const bool element = IsIspCustomerChangeRoute(order.GetRoute()) && !order.IsStock();
     // The text record is cut at blanks; the element quotes its values.
     const std::pair<const char *, const std::string *> fields[] = {{"account", &newAccount},
@@ -245,23 +244,30 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
       }
     }
     RouterOutbox &outbox = send->Outbox();
+    RouterCustomerChange change{.element = element,
+                                .destination = {},
+                                .firmOnHeader = {},
+                                .branch = order.GetBranch(),
+                                .sequence = order.GetSequence(),
+                                .symbol = order.GetSymbol(),
+                                .year = order.GetYear(),
+                                .month = order.GetMonth(),
+                                .day = order.GetDay(),
+                                .account = newAccount,
+                                .extraCustomer = extraCustomer,
+                                .basis = basis,
+                                .commission = commission,
+                                .rep = rep,
+                                .openClose = openClose,
+                                .newYork = {}};
 
     if (element) {
-      const int32_t year = order.GetYear() < 100 ? order.GetYear() + 2000 : order.GetYear();
-      std::string text =
-          FormatCustomerChangeElement(order.GetBranch(), order.GetSequence(), order.GetSymbol(),
-                                      year * 10000 + order.GetMonth() * 100 + order.GetDay(), newAccount);
-      text.erase(text.find(" EXCU="));
-      text += fmt::sprintf(" EXCU=\"%s\" BAS=\"%s\" COM=\"%s\" REP=\"%s\"", extraCustomer, basis, commission, rep);
-      if (openClose == "O" || openClose == "C")
-        text += " OC=\"" + openClose + "\"";
-      text += "  /> x";
-      const std::string destination = m_host.TranslateCmsRoute(order.GetRoute());
-      const int code = outbox.Change({.destination = destination, .text = text});
+      change.destination = m_host.TranslateCmsRoute(order.GetRoute());
+      const int code = outbox.CustomerChange(change);
       if (code != RouterOutbox::kSent) {
         BugOutLog(1, kCustomerChangeSource, __LINE__,
                   "olvBusinessLogic::BuildAndSendAllocationChangeCustMsg() change of %s to %s not sent (%d)%s",
-                  name.c_str(), destination.c_str(), code, outbox.HasSession() ? "" : ": no router client");
+                  name.c_str(), change.destination.c_str(), code, outbox.HasSession() ? "" : ": no router client");
         ShowError(kSendFailedText, false);
       } else if (wentOut) {
         *wentOut = true;
@@ -275,21 +281,9 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
                                  extraCustomer, openClose, true))
         return false;
     }
-    const std::string stamp = dov::FormatTicketStamp(m_host.GetFirmOnHeader(), order.GetBranch(), 'R');
-    const std::string identity =
-        fmt::sprintf("%s %d %s %02d%02d%02d %s %s ", order.GetBranch(), order.GetSequence(), symbol, order.GetYear(),
-                     order.GetMonth(), order.GetDay(), newAccount, extraCustomer);
-    plat::SystemTime newYork;
-    dov::GetNewYorkSystemTime(newYork);
-    std::string text = FormatAccountChangeText(stamp, identity, newYork);
-    // The shared builder ends with the default terms; this change carries its own.
-    text.erase(text.rfind("TABLE 0.0000 NOREP"));
-    text += " " + basis + " " + commission + " " + rep;
-    if (openClose == "O")
-      text += " OPEN";
-    else if (openClose == "C")
-      text += " CLOSE";
-    const int code = outbox.Change({.destination = "AWY", .kind = 'L', .text = text});
+    change.firmOnHeader = m_host.GetFirmOnHeader();
+    dov::GetNewYorkSystemTime(change.newYork);
+    const int code = outbox.CustomerChange(change);
     if (code != RouterOutbox::kSent) {
       BugOutLog(1, kCustomerChangeSource, __LINE__,
                 "olvBusinessLogic::BuildAndSendAllocationChangeCustMsg() change of %s not sent (%d)%s", name.c_str(),

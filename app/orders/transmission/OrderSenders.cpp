@@ -746,7 +746,7 @@ void OrderTransmission::AddPreassignedStrategyReference(int32_t number,
   notice.SetAttribute("NoticeText", fmt::sprintf("AddPreassignedStrategyReference('%ld' - '%s', Branch '%s'",
                                                  static_cast<long>(number), name, branch));
   notice.SetErrLvl(1);
-  outbox.Element({.destination = "NOTICE", .element = notice.Format()});
+  outbox.Notice(notice);
 }
 
 std::shared_ptr<const PreassignedStrategy> OrderTransmission::TakePreassignedStrategy(int32_t number) {

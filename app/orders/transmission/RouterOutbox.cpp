@@ -1,6 +1,8 @@
 #include "app/orders/transmission/RouterOutbox.h"
 
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterRecordText.h"
+#include "libdov/dialect/Notice.h"
 #include "libdov/session/RouterClient.h"
 
 namespace qel {
@@ -70,6 +72,20 @@ int RouterOutbox::Allocation(const RouterAllocation &message) {
 
 int RouterOutbox::TextMessage(const RouterTextMessage &message) {
   return Send(message.destination, message.kind, message.text);
+}
+
+int RouterOutbox::Notice(dov::NoticeMessage &notice) { return Send("NOTICE", 'X', notice.Format()); }
+
+int RouterOutbox::Locate(const RouterLocate &locate) {
+  const std::optional<std::string> text = FormatStockLocateMessage(locate);
+  if (!text)
+    return kRefused;
+  return Send("SLLOCATE", 'X', *text);
+}
+
+int RouterOutbox::CustomerChange(const RouterCustomerChange &change) {
+  const std::string text = FormatCustomerChange(change);
+  return change.element ? Send(change.destination, 'X', text) : Send("AWY", 'L', text);
 }
 
 void RouterOutbox::RunSessionDuty() {

@@ -15,10 +15,12 @@
 
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/RouterRecords.h"
 
 namespace dov {
+class NoticeMessage;
 class RouterClient;
-}
+} // namespace dov
 
 namespace qel {
 
@@ -81,6 +83,9 @@ public:
   // answers as a session that is not connected.
   static constexpr int kSent = 0;
   static constexpr int kNoSession = 2;
+  // A record whose text the outbox would not write (a value that would
+  // break it): nothing left. Never a session's answer.
+  static constexpr int kRefused = -1;
 
   // The session as it stands at each send (null while there is none).
   using SessionSource = std::function<OrderRouterLink *()>;
@@ -102,6 +107,13 @@ public:
   int Element(const RouterElement &message);
   int Allocation(const RouterAllocation &message);
   int TextMessage(const RouterTextMessage &message);
+  // A notice to the desk's notice queue ("NOTICE"), with the attributes
+  // its sender set.
+  int Notice(dov::NoticeMessage &notice);
+  // A locate request or acceptance to the stock-loan desk ("SLLOCATE").
+  int Locate(const RouterLocate &locate);
+  // A move of an order to another customer with its terms.
+  int CustomerChange(const RouterCustomerChange &change);
 
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "libdov/dialect/Notice.h"
 
 namespace qel {
 namespace {
@@ -50,6 +51,29 @@ std::vector<Operation> Operations() {
       {"text message",
        [](RouterOutbox &o) { return o.TextMessage({.destination = "QelID", .kind = 'J', .text = "qelID={}"}); },
        {"QelID", 'J', "qelID={}"}},
+      {"notice",
+       [](RouterOutbox &o) {
+         dov::NoticeMessage notice;
+         notice.SetAttribute("Tr", "JD");
+         notice.SetAttribute("StaID", "S1");
+         notice.SetAttribute("NoticeText", "Held");
+         notice.SetErrLvl(4);
+         return o.Notice(notice);
+       },
+       {"NOTICE", 'X',
+        [] {
+          dov::NoticeMessage notice;
+          notice.SetAttribute("Tr", "JD");
+          notice.SetAttribute("StaID", "S1");
+          notice.SetAttribute("NoticeText", "Held");
+          notice.SetErrLvl(4);
+          return notice.Format();
+        }()}},
+      {"locate",
+       [](RouterOutbox &o) { return o.Locate({.type = "REQ", .account = "A", .clOrdId = "S1LAAA"}); },
+       {"SLLOCATE", 'X',
+        R"(<StockLocate Acct="A" ClOrdID="S1LAAA" Qty="" ReplyTo="" SID="" Sym="" Tm="" Tr="" )"
+        R"(Type="REQ" />)"}},
   };
 }
 
@@ -81,6 +105,85 @@ TEST(RouterOutbox, NoSessionIsAFailedSendForEveryOperation) {
     EXPECT_EQ(op.send(noClient), RouterOutbox::kNoSession);
     none.RunSessionDuty(); // nothing to run, nothing breaks
   }
+}
+
+TEST(RouterOutbox, LocatesListTheirAttributesInByteOrderAndRefuseUnsafeValues) {
+  RecordingRouterLink link;
+  RouterOutbox outbox(&link);
+  RouterLocate request{.type = "REQ",
+                       .account = "ACC1",
+                       .clOrdId = "S1LAAB",
+                       .orderId = "ignored",
+                       .price = "ignored",
+                       .quantity = "500",
+                       .replyTo = "ABC",
+                       .stationId = "S1",
+                       .symbol = "IBM",
+                       .time = "2026-01-05_09-30-00.250",
+                       .trader = "ABC.JD"};
+  RouterLocate accept = request;
+  accept.type = "ACCPT";
+  accept.orderId = "R7";
+  accept.price = "0.05";
+  ASSERT_EQ(outbox.Locate(request), RouterOutbox::kSent);
+  ASSERT_EQ(outbox.Locate(accept), RouterOutbox::kSent);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].body,
+            R"(<StockLocate Acct="ACC1" ClOrdID="S1LAAB" Qty="500" ReplyTo="ABC" SID="S1" Sym="IBM" )"
+            R"(Tm="2026-01-05_09-30-00.250" Tr="ABC.JD" Type="REQ" />)");
+  EXPECT_EQ(link.sent[1].body,
+            R"(<StockLocate Acct="ACC1" ClOrdID="S1LAAB" OrderID="R7" Pr="0.05" Qty="500" ReplyTo="ABC" SID="S1" )"
+            R"(Sym="IBM" Tm="2026-01-05_09-30-00.250" Tr="ABC.JD" Type="ACCPT" />)");
+  for (const char *bad : {"A\"B", "A<B", "A>B", "A&B", "A\nB"}) {
+    RouterLocate refused = request;
+    refused.account = bad;
+    EXPECT_EQ(outbox.Locate(refused), RouterOutbox::kRefused) << bad;
+  }
+  request.symbol = std::string(64, 'X');
+  EXPECT_EQ(outbox.Locate(request), RouterOutbox::kRefused) << "longer than a field may be: refused, never cut";
+  EXPECT_EQ(link.sent.size(), 2u) << "a refused record leaves nothing";
+}
+
+TEST(RouterOutbox, CustomerChangesGoAsTheElementToTheOrdersRouteOrAsTheRecordToAwy) {
+  RecordingRouterLink link;
+  RouterOutbox outbox(&link);
+  RouterCustomerChange change{.element = true,
+                              .destination = "ISE",
+                              .firmOnHeader = "FIRM",
+                              .branch = "ABC",
+                              .sequence = 5,
+                              .symbol = "IBM A",
+                              .year = 18,
+                              .month = 1,
+                              .day = 26,
+                              .account = "NEW",
+                              .extraCustomer = "O-1",
+                              .basis = "Total",
+                              .commission = "5",
+                              .rep = "JS",
+                              .openClose = "C",
+                              .newYork = {}};
+  ASSERT_EQ(outbox.CustomerChange(change), RouterOutbox::kSent);
+  change.element = false;
+  change.openClose = "O";
+  change.newYork.wYear = 2018;
+  change.newYork.wMonth = 1;
+  change.newYork.wDay = 26;
+  ASSERT_EQ(outbox.CustomerChange(change), RouterOutbox::kSent);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].destination, "ISE");
+  EXPECT_EQ(link.sent[0].type, 'X');
+  // The two-digit year of the order is the century's.
+  EXPECT_EQ(link.sent[0].body.rfind(R"(<CUSTCHG BR="ABC" SEQ="5" SYM="IBM_A" DT="20180126" CU="NEW" )", 0), 0u)
+      << link.sent[0].body;
+  EXPECT_NE(link.sent[0].body.find(R"( EXCU="O-1" BAS="Total" COM="5" REP="JS" OC="C"  /> x)"), std::string::npos)
+      << link.sent[0].body;
+  EXPECT_EQ(link.sent[1].destination, "AWY");
+  EXPECT_EQ(link.sent[1].type, 'L');
+  // The record's blanks cut its fields: the symbol's become '_'.
+  EXPECT_NE(link.sent[1].body.find("ABC 5 IBM_A 180126 NEW O-1 "), std::string::npos) << link.sent[1].body;
+  EXPECT_NE(link.sent[1].body.find(" Total 5 JS OPEN"), std::string::npos) << link.sent[1].body;
+  EXPECT_EQ(link.sent[1].body.find("TABLE 0.0000 NOREP"), std::string::npos) << link.sent[1].body;
 }
 
 TEST(RouterOutbox, FollowsTheSessionAsItComesAndGoes) {

@@ -8,6 +8,7 @@
 
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -151,19 +152,19 @@ bool CStockLocateDlg::ReadBranch(std::string &branch) {
   return true;
 }
 
-void CStockLocateDlg::Send(StockLocateOutbound &fields) {
+void CStockLocateDlg::Send(RouterLocate &fields) {
   fields.replyTo = TrimmedCopy(Surface().GetText(kBranch));
   fields.stationId = m_view.StationId();
   fields.time = FormatStockLocateTime(m_view.NewYorkNow());
   fields.trader = TraderText();
-  const std::optional<std::string> text = FormatStockLocateMessage(fields);
-  if (!text) {
+  const int result = m_view.SendLocate(fields);
+  if (result == RouterOutbox::kRefused) {
     Box(kNotSentText, plat::kMbOk | plat::kMbIconError);
     return;
   }
   // The router's answer is not shown: a request it does not echo never
   // enters the book.
-  if (!m_view.SendLocateMessage(*text))
+  if (result != RouterOutbox::kSent)
     BugOutLog(1, kStockLocateDlgSource, __LINE__, "CStockLocateDlg %s %s not sent", fields.type.c_str(),
               fields.clOrdId.c_str());
 }
@@ -204,17 +205,17 @@ void CStockLocateDlg::OnRequestLocate() {
     return;
   }
   m_currentRequestId = m_view.StationId() + id;
-  StockLocateOutbound fields{.type = "REQ",
-                             .account = customer,
-                             .clOrdId = m_currentRequestId,
-                             .orderId = {},
-                             .price = {},
-                             .quantity = std::to_string(*quantity),
-                             .replyTo = {},
-                             .stationId = {},
-                             .symbol = symbol,
-                             .time = {},
-                             .trader = {}};
+  RouterLocate fields{.type = "REQ",
+                      .account = customer,
+                      .clOrdId = m_currentRequestId,
+                      .orderId = {},
+                      .price = {},
+                      .quantity = std::to_string(*quantity),
+                      .replyTo = {},
+                      .stationId = {},
+                      .symbol = symbol,
+                      .time = {},
+                      .trader = {}};
   Send(fields);
 }
 
@@ -239,17 +240,17 @@ void CStockLocateDlg::OnAcceptPrice() {
     Box(kTooMuchText, plat::kMbOk | plat::kMbIconWarning);
     return;
   }
-  StockLocateOutbound fields{.type = "ACCPT",
-                             .account = m_list.GetItemText(m_selectedRow, kStockLocateColCustomer),
-                             .clOrdId = m_selectedClOrdId,
-                             .orderId = m_list.GetItemText(m_selectedRow, kStockLocateColResponse),
-                             .price = m_list.GetItemText(m_selectedRow, kStockLocateColPrice),
-                             .quantity = dov::FormatPriceText(*accept),
-                             .replyTo = {},
-                             .stationId = {},
-                             .symbol = m_list.GetItemText(m_selectedRow, kStockLocateColSymbol),
-                             .time = {},
-                             .trader = {}};
+  RouterLocate fields{.type = "ACCPT",
+                      .account = m_list.GetItemText(m_selectedRow, kStockLocateColCustomer),
+                      .clOrdId = m_selectedClOrdId,
+                      .orderId = m_list.GetItemText(m_selectedRow, kStockLocateColResponse),
+                      .price = m_list.GetItemText(m_selectedRow, kStockLocateColPrice),
+                      .quantity = dov::FormatPriceText(*accept),
+                      .replyTo = {},
+                      .stationId = {},
+                      .symbol = m_list.GetItemText(m_selectedRow, kStockLocateColSymbol),
+                      .time = {},
+                      .trader = {}};
   Send(fields);
 }
 

@@ -35,8 +35,9 @@ public:
   virtual bool CanTradeAccount(const std::string &account) = 0;
   virtual std::vector<std::string> Customers() = 0;
   virtual std::string DefaultCustomer() = 0;
-  // Sends the element to the router's "SLLOCATE" destination, type 'X'.
-  virtual bool SendLocateMessage(const std::string &text) = 0;
+  // Through the router's outbox: its answer (RouterOutbox::kSent, its
+  // refusal of a value that would break the element, or the session's).
+  virtual int SendLocate(const RouterLocate &locate) = 0;
   virtual plat::SystemTime NewYorkNow() = 0;
 };
 
@@ -129,7 +130,7 @@ private:
   bool ReadBranch(std::string &branch);
   int Box(const std::string &text, uint32_t kind);
   std::string TraderText();
-  void Send(StockLocateOutbound &fields);
+  void Send(RouterLocate &fields);
 
   StockLocateView &m_view;
   RequestsList m_list;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -28,9 +30,14 @@ public:
   bool CanTradeAccount(const std::string &account) override { return account.empty() ? anyAccount : account == "XYZ"; }
   std::vector<std::string> Customers() override { return {"ACC1", "ACC2"}; }
   std::string DefaultCustomer() override { return "ACC2"; }
-  bool SendLocateMessage(const std::string &text) override {
-    sent.push_back(text);
-    return true;
+  // Through an outbox of its own over a recording link, so the texts are
+  // the ones the router reads.
+  int SendLocate(const RouterLocate &locate) override {
+    RecordingRouterLink link;
+    const int result = RouterOutbox(&link).Locate(locate);
+    for (const RecordingRouterLink::Sent &message : link.sent)
+      sent.push_back(message.body);
+    return result;
   }
   plat::SystemTime NewYorkNow() override {
     plat::SystemTime time;

@@ -21,6 +21,7 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/StationMessages.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
@@ -52,6 +53,7 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
   DocumentModules &modules = doc.Modules();
   return FrameDocumentRoles{.quotes = Need<QuoteSources>(modules),
                             .router = Need<RouterLinks>(modules),
+                            .outbox = Need<SendRole>(modules).Host().Outbox(),
                             .mode = Need<StationMode>(modules),
                             .currentSecurity = Need<CurrentSecurityChoice>(modules),
                             .credit = Need<CreditSessionLink>(modules),

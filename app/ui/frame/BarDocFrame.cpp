@@ -129,7 +129,7 @@ bool BarDocFrame::AnyOpenCustomChange() const {
 bool BarDocFrame::HasRouterClient() const { return m_router.FromServer() != nullptr; }
 
 bool BarDocFrame::SendRouterMessage(const RouterTextMessage &message) {
-  return RouterOutbox(m_router.FromServer()).TextMessage(message) == RouterOutbox::kSent;
+  return m_outbox.TextMessage(message) == RouterOutbox::kSent;
 }
 
 void BarDocFrame::SetServersChanged() {

@@ -72,7 +72,7 @@ public:
   // doc: its operations (timers, the hot-key send, the settings upload);
   // roles: what the frame reads.
   BarDocFrame(CBarDoc &doc, const FrameDocumentRoles &roles)
-      : m_doc(doc), m_quotes(roles.quotes), m_router(roles.router), m_mode(roles.mode),
+      : m_doc(doc), m_quotes(roles.quotes), m_router(roles.router), m_outbox(roles.outbox), m_mode(roles.mode),
         m_currentSecurity(roles.currentSecurity), m_appliers(roles.appliers), m_session(roles.session),
         m_settings(roles.settings), m_quoteDisplay(roles.quoteDisplay), m_pingRoutes(roles.pingRoutes),
         m_pendingCrosses(roles.pendingCrosses), m_blotterLogic(roles.blotterLogic), m_kit(doc, roles) {}
@@ -128,6 +128,7 @@ private:
   CBarDoc &m_doc;
   QuoteSources &m_quotes;
   RouterLinks &m_router;
+  RouterOutbox &m_outbox;
   StationMode &m_mode;
   CurrentSecurityChoice &m_currentSecurity;
   OrderAppliers &m_appliers;

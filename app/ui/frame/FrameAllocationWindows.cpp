@@ -60,7 +60,7 @@ std::optional<std::string> FrameAllocationWindows::AskOpenFile(const std::string
   return path;
 }
 
-bool FrameAllocationWindows::HasRouterClient() { return m_roles.router.FromServer() != nullptr; }
+bool FrameAllocationWindows::HasRouterClient() { return m_roles.outbox.HasSession(); }
 
 bool FrameAllocationWindows::HasBusinessLogic() {
   return m_roles.blotterLogic && m_roles.blotterLogic->Logic() != nullptr;
@@ -117,10 +117,7 @@ bool FrameAllocationWindows::CreditCheckAllocation(int32_t total, const std::vec
 }
 
 int FrameAllocationWindows::SendAllocationRecord(const std::string &text) {
-  CFromServer *client = m_roles.router.FromServer();
-  if (!client)
-    return RouterOutbox::kNoSession;
-  return RouterOutbox(client).TextMessage({.destination = "AWY", .kind = 'L', .text = text});
+  return m_roles.outbox.TextMessage({.destination = "AWY", .kind = 'L', .text = text});
 }
 
 CAllocations *FrameAllocationWindows::Store() { return m_parts.store ? m_parts.store->Store() : nullptr; }

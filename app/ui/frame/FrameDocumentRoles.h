@@ -34,6 +34,7 @@ class QuoteDisplaySettings;
 class QuoteSources;
 class SpreadCollectionSource;
 class RouterLinks;
+class RouterOutbox;
 class StationMode;
 class UserSession;
 struct DocumentConnection;
@@ -45,6 +46,9 @@ struct TraderRights;
 struct FrameDocumentRoles {
   QuoteSources &quotes;
   RouterLinks &router;
+  // The order router link's one door: every message the frame's windows
+  // send leaves through it.
+  RouterOutbox &outbox;
   StationMode &mode;
   CurrentSecurityChoice &currentSecurity;
   CreditSessionLink &credit;

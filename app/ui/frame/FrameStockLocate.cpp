@@ -30,8 +30,8 @@ std::vector<std::string> FrameStockLocate::Customers() { return m_roles.tables.c
 
 std::string FrameStockLocate::DefaultCustomer() { return m_roles.settings.defaultCustomer; }
 
-bool FrameStockLocate::SendLocateMessage(const std::string &text) {
-  return m_send && m_send->Host().Outbox().Element({.destination = "SLLOCATE", .element = text}) == RouterOutbox::kSent;
+int FrameStockLocate::SendLocate(const RouterLocate &locate) {
+  return m_send ? m_send->Host().Outbox().Locate(locate) : RouterOutbox::kNoSession;
 }
 
 plat::SystemTime FrameStockLocate::NewYorkNow() {

@@ -27,7 +27,7 @@ public:
   bool CanTradeAccount(const std::string &account) override;
   std::vector<std::string> Customers() override;
   std::string DefaultCustomer() override;
-  bool SendLocateMessage(const std::string &text) override;
+  int SendLocate(const RouterLocate &locate) override;
   plat::SystemTime NewYorkNow() override;
 
 private:

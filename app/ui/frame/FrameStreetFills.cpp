@@ -2,8 +2,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
-#include "app/document/FromServer.h"
-#include "app/document/RouterLinks.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/RouterOutbox.h"
@@ -25,14 +23,10 @@ std::string DocStreetFillView::ExtraCustomerLabel() const { return m_settings.ex
 std::string DocStreetFillView::ContraBrokerList() const { return ReadSetting(kStreetFillContraListRow); }
 bool DocStreetFillView::IsTarv6Available() const { return m_doc.IsTarv6Available(); }
 void DocStreetFillView::ReportTarv6Down(const std::string &text) { m_doc.ReportTarv6Down(text); }
-bool DocStreetFillView::HasRouterClient() const { return m_router.FromServer() != nullptr; }
+bool DocStreetFillView::HasRouterClient() const { return m_outbox.HasSession(); }
 
 bool DocStreetFillView::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  CFromServer *client = m_router.FromServer();
-  if (!client)
-    return false;
-  return RouterOutbox(client).TextMessage({.destination = destination, .kind = type, .text = body}) ==
-         RouterOutbox::kSent;
+  return m_outbox.TextMessage({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent;
 }
 
 std::vector<StreetFillEntry> StreetFillEntries(const StreetFillTicket &ticket) {

@@ -13,14 +13,14 @@
 namespace qel {
 
 class CBarDoc;
-class RouterLinks;
+class RouterOutbox;
 struct DocumentSettings;
 class UserSession;
 
 class DocStreetFillView : public StreetFillView {
 public:
-  DocStreetFillView(CBarDoc &doc, RouterLinks &router, const DocumentSettings &settings, const UserSession &session)
-      : m_doc(doc), m_router(router), m_settings(settings), m_session(session) {}
+  DocStreetFillView(CBarDoc &doc, RouterOutbox &outbox, const DocumentSettings &settings, const UserSession &session)
+      : m_doc(doc), m_outbox(outbox), m_settings(settings), m_session(session) {}
   std::string TraderId() const override;
   std::string FirmOnHeader() const override;
   std::string BranchSetting() const override;
@@ -34,7 +34,7 @@ public:
 
 private:
   CBarDoc &m_doc;
-  RouterLinks &m_router;
+  RouterOutbox &m_outbox;
   const DocumentSettings &m_settings;
   const UserSession &m_session;
 };

@@ -128,8 +128,8 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_docSpreads(roles.spreads, roles.classification, roles.rights),
       m_spreads(roles.spreads ? &m_docSpreads : nullptr),
       m_docCrosses(roles.crosses, roles.crossSelection, roles.blotterLogic, roles.classification, roles.rights),
-      m_crossChanges(roles.crossChanges), m_bondBookings(services, doc, roles.router),
-      m_streetFills(doc, roles.router, roles.settings, roles.session) {
+      m_crossChanges(roles.crossChanges), m_bondBookings(services, doc, roles.outbox),
+      m_streetFills(doc, roles.outbox, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_vwapEditor = std::make_unique<FrameVwapEditorViews>(doc, roles);
   m_vwapAdjust = std::make_unique<FrameVwapAdjustView>(doc, roles, *m_vwapEditor);
@@ -450,9 +450,7 @@ int DocBondBookings::SendMessageToRouter(SendRequest request) { return m_doc.Sen
 
 // Through the order router's door: the document's plain router sends go to
 // the desk book's session.
-int DocBondBookings::SendRouterText(const RouterTextMessage &message) {
-  return RouterOutbox(m_router.FromServer()).TextMessage(message);
-}
+int DocBondBookings::SendRouterText(const RouterTextMessage &message) { return m_outbox.TextMessage(message); }
 
 void DocBondBookings::ErrBox(const std::string &text, const std::string &title) {
   static_cast<void>(qel::ErrBox(m_services, text, title));

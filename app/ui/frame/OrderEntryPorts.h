@@ -93,8 +93,8 @@ private:
 // send path and router session.
 class DocBondBookings : public BondBookingView {
 public:
-  DocBondBookings(plat::WindowServices &services, CBarDoc &doc, RouterLinks &router)
-      : m_services(services), m_doc(doc), m_router(router) {}
+  DocBondBookings(plat::WindowServices &services, CBarDoc &doc, RouterOutbox &outbox)
+      : m_services(services), m_doc(doc), m_outbox(outbox) {}
   int SendMessageToRouter(SendRequest request) override;
   int SendRouterText(const RouterTextMessage &message) override;
   void ErrBox(const std::string &text, const std::string &title) override;
@@ -102,7 +102,7 @@ public:
 private:
   plat::WindowServices &m_services;
   CBarDoc &m_doc;
-  RouterLinks &m_router;
+  RouterOutbox &m_outbox;
 };
 
 // The document's baskets as the basket choosers list them, each held while

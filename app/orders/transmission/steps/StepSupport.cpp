@@ -57,7 +57,7 @@ void SendCheckNotice(SendPathLinks &links, const SenderIdentity &identity, const
   notice.SetAttribute("Qty", fmt::sprintf("%d", request.quantity));
   notice.SetAttribute("NoticeText", text);
   notice.SetErrLvl(4);
-  outbox.Element({.destination = "NOTICE", .element = notice.Format()});
+  outbox.Notice(notice);
 }
 
 bool IEquals(const std::string &a, const std::string &b) {

@@ -1,0 +1,81 @@
+#include "app/orders/transmission/RouterRecordText.h"
+
+#include <map>
+#include <string_view>
+
+#include <fmt/printf.h>
+
+#include "app/orders/transmission/OrderMessages.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kStockLocateSource = "StockLocateMgr";
+
+bool StockLocateIsSafeValue(const std::string &value) {
+  if (value.size() > kRouterLocateValueLimit)
+    return false;
+  for (const char c : value) {
+    if (c == '"' || c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) < 0x20)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+std::optional<std::string> FormatStockLocateMessage(const RouterLocate &fields) {
+  std::map<std::string_view, const std::string *> attributes{
+      {"Acct", &fields.account},    {"ClOrdID", &fields.clOrdId}, {"Qty", &fields.quantity},
+      {"ReplyTo", &fields.replyTo}, {"SID", &fields.stationId},   {"Sym", &fields.symbol},
+      {"Tm", &fields.time},         {"Tr", &fields.trader},       {"Type", &fields.type},
+  };
+  if (fields.type == "ACCPT") {
+    attributes.emplace("OrderID", &fields.orderId);
+    attributes.emplace("Pr", &fields.price);
+  }
+  std::string text = "<StockLocate";
+  for (const auto &[name, value] : attributes) {
+    if (!StockLocateIsSafeValue(*value)) {
+      BugOutLog(1, kStockLocateSource, __LINE__, "StockLocate %s refused: %s holds a character it may not",
+                fields.type.c_str(), std::string(name).c_str());
+      return std::nullopt;
+    }
+    text += " ";
+    text += name;
+    text += "=\"" + *value + "\"";
+  }
+  return text + " />";
+}
+
+std::string FormatCustomerChange(const RouterCustomerChange &change) {
+  if (change.element) {
+    const int32_t year = change.year < 100 ? change.year + 2000 : change.year;
+    std::string text = FormatCustomerChangeElement(change.branch, change.sequence, change.symbol,
+                                                   year * 10000 + change.month * 100 + change.day, change.account);
+    text.erase(text.find(" EXCU="));
+    text += fmt::sprintf(" EXCU=\"%s\" BAS=\"%s\" COM=\"%s\" REP=\"%s\"", change.extraCustomer, change.basis,
+                         change.commission, change.rep);
+    if (change.openClose == "O" || change.openClose == "C")
+      text += " OC=\"" + change.openClose + "\"";
+    return text + "  /> x";
+  }
+  const std::string stamp = dov::FormatTicketStamp(change.firmOnHeader, change.branch, 'R');
+  const std::string identity =
+      fmt::sprintf("%s %d %s %02d%02d%02d %s %s ", change.branch, change.sequence, AccountChangeSymbol(change.symbol),
+                   change.year, change.month, change.day, change.account, change.extraCustomer);
+  std::string text = FormatAccountChangeText(stamp, identity, change.newYork);
+  // The shared builder ends with the default terms; this change carries its own.
+  text.erase(text.rfind("TABLE 0.0000 NOREP"));
+  text += " " + change.basis + " " + change.commission + " " + change.rep;
+  if (change.openClose == "O")
+    text += " OPEN";
+  else if (change.openClose == "C")
+    text += " CLOSE";
+  return text;
+}
+
+} // namespace qel

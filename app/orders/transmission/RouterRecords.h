@@ -1,0 +1,58 @@
+#pragma once
+// The messages the station sends the router, each as the fields its sender
+// knows. The outbox (RouterOutbox.h) writes each one's text through the
+// order dialect's writers and refuses a value that would break it, so a
+// sender fills fields and never writes router text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Types.h"
+
+namespace qel {
+
+// A stock locate request ("REQ") or acceptance ("ACCPT") to the stock-loan
+// desk ("SLLOCATE"); the element lists its attributes in byte order of their
+// names.
+struct RouterLocate {
+  std::string type; // "REQ" or "ACCPT"
+  std::string account;
+  std::string clOrdId;
+  std::string orderId; // acceptance only
+  std::string price;   // acceptance only
+  std::string quantity;
+  std::string replyTo;
+  std::string stationId;
+  std::string symbol;
+  std::string time;
+  std::string trader;
+};
+
+// A move of one order to another customer with the terms that go with it
+// (basis, commission, rep, open or close): the "<CUSTCHG" element to the
+// order's destination, or the 'L' account-change record to "AWY".
+struct RouterCustomerChange {
+  bool element = false;
+  std::string destination = {};  // the element's (the order's route as the router names it)
+  std::string firmOnHeader = {}; // the record's ticket stamp
+  std::string branch = {};
+  int32_t sequence = 0;
+  std::string symbol = {}; // the order's own
+  // The order's date as the order keeps it (the year may have two digits).
+  int32_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  std::string account = {};
+  std::string extraCustomer = {};
+  std::string basis = {};
+  std::string commission = {};
+  std::string rep = {};
+  std::string openClose = {};    // "O", "C" or none
+  plat::SystemTime newYork = {}; // the record's time
+};
+
+// The desk reads a locate value of at most this many characters, in and
+// out: a longer one refuses the whole message.
+inline constexpr size_t kRouterLocateValueLimit = 63;
+
+} // namespace qel
