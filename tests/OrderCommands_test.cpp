@@ -298,6 +298,47 @@ TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
   EXPECT_EQ(m_doc->PingRoutes().FindOrder("F0007"), nullptr);
 }
 
+// The account lists the order windows offer take an account from an order
+// that went out, never from one typed into an order that was refused or
+// declined.
+TEST_F(OrderCommandsTest, AnAccountIsOfferedOnlyFromAnOrderThatWentOut) {
+  // Every account is the trader's.
+  m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ALL");
+  const auto offered = [this](const std::string &account) {
+    const std::vector<std::string> choices = static_cast<const CustomerChoices &>(m_doc->Side()).GetCustomerChoices();
+    return std::find(choices.begin(), choices.end(), account) != choices.end();
+  };
+  const auto text = [](const std::string &customer, const std::string &quantity) {
+    TextOrderArgs args;
+    args.orderLines = "\n\nBUY\n" + quantity + " IBM 25.45\nDAY ";
+    args.customer = customer;
+    args.quantityText = quantity;
+    args.side = "BUY";
+    args.priceText = "25.45";
+    args.route = "INET";
+    args.symbol = "IBM";
+    args.timeInForce = "DAY";
+    return args;
+  };
+  // Typed into a ticket, the account is only registered for credit tracking.
+  m_doc->AddCustomerToLists("ACCOUNTNAMETHATISVE", false);
+  EXPECT_FALSE(offered("ACCOUNTNAMETHATISVE"));
+  // Over the share limit, and the trader declines.
+  m_prompt.QueueAnswer(plat::kIdCancel);
+  EXPECT_NE(m_doc->SendOrderMessage(text("DEMO01150", "20000")), 1);
+  EXPECT_FALSE(offered("DEMO01150"));
+  // Sent: offered.
+  ASSERT_EQ(m_doc->SendOrderMessage(text("NEWACC", "100")), 1);
+  EXPECT_TRUE(offered("NEWACC"));
+  // The credit server is down: refused.
+  m_credit->connected = false;
+  EXPECT_NE(m_doc->SendOrderMessage(text("DOWN1", "100")), 1);
+  EXPECT_FALSE(offered("DOWN1"));
+  ASSERT_TRUE(Received(1));
+  m_loop.RunPending();
+  EXPECT_EQ(Orders().size(), 1u);
+}
+
 TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
   // Not the trader's account: the send path's notice, no order.
   NewOrderRequest stranger;
