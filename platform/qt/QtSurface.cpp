@@ -36,6 +36,7 @@
 #include <functional>
 
 #include "platform/core/Clock.h"
+#include "platform/qt/CaptionFit.h"
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtDateTimeControl.h"
 #include "platform/ui/controls/UpDown.h"
@@ -438,6 +439,13 @@ void HostDialog::moveEvent(QMoveEvent *event) {
 }
 
 void HostDialog::showEvent(QShowEvent *event) {
+  // The captions are measured once the window has set its controls' texts
+  // and fonts, before it is first seen.
+  if (!m_captionsFitted) {
+    m_captionsFitted = true;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      WidenToCaption(*control);
+  }
   // A window coming back from the task bar is no new showing. The window
   // hears first, as on Windows: a window it places there is not centred
   // again by the dialog's own showing.

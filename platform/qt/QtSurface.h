@@ -71,6 +71,7 @@ private:
   int m_offeredKey = 0;
   int m_offeredModifiers = 0;
   bool m_offeredTaken = false;
+  bool m_captionsFitted = false;
 };
 
 class QtSurface : public ControlSurface {
