@@ -18,6 +18,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
@@ -305,7 +306,7 @@ TEST_F(OrderCommandsTest, AnAccountIsOfferedOnlyFromAnOrderThatWentOut) {
   // Every account is the trader's.
   m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ALL");
   const auto offered = [this](const std::string &account) {
-    const std::vector<std::string> choices = static_cast<const CustomerChoices &>(m_doc->Side()).GetCustomerChoices();
+    const std::vector<std::string> &choices = m_doc->Tables().customerChoices;
     return std::find(choices.begin(), choices.end(), account) != choices.end();
   };
   const auto text = [](const std::string &customer, const std::string &quantity) {
@@ -334,7 +335,8 @@ TEST_F(OrderCommandsTest, AnAccountIsOfferedOnlyFromAnOrderThatWentOut) {
   m_credit->connected = false;
   EXPECT_NE(m_doc->SendOrderMessage(text("DOWN1", "100")), 1);
   EXPECT_FALSE(offered("DOWN1"));
-  ASSERT_TRUE(Received(1));
+  // Only the sent one reaches the router.
+  ASSERT_TRUE(RunUntil([this] { return !Orders().empty(); }));
   m_loop.RunPending();
   EXPECT_EQ(Orders().size(), 1u);
 }
