@@ -18,6 +18,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
@@ -328,6 +329,48 @@ TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
   EXPECT_STREQ(last.GetFieldText(38), "700");
   EXPECT_STREQ(last.GetFieldText(59), "0"); // rests as a day order
   EXPECT_EQ(m_doc->PingRoutes().FindOrder("F0007"), nullptr);
+}
+
+// The account lists the order windows offer take an account from an order
+// that went out, never from one typed into an order that was refused or
+// declined.
+TEST_F(OrderCommandsTest, AnAccountIsOfferedOnlyFromAnOrderThatWentOut) {
+  // Every account is the trader's.
+  m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ALL");
+  const auto offered = [this](const std::string &account) {
+    const std::vector<std::string> &choices = m_doc->Tables().customerChoices;
+    return std::find(choices.begin(), choices.end(), account) != choices.end();
+  };
+  const auto text = [](const std::string &customer, const std::string &quantity) {
+    TextOrderArgs args;
+    args.orderLines = "\n\nBUY\n" + quantity + " IBM 25.45\nDAY ";
+    args.customer = customer;
+    args.quantityText = quantity;
+    args.side = "BUY";
+    args.priceText = "25.45";
+    args.route = "INET";
+    args.symbol = "IBM";
+    args.timeInForce = "DAY";
+    return args;
+  };
+  // Typed into a ticket, the account is only registered for credit tracking.
+  m_doc->AddCustomerToLists("ACCOUNTNAMETHATISVE", false);
+  EXPECT_FALSE(offered("ACCOUNTNAMETHATISVE"));
+  // Over the share limit, and the trader declines.
+  m_prompt.QueueAnswer(plat::kIdCancel);
+  EXPECT_NE(m_doc->SendOrderMessage(text("DEMO01150", "20000")), 1);
+  EXPECT_FALSE(offered("DEMO01150"));
+  // Sent: offered.
+  ASSERT_EQ(m_doc->SendOrderMessage(text("NEWACC", "100")), 1);
+  EXPECT_TRUE(offered("NEWACC"));
+  // The credit server is down: refused.
+  m_credit->connected = false;
+  EXPECT_NE(m_doc->SendOrderMessage(text("DOWN1", "100")), 1);
+  EXPECT_FALSE(offered("DOWN1"));
+  // Only the sent one reaches the router.
+  ASSERT_TRUE(RunUntil([this] { return !Orders().empty(); }));
+  m_loop.RunPending();
+  EXPECT_EQ(Orders().size(), 1u);
 }
 
 TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {

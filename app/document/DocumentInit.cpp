@@ -464,7 +464,8 @@ void CBarDoc::State::AddCustomerChoice(const std::string &account, bool remove) 
 void CBarDoc::State::AddCustomerToLists(const std::string &account, bool /*forced*/) {
   if (account.empty())
     return;
-  m_tables->AddCustomerChoice(account, false);
+  // Only the credit tracking: an account typed into a ticket joins the
+  // choices the order windows offer when an order for it goes out.
   // The credit-limit session takes the account at once while its server is
   // up (else on its next registration).
   m_credit->AddCustomer(account);

@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "platform/qt/CaptionFit.h"
 #include "platform/qt/QtSurface.h"
 
 namespace plat {
@@ -39,6 +42,7 @@ ListHeaderView::ListHeaderView(QTableView *view) : QHeaderView(Qt::Horizontal, v
     PlaceFilterEdits();
     if (m_applying)
       return;
+    m_userSized.insert(logical);
     Report({.kind = ListEvent::kWidthChanged, .column = logical, .value = SourceWidth(size)});
     Changed();
   });
@@ -122,6 +126,7 @@ void ListHeaderView::changeEvent(QEvent *event) {
 
 void ListHeaderView::SetSource(ListSource *source) {
   m_source = source;
+  m_userSized.clear();
   for (auto &[column, edit] : m_edits)
     delete edit;
   m_edits.clear();
@@ -138,6 +143,10 @@ void ListHeaderView::ApplyFromSource() {
   }
   m_applying = true;
   m_look = m_source->HeaderLook();
+  // The sort mark first: a title's room counts it.
+  setSortIndicatorShown(m_look.sort_column >= 0);
+  if (m_look.sort_column >= 0)
+    setSortIndicator(m_look.sort_column, m_look.sort_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   const auto &columns = m_source->Columns();
   const int n = std::min(count(), static_cast<int>(columns.size()));
   for (int i = 0; i < n; ++i) {
@@ -149,9 +158,11 @@ void ListHeaderView::ApplyFromSource() {
       if (isSectionHidden(i))
         showSection(i);
       // A size the user dragged stays to the pixel while it still reads as
-      // the source's width.
-      if (SourceWidth(sectionSize(i)) != width)
-        resizeSection(i, ShownWidth(width));
+      // the source's width; a width the source gives never cuts the title
+      // under this font (a title or font that came later included).
+      const int need = HeaderSectionNeed(*this, i);
+      if (SourceWidth(sectionSize(i)) != width || (sectionSize(i) < need && !m_userSized.count(i)))
+        resizeSection(i, std::max(ShownWidth(width), need));
     }
   }
   if (static_cast<int>(m_look.order.size()) == count()) {
@@ -164,9 +175,6 @@ void ListHeaderView::ApplyFromSource() {
   if (m_view)
     m_view->setShowGrid(!m_look.hide_grid);
   setSectionsMovable(m_look.movable);
-  setSortIndicatorShown(m_look.sort_column >= 0);
-  if (m_look.sort_column >= 0)
-    setSortIndicator(m_look.sort_column, m_look.sort_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   SyncFilterEdits();
   m_applying = false;
   updateGeometry();

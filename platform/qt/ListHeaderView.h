@@ -7,6 +7,7 @@
 // let go), filter texts after the typing pause.
 #include <QHeaderView>
 #include <map>
+#include <set>
 
 #include "platform/ui/controls/ListSource.h"
 
@@ -66,6 +67,8 @@ private:
   bool m_pressed = false;
   bool m_trackPending = false;
   bool m_wheeling = false;
+  // Sections the user (or the list itself) sized: their width stands.
+  std::set<int> m_userSized;
   std::map<int, QLineEdit *> m_edits;
   std::map<int, QTimer *> m_timers;
 };

@@ -36,6 +36,7 @@
 #include <functional>
 
 #include "platform/core/Clock.h"
+#include "platform/qt/CaptionFit.h"
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtDateTimeControl.h"
 #include "platform/ui/controls/UpDown.h"
@@ -438,6 +439,13 @@ void HostDialog::moveEvent(QMoveEvent *event) {
 }
 
 void HostDialog::showEvent(QShowEvent *event) {
+  // The captions are measured once the window has set its controls' texts
+  // and fonts, before it is first seen.
+  if (!m_captionsFitted) {
+    m_captionsFitted = true;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      WidenToCaption(*control);
+  }
   // A window coming back from the task bar is no new showing. The window
   // hears first, as on Windows: a window it places there is not centred
   // again by the dialog's own showing.
@@ -471,6 +479,14 @@ void HostDialog::changeEvent(QEvent *event) {
 
 // ---- The surface.
 
+void QtSurface::PlaceControl(QWidget &w, const Rect &rect) {
+  QRect geometry = ToQRect(rect);
+  // A combo's template height is its drop-down list's; the box keeps its own.
+  if (qobject_cast<QComboBox *>(&w))
+    geometry.setHeight(std::min(geometry.height(), w.sizeHint().height()));
+  w.setGeometry(geometry);
+}
+
 QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *parent)
     : m_model(&model), m_dialog(new HostDialog(*this)) {
   if (parent)
@@ -499,9 +515,12 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
   if (tmpl.icon)
     m_dialog->setWindowIcon(ResourcePixmap(tmpl.icon));
   const std::vector<int> groups = RadioGroups(tmpl.controls);
+  std::vector<std::pair<const ControlTemplate *, QWidget *>> made;
   for (size_t i = 0; i < tmpl.controls.size(); ++i) {
     const ControlTemplate &c = tmpl.controls[i];
     QWidget *w = Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, m_units));
+    if (w)
+      made.emplace_back(&c, w);
     // Radios are exclusive within their set only, not across the window.
     if (auto *radio = qobject_cast<QRadioButton *>(w)) {
       QButtonGroup *&set = m_radioSets[groups[i]];
@@ -513,6 +532,34 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
     if (w && (tmpl.style & kDsPopup))
       w->setMouseTracking(true);
   }
+  WidenUnitsToCaptions(tmpl, made);
+}
+
+// The tables were drawn for a narrower face than the desktop's: when a
+// caption of the table would be cut, the horizontal dialog unit grows (by a
+// third at most) until the captions fit, and the window is laid out again
+// with it, before the window sees its controls. What a wider unit cannot
+// mend, a control's own widening at the first showing does.
+void QtSurface::WidenUnitsToCaptions(const DialogTemplate &tmpl,
+                                     const std::vector<std::pair<const ControlTemplate *, QWidget *>> &made) {
+  const int most = m_units.x + m_units.x / 3;
+  int wanted = m_units.x;
+  for (const auto &[c, w] : made) {
+    const int lack = CaptionShortfall(*w);
+    if (lack == 0 || c->cx <= 0)
+      continue;
+    const int width = w->width() + lack;
+    wanted = std::max(wanted, std::min(most, (width * 4 + c->cx - 1) / c->cx));
+  }
+  if (wanted == m_units.x)
+    return;
+  m_units.x = wanted;
+  const Size client = DialogClientSize(tmpl, m_units);
+  m_dialog->resize(client.cx, client.cy);
+  if (!(tmpl.style & kDsResizable))
+    m_dialog->setFixedSize(client.cx, client.cy);
+  for (const auto &[c, w] : made)
+    PlaceControl(*w, DluRectToPixels(c->x, c->y, c->cx, c->cy, m_units));
 }
 
 QtSurface::~QtSurface() {
@@ -693,11 +740,7 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   }
   if (!w)
     return nullptr;
-  QRect geometry = ToQRect(rect);
-  // A combo's template height is its drop-down list's; the box keeps its own.
-  if (qobject_cast<QComboBox *>(w))
-    geometry.setHeight(std::min(geometry.height(), w->sizeHint().height()));
-  w->setGeometry(geometry);
+  PlaceControl(*w, rect);
   w->setVisible(!(c.style & kCsHidden));
   w->setEnabled(!(c.style & kCsDisabled));
   if (!c.tooltip.empty())

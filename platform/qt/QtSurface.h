@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -71,6 +73,7 @@ private:
   int m_offeredKey = 0;
   int m_offeredModifiers = 0;
   bool m_offeredTaken = false;
+  bool m_captionsFitted = false;
 };
 
 class QtSurface : public ControlSurface {
@@ -173,6 +176,9 @@ public:
 
 private:
   QWidget *Make(const ControlTemplate &c, const Rect &rect);
+  static void PlaceControl(QWidget &w, const Rect &rect);
+  void WidenUnitsToCaptions(const DialogTemplate &tmpl,
+                            const std::vector<std::pair<const ControlTemplate *, QWidget *>> &made);
   QWidget *Need(int id) const;
 
   CDialogModel *m_model;

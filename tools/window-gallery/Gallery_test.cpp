@@ -1,5 +1,6 @@
 #include "tools/window-gallery/Gallery.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "app/ui/windows/StatusPanes.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"
+#include "platform/qt/CaptionFit.h"
 #include "platform/qt/QtLoop.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtWindowHost.h"
@@ -279,6 +281,32 @@ TEST(GalleryEntries, ListEveryDialogAndBarOfTheWindowFolders) {
     });
     EXPECT_NE(found, Entries().end()) << spec.text << " has no gallery entry";
   }
+}
+
+// Under the desktop's own fonts every caption of every window fits its box:
+// its labels, buttons, check boxes and radios, and its lists' titles.
+TEST_F(GalleryTest, EveryCaptionFitsItsBoxUnderTheDesktopsFonts) {
+  std::vector<std::string> cut;
+  const auto check = [&cut](const std::string &name) {
+    for (const QWidget *window : QApplication::topLevelWidgets())
+      if (window->isVisible())
+        for (const plat::CutCaption &c : plat::FindCutCaptions(*window))
+          cut.push_back(fmt::format("{}: {} \"{}\" needs {} px, has {}", name, c.kind, c.text, c.need, c.room));
+  };
+  for (const Entry &entry : Entries()) {
+    if (entry.IsBar()) {
+      std::unique_ptr<BarWindow> bar = OpenBar(entry, host.services());
+      ASSERT_NE(bar, nullptr) << entry.name;
+      check(entry.name);
+      continue;
+    }
+    plat::CDialogModel *dialog = Open(entry, host.services());
+    ASSERT_NE(SurfaceOf(dialog), nullptr) << entry.name;
+    check(entry.name);
+    dialog->DestroyWindow();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(cut, std::vector<std::string>{}) << cut.size() << " captions cut";
 }
 
 TEST_F(GalleryTest, SnapshotRendersEveryDialogAndBar) {

@@ -113,6 +113,9 @@ TEST_F(TimeAndSalesEngineTest, ShowQueryChecksItsTimesAndAsksTheService) {
       {Query("IBM", 120000, 110000, 6), true, TimeAndSalesShow::kRefused,
        "TimeAndSales: Your query start time is greater than your query end time. Please set the correct query times."},
       {Query("IBM", 100, 110000), true, TimeAndSalesShow::kRefused, ""},
+      // Opened at 00:00:41: the start moves to 1:00:41 after an end that
+      // leaves nothing to ask for yet, and that is nothing to tell.
+      {Query("IBM", 41, 41), true, TimeAndSalesShow::kRefused, ""},
       {Query("IBM"), false, TimeAndSalesShow::kRefused, ""},
       {noCentre, true, TimeAndSalesShow::kRefused, ""},
       {nyse, true, TimeAndSalesShow::kNoCenter, ""},

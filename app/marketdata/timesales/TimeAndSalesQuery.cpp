@@ -135,7 +135,10 @@ TimeAndSalesShow TimeAndSalesEngine::OnShow(const TimeAndSalesQuery &query) {
   const bool connected = m_feed && m_feed->IsConnected();
   if (!dated || query.centerName.empty() || future || !connected || m_rangeStart <= 100 || m_rangeEnd <= 100 ||
       m_rangeEnd < m_rangeStart) {
-    if (m_rangeStart > m_rangeEnd)
+    // An end in the day's first minute leaves nothing to ask for yet (a
+    // window opened just after midnight ends its query now): that is no
+    // wrong time of the trader's to tell.
+    if (m_rangeStart > m_rangeEnd && m_rangeEnd > 100)
       m_view.MessageBox("TimeAndSales",
                         "Your query start time is greater than your query end time. Please set the correct query "
                         "times.",
@@ -143,6 +146,9 @@ TimeAndSalesShow TimeAndSalesEngine::OnShow(const TimeAndSalesQuery &query) {
     else if (future)
       m_view.MessageBox("TimeAndSales", "Your query date is a future date. Please set the correct query date.",
                         TimeAndSalesView::Box::kInformation);
+    else if (m_rangeEnd <= 100)
+      BugOutLog(2, kQuerySource, __LINE__, "CTimeAndSalesDlg::OnShow() %s no query ends before 00:01:01",
+                m_symbol.c_str());
     m_view.EnableQueryControls(true);
     return TimeAndSalesShow::kRefused;
   }

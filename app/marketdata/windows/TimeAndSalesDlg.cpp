@@ -49,6 +49,9 @@ constexpr TextSettingRow kTnsOldColumnRows[] = {TextRow(kTnsSection, "Bid/Trd Ex
 constexpr plat::FileTime kTnsQuoteLineInterval = plat::kFileTimePerSecond / 10;
 constexpr plat::FileTime kTnsPeriodicInterval = 5 * plat::kFileTimePerSecond;
 constexpr plat::FileTime kTnsStartBack = 5 * 60 * plat::kFileTimePerSecond;
+// The earliest start (HHMMSS) the query takes: its times must lie after
+// 00:01:00, so that the request, a minute early, stays on the query's day.
+constexpr int kTnsFirstQueryStart = 101;
 // The main window's tick pictures, for ticks 0, 1 and 2.
 constexpr int kTnsTickPictures[3] = {2, 1, 3};
 constexpr size_t kTnsQuoteLineMax = 511;
@@ -737,12 +740,20 @@ void CTimeAndSalesDlg::ResetTradeFilter() {
 
 void CTimeAndSalesDlg::ResetStartTime() {
   const plat::SystemTime now = NewYorkNow();
-  if (now.wHour == 0)
-    return;
   plat::FileTime at = 0;
   plat::SystemTime start{};
   if (!plat::SystemTimeToFileTime(now, at) || !plat::FileTimeToSystemTime(at - kTnsStartBack, start))
     return;
+  // Five minutes back from just after midnight is yesterday, and a query
+  // takes no start in the day's first minute: there the day so far is asked
+  // for, from the first start a query takes.
+  if (!SameDate(start, now) || start.wHour * 10000 + start.wMinute * 100 + start.wSecond < kTnsFirstQueryStart) {
+    start = now;
+    start.wHour = 0;
+    start.wMinute = kTnsFirstQueryStart / 100;
+    start.wSecond = kTnsFirstQueryStart % 100;
+    start.wMilliseconds = 0;
+  }
   Surface().SetDateTime(kStart, &start);
 }
 

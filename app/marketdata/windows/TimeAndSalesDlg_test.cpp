@@ -281,6 +281,57 @@ TEST_F(TimeAndSalesDlgTest, TheLayoutReopensAWindowFromItsRecordAndALinkedOneFol
   EXPECT_EQ(dov::GetIniString(TNS::kSection, "Window3", ""), "10,20,410,320,IBM,");
 }
 
+// Just after New York midnight the day has hardly begun: a window opened or
+// reopened then asks for what the day holds so far, and says nothing about
+// times the trader never picked.
+TEST_F(TimeAndSalesDlgTest, AroundMidnightTheWindowAsksForTheDaySoFarAndShowsNoBox) {
+  const auto hms = [](const plat::SystemTime &t) { return t.wHour * 10000 + t.wMinute * 100 + t.wSecond; };
+  struct Case {
+    uint16_t minute, second;
+    bool keepCurrent;
+    int start;        // the start picker after the query
+    int requests;     // history queries sent
+    int requestStart; // the first one's start (a minute early)
+  };
+  const Case cases[] = {
+      {0, 41, false, 101, 0, 0},     // nothing to ask yet
+      {0, 41, true, 101, 1, 1},      // live: from the first minute the query takes
+      {3, 0, false, 101, 1, 1},      // the day so far
+      {30, 0, false, 2500, 1, 2400}, // five minutes back, as later in the day
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(fmt::format("00:{:02}:{:02} keep current {}", c.minute, c.second, c.keepCurrent));
+    // New York is five hours behind UTC in January.
+    env.clock.SetUtc(
+        plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 5, .wMinute = c.minute, .wSecond = c.second});
+    fakes.prompt.Clear();
+    station.feed.requests.clear();
+    const TimeAndSalesEntry entry{.pos = {10, 20, 410, 320}, .symbol = "IBM", .valid = true};
+    const std::string key = fmt::format("Window{}{}", c.minute, c.keepCurrent ? 1 : 0);
+    if (c.keepCurrent) {
+      TNS *w = Open("");
+      ASSERT_NE(w, nullptr);
+      surface->Click(TNS::kKeepCurrent);
+      surface->Type(TNS::kSymbol, "IBM");
+      surface->PressKey(plat::kVkReturn);
+    } else {
+      // As the start-up reopens the last session's window.
+      ASSERT_TRUE(kinds.Open(TNS::kKind, context, {.argument = key, .input = entry}).opened);
+      surface = fakes.dialogs.OpenSurface(TNS::kIdd);
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    plat::SystemTime start{};
+    ASSERT_TRUE(surface->GetDateTime(TNS::kStart, start));
+    EXPECT_EQ(hms(start), c.start);
+    ASSERT_EQ(static_cast<int>(station.feed.requests.size()), c.requests);
+    if (c.requests > 0) {
+      EXPECT_EQ(hms(station.feed.requests[0].start), c.requestStart);
+      EXPECT_EQ(station.feed.requests[0].start.wDay, 5) << "the request stays on the day";
+    }
+    open.CloseAll();
+  }
+}
+
 TEST_F(TimeAndSalesDlgTest, ATruncatedHistoryIsToldAfterTheTimersPass) {
   TNS *w = Open("IBM");
   ASSERT_NE(w, nullptr);

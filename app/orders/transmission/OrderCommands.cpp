@@ -660,7 +660,9 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
   const int result = m_transmission.SendMessageToRouter(std::move(send));
   if (!option)
     m_commands.AddToSymbolHistory(symbol);
-  m_commands.AddCustomerChoice(customer);
+  // An order that did not go out leaves no account to offer.
+  if (result == 1)
+    m_commands.AddCustomerChoice(customer);
   return result;
 }
 

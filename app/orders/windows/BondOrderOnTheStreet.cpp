@@ -691,7 +691,8 @@ int CBondOrderOnTheStreet::SendOrder() {
     return 0;
   }
   const int sent = m_bond.SendMessageToRouter(BondBookingSendRequest(request, message.text));
-  m_view.AddCustomerChoice(m_strAccount);
+  if (sent == 1)
+    m_view.AddCustomerChoice(m_strAccount);
   return sent == 1 ? 1 : 0;
 }
 

@@ -251,7 +251,8 @@ std::optional<NewOrderRequest> CStreetBookingTicket::ConfirmedRequest() {
 
 int CStreetBookingTicket::SendConfirmed(NewOrderRequest &request) {
   const int result = m_view.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
-  m_view.AddCustomerChoice(m_strAccount);
+  if (result == 1)
+    m_view.AddCustomerChoice(m_strAccount);
   return result;
 }
 

@@ -503,7 +503,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
 }
 
 void QuickBasketSend::Book(Basket &basket, Run &run) {
-  if (m_window.addCustomerChoice)
+  if (m_window.addCustomerChoice && run.anySent)
     m_links.AddCustomerChoice(run.request.customer);
   BookSentBasket(basket, m_station, (m_window.caller + "::SendOrder()").c_str());
 }

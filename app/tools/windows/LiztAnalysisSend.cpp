@@ -244,7 +244,8 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
   }
   BugOutLog(3, kLiztAnalysisSendSource, __LINE__, "CLiztAnalysis::SendAllOrdersToMaster() %s, %ld sent", listId.c_str(),
             sent);
-  m_view.AddCustomerChoice(account);
+  if (sent > 0)
+    m_view.AddCustomerChoice(account);
   BugOutLog(4, kLiztAnalysisSendSource, __LINE__, "CLiztAnalysis::SendAllOrdersToMaster() saving Benchmark for Lizt %s",
             list->m_ListName.c_str());
   SaveList(*list);

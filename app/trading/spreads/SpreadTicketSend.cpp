@@ -456,12 +456,12 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
     return SpreadSendResult::NotSent;
   }
   if (spreadRoute) {
-    ports.sends.AddCustomerChoice(model.m_strAccount);
     BugOutLog(2, kTicketSource, __LINE__, "COptionSpreadOrder::OnBnClickedButtonSend%s", element->c_str());
     if (!ports.sends.SendSpreadElement(destination, *element)) {
       ports.notices.MessageBox(kNotHookedUp, kTitle, kErrorBox);
       return SpreadSendResult::NotSent;
     }
+    ports.sends.AddCustomerChoice(model.m_strAccount);
     return SpreadSendResult::Sent;
   }
   if (!ports.sends.SendSpreadElement(destination, header.text)) {

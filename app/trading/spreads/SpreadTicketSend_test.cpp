@@ -326,6 +326,15 @@ TEST_F(SpreadTicketSendTest, ASpreadRouteCarriesTheLegsInsideOneElement) {
   ASSERT_TRUE(legs);
   EXPECT_EQ(legs->CountChildren("DOVFIX"), 2u);
 
+  // Its account is offered once the element went out, not when it did not.
+  EXPECT_EQ(m_sends.choices, std::vector<std::string>{"DEF1"});
+  m_sends.choices.clear();
+  m_sends.sent.clear();
+  m_sends.routerUp = false;
+  EXPECT_EQ(Send(), SpreadSendResult::NotSent);
+  EXPECT_TRUE(m_sends.choices.empty());
+  m_sends.routerUp = true;
+
   // A route that only begins with a spread route's name is an ordinary one.
   m_sends.sent.clear();
   m_model.route = "ISENX";

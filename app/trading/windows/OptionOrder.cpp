@@ -564,7 +564,8 @@ bool COptionOrder::SendRequest() {
     m_view.AddToSymbolHistory(m_strSymbol);
   }
   const bool sent = m_view.SendNewOrder(m_request, {.route = m_request.GetRoute(), .rateLimitFlag = 1});
-  m_view.AddCustomerChoice(m_request.GetCustomer());
+  if (sent)
+    m_view.AddCustomerChoice(m_request.GetCustomer());
   return sent;
 }
 

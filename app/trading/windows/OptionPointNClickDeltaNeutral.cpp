@@ -126,7 +126,8 @@ bool COptionPointNClick::TradeDeltaNeutral(NewOrderRequest &option) {
               m_optionSymbol.c_str(), m_price.c_str());
     sent = m_orders->SendNewOrder(option, {.route = option.GetRoute(), .rateLimitFlag = 1});
   }
-  m_orders->AddCustomerChoice(m_account);
+  if (sent)
+    m_orders->AddCustomerChoice(m_account);
   return sent;
 }
 

@@ -556,7 +556,8 @@ bool COptionPointNClick::SendOrder() {
   }
   BugOutLog(3, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::SendOrder() order sent, retcode %i",
             sent ? 1 : 0);
-  m_orders->AddCustomerChoice(m_account);
+  if (sent)
+    m_orders->AddCustomerChoice(m_account);
   return sent;
 }
 

@@ -535,6 +535,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     return false;
   }
   BugOutLog(4, "QEL", __LINE__, "CBarApp::InitInstance() new document created");
+  if (EndedAfterTheTradingDay())
+    return false;
 
   if (m_platform.pump_while)
     m_platform.pump_while([this] { return m_splashShowing; });
@@ -584,6 +586,9 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     trader = logon.trader();
     password = logon.password();
   }
+  // The trader may have taken the logon past the day's end.
+  if (EndedAfterTheTradingDay())
+    return false;
   BugOutLog(4, "QEL", __LINE__, "Signed on with: Trader=%s Password=%s", trader.c_str(), "****");
   m_doc->Session().SetTraderName(Upper(Trim(trader)).substr(0, 9));
   m_doc->Router().SetPassword(Trim(password).substr(0, 37));
@@ -622,6 +627,26 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   // this build's wiring: said once, at start.
   for (const std::string &fault : WiringFaults(Wiring()))
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() wiring: %s", fault.c_str());
+  return true;
+}
+
+// The station closes by itself at 23:59 New York time of its start day. One
+// started after that would log on, reopen its windows and close on its first
+// tick without a word: it ends before the logon goes out, and tells the
+// trader when to start again.
+bool CBarApp::EndedAfterTheTradingDay() {
+  if (!m_frame->TradingDayIsOver())
+    return false;
+  BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() started after 23:59 New York time; ending");
+  const char *text = "QEL closes at 23:59 New York time.  Please start it again after midnight.";
+  if (m_platform.headless) {
+    // Nobody would click the box; a run that did not start is no success.
+    std::fprintf(stderr, "qel: %s\n", text);
+    m_exitCode = 1;
+    return true;
+  }
+  m_platform.services->prompt().MessageBox(0, text, "QEL", plat::kMbOk | plat::kMbIconInformation);
+  m_exitCode = 0;
   return true;
 }
 

@@ -251,6 +251,8 @@ public:
 
 private:
   bool CreateFrame();
+  // Ends a start that comes after the end of the trading day, saying why.
+  bool EndedAfterTheTradingDay();
   void RestoreMainWindowPlacement();
   // The option spread ticket, the import and their roles, before the
   // document goes.

@@ -1867,6 +1867,65 @@ TEST_F(BarAppTest, ASecondCopyWithoutADisplaySaysSoAndFails) {
   EXPECT_EQ(instance.activations, 1);
 }
 
+// The station closes by itself at 23:59 New York time: one started after
+// that, or signed on after it, says so and ends before it logs on.
+TEST_F(BarAppTest, AStartAfterTheDaysEndTellsTheTraderAndLogsNothingOn) {
+  const std::string said = "QEL closes at 23:59 New York time.  Please start it again after midnight.";
+  // New York is five hours behind UTC in January: 23:58:50 on the 5th.
+  const auto newYork = [this](int minute, int second) {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026,
+                                      .wMonth = 1,
+                                      .wDay = 6,
+                                      .wHour = 4,
+                                      .wMinute = static_cast<uint16_t>(minute),
+                                      .wSecond = static_cast<uint16_t>(second)});
+  };
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  newYork(59, 54);
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(app->ExitCode(), 0);
+  ASSERT_EQ(fakes.prompt.shown().size(), 1u);
+  EXPECT_EQ(fakes.prompt.last().text, said);
+  EXPECT_EQ(replayed, "") << "no logon went out";
+  app->ExitInstance();
+
+  // Unattended: no box, the reason on the error stream, and a failed start.
+  platform.headless = true;
+  fakes.prompt.Clear();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "qel: " + said + "\n");
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  EXPECT_NE(app->ExitCode(), 0);
+  app->ExitInstance();
+  platform.headless = false;
+
+  // Started at 23:58:50, signed on 30 seconds later, past the day's end.
+  newYork(58, 50);
+  env_password.clear();
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(CQELLogon::kPassword, "typed");
+    env.clock.AdvanceMs(30'000);
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(fakes.prompt.shown().size(), 1u);
+  EXPECT_EQ(fakes.prompt.last().text, said);
+  EXPECT_EQ(replayed, "");
+  app->ExitInstance();
+
+  // Signed on in time, the station starts.
+  newYork(58, 0);
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    s.Type(CQELLogon::kPassword, "typed");
+    s.Click(plat::kIdOk);
+  });
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(replayed, "day.txt");
+  EXPECT_EQ(fakes.prompt.shown().size(), 1u);
+}
+
 TEST_F(BarAppTest, ChannelRecordsReachTheFrameOnlyWhenAccepted) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";

@@ -235,6 +235,8 @@ public:
   // ---- State.
   bool ClosingHasBegun() const { return m_closing; }
   plat::FileTime Deadline() const { return m_deadline; }
+  // Past 23:59 New York time of the start day: the first tick would close.
+  bool TradingDayIsOver() const { return NewYorkNow() > m_deadline; }
   const plat::SystemTime &StartDay() const { return m_startDay; }
   CStatusPanes &Panes() { return m_panes; }
   ExecutionSounds &Sounds() { return m_sounds; }
