@@ -222,7 +222,7 @@ protected:
   RoutingPagesFeedOff() { m_connectStockQuotes = false; }
 };
 
-TEST_F(RoutingPagesFeedOff, AStockFeedTurnedOffClosesItsSession) {
+TEST_F(RoutingPagesFeedOff, AStockFeedTurnedOffClosesItsSessionAndTurnedOnOpensItAgain) {
   plat::ScopedCryptContainers containers;
   for (const auto &[key, value] : {std::pair{"RTR_MACHINE", "127.0.0.1"}, std::pair{"BACKUP_RTR_MACHINE", "127.0.0.2"},
                                    std::pair{"QUOTE_MACHINE", "127.0.0.1"}})
@@ -263,6 +263,10 @@ TEST_F(RoutingPagesFeedOff, AStockFeedTurnedOffClosesItsSession) {
   EXPECT_FALSE(m_doc->QuoteDisplay().IsShown(qel::QuoteDisplaySettings::kShowQuotes));
   EXPECT_TRUE(RunUntil([&] { return !stock->IsConnected(); }, 5'000));
   EXPECT_EQ(dov::GetIniString("Router", "QUOTE_MACHINE", ""), "127.0.0.1");
+
+  // Turned on again, the feed connects again.
+  applyWithLevel1(true);
+  EXPECT_TRUE(RunUntil([&] { return stock->IsConnected(); }, 20'000));
 }
 
 } // namespace

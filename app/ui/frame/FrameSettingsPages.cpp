@@ -243,8 +243,12 @@ void FrameSettingsPages::AttachStockFeed() {
 }
 
 void FrameSettingsPages::ConnectStockFeed() {
-  if (CStockQuoteProcessor *stock = m_roles.quotes.Stock())
+  // A connect runs only while armed, and the last close disarmed it: the
+  // feed turned on again from the page connects again.
+  if (CStockQuoteProcessor *stock = m_roles.quotes.Stock()) {
+    stock->Arm();
     stock->ConnectToPriceServer("");
+  }
 }
 
 void FrameSettingsPages::CloseStockFeed() {
