@@ -1,9 +1,14 @@
 #pragma once
 // What the dialogs that move orders, spreads and crosses to another customer
-// read of the station, and the account rules they share.
+// read of the station, and the account rules, layout and customer box they
+// share.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
 
 namespace qel {
 
@@ -32,5 +37,29 @@ public:
 // nullopt when the account passes. "<NO CHANGE>" passes when allowed.
 std::optional<std::string> CheckChangeCustomerAccount(CustomerDialogView &view, const std::string &account,
                                                       bool allowNoChange);
+
+// A net-price confirmation choice of the change-customer and allocation
+// dialogs: the text the box shows and the code the order carries.
+struct NetPriceConfirmChoice {
+  const char *text;
+  const char *code;
+};
+// The choices in the box's order; the first is the profile's own.
+const std::vector<NetPriceConfirmChoice> &NetPriceConfirmChoices();
+
+// The layout of a dialog that picks one listing (a list, a pair, a cross)
+// under its group and names the new customer: the listing box, the customer
+// box (with its own extra style), OK and Cancel.
+plat::DialogTemplate ChangeCustomerChooserTemplate(int id, const std::string &caption, const std::string &group,
+                                                   int listBox, int customerBox, uint32_t customerStyle);
+
+// The customer box lists the station's accounts with the default customer
+// typed in.
+void FillChangeCustomerBox(plat::ControlSurface &surface, int customerBox, const CustomerDialogView &customers);
+
+// After the listing box is filled: the listing chosen (-1: none) is selected
+// and the customer box takes the focus. The dialog's OnInitDialog answer:
+// true when it leaves the focus to the window.
+bool ChooseChangeCustomerListing(plat::ControlSurface &surface, int listBox, int customerBox, int chosen);
 
 } // namespace qel

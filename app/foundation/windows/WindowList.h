@@ -3,11 +3,67 @@
 // list of such windows of one kind (order bars, currency windows): a window joins the list before it is created,
 // deletes itself when it goes (taking itself off the list), and at the end of the document every window closes for
 // good.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/ui/kernel/Geometry.h"
 
 namespace qel {
+
+// A document's list of the open windows of a kind of which up to twenty stand
+// at once, each keeping its place under its own key of the kind's section,
+// "Window0" to "Window19" (the stock and basket order bars): the keys, the
+// look-up by key and the routes every open one offers. Not owning: each
+// window deletes itself with its window. Window has Key() and AddRoute().
+template <class Window> class KeyedWindowList {
+public:
+  static constexpr int kMaxBars = 20;
+
+  KeyedWindowList(const KeyedWindowList &) = delete;
+  KeyedWindowList &operator=(const KeyedWindowList &) = delete;
+
+  // The key of the n-th place, "Window%ld".
+  static std::string KeyOf(int n) { return "Window" + std::to_string(n); }
+  // Whether the key is one of the kMaxBars places (a layout names only these).
+  static bool IsKey(const std::string &key) {
+    for (int n = 0; n < kMaxBars; ++n)
+      if (key == KeyOf(n))
+        return true;
+    return false;
+  }
+  // The first key no open window holds; empty when all are held.
+  std::string GetFreeWindowKey() const {
+    for (int n = 0; n < kMaxBars; ++n)
+      if (!Find(KeyOf(n)))
+        return KeyOf(n);
+    return {};
+  }
+  Window *Find(const std::string &key) const {
+    const auto found =
+        std::find_if(m_windows.begin(), m_windows.end(), [&key](const Window *window) { return window->Key() == key; });
+    return found == m_windows.end() ? nullptr : *found;
+  }
+  // Every open window offers the route from now on.
+  void AddRoute(const std::string &route) {
+    for (Window *window : m_windows)
+      window->AddRoute(route);
+  }
+  const std::vector<Window *> &Bars() const { return m_windows; }
+
+protected:
+  KeyedWindowList() = default;
+  ~KeyedWindowList() = default;
+
+  std::vector<Window *> m_windows;
+};
+
+// A keyed window's entry of its section: its place, then its own text
+// ("left,top,right,bottom,text,").
+inline std::string FormatKeyedWindowEntry(const plat::Rect &position, const std::string &text) {
+  return std::to_string(long{position.left}) + "," + std::to_string(long{position.top}) + "," +
+         std::to_string(long{position.right}) + "," + std::to_string(long{position.bottom}) + "," + text + ",";
+}
 
 // Lists, creates and shows the window; null when it could not be made (then
 // the failed creation deleted it and took it off the list).

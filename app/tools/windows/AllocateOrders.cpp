@@ -176,18 +176,6 @@ void CAllocationTrailer::OnCancel() {
 
 // ---- CAllocateOrders
 
-const std::vector<CAllocateOrders::NetConfirmChoice> &CAllocateOrders::NetConfirmChoices() {
-  static const std::vector<NetConfirmChoice> choices = {
-      {"As profiled in database", "Prof"},
-      {"Include commission and trading fees when computing net price", "CommFee"},
-      {"Include commission when computing net price, but charge separately for trading fees", "Comm"},
-      {"Confirm the net price as specified below and do not pass through trading fees", "NetPrc"},
-      {"Confirm the net price as specified below and continue to pass through trading fees", "NetPrcFee"},
-      {"Do not confirm net price", "NoConf"},
-  };
-  return choices;
-}
-
 CAllocateOrders::CAllocateOrders(plat::WindowServices &services, AllocateOrdersView &view)
     : CDovScrollDialog(services, Template()), m_view(view), m_orderRows(services), m_shareRows(services),
       m_netPrice(services) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/CustomerAccountCheck.h"
 #include "app/foundation/windows/DovScrollDialog.h"
 #include "app/tools/windows/AllocateOrdersViews.h"
 #include "app/ui/controls/FloatEdit.h"
@@ -143,11 +144,8 @@ public:
       "so.\r\nIf a total amount is entered, that exact amount will be charged.";
 
   // The net-confirmation choices in list order, with the code each adds.
-  struct NetConfirmChoice {
-    const char *text;
-    const char *code;
-  };
-  static const std::vector<NetConfirmChoice> &NetConfirmChoices();
+  using NetConfirmChoice = NetPriceConfirmChoice;
+  static const std::vector<NetConfirmChoice> &NetConfirmChoices() { return NetPriceConfirmChoices(); }
 
   CAllocateOrders(plat::WindowServices &services, AllocateOrdersView &view);
   static const plat::DialogTemplate &Template();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <any>
-#include <fmt/printf.h>
 #include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
@@ -44,50 +43,25 @@ constexpr BasketOrderBarTip kBasketOrderBarTips[] = {
      "B=BUY -or- M=BUY MINUS -or- C=BUY TO COVER -or- S=SL -or- T=SSHRT -or- X=SSHRT EXEMPT -or- P=SL PLUS"},
 };
 
-std::string BasketOrderBarKey(int n) { return fmt::sprintf("Window%ld", long{n}); }
-
 } // namespace
-
-std::string FormatBasketOrderBarEntry(const plat::Rect &position, const std::string &templateName) {
-  return fmt::sprintf("%ld,%ld,%ld,%ld,%s,", long{position.left}, long{position.top}, long{position.right},
-                      long{position.bottom}, templateName);
-}
 
 // ---- the list of bars
 
 CBasketOrderBarVector::~CBasketOrderBarVector() { CloseAll(); }
 
-std::string CBasketOrderBarVector::GetFreeWindowKey() const {
-  for (int n = 0; n < kMaxBars; ++n)
-    if (!Find(BasketOrderBarKey(n)))
-      return BasketOrderBarKey(n);
-  return {};
-}
-
-CBasketOrderBar *CBasketOrderBarVector::Find(const std::string &key) const {
-  const auto found =
-      std::find_if(m_bars.begin(), m_bars.end(), [&key](const CBasketOrderBar *bar) { return bar->Key() == key; });
-  return found == m_bars.end() ? nullptr : *found;
-}
-
 bool CBasketOrderBarVector::AddBasketOrderBar(CBasketOrderBar *bar) {
-  return CreateListedWindow(m_bars, bar) != nullptr;
+  return CreateListedWindow(m_windows, bar) != nullptr;
 }
 
 void CBasketOrderBarVector::CloseAll() {
-  while (!m_bars.empty()) {
-    CBasketOrderBar *bar = m_bars.front();
+  while (!m_windows.empty()) {
+    CBasketOrderBar *bar = m_windows.front();
     bar->CloseForEnd();
     // A bar whose window never came (or would not go) leaves the list here.
-    if (!m_bars.empty() && m_bars.front() == bar) {
+    if (!m_windows.empty() && m_windows.front() == bar) {
       bar->Forget();
     }
   }
-}
-
-void CBasketOrderBarVector::AddRoute(const std::string &route) {
-  for (CBasketOrderBar *bar : m_bars)
-    bar->AddRoute(route);
 }
 
 // ---- the bar
@@ -97,7 +71,7 @@ CBasketOrderBar::CBasketOrderBar(plat::WindowServices &services, QuickBasketOrde
     : CDialogModel(services, Template()), m_view(view), m_bars(bars), m_key(std::move(key)),
       m_templateName(std::move(templateName)), m_position(position), m_instructionEdit(services),
       m_quantityEdit(services), m_quantitySpin(services),
-      m_send(view.SendStation(), *this, view.SendCredit(), view.SendLinks(), BasketOrderBarSendWindow()) {
+      m_send(view.SendStation(), m_prompts, view.SendCredit(), view.SendLinks(), BasketOrderBarSendWindow()) {
   m_instructionEdit.Attach(*this, kInstruction);
   m_quantityEdit.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -133,7 +107,7 @@ CBasketOrderBar::~CBasketOrderBar() { Forget(); }
 void CBasketOrderBar::Forget() {
   if (!m_bars)
     return;
-  auto &bars = m_bars->m_bars;
+  auto &bars = m_bars->m_windows;
   bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
   m_bars = nullptr;
 }
@@ -304,7 +278,7 @@ void CBasketOrderBar::LocatedRule() {
 }
 
 void CBasketOrderBar::WriteSettings() {
-  dov::WriteIniString(kSection, m_key, FormatBasketOrderBarEntry(m_position, m_templateName));
+  dov::WriteIniString(kSection, m_key, FormatKeyedWindowEntry(m_position, m_templateName));
 }
 
 void CBasketOrderBar::OnAlwaysOnTop() {
@@ -405,18 +379,10 @@ bool CBasketOrderBar::CheckOrder(QuickBasketSendRequest &request, int32_t &units
   if (!strategy)
     return false;
   request.strategy = *strategy;
-  // The MaxShow goes on every line as typed: only a whole number is sent.
-  request.maxShow = TrimmedCopy(s.GetText(kMaxShow));
-  if (!request.maxShow.empty()) {
-    const dov::NumberOr<int32_t> show = dov::ReadQuantity32(request.maxShow, "MaxShow");
-    if (!show || *show < 1) {
-      if (!show)
-        BugOutLog(1, kBasketOrderBarSource, __LINE__, "CBasketOrderBar %s", show.error().Describe().c_str());
-      m_rules.Refuse("Invalid MaxShow.", kMaxShow);
-      return false;
-    }
-    request.maxShow = std::to_string(*show);
-  }
+  const std::optional<std::string> maxShow = m_rules.CheckMaxShow(kMaxShow);
+  if (!maxShow)
+    return false;
+  request.maxShow = *maxShow;
   request.timeInForce = request.priceBase.find("OPEN") != std::string::npos ? "OPG" : "DAY";
   request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
   request.instructions = TrimmedCopy(m_coverText);
@@ -454,32 +420,6 @@ void CBasketOrderBar::OnButtonSend() {
     Surface().SetCurSel(kPriceBase, 0);
 }
 
-// ---- the send's boxes and dialogs
-
-void CBasketOrderBar::ShowMessage(const std::string &text) { MessageBox(text, "QEL", plat::kMbOk); }
-
-void CBasketOrderBar::ShowSystemError(const std::string &text) { MessageBox(text, "QEL", kBasketOrderBarSystemError); }
-
-bool CBasketOrderBar::AskYesNo(const std::string &text, const std::string &title, bool noByDefault) {
-  const uint32_t kind =
-      plat::kMbYesNo | plat::kMbIconQuestion | (noByDefault ? static_cast<uint32_t>(plat::kMbDefButton2) : 0u);
-  return MessageBox(text, title, kind) == plat::kIdYes;
-}
-
-bool CBasketOrderBar::AskOkCancelError(const std::string &text, const std::string &title) {
-  return MessageBox(text, title, plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) == plat::kIdOk;
-}
-
-MissingPricesResult CBasketOrderBar::RunMissingPricesAlert(const std::string &text, const std::string &title,
-                                                           const std::string &choice1, const std::string &choice2,
-                                                           const std::string &choice3) {
-  return m_view.RunMissingPricesAlert(text, title, choice1, choice2, choice3);
-}
-
-LimitEntryResult CBasketOrderBar::RunLimitEntry(const std::string &prompt) { return m_view.RunLimitEntry(prompt); }
-
-bool CBasketOrderBar::ConfirmTransmit(const NewOrderRequest &request) { return m_view.ConfirmTransmit(request); }
-
 // ---- the kind
 
 namespace {
@@ -498,10 +438,7 @@ WindowResult OpenBasketOrderBar(WindowContext &context, const WindowRequest &req
     // The layout's restore: the bar of the key, once.
     if (!entry->valid || entry->text.empty() || bars->Find(request.argument))
       return {};
-    bool known = false;
-    for (int n = 0; n < CBasketOrderBarVector::kMaxBars && !known; ++n)
-      known = request.argument == BasketOrderBarKey(n);
-    if (!known) {
+    if (!CBasketOrderBarVector::IsKey(request.argument)) {
       BugOutLog(2, kBasketOrderBarSource, __LINE__, "CBasketOrderBar: no bar under the key '%s'",
                 request.argument.c_str());
       return {};

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/WindowList.h"
 #include "app/tools/windows/BasketWindowRules.h"
 #include "app/ui/controls/InstructionEdit.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -29,41 +30,26 @@ namespace qel {
 class CBasketOrderBar;
 class WindowKinds;
 
-// One bar's entry: "%ld,%ld,%ld,%ld,%s," (left, top, right, bottom and the
-// template name).
-std::string FormatBasketOrderBarEntry(const plat::Rect &position, const std::string &templateName);
-
-// The open bars, in the order they opened (not owning: each bar deletes
-// itself with its window); offered by the frame.
-class CBasketOrderBarVector {
+// The open bars, in the order they opened (each bar's entry is its place and
+// its template); offered by the frame.
+class CBasketOrderBarVector : public KeyedWindowList<CBasketOrderBar> {
 public:
-  static constexpr int kMaxBars = 20;
   CBasketOrderBarVector() = default;
-  CBasketOrderBarVector(const CBasketOrderBarVector &) = delete;
-  CBasketOrderBarVector &operator=(const CBasketOrderBarVector &) = delete;
   // CloseAll.
   ~CBasketOrderBarVector();
 
-  // The first key "Window%ld" (0 to 19) no open bar uses; empty when all 20
-  // are in use.
-  std::string GetFreeWindowKey() const;
   // Appends the bar, makes its window on the desktop and shows it; false
   // (the bar deleted) when the window could not be made.
   bool AddBasketOrderBar(CBasketOrderBar *bar);
   // The station's end: every bar goes; one without a template empties its
   // entry, one with a template keeps it for the next start.
   void CloseAll();
-  // Every open bar offers the route from now on.
-  void AddRoute(const std::string &route);
-  const std::vector<CBasketOrderBar *> &Bars() const { return m_bars; }
-  CBasketOrderBar *Find(const std::string &key) const;
 
 private:
   friend class CBasketOrderBar;
-  std::vector<CBasketOrderBar *> m_bars;
 };
 
-class CBasketOrderBar : public plat::CDialogModel, private StreamingBasketOrderPrompts {
+class CBasketOrderBar : public plat::CDialogModel {
 public:
   enum : int {
     kIdd = 302,
@@ -123,17 +109,6 @@ protected:
 
 private:
   friend class CBasketOrderBarVector;
-  // StreamingBasketOrderPrompts
-  void ShowMessage(const std::string &text) override;
-  void ShowSystemError(const std::string &text) override;
-  bool AskYesNo(const std::string &text, const std::string &title, bool noByDefault) override;
-  bool AskOkCancelError(const std::string &text, const std::string &title) override;
-  MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
-                                            const std::string &choice1, const std::string &choice2,
-                                            const std::string &choice3) override;
-  LimitEntryResult RunLimitEntry(const std::string &prompt) override;
-  bool ConfirmTransmit(const NewOrderRequest &request) override;
-
   void OnInstructionChange();
   void OnTemplateSelect();
   void OnTemplateChange();
@@ -147,6 +122,7 @@ private:
   void Forget();
 
   QuickBasketOrderView &m_view;
+  BasketSendPrompts m_prompts{*this, m_view};
   BasketWindowRules m_rules{*this, m_view, "CBasketOrderBar"};
   CBasketOrderBarVector *m_bars = nullptr;
   std::string m_key;

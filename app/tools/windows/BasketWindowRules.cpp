@@ -219,4 +219,46 @@ QuickBasketSendResult BasketWindowRules::SendMadeBasket(Basket *basket, QuickBas
   return result;
 }
 
+std::optional<std::string> BasketWindowRules::CheckMaxShow(int box) {
+  const std::string text = TrimmedCopy(m_window.Surface().GetText(box));
+  if (text.empty())
+    return text;
+  const dov::NumberOr<int32_t> show = dov::ReadQuantity32(text, "MaxShow");
+  if (!show || *show < 1) {
+    if (!show)
+      BugOutLog(1, kBasketWindowRulesSource, __LINE__, "%s %s", m_caller.c_str(), show.error().Describe().c_str());
+    Refuse("Invalid MaxShow.", box);
+    return std::nullopt;
+  }
+  return std::to_string(*show);
+}
+
+// ---- the send's boxes and dialogs
+
+void BasketSendPrompts::ShowMessage(const std::string &text) { m_window.MessageBox(text, "QEL", plat::kMbOk); }
+
+void BasketSendPrompts::ShowSystemError(const std::string &text) {
+  m_window.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+}
+
+bool BasketSendPrompts::AskYesNo(const std::string &text, const std::string &title, bool noByDefault) {
+  const uint32_t kind =
+      plat::kMbYesNo | plat::kMbIconQuestion | (noByDefault ? static_cast<uint32_t>(plat::kMbDefButton2) : 0u);
+  return m_window.MessageBox(text, title, kind) == plat::kIdYes;
+}
+
+bool BasketSendPrompts::AskOkCancelError(const std::string &text, const std::string &title) {
+  return m_window.MessageBox(text, title, plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) == plat::kIdOk;
+}
+
+MissingPricesResult BasketSendPrompts::RunMissingPricesAlert(const std::string &text, const std::string &title,
+                                                             const std::string &choice1, const std::string &choice2,
+                                                             const std::string &choice3) {
+  return m_dialogs.RunMissingPricesAlert(text, title, choice1, choice2, choice3);
+}
+
+LimitEntryResult BasketSendPrompts::RunLimitEntry(const std::string &prompt) { return m_dialogs.RunLimitEntry(prompt); }
+
+bool BasketSendPrompts::ConfirmTransmit(const NewOrderRequest &request) { return m_dialogs.ConfirmTransmit(request); }
+
 } // namespace qel

@@ -2,8 +2,9 @@
 // What the windows that send a basket made from a template share (the quick
 // basket order window and the basket order bar): the strategy box and its
 // rule, the Located rule, the checks of the units, the customer and the
-// strategy, and the last steps of a Send (the confirmation, the dollar
-// limit, the send itself, and the basket given back when it does not go).
+// strategy, the last steps of a Send (the confirmation, the dollar limit,
+// the send itself, and the basket given back when it does not go) and the
+// boxes and dialogs the send asks through.
 // Each window keeps its own controls and the order of its checks.
 #include <cstdint>
 #include <optional>
@@ -54,6 +55,9 @@ public:
   // The chosen strategy (empty without a visible choice); none after a
   // refusal.
   std::optional<std::string> CheckStrategy(int box, const std::string &priceBase);
+  // The MaxShow goes on every line as typed: empty, or a whole number of at
+  // least 1 (written as read); none after a refusal.
+  std::optional<std::string> CheckMaxShow(int box);
 
   // The last steps of a Send on a basket the window just made (null or an
   // invalid id: nothing): the confirmation, the side, account and bench
@@ -68,6 +72,27 @@ private:
   QuickBasketStation &m_station;
   std::string m_caller;
   QuickBasketSettings m_settings;
+};
+
+// What a send asks of the trader: message boxes over the window, and the
+// price alert, limit entry and confirmation the station runs.
+class BasketSendPrompts final : public StreamingBasketOrderPrompts {
+public:
+  BasketSendPrompts(plat::CWndModel &window, QuickBasketSending &dialogs) : m_window(window), m_dialogs(dialogs) {}
+
+  void ShowMessage(const std::string &text) override;
+  void ShowSystemError(const std::string &text) override;
+  bool AskYesNo(const std::string &text, const std::string &title, bool noByDefault) override;
+  bool AskOkCancelError(const std::string &text, const std::string &title) override;
+  MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
+                                            const std::string &choice1, const std::string &choice2,
+                                            const std::string &choice3) override;
+  LimitEntryResult RunLimitEntry(const std::string &prompt) override;
+  bool ConfirmTransmit(const NewOrderRequest &request) override;
+
+private:
+  plat::CWndModel &m_window;
+  QuickBasketSending &m_dialogs;
 };
 
 } // namespace qel

@@ -6,9 +6,6 @@
 
 namespace qel {
 
-using plat::ControlKind;
-using plat::Ctl;
-
 namespace {
 
 constexpr uint32_t kCrossDlgErrorBox = plat::kMbOk | plat::kMbIconError;
@@ -17,23 +14,8 @@ constexpr size_t kMaxListingText = 127;
 } // namespace
 
 const plat::DialogTemplate &CCrossChangeCust::Template() {
-  static const plat::DialogTemplate tmpl = [] {
-    plat::DialogTemplate t;
-    t.id = kIdd;
-    t.caption = "Change Customer for Cross";
-    t.cx = 186;
-    t.cy = 88;
-    t.controls = {
-        Ctl(-1, ControlKind::kGroup, "Cross Name", 6, 4, 174, 32),
-        Ctl(kCrossList, ControlKind::kDropList, "", 14, 16, 158, 80, plat::kCsVScroll),
-        Ctl(-1, ControlKind::kStatic, "New Customer :", 8, 46, 56, 8),
-        Ctl(kCustomer, ControlKind::kCombo, "", 66, 44, 96, 80,
-            plat::kCsBorder | plat::kCsAutoScroll | plat::kCsSorted | plat::kCsVScroll),
-        Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 32, 66, 50, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 104, 66, 50, 14),
-    };
-    return t;
-  }();
+  static const plat::DialogTemplate tmpl =
+      ChangeCustomerChooserTemplate(kIdd, "Change Customer for Cross", "Cross Name", kCrossList, kCustomer, 0);
   return tmpl;
 }
 
@@ -73,15 +55,8 @@ bool CCrossChangeCust::OnInitDialog() {
     s.AddString(m_listId, ListingText(cross));
     m_listed.push_back(std::move(cross));
   }
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_customers.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_customers.DefaultCustomer());
-  if (chosen < 0)
-    return true;
-  s.SetCurSel(m_listId, chosen);
-  s.SetFocus(kCustomer);
-  return false;
+  FillChangeCustomerBox(s, kCustomer, m_customers);
+  return ChooseChangeCustomerListing(s, m_listId, kCustomer, chosen);
 }
 
 void CCrossChangeCust::OnOK() {

@@ -33,7 +33,6 @@ namespace {
 
 constexpr const char *kQuickBasketSource = "BasketDisplay";
 constexpr int64_t kQuickBasketTicksPerSecond = 10'000'000;
-constexpr uint32_t kQuickBasketSystemError = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 
 struct QuickBasketPriceButton {
   int id;
@@ -189,7 +188,7 @@ QuickBasketWindows::~QuickBasketWindows() {
 CQuickBasketOrder::CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency,
                                      QuickBasketWindows *windows)
     : CSizingDialog(services, Template()), m_view(view), m_windows(windows), m_currency(std::move(currency)),
-      m_list(services), m_send(view.SendStation(), *this, view.SendCredit(), view.SendLinks()) {
+      m_list(services), m_send(view.SendStation(), m_prompts, view.SendCredit(), view.SendLinks()) {
   OnCommand(kSend, [this] { OnButtonSend(); });
   OnCommand(kClear, [this] { OnClear(); });
   OnCommand(kShowAdjusted, [this] { OnShowAdjusted(); });
@@ -556,18 +555,10 @@ bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &uni
   if (!strategy)
     return false;
   request.strategy = *strategy;
-  // The MaxShow goes on every line as typed: only a whole number is sent.
-  request.maxShow = TrimmedCopy(s.GetText(kMaxShow));
-  if (!request.maxShow.empty()) {
-    const dov::NumberOr<int32_t> show = dov::ReadQuantity32(request.maxShow, "MaxShow");
-    if (!show || *show < 1) {
-      if (!show)
-        BugOutLog(1, kQuickBasketSource, __LINE__, "CQuickBasketOrder %s", show.error().Describe().c_str());
-      Refuse("Invalid MaxShow.", kMaxShow);
-      return false;
-    }
-    request.maxShow = std::to_string(*show);
-  }
+  const std::optional<std::string> maxShow = m_rules.CheckMaxShow(kMaxShow);
+  if (!maxShow)
+    return false;
+  request.maxShow = *maxShow;
   request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
   return true;
 }
@@ -692,31 +683,7 @@ void CQuickBasketOrder::UpdateCashFlow() {
   s.SetText(kCashFlow, "Estimated Cash Flow: " + dov::FormatDecimal(sum, 2, true, true));
 }
 
-// ---- the send's boxes and dialogs
-
-void CQuickBasketOrder::ShowMessage(const std::string &text) { MessageBox(text, "QEL", plat::kMbOk); }
-
-void CQuickBasketOrder::ShowSystemError(const std::string &text) { MessageBox(text, "QEL", kQuickBasketSystemError); }
-
-bool CQuickBasketOrder::AskYesNo(const std::string &text, const std::string &title, bool noByDefault) {
-  const uint32_t kind =
-      plat::kMbYesNo | plat::kMbIconQuestion | (noByDefault ? static_cast<uint32_t>(plat::kMbDefButton2) : 0u);
-  return MessageBox(text, title, kind) == plat::kIdYes;
-}
-
-bool CQuickBasketOrder::AskOkCancelError(const std::string &text, const std::string &title) {
-  return MessageBox(text, title, plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) == plat::kIdOk;
-}
-
-MissingPricesResult CQuickBasketOrder::RunMissingPricesAlert(const std::string &text, const std::string &title,
-                                                             const std::string &choice1, const std::string &choice2,
-                                                             const std::string &choice3) {
-  return m_view.RunMissingPricesAlert(text, title, choice1, choice2, choice3);
-}
-
-LimitEntryResult CQuickBasketOrder::RunLimitEntry(const std::string &prompt) { return m_view.RunLimitEntry(prompt); }
-
-bool CQuickBasketOrder::ConfirmTransmit(const NewOrderRequest &request) { return m_view.ConfirmTransmit(request); }
+// ---- the previews' services
 
 double CQuickBasketOrder::GetCurrencyConversionRate(const std::string &from, const std::string &to) {
   return m_view.CurrencyRate(from, to);

@@ -71,7 +71,7 @@ private:
   CQuickBasketOrder *m_open = nullptr;
 };
 
-class CQuickBasketOrder : public CSizingDialog, private StreamingBasketOrderPrompts, private BasketServices {
+class CQuickBasketOrder : public CSizingDialog, private BasketServices {
 public:
   enum : int {
     kIdd = 286,
@@ -159,16 +159,6 @@ private:
     bool refreshed = false;
   };
 
-  // StreamingBasketOrderPrompts
-  void ShowMessage(const std::string &text) override;
-  void ShowSystemError(const std::string &text) override;
-  bool AskYesNo(const std::string &text, const std::string &title, bool noByDefault) override;
-  bool AskOkCancelError(const std::string &text, const std::string &title) override;
-  MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
-                                            const std::string &choice1, const std::string &choice2,
-                                            const std::string &choice3) override;
-  LimitEntryResult RunLimitEntry(const std::string &prompt) override;
-  bool ConfirmTransmit(const NewOrderRequest &request) override;
   // BasketServices of the previews
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
   bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
@@ -194,6 +184,7 @@ private:
   void SetSending(bool on);
 
   QuickBasketOrderView &m_view;
+  BasketSendPrompts m_prompts{*this, m_view};
   BasketWindowRules m_rules{*this, m_view, "CQuickBasketOrder"};
   QuickBasketWindows *m_windows = nullptr;
   std::string m_currency;

@@ -63,18 +63,6 @@ bool IsCommissionText(const std::string &text) {
 
 // ---- CChangeCustOnOrder
 
-const std::vector<CChangeCustOnOrder::NetPriceChoice> &CChangeCustOnOrder::NetPriceChoices() {
-  static const std::vector<NetPriceChoice> choices = {
-      {"As profiled in database", "Prof"},
-      {"Include commission and trading fees when computing net price", "CommFee"},
-      {"Include commission when computing net price, but charge separately for trading fees", "Comm"},
-      {"Confirm the net price as specified below and do not pass through trading fees", "NetPrc"},
-      {"Confirm the net price as specified below and continue to pass through trading fees", "NetPrcFee"},
-      {"Do not confirm net price", "NoConf"},
-  };
-  return choices;
-}
-
 const plat::DialogTemplate &CChangeCustOnOrder::Template() {
   static const plat::DialogTemplate tmpl = [] {
     plat::DialogTemplate t;

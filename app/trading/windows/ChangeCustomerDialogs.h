@@ -60,11 +60,8 @@ public:
       "Invalid Extra Customer Info is entered.  It may not contain \", <, >, &, = or control characters.";
 
   // The six net-price choices, in the list's order, and the code each adds.
-  struct NetPriceChoice {
-    const char *text;
-    const char *code;
-  };
-  static const std::vector<NetPriceChoice> &NetPriceChoices();
+  using NetPriceChoice = NetPriceConfirmChoice;
+  static const std::vector<NetPriceChoice> &NetPriceChoices() { return NetPriceConfirmChoices(); }
 
   CChangeCustOnOrder(plat::WindowServices &services, CustomerDialogView &view);
   static const plat::DialogTemplate &Template();

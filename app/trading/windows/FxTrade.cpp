@@ -4,7 +4,6 @@
 #include <any>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <utility>
 
 #include "app/foundation/CurrencyPairs.h"
@@ -53,8 +52,6 @@ constexpr int kFxTradeSideControls[] = {
     CFxTrade::kSellPart2,   CFxTrade::kSellPart3, CFxTrade::kBuy,      CFxTrade::kBuyWord,      CFxTrade::kBuyTick,
     CFxTrade::kBuyCurrency, CFxTrade::kBuyPart1,  CFxTrade::kBuyPart2, CFxTrade::kBuyPart3};
 
-std::string FxTradeKeyOf(int n) { return "Window" + std::to_string(n); }
-
 // The window's amount with the chosen decimals.
 std::string FxTradeQuantityText(double value, int decimals) {
   char text[64];
@@ -67,19 +64,6 @@ std::string FxTradeQuantityText(double value, int decimals) {
 // ---- the list
 
 CFxTradeVector::~CFxTradeVector() { CloseAll(); }
-
-std::string CFxTradeVector::GetFreeWindowKey() const {
-  std::set<std::string> taken;
-  for (const CFxTrade *window : m_windows)
-    taken.insert(window->Key());
-  return FreeFxTradeWindowKey(taken);
-}
-
-CFxTrade *CFxTradeVector::Find(const std::string &key) const {
-  const auto found =
-      std::find_if(m_windows.begin(), m_windows.end(), [&key](const CFxTrade *window) { return window->Key() == key; });
-  return found == m_windows.end() ? nullptr : *found;
-}
 
 CFxTrade *CFxTradeVector::FindWindowForPair(const std::string &pair) const {
   if (pair.empty())
@@ -760,11 +744,8 @@ WindowResult OpenFxTrade(WindowContext &context, const WindowRequest &request) {
   }
   if (const auto *entry = std::any_cast<OrderBarEntry>(&request.input)) {
     // The layout's restore: the window of the key, once, with its pair.
-    bool known = false;
-    for (int n = 0; n < kFxTradeMaxWindows && !known; ++n)
-      known = request.argument == FxTradeKeyOf(n);
     const std::string pair = TrimmedCopy(entry->text);
-    if (!entry->valid || pair.empty() || !known || windows->Find(request.argument)) {
+    if (!entry->valid || pair.empty() || !CFxTradeVector::IsKey(request.argument) || windows->Find(request.argument)) {
       BugOutLog(2, kFxTradeSource, __LINE__, "CFxTradeVector: no window restored under the key '%s'",
                 request.argument.c_str());
       return {};

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/WindowList.h"
 #include "app/trading/fx/CurrencyOrderRules.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/WindowKinds.h"
@@ -31,11 +32,9 @@ class FxTradeView;
 
 // The open windows, in the order they opened (not owning: each window
 // deletes itself with its window); offered by the frame.
-class CFxTradeVector {
+class CFxTradeVector : public KeyedWindowList<CFxTrade> {
 public:
   CFxTradeVector() = default;
-  CFxTradeVector(const CFxTradeVector &) = delete;
-  CFxTradeVector &operator=(const CFxTradeVector &) = delete;
   ~CFxTradeVector();
 
   // The window of the pair raised, or a new one; null when twenty are open
@@ -44,10 +43,7 @@ public:
   // Appends the window, makes it on the desktop and shows it; null (the
   // window deleted) when it could not be made.
   CFxTrade *AddWindow(CFxTrade *window);
-  // The first "Window%d" no open window holds; empty when all are held.
-  std::string GetFreeWindowKey() const;
   CFxTrade *FindWindowForPair(const std::string &pair) const;
-  CFxTrade *Find(const std::string &key) const;
   // The station's end: a window without a pair empties its entry, one with a
   // pair keeps it for the next start.
   void CloseAll();
@@ -55,9 +51,6 @@ public:
   void RefreshBranchControls();
   const std::vector<CFxTrade *> &Windows() const { return m_windows; }
   void Remove(CFxTrade *window);
-
-private:
-  std::vector<CFxTrade *> m_windows;
 };
 
 class CFxTrade : public plat::CDialogModel {

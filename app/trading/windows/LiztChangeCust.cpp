@@ -6,27 +6,9 @@
 
 namespace qel {
 
-using plat::ControlKind;
-using plat::Ctl;
-
 const plat::DialogTemplate &CLiztChangeCust::Template() {
-  static const plat::DialogTemplate tmpl = [] {
-    plat::DialogTemplate t;
-    t.id = kIdd;
-    t.caption = kTitle;
-    t.cx = 186;
-    t.cy = 88;
-    t.controls = {
-        Ctl(-1, ControlKind::kGroup, "List Name", 6, 4, 174, 32),
-        Ctl(kListList, ControlKind::kDropList, "", 14, 16, 158, 80, plat::kCsVScroll),
-        Ctl(-1, ControlKind::kStatic, "New Customer :", 8, 46, 56, 8),
-        Ctl(kCustomer, ControlKind::kCombo, "", 66, 44, 96, 80,
-            plat::kCsBorder | plat::kCsAutoScroll | plat::kCsSorted | plat::kCsVScroll | plat::kCsUpper),
-        Ctl(plat::kIdOk, ControlKind::kButton, "&OK", 32, 66, 50, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "&Cancel", 104, 66, 50, 14),
-    };
-    return t;
-  }();
+  static const plat::DialogTemplate tmpl =
+      ChangeCustomerChooserTemplate(kIdd, kTitle, "List Name", kListList, kCustomer, plat::kCsUpper);
   return tmpl;
 }
 
@@ -53,15 +35,8 @@ bool CLiztChangeCust::OnInitDialog() {
     s.AddString(kListList, ListingText(list));
     m_listed.push_back(std::move(list));
   }
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_customers.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_customers.DefaultCustomer());
-  if (chosen < 0)
-    return true;
-  s.SetCurSel(kListList, chosen);
-  s.SetFocus(kCustomer);
-  return false;
+  FillChangeCustomerBox(s, kCustomer, m_customers);
+  return ChooseChangeCustomerListing(s, kListList, kCustomer, chosen);
 }
 
 void CLiztChangeCust::OnChangeAccount() {

@@ -175,10 +175,7 @@ bool CSpreadChangeCust::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   m_listed = ChooseListedSpreads(m_spreads, false);
   SpreadDlgFillList(s, kSpreadList, m_listed, &CSpreadChangeCust::ListingText);
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_customers.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_customers.DefaultCustomer());
+  FillChangeCustomerBox(s, kCustomer, m_customers);
   const plat::FontSpec small{.face = "Small Fonts", .height = plat::PointFontPixels(70)};
   s.SetFont(kLegList, small);
   s.SetFont(kNote, small);

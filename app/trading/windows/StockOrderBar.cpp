@@ -27,8 +27,6 @@ namespace {
 constexpr const char *kStockOrderBarSource = "StockOrderBar.cpp";
 constexpr const char *kStockOrderBarSection = "StockOrderBar";
 
-std::string StockOrderBarKey(int n) { return fmt::sprintf("Window%ld", long{n}); }
-
 // The tool tips of the bar's fields.
 const std::pair<int, const char *> kStockOrderBarTips[] = {
     {CStockOrderBar::kQuantity, "Quantity"},
@@ -49,38 +47,15 @@ bool StockOrderBarHas(const std::string &text, const char *part) { return text.f
 
 } // namespace
 
-std::string FormatStockOrderBarEntry(const plat::Rect &position, const std::string &symbol) {
-  return fmt::sprintf("%ld,%ld,%ld,%ld,%s,", long{position.left}, long{position.top}, long{position.right},
-                      long{position.bottom}, symbol);
-}
-
 // ---- the list of bars
 
 CStockOrderBarVector::~CStockOrderBarVector() { CloseAll(); }
 
-std::string CStockOrderBarVector::GetFreeWindowKey() const {
-  for (int n = 0; n < kMaxBars; ++n)
-    if (!Find(StockOrderBarKey(n)))
-      return StockOrderBarKey(n);
-  return {};
-}
+CStockOrderBar *CStockOrderBarVector::OpenWindow(CStockOrderBar *bar) { return CreateListedWindow(m_windows, bar); }
 
-CStockOrderBar *CStockOrderBarVector::Find(const std::string &key) const {
-  const auto found =
-      std::find_if(m_bars.begin(), m_bars.end(), [&key](const CStockOrderBar *bar) { return bar->Key() == key; });
-  return found == m_bars.end() ? nullptr : *found;
-}
+void CStockOrderBarVector::CloseAll() { CloseListedWindows(m_windows); }
 
-CStockOrderBar *CStockOrderBarVector::OpenWindow(CStockOrderBar *bar) { return CreateListedWindow(m_bars, bar); }
-
-void CStockOrderBarVector::CloseAll() { CloseListedWindows(m_bars); }
-
-void CStockOrderBarVector::AddRoute(const std::string &route) {
-  for (CStockOrderBar *bar : m_bars)
-    bar->AddRoute(route);
-}
-
-void CStockOrderBarVector::Remove(CStockOrderBar *bar) { std::erase(m_bars, bar); }
+void CStockOrderBarVector::Remove(CStockOrderBar *bar) { std::erase(m_windows, bar); }
 
 // ---- the bar
 
@@ -381,7 +356,7 @@ void CStockOrderBar::WriteEntry(const std::string &symbol) {
               m_key.c_str());
     return;
   }
-  const std::string entry = FormatStockOrderBarEntry(m_position, symbol);
+  const std::string entry = FormatKeyedWindowEntry(m_position, symbol);
   if (entry == m_strEntry)
     return;
   m_strEntry = entry;
@@ -673,10 +648,7 @@ WindowResult OpenStockOrderBar(WindowContext &context, const WindowRequest &requ
     // The layout's restore: the bar of the key, once, with its symbol.
     if (!entry->valid || entry->text.empty() || bars->Find(request.argument))
       return {};
-    bool known = false;
-    for (int n = 0; n < CStockOrderBarVector::kMaxBars && !known; ++n)
-      known = request.argument == StockOrderBarKey(n);
-    if (!known || SymbolRefusal(entry->text, false)) {
+    if (!CStockOrderBarVector::IsKey(request.argument) || SymbolRefusal(entry->text, false)) {
       BugOutLog(2, kStockOrderBarSource, __LINE__, "CStockOrderBar: no bar under the key '%s'",
                 request.argument.c_str());
       return {};

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/foundation/StockOrderBarFill.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderBarOrder.h"
 #include "app/ui/controls/InstructionEdit.h"
@@ -82,37 +83,20 @@ public:
   }
 };
 
-// One bar's entry: "%ld,%ld,%ld,%ld,%s," (left, top, right, bottom and the
-// symbol).
-std::string FormatStockOrderBarEntry(const plat::Rect &position, const std::string &symbol);
-
-// The open bars, in the order they opened (not owning: each bar deletes
-// itself with its window); offered by the frame.
-class CStockOrderBarVector {
+// The open bars, in the order they opened (each bar's entry is its place
+// and its symbol); offered by the frame.
+class CStockOrderBarVector : public KeyedWindowList<CStockOrderBar> {
 public:
-  static constexpr int kMaxBars = 20;
   CStockOrderBarVector() = default;
-  CStockOrderBarVector(const CStockOrderBarVector &) = delete;
-  CStockOrderBarVector &operator=(const CStockOrderBarVector &) = delete;
   ~CStockOrderBarVector();
 
-  // The first key "Window%ld" (0 to 19) no open bar holds; empty when all
-  // 20 are held.
-  std::string GetFreeWindowKey() const;
   // Appends the bar, makes its window on the desktop and shows it; null
   // (the bar deleted) when the window could not be made.
   CStockOrderBar *OpenWindow(CStockOrderBar *bar);
   // The station's end: a bar without a symbol empties its entry, one with a
   // symbol keeps it for the next start.
   void CloseAll();
-  // Every open bar offers the route from now on.
-  void AddRoute(const std::string &route);
-  CStockOrderBar *Find(const std::string &key) const;
-  const std::vector<CStockOrderBar *> &Bars() const { return m_bars; }
   void Remove(CStockOrderBar *bar);
-
-private:
-  std::vector<CStockOrderBar *> m_bars;
 };
 
 class CStockOrderBar : public plat::CDialogModel, public HotKeyMixin {
