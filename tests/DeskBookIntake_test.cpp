@@ -219,4 +219,15 @@ TEST_F(DeskBookIntakeTest, AMessageWithANulByteIsRefusedAlone) {
   EXPECT_EQ(m_book->SessionCount(), 1u);
 }
 
+// Bytes of the book router that start no frame (the rest of a message too
+// long for the four-digit frame length) are skipped up to the next frame:
+// the book session stays and the next message is taken.
+TEST_F(DeskBookIntakeTest, BytesThatStartNoFrameAreSkippedAndTheSessionStays) {
+  const size_t signons = m_book->SignonCount();
+  m_book->Session(0)->SendUnframed("8\" 38=\"500\" " + std::string(12000, 'x') + " />");
+  ASSERT_TRUE(Request(303)) << "the next message is taken";
+  EXPECT_EQ(m_book->SignonCount(), signons) << "the book session is kept";
+  EXPECT_EQ(m_book->SessionCount(), 1u);
+}
+
 } // namespace

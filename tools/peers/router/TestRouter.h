@@ -145,6 +145,9 @@ public:
   // The next frame to the station is cut in the middle and the connection
   // dropped.
   void CutNextFrame();
+  // Bytes to the station as they stand, outside any frame: what a hostile
+  // or broken router writes (the rest of a message too long for its frame).
+  void SendUnframed(const std::string &bytes) { SendRaw(bytes); }
   // A liveness probe to the station (ping_seconds).
   void Ping();
   void Shut();
