@@ -20,6 +20,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -557,6 +558,7 @@ struct QtFrameHost::Impl {
   std::map<int, bool> bar_enabled;
   QToolBar *order_bar = nullptr;
   QWidget *splash = nullptr;
+  QTimer *refresh = nullptr; // owned by the main window
 
   void Send(int command) {
     if (surface && surface->model())
@@ -613,6 +615,19 @@ void QtFrameHost::SetMenus(const std::vector<FrameMenu> &menus, std::function<bo
     m_impl->menus.push_back(menu);
   }
   m_impl->RefreshActions();
+  // Commands come and go with what the station learns (a route, a grant, a
+  // window opened): the tool bar buttons follow a few times a second, as a
+  // menu does when it opens, so none stays grey after its command is there.
+  if (!m_impl->refresh) {
+    m_impl->refresh = new QTimer(m_impl->surface->window());
+    m_impl->refresh->setInterval(250);
+    QObject::connect(m_impl->refresh, &QTimer::timeout, m_impl->refresh, [this] {
+      // Only while the frame's model is there to answer.
+      if (m_impl->surface && m_impl->surface->model())
+        m_impl->RefreshActions();
+    });
+    m_impl->refresh->start();
+  }
 }
 
 void QtFrameHost::SetToolBars(const std::vector<FrameToolBar> &bars) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -180,6 +181,27 @@ TEST_F(QtFrameHostTest, BandsComeBackAsApplied) {
     if (auto *bar = qobject_cast<QToolBar *>(w); bar && bar->windowTitle() == "First")
       bar->actions().front()->trigger();
   EXPECT_EQ(model.command77, 1);
+}
+
+// A tool bar button follows its command without a menu being opened: a
+// command the station gains later (a route, a grant) lights its button.
+TEST_F(QtFrameHostTest, AToolBarButtonLightsWhenItsCommandComesLater) {
+  bool allowed = false;
+  host.SetMenus({{"&P/L", {{76, "Own"}}}}, [&allowed](int) { return allowed; });
+  host.SetToolBars({{0, "First", {{77, "Go"}}}});
+  host.EnableToolBar(0, true);
+  QAction *go = nullptr;
+  for (QWidget *w : QApplication::allWidgets())
+    if (auto *bar = qobject_cast<QToolBar *>(w); bar && bar->windowTitle() == "First")
+      go = bar->actions().front();
+  ASSERT_NE(go, nullptr);
+  EXPECT_FALSE(go->isEnabled());
+  allowed = true;
+  QElapsedTimer waited;
+  waited.start();
+  while (!go->isEnabled() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(go->isEnabled());
 }
 
 TEST_F(QtFrameHostTest, CloseBoxAsksTheModelAndSnapshotIsAPicture) {
