@@ -150,7 +150,9 @@ TEST_F(AccountDetail, TheServerTabShowsWhatTheCreditServerSends) {
   // its figures.
   ASSERT_NE(m_processor->FindAccount("ACC1"), nullptr);
   ASSERT_TRUE(WaitFor([&] { return m_processor->FindAccount("ACC1")->GetLossLimit() == 5000; }));
-  EXPECT_GT(m_processor->GetServerTimeStamp(), 0);
+  // The server's time stamp comes in a record of its own, which may follow
+  // the account's figures.
+  EXPECT_TRUE(WaitFor([&] { return m_processor->GetServerTimeStamp() > 0; }));
 
   m_window = std::make_unique<CAccountDetail>(m_fakes.services, m_station);
   ASSERT_TRUE(m_window->Create(0));
