@@ -1,4 +1,4 @@
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 
 #include "app/positions/SecuritiesFacts.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// The window adapters read a security's prices through the one snapshot the
-// send path and the positions read (SecuritiesFacts), never from the
-// security's own getters: every window then shows the same last, mark and
-// tick-rounded prices as the order the trader sends from it.
+// A security the caller already holds, read through the one snapshot the send
+// path and the positions read (SecuritiesFacts), never through the security's
+// own getters: every window then shows the same last, mark and tick-rounded
+// prices as the order the trader sends from it.
 #include <optional>
 
 #include "app/positions/SecurityFacts.h"

@@ -1,6 +1,6 @@
 // The windows read a security through the send path's snapshot: the same
 // last, mark, midpoint and tick rounding as an order sent from them.
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace qel {
 namespace {
 
 // An option series with its own mark and the penny increments of its record.
-class FramePennyOption final : public FakeQuotedSecurity {
+class PennyOption final : public FakeQuotedSecurity {
 public:
   using FakeQuotedSecurity::FakeQuotedSecurity;
   bool IsOption() const override { return true; }
@@ -23,9 +23,9 @@ public:
   uint32_t flags = 0;
 };
 
-TEST(FrameQuoteFactsTest, AWindowReadsWhatTheSendPathReads) {
-  FakeSecuritiesOf<FramePennyOption> securities;
-  FramePennyOption &series = securities.Add("IBM_CALL_JAN26_25");
+TEST(SecurityQuoteFactsTest, AWindowReadsWhatTheSendPathReads) {
+  FakeSecuritiesOf<PennyOption> securities;
+  PennyOption &series = securities.Add("IBM_CALL_JAN26_25");
   series.kind = kKindOption;
   series.bid = 1.02;
   series.ask = 1.37;
@@ -51,8 +51,8 @@ TEST(FrameQuoteFactsTest, AWindowReadsWhatTheSendPathReads) {
   EXPECT_TRUE(HasAnyPrice(shown));
 }
 
-TEST(FrameQuoteFactsTest, NoMidpointWithoutBothSidesAndNoPriceWithoutAQuote) {
-  FramePennyOption series("IBM_PUT_JAN26_25");
+TEST(SecurityQuoteFactsTest, NoMidpointWithoutBothSidesAndNoPriceWithoutAQuote) {
+  PennyOption series("IBM_PUT_JAN26_25");
   EXPECT_FALSE(QuoteFactsOf(nullptr));
   EXPECT_FALSE(HasAnyPrice(QuoteFactsOf(series)));
   series.ask = 0.40;

@@ -16,8 +16,8 @@
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 

@@ -12,9 +12,9 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 

@@ -15,7 +15,7 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Tarv4DealerQuote.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {

@@ -10,9 +10,9 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/ui/context/ShownSymbols.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

@@ -13,10 +13,10 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/windows/OptionExerciseDlg.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/text/NewYorkTime.h"
 

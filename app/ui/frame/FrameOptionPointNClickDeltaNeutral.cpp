@@ -6,9 +6,9 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/positions/options/OptionAnalytics.h"
 #include "app/trading/options/OptionChainRows.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

@@ -13,7 +13,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 
 namespace qel {

@@ -8,8 +8,8 @@
 #include "app/marketdata/windows/CurrencyQuoteWatchEx.h"
 #include "app/marketdata/windows/IndexQuoteWatch.h"
 #include "app/marketdata/windows/OptionQuoteWatch.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 

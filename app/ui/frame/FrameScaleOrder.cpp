@@ -7,7 +7,7 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"

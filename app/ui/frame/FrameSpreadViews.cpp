@@ -24,7 +24,7 @@
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameRangePrompt.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"

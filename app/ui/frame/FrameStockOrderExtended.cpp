@@ -17,7 +17,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/windows/StreetBookingRules.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/text/NumberReaders.h"

@@ -14,8 +14,8 @@
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
 #include "app/ui/frame/FrameStrategyTrackables.h"
 #include "libdov/dialect/OrderKeys.h"
 

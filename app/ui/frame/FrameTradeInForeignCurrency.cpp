@@ -17,7 +17,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/conditional/PricingModels.h"
-#include "app/ui/frame/FrameQuoteFacts.h"
+#include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {
