@@ -1,8 +1,13 @@
 // Crash reports with the hooks the session part installs into the log: the
 // station identity and branch in the report, its upload at the next start.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -18,6 +23,34 @@ namespace {
 
 using ::testing::HasSubstr;
 using testkit::ReadAll;
+
+// A loopback port that listens with no thread behind it: whether anyone
+// called is read off the queue of connections waiting to be taken.
+struct ListeningPort {
+  ListeningPort() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      return;
+    port = ntohs(address.sin_port);
+  }
+  ~ListeningPort() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+  ListeningPort(const ListeningPort &) = delete;
+  ListeningPort &operator=(const ListeningPort &) = delete;
+  bool HasCaller() const {
+    pollfd waiting{fd, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) > 0;
+  }
+  int fd = -1;
+  int port = 0;
+};
 
 class CrashDumpTest : public ::testing::Test {
 protected:
@@ -95,8 +128,12 @@ TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
 // A crash inside the log (here while it writes the debugger copy, under its
 // lock) must neither wait for that lock nor lose the report.
 TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
-  testkit::HttpServer server;
-  dov::WriteIniString("Upload", "Host", "http://" + server.HostPort());
+  // The crashing run sees an upload host that only listens: the "fast"
+  // death test forks, and a forked child of a process with a live server
+  // thread can hang for good in the allocator that thread held.
+  ListeningPort crashTime;
+  ASSERT_GT(crashTime.port, 0);
+  dov::WriteIniString("Upload", "Host", "http://127.0.0.1:" + std::to_string(crashTime.port));
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
@@ -106,8 +143,10 @@ TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
         BugOutLog(3, "SRC", 2, "the last line");
       },
       testing::KilledBySignal(SIGSEGV), "");
-  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_FALSE(crashTime.HasCaller()) << "the crashing run uploaded";
 
+  testkit::HttpServer server;
+  dov::WriteIniString("Upload", "Host", "http://" + server.HostPort());
   dov::SendCrashReportOfLastRun(); // the next start
 
   std::string guid;
