@@ -67,6 +67,11 @@ protected:
     ASSERT_TRUE(m_peers.Start(m_env));
     m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
     m_credit->AddUser("TR1_BQZ", "pw");
+    // Its clock ticks, so the station takes it as live.
+    qel::tools::CreditServerData data;
+    std::string error;
+    ASSERT_TRUE(qel::tools::ReadCreditServerData("clock 0.05\n", data, error)) << error;
+    m_credit->SetData(data);
     ASSERT_EQ(m_credit->Start(0), 0);
     for (const char *key :
          {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})

@@ -1,0 +1,274 @@
+// The started program's wiring on its local peers, port by port: for each
+// port of the program's table, one operation of it called on the running
+// station, and what it answers checked against what the peers told the
+// station. A port without a probe yet is named in one list, which may only
+// shrink; a probe for a port the table does not know is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentWindows.h"
+#include "app/document/commands/SupportCommands.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/positions/CreditLinkView.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/ProgramWiring.h"
+#include "app/ui/windows/Diagnostics.h"
+#include "libdov/session/RouterLinkView.h"
+#include "tests/ProgramOnPeers.h"
+
+namespace program_wiring_on_peers_test {
+
+using namespace qel;
+
+// What the probes read of the running station.
+class ProgramWiringOnPeers : public testkit::ProgramOnPeers {
+public:
+  using ProgramOnPeers::m_app;
+  using ProgramOnPeers::m_doc;
+  using ProgramOnPeers::m_fakes;
+  using ProgramOnPeers::m_peers;
+  using ProgramOnPeers::RunUntil;
+  template <class View> View *PortView() { return FindWindowView<View>(m_doc->Ports().windows); }
+};
+
+bool Has(const std::vector<std::string> &list, const std::string &item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+using Probe = std::function<::testing::AssertionResult(ProgramWiringOnPeers &)>;
+
+// The ports whose answers no probe checks yet; each is still checked to be
+// filled by the frame's own wiring test.
+const std::set<std::string> &NotProbedYet() {
+  static const std::set<std::string> ports = {
+      // Keeps only the order messages, and those with "InsertPrinterTickets"
+      // on.
+      "FramePorts view OrderMessagesView",
+      "FramePorts view StrategyTemplateChoices",
+      "FramePorts::SetReporter",
+      "FramePorts::SetOrderDialogs",
+      "FramePorts::SetHotKeys",
+      "DocumentPorts.notifier",
+      "DocumentPorts.frame",
+      "DocumentTimerClients.reporterTitle",
+      "DocumentTimerClients.cancelOrder",
+      "DocumentTimerClients.refreshVisibleRows",
+      "DocumentTimerClients.blotterStep",
+      "DocumentBlotterRows::SetQuoteWindow",
+      "DocumentBlotterRows::SetRegistryListener",
+      "DocumentBlotterRows::SetStartupEndedListener",
+      "ExecutionExportModule::SetBlotter",
+      "DocumentBlotterLogic::SetOrderDetailsSlot",
+      "DocumentBlotterLogic::SetSpreadPriceSlot",
+      "DocumentBlotterLogic::SetOrderPriceSlot",
+      "DocumentBlotterLogic::SetChangePriceExSlot",
+      "olvBusinessLogic::SetActionDialogs",
+      "DocumentSide::SetOrderEntryDialogs",
+      "DocumentSide::SetDialogs",
+      "OrderMessages::SetDialogs",
+      "OrderCommandPorts.dialogs",
+      "OrderCommandPorts.blotter",
+      "OrderCommandPorts.routeBoxes",
+      "OrderCommandPorts.hotKeys",
+      "OrderCommandPorts.parents",
+      "OrderCommandPorts.spreads",
+      "OrderCommandPorts.crosses",
+      "DocumentSide::SetPositionWindows",
+      "DocumentSide::SetSecurityFacts",
+      "DocumentSide::SetOrderRouter",
+      "DocumentSide::SetRouterAppliers",
+      "StrategyWindowsSlot::SetWindowOpener",
+      "DeskBookWindowSlots::SetWindows",
+      "OrderUpdateSlots.blotter",
+      "OrderUpdateSlots.pingRoutes",
+      "OrderUpdateSlots.parentOrders",
+      "OrderUpdateSlots.pairs",
+      "OrderUpdateSlots.baskets",
+      "OrderUpdateSlots.lists",
+      "OrderUpdateSlots.orderLists",
+      "OrderUpdateSlots.spreads",
+      "OrderUpdateSlots.crosses",
+      "OrderUpdateSlots.optionHitBidWindows",
+      "OrderUpdateSlots.stockHitBidWindows",
+      "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
+      "StockHitBidFollowerSlot::SetStockHitBidFollower",
+      "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
+      "TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
+      "CustomerPLRefreshSlot::SetPLRefresh",
+      "PriceAlertWindowsSlot::SetPriceAlertNotification",
+      "OrderUpdateSlots.exerciseIds",
+      "BasketsModule::SetNeutralizeLists",
+      "GroupAccounts.crosses",
+      "GroupAccounts.crossMessage",
+      "GroupAccounts.anyCross",
+      "DocumentNeutralizeLists.sendAll",
+      "DocumentWindows as MainWindowView",
+      "DocumentWindows kind CancelBasket",
+      "DocumentWindows kind CancelLizt",
+      "DocumentWindows as CancelSpreadWindow",
+      "DocumentWindows as ImportOptionSpreadsWindow",
+      "DocumentWindows as LiztChangeCustWindow",
+      "DocumentWindows as LiztManagerWindow",
+      "DocumentWindows as LiztAnalysisWindow",
+      "DocumentWindows as ChangeLiztWindow",
+      "DocumentWindows as BasketManagerWindow",
+      "DocumentWindows as PairsManagerWindow",
+      "DocumentWindows as ArbChangeCustWindow",
+      "DocumentWindows as StreetFillWindow",
+      "DocumentWindows as OptionExerciseWindow",
+      "DocumentWindows kind ImportCross",
+      "DocumentWindows kind ImportOrder",
+      "DocumentWindows kind ScaleOrder",
+      "DocumentWindows kind BookFxTrade",
+      "DocumentWindows kind FxTrade",
+      "DocumentWindows kind TradeInForeignCurrency",
+      "DocumentWindows kind BasketCreateModify",
+      "DocumentWindows kind StreamingQuote",
+      "DocumentWindows kind StreamingQuoteManager",
+      "DocumentWindows kind AllocationManager",
+      "DocumentWindows kind AllocationImport",
+  };
+  return ports;
+}
+
+::testing::AssertionResult Answer(bool ok, const std::string &what) {
+  return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << what;
+}
+
+// One probe per port: what the port answers on the running station.
+const std::map<std::string, Probe> &Probes() {
+  using T = ProgramWiringOnPeers;
+  static const std::map<std::string, Probe> probes = {
+      // The order router's session is open at the test router.
+      {"FramePorts view dov::RouterLinksView",
+       [](T &t) {
+         auto *routers = t.PortView<dov::RouterLinksView>();
+         if (!routers)
+           return Answer(false, "no view");
+         const dov::RouterLinkState order = routers->OrderRouter();
+         return Answer(order.open && order.current_host == "127.0.0.1" && !routers->InStartupMode(),
+                       "the order router at '" + order.current_host + "'");
+       }},
+      // The router's grant connected the stock feed to the local server.
+      {"FramePorts view QuoteLinksView",
+       [](T &t) {
+         auto *quotes = t.PortView<QuoteLinksView>();
+         if (!quotes)
+           return Answer(false, "no view");
+         return Answer(quotes->StockQuoteConnected() && quotes->StockQuoteMachine() == "127.0.0.1",
+                       "the stock feed on '" + quotes->StockQuoteMachine() + "'");
+       }},
+      // The credit link is logged on to the local credit server, which is
+      // live.
+      {"FramePorts view CreditLinkView",
+       [](T &t) {
+         auto *credit = t.PortView<CreditLinkView>();
+         if (!credit)
+           return Answer(false, "no view");
+         const bool up = t.RunUntil([&] { return credit->CreditConnected(); });
+         return Answer(up && credit->HasCreditSession() && Has(credit->CreditLimitMachines(), "127.0.0.1"),
+                       "the credit link is down: server '" + credit->CreditServerName() + "' machines " +
+                           ::testing::PrintToString(credit->CreditLimitMachines()));
+       }},
+      // Who is logged on: the settings' station and branch, the trader.
+      {"FramePorts::SetIdentity",
+       [](T &t) {
+         auto *identity = t.PortView<LogonIdentity>();
+         if (!identity)
+           return Answer(false, "no view");
+         return Answer(identity->GetStationId() == "ST1" && identity->GetBranch() == "BQZ" &&
+                           identity->GetTraderName() == "TR1" && identity->GetQueToView() == "ORDERS",
+                       identity->GetStationId() + " " + identity->GetBranch() + " " + identity->GetTraderName());
+       }},
+      // The network page's probe reaches the router's port.
+      {"FramePorts::SetNetworkProbe",
+       [](T &t) {
+         auto *probe = t.PortView<NetworkProbe>();
+         if (!probe)
+           return Answer(false, "no view");
+         std::string error;
+         const bool reached = probe->CanConnect("127.0.0.1", t.m_peers.Router().GetPort(), &error);
+         return Answer(probe->GetIPFromName("127.0.0.1") == "127.0.0.1" && reached, "not reached: " + error);
+       }},
+      // The hot-key window's table knows the branch and trader of the logon.
+      {"FramePorts view HotKeyTemplateTable",
+       [](T &t) {
+         auto *table = t.PortView<HotKeyTemplateTable>();
+         if (!table)
+           return Answer(false, "no view");
+         return Answer(table->GetBranch() == "BQZ" && table->TraderId() == "TR1",
+                       table->GetBranch() + " " + table->TraderId());
+       }},
+      // The hot keys' route choices are the routes the router announced.
+      {"FramePorts view HotKeyRouteChoices",
+       [](T &t) {
+         auto *routes = t.PortView<HotKeyRouteChoices>();
+         if (!routes)
+           return Answer(false, "no view");
+         const std::vector<std::string> names = routes->StockRouteNames();
+         return Answer(Has(names, "INET") && Has(names, "ARCA") && routes->ResolveDestination("DEFAULT") == "INET",
+                       ::testing::PrintToString(names));
+       }},
+      // The main window's order bar offers the announced routes.
+      {"COrderBar::SetView",
+       [](T &t) {
+         const std::vector<std::string> &routes = t.m_app->Frame()->OrderBar().Routes();
+         return Answer(Has(routes, "INET") && Has(routes, "ARCA"), ::testing::PrintToString(routes));
+       }},
+      // The station's document is the one the program's windows find.
+      {"SetActiveDocumentSource",
+       [](T &t) { return Answer(GetActiveRegisteredDocument() == t.m_doc, "another document is active"); }},
+      // The window port opens a window the document asks for by its kind.
+      {"DocumentPorts.windows",
+       [](T &t) {
+         DocumentWindows *windows = t.m_doc->Ports().windows;
+         return Answer(windows && windows->HasKind("ScaleOrder"), "no scale order window");
+       }},
+      // The support commands put their text on the desktop's clipboard.
+      {"DocumentWindows as SupportDesktop",
+       [](T &t) {
+         auto *desktop = t.PortView<SupportDesktop>();
+         if (!desktop)
+           return Answer(false, "no view");
+         std::string text;
+         const bool put = desktop->PutClipboardText("QEL support 42");
+         return Answer(put && t.m_fakes.clipboard.GetText(text) && text == "QEL support 42", "clipboard: " + text);
+       }},
+  };
+  return probes;
+}
+
+TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  std::set<std::string> table;
+  for (const PortRow &row : ProgramPortTable()) {
+    table.insert(row.port);
+    SCOPED_TRACE(row.port);
+    const auto probe = Probes().find(row.port);
+    if (probe == Probes().end()) {
+      EXPECT_TRUE(NotProbedYet().contains(row.port)) << "a port without a probe";
+      continue;
+    }
+    EXPECT_FALSE(NotProbedYet().contains(row.port)) << "probed: out of the list";
+    EXPECT_TRUE(probe->second(*this));
+  }
+  for (const auto &[port, probe] : Probes())
+    EXPECT_TRUE(table.contains(port)) << port << ": a probe for a port the table does not know";
+  for (const std::string &port : NotProbedYet())
+    EXPECT_TRUE(table.contains(port)) << port << ": listed, but not in the table";
+}
+
+} // namespace program_wiring_on_peers_test
