@@ -18,15 +18,18 @@
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "tests/ProgramOnPeers.h"
 
 namespace program_wiring_on_peers_test {
@@ -61,7 +64,6 @@ const std::set<std::string> &NotProbedYet() {
       "FramePorts::SetReporter",
       "FramePorts::SetOrderDialogs",
       "FramePorts::SetHotKeys",
-      "DocumentPorts.notifier",
       "DocumentPorts.frame",
       "DocumentTimerClients.reporterTitle",
       "DocumentTimerClients.cancelOrder",
@@ -116,8 +118,8 @@ const std::set<std::string> &NotProbedYet() {
       "GroupAccounts.anyCross",
       "DocumentNeutralizeLists.sendAll",
       "DocumentWindows as MainWindowView",
-      "DocumentWindows kind CancelBasket",
-      "DocumentWindows kind CancelLizt",
+      // Opens over a basket template the trader picks.
+      "DocumentWindows kind StreamingQuote",
       "DocumentWindows as CancelSpreadWindow",
       "DocumentWindows as ImportOptionSpreadsWindow",
       "DocumentWindows as LiztChangeCustWindow",
@@ -129,17 +131,6 @@ const std::set<std::string> &NotProbedYet() {
       "DocumentWindows as ArbChangeCustWindow",
       "DocumentWindows as StreetFillWindow",
       "DocumentWindows as OptionExerciseWindow",
-      "DocumentWindows kind ImportCross",
-      "DocumentWindows kind ImportOrder",
-      "DocumentWindows kind ScaleOrder",
-      "DocumentWindows kind BookFxTrade",
-      "DocumentWindows kind FxTrade",
-      "DocumentWindows kind TradeInForeignCurrency",
-      "DocumentWindows kind BasketCreateModify",
-      "DocumentWindows kind StreamingQuote",
-      "DocumentWindows kind StreamingQuoteManager",
-      "DocumentWindows kind AllocationManager",
-      "DocumentWindows kind AllocationImport",
   };
   return ports;
 }
@@ -148,10 +139,44 @@ const std::set<std::string> &NotProbedYet() {
   return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << what;
 }
 
+// A window kind the window port opens as the document's commands open it
+// (a modeless one is closed again; a dialog has run and ended).
+Probe Opens(const std::string &kind) {
+  return [kind](ProgramWiringOnPeers &t) {
+    DocumentWindows *windows = t.m_doc->Ports().windows;
+    if (!windows)
+      return Answer(false, "no window port");
+    const bool opened = windows->Open(kind, {}).opened;
+    windows->CloseByKind(kind);
+    return Answer(opened, "not opened");
+  };
+}
+
 // One probe per port: what the port answers on the running station.
 const std::map<std::string, Probe> &Probes() {
   using T = ProgramWiringOnPeers;
   static const std::map<std::string, Probe> probes = {
+      {"DocumentWindows kind ImportCross", Opens("ImportCross")},
+      {"DocumentWindows kind ImportOrder", Opens("ImportOrder")},
+      {"DocumentWindows kind ScaleOrder", Opens("ScaleOrder")},
+      {"DocumentWindows kind BookFxTrade", Opens("BookFxTrade")},
+      {"DocumentWindows kind FxTrade", Opens("FxTrade")},
+      {"DocumentWindows kind TradeInForeignCurrency", Opens("TradeInForeignCurrency")},
+      {"DocumentWindows kind BasketCreateModify", Opens("BasketCreateModify")},
+      {"DocumentWindows kind StreamingQuoteManager", Opens("StreamingQuoteManager")},
+      {"DocumentWindows kind AllocationManager", Opens("AllocationManager")},
+      {"DocumentWindows kind AllocationImport", Opens("AllocationImport")},
+      {"DocumentWindows kind CancelBasket", Opens(kCancelBasketKind)},
+      {"DocumentWindows kind CancelLizt", Opens(kCancelLiztKind)},
+      // The document's boxes go through the program's window services.
+      {"DocumentPorts.notifier",
+       [](T &t) {
+         UserNotifier *notifier = t.m_doc->Ports().notifier;
+         if (!notifier)
+           return Answer(false, "no notifier");
+         notifier->MessageBox("The wiring asks", "QEL", plat::kMbOk);
+         return Answer(t.m_fakes.prompt.last().text == "The wiring asks", "shown: " + t.m_fakes.prompt.last().text);
+       }},
       // The order router's session is open at the test router.
       {"FramePorts view dov::RouterLinksView",
        [](T &t) {
