@@ -15,6 +15,8 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/document/commands/PairCommands.h"
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
@@ -23,6 +25,7 @@
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/MainFrame.h"
@@ -63,7 +66,6 @@ const std::set<std::string> &NotProbedYet() {
       "FramePorts view StrategyTemplateChoices",
       "FramePorts::SetReporter",
       "FramePorts::SetOrderDialogs",
-      "FramePorts::SetHotKeys",
       "DocumentPorts.frame",
       "DocumentTimerClients.reporterTitle",
       "DocumentTimerClients.cancelOrder",
@@ -124,10 +126,7 @@ const std::set<std::string> &NotProbedYet() {
       "DocumentWindows as ImportOptionSpreadsWindow",
       "DocumentWindows as LiztChangeCustWindow",
       "DocumentWindows as LiztManagerWindow",
-      "DocumentWindows as LiztAnalysisWindow",
-      "DocumentWindows as ChangeLiztWindow",
       "DocumentWindows as BasketManagerWindow",
-      "DocumentWindows as PairsManagerWindow",
       "DocumentWindows as ArbChangeCustWindow",
       "DocumentWindows as StreetFillWindow",
       "DocumentWindows as OptionExerciseWindow",
@@ -168,6 +167,29 @@ const std::map<std::string, Probe> &Probes() {
       {"DocumentWindows kind AllocationImport", Opens("AllocationImport")},
       {"DocumentWindows kind CancelBasket", Opens(kCancelBasketKind)},
       {"DocumentWindows kind CancelLizt", Opens(kCancelLiztKind)},
+      // The List Analysis window, the pairs manager and the list price
+      // change show when the document's commands ask for them.
+      {"DocumentWindows as LiztAnalysisWindow",
+       [](T &t) {
+         auto *window = t.PortView<LiztAnalysisWindow>();
+         return Answer(window && window->ShowLiztAnalysis().shown, "not shown");
+       }},
+      {"DocumentWindows as PairsManagerWindow",
+       [](T &t) {
+         auto *window = t.PortView<PairsManagerWindow>();
+         return Answer(window && window->ShowPairsManager().shown, "not shown");
+       }},
+      {"DocumentWindows as ChangeLiztWindow",
+       [](T &t) {
+         auto *window = t.PortView<ChangeLiztWindow>();
+         return Answer(window && window->RunChangeLizt().shown, "not shown");
+       }},
+      // The hot-key window opens for the hot-key command.
+      {"FramePorts::SetHotKeys",
+       [](T &t) {
+         auto *windows = t.PortView<HotKeyOrderWindows>();
+         return Answer(windows && windows->Open() && windows->BringToTop(), "not opened");
+       }},
       // The document's boxes go through the program's window services.
       {"DocumentPorts.notifier",
        [](T &t) {
