@@ -92,6 +92,8 @@ const std::set<std::string> &NotProbedYet() {
       "OrderCommandPorts.crosses",
       "DocumentSide::SetPositionWindows",
       "DocumentSide::SetSecurityFacts",
+      // An order waits for the credit server's records of its account,
+      // which the credit worker brings in real time.
       "DocumentSide::SetOrderRouter",
       "DocumentSide::SetRouterAppliers",
       "StrategyWindowsSlot::SetWindowOpener",
