@@ -67,10 +67,16 @@ protected:
     ASSERT_TRUE(m_peers.Start(m_env));
     m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
     m_credit->AddUser("TR1_BQZ", "pw");
-    // Its clock ticks, so the station takes it as live.
+    // Its clock ticks, so the station takes it as live, and it keeps the
+    // limits of the trader's account.
     qel::tools::CreditServerData data;
     std::string error;
-    ASSERT_TRUE(qel::tools::ReadCreditServerData("clock 0.05\n", data, error)) << error;
+    ASSERT_TRUE(qel::tools::ReadCreditServerData("clock 0.05\n"
+                                                 "account ACC1 integer 106 1000000000\n"
+                                                 "account ACC1 integer 107 5000\n"
+                                                 "account ACC1 integer 108 1000000000\n",
+                                                 data, error))
+        << error;
     m_credit->SetData(data);
     ASSERT_EQ(m_credit->Start(0), 0);
     for (const char *key :

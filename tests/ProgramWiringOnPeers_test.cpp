@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -20,10 +22,17 @@
 #include "app/document/commands/SupportCommands.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/orders/transmission/NewOrderArgs.h"
+#include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLinkView.h"
+#include "app/positions/CreditSessionModule.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
@@ -31,6 +40,9 @@
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/Diagnostics.h"
+#include "libdov/credit/CreditCheckAccount.h"
+#include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/credit/ServerRecordReaders.h"
 #include "libdov/session/RouterLinkView.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/ProgramOnPeers.h"
@@ -47,6 +59,7 @@ public:
   using ProgramOnPeers::m_fakes;
   using ProgramOnPeers::m_peers;
   using ProgramOnPeers::RunUntil;
+  using ProgramOnPeers::ServerHolds;
   template <class View> View *PortView() { return FindWindowView<View>(m_doc->Ports().windows); }
 };
 
@@ -92,9 +105,6 @@ const std::set<std::string> &NotProbedYet() {
       "OrderCommandPorts.crosses",
       "DocumentSide::SetPositionWindows",
       "DocumentSide::SetSecurityFacts",
-      // An order waits for the credit server's records of its account,
-      // which the credit worker brings in real time.
-      "DocumentSide::SetOrderRouter",
       "DocumentSide::SetRouterAppliers",
       "StrategyWindowsSlot::SetWindowOpener",
       "DeskBookWindowSlots::SetWindows",
@@ -191,6 +201,51 @@ const std::map<std::string, Probe> &Probes() {
        [](T &t) {
          auto *windows = t.PortView<HotKeyOrderWindows>();
          return Answer(windows && windows->Open() && windows->BringToTop(), "not opened");
+       }},
+      // The document's own router link carries an order the send path let
+      // go, priced against the quote the program's own feed brought and
+      // checked against the account's limits the credit server sent.
+      {"DocumentSide::SetOrderRouter",
+       [](T &t) {
+         Securities *securities = t.m_doc->Quotes().GetSecurities();
+         Security *ibm = securities ? securities->FindOrAdd("IBM", "QEL", 0, false) : nullptr;
+         if (!ibm || !t.RunUntil([&] { return t.ServerHolds("IBM"); }))
+           return Answer(false, "IBM never subscribed");
+         t.m_peers.Quotes().Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}");
+         if (!t.RunUntil([&] { return ibm->GetBid() == 25.40; }))
+           return Answer(false, "IBM's quote never came");
+         // The trader adds the account to the customer lists; its records
+         // come on the credit worker, in real time.
+         t.m_doc->AddCustomerToLists("ACC1", false);
+         auto *processor = dynamic_cast<CCreditLimitProcessor *>(t.m_doc->Credit().Session());
+         const auto profiled = [&] {
+           dov::CCreditLimitCheck *engine = processor ? processor->GetEngine() : nullptr;
+           dov::CreditCheckAccount *account = engine ? engine->FindAccount("ACC1") : nullptr;
+           if (account && account->GetServerAccount() && dov::tarv6read::HasServerData(*account->GetServerAccount()))
+             return true;
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+           return false;
+         };
+         if (!t.RunUntil(profiled, 60'000))
+           return Answer(false, "the account's limits never came");
+         NewOrderRequest request;
+         request.SetSideText("BUY");
+         request.SetQuantity(100);
+         request.SetSymbol("IBM");
+         request.SetPriceText("25.45");
+         request.SetCustomer("ACC1");
+         request.SetTimeInForce("DAY");
+         request.SetStation("ST1");
+         request.SetBranch("BQZ");
+         if (!t.m_doc->SendNewOrder(&request, {.route = "INET", .rateLimitFlag = 1, .creditCheck = true}))
+           return Answer(false, "refused: " + t.m_fakes.prompt.last().text);
+         const auto atRouter = [&] {
+           for (const tools::StationMessage &message : t.m_peers.Router().Received())
+             if (message.destination == "INET" && message.body.find("55=\"IBM\"") != std::string::npos)
+               return true;
+           return false;
+         };
+         return Answer(t.RunUntil(atRouter), "the router never received it");
        }},
       // The document's boxes go through the program's window services.
       {"DocumentPorts.notifier",
