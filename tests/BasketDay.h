@@ -85,7 +85,10 @@ protected:
     ASSERT_EQ(1, m_server->LoadUsersFile(users, error)) << error;
     ASSERT_EQ(0, m_server->Start(0));
   }
-  // The station (again) over the same folder, router and quote server.
+  // The station (again) over the same folder, router and quote server. The
+  // feed is a stock processor of the test's own, put away after the station:
+  // the document's own frees its records before the floating orders let go
+  // of their securities at the station's end.
   void StartStation() {
     ASSERT_EQ(m_station.StartStation(), "");
     m_quoteHost.port = m_server->GetPort();
@@ -138,10 +141,10 @@ protected:
         },
         30'000);
   }
-  // The quote where the send path prices a line and on the quote server;
-  // waits until the station's security holds it.
+  // The quote on the quote server, where the send path prices a line from
+  // the station's securities; waits until the station's security holds it.
   void Quote(const std::string &symbol, double bid, double ask, double last, double vwap = 0) {
-    m_station.PriceStock(symbol, bid, ask, last);
+    ASSERT_TRUE(Subscribed({symbol})) << symbol;
     std::string line =
         symbol + "={vBp=" + std::to_string(bid) + "|vAp=" + std::to_string(ask) + "|vLp=" + std::to_string(last) + "|";
     if (vwap > 0)

@@ -43,7 +43,7 @@ protected:
     StartDay();
     if (HasFatalFailure())
       return;
-    m_station.PriceStock("SPY", 399.90, 400.10, 400.00);
+    ASSERT_NO_FATAL_FAILURE(Quote("SPY", 399.90, 400.10, 400.00));
     m_template = Template("SPYB.BSK");
     ASSERT_NE(m_template, nullptr);
   }

@@ -13,8 +13,6 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -28,7 +26,6 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -48,21 +45,8 @@ protected:
     m_doc->Baskets().SetPorts({&m_dialogs, &m_book});
     // The lines are priced from the document's own securities, which the
     // local stock quote server feeds.
-    m_doc->Side().SetSecurityFacts(nullptr);
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    const auto runUntil = [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); };
-    ASSERT_TRUE(
-        testkit::StartStockFeedOnLoopback(m_env, m_quoteHost, *securities, runUntil, m_quoteServer, m_quoteFeed));
-    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_quoteServer, *securities, "IBM",
-                                         "{vBp=25.40|vAp=25.50|vLp=25.45|vZp=25.00|}", runUntil));
-    ASSERT_TRUE(testkit::QuoteOnLoopback(*m_quoteServer, *securities, "GE",
-                                         "{vBp=10.10|vAp=10.20|vLp=10.15|vZp=10.00|}", runUntil));
-  }
-  void TearDown() override {
-    m_doc.reset();
-    m_quoteFeed.reset();
-    m_quoteServer.reset();
+    ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|vZp=25.00|}"));
+    ASSERT_NO_FATAL_FAILURE(Quote("GE", "{vBp=10.10|vAp=10.20|vLp=10.15|vZp=10.00|}"));
   }
 
   BasketOrderTicket &Ticket(const char *side, const char *basis) {
@@ -123,9 +107,6 @@ protected:
   ScriptedBasketDialogs m_dialogs;
   FakeBasketBook m_book;
   FakeBasketOfLines m_basket;
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_quoteServer;
-  std::unique_ptr<CStockQuoteProcessor> m_quoteFeed;
 };
 
 TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {

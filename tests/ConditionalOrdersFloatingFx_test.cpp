@@ -24,7 +24,6 @@
 #include "app/orders/conditional/ConditionalOrder.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -48,16 +47,6 @@ protected:
   ConditionalOrdersFloatingFxTest() : TwoFeedStationTest(kFxDay) {}
   void SetUp() override {
     ASSERT_TRUE(m_station.OpenTraderDay());
-    // What the send path's price filter checks the stock's limit against.
-    qel::SecurityFacts &bmw = m_station.Facts().Add(kStock);
-    bmw.bid = 79.9;
-    bmw.ask = 80.1;
-    bmw.last = bmw.mark = 80.0;
-    bmw.roundLot = 100;
-    qel::SecurityFacts &euro = m_station.Facts().Add(kPair);
-    euro.bid = 1.2;
-    euro.ask = 1.25;
-    euro.last = euro.mark = 1.22;
     ASSERT_EQ(m_station.StartStation(), "");
     StartFeeds({qel::QuoteService::ForeignLevel1, qel::QuoteService::Currencies});
   }

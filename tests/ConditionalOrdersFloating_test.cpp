@@ -24,7 +24,6 @@
 #include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/conditional/FloatingOrderPorts.h"
 #include "app/orders/conditional/PricingModels.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
@@ -62,8 +61,11 @@ class ConditionalOrdersFloatingTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(m_station.OpenTraderDay());
-    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
     ASSERT_EQ(m_station.StartStation(), "");
+    // A stock processor of the test's own, put away after the station: the
+    // document's own frees its records before the floating orders let go of
+    // their securities at the station's end. The send path prices from the
+    // securities it feeds.
 
     m_server = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
     const std::string users = m_station.Env().File("quote-users.txt");

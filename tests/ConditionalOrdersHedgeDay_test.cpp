@@ -25,7 +25,6 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/ConditionalOrderTrading.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderTrading.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
@@ -50,16 +49,6 @@ protected:
   ConditionalOrdersHedgeDayTest() : TwoFeedStationTest(kHedgeDay) {}
   void SetUp() override {
     ASSERT_TRUE(m_station.OpenTraderDay());
-    qel::SecurityFacts &ibm = m_station.Facts().Add(kUnderlying);
-    ibm.bid = 149.9;
-    ibm.ask = 150.1;
-    ibm.last = ibm.mark = 150.0;
-    ibm.roundLot = 100;
-    // What the send path's price filter checks the call's limit against.
-    qel::SecurityFacts &call = m_station.Facts().Add(kCall, qel::SecurityFactsKind::kOption);
-    call.bid = 2.0;
-    call.ask = 2.2;
-    call.last = call.mark = 2.1;
     dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
     ASSERT_EQ(m_station.StartStation(), "");
     // The router's quote grant names options: the send path lets the call go.

@@ -16,7 +16,6 @@
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/parents/MasterSlaveManager.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/text/DateLetters.h"
 #include "tests/day/DayStation.h"
 #include "tools/peers/router/TestRouter.h"
@@ -30,7 +29,7 @@ class ConditionalOrdersParentsTest : public ::testing::Test {
 protected:
   void StartDay() {
     ASSERT_TRUE(m_station.OpenTraderDay());
-    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
+    ASSERT_EQ(m_station.PriceStock("IBM", 19.95, 20.05, 20.0), "");
     ASSERT_EQ(m_station.StartStation(), "");
   }
 

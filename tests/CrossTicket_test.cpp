@@ -23,7 +23,6 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
@@ -259,55 +258,19 @@ constexpr char kCrossTicketCreditData[] = "clock 0.05\n"
                                           "account SELL1 integer 106 1000000000\n"
                                           "account SELL1 integer 108 1000000000\n";
 
-// The frame's answers, but for whether the stock feed is up: that is the
-// test's own processor's (see ConnectFeed).
-class CrossTicketsOnFeed final : public CrossTicketView, public CrossTicketMarket {
-public:
-  CrossTicketsOnFeed(FrameCrossTickets &frame, CStockQuoteProcessor &feed) : m_frame(frame), m_feed(feed) {}
-  CrossTicketStation &TicketStation() override { return m_frame; }
-  CrossTicketMarket &TicketMarket() override { return *this; }
-  CrossTicketAccounts &TicketAccounts() override { return m_frame; }
-  CrossTicketSends &TicketSends() override { return m_frame; }
-  CrossView &TicketCrosses() override { return m_frame.TicketCrosses(); }
-
-  std::vector<CrossRoute> StockRoutes() override { return m_frame.StockRoutes(); }
-  std::vector<CrossRoute> OptionRoutes() override { return m_frame.OptionRoutes(); }
-  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option) override {
-    return m_frame.ResolveDestination(route, symbol, option);
-  }
-  Security *FindOrAddSecurity(const std::string &symbol, bool option, const std::string &requester) override {
-    return m_frame.FindOrAddSecurity(symbol, option, requester);
-  }
-  Security *SecurityAt(int64_t index) override { return m_frame.SecurityAt(index); }
-  CrossQuote QuoteOf(Security &security) override { return m_frame.QuoteOf(security); }
-  bool IsStockFeedConnected() override { return m_feed.IsConnected(); }
-  void SetCurrentSecurity(const std::string &symbol) override { m_frame.SetCurrentSecurity(symbol); }
-  void AddToSymbolHistory(const std::string &symbol) override { m_frame.AddToSymbolHistory(symbol); }
-
-private:
-  FrameCrossTickets &m_frame;
-  CStockQuoteProcessor &m_feed;
-};
-
 // The stock ticket over the frame's own answers, as the program wires it:
 // the credit-limit gate is the document's session logged on to the local
 // credit server, the customers' credit is their group's limit as the router
 // publishes it, and the quotes of the NBBO, short-sale and halt checks are
-// the document's securities fed by the stock quote processor from the local
-// quote server.
+// the document's securities fed by its own stock quote processor from the
+// local quote server.
 class CrossTicketOnServers : public CrossTicket {
 protected:
   void SetUp() override {
-    StartQuoteServer();
-    if (HasFatalFailure())
-      return;
     CrossTicket::SetUp();
     if (HasFatalFailure())
       return;
     dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
-    ConnectFeed();
-    if (HasFatalFailure())
-      return;
     StartCredit();
     if (HasFatalFailure())
       return;
@@ -320,8 +283,7 @@ protected:
     m_frameViews = std::make_unique<FrameCrossTickets>(
         m_fakes.services, *m_doc, roles,
         FrameCrossTickets::Links{.spreads = *m_spreads, .entry = *m_entry, .crosses = *m_crosses});
-    m_onFeed = std::make_unique<CrossTicketsOnFeed>(*m_frameViews, *m_feed);
-    m_context.Offer<CrossTicketView>(m_onFeed.get());
+    m_context.Offer<CrossTicketView>(m_frameViews.get());
     // Both customers in one group; the group's gross limit decides.
     GroupLimit("10000000");
   }
@@ -332,36 +294,10 @@ protected:
       if (ticket && ticket->HasSurface())
         ticket->DestroyWindow();
     m_doc.reset();
-    m_feed.reset();
-    m_quotes.reset();
     if (m_creditServer)
       m_creditServer->Stop();
   }
 
-  void StartQuoteServer() {
-    m_quotes = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
-    const std::string users = m_env.File("quote-users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    ASSERT_EQ(1, m_quotes->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_quotes->Start(0));
-  }
-  // A stock quote processor feeding the document's securities from the
-  // quote server (the fixture's document is not started, so its own feed
-  // never logs on).
-  void ConnectFeed() {
-    m_quoteHost.port = m_quotes->GetPort();
-    m_quoteHost.machines = {"127.0.0.1"};
-    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_quoteHost.entitlements);
-    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
-    m_feed->SetSecuritiesSink(securities);
-    m_feed->ConnectToPriceServer({});
-    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
-  }
   void StartCredit() {
     const dov::CreditLogonConstants defaults;
     m_creditServer =
@@ -422,7 +358,7 @@ protected:
   }
   // The quote server's IBM record, once the ticket's answers read it so.
   void Quote(const std::string &fields, bool restricted, bool paused) {
-    ASSERT_TRUE(m_quotes->Publish("IBM={vBp=10|vAp=10.5|" + fields + "}"));
+    ASSERT_TRUE(m_stockQuotes->Publish("IBM={vBp=10|vAp=10.5|" + fields + "}"));
     Security *ibm = m_doc->Quotes().GetSecurities()->Find("IBM", 0);
     ASSERT_NE(ibm, nullptr);
     ASSERT_TRUE(RunUntil([&] {
@@ -442,7 +378,7 @@ protected:
     s.Type(CStockCrossDlg::kSymbol, "IBM");
     s.LeaveFocus(CStockCrossDlg::kSymbol);
     EXPECT_TRUE(RunUntil([&] {
-      for (const std::string &held : m_quotes->SessionSubscriptions())
+      for (const std::string &held : m_stockQuotes->SessionSubscriptions())
         if (held.find(": IBM,") != std::string::npos)
           return true;
       return false;
@@ -473,16 +409,12 @@ protected:
   }
 
   plat::ScopedCryptContainers m_containers;
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_quotes;
-  std::unique_ptr<CStockQuoteProcessor> m_feed;
   std::unique_ptr<tools::CreditServer> m_creditServer;
   CCreditLimitProcessor *m_session = nullptr;
   COrderBar m_bar;
   std::unique_ptr<DocSpreadViews> m_spreads;
   std::unique_ptr<FrameOrderEntry> m_entry;
   std::unique_ptr<FrameCrossTickets> m_frameViews;
-  std::unique_ptr<CrossTicketsOnFeed> m_onFeed;
 };
 
 TEST_F(CrossTicketOnServers, ACrossWithinTheGroupLimitGoesWhole) {

@@ -18,7 +18,6 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/CustomerPL2.h"
@@ -30,7 +29,6 @@
 #include "libdov/text/DateLetters.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -61,11 +59,6 @@ protected:
       return;
     m_doc->Side().InstallAppliers();
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
-    // The positions value IBM through the document's own securities.
-    m_doc->Side().SetSecurityFacts(nullptr);
-    StartQuotes();
-    if (HasFatalFailure())
-      return;
     m_opener = m_doc->Modules().Find<CustomerPLOpening>();
     ASSERT_NE(m_opener, nullptr);
     m_frame = std::make_unique<FrameCustomerPL>(
@@ -89,17 +82,8 @@ protected:
     }
     m_frame.reset(); // the windows let go of the securities first
     m_doc.reset();
-    m_feed.reset();
-    m_quotes.reset();
   }
 
-  void StartQuotes() {
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_quotes,
-        m_feed));
-  }
   // An order of ACC1 booked at the router as if the station had sent it.
   int32_t Book(const char *side, int quantity, const char *price) {
     dov::CDovFix fields;
@@ -143,9 +127,6 @@ protected:
   }
 
   plat::ScopedCryptContainers m_containers;
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_quotes;
-  std::unique_ptr<CStockQuoteProcessor> m_feed;
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
   CustomerPLTestWindows m_windows;
@@ -184,17 +165,17 @@ TEST_F(CustomerPL, TheWindowFollowsTheRoutersFillsAndTheQuoteServersPrices) {
 
   // The quote server's last trade reaches the listed row, and its P/L.
   ASSERT_TRUE(RunUntil([&] {
-    for (const std::string &held : m_quotes->SessionSubscriptions())
+    for (const std::string &held : m_stockQuotes->SessionSubscriptions())
       if (held.find(": IBM,") != std::string::npos)
         return true;
     return false;
   })) << "IBM never subscribed";
-  ASSERT_TRUE(m_quotes->Publish("IBM={vBp=20.90|vAp=21.10|vLp=21.00|}"));
+  ASSERT_TRUE(m_stockQuotes->Publish("IBM={vBp=20.90|vAp=21.10|vLp=21.00|}"));
   ASSERT_TRUE(Shows(w, PL::kColCurrentPrice, "21.0000"));
   EXPECT_TRUE(Shows(w, PL::kColPL, "240.00"));
   // A trade above the offer: the position is marked at the mark price, the
   // last brought within the spread (21.10), not at the trade.
-  ASSERT_TRUE(m_quotes->Publish("IBM={vLp=21.40|}"));
+  ASSERT_TRUE(m_stockQuotes->Publish("IBM={vLp=21.40|}"));
   EXPECT_TRUE(Shows(w, PL::kColPL, "270.00")) << w.DetailList().GetCellText(0, PL::kColPL);
 
   // A sale today: the row follows, still the one row of IBM.

@@ -16,7 +16,6 @@
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/FlexPL.h"
@@ -31,7 +30,6 @@
 #include "libdov/text/DateLetters.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -59,10 +57,6 @@ protected:
       return;
     m_doc->Side().InstallAppliers();
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
-    m_doc->Side().SetSecurityFacts(nullptr);
-    StartQuotes();
-    if (HasFatalFailure())
-      return;
     m_fakes.services.SetLoop(&m_loop);
     const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
     m_customerPL = std::make_unique<FrameCustomerPL>(
@@ -93,17 +87,8 @@ protected:
     m_flex.reset(); // the window lets go of the securities first
     m_customerPL.reset();
     m_doc.reset();
-    m_feed.reset();
-    m_quotes.reset();
   }
 
-  void StartQuotes() {
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_quotes,
-        m_feed));
-  }
   // An order of ACC1 booked at the router as if the station had sent it.
   int32_t Book(const char *side, int quantity, const char *price) {
     dov::CDovFix fields;
@@ -149,9 +134,6 @@ protected:
   }
 
   plat::ScopedCryptContainers m_containers;
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_quotes;
-  std::unique_ptr<CStockQuoteProcessor> m_feed;
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
   FlexPLTestWindows m_windows;
@@ -185,12 +167,12 @@ TEST_F(FlexPL, FillsAddRowsAndQuotesMoveTheirFigures) {
 
   // The quote server's last trade re-prices the row.
   ASSERT_TRUE(RunUntil([&] {
-    for (const std::string &held : m_quotes->SessionSubscriptions())
+    for (const std::string &held : m_stockQuotes->SessionSubscriptions())
       if (held.find(": IBM,") != std::string::npos)
         return true;
     return false;
   })) << "IBM never subscribed";
-  ASSERT_TRUE(m_quotes->Publish("IBM={vBp=20.90|vAp=21.10|vLp=21.00|}"));
+  ASSERT_TRUE(m_stockQuotes->Publish("IBM={vBp=20.90|vAp=21.10|vLp=21.00|}"));
   EXPECT_TRUE(Shows(*w, CFlexPL::kColPL, "240.00"));
 
   // A sale: still the one row of IBM, now 200.

@@ -21,6 +21,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/OptionSecurity.h"
@@ -51,7 +52,6 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/OptionFeedOnLoopback.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -420,11 +420,11 @@ protected:
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC XETRA XETRA S Sfx=D"));
     m_securities = m_roles->quotes.GetSecurities();
     ASSERT_NE(m_securities, nullptr);
-    m_stockHost.entitlements.Set(QuoteService::ForeignLevel1);
-    m_stockHost.entitlements.Set(QuoteService::Currencies);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        m_env, m_stockHost, *m_securities, [this](const std::function<bool()> &done) { return RunUntil(done); },
-        m_stocks, m_stockFeed));
+    // The router grants foreign stocks and currencies besides level 1: the
+    // document's own stock feed asks for the Frankfurt listing.
+    m_doc->QuoteDisplay().ApplyQuoteAuthorization("0SGF");
+    m_doc->QuoteDisplay().SetShowForeignLevel1(true);
+    m_doc->QuoteDisplay().SetShowFXQuotes(true);
     ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, *m_securities, "EUR/USD|104=1.25|106=1.2\n"));
     m_sources = std::make_unique<FxTicketsCurrencySources>(m_feed, *m_securities);
     m_ticket = std::make_unique<FrameTradeInForeignCurrency>(
@@ -433,8 +433,6 @@ protected:
   void TearDown() override {
     m_ticket.reset();
     m_feed.Stop();
-    m_stockFeed.reset();
-    m_stocks.reset();
     FxTicketsTest::TearDown();
   }
   bool Subscribed(const std::vector<std::string> &subscriptions, const std::string &symbol) {
@@ -474,9 +472,9 @@ protected:
 
   // The stock's first quote: the ticket learns it trades in euros.
   void QuoteTheStock(CTradeInForeignCurrencyDisplay &ticket, const std::string &symbol, const std::string &currency) {
-    ASSERT_TRUE(RunUntil([&] { return Subscribed(m_stocks->SessionSubscriptions(), symbol); }))
-        << ::testing::PrintToString(m_stocks->SessionSubscriptions());
-    ASSERT_TRUE(m_stocks->Publish(symbol + "={vBp=79.9|vAp=80.1|vLp=80|vCC=" + currency + "|}"));
+    ASSERT_TRUE(RunUntil([&] { return Subscribed(m_stockQuotes->SessionSubscriptions(), symbol); }))
+        << ::testing::PrintToString(m_stockQuotes->SessionSubscriptions());
+    ASSERT_TRUE(m_stockQuotes->Publish(symbol + "={vBp=79.9|vAp=80.1|vLp=80|vCC=" + currency + "|}"));
     ASSERT_TRUE(RunUntil([&] {
       const std::optional<ForeignStockQuote> stock = m_ticket->StockQuote(symbol);
       return stock && stock->tradeCurrency == currency;
@@ -486,9 +484,6 @@ protected:
 
   Securities *m_securities = nullptr;
   plat::ScopedCryptContainers m_containers;
-  FakeStockQuoteHost m_stockHost;
-  std::unique_ptr<tools::QuoteServer> m_stocks;
-  std::unique_ptr<CStockQuoteProcessor> m_stockFeed;
   FakeOptionQuoteHost m_host;
   testkit::OptionFeedOnLoopback m_feed;
   std::unique_ptr<FxTicketsCurrencySources> m_sources;

@@ -14,7 +14,6 @@
 #include "app/document/StartupTables.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
@@ -39,7 +38,6 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
@@ -153,14 +151,7 @@ TEST_F(OrderEntryBarTest, TypedBuyWithEnterIsConfirmedAndRecordedByTheRouter) {
 // A price typed as "LAST+5" is the quote server's last trade and five
 // cents, read from the document's own securities as the bar sends.
 TEST_F(OrderEntryBarTest, ALastPlusCentsPriceIsTheServedLastAndTheCents) {
-  FakeStockQuoteHost quoteHost;
-  std::unique_ptr<tools::QuoteServer> quoteServer;
-  std::unique_ptr<CStockQuoteProcessor> quoteFeed;
-  Securities *securities = m_doc->Quotes().GetSecurities();
-  ASSERT_NE(securities, nullptr);
-  const auto runUntil = [&](const std::function<bool()> &done) { return RunUntil(done, 20'000); };
-  ASSERT_TRUE(testkit::StartStockFeedOnLoopback(m_env, quoteHost, *securities, runUntil, quoteServer, quoteFeed));
-  ASSERT_TRUE(testkit::QuoteOnLoopback(*quoteServer, *securities, "IBM", "{vBp=25.40|vAp=25.60|vLp=25.45|}", runUntil));
+  ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.60|vLp=25.45|}"));
   Type('B', "100", "IBM", "LAST+5");
   Press("DAY ");
   ASSERT_TRUE(OrdersIn(1)) << (m_prompt.shown().empty() ? "" : m_prompt.last().text);

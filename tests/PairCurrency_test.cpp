@@ -59,11 +59,10 @@ protected:
         ASSERT_TRUE(dov::WriteIniString("Input", limit, "5000000"));
       ASSERT_NO_FATAL_FAILURE(
           StartWith({ForeignTemplate()}, kTenAm, {qel::QuoteService::ForeignLevel1, qel::QuoteService::Currencies}));
-      // What the send path's price filter checks the currency limit against.
-      qel::SecurityFacts &cad = m_station.Facts().Add("USD/CAD");
-      cad.bid = 1.25;
-      cad.ask = 1.26;
-      cad.last = cad.mark = 1.255;
+      // What the send path's price filter checks the currency limit against:
+      // the pair's own quote on the currency feed.
+      ASSERT_NE(Securities()->FindOrAdd("USD/CAD", "test", 5, false), nullptr);
+      ASSERT_NO_FATAL_FAILURE(QuoteCurrency("USD/CAD", 1.25, 1.26));
       ASSERT_NE(Securities()->FindOrAdd("IBM", "test", 0, false), nullptr);
       ASSERT_TRUE(m_stocks->Publish("IBM={vBp=25|vAp=25.05|vLp=25|vBz=5|vAz=5|vCC=CAD|}"));
       ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", 25, 25.05));

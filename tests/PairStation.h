@@ -12,7 +12,6 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/testing/FakeDocumentPorts.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
@@ -80,13 +79,6 @@ protected:
   void StartWith(const std::vector<qel::ArbTemplate> &templates, int64_t openAtMs = 10LL * 3600 * 1000,
                  std::initializer_list<qel::QuoteService> services = {}) {
     ASSERT_TRUE(m_station.OpenTraderDay(openAtMs));
-    for (const char *symbol : {"IBM", "MSFT"}) {
-      qel::SecurityFacts &facts = m_station.Facts().Add(symbol);
-      facts.bid = 25;
-      facts.ask = 35;
-      facts.last = facts.mark = 30;
-      facts.roundLot = 100;
-    }
     for (const qel::ArbTemplate &t : templates)
       ASSERT_TRUE(dov::WriteIniString(qel::kArbTemplateSection, t.m_windowKey, t.Format()));
     ASSERT_EQ(m_station.StartStation(), "");

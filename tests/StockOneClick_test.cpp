@@ -20,8 +20,8 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -53,7 +53,6 @@
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -163,12 +162,9 @@ protected:
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     // The send path's price filter reads the symbol's facts.
     ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=20.00|vAp=20.10|vLp=20.05|}"));
-    m_quoteHost.entitlements.Set(qel::QuoteService::PointAndClick);
-    qel::Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_server,
-        m_feed));
+    // The router grants the market makers' book too.
+    m_doc->QuoteDisplay().ApplyQuoteAuthorization("0SP");
+    m_doc->QuoteDisplay().SetShowPointNClick(true);
     m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
     dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
@@ -197,8 +193,6 @@ protected:
     m_ticket.reset();
     m_entry.reset();
     m_doc.reset();
-    m_feed.reset();
-    m_server.reset();
   }
   std::vector<qel::tools::StationMessage> To(const std::string &destination) const {
     std::vector<qel::tools::StationMessage> out;
@@ -214,9 +208,6 @@ protected:
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
   qel::COrderBar m_bar;
-  qel::FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<qel::tools::QuoteServer> m_server;
-  std::unique_ptr<qel::CStockQuoteProcessor> m_feed;
   std::unique_ptr<qel::FrameOrderEntry> m_entry;
   std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
   std::unique_ptr<qel::FrameStockPncOneClick> m_oneClick;
@@ -415,13 +406,13 @@ TEST_F(StockOneClickOnQuotes, ADoubleClickOnTheServersBidSellsThereOnTheMarketCe
   ASSERT_EQ(m_frame->OpenWindows().size(), 1u);
   qel::CStockPointNClick &w = *m_frame->OpenWindows().Windows().back();
   ASSERT_TRUE(RunUntil([&] {
-    for (const std::string &subscription : m_server->SessionSubscriptions())
+    for (const std::string &subscription : m_stockQuotes->SessionSubscriptions())
       if (subscription.find(": IBM,") != std::string::npos)
         return true;
     return false;
   }));
-  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
-                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(m_stockQuotes->Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                     "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
   ASSERT_TRUE(RunUntil([&] {
     w.UpdateQuoteDisplay();
     return w.Book().bids.size() == 1;

@@ -41,7 +41,7 @@ protected:
     m_station.SetAreas(&m_areas);
     ASSERT_TRUE(m_station.OpenTraderDay(openAtMs));
     m_station.Publish('X', DayQuotes::QuoteAuthMessage(m_station.Identity().branch, m_station.Identity().trader));
-    m_station.PriceStock("IBM", 19.95, 20.05, 20.0);
+    ASSERT_EQ(m_station.PriceStock("IBM", 19.95, 20.05, 20.0), "");
     ASSERT_EQ(m_station.StartStation(), "");
     ASSERT_NE(Manager(), nullptr);
     ASSERT_NE(Templates(), nullptr);

@@ -24,7 +24,6 @@
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManager.h"

@@ -65,7 +65,7 @@ protected:
     // The trader's own customer among the customer boxes' choices.
     Doc().AddCustomerChoice("ACC1", false);
     ASSERT_TRUE(RunUntil([&] { return Doc().IsMyCustomer("ACC1"); }));
-    m_station.PriceStock("SPY", 399.90, 400.10, 400.00);
+    ASSERT_NO_FATAL_FAILURE(Quote("SPY", 399.90, 400.10, 400.00));
     m_editor = std::make_unique<qel::FrameBasketEditor>(Doc(), qel::FindFrameDocumentRoles(Doc()));
     m_context.Offer<qel::StreamingQuotesWindowView>(this);
     m_context.Offer<qel::BasketTemplateEditorView>(m_editor.get());

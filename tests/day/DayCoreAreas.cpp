@@ -27,7 +27,6 @@
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
@@ -193,7 +192,8 @@ public:
   }
 
 private:
-  // The security's facts the send path prices with: bid, ask and last.
+  // A quote on the station's feed, which the send path prices with: bid,
+  // ask and (when given) last.
   std::string Quote(const DayLine &event) {
     if (event.words.empty())
       return "a quote names its symbol";
@@ -202,16 +202,10 @@ private:
     const auto ask = bid ? PriceWord(event, "ask", error) : std::nullopt;
     if (!bid || !ask)
       return error;
-    const std::string kind = event.Get("kind").value_or("stock");
-    qel::SecurityFacts &facts =
-        m_station.Facts().Add(event.words[0], kind == "option" ? qel::SecurityFactsKind::kOption
-                                                               : (kind == "fx" ? qel::SecurityFactsKind::kCurrency
-                                                                               : qel::SecurityFactsKind::kStock));
-    facts.bid = *bid;
-    facts.ask = *ask;
-    facts.last = facts.mark = (*bid + *ask) / 2;
-    facts.roundLot = 100;
-    return {};
+    std::optional<double> last;
+    if (event.Get("last") && !(last = PriceWord(event, "last", error)))
+      return error;
+    return m_station.Quote(event.words[0], event.Get("kind").value_or("stock"), *bid, *ask, last);
   }
 
   std::string Send(const DayLine &event) {

@@ -5,15 +5,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/RouterAppliers.h"
@@ -23,7 +31,6 @@
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
-#include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/tools/strategy/StrategiesModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -31,7 +38,9 @@
 #include "platform/core/Clock.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
+#include "tests/day/DayQuotes.h"
 #include "tests/testkit/StationEnv.h"
+#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace day {
@@ -49,6 +58,13 @@ std::string HeaderKey(const dov::RouterMessageHeader &header) {
   char day[16];
   snprintf(day, sizeof day, "%02d%02d%02d ", header.year % 100, header.month % 100, header.day % 100);
   return day + header.queue_name + "-" + std::to_string(header.number);
+}
+
+// A credit-limit session that says the server is up.
+std::unique_ptr<qel::CreditLimitSession> LiveCreditSession() {
+  auto session = std::make_unique<qel::FakeCreditLimitSession>();
+  session->connected = true;
+  return session;
 }
 
 } // namespace
@@ -108,7 +124,6 @@ DayStation::DayStation(const std::string &date) : m_date(date) {
   m_loop = std::make_unique<plat::ManualLoop>(m_env->clock);
   plat::SetLoop(m_loop.get());
   m_ports = std::make_unique<qel::FakeDocumentPorts>();
-  m_facts = std::make_unique<qel::FakeSecurityFacts>();
   m_dialogs = std::make_unique<qel::ScriptedOrderCommandDialogs>();
   m_logPath = m_env->File("day.log");
   dov::SetBugOutTraceLevel(2);
@@ -118,6 +133,7 @@ DayStation::DayStation(const std::string &date) : m_date(date) {
 
 DayStation::~DayStation() {
   EndStation();
+  m_stockQuotes.reset();
   m_primary.reset();
   m_backup.reset();
   m_loop->RunPending();
@@ -239,6 +255,9 @@ std::string DayStation::StartStation() {
   if (m_areas)
     for (const auto &area : *m_areas)
       area->BeforeStationStart(*this);
+  if (!m_quotes.empty() && QuoteArea() == nullptr)
+    if (std::string error = StartOwnStockQuotes(); !error.empty())
+      return error;
 
   m_doc = std::make_unique<qel::CBarDoc>();
   qel::CBarDoc *doc = m_doc.get();
@@ -247,7 +266,6 @@ std::string DayStation::StartStation() {
   m_doc->Side().SetPorts(m_ports->Ports());
   m_doc->Side().SetApplierPorts(m_ports->Ports());
   m_doc->Side().SetRouterAppliers(m_appliers.get());
-  m_doc->Side().SetSecurityFacts(m_facts.get());
   qel::OrderCommandPorts commands;
   commands.dialogs = m_dialogs.get();
   m_doc->Side().SetOrderCommandPorts(commands);
@@ -266,13 +284,8 @@ std::string DayStation::StartStation() {
   // that says connected, made again whenever the document reconnects it; with
   // one, the station's own credit session says.
   if (m_credit == nullptr) {
-    auto live = [] {
-      auto session = std::make_unique<qel::FakeCreditLimitSession>();
-      session->connected = true;
-      return std::unique_ptr<qel::CreditLimitSession>(std::move(session));
-    };
-    m_doc->Credit().SetFactory(live);
-    m_doc->Credit().AdoptSession(live());
+    m_doc->Credit().SetFactory(LiveCreditSession);
+    m_doc->Credit().AdoptSession(LiveCreditSession());
   }
   m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"" + m_identity.account +
                                       "\" GL=\"100000000\" LL=\"-100000000\"/>");
@@ -283,6 +296,12 @@ std::string DayStation::StartStation() {
   if (!RunUntil([&] { return IsLoggedOn(); }, 60'000))
     return "the station did not log on to the router";
   Log("station up, logged on to " + m_doc->Router().FromServer()->GetHost());
+  if (m_stockQuotes && QuoteArea() == nullptr)
+    if (std::string error = ConnectOwnStockFeed(); !error.empty())
+      return error;
+  for (const auto &[symbol, kept] : m_quotes)
+    if (std::string error = kept.served ? HeldAgain(symbol) : ServeQuote(symbol); !error.empty())
+      return error;
   return {};
 }
 
@@ -364,12 +383,146 @@ std::vector<std::string> DayStation::DayFiles() const {
   return files;
 }
 
-void DayStation::PriceStock(const std::string &symbol, double bid, double ask, double last) {
-  qel::SecurityFacts &facts = m_facts->Add(symbol);
-  facts.bid = bid;
-  facts.ask = ask;
-  facts.last = facts.mark = last;
-  facts.roundLot = 100;
+DayQuotes *DayStation::QuoteArea() const {
+  if (m_areas)
+    for (const auto &area : *m_areas)
+      if (auto *quotes = dynamic_cast<DayQuotes *>(area.get()))
+        return quotes;
+  return nullptr;
+}
+
+std::string DayStation::Quote(const std::string &symbol, const std::string &kind, double bid, double ask,
+                              std::optional<double> last) {
+  if (kind != "stock" && kind != "option" && kind != "fx")
+    return "no quote kind '" + kind + "'";
+  m_quotes[symbol] = {.kind = kind, .bid = bid, .ask = ask, .last = last};
+  return m_doc && IsLoggedOn() ? ServeQuote(symbol) : std::string();
+}
+
+std::string DayStation::HeldAgain(const std::string &symbol) {
+  const KeptQuote &kept = m_quotes.at(symbol);
+  qel::Securities *securities = m_doc->Quotes().GetSecurities();
+  const int kind = kept.kind == "option" ? qel::kKindOption : kept.kind == "fx" ? qel::kKindCurrency : qel::kKindStock;
+  qel::Security *security = securities ? securities->FindOrAdd(symbol, "QEL", kind, false) : nullptr;
+  if (!security)
+    return "the station has no security for " + symbol;
+  // The day's quote machines have moved on since, and the area watches
+  // what it served again once the feed is back.
+  if (QuoteArea() != nullptr)
+    return {};
+  // The server kept the record; the new station's subscription brings it.
+  if (!RunUntil([&] { return security->GetBid() == kept.bid && security->GetAsk() == kept.ask; }, 20'000))
+    return "the restarted station never took the quote of " + symbol + " again";
+  return {};
+}
+
+std::string DayStation::UseOwnStockQuotes() {
+  if (QuoteArea() != nullptr)
+    return "the day's quote area serves the station";
+  if (std::string error = StartOwnStockQuotes(); !error.empty())
+    return error;
+  return m_doc && IsLoggedOn() ? ConnectOwnStockFeed() : std::string();
+}
+
+std::string DayStation::ServeQuote(const std::string &symbol) {
+  KeptQuote &kept = m_quotes.at(symbol);
+  kept.served = true;
+  if (DayQuotes *area = QuoteArea()) {
+    // The quote machines serve it as an event of their own would.
+    DayLine event;
+    event.area = "quote";
+    event.verb = kept.kind;
+    event.words = {symbol};
+    char price[32];
+    for (const auto &[key, value] :
+         {std::pair<const char *, std::optional<double>>{"bid", kept.bid}, {"ask", kept.ask}, {"last", kept.last}}) {
+      if (!value)
+        continue;
+      snprintf(price, sizeof price, "%.6g", *value);
+      event.named[key] = price;
+    }
+    event.text = "station quote " + symbol;
+    return area->Run(event, *this);
+  }
+  if (kept.kind != "stock")
+    return "the station's own quote server serves stocks only (" + symbol + ")";
+  if (std::string error = StartOwnStockQuotes(); !error.empty())
+    return error;
+  if (std::string error = ConnectOwnStockFeed(); !error.empty())
+    return error;
+  qel::Securities *securities = m_doc->Quotes().GetSecurities();
+  qel::Security *security = securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+  if (!security)
+    return "the station has no security for " + symbol;
+  // The record goes out once the server holds the station's subscription.
+  const bool held = RunUntil(
+      [&] {
+        for (const std::string &line : m_stockQuotes->SessionSubscriptions())
+          if (line.find(": " + symbol + ",") != std::string::npos)
+            return true;
+        return false;
+      },
+      20'000);
+  if (!held)
+    return "the station's stock feed never subscribed " + symbol;
+  char record[160];
+  snprintf(record, sizeof record, "={vBp=%.6g|vAp=%.6g|", kept.bid, kept.ask);
+  std::string line = symbol + record;
+  if (kept.last) {
+    snprintf(record, sizeof record, "vLp=%.6g|", *kept.last);
+    line += record;
+  }
+  if (!m_stockQuotes->Publish(line + "}"))
+    return "the station's stock quote server refused " + line;
+  const bool taken = RunUntil(
+      [&] {
+        return security->GetBid() == kept.bid && security->GetAsk() == kept.ask &&
+               (!kept.last || security->GetLast() == *kept.last);
+      },
+      20'000);
+  return taken ? std::string() : "the station never took " + line;
+}
+
+std::string DayStation::StartOwnStockQuotes() {
+  if (m_stockQuotes)
+    return {};
+  m_stockQuotes = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+  // The station's application logon, as a quote machine knows it.
+  const std::string users = m_env->File("station-quote-users.txt");
+  std::ofstream(users) << "LSR7639 HB8TN4KM\n";
+  chmod(users.c_str(), 0600);
+  std::string error;
+  if (m_stockQuotes->LoadUsersFile(users, error) != 1 || m_stockQuotes->Start(0) != 0) {
+    m_stockQuotes.reset();
+    return "the station's stock quote server did not start " + error;
+  }
+  dov::WriteIniString("Router", "QUOTE_MACHINE", "127.0.0.1");
+  dov::WriteIniInt("Router", "StockQuotePortNumber", m_stockQuotes->GetPort());
+  return {};
+}
+
+std::string DayStation::ConnectOwnStockFeed() {
+  qel::QuoteProcessorsModule &quotes = m_doc->Quotes();
+  if (quotes.Stock() && quotes.Stock()->IsConnected())
+    return {};
+  // As the router's stock grant connects it; no time-and-sales machine here
+  // (its processor would call round for one).
+  m_doc->EditConnection().quoteMachines = {"127.0.0.1"};
+  if (qel::StationRole *station = m_doc->Modules().Find<qel::StationRole>())
+    station->Settings().stockQuotePortNumber = m_stockQuotes->GetPort();
+  qel::QuoteDisplaySettings &display = m_doc->QuoteDisplay();
+  display.ApplyQuoteAuthorization("0S");
+  display.SetShowQuotes(true);
+  quotes.DropTimeAndSales();
+  quotes.FeedSecurities(true);
+  quotes.ConnectQuoteServers();
+  // The credit session follows the quote connection, and none is made
+  // while the router replays the day: the taken-as-live one comes back.
+  if (m_credit == nullptr && m_doc->Credit().Session() == nullptr)
+    m_doc->Credit().AdoptSession(LiveCreditSession());
+  if (!quotes.Stock() || !RunUntil([&] { return quotes.Stock()->IsConnected(); }, 20'000))
+    return "the station's stock feed did not connect to its own server";
+  return {};
 }
 
 } // namespace day

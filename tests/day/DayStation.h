@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,14 +28,17 @@ namespace qel {
 class CBarDoc;
 class DotOrder;
 struct FakeDocumentPorts;
-class FakeSecurityFacts;
 class ScriptedOrderCommandDialogs;
+namespace tools {
+class QuoteServer;
+}
 } // namespace qel
 
 namespace day {
 
 class CountingAppliers;
 class DayCredit;
+class DayQuotes;
 
 struct DayIdentity {
   std::string branch = "ABC";
@@ -121,16 +125,41 @@ public:
   size_t MessagesTaken() const;
 
   qel::FakeDocumentPorts &Ports() { return *m_ports; }
-  qel::FakeSecurityFacts &Facts() { return *m_facts; }
-  // The quote the send path prices a stock with: bid, ask, last (and mark)
-  // and a round lot of 100.
-  void PriceStock(const std::string &symbol, double bid, double ask, double last);
+  // A quote the station's feed serves (kind "stock", "option" or "fx"; no
+  // last leaves the last as it is): from the day's quote machines when the
+  // day has the quote area, else from the station's own stock quote server,
+  // which the document's own stock feed connects to. The send path prices
+  // with what the feed brought, through the station's one snapshot. Before
+  // the station runs it is kept for its start; each start files the quoted
+  // symbols again and waits for their quotes. Empty when the station holds
+  // the quote (or keeps it for its start), else what went wrong.
+  std::string Quote(const std::string &symbol, const std::string &kind, double bid, double ask,
+                    std::optional<double> last = std::nullopt);
+  std::string PriceStock(const std::string &symbol, double bid, double ask, double last) {
+    return Quote(symbol, "stock", bid, ask, last);
+  }
+  // The station's own stock quote server, started now (for a test that
+  // publishes records of its own on it) and connected to at each start.
+  // Empty when it is up, else what went wrong.
+  std::string UseOwnStockQuotes();
+  // That server (null in a day with the quote area, or before the first
+  // quote or UseOwnStockQuotes).
+  qel::tools::QuoteServer *StockQuotes() { return m_stockQuotes.get(); }
   qel::ScriptedOrderCommandDialogs &Dialogs() { return *m_dialogs; }
   // Every file the day wrote in the scratch folder.
   std::vector<std::string> DayFiles() const;
 
 private:
   void CheckRun();
+  // The day's quote area, if it has one.
+  DayQuotes *QuoteArea() const;
+  // The quote kept for the symbol, served to the running station.
+  std::string ServeQuote(const std::string &symbol);
+  // A restarted station files the symbol again (and on its own server
+  // takes the record kept there).
+  std::string HeldAgain(const std::string &symbol);
+  std::string StartOwnStockQuotes();
+  std::string ConnectOwnStockFeed();
   // Both routers' options: the day's logon, window and answers.
   qel::tools::TestRouterOptions RouterOptions() const;
 
@@ -140,7 +169,6 @@ private:
   std::unique_ptr<plat::ManualLoop> m_loop;
   int64_t m_dayStartUtcMs = 0; // New York midnight of the day, UTC ms since 1601
   std::unique_ptr<qel::FakeDocumentPorts> m_ports;
-  std::unique_ptr<qel::FakeSecurityFacts> m_facts;
   // The strategies weigh a steady machine, not the load of the one the
   // tests run on (a busy build machine would stop them starting).
   std::unique_ptr<qel::FakeStrategyProbe> m_machine;
@@ -158,6 +186,15 @@ private:
   std::unique_ptr<plat::ScopedCryptContainers> m_containers;
   std::map<bool, qel::tools::RouterBooks> m_killedBooks;
   int m_ordersSent = 0;
+  struct KeptQuote {
+    std::string kind;
+    double bid = 0;
+    double ask = 0;
+    std::optional<double> last;
+    bool served = false; // published to the machines
+  };
+  std::map<std::string, KeptQuote> m_quotes;
+  std::unique_ptr<qel::tools::QuoteServer> m_stockQuotes;
   std::vector<std::string> m_applyFaults;
   size_t m_mostTaken = 0;
   std::string m_logPath;

@@ -1,0 +1,127 @@
+#pragma once
+// The whole program started as at the desk, its main frame on the test
+// surface, against the local test router and stock quote server
+// (ProgramPeers) and the local credit-limit server: logged on, the trader's
+// account, routes and quote grant announced, the router's replay over and
+// the stock feed connected. The credit server is up as at the desk: with
+// none to reach, the credit link's worker retries its connect every second
+// of the test clock, which moves the program's virtual time minutes ahead
+// of its peers in a blink, and the quote logon times out before it is done.
+// Header only: the executables that use it link the frame, the test router
+// and the quote and credit servers themselves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentWindows.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/testing/FakeFramePlatform.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/ProgramPeers.h"
+#include "tools/peers/credit/CreditServer.h"
+
+namespace testkit {
+
+class ProgramOnPeers : public ::testing::Test {
+protected:
+  ProgramOnPeers() { plat::SetLoop(&m_loop); }
+  ~ProgramOnPeers() override {
+    if (m_app)
+      m_app->ExitInstance();
+    m_app.reset();
+    m_peers.Stop();
+    m_credit.reset();
+    m_loop.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  // No earlier copy of the program runs; nothing asks this one to show.
+  class OnlyCopy : public qel::SingleInstance {
+  public:
+    bool ActivatePreviousInstance() override { return false; }
+    bool Listen(Handler) override { return true; }
+    void Close() override {}
+  };
+  // The splash shows at once and goes without fading.
+  class PlainSplash : public qel::SplashHost {
+  public:
+    bool Create(int, plat::Size &size) override {
+      size = {10, 10};
+      return true;
+    }
+    bool CanFade() const override { return false; }
+    bool SetOpacity(int) override { return true; }
+    void Destroy() override {}
+  };
+
+  void Start() {
+    ASSERT_TRUE(m_peers.Start(m_env));
+    m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
+    m_credit->AddUser("TR1_BQZ", "pw");
+    // Its clock ticks, so the station takes it as live, and it keeps the
+    // limits of the trader's account.
+    qel::tools::CreditServerData data;
+    std::string error;
+    ASSERT_TRUE(qel::tools::ReadCreditServerData("clock 0.05\n"
+                                                 "account ACC1 integer 106 1000000000\n"
+                                                 "account ACC1 integer 107 5000\n"
+                                                 "account ACC1 integer 108 1000000000\n",
+                                                 data, error))
+        << error;
+    m_credit->SetData(data);
+    ASSERT_EQ(m_credit->Start(0), 0);
+    for (const char *key :
+         {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})
+      dov::WriteIniString("Router", key, "127.0.0.1");
+    dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
+    qel::UseFakeFramePlatform(m_platform, m_fakes, m_loop, m_surface);
+    m_platform.splash = &m_splash;
+    m_platform.instance = &m_instance;
+    m_platform.logon_password_from_environment = [] { return std::string("pw"); };
+    m_app = std::make_unique<qel::CBarApp>(m_platform);
+    ASSERT_TRUE(m_app->InitInstance({}));
+    m_doc = m_app->Document();
+    ASSERT_NE(m_doc, nullptr);
+    m_peers.Announce();
+    ASSERT_TRUE(RunUntil([&] {
+      return m_doc->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA" &&
+             !m_doc->Router().IsStartupMode();
+    })) << m_peers.Router().SessionCount()
+        << " router sessions";
+    auto *quotes = qel::FindWindowView<qel::QuoteLinksView>(m_doc->Ports().windows);
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return quotes->StockQuoteConnected(); })) << "the stock feed never connected";
+  }
+  bool RunUntil(const std::function<bool()> &done, uint64_t ms = 30'000) { return m_loop.RunUntil(done, ms, 10); }
+  // Whether the quote server holds a subscription of the symbol for a
+  // session.
+  bool ServerHolds(const std::string &symbol) {
+    for (const std::string &line : m_peers.Quotes().SessionSubscriptions())
+      if (line.find(": " + symbol + ",") != std::string::npos)
+        return true;
+    return false;
+  }
+
+  StationEnv m_env;
+  plat::ManualLoop m_loop{m_env.clock};
+  ProgramPeers m_peers;
+  std::unique_ptr<qel::tools::CreditServer> m_credit;
+  plat::FakeWindowServices m_fakes;
+  OnlyCopy m_instance;
+  PlainSplash m_splash;
+  qel::AppPlatform m_platform;
+  std::unique_ptr<plat::FakeSurface> m_surface;
+  std::unique_ptr<qel::CBarApp> m_app;
+  qel::CBarDoc *m_doc = nullptr;
+};
+
+} // namespace testkit
