@@ -57,7 +57,14 @@ public:
   }
 
 protected:
-  void *RoleOf(std::type_index role) const override { return m_host.FindRole(role); }
+  void *RoleOf(std::type_index role) const override {
+    if (!Contains(m_declared.roles, role)) {
+      BugOutLog(1, kAreasSource, __LINE__, "WindowAreas: %s asks for %s, which it does not declare: refused",
+                m_area.Name(), TypeName(role).c_str());
+      return nullptr;
+    }
+    return m_host.FindRole(role);
+  }
   void *ViewOf(std::type_index view) const override { return m_host.FindView(view); }
   void OfferView(std::type_index view, void *pointer) override {
     if (!Contains(m_declared.offers, view)) {
@@ -95,8 +102,7 @@ bool WindowAreas::Order(std::vector<WindowArea *> &order, std::string &fault) co
     for (const std::type_index &view : declared[i].offers) {
       const auto [it, added] = offeredBy.emplace(view, i);
       if (!added && it->second != i) {
-        fault = "two areas offer " + TypeName(view) + ": " + m_areas[it->second]->Name() + " and " +
-                m_areas[i]->Name();
+        fault = "two areas offer " + TypeName(view) + ": " + m_areas[it->second]->Name() + " and " + m_areas[i]->Name();
         return false;
       }
     }

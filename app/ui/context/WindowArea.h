@@ -57,7 +57,8 @@ template <class... Type> std::vector<std::type_index> Types() { return {std::typ
 class WindowAreaContext {
 public:
   virtual ~WindowAreaContext() = default;
-  // A role of the document's modules, found at start-up; null when none.
+  // A role of the document's modules, found at start-up; null when none, or
+  // when the area did not declare it (refused, logged).
   template <class Role> Role *FindRole() const { return static_cast<Role *>(RoleOf(typeid(Role))); }
   // A view offered before: by an area connected earlier or by the station.
   template <class View> View *Find() const { return static_cast<View *>(ViewOf(typeid(View))); }

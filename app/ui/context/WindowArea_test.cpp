@@ -121,7 +121,7 @@ void RegisterKindX(WindowKinds &kinds) {
 
 // Written in the wrong order, the areas connect after the areas whose views
 // they read (the free ones in written order); each finds what was offered
-// before it and the role; the kinds are registered before any connects; the
+// before it, and the role only when it declared it; the kinds are registered before any connects; the
 // close runs backwards, closing each area before its offers and commands
 // are taken back and freeing it after.
 TEST(WindowAreasTest, AreasConnectInTheOrderTheirNeedsGiveAndCloseInReverse) {
@@ -143,8 +143,8 @@ TEST(WindowAreasTest, AreasConnectInTheOrderTheirNeedsGiveAndCloseInReverse) {
   areas->Add(std::make_unique<TraceArea>("Free", WindowAreaDeclaration{.needs = Types<SomeRole>()}, journal));
 
   ASSERT_TRUE(areas->Connect(host)) << areas->Fault();
-  EXPECT_EQ(journal, (std::vector<std::string>{"connect First ", "connect Middle +r7", "connect Reader ++",
-                                               "connect Free -"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"connect First ", "connect Middle +r7", "connect Reader ++", "connect Free -"}));
   EXPECT_NE(host.kinds.Find("KindX"), nullptr);
   ASSERT_EQ(host.commands.count(20066), 1u);
   host.commands[20066]();
@@ -152,8 +152,8 @@ TEST(WindowAreasTest, AreasConnectInTheOrderTheirNeedsGiveAndCloseInReverse) {
 
   journal.clear();
   areas->Close();
-  EXPECT_EQ(journal, (std::vector<std::string>{"close Free", "free Free", "close Reader", "free Reader",
-                                               "close Middle", "free Middle", "close First", "free First"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"close Free", "free Free", "close Reader", "free Reader", "close Middle",
+                                               "free Middle", "close First", "free First"}));
   EXPECT_EQ(host.offers, (std::vector<std::string>{"ViewA", "ViewB", "ViewC", "ViewC taken back", "ViewB taken back",
                                                    "ViewA taken back"}));
   EXPECT_EQ(host.commands.count(20066), 0u);
@@ -175,10 +175,12 @@ TEST(WindowAreasTest, ACircleOrATwiceOfferedViewIsRefusedBeforeAnyAreaConnects) 
     std::string fault;
   };
   const Case cases[] = {
-      {"circle", {.needs = Types<ViewB>(), .offers = Types<ViewA>(), .kinds = RegisterKindX},
+      {"circle",
+       {.needs = Types<ViewB>(), .offers = Types<ViewA>(), .kinds = RegisterKindX},
        {.needs = Types<ViewA>(), .offers = Types<ViewB>()},
        "the needs of these areas go round in a circle: One Two"},
-      {"twice", {.offers = Types<ViewA>(), .kinds = RegisterKindX},
+      {"twice",
+       {.offers = Types<ViewA>(), .kinds = RegisterKindX},
        {.offers = Types<ViewB, ViewA>()},
        "two areas offer ViewA: One and Two"},
   };

@@ -73,7 +73,6 @@
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
-#include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
@@ -126,7 +125,6 @@
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
 #include "app/ui/frame/FrameQuoteWatchMenu.h"
-#include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
@@ -155,6 +153,7 @@
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
@@ -367,7 +366,8 @@ CBarApp::~CBarApp() {
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
   }
   m_optionDialogs.reset();
-  DropRiskAnalysis();
+  if (m_areas)
+    m_areas->Close();
   m_indexPosition.reset();
   DropCustomerPL();
   // The P/L windows' own cash and margin windows read it until they close.
@@ -1040,22 +1040,15 @@ bool CBarApp::CreateFrame() {
                               .windows = m_ports.get()});
   m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
   m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
-  // The risk-analysis windows and their chooser read the option positions
-  // module's report services and the positions; "QEL Risk Analysis..." and
-  // "Tarv6 Risk Analysis..." run the chooser and open them.
-  m_riskAnalysis = std::make_unique<FrameRiskAnalysis>(
-      *m_doc, *m_ports,
-      FrameRiskAnalysis::Sources{.riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                                 .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
-  m_ports->Offer<RiskAnalysisView>(m_riskAnalysis.get());
-  for (const std::pair<int, const char *> &entry :
-       {std::pair<int, const char *>{kCmdQelRiskAnalysis, kRiskAnalysisKind},
-        std::pair<int, const char *>{kCmdTarv6RiskAnalysis, kTarv6RiskAnalysisKind}}) {
-    const char *kind = entry.second;
-    m_frame->SetCommandHandler(
-        entry.first,
-        [this, kind] { m_ports->Open(kind, WindowRequest{.argument = {}, .input = RiskAnalysisChoose{}}); },
-        [this, kind] { return m_ports->HasKind(kind); });
+  // The window areas: each registers its kinds, builds its views from the
+  // document's roles and offers them, in the order their declarations give.
+  m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
+  m_areas = std::make_unique<WindowAreas>();
+  AddProgramWindowAreas(*m_areas);
+  if (!m_areas->Connect(*m_areaHost)) {
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the window areas are miswired: %s",
+              m_areas->Fault().c_str());
+    return false;
   }
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
@@ -1232,12 +1225,6 @@ bool CBarApp::CreateFrame() {
       m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
   m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
   m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
-  // The account detail window (command 20066) reads the positions, the
-  // trader's accounts and the credit-limit server's records.
-  m_accountDetail = std::make_unique<FrameAccountDetail>(*m_doc, roles.foundation, roles.settings,
-                                                         m_doc->Modules().Find<CustomerPositionCollection>(),
-                                                         m_doc->Modules().Find<PMAReportServices>());
-  m_ports->Offer<AccountDetailView>(m_accountDetail.get());
   m_frame->SetCommandHandler(FrameCustomerPLCommands::kCustomerPLCommand, [this, chooserServices = &services] {
     if (m_customerPL)
       FrameCustomerPLCommands::OnCustomerPL(
@@ -2136,15 +2123,6 @@ void CBarApp::DropCrossTickets() {
   m_crossTickets.reset();
 }
 
-void CBarApp::DropRiskAnalysis() {
-  if (m_ports) {
-    m_ports->CloseByKind(kRiskAnalysisKind);
-    m_ports->CloseByKind(kTarv6RiskAnalysisKind);
-    m_ports->Offer<RiskAnalysisView>(nullptr);
-  }
-  m_riskAnalysis.reset();
-}
-
 void CBarApp::DropLiztAnalysis() {
   if (m_ports) {
     m_ports->Offer<LiztAnalysisView>(nullptr);
@@ -2211,6 +2189,8 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<BasketNetDeltasView>(nullptr);
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
+  if (m_areas)
+    m_areas->Close();
   m_indexPosition.reset();
   DropCustomerPL();
   DropIntegratedQuoteWatch();

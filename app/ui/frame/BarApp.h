@@ -87,7 +87,8 @@ class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FramePLDialogs;
 class CustomerPLOwnedDialogs;
-class FrameRiskAnalysis;
+class FrameAreaHost;
+class WindowAreas;
 class FrameBasketEditor;
 class FrameBasketManager;
 class FrameStreamingQuotes;
@@ -100,7 +101,6 @@ class FrameFlexPL;
 class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
 class FrameCustomerPLCommands;
-class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
@@ -248,6 +248,8 @@ public:
 
   // Every port start-up fills, with its filler and state (ProgramWiring.h).
   std::vector<ProgramPort> Wiring() const;
+  // The window areas as connected (null before start-up).
+  const WindowAreas *Areas() const { return m_areas.get(); }
 
 private:
   bool CreateFrame();
@@ -265,8 +267,6 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropLiztAnalysis();
-  // Closes the open risk-analysis windows before what they read goes.
-  void DropRiskAnalysis();
   void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
@@ -340,7 +340,10 @@ private:
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The cash balances' and margin windows' station.
   std::unique_ptr<FramePLDialogs> m_plDialogs;
-  std::unique_ptr<FrameRiskAnalysis> m_riskAnalysis;
+  // The window areas (ProgramWindowAreas.h), connected over the frame's
+  // ports and closed in reverse.
+  std::unique_ptr<FrameAreaHost> m_areaHost;
+  std::unique_ptr<WindowAreas> m_areas;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameBasketManager> m_basketManager;
@@ -379,7 +382,6 @@ private:
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
   std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
-  std::unique_ptr<FrameAccountDetail> m_accountDetail;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;

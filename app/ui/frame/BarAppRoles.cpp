@@ -11,6 +11,7 @@
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -23,7 +24,9 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/positions/CustomerPosition.h"
 #include "app/positions/StationMessages.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
@@ -36,6 +39,7 @@
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 
 namespace qel {
 
@@ -97,6 +101,19 @@ DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {
                                .ids = modules.Find<SpreadIdSource>(),
                                .credit = modules.Find<BatchCreditChecker>(),
                                .creditSession = [&credit] { return credit.Session(); }};
+}
+
+ViewSet FindWindowAreaRoles(CBarDoc &doc) {
+  DocumentModules &modules = doc.Modules();
+  ViewSet roles;
+  roles.Offer<AccountChecks>(modules.Find<AccountChecks>())
+      .Offer<ApplierRole>(modules.Find<ApplierRole>())
+      .Offer<BaseCurrencyPairsSlot>(modules.Find<BaseCurrencyPairsSlot>())
+      .Offer<FoundationHost>(modules.Find<FoundationHost>())
+      .Offer<StationRole>(modules.Find<StationRole>())
+      .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
+      .Offer<PMAReportServices>(modules.Find<PMAReportServices>());
+  return roles;
 }
 
 } // namespace qel

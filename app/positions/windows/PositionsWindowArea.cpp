@@ -1,0 +1,101 @@
+#include "app/positions/windows/PositionsWindowArea.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/options/PMAReportServices.h"
+#include "app/positions/windows/AccountDetail.h"
+#include "app/positions/windows/AccountDetailStation.h"
+#include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/FlexPL.h"
+#include "app/positions/windows/OptionAnalyticsChartsDlg.h"
+#include "app/positions/windows/OptionInputDialogs.h"
+#include "app/positions/windows/OptionPositionAnalyticsDlg.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
+#include "app/positions/windows/RiskAnalysisStation.h"
+#include "app/positions/windows/RiskChartsOpener.h"
+
+namespace qel {
+
+namespace {
+
+// A role every station has; its absence is a fault of the composition.
+template <class Role> Role &NeedRole(const WindowAreaContext &context) {
+  if (Role *role = context.FindRole<Role>())
+    return *role;
+  throw std::logic_error(std::string("the positions' windows find no ") + TypeName(typeid(Role)));
+}
+
+} // namespace
+
+void RegisterPositionsWindows(WindowKinds &kinds) {
+  RegisterCustomerPLWindow(kinds);
+  RegisterFlexPLWindow(kinds);
+  RegisterOptionInputWindows(kinds);
+  RegisterAccountDetailWindow(kinds);
+  RegisterRiskAnalysisWindows(kinds);
+  RegisterOptionAnalyticsWindow(kinds);
+  RegisterOptionChartsWindow(kinds);
+}
+
+PositionsWindowArea::PositionsWindowArea() = default;
+PositionsWindowArea::~PositionsWindowArea() = default;
+
+WindowAreaDeclaration PositionsWindowArea::Declare() const {
+  return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole,
+                         CustomerPositionCollection, PMAReportServices>(),
+          .needs = {},
+          .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener>(),
+          .kinds = RegisterPositionsWindows};
+}
+
+void PositionsWindowArea::Connect(WindowAreaContext &context) {
+  AccountChecks &accounts = NeedRole<AccountChecks>(context);
+  auto *positions = context.FindRole<CustomerPositionCollection>();
+  auto *risk = context.FindRole<PMAReportServices>();
+  m_windows = &context.Windows();
+  // The account detail window (command 20066) reads the positions, the
+  // trader's accounts and the credit-limit server's records.
+  m_accountDetail = std::make_unique<AccountDetailStation>(
+      AccountDetailStation::Roles{.accounts = accounts,
+                                  .customers = NeedRole<ApplierRole>(context),
+                                  .baseCurrency = NeedRole<BaseCurrencyPairsSlot>(context),
+                                  .foundation = NeedRole<FoundationHost>(context),
+                                  .settings = NeedRole<StationRole>(context).Settings(),
+                                  .positions = positions,
+                                  .risk = risk});
+  context.Offer<AccountDetailView>(m_accountDetail.get());
+  // The risk-analysis windows and their chooser read the option positions
+  // module's report services and the positions; "QEL Risk Analysis..." and
+  // "Tarv6 Risk Analysis..." run the chooser and open them.
+  m_riskAnalysis = std::make_unique<RiskAnalysisStation>(
+      accounts, context.Windows(), RiskAnalysisStation::Sources{.riskServices = risk, .positions = positions});
+  context.Offer<RiskAnalysisView>(m_riskAnalysis.get());
+  for (const std::pair<int, const char *> &entry :
+       {std::pair<int, const char *>{kCmdQelRiskAnalysis, kRiskAnalysisKind},
+        std::pair<int, const char *>{kCmdTarv6RiskAnalysis, kTarv6RiskAnalysisKind}}) {
+    const char *kind = entry.second;
+    AreaWindows *windows = m_windows;
+    context.AddCommand(
+        entry.first,
+        [windows, kind] { windows->Open(kind, WindowRequest{.argument = {}, .input = RiskAnalysisChoose{}}); },
+        [windows, kind] { return windows->HasKind(kind); });
+  }
+  // The option windows' risk charts, opened by kind through the window port.
+  m_riskCharts = std::make_unique<RiskChartsOpener>(context.Windows());
+  context.Offer<OptionChartsOpener>(m_riskCharts.get());
+}
+
+void PositionsWindowArea::Close() {
+  if (m_windows) {
+    m_windows->CloseByKind(kRiskAnalysisKind);
+    m_windows->CloseByKind(kTarv6RiskAnalysisKind);
+  }
+}
+
+} // namespace qel

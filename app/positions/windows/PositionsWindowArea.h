@@ -1,0 +1,38 @@
+#pragma once
+// The positions' window area: the P/L, account and risk windows' kinds, and
+// the views they read, built from the roles of the document's modules at
+// connect (the account detail's station, the risk-analysis windows' station,
+// the risk charts' opener). The views the frame still builds for the
+// customer P/L windows are the station's own needs here.
+#include <memory>
+
+#include "app/ui/context/WindowArea.h"
+
+namespace qel {
+
+class AccountDetailStation;
+class RiskAnalysisStation;
+class RiskChartsOpener;
+
+class PositionsWindowArea final : public WindowArea {
+public:
+  PositionsWindowArea();
+  ~PositionsWindowArea() override;
+
+  const char *Name() const override { return "Positions"; }
+  WindowAreaDeclaration Declare() const override;
+  void Connect(WindowAreaContext &context) override;
+  // The risk-analysis windows read their station to their end.
+  void Close() override;
+
+private:
+  AreaWindows *m_windows = nullptr;
+  std::unique_ptr<AccountDetailStation> m_accountDetail;
+  std::unique_ptr<RiskAnalysisStation> m_riskAnalysis;
+  std::unique_ptr<RiskChartsOpener> m_riskCharts;
+};
+
+// The positions' windows folder's kinds, each registration function once.
+void RegisterPositionsWindows(WindowKinds &kinds);
+
+} // namespace qel
