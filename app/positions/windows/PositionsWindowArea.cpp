@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
@@ -16,6 +18,7 @@
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
+#include "app/positions/windows/PLDialogsStation.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskAnalysisStation.h"
 #include "app/positions/windows/RiskChartsOpener.h"
@@ -47,11 +50,13 @@ PositionsWindowArea::PositionsWindowArea() = default;
 PositionsWindowArea::~PositionsWindowArea() = default;
 
 WindowAreaDeclaration PositionsWindowArea::Declare() const {
-  return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole,
-                         CustomerPositionCollection, PMAReportServices>(),
-          .needs = {},
-          .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener>(),
-          .kinds = RegisterPositionsWindows};
+  return {
+      .roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
+                     DocumentCommandState, CustomerPositionCollection, PMAReportServices>(),
+      .needs = {},
+      .offers =
+          Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, MarginRequirementsView>(),
+      .kinds = RegisterPositionsWindows};
 }
 
 void PositionsWindowArea::Connect(WindowAreaContext &context) {
@@ -59,13 +64,15 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   auto *positions = context.FindRole<CustomerPositionCollection>();
   auto *risk = context.FindRole<PMAReportServices>();
   m_windows = &context.Windows();
+  BaseCurrencyPairsSlot &baseCurrency = NeedRole<BaseCurrencyPairsSlot>(context);
+  FoundationHost &foundation = NeedRole<FoundationHost>(context);
   // The account detail window (command 20066) reads the positions, the
   // trader's accounts and the credit-limit server's records.
   m_accountDetail = std::make_unique<AccountDetailStation>(
       AccountDetailStation::Roles{.accounts = accounts,
                                   .customers = NeedRole<ApplierRole>(context),
-                                  .baseCurrency = NeedRole<BaseCurrencyPairsSlot>(context),
-                                  .foundation = NeedRole<FoundationHost>(context),
+                                  .baseCurrency = baseCurrency,
+                                  .foundation = foundation,
                                   .settings = NeedRole<StationRole>(context).Settings(),
                                   .positions = positions,
                                   .risk = risk});
@@ -89,6 +96,16 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   // The option windows' risk charts, opened by kind through the window port.
   m_riskCharts = std::make_unique<RiskChartsOpener>(context.Windows());
   context.Offer<OptionChartsOpener>(m_riskCharts.get());
+  // The cash balances and margin windows a customer P/L window opens read
+  // the base currency, rates and credit engine through this.
+  m_plDialogs =
+      std::make_unique<PLDialogsStation>(baseCurrency, foundation, NeedRole<QuoteSources>(context),
+                                         PLDialogsStation::Sources{.commands = context.FindRole<DocumentCommandState>(),
+                                                                   .riskServices = risk,
+                                                                   .positions = positions,
+                                                                   .windows = m_windows});
+  context.Offer<MoneyBalancesView>(m_plDialogs.get());
+  context.Offer<MarginRequirementsView>(m_plDialogs.get());
 }
 
 void PositionsWindowArea::Close() {

@@ -2,7 +2,7 @@
 // The positions' window area: the P/L, account and risk windows' kinds, and
 // the views they read, built from the roles of the document's modules at
 // connect (the account detail's station, the risk-analysis windows' station,
-// the risk charts' opener). The views the frame still builds for the
+// the risk charts' opener, the cash balances' and margin windows' station). The views the frame still builds for the
 // customer P/L windows are the station's own needs here.
 #include <memory>
 
@@ -11,6 +11,7 @@
 namespace qel {
 
 class AccountDetailStation;
+class PLDialogsStation;
 class RiskAnalysisStation;
 class RiskChartsOpener;
 
@@ -30,6 +31,7 @@ private:
   std::unique_ptr<AccountDetailStation> m_accountDetail;
   std::unique_ptr<RiskAnalysisStation> m_riskAnalysis;
   std::unique_ptr<RiskChartsOpener> m_riskCharts;
+  std::unique_ptr<PLDialogsStation> m_plDialogs;
 };
 
 // The positions' windows folder's kinds, each registration function once.

@@ -57,6 +57,8 @@
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
+#include "app/positions/windows/MarginRequirementsDlg.h"
+#include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
@@ -117,7 +119,6 @@
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
@@ -342,8 +343,6 @@ CBarApp::~CBarApp() {
   m_listEditor.reset();
   if (m_ports) {
     m_ports->Offer<OptionExerciseWindow>(nullptr);
-    m_ports->Offer<MoneyBalancesView>(nullptr);
-    m_ports->Offer<MarginRequirementsView>(nullptr);
   }
   if (m_ports) {
     m_ports->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);
@@ -366,12 +365,12 @@ CBarApp::~CBarApp() {
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
   }
   m_optionDialogs.reset();
-  if (m_areas)
-    m_areas->Close();
   m_indexPosition.reset();
   DropCustomerPL();
-  // The P/L windows' own cash and margin windows read it until they close.
-  m_plDialogs.reset();
+  // The P/L windows' own cash and margin windows read the positions' views
+  // until they close.
+  if (m_areas)
+    m_areas->Close();
   DropIntegratedQuoteWatch();
   DropTimeAndSales();
   DropMarketAlerts();
@@ -1030,16 +1029,6 @@ bool CBarApp::CreateFrame() {
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
   m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
   m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
-  // The cash balances and margin windows a customer P/L window opens read
-  // the document's base currency, rates and credit engine through this.
-  m_plDialogs = std::make_unique<FramePLDialogs>(
-      *m_doc, roles,
-      FramePLDialogs::Sources{.commands = m_doc->Modules().Find<DocumentCommandState>(),
-                              .riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                              .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                              .windows = m_ports.get()});
-  m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
-  m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
@@ -1274,7 +1263,11 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
   m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
   // Each P/L window keeps one cash balances and one margin window.
-  m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *m_plDialogs, *m_plDialogs, *m_customerPL);
+  // The positions' area offers the cash balances' and margin windows' views.
+  MoneyBalancesView *balances = m_ports->Find<MoneyBalancesView>();
+  MarginRequirementsView *margins = m_ports->Find<MarginRequirementsView>();
+  if (balances && margins)
+    m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *balances, *margins, *m_customerPL);
   m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOwned.get());
   // The option position analytics windows read the option position store,
   // the option feed's chains and the securities; the document's teardown
@@ -2189,10 +2182,10 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<BasketNetDeltasView>(nullptr);
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
-  if (m_areas)
-    m_areas->Close();
   m_indexPosition.reset();
   DropCustomerPL();
+  if (m_areas)
+    m_areas->Close();
   DropIntegratedQuoteWatch();
   DropTimeAndSales();
   DropMarketAlerts();

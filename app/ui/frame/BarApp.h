@@ -85,7 +85,6 @@ class FrameStockOrderExtended;
 class FrameStockOrderTickets;
 class CStockOrderBarVector;
 class FrameOptionDialogs;
-class FramePLDialogs;
 class CustomerPLOwnedDialogs;
 class FrameAreaHost;
 class WindowAreas;
@@ -338,8 +337,6 @@ private:
   std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
   std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
-  // The cash balances' and margin windows' station.
-  std::unique_ptr<FramePLDialogs> m_plDialogs;
   // The window areas (ProgramWindowAreas.h), connected over the frame's
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;

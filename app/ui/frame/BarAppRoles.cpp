@@ -12,6 +12,7 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -111,6 +112,8 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<BaseCurrencyPairsSlot>(modules.Find<BaseCurrencyPairsSlot>())
       .Offer<FoundationHost>(modules.Find<FoundationHost>())
       .Offer<StationRole>(modules.Find<StationRole>())
+      .Offer<QuoteSources>(modules.Find<QuoteSources>())
+      .Offer<DocumentCommandState>(modules.Find<DocumentCommandState>())
       .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>());
   return roles;

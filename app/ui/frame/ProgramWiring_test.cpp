@@ -18,6 +18,8 @@
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/options/OptionChartData.h"
 #include "app/positions/windows/AccountDetail.h"
+#include "app/positions/windows/MarginRequirementsDlg.h"
+#include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 #include "app/ui/frame/BarApp.h"
@@ -158,6 +160,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<AccountDetailView>(), nullptr);
   EXPECT_NE(windows->Find<RiskAnalysisView>(), nullptr);
   EXPECT_NE(windows->Find<OptionChartsOpener>(), nullptr);
+  EXPECT_NE(windows->Find<MoneyBalancesView>(), nullptr);
+  EXPECT_NE(windows->Find<MarginRequirementsView>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 
