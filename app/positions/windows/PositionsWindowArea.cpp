@@ -10,10 +10,12 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/NewAllocationsSwitch.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/AccountDetail.h"
 #include "app/positions/windows/AccountDetailStation.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/CustomerPLCommandsStation.h"
 #include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/positions/windows/OptionInputDialogs.h"
@@ -50,13 +52,12 @@ PositionsWindowArea::PositionsWindowArea() = default;
 PositionsWindowArea::~PositionsWindowArea() = default;
 
 WindowAreaDeclaration PositionsWindowArea::Declare() const {
-  return {
-      .roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
-                     DocumentCommandState, CustomerPositionCollection, PMAReportServices>(),
-      .needs = {},
-      .offers =
-          Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, MarginRequirementsView>(),
-      .kinds = RegisterPositionsWindows};
+  return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
+                         DocumentCommandState, NewAllocationsSwitch, CustomerPositionCollection, PMAReportServices>(),
+          .needs = {},
+          .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView,
+                          MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView>(),
+          .kinds = RegisterPositionsWindows};
 }
 
 void PositionsWindowArea::Connect(WindowAreaContext &context) {
@@ -106,6 +107,18 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
                                                                    .windows = m_windows});
   context.Offer<MoneyBalancesView>(m_plDialogs.get());
   context.Offer<MarginRequirementsView>(m_plDialogs.get());
+  // The customer P/L windows' commands and panels: the customer records,
+  // the risk cache, "Show New Allocations" and the credit server's figures.
+  m_customerPLCommands = std::make_unique<CustomerPLCommandsStation>(
+      CustomerPLCommandsStation::Roles{.customers = NeedRole<ApplierRole>(context),
+                                       .accounts = accounts,
+                                       .allocations = NeedRole<NewAllocationsSwitch>(context),
+                                       .settings = NeedRole<StationRole>(context).Settings(),
+                                       .positions = positions,
+                                       .risk = risk,
+                                       .windows = m_windows});
+  context.Offer<CustomerPLCommandView>(m_customerPLCommands.get());
+  context.Offer<CustomerPLCreditView>(m_customerPLCommands.get());
 }
 
 void PositionsWindowArea::Close() {

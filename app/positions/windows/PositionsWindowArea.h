@@ -2,7 +2,8 @@
 // The positions' window area: the P/L, account and risk windows' kinds, and
 // the views they read, built from the roles of the document's modules at
 // connect (the account detail's station, the risk-analysis windows' station,
-// the risk charts' opener, the cash balances' and margin windows' station). The views the frame still builds for the
+// the risk charts' opener, the cash balances' and margin windows' station,
+// the customer P/L windows' commands and credit figures). The views the frame still builds for the
 // customer P/L windows are the station's own needs here.
 #include <memory>
 
@@ -11,6 +12,7 @@
 namespace qel {
 
 class AccountDetailStation;
+class CustomerPLCommandsStation;
 class PLDialogsStation;
 class RiskAnalysisStation;
 class RiskChartsOpener;
@@ -32,6 +34,7 @@ private:
   std::unique_ptr<RiskAnalysisStation> m_riskAnalysis;
   std::unique_ptr<RiskChartsOpener> m_riskCharts;
   std::unique_ptr<PLDialogsStation> m_plDialogs;
+  std::unique_ptr<CustomerPLCommandsStation> m_customerPLCommands;
 };
 
 // The positions' windows folder's kinds, each registration function once.

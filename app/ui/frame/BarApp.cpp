@@ -56,10 +56,10 @@
 #include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/CustomerPLCommandsStation.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
-#include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossView.h"
@@ -89,7 +89,6 @@
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
-#include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameDisplayPage.h"
@@ -1209,14 +1208,9 @@ bool CBarApp::CreateFrame() {
     chains->RefreshWindowsForAccount(account);
     ladders->RebuildForAccount(account);
   });
-  m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
-      *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
-      m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
-  m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
-  m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
-  m_frame->SetCommandHandler(FrameCustomerPLCommands::kCustomerPLCommand, [this, chooserServices = &services] {
+  m_frame->SetCommandHandler(CustomerPLCommandsStation::kCustomerPLCommand, [this, chooserServices = &services] {
     if (m_customerPL)
-      FrameCustomerPLCommands::OnCustomerPL(
+      CustomerPLCommandsStation::OnCustomerPL(
           *chooserServices, *m_customerPL, m_customerPL->OpenWindows(), m_frame ? m_frame->GetSafeHwnd() : 0,
           [this](const std::string &accounts) { m_customerPL->OpenCustomerPL(accounts); });
   });
@@ -1898,8 +1892,6 @@ void CBarApp::DropCustomerPL() {
     m_ports->Offer<CustomerPLOrderDesk>(nullptr);
     m_ports->Offer<CustomerPLLinkDesk>(nullptr);
     m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
-    m_ports->Offer<CustomerPLCommandView>(nullptr);
-    m_ports->Offer<CustomerPLCreditView>(nullptr);
     m_ports->SetPLMenuFill(nullptr);
   }
   if (m_customerPL && m_doc) {
@@ -1916,8 +1908,6 @@ void CBarApp::DropCustomerPL() {
   m_customerPL.reset();
   m_customerPLOwned.reset();
   m_customerPLOrders.reset();
-  // The windows read it until they close.
-  m_customerPLCommands.reset();
 }
 
 std::string CBarApp::ShownStockQuoteWatchTitle() const {

@@ -99,7 +99,6 @@ class FrameCustomerPL;
 class FrameFlexPL;
 class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
-class FrameCustomerPLCommands;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
@@ -378,7 +377,6 @@ private:
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
-  std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;

@@ -26,6 +26,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/NewAllocationsSwitch.h"
 #include "app/positions/StationMessages.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
@@ -114,6 +115,7 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<StationRole>(modules.Find<StationRole>())
       .Offer<QuoteSources>(modules.Find<QuoteSources>())
       .Offer<DocumentCommandState>(modules.Find<DocumentCommandState>())
+      .Offer<NewAllocationsSwitch>(modules.Find<NewAllocationsSwitch>())
       .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>());
   return roles;

@@ -18,6 +18,7 @@
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/options/OptionChartData.h"
 #include "app/positions/windows/AccountDetail.h"
+#include "app/positions/windows/CustomerPLViews.h"
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
@@ -138,8 +139,8 @@ TEST_F(ProgramWiringTest, TheStartedProgramFillsEveryPortABuiltFeatureNeeds) {
 
 // The program's list of window areas orders without a fault; the graph, in
 // the test's output, names each area with its kinds, roles, needs and
-// offers. Started, the program has each area's kinds and finds its views
-// through the window port; at the exit the areas close and take them back.
+// offers. Started, the program has each area's kinds, finds its views
+// through the window port and answers its commands.
 TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   WindowAreas listed;
   AddProgramWindowAreas(listed);
@@ -147,7 +148,10 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   std::printf("%s", graph.c_str());
   EXPECT_EQ(graph.find("refused"), std::string::npos) << graph;
   EXPECT_NE(graph.find("1. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
-  EXPECT_NE(graph.find("offers: AccountDetailView, RiskAnalysisView, OptionChartsOpener"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("offers: AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, "
+                       "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView\n"),
+            std::string::npos)
+      << graph;
 
   ASSERT_TRUE(Start());
   ASSERT_NE(m_app->Areas(), nullptr);
@@ -162,6 +166,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<OptionChartsOpener>(), nullptr);
   EXPECT_NE(windows->Find<MoneyBalancesView>(), nullptr);
   EXPECT_NE(windows->Find<MarginRequirementsView>(), nullptr);
+  EXPECT_NE(windows->Find<CustomerPLCommandView>(), nullptr);
+  EXPECT_NE(windows->Find<CustomerPLCreditView>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 
