@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -55,8 +56,8 @@ class PositionsWindowAreaOnRouter : public testkit::DocumentOnRouter {};
 // The trader's customer is known to the account detail and to the P/L
 // windows' credit panel, as it is to the send path's account checks; an
 // account of another trader, or none, is not. The kinds are registered,
-// the risk commands added, and at the close every view and command is taken
-// back.
+// the risk commands added, and at the close the windows that read the
+// area's stations close before every view and command is taken back.
 TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCloses) {
   m_doc->Appliers().OnTraderCustomerListMessage("TRCUST ABC TRADER1 ACC1");
   ASSERT_TRUE(m_doc->IsMyCustomer("ACC1"));
@@ -86,7 +87,10 @@ TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCl
   EXPECT_TRUE(host.commands[kCmdQelRiskAnalysis]);
   EXPECT_TRUE(host.commands[kCmdTarv6RiskAnalysis]);
 
+  m_ports.windows.closed.clear();
   areas.Close();
+  EXPECT_EQ(m_ports.windows.closed,
+            (std::vector<std::string>{kRiskAnalysisKind, kTarv6RiskAnalysisKind, kAccountDetailKind}));
   EXPECT_EQ(host.views.Find<AccountDetailView>(), nullptr);
   EXPECT_EQ(host.views.Find<CustomerPLCreditView>(), nullptr);
   EXPECT_EQ(host.views.Find<RiskAnalysisView>(), nullptr);

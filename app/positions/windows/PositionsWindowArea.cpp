@@ -9,8 +9,10 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/PositionAdjustments.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/AccountDetail.h"
 #include "app/positions/windows/AccountDetailStation.h"
@@ -18,12 +20,14 @@
 #include "app/positions/windows/CustomerPLCommandsStation.h"
 #include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
+#include "app/positions/windows/OptionAnalyticsViews.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/PLDialogsStation.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskAnalysisStation.h"
 #include "app/positions/windows/RiskChartsOpener.h"
+#include "app/ui/context/ShownSymbols.h"
 
 namespace qel {
 
@@ -53,10 +57,12 @@ PositionsWindowArea::~PositionsWindowArea() = default;
 
 WindowAreaDeclaration PositionsWindowArea::Declare() const {
   return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
-                         DocumentCommandState, NewAllocationsSwitch, CustomerPositionCollection, PMAReportServices>(),
+                         DocumentCommandState, NewAllocationsSwitch, PositionAdjustments, ShownSymbols,
+                         COptionPositions, CustomerPositionCollection, PMAReportServices>(),
           .needs = {},
           .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView,
-                          MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView>(),
+                          MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation,
+                          OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector>(),
           .kinds = RegisterPositionsWindows};
 }
 
@@ -119,13 +125,36 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
                                        .windows = m_windows});
   context.Offer<CustomerPLCommandView>(m_customerPLCommands.get());
   context.Offer<CustomerPLCreditView>(m_customerPLCommands.get());
+  // The option position analytics windows read the option position store,
+  // the option feed's chains and the securities; the document's teardown
+  // closes them through their list, which keeps the lines of the windows
+  // that show an underlying for the next start.
+  m_optionAnalytics = std::make_unique<OptionAnalyticsViews>(
+      NeedRole<QuoteSources>(context), NeedRole<StationRole>(context),
+      OptionAnalyticsViews::Sources{.store = context.FindRole<COptionPositions>(),
+                                    .positions = positions,
+                                    .windows = m_windows,
+                                    .shown = context.FindRole<ShownSymbols>(),
+                                    .adjustments = context.FindRole<PositionAdjustments>()});
+  context.Offer<OptionAnalyticsStation>(m_optionAnalytics.get());
+  context.Offer<OptionAnalyticsQuotes>(m_optionAnalytics.get());
+  context.Offer<OptionAnalyticsOpeners>(m_optionAnalytics.get());
+  context.Offer<COptionPositionAnalyticsDlgVector>(&m_optionAnalytics->OpenWindows());
+  OptionAnalyticsViews *analytics = m_optionAnalytics.get();
+  m_windows->SetKindCloser(kOptionPositionAnalyticsKind, [analytics] {
+    const int open = static_cast<int>(analytics->OpenWindows().Windows().size());
+    analytics->OpenWindows().CloseAll();
+    return open;
+  });
 }
 
 void PositionsWindowArea::Close() {
-  if (m_windows) {
-    m_windows->CloseByKind(kRiskAnalysisKind);
-    m_windows->CloseByKind(kTarv6RiskAnalysisKind);
-  }
+  if (!m_windows)
+    return;
+  for (const char *kind : {kRiskAnalysisKind, kTarv6RiskAnalysisKind, kAccountDetailKind})
+    m_windows->CloseByKind(kind);
+  // The analytics windows close through their list as the views go.
+  m_windows->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);
 }
 
 } // namespace qel

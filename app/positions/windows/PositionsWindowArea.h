@@ -3,7 +3,8 @@
 // the views they read, built from the roles of the document's modules at
 // connect (the account detail's station, the risk-analysis windows' station,
 // the risk charts' opener, the cash balances' and margin windows' station,
-// the customer P/L windows' commands and credit figures). The views the frame still builds for the
+// the customer P/L windows' commands and credit figures, the option
+// position analytics windows' views and their open list). The views the frame still builds for the
 // customer P/L windows are the station's own needs here.
 #include <memory>
 
@@ -13,6 +14,7 @@ namespace qel {
 
 class AccountDetailStation;
 class CustomerPLCommandsStation;
+class OptionAnalyticsViews;
 class PLDialogsStation;
 class RiskAnalysisStation;
 class RiskChartsOpener;
@@ -25,7 +27,8 @@ public:
   const char *Name() const override { return "Positions"; }
   WindowAreaDeclaration Declare() const override;
   void Connect(WindowAreaContext &context) override;
-  // The risk-analysis windows read their station to their end.
+  // The risk-analysis and account detail windows read their stations to
+  // their end: they close first.
   void Close() override;
 
 private:
@@ -35,6 +38,7 @@ private:
   std::unique_ptr<RiskChartsOpener> m_riskCharts;
   std::unique_ptr<PLDialogsStation> m_plDialogs;
   std::unique_ptr<CustomerPLCommandsStation> m_customerPLCommands;
+  std::unique_ptr<OptionAnalyticsViews> m_optionAnalytics;
 };
 
 // The positions' windows folder's kinds, each registration function once.

@@ -105,7 +105,6 @@
 #include "app/ui/frame/FrameMarketAlerts.h"
 #include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
-#include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOptionLadder.h"
@@ -343,14 +342,6 @@ CBarApp::~CBarApp() {
   if (m_ports) {
     m_ports->Offer<OptionExerciseWindow>(nullptr);
   }
-  if (m_ports) {
-    m_ports->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);
-    m_ports->Offer<OptionAnalyticsStation>(nullptr);
-    m_ports->Offer<OptionAnalyticsQuotes>(nullptr);
-    m_ports->Offer<OptionAnalyticsOpeners>(nullptr);
-    m_ports->Offer<COptionPositionAnalyticsDlgVector>(nullptr);
-  }
-  m_optionAnalytics.reset();
   m_optionExercise.reset();
   if (m_ports) {
     // The window reads its view to its end.
@@ -1263,26 +1254,6 @@ bool CBarApp::CreateFrame() {
   if (balances && margins)
     m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *balances, *margins, *m_customerPL);
   m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOwned.get());
-  // The option position analytics windows read the option position store,
-  // the option feed's chains and the securities; the document's teardown
-  // closes them through their list, which keeps the lines of the windows
-  // that show an underlying for the next start.
-  m_optionAnalytics = std::make_unique<FrameOptionAnalytics>(
-      *m_doc, roles,
-      FrameOptionAnalytics::Sources{.store = m_doc->Modules().Find<COptionPositions>(),
-                                    .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                    .windows = m_ports.get(),
-                                    .shown = m_doc->Modules().Find<ShownSymbols>()});
-  m_ports->Offer<OptionAnalyticsStation>(m_optionAnalytics.get());
-  m_ports->Offer<OptionAnalyticsQuotes>(m_optionAnalytics.get());
-  m_ports->Offer<OptionAnalyticsOpeners>(m_optionAnalytics.get());
-  m_ports->Offer<COptionPositionAnalyticsDlgVector>(&m_optionAnalytics->OpenWindows());
-  m_ports->SetKindCloser(kOptionPositionAnalyticsKind, [this] {
-    const int open = m_optionAnalytics ? static_cast<int>(m_optionAnalytics->OpenWindows().Windows().size()) : 0;
-    if (m_optionAnalytics)
-      m_optionAnalytics->OpenWindows().CloseAll();
-    return open;
-  });
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);

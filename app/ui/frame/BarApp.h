@@ -97,7 +97,6 @@ class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
 class FrameFlexPL;
-class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
@@ -372,7 +371,6 @@ private:
   std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
-  std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;

@@ -23,11 +23,13 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
 #include "app/positions/StationMessages.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/BasketEngineSource.h"
@@ -39,6 +41,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
@@ -116,6 +119,9 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<QuoteSources>(modules.Find<QuoteSources>())
       .Offer<DocumentCommandState>(modules.Find<DocumentCommandState>())
       .Offer<NewAllocationsSwitch>(modules.Find<NewAllocationsSwitch>())
+      .Offer<PositionAdjustments>(modules.Find<PositionAdjustments>())
+      .Offer<ShownSymbols>(modules.Find<ShownSymbols>())
+      .Offer<COptionPositions>(modules.Find<COptionPositions>())
       .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>());
   return roles;

@@ -21,6 +21,7 @@
 #include "app/positions/windows/CustomerPLViews.h"
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
+#include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 #include "app/ui/frame/BarApp.h"
@@ -149,7 +150,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_EQ(graph.find("refused"), std::string::npos) << graph;
   EXPECT_NE(graph.find("1. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
   EXPECT_NE(graph.find("offers: AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, "
-                       "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView\n"),
+                       "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, "
+                       "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector\n"),
             std::string::npos)
       << graph;
 
@@ -168,6 +170,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<MarginRequirementsView>(), nullptr);
   EXPECT_NE(windows->Find<CustomerPLCommandView>(), nullptr);
   EXPECT_NE(windows->Find<CustomerPLCreditView>(), nullptr);
+  EXPECT_NE(windows->Find<OptionAnalyticsStation>(), nullptr);
+  EXPECT_NE(windows->Find<COptionPositionAnalyticsDlgVector>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 
