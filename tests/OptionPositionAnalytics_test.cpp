@@ -11,11 +11,14 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/orders/transmission/PositionAdjustments.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/windows/OptionAnalyticsViews.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameOptionAnalytics.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -36,10 +39,11 @@ protected:
     ASSERT_EQ(m_station.StartStation(), "");
     ASSERT_TRUE(m_station.RunUntil([&] { return !Doc().Router().IsStartupMode(); }, 60'000));
     m_fakes.services.SetLoop(&m_station.Loop());
-    m_frame = std::make_unique<qel::FrameOptionAnalytics>(
-        Doc(), qel::FindFrameDocumentRoles(Doc()),
-        qel::FrameOptionAnalytics::Sources{.store = Doc().Modules().Find<qel::COptionPositions>(),
-                                           .positions = Doc().Modules().Find<qel::CustomerPositionCollection>()});
+    m_frame = std::make_unique<qel::OptionAnalyticsViews>(
+        *Doc().Modules().Find<qel::QuoteSources>(), *Doc().Modules().Find<qel::StationRole>(),
+        qel::OptionAnalyticsViews::Sources{.store = Doc().Modules().Find<qel::COptionPositions>(),
+                                           .positions = Doc().Modules().Find<qel::CustomerPositionCollection>(),
+                                           .adjustments = Doc().Modules().Find<qel::PositionAdjustments>()});
     qel::RegisterOptionAnalyticsWindow(m_kinds);
   }
   void TearDown() override { m_frame.reset(); }
@@ -67,7 +71,7 @@ protected:
   std::vector<std::unique_ptr<day::DayArea>> m_areas;
   day::DayStation m_station{"20260105"};
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<qel::FrameOptionAnalytics> m_frame;
+  std::unique_ptr<qel::OptionAnalyticsViews> m_frame;
   qel::WindowKinds m_kinds;
 };
 

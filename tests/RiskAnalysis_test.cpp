@@ -22,15 +22,17 @@
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/PMAReportTarv6Wnd.h"
 #include "app/positions/windows/PMAReportWnd.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
+#include "app/positions/windows/RiskAnalysisStation.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameRiskAnalysis.h"
+#include "app/ui/frame/testing/AreaWindowsOverPort.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/settings/SessionKeys.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
@@ -67,10 +69,10 @@ protected:
     if (HasFatalFailure())
       return;
     m_fakes.services.SetLoop(&m_loop);
-    m_frame = std::make_unique<FrameRiskAnalysis>(
-        *m_doc, m_ports.windows,
-        FrameRiskAnalysis::Sources{.riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                                   .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
+    m_frame = std::make_unique<RiskAnalysisStation>(
+        *m_doc->Modules().Find<AccountChecks>(), m_windows,
+        RiskAnalysisStation::Sources{.riskServices = m_doc->Modules().Find<PMAReportServices>(),
+                                     .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
     ASSERT_NE(m_frame->RiskServices(), nullptr);
     ASSERT_NE(m_frame->RiskPositions(), nullptr);
     m_context.Offer<RiskAnalysisView>(m_frame.get());
@@ -90,7 +92,8 @@ protected:
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
   WindowKinds m_kinds;
-  std::unique_ptr<FrameRiskAnalysis> m_frame;
+  AreaWindowsOverPort m_windows{m_ports.windows};
+  std::unique_ptr<RiskAnalysisStation> m_frame;
 };
 
 // ---- the station's report on the quote server's prices

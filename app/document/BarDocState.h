@@ -176,6 +176,9 @@ public:
   // --- accounts and symbols ---
   // The recent-symbol list, bounded by "StockListMax".
   void AddToSymbolHistory(const std::string &symbol, bool forced);
+  // "Show New Allocations": the positions count the day's new allocations
+  // from now on.
+  void SetShowAllocations(bool on);
   void AddCustomerChoice(const std::string &account, bool remove);
   // The trader's accounts and those forced in.
   void AddCustomerToLists(const std::string &account, bool forced);

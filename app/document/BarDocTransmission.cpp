@@ -50,13 +50,14 @@ void CBarDoc::State::ConfigureSendPath() {
                         m_settings.showTradesInCommGroup);
 }
 
+void BarDocServices::SetShowAllocations(bool on) { Doc().m_state->SetShowAllocations(on); }
+
 // The positions count the day's new allocations from now on.
-void BarDocServices::SetShowAllocations(bool on) {
-  CBarDoc::State &state = *Doc().m_state;
-  state.m_settings.showAllocations = on;
-  PositionSettings settings = state.m_positionsModule->Settings();
+void CBarDoc::State::SetShowAllocations(bool on) {
+  m_settings.showAllocations = on;
+  PositionSettings settings = m_positionsModule->Settings();
   settings.showAllocations = on;
-  state.m_positionsModule->Configure(settings);
+  m_positionsModule->Configure(settings);
 }
 
 void CBarDoc::State::SetPositionWindows(PositionWindows *windows) {

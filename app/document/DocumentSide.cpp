@@ -60,7 +60,7 @@ ModuleDeclaration DocumentSide::Declare() const {
               Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                          ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
                          BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowOpener,
-                         StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay>()};
+                         StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -88,6 +88,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<CustomerChoices>(*this);
   context.Provide<WindowOpener>(*this);
   context.Provide<CustomerDisplay>(*this);
+  context.Provide<NewAllocationsSwitch>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -355,6 +356,7 @@ void DocumentSide::AddCustomerToLists(const std::string &account, bool forced) {
   m_doc.AddCustomerToLists(account, forced);
 }
 void DocumentSide::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
+void DocumentSide::SetShowAllocations(bool on) { m_doc.SetShowAllocations(on); }
 CurrencyRatios &DocumentSide::Ratios() { return m_sources.ratios; }
 PingRouteBook &DocumentSide::PingRoutes() { return m_sources.pingRoutes; }
 

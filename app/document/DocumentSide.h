@@ -31,6 +31,7 @@
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "app/orders/appliers/CustomerDisplay.h"
+#include "app/positions/NewAllocationsSwitch.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -92,6 +93,7 @@ class DocumentSide final : public DocumentModule,
                            CustomerChoices,
                            WindowOpener,
                            CustomerDisplay,
+                           NewAllocationsSwitch,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -275,6 +277,8 @@ private:
   void AddToSymbolHistory(const std::string &symbol) override;
   CurrencyRatios &Ratios() override;
   PingRouteBook &PingRoutes() override;
+  // --- NewAllocationsSwitch
+  void SetShowAllocations(bool on) override;
   // --- SymbolAccounts
   std::optional<std::string> FindSymbolAccount(const std::string &symbol) const override;
   // --- NoticePane

@@ -24,7 +24,9 @@ void SendPathModule::Configure(TransmissionSettings settings, bool showTradesInC
 }
 
 ModuleDeclaration SendPathModule::Declare() const {
-  return {.needs = Interfaces<CustomerPositionCollection>(), .optional = {}, .offers = Interfaces<OrderTransmission>()};
+  return {.needs = Interfaces<CustomerPositionCollection>(),
+          .optional = {},
+          .offers = Interfaces<OrderTransmission, PositionAdjustments>()};
 }
 
 void SendPathModule::Connect(ModuleContext &context) {
@@ -33,6 +35,7 @@ void SendPathModule::Connect(ModuleContext &context) {
   else
     BugOutLog(1, "doc", __LINE__, "SendPathModule: no positions module before the send path");
   context.Provide<OrderTransmission>(*m_transmission);
+  context.Provide<PositionAdjustments>(*this);
 }
 
 bool SendPathModule::FormatMessageToRouter(const std::string &orderText, const std::string &branch,

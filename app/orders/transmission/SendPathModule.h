@@ -10,13 +10,14 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/PositionUpdates.h"
 
 namespace qel {
 
 class TransmissionHost;
 
-class SendPathModule final : public DocumentModule {
+class SendPathModule final : public DocumentModule, public PositionAdjustments {
 public:
   // The host is the document's side of the send path; the module keeps it
   // as long as the transmission.
@@ -42,7 +43,7 @@ public:
                              std::string &message, char &type, bool stingy);
   // A manual position adjustment with the host's order-entry dialogs; a
   // refusal is shown in the host's box.
-  void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity);
+  void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) override;
 
 private:
   std::unique_ptr<TransmissionHost> m_host;

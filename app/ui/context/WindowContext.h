@@ -53,6 +53,12 @@ public:
     return *this;
   }
   template <class View> View *Find() const { return static_cast<View *>(Get(std::type_index(typeid(View)))); }
+  // The same by type, for the window areas' lifecycle, which offers what
+  // each area declared: the pointer is the view as its interface.
+  ViewSet &OfferType(std::type_index type, void *view) {
+    Put(type, view);
+    return *this;
+  }
   bool Has(std::type_index type) const { return Get(type) != nullptr; }
   // The view offered under the type, as offered (cast it back to that type
   // only); null when none is.

@@ -56,8 +56,10 @@
 #include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/CustomerPLCommandsStation.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
-#include "app/positions/windows/RiskAnalysisKinds.h"
+#include "app/positions/windows/MarginRequirementsDlg.h"
+#include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossView.h"
@@ -73,7 +75,6 @@
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
-#include "app/ui/frame/FrameAccountDetail.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketEditor.h"
@@ -88,7 +89,6 @@
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPL.h"
-#include "app/ui/frame/FrameCustomerPLCommands.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameDisplayPage.h"
@@ -105,7 +105,6 @@
 #include "app/ui/frame/FrameMarketAlerts.h"
 #include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
-#include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
 #include "app/ui/frame/FrameOptionExercise.h"
 #include "app/ui/frame/FrameOptionLadder.h"
@@ -118,7 +117,6 @@
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FramePLDialogs.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
@@ -126,7 +124,6 @@
 #include "app/ui/frame/FrameQuoteWatch.h"
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
 #include "app/ui/frame/FrameQuoteWatchMenu.h"
-#include "app/ui/frame/FrameRiskAnalysis.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
@@ -155,6 +152,7 @@
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/log/BugOut.h"
@@ -343,17 +341,7 @@ CBarApp::~CBarApp() {
   m_listEditor.reset();
   if (m_ports) {
     m_ports->Offer<OptionExerciseWindow>(nullptr);
-    m_ports->Offer<MoneyBalancesView>(nullptr);
-    m_ports->Offer<MarginRequirementsView>(nullptr);
   }
-  if (m_ports) {
-    m_ports->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);
-    m_ports->Offer<OptionAnalyticsStation>(nullptr);
-    m_ports->Offer<OptionAnalyticsQuotes>(nullptr);
-    m_ports->Offer<OptionAnalyticsOpeners>(nullptr);
-    m_ports->Offer<COptionPositionAnalyticsDlgVector>(nullptr);
-  }
-  m_optionAnalytics.reset();
   m_optionExercise.reset();
   if (m_ports) {
     // The window reads its view to its end.
@@ -367,11 +355,12 @@ CBarApp::~CBarApp() {
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
   }
   m_optionDialogs.reset();
-  DropRiskAnalysis();
   m_indexPosition.reset();
   DropCustomerPL();
-  // The P/L windows' own cash and margin windows read it until they close.
-  m_plDialogs.reset();
+  // The P/L windows' own cash and margin windows read the positions' views
+  // until they close.
+  if (m_areas)
+    m_areas->Close();
   DropIntegratedQuoteWatch();
   DropTimeAndSales();
   DropMarketAlerts();
@@ -1030,32 +1019,15 @@ bool CBarApp::CreateFrame() {
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
   m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
   m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
-  // The cash balances and margin windows a customer P/L window opens read
-  // the document's base currency, rates and credit engine through this.
-  m_plDialogs = std::make_unique<FramePLDialogs>(
-      *m_doc, roles,
-      FramePLDialogs::Sources{.commands = m_doc->Modules().Find<DocumentCommandState>(),
-                              .riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                              .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                              .windows = m_ports.get()});
-  m_ports->Offer<MoneyBalancesView>(m_plDialogs.get());
-  m_ports->Offer<MarginRequirementsView>(m_plDialogs.get());
-  // The risk-analysis windows and their chooser read the option positions
-  // module's report services and the positions; "QEL Risk Analysis..." and
-  // "Tarv6 Risk Analysis..." run the chooser and open them.
-  m_riskAnalysis = std::make_unique<FrameRiskAnalysis>(
-      *m_doc, *m_ports,
-      FrameRiskAnalysis::Sources{.riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                                 .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
-  m_ports->Offer<RiskAnalysisView>(m_riskAnalysis.get());
-  for (const std::pair<int, const char *> &entry :
-       {std::pair<int, const char *>{kCmdQelRiskAnalysis, kRiskAnalysisKind},
-        std::pair<int, const char *>{kCmdTarv6RiskAnalysis, kTarv6RiskAnalysisKind}}) {
-    const char *kind = entry.second;
-    m_frame->SetCommandHandler(
-        entry.first,
-        [this, kind] { m_ports->Open(kind, WindowRequest{.argument = {}, .input = RiskAnalysisChoose{}}); },
-        [this, kind] { return m_ports->HasKind(kind); });
+  // The window areas: each registers its kinds, builds its views from the
+  // document's roles and offers them, in the order their declarations give.
+  m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
+  m_areas = std::make_unique<WindowAreas>();
+  AddProgramWindowAreas(*m_areas);
+  if (!m_areas->Connect(*m_areaHost)) {
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the window areas are miswired: %s",
+              m_areas->Fault().c_str());
+    return false;
   }
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
@@ -1227,20 +1199,9 @@ bool CBarApp::CreateFrame() {
     chains->RefreshWindowsForAccount(account);
     ladders->RebuildForAccount(account);
   });
-  m_customerPLCommands = std::make_unique<FrameCustomerPLCommands>(
-      *m_doc, roles.settings, m_doc->Modules().Find<CustomerPositionCollection>(),
-      m_doc->Modules().Find<PMAReportServices>(), m_ports.get());
-  m_ports->Offer<CustomerPLCommandView>(m_customerPLCommands.get());
-  m_ports->Offer<CustomerPLCreditView>(m_customerPLCommands.get());
-  // The account detail window (command 20066) reads the positions, the
-  // trader's accounts and the credit-limit server's records.
-  m_accountDetail = std::make_unique<FrameAccountDetail>(*m_doc, roles.foundation, roles.settings,
-                                                         m_doc->Modules().Find<CustomerPositionCollection>(),
-                                                         m_doc->Modules().Find<PMAReportServices>());
-  m_ports->Offer<AccountDetailView>(m_accountDetail.get());
-  m_frame->SetCommandHandler(FrameCustomerPLCommands::kCustomerPLCommand, [this, chooserServices = &services] {
+  m_frame->SetCommandHandler(CustomerPLCommandsStation::kCustomerPLCommand, [this, chooserServices = &services] {
     if (m_customerPL)
-      FrameCustomerPLCommands::OnCustomerPL(
+      CustomerPLCommandsStation::OnCustomerPL(
           *chooserServices, *m_customerPL, m_customerPL->OpenWindows(), m_frame ? m_frame->GetSafeHwnd() : 0,
           [this](const std::string &accounts) { m_customerPL->OpenCustomerPL(accounts); });
   });
@@ -1287,28 +1248,12 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
   m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
   // Each P/L window keeps one cash balances and one margin window.
-  m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *m_plDialogs, *m_plDialogs, *m_customerPL);
+  // The positions' area offers the cash balances' and margin windows' views.
+  MoneyBalancesView *balances = m_ports->Find<MoneyBalancesView>();
+  MarginRequirementsView *margins = m_ports->Find<MarginRequirementsView>();
+  if (balances && margins)
+    m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *balances, *margins, *m_customerPL);
   m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOwned.get());
-  // The option position analytics windows read the option position store,
-  // the option feed's chains and the securities; the document's teardown
-  // closes them through their list, which keeps the lines of the windows
-  // that show an underlying for the next start.
-  m_optionAnalytics = std::make_unique<FrameOptionAnalytics>(
-      *m_doc, roles,
-      FrameOptionAnalytics::Sources{.store = m_doc->Modules().Find<COptionPositions>(),
-                                    .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                    .windows = m_ports.get(),
-                                    .shown = m_doc->Modules().Find<ShownSymbols>()});
-  m_ports->Offer<OptionAnalyticsStation>(m_optionAnalytics.get());
-  m_ports->Offer<OptionAnalyticsQuotes>(m_optionAnalytics.get());
-  m_ports->Offer<OptionAnalyticsOpeners>(m_optionAnalytics.get());
-  m_ports->Offer<COptionPositionAnalyticsDlgVector>(&m_optionAnalytics->OpenWindows());
-  m_ports->SetKindCloser(kOptionPositionAnalyticsKind, [this] {
-    const int open = m_optionAnalytics ? static_cast<int>(m_optionAnalytics->OpenWindows().Windows().size()) : 0;
-    if (m_optionAnalytics)
-      m_optionAnalytics->OpenWindows().CloseAll();
-    return open;
-  });
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -1918,8 +1863,6 @@ void CBarApp::DropCustomerPL() {
     m_ports->Offer<CustomerPLOrderDesk>(nullptr);
     m_ports->Offer<CustomerPLLinkDesk>(nullptr);
     m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
-    m_ports->Offer<CustomerPLCommandView>(nullptr);
-    m_ports->Offer<CustomerPLCreditView>(nullptr);
     m_ports->SetPLMenuFill(nullptr);
   }
   if (m_customerPL && m_doc) {
@@ -1936,8 +1879,6 @@ void CBarApp::DropCustomerPL() {
   m_customerPL.reset();
   m_customerPLOwned.reset();
   m_customerPLOrders.reset();
-  // The windows read it until they close.
-  m_customerPLCommands.reset();
 }
 
 std::string CBarApp::ShownStockQuoteWatchTitle() const {
@@ -2136,15 +2077,6 @@ void CBarApp::DropCrossTickets() {
   m_crossTickets.reset();
 }
 
-void CBarApp::DropRiskAnalysis() {
-  if (m_ports) {
-    m_ports->CloseByKind(kRiskAnalysisKind);
-    m_ports->CloseByKind(kTarv6RiskAnalysisKind);
-    m_ports->Offer<RiskAnalysisView>(nullptr);
-  }
-  m_riskAnalysis.reset();
-}
-
 void CBarApp::DropLiztAnalysis() {
   if (m_ports) {
     m_ports->Offer<LiztAnalysisView>(nullptr);
@@ -2213,6 +2145,8 @@ int CBarApp::ExitInstance() {
   }
   m_indexPosition.reset();
   DropCustomerPL();
+  if (m_areas)
+    m_areas->Close();
   DropIntegratedQuoteWatch();
   DropTimeAndSales();
   DropMarketAlerts();

@@ -85,9 +85,9 @@ class FrameStockOrderExtended;
 class FrameStockOrderTickets;
 class CStockOrderBarVector;
 class FrameOptionDialogs;
-class FramePLDialogs;
 class CustomerPLOwnedDialogs;
-class FrameRiskAnalysis;
+class FrameAreaHost;
+class WindowAreas;
 class FrameBasketEditor;
 class FrameBasketManager;
 class FrameStreamingQuotes;
@@ -97,10 +97,7 @@ class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPL;
 class FrameFlexPL;
-class FrameOptionAnalytics;
 class FrameCustomerPLOrders;
-class FrameCustomerPLCommands;
-class FrameAccountDetail;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
@@ -248,6 +245,8 @@ public:
 
   // Every port start-up fills, with its filler and state (ProgramWiring.h).
   std::vector<ProgramPort> Wiring() const;
+  // The window areas as connected (null before start-up).
+  const WindowAreas *Areas() const { return m_areas.get(); }
 
 private:
   bool CreateFrame();
@@ -265,8 +264,6 @@ private:
   void DropCrossTickets();
   void DropBookWindow();
   void DropLiztAnalysis();
-  // Closes the open risk-analysis windows before what they read goes.
-  void DropRiskAnalysis();
   void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
@@ -338,9 +335,10 @@ private:
   std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
   std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
-  // The cash balances' and margin windows' station.
-  std::unique_ptr<FramePLDialogs> m_plDialogs;
-  std::unique_ptr<FrameRiskAnalysis> m_riskAnalysis;
+  // The window areas (ProgramWindowAreas.h), connected over the frame's
+  // ports and closed in reverse.
+  std::unique_ptr<FrameAreaHost> m_areaHost;
+  std::unique_ptr<WindowAreas> m_areas;
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameBasketManager> m_basketManager;
@@ -373,13 +371,10 @@ private:
   std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
-  std::unique_ptr<FrameOptionAnalytics> m_optionAnalytics;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
-  std::unique_ptr<FrameCustomerPLCommands> m_customerPLCommands;
-  std::unique_ptr<FrameAccountDetail> m_accountDetail;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;

@@ -11,6 +11,8 @@
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -21,9 +23,14 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditSessionLink.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/NewAllocationsSwitch.h"
 #include "app/positions/StationMessages.h"
+#include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
@@ -34,8 +41,10 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 
 namespace qel {
 
@@ -97,6 +106,25 @@ DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {
                                .ids = modules.Find<SpreadIdSource>(),
                                .credit = modules.Find<BatchCreditChecker>(),
                                .creditSession = [&credit] { return credit.Session(); }};
+}
+
+ViewSet FindWindowAreaRoles(CBarDoc &doc) {
+  DocumentModules &modules = doc.Modules();
+  ViewSet roles;
+  roles.Offer<AccountChecks>(modules.Find<AccountChecks>())
+      .Offer<ApplierRole>(modules.Find<ApplierRole>())
+      .Offer<BaseCurrencyPairsSlot>(modules.Find<BaseCurrencyPairsSlot>())
+      .Offer<FoundationHost>(modules.Find<FoundationHost>())
+      .Offer<StationRole>(modules.Find<StationRole>())
+      .Offer<QuoteSources>(modules.Find<QuoteSources>())
+      .Offer<DocumentCommandState>(modules.Find<DocumentCommandState>())
+      .Offer<NewAllocationsSwitch>(modules.Find<NewAllocationsSwitch>())
+      .Offer<PositionAdjustments>(modules.Find<PositionAdjustments>())
+      .Offer<ShownSymbols>(modules.Find<ShownSymbols>())
+      .Offer<COptionPositions>(modules.Find<COptionPositions>())
+      .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
+      .Offer<PMAReportServices>(modules.Find<PMAReportServices>());
+  return roles;
 }
 
 } // namespace qel

@@ -89,6 +89,7 @@
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/OptionAnalyticsCalculatorDlg.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
+#include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/tools/deskbook/BookOrder.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookOrderView.h"
@@ -132,7 +133,6 @@
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOptionAnalytics.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
@@ -1801,7 +1801,10 @@ TEST_F(BarAppTest, TheOptionAnalyticsPositionEntryIsConfirmedAndAdjustsThePositi
   CBarDoc &doc = *app->Document();
   auto *positions = doc.Modules().Find<CustomerPositionCollection>();
   ASSERT_NE(positions, nullptr);
-  FrameOptionAnalytics station(doc, FindFrameDocumentRoles(doc), FrameOptionAnalytics::Sources{});
+  ASSERT_NE(doc.Ports().windows, nullptr);
+  OptionAnalyticsStation *found = doc.Ports().windows->Find<OptionAnalyticsStation>();
+  ASSERT_NE(found, nullptr);
+  OptionAnalyticsStation &station = *found;
 
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   station.AdjustCustomerPosition("ACC1", "IBM", 100);

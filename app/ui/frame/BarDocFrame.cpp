@@ -244,14 +244,13 @@ void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
 
 FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
     : m_services(services), m_frame(frame), m_rangePrompt(services, frame) {
-  // Each window area's kinds, one line each.
+  // Each window area's kinds, one line each, until the area registers
+  // them through its lifecycle (ProgramWindowAreas).
   RegisterUiWindows(m_kinds);
   RegisterTradingWindows(m_kinds);
   RegisterOptionSpreadWindows(m_kinds);
   RegisterOrderWindows(m_kinds);
   RegisterToolWindows(m_kinds);
-  RegisterCustomerPLWindow(m_kinds);
-  RegisterFlexPLWindow(m_kinds);
   RegisterStockQuoteWatchWindow(m_kinds);
   RegisterStockPointNClickWindow(m_kinds);
   RegisterStockLocateWindow(m_kinds);
@@ -260,14 +259,9 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   RegisterStockOrderBarWindow(m_kinds);
   RegisterStockOrderExtendedWindow(m_kinds);
   RegisterStockQuoteWatchManagerWindow(m_kinds);
-  RegisterOptionInputWindows(m_kinds);
-  RegisterAccountDetailWindow(m_kinds);
-  RegisterRiskAnalysisWindows(m_kinds);
   RegisterBlotterWindows(m_kinds);
   RegisterQuoteWatchKinds(m_kinds);
   RegisterIntegratedQuoteWatchWindow(m_kinds);
-  RegisterOptionAnalyticsWindow(m_kinds);
-  RegisterOptionChartsWindow(m_kinds);
   RegisterQelChartWindow(m_kinds);
   RegisterTimeAndSalesWindow(m_kinds);
   RegisterSecurityStatusAlertsWindow(m_kinds);
@@ -286,7 +280,6 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<ArbChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
-  m_views.Offer<OptionChartsOpener>(&m_riskCharts);
 }
 
 void *FramePorts::FindView(std::type_index view) {

@@ -26,7 +26,6 @@
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameListPorts.h"
 #include "app/ui/frame/FrameRangePrompt.h"
-#include "app/ui/frame/FrameRiskCharts.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/QELLogon.h"
@@ -170,6 +169,10 @@ public:
   // A view the windows get (not owned; null takes it back); until offered,
   // a window that needs it does not open.
   template <class View> void Offer(std::type_identity_t<View> *view) { m_views.Offer<View>(view); }
+  // The window areas' lifecycle offers their views by type and registers
+  // their kinds here.
+  void OfferType(std::type_index view, void *pointer) { m_views.OfferType(view, pointer); }
+  WindowKinds &AreaKinds() { return m_kinds; }
   // The views the document's modules offer the windows, as they offer
   // them: the router, quote and credit links, the day's stored router
   // messages and the hot-key window's table, routes and strategy templates.
@@ -317,8 +320,6 @@ private:
   std::function<void()> m_fillQuoteWatchMenu;
   std::function<void()> m_loadColorSchemes;
   std::function<void()> m_reloadHotKeyButtons;
-  // The option windows' risk charts, opened by kind through this port.
-  FrameRiskCharts m_riskCharts{*this};
 };
 
 } // namespace qel

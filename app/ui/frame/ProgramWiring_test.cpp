@@ -16,8 +16,17 @@
 #include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/positions/options/OptionChartData.h"
+#include "app/positions/windows/AccountDetail.h"
+#include "app/positions/windows/CustomerPLViews.h"
+#include "app/positions/windows/MarginRequirementsDlg.h"
+#include "app/positions/windows/MoneyBalancesDlg.h"
+#include "app/positions/windows/OptionPositionAnalyticsDlg.h"
+#include "app/positions/windows/RiskAnalysisKinds.h"
+#include "app/positions/windows/RiskReportDlg.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "libdov/session/RouterLinkView.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -127,6 +136,43 @@ TEST_F(ProgramWiringTest, TheStartedProgramFillsEveryPortABuiltFeatureNeeds) {
                 port.filler.c_str());
   }
   EXPECT_TRUE(WiringFaults(ports).empty()) << ::testing::PrintToString(WiringFaults(ports));
+}
+
+// The program's list of window areas orders without a fault; the graph, in
+// the test's output, names each area with its kinds, roles, needs and
+// offers. Started, the program has each area's kinds, finds its views
+// through the window port and answers its commands.
+TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
+  WindowAreas listed;
+  AddProgramWindowAreas(listed);
+  const std::string graph = listed.Graph();
+  std::printf("%s", graph.c_str());
+  EXPECT_EQ(graph.find("refused"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("1. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("offers: AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, "
+                       "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, "
+                       "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector\n"),
+            std::string::npos)
+      << graph;
+
+  ASSERT_TRUE(Start());
+  ASSERT_NE(m_app->Areas(), nullptr);
+  EXPECT_EQ(m_app->Areas()->Size(), listed.Size());
+  EXPECT_EQ(m_app->Areas()->Graph(), graph);
+  DocumentWindows *windows = m_app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  for (const char *kind : {"PLWindow", "FlexPL", "AccountDetail", "RiskAnalysis", "Tarv6RiskAnalysis"})
+    EXPECT_TRUE(windows->HasKind(kind)) << kind;
+  EXPECT_NE(windows->Find<AccountDetailView>(), nullptr);
+  EXPECT_NE(windows->Find<RiskAnalysisView>(), nullptr);
+  EXPECT_NE(windows->Find<OptionChartsOpener>(), nullptr);
+  EXPECT_NE(windows->Find<MoneyBalancesView>(), nullptr);
+  EXPECT_NE(windows->Find<MarginRequirementsView>(), nullptr);
+  EXPECT_NE(windows->Find<CustomerPLCommandView>(), nullptr);
+  EXPECT_NE(windows->Find<CustomerPLCreditView>(), nullptr);
+  EXPECT_NE(windows->Find<OptionAnalyticsStation>(), nullptr);
+  EXPECT_NE(windows->Find<COptionPositionAnalyticsDlgVector>(), nullptr);
+  EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 
 // A needed port left empty and a port the table does not know are faults,

@@ -1,9 +1,9 @@
 #pragma once
 // What the risk-analysis windows and their customer chooser read of the
-// station, answered from the document: the option positions module's report
-// services, the positions, the trader's accounts and groups, the windows'
-// settings rows, and the launch of the option position analytics window
-// through the window port.
+// station, answered from the roles of the document's modules: the option
+// positions module's report services, the positions, the trader's accounts
+// and groups, the windows' settings rows, and the launch of the option
+// position analytics window through the window port.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,22 +12,22 @@
 
 namespace qel {
 
-class CBarDoc;
-class DocumentWindows;
+class AccountChecks;
+class AreaWindows;
 
-class FrameRiskAnalysis final : public RiskAnalysisView {
+class RiskAnalysisStation final : public RiskAnalysisView {
 public:
   // The analytics window's kind, opened for a risk window's underlying and
   // first customer.
   static constexpr const char *kAnalyticsKind = "OptionPositionAnalyticsDlg";
-  // The document's modules read, found at start-up; each may be null.
+  // The roles read besides the trader's accounts; each may be null.
   struct Sources {
     PMAReportServices *riskServices = nullptr;
     CustomerPositionCollection *positions = nullptr;
   };
   using Launch = std::function<RiskAnalyticsLaunch(const std::string &underlying, const std::string &customer)>;
 
-  FrameRiskAnalysis(CBarDoc &doc, DocumentWindows &windows, Sources sources);
+  RiskAnalysisStation(const AccountChecks &accounts, AreaWindows &windows, Sources sources);
 
   // How the analytics window is opened; by default its kind with the
   // customer as the argument (code 2: the limit of open windows).
@@ -45,8 +45,8 @@ public:
 private:
   bool IsTradersAccount(const std::string &account);
 
-  CBarDoc &m_doc;
-  DocumentWindows &m_windows;
+  const AccountChecks &m_accounts;
+  AreaWindows &m_windows;
   Sources m_sources;
   Launch m_launch;
 };

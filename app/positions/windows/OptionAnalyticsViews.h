@@ -3,24 +3,26 @@
 // position store, the option feed's chains, the customer accounts, the
 // securities they follow, and the open windows (which the document's
 // teardown closes, keeping the lines of the windows that show an
-// underlying). The dialogs the windows' menus open (rates, dividends, the
-// calculator and the risk charts) are opened by kind when the station has
-// them; until then the menu's request is logged.
+// underlying), answered from the roles of the document's modules. The dialogs the windows' menus open (rates,
+// dividends, the calculator and the risk charts) are opened by kind when the station has them; until then the menu's
+// request is logged.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
+class AreaWindows;
 class COptionPositions;
 class CustomerPositionCollection;
-class DocumentWindows;
+class PositionAdjustments;
+class QuoteSources;
 class ShownSymbols;
+class StationRole;
 
-class FrameOptionAnalytics final : public OptionAnalyticsStation,
+class OptionAnalyticsViews final : public OptionAnalyticsStation,
                                    public OptionAnalyticsQuotes,
                                    public OptionAnalyticsOpeners,
                                    public OptionAnalyticsChain {
@@ -29,15 +31,17 @@ public:
     COptionPositions *store = nullptr;
     CustomerPositionCollection *positions = nullptr;
     // The window port the rate, dividend and calculator windows open on.
-    DocumentWindows *windows = nullptr;
+    AreaWindows *windows = nullptr;
     // Whether another window still shows a symbol; none: nothing else does.
     ShownSymbols *shown = nullptr;
+    // The position adjustment the windows ask for; none: nothing moves.
+    PositionAdjustments *adjustments = nullptr;
   };
-  FrameOptionAnalytics(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
+  OptionAnalyticsViews(QuoteSources &quotes, StationRole &station, Sources sources);
   // The windows close first.
-  ~FrameOptionAnalytics() override;
-  FrameOptionAnalytics(const FrameOptionAnalytics &) = delete;
-  FrameOptionAnalytics &operator=(const FrameOptionAnalytics &) = delete;
+  ~OptionAnalyticsViews() override;
+  OptionAnalyticsViews(const OptionAnalyticsViews &) = delete;
+  OptionAnalyticsViews &operator=(const OptionAnalyticsViews &) = delete;
 
   COptionPositionAnalyticsDlgVector &OpenWindows() { return m_open; }
 
@@ -71,8 +75,8 @@ public:
 private:
   std::optional<std::vector<std::string>> ChainList(const std::string &topic, int list);
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  QuoteSources &m_quotes;
+  StationRole &m_station;
   Sources m_sources;
   COptionPositionAnalyticsDlgVector m_open;
 };

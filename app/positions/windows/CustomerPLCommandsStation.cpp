@@ -1,51 +1,53 @@
-#include "app/ui/frame/FrameCustomerPLCommands.h"
+#include "app/positions/windows/CustomerPLCommandsStation.h"
 
 #include <any>
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentWindows.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/KnownAccounts.h"
+#include "app/positions/NewAllocationsSwitch.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustPandLSelectEx.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/ui/context/ColorChoiceRequests.h"
+#include "app/ui/context/WindowArea.h"
 
 namespace qel {
 
-void FrameCustomerPLCommands::OnCustomerPL(plat::WindowServices &services, CustomerPLStation &station,
-                                           CCustomerPL2Vector &windows, plat::WindowId parent,
-                                           const std::function<void(const std::string &)> &open) {
+void CustomerPLCommandsStation::OnCustomerPL(plat::WindowServices &services, CustomerPLStation &station,
+                                             CCustomerPL2Vector &windows, plat::WindowId parent,
+                                             const std::function<void(const std::string &)> &open) {
   CCustPandLSelectEx chooser(services, station, &windows);
   if (chooser.DoModal(parent) == plat::kIdOk && open)
     open(chooser.GetSelection());
 }
 
-bool FrameCustomerPLCommands::IsInHouseAccount(const std::string &account) {
-  const CustomerRecord *record = m_doc.FindKtwCustomer(account);
+bool CustomerPLCommandsStation::IsInHouseAccount(const std::string &account) {
+  const CustomerRecord *record = m_customers.FindKtwCustomer(account);
   return record && record->inHouse;
 }
 
-bool FrameCustomerPLCommands::IsRiskAnalysisAccount(const std::string &account) {
-  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+bool CustomerPLCommandsStation::IsRiskAnalysisAccount(const std::string &account) {
+  const CustomerRecord *record = m_customers.FindOrAddKtwCustomer(account);
   return record && record->riskAnalysis;
 }
 
-void FrameCustomerPLCommands::DumpRiskCache(const std::string &account) {
+void CustomerPLCommandsStation::DumpRiskCache(const std::string &account) {
   if (CustomerPosition *position = m_positions ? m_positions->FindCustomer(account.c_str()) : nullptr)
     position->GetPMACache().Dump();
 }
 
-void FrameCustomerPLCommands::SetDocumentShowAllocations(bool on) { m_doc.SetShowAllocations(on); }
+void CustomerPLCommandsStation::SetDocumentShowAllocations(bool on) { m_allocations.SetShowAllocations(on); }
 
-bool FrameCustomerPLCommands::IsCreditServerInUse() {
+bool CustomerPLCommandsStation::IsCreditServerInUse() {
   CCreditLimitProcessor *processor = m_risk ? m_risk->GetCreditLimitProcessor() : nullptr;
   return processor && processor->GetEngine() && processor->IsConnected();
 }
 
-std::optional<CustomerPLServerFigures> FrameCustomerPLCommands::ServerFigures(const std::string &account) {
+std::optional<CustomerPLServerFigures> CustomerPLCommandsStation::ServerFigures(const std::string &account) {
   CCreditLimitProcessor *processor = m_risk ? m_risk->GetCreditLimitProcessor() : nullptr;
   const dov::CTarv6Account *found = processor ? m_risk->FindCreditAccount(*processor, account) : nullptr;
   if (!found)
@@ -53,18 +55,20 @@ std::optional<CustomerPLServerFigures> FrameCustomerPLCommands::ServerFigures(co
   return CustomerPLServerFiguresOf(*found);
 }
 
-bool FrameCustomerPLCommands::IsKnownAccount(const std::string &account) { return m_doc.IsKnownAccount(account); }
+bool CustomerPLCommandsStation::IsKnownAccount(const std::string &account) {
+  return m_accounts.IsKnownAccount(account);
+}
 
-std::string FrameCustomerPLCommands::DeliveryInstruction(const std::string &account) {
-  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+std::string CustomerPLCommandsStation::DeliveryInstruction(const std::string &account) {
+  const CustomerRecord *record = m_customers.FindOrAddKtwCustomer(account);
   return record ? std::string(1, record->delivery) : std::string();
 }
 
-bool FrameCustomerPLCommands::IsPMAEnabled() { return m_settings.enablePMA; }
+bool CustomerPLCommandsStation::IsPMAEnabled() { return m_settings.enablePMA; }
 
-bool FrameCustomerPLCommands::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind); }
+bool CustomerPLCommandsStation::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind); }
 
-bool FrameCustomerPLCommands::ChooseColors(CustomerPLColorSet &colors, plat::WindowId) {
+bool CustomerPLCommandsStation::ChooseColors(CustomerPLColorSet &colors, plat::WindowId) {
   if (!m_windows)
     return false;
   const CustPlColorChoice given{.background = colors.list,

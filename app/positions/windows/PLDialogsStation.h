@@ -1,33 +1,36 @@
 #pragma once
 // What the windows a customer P/L window opens for itself read of the
 // station (the cash balances and the margin requirements), answered from the
-// document: the base currency and the rates, the FX switch, and their list
-// look from section "PLWindow".
+// roles of the document's modules: the base currency and the rates, the FX
+// switch, and their list look from section "PLWindow".
 #include <string>
 
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
+class AreaWindows;
+class BaseCurrencyPairsSlot;
 class CustomerPositionCollection;
 class DocumentCommandState;
-class DocumentWindows;
+class FoundationHost;
 class PMAReportServices;
+class QuoteSources;
 
-class FramePLDialogs final : public MoneyBalancesView, public MarginRequirementsView {
+class PLDialogsStation final : public MoneyBalancesView, public MarginRequirementsView {
 public:
-  // The document's modules they read, found at start-up; each may be null.
+  // The roles they read besides the base currency, the foundation and the
+  // quotes; each may be null.
   struct Sources {
     DocumentCommandState *commands = nullptr;
     PMAReportServices *riskServices = nullptr;
     CustomerPositionCollection *positions = nullptr;
     // The window port the FX ticket opens through.
-    DocumentWindows *windows = nullptr;
+    AreaWindows *windows = nullptr;
   };
-  FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources);
+  PLDialogsStation(const BaseCurrencyPairsSlot &baseCurrency, FoundationHost &foundation, QuoteSources &quotes,
+                   Sources sources);
 
   // ---- MoneyBalancesView
   std::string BaseCurrency() override;
@@ -50,8 +53,9 @@ public:
   bool SaveTextFile(const std::string &path, const std::string &text) override;
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  const BaseCurrencyPairsSlot &m_baseCurrency;
+  FoundationHost &m_foundation;
+  QuoteSources &m_quotes;
   Sources m_sources;
 };
 

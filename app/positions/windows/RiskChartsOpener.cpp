@@ -1,13 +1,13 @@
-#include "app/ui/frame/FrameRiskCharts.h"
+#include "app/positions/windows/RiskChartsOpener.h"
 
 #include <any>
 
-#include "app/document/DocumentWindows.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
+#include "app/ui/context/WindowArea.h"
 
 namespace qel {
 
-OptionChartsDisplay *FrameRiskCharts::OpenOptionCharts(OptionChartsOwner &owner) {
+OptionChartsDisplay *RiskChartsOpener::OpenOptionCharts(OptionChartsOwner &owner) {
   const WindowResult result =
       m_windows.Open(kOptionChartsWindowKind, WindowRequest{.argument = {}, .input = OptionChartsRequest{&owner}});
   if (!result.opened)

@@ -1,47 +1,47 @@
-#include "app/ui/frame/FrameRiskAnalysis.h"
+#include "app/positions/windows/RiskAnalysisStation.h"
 
 #include <set>
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentWindows.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/RACustSelect.h"
+#include "app/ui/context/WindowArea.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
 
 namespace {
 
-constexpr char kFrameRiskAnalysisSource[] = "PMA";
+constexpr char kStationRiskAnalysisSource[] = "PMA";
 // A period of 0 or less would spin the refresh; such a value is refused
 // (logged) and the default taken.
-constexpr NumberSettingRow kFrameRiskRefreshRow =
+constexpr NumberSettingRow kStationRiskRefreshRow =
     NumberRow("RiskAnalysis", "RefreshIntervalSeconds", "5", 1, 86400, WriteBack::kValue);
-constexpr NumberSettingRow kFrameRiskGridlinesRow = NumberRow("OrderListView", "ShowGridlines", "1", -1000, 1000);
-constexpr TextSettingRow kFrameRiskDefaultRows[] = {
+constexpr NumberSettingRow kStationRiskGridlinesRow = NumberRow("OrderListView", "ShowGridlines", "1", -1000, 1000);
+constexpr TextSettingRow kStationRiskDefaultRows[] = {
     TextRow("Input", "DefaultCustomer"),
     TextRow("Input", "DefaultOptionCustomer"),
     TextRow("Input", "DefaultFXCustomer"),
 };
-constexpr TextSettingRow kFrameRiskCustomerListRow = TextRow("RACustSelect", "CustomerList");
+constexpr TextSettingRow kStationRiskCustomerListRow = TextRow("RACustSelect", "CustomerList");
 
 } // namespace
 
-FrameRiskAnalysis::FrameRiskAnalysis(CBarDoc &doc, DocumentWindows &windows, Sources sources)
-    : m_doc(doc), m_windows(windows), m_sources(sources) {}
+RiskAnalysisStation::RiskAnalysisStation(const AccountChecks &accounts, AreaWindows &windows, Sources sources)
+    : m_accounts(accounts), m_windows(windows), m_sources(sources) {}
 
-bool FrameRiskAnalysis::ShowGridlines() { return ReadSetting(kFrameRiskGridlinesRow) > 0; }
+bool RiskAnalysisStation::ShowGridlines() { return ReadSetting(kStationRiskGridlinesRow) > 0; }
 
-int FrameRiskAnalysis::RefreshIntervalSeconds() { return ReadSetting(kFrameRiskRefreshRow); }
+int RiskAnalysisStation::RefreshIntervalSeconds() { return ReadSetting(kStationRiskRefreshRow); }
 
-RiskAnalyticsLaunch FrameRiskAnalysis::LaunchOptionAnalytics(const std::string &underlying,
-                                                             const std::string &customer) {
+RiskAnalyticsLaunch RiskAnalysisStation::LaunchOptionAnalytics(const std::string &underlying,
+                                                               const std::string &customer) {
   if (m_launch)
     return m_launch(underlying, customer);
   if (!m_windows.HasKind(kAnalyticsKind)) {
-    BugOutLog(2, kFrameRiskAnalysisSource, __LINE__,
+    BugOutLog(2, kStationRiskAnalysisSource, __LINE__,
               "CPMAReport::OnLaunchOptionAnalytics('%s') no option analytics windows in this station",
               underlying.c_str());
     return RiskAnalyticsLaunch::kNoList;
@@ -58,13 +58,13 @@ RiskAnalyticsLaunch FrameRiskAnalysis::LaunchOptionAnalytics(const std::string &
   return result.opened ? RiskAnalyticsLaunch::kOpened : RiskAnalyticsLaunch::kNoDocument;
 }
 
-bool FrameRiskAnalysis::IsTradersAccount(const std::string &account) {
-  return m_doc.IsMyCustomer(account) || m_doc.IsMyAllocationAccount(account);
+bool RiskAnalysisStation::IsTradersAccount(const std::string &account) {
+  return m_accounts.IsMyCustomer(account) || m_accounts.IsMyAllocationAccount(account);
 }
 
-std::vector<std::string> FrameRiskAnalysis::RiskCandidateAccounts() {
+std::vector<std::string> RiskAnalysisStation::RiskCandidateAccounts() {
   std::set<std::string> candidates;
-  for (const TextSettingRow &row : kFrameRiskDefaultRows)
+  for (const TextSettingRow &row : kStationRiskDefaultRows)
     if (std::string account = ReadSetting(row); !account.empty())
       candidates.insert(std::move(account));
   if (m_sources.positions)
@@ -78,7 +78,7 @@ std::vector<std::string> FrameRiskAnalysis::RiskCandidateAccounts() {
   return accounts;
 }
 
-std::vector<std::string> FrameRiskAnalysis::RiskCandidateGroups() {
+std::vector<std::string> RiskAnalysisStation::RiskCandidateGroups() {
   std::vector<std::string> groups;
   if (!m_sources.positions)
     return groups;
@@ -91,6 +91,6 @@ std::vector<std::string> FrameRiskAnalysis::RiskCandidateGroups() {
   return groups;
 }
 
-void FrameRiskAnalysis::ForgetRiskCustomerList() { EraseSetting(kFrameRiskCustomerListRow); }
+void RiskAnalysisStation::ForgetRiskCustomerList() { EraseSetting(kStationRiskCustomerListRow); }
 
 } // namespace qel

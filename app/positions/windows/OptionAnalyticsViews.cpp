@@ -1,40 +1,41 @@
-#include "app/ui/frame/FrameOptionAnalytics.h"
+#include "app/positions/windows/OptionAnalyticsViews.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/DocumentWindows.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/Tarv4Records.h"
+#include "app/orders/transmission/PositionAdjustments.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/ui/context/ShownSymbols.h"
+#include "app/ui/context/WindowArea.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
 namespace {
 
-const char *const kFrameOptionAnalyticsSource = "FrameOptionAnalytics";
+const char *const kOptionAnalyticsViewsSource = "OptionAnalyticsViews";
 // The option positions' own subscriptions, ended when the last window on a
 // symbol lets it go.
-constexpr const char *kFrameOptionAnalyticsClient = "OPTION_POSITIONS";
-constexpr NumberSettingRow kFrameOptionAnalyticsSchemeRow =
+constexpr const char *kOptionAnalyticsViewsClient = "OPTION_POSITIONS";
+constexpr NumberSettingRow kOptionAnalyticsViewsSchemeRow =
     NumberRow("OptionPositionAnalyticsDlg", "AlternateColorScheme", "0", INT32_MIN, INT32_MAX);
 
 } // namespace
 
-FrameOptionAnalytics::FrameOptionAnalytics(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources)
-    : m_doc(doc), m_roles(roles), m_sources(sources) {}
+OptionAnalyticsViews::OptionAnalyticsViews(QuoteSources &quotes, StationRole &station, Sources sources)
+    : m_quotes(quotes), m_station(station), m_sources(sources) {}
 
-FrameOptionAnalytics::~FrameOptionAnalytics() { m_open.CloseAll(); }
+OptionAnalyticsViews::~OptionAnalyticsViews() { m_open.CloseAll(); }
 
-OptionAnalyticsChain *FrameOptionAnalytics::AnalyticsChain() { return m_roles.quotes.Option() ? this : nullptr; }
+OptionAnalyticsChain *OptionAnalyticsViews::AnalyticsChain() { return m_quotes.Option() ? this : nullptr; }
 
-std::vector<std::string> FrameOptionAnalytics::CustomerAccounts() {
+std::vector<std::string> OptionAnalyticsViews::CustomerAccounts() {
   std::vector<std::string> accounts;
   if (m_sources.positions)
     for (const auto &[name, individual] : m_sources.positions->Individuals())
@@ -43,27 +44,28 @@ std::vector<std::string> FrameOptionAnalytics::CustomerAccounts() {
   return accounts;
 }
 
-std::string FrameOptionAnalytics::DefaultOptionCustomer() { return m_roles.settings.defaultOptionCustomer; }
+std::string OptionAnalyticsViews::DefaultOptionCustomer() { return m_station.Settings().defaultOptionCustomer; }
 
-OptionAnalyticsRowColors FrameOptionAnalytics::RowColors() {
-  return OptionAnalyticsRowColorsOf(ReadSetting(kFrameOptionAnalyticsSchemeRow));
+OptionAnalyticsRowColors OptionAnalyticsViews::RowColors() {
+  return OptionAnalyticsRowColorsOf(ReadSetting(kOptionAnalyticsViewsSchemeRow));
 }
 
-void FrameOptionAnalytics::AdjustCustomerPosition(const std::string &customer, const std::string &symbol,
+void OptionAnalyticsViews::AdjustCustomerPosition(const std::string &customer, const std::string &symbol,
                                                   int32_t quantity) {
   // The document's adjustment asks the trader to confirm it (with an average
   // price) before the position moves.
-  m_doc.MakeCustomerPositionAdjustment(customer, symbol, quantity);
+  if (m_sources.adjustments)
+    m_sources.adjustments->MakeCustomerPositionAdjustment(customer, symbol, quantity);
 }
 
-void FrameOptionAnalytics::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
+void OptionAnalyticsViews::AddToSymbolHistory(const std::string &symbol) { m_station.AddToSymbolHistory(symbol); }
 
-bool FrameOptionAnalytics::IsSymbolInUseElsewhere(const std::string &symbol) {
+bool OptionAnalyticsViews::IsSymbolInUseElsewhere(const std::string &symbol) {
   return m_sources.shown && m_sources.shown->IsSymbolShownElsewhere(symbol, kOptionPositionAnalyticsKind);
 }
 
-Security *FrameOptionAnalytics::UnderlyingSecurity(const std::string &symbol, const std::string &subscriber) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+Security *OptionAnalyticsViews::UnderlyingSecurity(const std::string &symbol, const std::string &subscriber) {
+  Securities *securities = m_quotes.GetSecurities();
   if (!securities || symbol.empty())
     return nullptr;
   Security *pnc = securities->FindOrAddPNC(symbol, kKindOption, subscriber.c_str());
@@ -73,34 +75,34 @@ Security *FrameOptionAnalytics::UnderlyingSecurity(const std::string &symbol, co
   return securities->FindOrAdd(symbol, subscriber.c_str(), 0, false);
 }
 
-Security *FrameOptionAnalytics::PointAndClickSecurity(const std::string &symbol, const std::string &subscriber) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+Security *OptionAnalyticsViews::PointAndClickSecurity(const std::string &symbol, const std::string &subscriber) {
+  Securities *securities = m_quotes.GetSecurities();
   return securities && !symbol.empty() ? securities->FindOrAddPNC(symbol, kKindOption, subscriber.c_str()) : nullptr;
 }
 
-Security *FrameOptionAnalytics::FindPointAndClick(const std::string &symbol) {
-  Securities *securities = m_roles.quotes.GetSecurities();
+Security *OptionAnalyticsViews::FindPointAndClick(const std::string &symbol) {
+  Securities *securities = m_quotes.GetSecurities();
   return securities ? securities->FindPNC(symbol.c_str(), kKindOption) : nullptr;
 }
 
-void FrameOptionAnalytics::UnsubscribeOptionPositions(Security &security) {
-  if (Securities *securities = m_roles.quotes.GetSecurities())
-    securities->UnsubscribeSecurity(&security, kKindOption, kFrameOptionAnalyticsClient);
+void OptionAnalyticsViews::UnsubscribeOptionPositions(Security &security) {
+  if (Securities *securities = m_quotes.GetSecurities())
+    securities->UnsubscribeSecurity(&security, kKindOption, kOptionAnalyticsViewsClient);
 }
 
-bool FrameOptionAnalytics::RunInterestRates() {
+bool OptionAnalyticsViews::RunInterestRates() {
   if (!m_sources.windows)
     return false;
   return m_sources.windows->Open(kInterestRateDlgKind, {}).opened;
 }
 
-bool FrameOptionAnalytics::RunDividends(const std::string &underlying) {
+bool OptionAnalyticsViews::RunDividends(const std::string &underlying) {
   if (!m_sources.windows)
     return false;
   return m_sources.windows->Open(kDividendsDlgKind, {.argument = underlying}).opened;
 }
 
-bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::string &underlying, double price,
+bool OptionAnalyticsViews::OpenCalculator(const std::string &window, const std::string &underlying, double price,
                                           double volatility) {
   if (!m_sources.windows)
     return false;
@@ -109,14 +111,14 @@ bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::
   return m_sources.windows->Open(kCalculatorDlgKind, {.input = request}).opened;
 }
 
-void FrameOptionAnalytics::CloseOwnedWindows(const std::string &window) {
+void OptionAnalyticsViews::CloseOwnedWindows(const std::string &window) {
   if (m_sources.windows)
     m_sources.windows->Open(kCalculatorDlgKind,
                             {.argument = "close", .input = OptionCalculatorRequest{.opener = window}});
 }
 
-std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainList(const std::string &topic, int list) {
-  COptionFutureQuoteProcessor *processor = m_roles.quotes.Option();
+std::optional<std::vector<std::string>> OptionAnalyticsViews::ChainList(const std::string &topic, int list) {
+  COptionFutureQuoteProcessor *processor = m_quotes.Option();
   if (!processor || topic.empty())
     return std::nullopt;
   auto *record = dynamic_cast<CTarv4Option *>(processor->GetTopicData(topic));
@@ -128,15 +130,15 @@ std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainList(const st
   return names;
 }
 
-std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainRoots(const std::string &underlying) {
+std::optional<std::vector<std::string>> OptionAnalyticsViews::ChainRoots(const std::string &underlying) {
   return ChainList(underlying, 1);
 }
 
-std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainOptions(const std::string &root) {
+std::optional<std::vector<std::string>> OptionAnalyticsViews::ChainOptions(const std::string &root) {
   return ChainList(root, 0);
 }
 
-bool FrameOptionAnalytics::SubscribeOption(const std::string &symbol, const std::string &subscriber,
+bool OptionAnalyticsViews::SubscribeOption(const std::string &symbol, const std::string &subscriber,
                                            plat::WindowId window) {
   Security *security = PointAndClickSecurity(symbol, subscriber);
   if (!security)
@@ -145,6 +147,6 @@ bool FrameOptionAnalytics::SubscribeOption(const std::string &symbol, const std:
   return true;
 }
 
-CTimeAndSalesProcessor *FrameOptionAnalytics::HistoryService() { return m_roles.quotes.TimeAndSales(); }
+CTimeAndSalesProcessor *OptionAnalyticsViews::HistoryService() { return m_quotes.TimeAndSales(); }
 
 } // namespace qel

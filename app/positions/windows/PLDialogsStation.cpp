@@ -1,13 +1,11 @@
-#include "app/ui/frame/FramePLDialogs.h"
+#include "app/positions/windows/PLDialogsStation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "app/document/BarDoc.h"
-#include "app/document/BaseCurrencySwitch.h"
-#include "app/document/DocumentServices.h"
-#include "app/document/DocumentWindows.h"
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
@@ -20,6 +18,7 @@
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/ui/context/FxTradeFill.h"
+#include "app/ui/context/WindowArea.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/File.h"
@@ -43,31 +42,34 @@ constexpr TextSettingRow kPLDialogsRegtReportExtRow = TextRow("PLWindow", "RegtR
 
 } // namespace
 
-FramePLDialogs::FramePLDialogs(CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources)
-    : m_doc(doc), m_roles(roles), m_sources(sources) {}
+PLDialogsStation::PLDialogsStation(const BaseCurrencyPairsSlot &baseCurrency, FoundationHost &foundation,
+                                   QuoteSources &quotes, Sources sources)
+    : m_baseCurrency(baseCurrency), m_foundation(foundation), m_quotes(quotes), m_sources(sources) {}
 
-std::string FramePLDialogs::BaseCurrency() { return m_doc.BaseCurrency().Get(); }
+std::string PLDialogsStation::BaseCurrency() { return m_baseCurrency.Get(); }
 
-double FramePLDialogs::GetCurrencyConversionRate(const std::string &from, const std::string &to) {
-  return qel::GetCurrencyConversionRate(&m_roles.foundation, from, to, 0);
+double PLDialogsStation::GetCurrencyConversionRate(const std::string &from, const std::string &to) {
+  return qel::GetCurrencyConversionRate(&m_foundation, from, to, 0);
 }
 
-bool FramePLDialogs::IsFxTradeAvailable() { return m_sources.commands && m_sources.commands->EnableState().fxEnabled; }
-
-std::string FramePLDialogs::LastCurrencyPair() { return ReadSetting(kPLDialogsLastCurrencyRow); }
-
-std::string FramePLDialogs::MakeUsdPairSymbol(const std::string &currency) {
-  return qel::MakeUsdPairSymbol(m_roles.foundation, currency);
+bool PLDialogsStation::IsFxTradeAvailable() {
+  return m_sources.commands && m_sources.commands->EnableState().fxEnabled;
 }
 
-void FramePLDialogs::OpenFxTrade(const std::string &pair, const std::string &account) {
+std::string PLDialogsStation::LastCurrencyPair() { return ReadSetting(kPLDialogsLastCurrencyRow); }
+
+std::string PLDialogsStation::MakeUsdPairSymbol(const std::string &currency) {
+  return qel::MakeUsdPairSymbol(m_foundation, currency);
+}
+
+void PLDialogsStation::OpenFxTrade(const std::string &pair, const std::string &account) {
   if (!m_sources.windows ||
       !m_sources.windows->Open(kFxTradeWindowKind, {.argument = pair, .input = FxTradeFill{.account = account}}).opened)
     BugOutLog(2, "CustomerPL", __LINE__, "CMoneyBalancesDlg::OnDblClkList() no FX ticket opened: %s %s", pair.c_str(),
               account.c_str());
 }
 
-PLListLook FramePLDialogs::ListLook() {
+PLListLook PLDialogsStation::ListLook() {
   PLListLook look;
   look.background = static_cast<plat::ColorRef>(ReadSetting(kPLDialogsColorRow));
   look.font = plat::FontSpec{.face = ReadSetting(kPLDialogsTypeFaceRow),
@@ -77,22 +79,22 @@ PLListLook FramePLDialogs::ListLook() {
   return look;
 }
 
-bool FramePLDialogs::HasCreditProcessor() {
+bool PLDialogsStation::HasCreditProcessor() {
   return m_sources.riskServices && m_sources.riskServices->GetCreditLimitProcessor();
 }
 
-dov::CreditCheckAccount *FramePLDialogs::FindCreditAccount(const std::string &account) {
+dov::CreditCheckAccount *PLDialogsStation::FindCreditAccount(const std::string &account) {
   CCreditLimitProcessor *processor =
       m_sources.riskServices ? m_sources.riskServices->GetCreditLimitProcessor() : nullptr;
   dov::CCreditLimitCheck *engine = processor ? processor->GetEngine() : nullptr;
   return engine && !account.empty() ? engine->FindAccount(account) : nullptr;
 }
 
-std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(const std::string &account) {
+std::optional<std::vector<MarginPositionLine>> PLDialogsStation::PositionLines(const std::string &account) {
   CustomerPosition *customer = m_sources.positions ? m_sources.positions->FindCustomer(account.c_str()) : nullptr;
   if (!customer)
     return std::nullopt;
-  Securities *securities = m_roles.quotes.GetSecurities();
+  Securities *securities = m_quotes.GetSecurities();
   std::vector<MarginPositionLine> lines;
   for (const auto &[symbol, item] : customer->Items()) {
     Security *security = securities && item ? securities->FindOrAdd(symbol, nullptr, 0, false) : nullptr;
@@ -100,7 +102,7 @@ std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(con
       continue;
     const int64_t held = item->GetStartQuantity() + item->GetTodayNetQuantity();
     if (held < std::numeric_limits<int32_t>::min() || held > std::numeric_limits<int32_t>::max()) {
-      BugOutLog(1, "CustomerPL", __LINE__, "FramePLDialogs::PositionLines(%s) %s quantity %lld left out",
+      BugOutLog(1, "CustomerPL", __LINE__, "PLDialogsStation::PositionLines(%s) %s quantity %lld left out",
                 account.c_str(), symbol.c_str(), static_cast<long long>(held));
       continue;
     }
@@ -124,17 +126,19 @@ std::optional<std::vector<MarginPositionLine>> FramePLDialogs::PositionLines(con
   return lines;
 }
 
-std::string FramePLDialogs::RegtReportExt() { return TrimmedCopy(ReadSetting(kPLDialogsRegtReportExtRow)); }
+std::string PLDialogsStation::RegtReportExt() { return TrimmedCopy(ReadSetting(kPLDialogsRegtReportExtRow)); }
 
-void FramePLDialogs::WriteRegtReportExt(const std::string &format) { WriteSetting(kPLDialogsRegtReportExtRow, format); }
+void PLDialogsStation::WriteRegtReportExt(const std::string &format) {
+  WriteSetting(kPLDialogsRegtReportExtRow, format);
+}
 
-std::string FramePLDialogs::WorkingFolder() { return plat::GetCurrentDirectory(); }
+std::string PLDialogsStation::WorkingFolder() { return plat::GetCurrentDirectory(); }
 
-bool FramePLDialogs::SaveTextFile(const std::string &path, const std::string &text) {
+bool PLDialogsStation::SaveTextFile(const std::string &path, const std::string &text) {
   const std::string refusal = plat::WriteUserFile(path, text);
   if (refusal.empty())
     return true;
-  BugOutLog(1, "FramePLDialogs", __LINE__, "FramePLDialogs::SaveTextFile() %s", refusal.c_str());
+  BugOutLog(1, "PLDialogsStation", __LINE__, "PLDialogsStation::SaveTextFile() %s", refusal.c_str());
   return false;
 }
 

@@ -2,7 +2,8 @@
 // What the customer P/L windows' commands and panels read of the station:
 // the accounts' customer records (the "InH" attribute, the risk-analysis
 // mark, the delivery instruction), the risk-analysis cache, the document's
-// "Show New Allocations", and the credit-limit server's figures.
+// "Show New Allocations", and the credit-limit server's figures, answered
+// from the roles of the document's modules.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,24 +16,35 @@ class WindowServices;
 
 namespace qel {
 
-class CBarDoc;
+class ApplierRole;
+class AreaWindows;
+class KnownAccounts;
+class NewAllocationsSwitch;
 class CCustomerPL2Vector;
 class CustomerPLStation;
 class CustomerPositionCollection;
-class DocumentWindows;
 class PMAReportServices;
 struct DocumentSettings;
 
-class FrameCustomerPLCommands final : public CustomerPLCommandView, public CustomerPLCreditView {
+class CustomerPLCommandsStation final : public CustomerPLCommandView, public CustomerPLCreditView {
 public:
   // "&Customer P/L..." of the main menu.
   static constexpr int kCustomerPLCommand = 20026;
 
-  // positions, risk and windows may be null (none in the station); the
-  // colour dialog opens by kind on windows.
-  FrameCustomerPLCommands(CBarDoc &doc, const DocumentSettings &settings, CustomerPositionCollection *positions,
-                          PMAReportServices *risk, DocumentWindows *windows = nullptr)
-      : m_doc(doc), m_settings(settings), m_positions(positions), m_risk(risk), m_windows(windows) {}
+  // The roles it answers from; positions, risk and windows may be null
+  // (none in the station); the colour dialog opens by kind on windows.
+  struct Roles {
+    ApplierRole &customers;
+    KnownAccounts &accounts;
+    NewAllocationsSwitch &allocations;
+    const DocumentSettings &settings;
+    CustomerPositionCollection *positions = nullptr;
+    PMAReportServices *risk = nullptr;
+    AreaWindows *windows = nullptr;
+  };
+  explicit CustomerPLCommandsStation(const Roles &roles)
+      : m_customers(roles.customers), m_accounts(roles.accounts), m_allocations(roles.allocations),
+        m_settings(roles.settings), m_positions(roles.positions), m_risk(roles.risk), m_windows(roles.windows) {}
 
   // "&Customer P/L...": the customer and group chooser over the main
   // window, then the chosen selection's window through `open`.
@@ -56,11 +68,13 @@ public:
   bool IsPMAEnabled() override;
 
 private:
-  CBarDoc &m_doc;
+  ApplierRole &m_customers;
+  KnownAccounts &m_accounts;
+  NewAllocationsSwitch &m_allocations;
   const DocumentSettings &m_settings;
   CustomerPositionCollection *m_positions;
   PMAReportServices *m_risk;
-  DocumentWindows *m_windows;
+  AreaWindows *m_windows;
 };
 
 } // namespace qel

@@ -1,0 +1,42 @@
+#include "app/ui/frame/ProgramWindowAreas.h"
+
+#include <memory>
+
+#include "app/positions/windows/PositionsWindowArea.h"
+#include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/MainFrame.h"
+
+namespace qel {
+
+void AddProgramWindowAreas(WindowAreas &areas) { areas.Add(std::make_unique<PositionsWindowArea>()); }
+
+void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
+
+void FrameAreaHost::OfferView(std::type_index view, void *pointer) { m_ports.OfferType(view, pointer); }
+
+WindowKinds &FrameAreaHost::Kinds() { return m_ports.AreaKinds(); }
+
+plat::WindowId FrameAreaHost::Owner() const { return m_frame.GetSafeHwnd(); }
+
+void FrameAreaHost::SetCommand(int id, std::function<void()> handler, std::function<bool()> enabled) {
+  if (!handler) {
+    m_frame.SetCommandHandler(
+        id, [] {}, [] { return false; });
+    return;
+  }
+  m_frame.SetCommandHandler(id, std::move(handler), std::move(enabled));
+}
+
+WindowResult FrameAreaHost::Open(const std::string &kind, const WindowRequest &request) {
+  return m_ports.Open(kind, request);
+}
+
+bool FrameAreaHost::HasKind(const std::string &kind) const { return m_ports.HasKind(kind); }
+
+int FrameAreaHost::CloseByKind(const std::string &kind) { return m_ports.CloseByKind(kind); }
+
+void FrameAreaHost::SetKindCloser(const std::string &kind, std::function<int()> closer) {
+  m_ports.SetKindCloser(kind, std::move(closer));
+}
+
+} // namespace qel

@@ -1,0 +1,26 @@
+#pragma once
+// The window port a test's document has, as an area's views reach it; the
+// kinds' closers are the frame's, which a test without a frame has not.
+#include <functional>
+#include <string>
+
+#include "app/document/DocumentWindows.h"
+#include "app/ui/context/WindowArea.h"
+
+namespace qel {
+
+class AreaWindowsOverPort final : public AreaWindows {
+public:
+  explicit AreaWindowsOverPort(DocumentWindows &windows) : m_windows(windows) {}
+  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
+    return m_windows.Open(kind, request);
+  }
+  bool HasKind(const std::string &kind) const override { return m_windows.HasKind(kind); }
+  int CloseByKind(const std::string &kind) override { return m_windows.CloseByKind(kind); }
+  void SetKindCloser(const std::string &, std::function<int()>) override {}
+
+private:
+  DocumentWindows &m_windows;
+};
+
+} // namespace qel
