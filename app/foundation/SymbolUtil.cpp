@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char *kUsd = "USD";
 
-bool Contains(const char *text, const char *part) { return std::strstr(text, part) != nullptr; }
-
 // The one character after the first (or last) '-', when exactly one follows
 // it and the '-' is not the first character; 0 otherwise.
 char SingleSuffixLetter(std::string_view text, bool lastDash) {

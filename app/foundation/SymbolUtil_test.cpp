@@ -43,7 +43,7 @@ TEST(SymbolUtilTest, CurrencySymbols) {
       {"EUR/USD_Q1", true},    {"EUR/USD_X1", false}, {"EUR/USDX", false},
       {"CAD-TN", true},        {"CAD-TNX", false},    {"EUR CURRENCY", true},
       {"EUR_CURRENCY", true},  {"EU", false},         {"EUR", false},
-      {"eur currency", false}, {nullptr, false},     {"GBP CURRENC", false},
+      {"eur currency", false}, {nullptr, false},      {"GBP CURRENC", false},
       {"GBP  CURRENCY", true}, {"X_CURRENCYX", true}, {"GBP CURRENCY_", true},
   };
   for (const TextCase &c : cases)

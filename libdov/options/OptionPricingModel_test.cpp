@@ -279,10 +279,10 @@ TEST(OptionPricingModel, OneSideOfTheLatticeIsThatSideOfTheWholeLattice) {
     char style;
     bool dividends;
   } cases[] = {
-      {100, 100, Ole(2009, 3, 20), 0.30, 5, 'A', false},    {100, 80, Ole(2009, 1, 17), 0.45, 5, 'A', true},
-      {100, 125, Ole(2010, 1, 16), 0.95, 1.5, 'A', true},   {37.5, 40, Ole(2009, 2, 21), 0.21, 0, 'A', true},
-      {100, 95, Ole(2009, 4, 17), 0.30, 5, 'E', true},      {100, 100, Ole(2009, 1, 2), 0.30, 5, 'A', false},
-      {100, 100, Ole(2009, 1, 5), 0.30, 5, 'A', true},      {250, 10, Ole(2009, 6, 20), 1.9, -2, 'A', true},
+      {100, 100, Ole(2009, 3, 20), 0.30, 5, 'A', false},  {100, 80, Ole(2009, 1, 17), 0.45, 5, 'A', true},
+      {100, 125, Ole(2010, 1, 16), 0.95, 1.5, 'A', true}, {37.5, 40, Ole(2009, 2, 21), 0.21, 0, 'A', true},
+      {100, 95, Ole(2009, 4, 17), 0.30, 5, 'E', true},    {100, 100, Ole(2009, 1, 2), 0.30, 5, 'A', false},
+      {100, 100, Ole(2009, 1, 5), 0.30, 5, 'A', true},    {250, 10, Ole(2009, 6, 20), 1.9, -2, 'A', true},
   };
   for (const Case &c : cases) {
     Valuation whole(c.price, c.strike, valuation, c.expiry);

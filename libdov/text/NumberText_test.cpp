@@ -152,10 +152,30 @@ TEST(FormatDoubleTrimmed, HasTheDigitsOfPrintf) {
   // must read as they did. Ties of the eleventh decimal, values past 64
   // bits, tiny and huge ones (printf's buffer cuts those), signs and
   // non-numbers; then a spread of money and prices.
-  std::vector<double> values = {0.5e-11, 1.5e-11, 2.5e-11, 0.125,   -0.0,        1e-300,  123456789.000000000005,
-                                1e20,    -3.7e19, 1e200,   -1e300,  INFINITY,    -INFINITY, NAN,
-                                -NAN,    0.1,     2.675,   1.005,   99999.99995, 7e-12,
-                                1.000000000005, 2.500000000005, -12345.678901234565, 39999.999999999995};
+  std::vector<double> values = {0.5e-11,
+                                1.5e-11,
+                                2.5e-11,
+                                0.125,
+                                -0.0,
+                                1e-300,
+                                123456789.000000000005,
+                                1e20,
+                                -3.7e19,
+                                1e200,
+                                -1e300,
+                                INFINITY,
+                                -INFINITY,
+                                NAN,
+                                -NAN,
+                                0.1,
+                                2.675,
+                                1.005,
+                                99999.99995,
+                                7e-12,
+                                1.000000000005,
+                                2.500000000005,
+                                -12345.678901234565,
+                                39999.999999999995};
   std::mt19937_64 random(114);
   std::uniform_real_distribution<double> money(-5e7, 5e7);
   for (int i = 0; i < 2000; ++i)

@@ -76,7 +76,8 @@ void CCustomerPL2::AnchorPanels() {
   }
 }
 
-void CCustomerPL2::UpdateEquityPanels(const CustomerPLTotals &t, const std::vector<const CustomerPosition *> &calculated) {
+void CCustomerPL2::UpdateEquityPanels(const CustomerPLTotals &t,
+                                      const std::vector<const CustomerPosition *> &calculated) {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
