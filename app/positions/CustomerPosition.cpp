@@ -38,9 +38,8 @@ CustomerPosition::~CustomerPosition() = default;
 
 CustomerPosition::FiguresPass::FiguresPass(CustomerPosition &position)
     : m_position(position), m_outermost(position.m_figuresPass == 0) {
-  static uint64_t passes = 0;
   if (m_outermost)
-    m_position.m_figuresPass = ++passes;
+    m_position.m_figuresPass = ++m_position.m_figuresPasses;
 }
 
 CustomerPosition::FiguresPass::~FiguresPass() {

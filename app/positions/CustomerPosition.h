@@ -382,6 +382,8 @@ private:
   double m_cash[3] = {0, 0, 0};
   int64_t m_tradedTotal = 0;
   uint64_t m_figuresPass = 0;
+  // Passes opened so far: a pass's number is new to the position's items.
+  uint64_t m_figuresPasses = 0;
   PMACache m_pmaCache{*this};
 };
 

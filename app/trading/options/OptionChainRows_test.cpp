@@ -164,9 +164,9 @@ TEST_F(OptionChainRowsBuilt, EachRebuildSortsByTheRowsAsTheyStandNow) {
   EXPECT_EQ(Series().size(), 7u);
 
   m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByStrike);
-  EXPECT_EQ(Series(), (std::vector<std::string>{"IBM 20FEB26 95", "IBM 20FEB26 100", "IBM 20MAR26 100",
-                                                "IBM 20FEB26 105", "IBM 20MAR26 105", "IBM 20FEB26 110",
-                                                "IBM 20MAR26 110"}));
+  EXPECT_EQ(Series(),
+            (std::vector<std::string>{"IBM 20FEB26 95", "IBM 20FEB26 100", "IBM 20MAR26 100", "IBM 20FEB26 105",
+                                      "IBM 20MAR26 105", "IBM 20FEB26 110", "IBM 20MAR26 110"}));
 }
 
 TEST_F(OptionChainRowsBuilt, ASeventhGroupStartsAgainWithTheFirstColour) {
