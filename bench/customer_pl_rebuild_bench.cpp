@@ -125,7 +125,7 @@ BENCHMARK(BM_CustomerPLRebuild2000Items)->Unit(benchmark::kMillisecond);
 // collection in place of the fake facts.
 class QuotedPositionHost final : public qel::FakePositionHost {
 public:
-  explicit QuotedPositionHost(qel::Securities &securities) : m_facts(&securities) {}
+  explicit QuotedPositionHost(qel::Securities &collection) : m_facts(&collection) {}
   qel::SecurityFactsSource *GetSecurityFacts() override { return &m_facts; }
 
 private:
