@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char *kUsd = "USD";
 
-bool Contains(const char *text, const char *part) { return std::strstr(text, part) != nullptr; }
-
 // The one character after the first (or last) '-', when exactly one follows
 // it and the '-' is not the first character; 0 otherwise.
 char SingleSuffixLetter(std::string_view text, bool lastDash) {
@@ -99,7 +97,18 @@ double CurrencySecurityRate(CurrencyQuotes &securities, const std::string &from,
 bool IsOptionSymbol(const char *text) {
   if (!text)
     return false;
-  return Contains(text, " PUT ") || Contains(text, "_PUT_") || Contains(text, " CALL ") || Contains(text, "_CALL_");
+  // " PUT ", "_PUT_", " CALL " or "_CALL_" in one pass: the positions and
+  // quote windows ask this of every row.
+  for (const char *p = text; *p; ++p) {
+    const char c = *p;
+    if (c != ' ' && c != '_')
+      continue;
+    if (p[1] == 'P' && p[2] == 'U' && p[3] == 'T' && p[4] == c)
+      return true;
+    if (p[1] == 'C' && p[2] == 'A' && p[3] == 'L' && p[4] == 'L' && p[5] == c)
+      return true;
+  }
+  return false;
 }
 
 bool IsCurrencySymbol(const char *text) {
@@ -112,7 +121,11 @@ bool IsCurrencySymbol(const char *text) {
     return n == 7 || n == 16 || (n > 8 && text[7] == '_' && text[8] == 'Q');
   if (n == 6 && std::strcmp(text + 3, "-TN") == 0)
     return true;
-  return Contains(text, " CURRENCY") || Contains(text, "_CURRENCY");
+  // " CURRENCY" or "_CURRENCY", in one pass.
+  for (const char *p = text; (p = std::strpbrk(p, " _")) != nullptr; ++p)
+    if (std::strncmp(p + 1, "CURRENCY", 8) == 0)
+      return true;
+  return false;
 }
 
 bool IsOptionCurrencyOrMultileg(const char *text) {

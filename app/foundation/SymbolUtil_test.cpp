@@ -24,6 +24,12 @@ TEST(SymbolUtilTest, OptionSymbols) {
       {"IBM PUT", false},
       {"XPUT", false},
       {"IBM CALLX 1", false},
+      {"IBM PUT_18JAN19_150", false},
+      {"IBM_CALL 150", false},
+      {"A  PUT 1", true},
+      {"IBM __CALL_X", true},
+      {"IBM CAL", false},
+      {" PUT ", true},
       {"", false},
       {nullptr, false},
   };
@@ -37,7 +43,8 @@ TEST(SymbolUtilTest, CurrencySymbols) {
       {"EUR/USD_Q1", true},    {"EUR/USD_X1", false}, {"EUR/USDX", false},
       {"CAD-TN", true},        {"CAD-TNX", false},    {"EUR CURRENCY", true},
       {"EUR_CURRENCY", true},  {"EU", false},         {"EUR", false},
-      {"eur currency", false}, {nullptr, false},
+      {"eur currency", false}, {nullptr, false},      {"GBP CURRENC", false},
+      {"GBP  CURRENCY", true}, {"X_CURRENCYX", true}, {"GBP CURRENCY_", true},
   };
   for (const TextCase &c : cases)
     EXPECT_EQ(IsCurrencySymbol(c.text), c.expected) << (c.text ? c.text : "null");

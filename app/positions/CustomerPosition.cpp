@@ -36,6 +36,17 @@ CustomerPosition::CustomerPosition(CustomerPositionCollection &owner)
 
 CustomerPosition::~CustomerPosition() = default;
 
+CustomerPosition::FiguresPass::FiguresPass(CustomerPosition &position)
+    : m_position(position), m_outermost(position.m_figuresPass == 0) {
+  if (m_outermost)
+    m_position.m_figuresPass = ++m_position.m_figuresPasses;
+}
+
+CustomerPosition::FiguresPass::~FiguresPass() {
+  if (m_outermost)
+    m_position.m_figuresPass = 0;
+}
+
 PositionHost &CustomerPosition::Host() { return m_owner.Host(); }
 
 void CustomerPosition::Notify(const PositionChange &change) { NotifyKeyed(change.symbol, change); }
@@ -280,10 +291,11 @@ void CustomerPosition::CalculateLiquidity(const dov::CreditCheckBatch *proposed)
         temporary.push_back(symbol);
     }
   }
-  SecurityFactsSource *facts = host.GetSecurityFacts();
+  FiguresPass pass(*this);
+  const std::string name = GetName();
   for (auto &[symbol, itemPtr] : m_items) {
     CustomerPositionItem &item = *itemPtr;
-    std::optional<SecurityFacts> security = facts ? facts->FindOrAdd(symbol, GetName().c_str(), 0) : std::nullopt;
+    const SecurityFacts *security = item.FindOrAddSecurity(name.c_str());
     const std::string currency = item.GetCurrency();
     double rate = host.GetCurrencyConversionRate(currency, "USD");
     if (!std::isfinite(rate))

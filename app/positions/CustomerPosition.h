@@ -157,8 +157,15 @@ public:
   void SetRiskCacheState(int state) { m_riskState = state; }
   CustomerPosition &GetOwner() const { return m_owner; }
 
+  // The security's snapshot, for CalculateLiquidity: asked of the facts'
+  // FindOrAdd and kept for the rest of the owner's figures pass.
+  const SecurityFacts *FindOrAddSecurity(const char *requester);
+
 protected:
-  std::optional<SecurityFacts> Security();
+  // The security's snapshot, null when there is none: read once in a
+  // figures pass of the owner (see CustomerPosition::FiguresPass), else
+  // each time, valid until the next read.
+  const SecurityFacts *Security();
 
 private:
   void ResetAverageCost();
@@ -172,6 +179,8 @@ private:
   std::string m_symbol;
   std::string m_displaySymbol;
   bool m_securityLooked = false;
+  std::optional<SecurityFacts> m_snapshot;
+  uint64_t m_snapshotPass = 0; // the figures pass m_snapshot was read in; 0 none
   int m_riskState = 0;
   double m_multiplier = 1.0;
   double m_startMoney = 0, m_todayNetMoney = 0, m_todayBuyMoney = 0, m_todaySellMoney = 0;
@@ -332,6 +341,23 @@ public:
   CustomerPositionCollection &Owner() { return m_owner; }
   PositionHost &Host();
 
+  // While a pass is open, each item reads its security's snapshot once
+  // instead of once a figure: a rebuild's figures see one moment's quotes.
+  // Passes nest; the outermost one counts.
+  class FiguresPass {
+  public:
+    explicit FiguresPass(CustomerPosition &position);
+    ~FiguresPass();
+    FiguresPass(const FiguresPass &) = delete;
+    FiguresPass &operator=(const FiguresPass &) = delete;
+
+  private:
+    CustomerPosition &m_position;
+    bool m_outermost;
+  };
+  // The open pass, 0 when none.
+  uint64_t FiguresPassId() const { return m_figuresPass; }
+
 protected:
   std::map<std::string, std::unique_ptr<CustomerPositionItem>> m_items;
 
@@ -355,6 +381,9 @@ private:
   LiquidityTotals m_adjusted;
   double m_cash[3] = {0, 0, 0};
   int64_t m_tradedTotal = 0;
+  uint64_t m_figuresPass = 0;
+  // Passes opened so far: a pass's number is new to the position's items.
+  uint64_t m_figuresPasses = 0;
   PMACache m_pmaCache{*this};
 };
 

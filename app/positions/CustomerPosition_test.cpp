@@ -370,6 +370,38 @@ TEST_F(PositionsTest, StartPositionTotalsWithAndWithoutAPrice) {
   EXPECT_DOUBLE_EQ(a1->GetLiquidity(), 5000);
 }
 
+TEST_F(PositionsTest, AFiguresPassReadsEachSecurityOnceAndTheNextReadsAgain) {
+  StartPosition("A1", "IBM", 100, -5000);
+  host.securities.securities["IBM"].mark = 60;
+  CustomerPosition *a1 = positions.FindCustomer("A1");
+  CustomerPositionItem *ibm = a1->FindItem("IBM");
+  ASSERT_NE(ibm, nullptr);
+  EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 1000);
+  {
+    CustomerPosition::FiguresPass pass(*a1);
+    EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 1000);
+    host.securities.securities["IBM"].mark = 70;
+    EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 1000) << "one moment's quote for the whole pass";
+    {
+      CustomerPosition::FiguresPass inner(*a1);
+      EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 1000);
+    }
+    EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 1000) << "an inner pass ends nothing";
+  }
+  EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 2000) << "outside a pass every figure reads the quote";
+  {
+    CustomerPosition::FiguresPass pass(*a1);
+    EXPECT_DOUBLE_EQ(ibm->GetProfitLoss(1, 2, 0), 2000);
+    host.securities.securities["IBM"].mark = 80;
+  }
+  // Each calculation is a pass of its own and reads the quotes of its moment.
+  a1->MarkStale();
+  EXPECT_DOUBLE_EQ(a1->GetProfitLossTotal(2, 0), 3000);
+  host.securities.securities["IBM"].mark = 90;
+  a1->MarkStale();
+  EXPECT_DOUBLE_EQ(a1->GetProfitLossTotal(2, 0), 4000);
+}
+
 TEST_F(PositionsTest, ProposedOrdersCountOnlyForMembersAndLeaveNoItem) {
   CustomerPosition *a1 = &Account("A1");
   dov::CreditCheckBatch batch;

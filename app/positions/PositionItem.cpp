@@ -92,15 +92,32 @@ CustomerPositionItem::~CustomerPositionItem() {
       cache->Unregister(*this);
 }
 
-std::optional<SecurityFacts> CustomerPositionItem::Security() {
-  SecurityFactsSource *facts = m_owner.Host().GetSecurityFacts();
-  if (!facts)
-    return std::nullopt;
-  if (!m_securityLooked) {
-    m_securityLooked = true;
-    return facts->FindOrAdd(m_symbol, m_owner.GetName().c_str(), 0);
+const SecurityFacts *CustomerPositionItem::Security() {
+  const uint64_t pass = m_owner.FiguresPassId();
+  if (pass == 0 || pass != m_snapshotPass) {
+    SecurityFactsSource *facts = m_owner.Host().GetSecurityFacts();
+    if (!facts) {
+      m_snapshot.reset();
+    } else if (!m_securityLooked) {
+      m_securityLooked = true;
+      m_snapshot = facts->FindOrAdd(m_symbol, m_owner.GetName().c_str(), 0);
+    } else {
+      m_snapshot = facts->Find(m_symbol);
+    }
+    m_snapshotPass = pass;
   }
-  return facts->Find(m_symbol);
+  return m_snapshot ? &*m_snapshot : nullptr;
+}
+
+const SecurityFacts *CustomerPositionItem::FindOrAddSecurity(const char *requester) {
+  SecurityFactsSource *facts = m_owner.Host().GetSecurityFacts();
+  if (facts)
+    m_snapshot = facts->FindOrAdd(m_symbol, requester, 0);
+  else
+    m_snapshot.reset();
+  m_securityLooked = m_securityLooked || facts;
+  m_snapshotPass = m_owner.FiguresPassId();
+  return m_snapshot ? &*m_snapshot : nullptr;
 }
 
 void CustomerPositionItem::ResetAverageCost() {
@@ -338,7 +355,7 @@ void CustomerPositionItem::RecalculateTodayTotals() {
   m_tradedQuantity = 0;
   PositionHost &host = m_owner.Host();
   const std::string currency = GetCurrency();
-  std::optional<SecurityFacts> security;
+  double securityLast = 0;
   bool securityRead = false;
 
   ForEachBooking([&](DotOrder *order, const PositionAllocation *allocation) {
@@ -351,10 +368,11 @@ void CustomerPositionItem::RecalculateTodayTotals() {
     double price = order->GetLimitPrice();
     if (price == 0) {
       if (!securityRead) {
-        security = Security();
+        const SecurityFacts *security = Security();
+        securityLast = security ? security->last : 0;
         securityRead = true;
       }
-      price = security ? security->last : 0;
+      price = securityLast;
     }
     double traded = static_cast<double>(executed) * average * m_multiplier;
     const std::string orderCurrency = order->GetCurrency();
@@ -439,7 +457,7 @@ bool CustomerPositionItem::RecalculateStartTotals() {
 void CustomerPositionItem::Refresh() {
   if (!m_relink)
     return;
-  const std::optional<SecurityFacts> security = Security();
+  const SecurityFacts *security = Security();
   if (!security || security->IsCurrency())
     return;
   std::string currency = security->currency.substr(0, security->currency.find(' '));
@@ -579,13 +597,13 @@ double CustomerPositionItem::GetProfitLoss(int side, int period, int adjustments
   const int64_t quantity = GetQuantity(side, period, adjustments);
   if (quantity == 0)
     return money;
-  const std::optional<SecurityFacts> security = Security();
+  const SecurityFacts *security = Security();
   const double value = -static_cast<double>(quantity) * (security ? security->mark : 0) * m_multiplier;
   return value == 0 ? 0 : money - value;
 }
 
 double CustomerPositionItem::GetUnrealizedPerShare() {
-  const std::optional<SecurityFacts> security = Security();
+  const SecurityFacts *security = Security();
   double price = 0;
   if (security)
     price = security->IsStock() ? security->last : (security->mid != 0 ? security->mid : security->last);
@@ -602,7 +620,7 @@ double CustomerPositionItem::GetMultiplier() {
 }
 
 std::string CustomerPositionItem::GetCurrency() {
-  const std::optional<SecurityFacts> security = Security();
+  const SecurityFacts *security = Security();
   return security ? security->GetEffectiveCurrency() : std::string();
 }
 
@@ -624,7 +642,7 @@ double CustomerPositionItem::GetTotalGrossMoneyForCreditLimit(double a, double b
     const int64_t held = m_startQuantity + m_todayNetQuantity;
     const int64_t buyQuantity = excludesOpenOrders ? held : held + m_openBuyQuantity + c;
     const int64_t sellQuantity = excludesOpenOrders ? held : held + m_openSellQuantity + d;
-    const std::optional<SecurityFacts> security = Security();
+    const SecurityFacts *security = Security();
     if ((buyQuantity < 0 || sellQuantity < 0) && security && !security->underlying.empty()) {
       SecurityFactsSource *facts = m_owner.Host().GetSecurityFacts();
       const std::optional<SecurityFacts> underlying =
@@ -668,7 +686,7 @@ double CustomerPositionItem::GetStartMoneyWithOptionMargin() {
   const double startMoney = GetStartMoney();
   if (!IsOptionSymbol(m_symbol.c_str()) || m_startQuantity >= 0)
     return startMoney;
-  const std::optional<SecurityFacts> security = Security();
+  const SecurityFacts *security = Security();
   if (!security || security->underlying.empty())
     return startMoney;
   SecurityFactsSource *facts = m_owner.Host().GetSecurityFacts();

@@ -54,7 +54,7 @@ struct ProcessTables {
   std::unordered_map<std::string_view, uint16_t, StringViewHash, std::equal_to<>> ids;
   // The last text interned for each of the interned tags: router messages
   // repeat their identity texts, and a compare is cheaper than a hash.
-  const std::string *last_interned[6] = {};
+  std::string_view last_interned[6] = {};
   uint16_t last_interned_id[6] = {};
   std::string date_prefix;
   std::string day_code;
@@ -68,15 +68,16 @@ struct ProcessTables {
   std::string stamp_encoded;
 };
 
+// Out of line, so that the look-up of every parse stays a load and a test.
+[[gnu::noinline]] ProcessTables *MakeTables() { return new ProcessTables; } // lives for the whole run
+
 ProcessTables &Tables() {
-  static ProcessTables *tables = new ProcessTables; // lives for the whole run
+  static ProcessTables *const tables = MakeTables();
   return *tables;
 }
 
-void EnsureProcessDates() {
+[[gnu::noinline]] void MakeProcessDates() {
   ProcessTables &t = Tables();
-  if (t.dates_ready)
-    return;
   plat::SystemTime now;
   GetNewYorkSystemTime(now);
   char prefix[32];
@@ -84,6 +85,11 @@ void EnsureProcessDates() {
   t.date_prefix = prefix;
   t.day_code = EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   t.dates_ready = true;
+}
+
+void EnsureProcessDates() {
+  if (!Tables().dates_ready)
+    MakeProcessDates();
 }
 
 int32_t FindSlot(int tag) {
@@ -134,17 +140,45 @@ int InternedTagIndex(int tag) {
   }
 }
 
-uint16_t InternTagText(int index, std::string_view text) {
+uint32_t Load32(const char *p) {
+  uint32_t word;
+  memcpy(&word, p, 4);
+  return word;
+}
+
+uint64_t Load64(const char *p) {
+  uint64_t word;
+  memcpy(&word, p, 8);
+  return word;
+}
+
+// Equality of two texts of the same size of at least 4 characters, in
+// words that stay inside both (the last word overlaps the one before it).
+bool SameLongText(const char *a, const char *b, size_t size) {
+  if (size < 8)
+    return Load32(a) == Load32(b) && Load32(a + size - 4) == Load32(b + size - 4);
+  for (size_t i = 0; i + 8 < size; i += 8)
+    if (Load64(a + i) != Load64(b + i))
+      return false;
+  return Load64(a + size - 8) == Load64(b + size - 8);
+}
+
+[[gnu::noinline]] uint16_t InternNewTagText(int index, std::string_view text) {
   ProcessTables &t = Tables();
-  const std::string *last = t.last_interned[index];
-  if (last && *last == text)
-    return t.last_interned_id[index];
   uint16_t id = InternFieldText(text);
   if (id > 0) {
-    t.last_interned[index] = &t.texts[id - 1];
+    t.last_interned[index] = t.texts[id - 1];
     t.last_interned_id[index] = id;
   }
   return id;
+}
+
+// For a text longer than 5 characters.
+[[gnu::always_inline]] inline uint16_t InternTagText(ProcessTables &t, int index, std::string_view text) {
+  const std::string_view last = t.last_interned[index];
+  if (last.size() == text.size() && SameLongText(last.data(), text.data(), text.size()))
+    return t.last_interned_id[index];
+  return InternNewTagText(index, text);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -155,7 +189,7 @@ constexpr uint8_t kKindTime = 7;
 constexpr uint8_t kKindClOrdID = 8;
 constexpr uint8_t kKindCustomerExtra = 9;
 struct TagKinds {
-  uint8_t kind[61] = {};
+  uint8_t kind[kMaxTag + 1] = {};
   constexpr TagKinds() {
     kind[tag::kBeginString] = 1;
     kind[tag::kSenderCompID] = 2;
@@ -166,16 +200,12 @@ struct TagKinds {
     kind[tag::kSendingTime] = kKindTime;
     kind[tag::kTransactTime] = kKindTime;
     kind[tag::kClOrdID] = kKindClOrdID;
+    kind[tag::kCustomerExtra] = kKindCustomerExtra;
   }
   // For a tag of 1 to kMaxTag.
-  uint8_t Of(int tag) const {
-    if (tag <= 60)
-      return kind[tag];
-    return tag == tag::kCustomerExtra ? kKindCustomerExtra : 0;
-  }
+  uint8_t Of(int tag) const { return kind[tag]; }
 };
 constexpr TagKinds kTagKinds;
-static_assert(tag::kClOrdID <= 60 && tag::kCustomerExtra > 60 && tag::kCustomerExtra <= kMaxTag);
 
 // Bytes of padding after a parsed text, which the searches of Parse may read.
 constexpr size_t kStorePadding = 16;
@@ -218,7 +248,7 @@ int TwoDigits(const char *p) {
   return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
 }
 
-int64_t PackableTime(std::string_view v, const std::string &prefix) {
+[[gnu::always_inline]] inline int64_t PackableTime(std::string_view v, const std::string &prefix) {
   if (v.size() != 17 && v.size() != 21)
     return -1;
   if (prefix.size() != 9)
@@ -257,7 +287,7 @@ int64_t PackableTime(std::string_view v) { return PackableTime(v, Tables().date_
 size_t EncodeValue(int tag, std::string_view value, char *out) {
   int interned = InternedTagIndex(tag);
   if (interned >= 0 && value.size() > 5) {
-    uint16_t id = InternTagText(interned, value);
+    uint16_t id = InternTagText(Tables(), interned, value);
     if (id > 0) {
       out[0] = kInterned;
       out[1] = static_cast<char>(id & 0xFF);
@@ -843,7 +873,7 @@ void dialect_testing::ResetProcessTables() {
   t.next_slot = 0;
   t.ids.clear();
   t.texts.clear();
-  std::fill(std::begin(t.last_interned), std::end(t.last_interned), nullptr);
+  std::fill(std::begin(t.last_interned), std::end(t.last_interned), std::string_view());
   t.dates_ready = false;
   t.date_prefix.clear();
   t.day_code.clear();
@@ -927,7 +957,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   size_t start = 0;
   if (!raw) {
     size_t open = !text.empty() && text[0] == '<' ? 0 : text.find('<');
-    if (open == std::string_view::npos || text.compare(open + 1, 6, "DOVFIX") != 0)
+    if (open == std::string_view::npos || text.size() - open < 7 || memcmp(text.data() + open + 1, "DOVFIX", 6) != 0)
       return 0;
     size_t blank = text.size() > open + 7 && text[open + 7] == ' ' ? open + 7 : text.find(' ', open + 7);
     if (blank == std::string_view::npos)
@@ -962,6 +992,11 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     constexpr char kTerminator = kRaw ? '\x01' : '"';
     constexpr size_t kValueSkip = kRaw ? 1 : 2;
     int count = 0;
+    // The field order is written through locals: the values' stores through
+    // char pointers would otherwise reload the list's members each field.
+    int32_t *order = m_tagOrder.Room(0);
+    size_t listed_count = 0;
+    size_t room = m_tagOrder.capacity();
     char *p = base;
     while (p < end) {
       const char c = *p;
@@ -977,18 +1012,25 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       // before its '='; tags outside 1..32767 are passed over. Read wide, no
       // wrap turns a big number into a known tag.
       // Unsigned: a name of more than 15 digits wraps here but is refused below.
-      uint64_t digits = 0;
-      char *q = p;
-      for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
-        digits = digits * 10 + d;
-      if (*q != '=') {
-        const char *name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
-        while (q < name_end && *q != '=')
-          ++q;
-        if (q >= name_end)
+      // Most tags of a router message have two digits: they skip the loop
+      // and its checks. The two bytes after p are the text or its padding.
+      uint64_t digits = static_cast<unsigned char>(c) - '0';
+      char *q = p + 1;
+      if (const unsigned second = static_cast<unsigned char>(p[1]) - '0'; second < 10 && p[2] == '=') {
+        digits = digits * 10 + second;
+        q = p + 2;
+      } else {
+        for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
+          digits = digits * 10 + d;
+        if (*q != '=') {
+          const char *name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
+          while (q < name_end && *q != '=')
+            ++q;
+          if (q >= name_end)
+            break;
+        } else if (q - p > static_cast<ptrdiff_t>(kMaxTagNameLength)) {
           break;
-      } else if (q - p > static_cast<ptrdiff_t>(kMaxTagNameLength)) {
-        break;
+        }
       }
       char *value = q + kValueSkip;
       if (value > end)
@@ -1027,15 +1069,21 @@ int CDovFix::Parse(std::string_view text, bool raw) {
           listed = it != m_highOffsets.end() && it->first == slot && it->second >= 0;
         }
       }
-      if (!listed && (!order_limited || m_tagOrder.size() < kMaxTagOrder))
-        m_tagOrder.push_back(t);
+      if (!listed && (!order_limited || listed_count < kMaxTagOrder)) {
+        if (listed_count == room) {
+          m_tagOrder.SetSize(listed_count);
+          order = m_tagOrder.Room(room * 2);
+          room = m_tagOrder.capacity();
+        }
+        order[listed_count++] = t;
+      }
 
       int32_t offset = static_cast<int32_t>(value - base);
       bool encoded = false;
       if (kind == 0) {
         // plain
       } else if (kind != kKindTime) {
-        const uint16_t id = v.size() > 5 ? InternTagText(kind - 1, v) : 0;
+        const uint16_t id = v.size() > 5 ? InternTagText(tables, kind - 1, v) : 0;
         if (id > 0) {
           value[0] = kInterned;
           value[1] = static_cast<char>(id & 0xFF);
@@ -1065,6 +1113,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
         SetSlotOffset(slot, offset);
       ++count;
     }
+    m_tagOrder.SetSize(listed_count);
     return count;
   };
   const int count = raw ? read_fields(std::true_type()) : read_fields(std::false_type());

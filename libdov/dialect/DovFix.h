@@ -140,6 +140,15 @@ public:
     m_data[m_size++] = tag;
   }
   void push_front(int32_t tag);
+  // For a writer that fills the list in place and keeps its count itself:
+  // the list as it stands with room for at least n tags, and the count when
+  // it is done (at most the room).
+  int32_t *Room(size_t n) {
+    reserve(n);
+    return m_data;
+  }
+  size_t capacity() const { return m_capacity; }
+  void SetSize(size_t n) { m_size = n; }
 
 private:
   static constexpr size_t kInline = 40;

@@ -61,6 +61,139 @@ struct LatticeNode {
   double price = 0;
 };
 
+// What both lattices start from: the step factors, the dividends of each
+// step's window and the node prices (node k of the centred lattice at
+// kCentre + k).
+struct LatticeStart {
+  double dt = 0;
+  double discount = 0;
+  double slope = 0;
+  std::array<double, kSteps + 1> window{};
+  std::array<double, kNodes> price{};
+};
+
+// The lattice's start, or a status: kOptionModelOk with `expired` set when
+// the option's life is over (its values and deltas written), -1 when there
+// is no lattice.
+int32_t StartLattice(OptionPricingModel &m, plat::FileTime newYorkNow, LatticeStart &s, bool &expired) {
+  expired = false;
+  if (!IsFinitePositive(m.underlyingPrice) || !IsFinitePositive(m.strike) || !std::isfinite(m.valuationDate) ||
+      !std::isfinite(m.expiryDate) || !std::isfinite(m.stockRate))
+    return -1;
+
+  const double lifeEnd = IsSaturday(m.expiryDate) ? kSaturdayLifeEnd : kWeekdayLifeEnd;
+  const double days = TimeToExpiryDays(m.valuationDate, m.expiryDate, lifeEnd, newYorkNow);
+  if (days <= 0) {
+    expired = true;
+    m.callGamma = m.putGamma = m.callTheta = m.putTheta = m.callExtra = m.putExtra = 0;
+    if (m.underlyingPrice > m.strike) {
+      m.callValue = m.underlyingPrice - m.strike;
+      m.callDelta = 1;
+      m.putValue = 0;
+      m.putDelta = 0;
+    } else {
+      m.callValue = 0;
+      m.callDelta = 0;
+      m.putValue = m.strike - m.underlyingPrice;
+      m.putDelta = -1;
+    }
+    return kOptionModelOk;
+  }
+
+  const int32_t lookupDay = std::max(LookupDay(days), 1);
+  const double rate = OptionTermCurveAt(m.rateCurve, lookupDay);
+  const double sigma = OptionTermCurveAt(m.volatilityCurve, lookupDay);
+  // Rates of zero and below are real market rates and are priced; only a
+  // rate that is no number at all is refused.
+  if (!std::isfinite(rate) || !IsFinitePositive(sigma))
+    return -1;
+  const double carry = m.stockRate / 100;
+
+  s.dt = days / kStepsToValuation;
+  const double dty = days / 365 / kStepsToValuation;
+  const double up = std::exp(sigma * std::sqrt(dty));
+  const double down = std::exp(-sigma * std::sqrt(dty));
+  if (up - down == 0)
+    return -1;
+
+  // Dividends grown to the expiry date: all of those before it lower the
+  // starting price; those inside the window of a step raise the price the
+  // early-exercise test compares.
+  double beforeExpiry = 0;
+  for (const OptionDividend *d = m.dividends; d && d->date != 0; ++d) {
+    if (!(d->date < m.expiryDate))
+      continue;
+    const double grown = Grown(d->amount, d->date, m.expiryDate, rate);
+    beforeExpiry += grown;
+    for (int j = 2; j <= kSteps; ++j)
+      if (m.expiryDate - (j - 1) * s.dt < d->date)
+        s.window[j] += grown;
+  }
+  const double start = m.underlyingPrice - beforeExpiry;
+
+  s.price[kCentre] = start;
+  for (int k = 1; k <= kSteps; ++k) {
+    s.price[kCentre + k] = s.price[kCentre + k - 1] * up;
+    s.price[kCentre - k] = s.price[kCentre - k + 1] / up;
+  }
+  s.discount = std::exp(-rate * dty);
+  const double carryFactor = std::exp(-carry * dty);
+  s.slope = (1 - carryFactor * up) / (up - down);
+  return kOptionModelOk;
+}
+
+// One side's roll-back to the valuation step: exactly the figures of the
+// two-sided lattice, each node's value from the same operations. The values
+// of a step lie side by side (value[i] is node -kSteps + j + 2i of step j),
+// so that a step is one pass over neighbouring doubles.
+template <bool kCall>
+int32_t RollBackOneSide(OptionPricingModel &m, const LatticeStart &s, double &value, double &delta) {
+  // The node prices of even and of odd steps, side by side.
+  std::array<double, kSteps + 1> evenPrice{};
+  std::array<double, kSteps> oddPrice{};
+  for (int i = 0; i <= kSteps; ++i)
+    evenPrice[i] = s.price[kCentre - kSteps + 2 * i];
+  for (int i = 0; i < kSteps; ++i)
+    oddPrice[i] = s.price[kCentre - kSteps + 1 + 2 * i];
+
+  const double strike = m.strike;
+  const auto exercise = [strike](double price) { return kCall ? price - strike : strike - price; };
+  std::array<double, kSteps + 1> values{};
+  for (int i = 0; i <= kSteps; ++i)
+    values[i] = std::max(exercise(evenPrice[i]), 0.0);
+
+  const double discount = s.discount;
+  const double slope = s.slope;
+  const bool european = m.exerciseStyle == 'E';
+  for (int j = 1; j <= kStepsToValuation; ++j) {
+    const double dividendsInWindow = s.window[j];
+    const double *price = j % 2 == 0 ? evenPrice.data() + j / 2 : oddPrice.data() + (j - 1) / 2;
+    double *v = values.data();
+    const int last = kSteps - j;
+    if (european) {
+      for (int i = 0; i <= last; ++i)
+        v[i] = discount * v[i + 1] + (v[i + 1] - v[i]) * slope;
+    } else {
+      for (int i = 0; i <= last; ++i) {
+        const double held = discount * v[i + 1] + (v[i + 1] - v[i]) * slope;
+        v[i] = std::max(exercise(price[i] + dividendsInWindow), held);
+      }
+    }
+  }
+  // Step 62 holds nodes -2, 0 and 2.
+  const double hiPrice = s.price[kCentre + 2];
+  const double midPrice = s.price[kCentre];
+  const double loPrice = s.price[kCentre - 2];
+  value = values[1];
+  const double span = hiPrice - loPrice;
+  if (span == 0)
+    return -3;
+  delta = (values[2] - values[0]) / span;
+  if (hiPrice == 0 || midPrice == 0)
+    return -4;
+  return kOptionModelOk;
+}
+
 } // namespace
 
 void OptionPricingModel::ClearResults() {
@@ -101,75 +234,24 @@ double CumulativeNormal(double x) {
 int32_t OptionPricingModel::PriceLattice() { return PriceLattice(GetLocalNewYorkFileTime()); }
 
 int32_t OptionPricingModel::PriceLattice(plat::FileTime newYorkNow) {
-  if (!IsFinitePositive(underlyingPrice) || !IsFinitePositive(strike) || !std::isfinite(valuationDate) ||
-      !std::isfinite(expiryDate) || !std::isfinite(stockRate))
-    return -1;
-
-  const double lifeEnd = IsSaturday(expiryDate) ? kSaturdayLifeEnd : kWeekdayLifeEnd;
-  const double days = TimeToExpiryDays(valuationDate, expiryDate, lifeEnd, newYorkNow);
-  if (days <= 0) {
-    callGamma = putGamma = callTheta = putTheta = callExtra = putExtra = 0;
-    if (underlyingPrice > strike) {
-      callValue = underlyingPrice - strike;
-      callDelta = 1;
-      putValue = 0;
-      putDelta = 0;
-    } else {
-      callValue = 0;
-      callDelta = 0;
-      putValue = strike - underlyingPrice;
-      putDelta = -1;
-    }
-    return kOptionModelOk;
-  }
-
-  const int32_t lookupDay = std::max(LookupDay(days), 1);
-  const double rate = OptionTermCurveAt(rateCurve, lookupDay);
-  const double sigma = OptionTermCurveAt(volatilityCurve, lookupDay);
-  // Rates of zero and below are real market rates and are priced; only a
-  // rate that is no number at all is refused.
-  if (!std::isfinite(rate) || !IsFinitePositive(sigma))
-    return -1;
-  const double carry = stockRate / 100;
-
-  const double dt = days / kStepsToValuation;
-  const double dty = days / 365 / kStepsToValuation;
-  const double up = std::exp(sigma * std::sqrt(dty));
-  const double down = std::exp(-sigma * std::sqrt(dty));
-  if (up - down == 0)
-    return -1;
-
-  // Dividends grown to the expiry date: all of those before it lower the
-  // starting price; those inside the window of a step raise the price the
-  // early-exercise test compares.
-  std::array<double, kSteps + 1> window{};
-  double beforeExpiry = 0;
-  for (const OptionDividend *d = dividends; d && d->date != 0; ++d) {
-    if (!(d->date < expiryDate))
-      continue;
-    const double grown = Grown(d->amount, d->date, expiryDate, rate);
-    beforeExpiry += grown;
-    for (int j = 2; j <= kSteps; ++j)
-      if (expiryDate - (j - 1) * dt < d->date)
-        window[j] += grown;
-  }
-  const double start = underlyingPrice - beforeExpiry;
+  LatticeStart s;
+  bool expired = false;
+  if (const int32_t status = StartLattice(*this, newYorkNow, s, expired); status != kOptionModelOk || expired)
+    return status;
+  const double dt = s.dt;
+  const std::array<double, kSteps + 1> &window = s.window;
 
   std::array<LatticeNode, kNodes> lattice{};
-  lattice[kCentre].price = start;
-  for (int k = 1; k <= kSteps; ++k) {
-    lattice[kCentre + k].price = lattice[kCentre + k - 1].price * up;
-    lattice[kCentre - k].price = lattice[kCentre - k + 1].price / up;
-  }
+  for (int k = -kSteps; k <= kSteps; ++k)
+    lattice[kCentre + k].price = s.price[kCentre + k];
   for (int k = -kSteps; k <= kSteps; k += 2) {
     LatticeNode &node = lattice[kCentre + k];
     node.put = std::max(strike - node.price, 0.0);
     node.call = std::max(node.price - strike, 0.0);
   }
 
-  const double discount = std::exp(-rate * dty);
-  const double carryFactor = std::exp(-carry * dty);
-  const double slope = (1 - carryFactor * up) / (up - down);
+  const double discount = s.discount;
+  const double slope = s.slope;
   const bool european = exerciseStyle == 'E';
   LatticeNode after60, after64;
   for (int j = 1; j <= kSteps; ++j) {
@@ -218,6 +300,17 @@ int32_t OptionPricingModel::PriceLattice(plat::FileTime newYorkNow) {
   putTheta = (after60.put - after64.put) * 0.25 / dt;
   callExtra = putExtra = 0;
   return kOptionModelOk;
+}
+
+int32_t OptionPricingModel::PriceLatticeSide(char side, plat::FileTime newYorkNow) {
+  if (side != 'C' && side != 'P')
+    return -1;
+  LatticeStart s;
+  bool expired = false;
+  if (const int32_t status = StartLattice(*this, newYorkNow, s, expired); status != kOptionModelOk || expired)
+    return status;
+  return side == 'C' ? RollBackOneSide<true>(*this, s, callValue, callDelta)
+                     : RollBackOneSide<false>(*this, s, putValue, putDelta);
 }
 
 double OptionPricingModel::DividendYield() const {

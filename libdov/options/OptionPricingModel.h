@@ -61,6 +61,11 @@ struct OptionPricingModel {
   // time instead, so that a search over many valuations sees one instant.
   int32_t PriceLattice();
   int32_t PriceLattice(plat::FileTime newYorkNow);
+  // The lattice's value and delta of one side only, the call ('C') or the
+  // put ('P'), equal to those PriceLattice writes; the other side, the
+  // gammas and the thetas are left as they are (an expired option writes
+  // both sides). For a search that needs one side's value many times.
+  int32_t PriceLatticeSide(char side, plat::FileTime newYorkNow);
   int32_t PriceClosedForm();
   int32_t PriceClosedForm(plat::FileTime newYorkNow);
   double DividendYield() const;

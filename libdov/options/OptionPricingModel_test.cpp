@@ -269,6 +269,52 @@ TEST(OptionPricingModel, RefusedInputsWriteNoResults) {
   }
 }
 
+TEST(OptionPricingModel, OneSideOfTheLatticeIsThatSideOfTheWholeLattice) {
+  // The figures must be the same to the last bit: a volatility search
+  // steps on them, and its answer is the whole lattice's.
+  const double valuation = Ole(2009, 1, 5);
+  const plat::FileTime now = NewYork(2009, 1, 5, 12, 0);
+  struct Case {
+    double price, strike, expiry, vol, stockRate;
+    char style;
+    bool dividends;
+  } cases[] = {
+      {100, 100, Ole(2009, 3, 20), 0.30, 5, 'A', false},  {100, 80, Ole(2009, 1, 17), 0.45, 5, 'A', true},
+      {100, 125, Ole(2010, 1, 16), 0.95, 1.5, 'A', true}, {37.5, 40, Ole(2009, 2, 21), 0.21, 0, 'A', true},
+      {100, 95, Ole(2009, 4, 17), 0.30, 5, 'E', true},    {100, 100, Ole(2009, 1, 2), 0.30, 5, 'A', false},
+      {100, 100, Ole(2009, 1, 5), 0.30, 5, 'A', true},    {250, 10, Ole(2009, 6, 20), 1.9, -2, 'A', true},
+  };
+  for (const Case &c : cases) {
+    Valuation whole(c.price, c.strike, valuation, c.expiry);
+    whole.vols[0].value = c.vol;
+    whole.model.stockRate = c.stockRate;
+    whole.model.exerciseStyle = c.style;
+    if (c.dividends) {
+      whole.AddDividend(valuation + 12, 0.5);
+      whole.AddDividend(valuation + 100, 0.75);
+    }
+    const int32_t status = whole.model.PriceLattice(now);
+    for (const char side : {'C', 'P'}) {
+      OptionPricingModel one = whole.model;
+      one.ClearResults();
+      EXPECT_EQ(one.PriceLatticeSide(side, now), status) << c.strike << side;
+      EXPECT_EQ(side == 'C' ? one.callValue : one.putValue, side == 'C' ? whole.model.callValue : whole.model.putValue)
+          << c.strike << side;
+      EXPECT_EQ(side == 'C' ? one.callDelta : one.putDelta, side == 'C' ? whole.model.callDelta : whole.model.putDelta)
+          << c.strike << side;
+      if (status == 0 && c.expiry > valuation + 1) { // the other side is left alone
+        EXPECT_EQ(side == 'C' ? one.putValue : one.callValue, 0) << c.strike << side;
+        EXPECT_EQ(one.callGamma + one.putGamma + one.callTheta + one.putTheta, 0) << c.strike << side;
+      }
+    }
+  }
+  Valuation refused(0, 100, valuation, Ole(2009, 3, 20));
+  EXPECT_EQ(refused.model.PriceLatticeSide('C', now), -1);
+  Valuation priced(100, 100, valuation, Ole(2009, 3, 20));
+  EXPECT_EQ(priced.model.PriceLatticeSide('X', now), -1);
+  EXPECT_EQ(priced.model.callValue + priced.model.putValue, 0);
+}
+
 TEST(OptionPricingModel, DividendsLowerTheLatticeStartAndEnterTheExerciseTest) {
   const double valuation = Ole(2009, 1, 5), expiry = Ole(2009, 3, 20);
   const plat::FileTime now = NewYork(2009, 1, 5, 12, 0);

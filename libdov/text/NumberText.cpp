@@ -67,11 +67,19 @@ template <class Print> std::string PrintOne(Print print) {
 
 } // namespace
 
-// "%f" of a value whose millionths round the same way on either side of
-// the product's rounding error (nearly every price): the digits from one
+namespace {
+
+// "%.Nf" of a value whose last decimal rounds the same way on either side
+// of the product's rounding error (nearly every price): the digits from one
 // integer. Null when the exact path must decide (a tie, tiny or huge values).
-char *FixedSixQuick(double value, char *work) {
-  const double scaled = value * 1e6;
+template <int kDecimals> char *FixedQuick(double value, char *work) {
+  constexpr unsigned long long kScale = [] {
+    unsigned long long scale = 1;
+    for (int i = 0; i < kDecimals; ++i)
+      scale *= 10;
+    return scale;
+  }();
+  const double scaled = value * static_cast<double>(kScale);
   const double magnitude = std::fabs(scaled);
   if (!(magnitude >= 1.0 && magnitude < 4.0e15))
     return nullptr;
@@ -86,21 +94,28 @@ char *FixedSixQuick(double value, char *work) {
   char *p = work;
   if (units < 0)
     *p++ = '-';
-  p = std::to_chars(p, p + 24, u / 1000000).ptr;
+  p = std::to_chars(p, p + 24, u / kScale).ptr;
   *p++ = '.';
-  // The six decimals two at a time.
+  // The decimals two at a time from the last.
   static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                    "8081828384858687888990919293949596979899";
-  unsigned micro = static_cast<unsigned>(u % 1000000);
-  for (int i = 4; i >= 0; i -= 2) {
-    const unsigned pair = micro % 100;
-    micro /= 100;
-    p[i] = kPairs[2 * pair];
-    p[i + 1] = kPairs[2 * pair + 1];
+  unsigned long long decimals = u % kScale;
+  int i = kDecimals;
+  for (; i >= 2; i -= 2) {
+    const unsigned pair = static_cast<unsigned>(decimals % 100);
+    decimals /= 100;
+    p[i - 2] = kPairs[2 * pair];
+    p[i - 1] = kPairs[2 * pair + 1];
   }
-  return p + 6;
+  if (i == 1)
+    p[0] = static_cast<char>('0' + decimals);
+  return p + kDecimals;
 }
+
+} // namespace
+
+char *FixedSixQuick(double value, char *work) { return FixedQuick<6>(value, work); }
 
 namespace {
 
@@ -381,7 +396,17 @@ std::string FormatPriceText(double value) { return PriceTextOf(value); }
 
 char *FormatDoubleTrimmed(double value, char *buffer, size_t size) {
   char work[256];
-  snprintf(work, sizeof work, "%.11f", value);
+  // to_chars writes the digits of "%.11f" (both round the exact binary
+  // value) at a fraction of printf's cost; the rest goes to printf.
+  std::to_chars_result done{work, std::errc::value_too_large};
+  if (char *end = std::isfinite(value) ? FixedQuick<11>(value, work) : nullptr)
+    done = {end, std::errc()};
+  else if (std::isfinite(value))
+    done = std::to_chars(work, work + sizeof work - 1, value, std::chars_format::fixed, 11);
+  if (done.ec == std::errc())
+    *done.ptr = '\0';
+  else
+    snprintf(work, sizeof work, "%.11f", value);
   std::string text = work;
   TrimDecimals(text);
   CopyCut(text.c_str(), buffer, size);

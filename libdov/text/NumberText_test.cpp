@@ -147,6 +147,55 @@ TEST(FormatDoubleTrimmed, ElevenDecimalsTrimmed) {
   EXPECT_EQ(FormatDoubleTrimmed(1.125), "1.125");
 }
 
+TEST(FormatDoubleTrimmed, HasTheDigitsOfPrintf) {
+  // The digits of "%.11f", then the trim: the windows' decimal columns
+  // must read as they did. Ties of the eleventh decimal, values past 64
+  // bits, tiny and huge ones (printf's buffer cuts those), signs and
+  // non-numbers; then a spread of money and prices.
+  std::vector<double> values = {0.5e-11,
+                                1.5e-11,
+                                2.5e-11,
+                                0.125,
+                                -0.0,
+                                1e-300,
+                                123456789.000000000005,
+                                1e20,
+                                -3.7e19,
+                                1e200,
+                                -1e300,
+                                INFINITY,
+                                -INFINITY,
+                                NAN,
+                                -NAN,
+                                0.1,
+                                2.675,
+                                1.005,
+                                99999.99995,
+                                7e-12,
+                                1.000000000005,
+                                2.500000000005,
+                                -12345.678901234565,
+                                39999.999999999995};
+  std::mt19937_64 random(114);
+  std::uniform_real_distribution<double> money(-5e7, 5e7);
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(money(random) / (i % 2 ? 1 : 1e4));
+  for (const double value : values) {
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.11f", value);
+    std::string expected(printed, strnlen(printed, 255));
+    if (expected.find('.') != std::string::npos) {
+      while (expected.back() == '0')
+        expected.pop_back();
+      if (expected.back() == '.')
+        expected.pop_back();
+      else if (expected[expected.size() - 2] == '.')
+        expected += '0';
+    }
+    EXPECT_EQ(FormatDoubleTrimmed(value), expected) << printed;
+  }
+}
+
 TEST(FormatPriceByFlags, ChoosesTheFormByFlags) {
   struct Case {
     double price;

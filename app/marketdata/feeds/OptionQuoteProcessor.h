@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/marketdata/feeds/FeedProcessor.h"
@@ -54,7 +55,8 @@ public:
 
 private:
   Tarv4UpdateCounter &m_counter;
-  std::map<std::string, std::unique_ptr<CTarv4Option>, std::less<>> m_records;
+  // Hashed: an option chain's rebuild finds every series of its underlying.
+  std::unordered_map<std::string, std::unique_ptr<CTarv4Option>> m_records;
 };
 
 class COptionFutureQuoteProcessor : public dov::ps4ApplicationMaster,

@@ -241,9 +241,17 @@ double COptionAnalytics::ImpliedVolatility(double underlyingPrice, double strike
   model.volatilityCurve = volatility;
   model.stockRate = CarryRate(m_stockRate, m_interestRatePoints);
 
+  // The American search prices its own side only: the same value and delta
+  // as the whole lattice, at about half the work a step.
   auto valueAt = [&](double sigma) {
     volatility[0].value = sigma;
-    RunModel(model, m_exerciseStyle, false, now);
+    if (m_exerciseStyle == 'A') {
+      model.ClearResults();
+      model.exerciseStyle = 'A';
+      model.PriceLatticeSide(static_cast<char>(kind), now);
+    } else {
+      RunModel(model, m_exerciseStyle, false, now);
+    }
     delta = kind == 'C' ? model.callDelta : model.putDelta;
     return kind == 'C' ? model.callValue : model.putValue;
   };

@@ -911,10 +911,10 @@ void CCustomerPL2::Watch(const std::string &symbol) {
   }
 }
 
-void CCustomerPL2::WriteDetailRow(const RowRecord &r, int64_t chosen, bool oneAccountOrGroup) {
+int CCustomerPL2::WriteDetailRow(const RowRecord &r, int64_t chosen, bool oneAccountOrGroup) {
   const int row = FindOrInsertDetailRow(r, r.totalQuantity);
   if (row < 0)
-    return;
+    return row;
   const int decimals = IsCurrencySymbol(r.symbol.c_str()) ? 8 : m_avgDecimals;
   const auto average = [decimals](double v) { return dov::FormatDecimal(v, decimals, false, false); };
   const double rate = m_station.CurrencyRate(r.currencyCode, m_baseCurrency);
@@ -959,6 +959,7 @@ void CCustomerPL2::WriteDetailRow(const RowRecord &r, int64_t chosen, bool oneAc
     m_detail.SetCellText(row, kColRealized, same ? "_" : CustomerPL2Money(r.profitLoss - r.unrealized));
   }
   m_detail.SetRowColor(row, chosen > 0 ? m_colors.longPos : chosen < 0 ? m_colors.shortPos : m_colors.flatPos);
+  return row;
 }
 
 void CCustomerPL2::WriteAccountRow(const std::string &account, const AccountFigures &f) {
@@ -1007,6 +1008,8 @@ void CCustomerPL2::RebuildPositions(bool full) {
   CustomerPositionCollection *positions = m_station.PLPositions();
   std::map<std::string, std::unique_ptr<RowRecord>> records;
   CustomerPLTotals totals;
+  // The panels below read the figures this rebuild has just worked out.
+  std::vector<const CustomerPosition *> calculated;
   const bool accountsShown = HasSurface() && Surface().GetCurSel(kTab) == 1;
   if (accountsShown)
     m_accountList.SetRedraw(false);
@@ -1017,7 +1020,10 @@ void CCustomerPL2::RebuildPositions(bool full) {
     if (!position)
       continue;
     totals.excludesOpenOrders = position->Limits().excludesOpenOrders;
+    // The account's figures and rows read each security once.
+    CustomerPosition::FiguresPass pass(*position);
     position->CalculateLiquidity(nullptr);
+    calculated.push_back(position);
     AccountFigures f;
     if (t != 1) {
       f.begin = position->GetBeginningEquity();
@@ -1058,12 +1064,6 @@ void CCustomerPL2::RebuildPositions(bool full) {
   if (accountsShown)
     m_accountList.SetRedraw(true);
 
-  // Rows this rebuild does not make keep their texts with no position
-  // until the next full rebuild.
-  for (int row = 0; row < m_detail.GetRowCount(); ++row)
-    if (!m_detail.GetCellText(row, kColTotalPos).empty())
-      m_detail.SetCellText(row, kColTotalPos, "0");
-
   m_summaryEntries.clear();
   for (const auto &[key, record] : records) {
     const std::string &under = record->quoteSymbol.empty() ? record->symbol : record->quoteSymbol;
@@ -1074,6 +1074,7 @@ void CCustomerPL2::RebuildPositions(bool full) {
     entry.position += Chosen(record->startQuantity, record->todayQuantity, record->totalQuantity);
   }
   const bool oneAccountOrGroup = m_accounts.size() <= 1 || m_group != nullptr;
+  std::vector<bool> written(static_cast<size_t>(m_detail.GetRowCount()), false);
   for (const auto &[key, record] : records) {
     const int64_t chosen = Chosen(record->startQuantity, record->todayQuantity, record->totalQuantity);
     if (chosen == 0 && net && m_switches.hideFlatPosDetails)
@@ -1082,8 +1083,21 @@ void CCustomerPL2::RebuildPositions(bool full) {
       continue;
     if (m_filterMode == 3 && record->symbol != m_filterText)
       continue;
-    WriteDetailRow(*record, chosen, oneAccountOrGroup);
+    const int row = WriteDetailRow(*record, chosen, oneAccountOrGroup);
+    if (row >= 0) {
+      if (static_cast<size_t>(row) >= written.size())
+        written.resize(static_cast<size_t>(row) + 1, false);
+      written[static_cast<size_t>(row)] = true;
+    }
   }
+  // Rows this rebuild does not make keep their texts with no position
+  // until the next full rebuild. (Rows are added at the end, so the rows
+  // before the writes keep their places.)
+  const std::string none = "0";
+  for (int row = 0; row < m_detail.GetRowCount(); ++row)
+    if ((static_cast<size_t>(row) >= written.size() || !written[static_cast<size_t>(row)]) &&
+        !m_detail.GetCellText(row, kColTotalPos).empty())
+      m_detail.SetCellText(row, kColTotalPos, none);
   for (const auto &[under, entry] : m_summaryEntries) {
     if (net && m_switches.hideFlatPosSummary && entry.position == 0)
       continue;
@@ -1098,6 +1112,7 @@ void CCustomerPL2::RebuildPositions(bool full) {
   if (m_group) {
     // A group window's panels show the group's own figures.
     m_group->CalculateLiquidity(nullptr);
+    calculated.push_back(m_group);
     CustomerPLTotals group;
     group.beginEquity = t == 1 ? 0 : m_group->GetBeginningEquity();
     group.currentEquity = m_group->GetEquity(t);
@@ -1112,7 +1127,7 @@ void CCustomerPL2::RebuildPositions(bool full) {
     totals = group;
   }
   m_totals = totals;
-  UpdateEquityPanels(m_totals);
+  UpdateEquityPanels(m_totals, calculated);
   if (m_ownedWindows && (m_group || m_accounts.size() == 1))
     m_ownedWindows->AfterRebuild(*this);
   m_lastRebuild = plat::GetSystemTimeAsFileTime();

@@ -514,7 +514,8 @@ private:
   void OnTabChange();
   void FillAccountCombo();
   void MakeRows(CustomerPositionItem &item, std::map<std::string, std::unique_ptr<RowRecord>> &records);
-  void WriteDetailRow(const RowRecord &record, int64_t chosen, bool oneAccountOrGroup);
+  // Returns the row written, -1 for none.
+  int WriteDetailRow(const RowRecord &record, int64_t chosen, bool oneAccountOrGroup);
   void WriteAccountRow(const std::string &account, const AccountFigures &figures);
   int FindOrInsertDetailRow(const RowRecord &record, int64_t total);
   int FindOrInsertSummaryRow(const std::string &underlying);
@@ -575,7 +576,8 @@ private:
   void RegisterCommandHandlers();
   void ApplyInHouseDisplay(bool allInHouse);
   void DumpRiskCacheOfSelection();
-  void UpdateEquityPanels(const CustomerPLTotals &totals);
+  // The limits' figures are worked out again unless they are in calculated.
+  void UpdateEquityPanels(const CustomerPLTotals &totals, const std::vector<const CustomerPosition *> &calculated);
   // The panels move with the bottom edge.
   void AnchorPanels();
   void FlipToolsSwitch(bool &value, int command);

@@ -2,8 +2,10 @@
 // ("AccountDetails"), the station's own credit limit ("QEL Credit Limit  ")
 // and the two panels of the credit-limit server's figures. The first two
 // follow every rebuild; the server's follow RebuildCreditServerPanel.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionAccessors.h"
@@ -74,7 +76,8 @@ void CCustomerPL2::AnchorPanels() {
   }
 }
 
-void CCustomerPL2::UpdateEquityPanels(const CustomerPLTotals &t) {
+void CCustomerPL2::UpdateEquityPanels(const CustomerPLTotals &t,
+                                      const std::vector<const CustomerPosition *> &calculated) {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
@@ -107,7 +110,8 @@ void CCustomerPL2::UpdateEquityPanels(const CustomerPLTotals &t) {
   bool figures = false;
   double limit = 0, gross = 0, adjustment = 0;
   if (limits) {
-    limits->CalculateLiquidity(nullptr);
+    if (std::find(calculated.begin(), calculated.end(), limits) == calculated.end())
+      limits->CalculateLiquidity(nullptr);
     adjustment = limits->GetStartingGross();
     const double sum = std::fabs(adjustment) + limits->Limits().gross;
     if (limits->Limits().gross != 0 && sum > 0) {

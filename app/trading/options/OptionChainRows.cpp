@@ -188,6 +188,8 @@ void OptionChainRows::Clear() {
   m_bySeries.clear();
   m_shown.clear();
   m_rows.clear();
+  m_sortedFrom.clear();
+  m_sorted.clear();
 }
 
 void OptionChainRows::TakePositions(const OptionStrikeSet &strikes, const OptionChainPositionSource &source) {
@@ -220,10 +222,23 @@ void OptionChainRows::Sort(OptionChainSort order) {
       return std::tie(a->year, ka) < std::tie(b->year, kb);
     return a->series < b->series;
   };
+  // The order is total (no two rows have one series), so the rows sorted
+  // last time, still in order, are what a sort of the same rows gives.
+  const auto sorted = [&] {
+    return order == OptionChainSort::kByStrike ? std::is_sorted(m_sorted.begin(), m_sorted.end(), byStrike)
+                                               : std::is_sorted(m_sorted.begin(), m_sorted.end(), byMonth);
+  };
+  if (order == m_sortedBy && m_shown == m_sortedFrom && sorted()) {
+    m_shown = m_sorted;
+    return;
+  }
+  m_sortedFrom = m_shown;
   if (order == OptionChainSort::kByStrike)
     std::sort(m_shown.begin(), m_shown.end(), byStrike);
   else
     std::sort(m_shown.begin(), m_shown.end(), byMonth);
+  m_sorted = m_shown;
+  m_sortedBy = order;
 }
 
 void OptionChainRows::FilterAndColour(const OptionStrikeSet &strikes, const OptionChainFilter &filter,

@@ -175,6 +175,11 @@ private:
   std::vector<std::unique_ptr<OptionChainRow>> m_rows{}; // every row, shown or not
   std::vector<OptionChainRow *> m_shown{};
   std::unordered_map<std::string, OptionChainRow *> m_bySeries;
+  // The last sort's rows as they came and as they left: a tick's rebuild
+  // shows the same rows in the same order, which a pass confirms.
+  std::vector<OptionChainRow *> m_sortedFrom{};
+  std::vector<OptionChainRow *> m_sorted{};
+  OptionChainSort m_sortedBy = OptionChainSort::kByMonth;
 };
 
 // Colours rows in display order: by month a new expiry starts a new group and

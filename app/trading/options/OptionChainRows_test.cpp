@@ -137,6 +137,38 @@ TEST_F(OptionChainRowsBuilt, SortsAndColoursByMonthAndByStrike) {
   EXPECT_EQ(Colours(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST_F(OptionChainRowsBuilt, EachRebuildSortsByTheRowsAsTheyStandNow) {
+  // Rebuilds keep the last sort while it holds: the same rows again, a row
+  // whose expiry day moved, a row more, and the other order.
+  OptionChainRow *march = nullptr;
+  for (double strike : {110.0, 100.0, 105.0}) {
+    march = Add("IBM", 26, 3, 20, strike);
+    Add("IBM", 26, 2, 20, strike);
+  }
+  const std::vector<std::string> byMonth = {"IBM 20FEB26 100", "IBM 20FEB26 105", "IBM 20FEB26 110",
+                                            "IBM 20MAR26 100", "IBM 20MAR26 105", "IBM 20MAR26 110"};
+  m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByMonth);
+  ASSERT_EQ(Series(), byMonth);
+  m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByMonth);
+  EXPECT_EQ(Series(), byMonth);
+
+  march->month = 1; // the March 105 row now expires in January: it leads
+  m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByMonth);
+  EXPECT_EQ(Series().front(), march->series);
+  EXPECT_EQ(Series().size(), 6u);
+  march->month = 3;
+
+  Add("IBM", 26, 2, 20, 95);
+  m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByMonth);
+  EXPECT_EQ(Series().front(), "IBM 20FEB26 95");
+  EXPECT_EQ(Series().size(), 7u);
+
+  m_rows.FilterAndColour(m_strikes, m_filter, m_classes, OptionChainSort::kByStrike);
+  EXPECT_EQ(Series(),
+            (std::vector<std::string>{"IBM 20FEB26 95", "IBM 20FEB26 100", "IBM 20MAR26 100", "IBM 20FEB26 105",
+                                      "IBM 20MAR26 105", "IBM 20FEB26 110", "IBM 20MAR26 110"}));
+}
+
 TEST_F(OptionChainRowsBuilt, ASeventhGroupStartsAgainWithTheFirstColour) {
   for (int strike = 1; strike <= 7; ++strike)
     Add("IBM", 26, 3, 20, strike);

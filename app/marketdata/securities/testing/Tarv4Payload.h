@@ -4,6 +4,7 @@
 // block layout.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -43,6 +44,9 @@ public:
   }
   // Names of list 200 + index.
   Tarv4Payload &Names(int index, std::initializer_list<std::string> names) {
+    return Names(index, std::vector<std::string>(names));
+  }
+  Tarv4Payload &Names(int index, const std::vector<std::string> &names) {
     std::string &list = m_lists[index];
     list.clear();
     AppendUnsignedValue(list, static_cast<uint32_t>(names.size()));
