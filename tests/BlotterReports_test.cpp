@@ -304,6 +304,10 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 6; }, 30'000, 10)) << Rows(reports);
   EXPECT_EQ(m_fakes.sound.waves, (std::vector<std::string>{"SellSound.WAV"}));
   EXPECT_EQ(reports.CellText(0, 4), "100");
+  // A change to one order of the trader's own account keeps its reports.
+  m_reporter->PostFilterOrPermissionChange(Order(2));
+  m_loop.RunPending();
+  EXPECT_EQ(reports.RowCount(), 5) << Rows(reports);
   PublishFill(16, 3, "BOT", "50 F 12");
   ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
   EXPECT_EQ(m_fakes.sound.waves.size(), 1u); // not the trader's account: filed silently

@@ -136,7 +136,10 @@ bool FrameReporter::IsMyAllocationAccount(const std::string &account) const {
   return doc && doc->IsMyAllocationAccount(account);
 }
 
-bool FrameReporter::IsKnownAccount(const std::string &account) const { return m_doc.IsKnownAccount(account); }
+// The trader's own accounts: a customer or an allocation account of the trader.
+bool FrameReporter::IsKnownAccount(const std::string &account) const {
+  return IsMyCustomer(account) || IsMyAllocationAccount(account);
+}
 bool FrameReporter::CanTradeAccount(const std::string &branch) const { return m_doc.CanTradeAccount(branch); }
 std::string FrameReporter::StationBranch() const { return m_doc.GetBranch(); }
 bool FrameReporter::IsHouseDeskBranch() const { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
