@@ -865,7 +865,7 @@ bool CBarApp::CreateFrame() {
   // order bar is off while it is open.
   m_optionOrder = std::make_unique<FrameOptionOrder>(
       *m_doc, roles,
-      FrameOptionOrder::Links{.street = *m_streetBookings,
+      FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
                               .entry = *m_orderEntry,
                               .spreads = *m_spreadViews,
                               .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
@@ -875,7 +875,7 @@ bool CBarApp::CreateFrame() {
   m_childTickets = std::make_unique<FrameChildOrderTickets>(
       *m_doc, roles,
       FrameChildOrderTickets::Links{.services = services,
-                                    .street = m_streetBookings.get(),
+                                    .street = RolesOf(*m_streetBookings),
                                     .dialogs = m_orderDialogs.get(),
                                     .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
   m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
