@@ -926,7 +926,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<ImportOrderStation>(m_importOrder.get());
   // The scale order ticket of command 20144: the bar's view, the limits and
   // the series' credit check.
-  m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
+  m_scaleOrder =
+      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*m_orderEntry), m_notifier.get());
   m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The currency booking window of command 20433.
   m_bookFxTrade =
