@@ -58,7 +58,7 @@ public:
 };
 
 struct Day {
-  Day() : manager(&document, &view, factory, BlotterSettings{}), logic(host) {
+  Day() : manager(&document, &view, factory, BlotterSettings{}), logic(host.Roles()) {
     host.send.orders = &list;
     host.send.securities.Add("EUR/USD", SecurityFactsKind::kCurrency).currency = "EUR";
     host.send.rates["EUR/USD"] = 1.1;
@@ -133,7 +133,7 @@ void CancelSelectedOrders(benchmark::State &state) {
   FakeItemFactory factory;
   olvItemManager manager(&document, &view, factory, BlotterSettings{});
   FakeBlotterLogicHost host;
-  olvBusinessLogic logic(host);
+  olvBusinessLogic logic(host.Roles());
   TestOrders orders;
   std::vector<std::unique_ptr<TestOrderRow>> rows;
   olvRowList selection;

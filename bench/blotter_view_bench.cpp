@@ -220,7 +220,7 @@ public:
 };
 
 struct SelBenchDay {
-  SelBenchDay() : manager(&document, &blotterView, factory, BlotterSettings{}), logic(host), view(viewHost) {
+  SelBenchDay() : manager(&document, &blotterView, factory, BlotterSettings{}), logic(host.Roles()), view(viewHost) {
     host.parentOrders = true;
     // The view lays the (still empty) open tab out first; the rows are put
     // on the list after.

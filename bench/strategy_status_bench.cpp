@@ -151,7 +151,7 @@ private:
   plat::ManualLoop m_loop;
   StatusLoopInstaller m_installed{m_loop};
   qel::FakeStrategyHost m_host;
-  qel::StrategyManager m_manager{m_host};
+  qel::StrategyManager m_manager{qel::RolesOf(m_host)};
   qel::StrategyTemplateManager m_templates{&m_manager, m_folder + "/StrategyTemplates/"};
   qel::OrderData m_record;
   qel::DotOrderImpl m_order;

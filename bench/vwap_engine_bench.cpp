@@ -247,7 +247,7 @@ private:
     HostFolder(qel::FakeStrategyHost &host, const std::string &folder) { host.programFolder = folder + "/"; }
   } m_hostFolder{m_host, m_folder};
   BenchChildSender m_sender;
-  qel::StrategyManager m_manager{m_host};
+  qel::StrategyManager m_manager{qel::RolesOf(m_host)};
   qel::StrategyTemplateManager m_templates{&m_manager, m_folder + "/StrategyTemplates/"};
   std::vector<std::unique_ptr<VwapBenchParent>> m_parents;
   int32_t m_sentQuantity = 0;

@@ -33,7 +33,7 @@ struct HostedItemsStation {
       std::abort();
     plat::SetLoop(&loop);
     host.nasdaq = {"MSFT"};
-    manager = std::make_unique<qel::StrategyManager>(host);
+    manager = std::make_unique<qel::StrategyManager>(qel::RolesOf(host));
     templates =
         std::make_unique<qel::StrategyTemplateManager>(manager.get(), std::string(folder) + "/StrategyTemplates/");
     manager->SetTemplateManager(templates.get());

@@ -37,7 +37,7 @@ struct MessagesStation {
     host.branch = "QWD";
     host.trader = "ME";
     host.programFolder = fuzz::ScratchFolder() + "/";
-    manager = std::make_unique<qel::StrategyManager>(host);
+    manager = std::make_unique<qel::StrategyManager>(qel::RolesOf(host));
     templates =
         std::make_unique<qel::StrategyTemplateManager>(manager.get(), fuzz::ScratchFolder() + "/StrategyTemplates/");
     manager->SetTemplateManager(templates.get());

@@ -90,7 +90,7 @@ struct RecordsStation {
     host.programFolder = fuzz::ScratchFolder() + "/";
     // No strategy log: the run would fill the disk with them.
     host.probe.freeDisk = std::nullopt;
-    manager = std::make_unique<qel::StrategyManager>(host);
+    manager = std::make_unique<qel::StrategyManager>(qel::RolesOf(host));
     templates =
         std::make_unique<qel::StrategyTemplateManager>(manager.get(), fuzz::ScratchFolder() + "/StrategyTemplates/");
     manager->SetTemplateManager(templates.get());

@@ -137,7 +137,7 @@ protected:
         nullptr);
     m_booking = std::make_unique<FrameBookFxTrade>(*m_doc, *m_roles, *m_spreads, nullptr);
     m_entry = std::make_unique<FxTicketsEntryView>(*m_doc);
-    m_scale = std::make_unique<FrameScaleOrder>(*m_doc, *m_roles, *m_spreads, *m_entry, nullptr);
+    m_scale = std::make_unique<FrameScaleOrder>(*m_doc, *m_roles, *m_spreads, RolesOf(*m_entry), nullptr);
   }
   void TearDown() override {
     m_doc.reset();

@@ -99,7 +99,7 @@ protected:
   }
 
   plat::FakeSurface &Ready() {
-    auto *ticket = new COptionOrder(m_fakes.services, *m_view);
+    auto *ticket = new COptionOrder(m_fakes.services, RolesOf(*m_view));
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create());
     plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(COptionOrder::kIdd);

@@ -169,7 +169,7 @@ TEST_F(StrategyWindowsStatusTest, StatusWindowAndGraphFileFollowARunningVwapStra
   qel::Strategy_VWAP *strategy = StartAlong();
   ASSERT_NE(strategy, nullptr);
   // The blotter's status command reaches the strategy's window port.
-  strategy->GetHost().GetWindows().ShowVwapStatus(strategy->GetKey());
+  strategy->Roles().screens.GetWindows().ShowVwapStatus(strategy->GetKey());
   qel::CStrategyVwapStatus *window = StatusWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(strategy->m_run.m_pStatusWindow, window->GetSafeHwnd());
@@ -227,7 +227,7 @@ TEST_F(StrategyWindowsStatusTest, AStrategyDeletedUnderOpenWindowsLeavesThemWith
   qel::Strategy_VWAP *strategy = StartAlong();
   ASSERT_NE(strategy, nullptr);
   const int32_t id = strategy->GetKey();
-  strategy->GetHost().GetWindows().ShowVwapStatus(id);
+  strategy->Roles().screens.GetWindows().ShowVwapStatus(id);
   strategy->ShowCommentary();
   ASSERT_NE(StatusWindow(), nullptr);
   plat::FakeSurface *commentary = fakes.dialogs.OpenSurface(qel::CStrategyCommentaryDisplay::kIdd);

@@ -68,7 +68,7 @@ protected:
   }
 
   plat::FakeSurface &OpenTicket() {
-    auto *ticket = new CBondOrderOnTheStreet(m_fakes.services, *m_bondStation, *m_bondStation);
+    auto *ticket = new CBondOrderOnTheStreet(m_fakes.services, RolesOf(*m_bondStation), *m_bondStation);
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create(0));
     return *m_fakes.dialogs.OpenSurface(CBondOrderOnTheStreet::kIdd);

@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(StreetBookingsStockTest, AStockBookingReachesTheRouterAsARouteManOrder) {
-  auto *ticket = new COrderOnTheStreet(m_fakes.services, *m_view);
+  auto *ticket = new COrderOnTheStreet(m_fakes.services, RolesOf(*m_view));
   ticket->SetAutoDelete(true);
   ASSERT_TRUE(ticket->Create());
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd);
@@ -141,7 +141,7 @@ TEST_F(StreetBookingsStockTest, AStockBookingReachesTheRouterAsARouteManOrder) {
 TEST_F(StreetBookingsStockTest, AnOptionBookingCarriesItsSeriesAndMarks) {
   SetUtc(2026, 2, 2, 15);
   m_view->rule80a["ACC1"] = 'W';
-  auto *ticket = new COptionOrderOnTheStreet(m_fakes.services, *m_view);
+  auto *ticket = new COptionOrderOnTheStreet(m_fakes.services, RolesOf(*m_view));
   ticket->SetAutoDelete(true);
   ASSERT_TRUE(ticket->Create());
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd);

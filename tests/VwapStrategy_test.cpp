@@ -444,7 +444,7 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   EXPECT_LE(std::abs(arca - nsdq), 2) << arca << " to ARCA, " << nsdq << " to NSDQ";
 
   // The records, byte for byte: one root for all of them.
-  const std::string sid = Manager()->GetHost().GetStationId();
+  const std::string sid = Manager()->Roles().station.GetStationId();
   const std::string root = "<Strategy_VWAP Name=\"DAY VWAP\" Rev=295 Ord=" + parent->GetName() +
                            " BS=" + parent->GetSide() + " Sym=IBM Br=ABC Tr=TRADER1 SID=" + sid + " >\n";
   const std::vector<qel::tools::StationMessage> records = Records();

@@ -418,7 +418,7 @@ TEST_F(WindowOpenerCommands, StrategyCommentaryWindowsCascadeFromTheMainWindowsO
   app->Document()->Modules().RunStep(StartupStep::kStrategyManager);
   auto *strategies = app->Document()->Modules().Find<StrategyManagerSource>();
   ASSERT_TRUE(strategies && strategies->Manager());
-  const std::optional<StrategyScreenRect> rect = strategies->Manager()->GetHost().GetFirstViewRect();
+  const std::optional<StrategyScreenRect> rect = strategies->Manager()->Roles().screens.GetFirstViewRect();
   ASSERT_TRUE(rect.has_value());
   EXPECT_EQ(rect->left, view->left);
   EXPECT_EQ(rect->top, view->top);

@@ -292,7 +292,7 @@ TEST_F(OrderRowsTest, ParentRowsShowTheirStrategy) {
   plat::SetLoop(&loop);
   FakeStrategyHost strategyHost;
   strategyHost.programFolder = env.path() + "/";
-  auto strategies = std::make_unique<StrategyManager>(strategyHost);
+  auto strategies = std::make_unique<StrategyManager>(RolesOf(strategyHost));
   StrategyTemplateManager templates(strategies.get(), env.File("StrategyTemplates"));
   StrategyTemplate source(&templates);
   {

@@ -209,7 +209,7 @@ protected:
     m_lists = m_doc->Modules().Find<ListBooks>();
     m_doc->Modules().RunStep(StartupStep::kStrategyManager);
     auto *strategies = m_doc->Modules().Find<StrategyManagerSource>();
-    m_host = strategies && strategies->Manager() ? &strategies->Manager()->GetHost() : nullptr;
+    m_parents = strategies && strategies->Manager() ? &strategies->Manager()->Roles().parents : nullptr;
   }
 
   Lizt *AddList(const std::string &id) {
@@ -222,11 +222,11 @@ protected:
 
   ListBooks *m_lists = nullptr;
   BasketCollection *m_baskets = nullptr;
-  StrategyHost *m_host = nullptr;
+  StrategyParentOrders *m_parents = nullptr;
 };
 
 TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAsItStandsNow) {
-  ASSERT_TRUE(m_lists && m_lists->Lizts() && m_baskets && m_host);
+  ASSERT_TRUE(m_lists && m_lists->Lizts() && m_baskets && m_parents);
   FakeSecurity ibm("IBM");
   ibm.ask = 10.5;
   ibm.last = 10;
@@ -273,7 +273,7 @@ TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAs
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<StrategyTrackedTotals> found = m_host->FindTrackedListOrBasket(c.key, c.symbol);
+    const std::optional<StrategyTrackedTotals> found = m_parents->FindTrackedListOrBasket(c.key, c.symbol);
     ASSERT_EQ(found.has_value(), c.expected.has_value());
     if (!found)
       continue;
@@ -285,7 +285,7 @@ TEST_F(DocumentStrategiesTrackedTest, AListOrBasketIsFoundByItsKeyWithItsMoneyAs
   // A fill with no window open reaches the next answer.
   item->m_todayQuanExec = 60;
   item->m_todayValueExec = 612;
-  const std::optional<StrategyTrackedTotals> filled = m_host->FindTrackedListOrBasket(list->m_key, "IBM");
+  const std::optional<StrategyTrackedTotals> filled = m_parents->FindTrackedListOrBasket(list->m_key, "IBM");
   ASSERT_TRUE(filled);
   EXPECT_DOUBLE_EQ(filled->executedMoney, 612);
   EXPECT_DOUBLE_EQ(filled->totalMoney, 612 + 40 * 10.5);

@@ -107,6 +107,58 @@ DEFAULT_CASES = [
 ]
 
 
+def roles(*widths):
+    """Roles R0, R1... of the given widths and Host, their aggregate."""
+    text = "".join(interface(f"R{i}", width).replace("F", f"R{i}F") for i, width in enumerate(widths))
+    bases = ", ".join(f"public virtual R{i}" for i in range(len(widths)))
+    return text + f"class Host : {bases} {{}};\n"
+
+
+HOSTS = {"app/orders/Host.h": roles(8, 8)}
+TAKEN_LIST = "scripts/interface-wide-taken.txt"
+
+TAKEN_CASES = [
+    # (what, files, passes[, what the failure says])
+    ("a member of a host of 16 through its bases",
+     {**HOSTS, "app/orders/User.h": "class User {\npublic:\n  void Run();\nprivate:\n  Host &m_host;\n};\n"}, False,
+     "app/orders/User.h: User stores Host, 16 pure virtual functions with its bases, more than 15"),
+    ("a constructor that takes the host",
+     {**HOSTS, "app/orders/User.h": "class User {\npublic:\n  explicit User(int id, Host &host);\n};\n"}, False,
+     "User takes Host, 16"),
+    ("a constructor defined in a source",
+     {**HOSTS, "app/orders/User.cpp": "User::User(Host &host) : m_host(host) {}\n"}, False, "User takes Host"),
+    ("a pointer and a smart pointer are stored too",
+     {**HOSTS, "app/orders/User.h": "struct Links {\n  std::unique_ptr<Host> owned;\n  Host *host = nullptr;\n};\n"},
+     False, "Links stores Host"),
+    ("the consumer takes the roles it uses",
+     {**HOSTS, "app/orders/User.h": "class User {\npublic:\n  User(R0 &prices, R1 &orders);\n"
+                                    "private:\n  R0 &m_prices;\n  R1 &m_orders;\n};\n"}, True),
+    ("a function that takes the host, a local and the class that implements it",
+     {**HOSTS, "app/orders/User.h": "class User {\npublic:\n  void Run(Host &host) {\n    Host &local = host;\n  }\n};\n",
+      "app/document/Impl.h": "class Impl final : public Host {\n  void R0F0() override;\n};\n"
+                             "class Owner {\n  Impl m_impl;\n};\n"}, True),
+    ("a base reached twice counts once",
+     {"app/orders/Host.h": interface("A", 10) + "class B : public virtual A {\npublic:\n" + pure(3, "B") + "};\n"
+      "class C : public virtual A {\npublic:\n" + pure(2, "C") + "};\nclass Host : public B, public C {};\n",
+      "app/orders/User.h": "class User {\n  Host &m_host;\n};\n"}, True),
+    ("a model wide by design",
+     {"app/orders/Host.h": roles(8, 8).replace("class Host", WIDE + "class Host"),
+      "app/orders/User.h": "class User {\n  Host &m_host;\n};\n"}, True),
+    ("fakes and tests take the host whole",
+     {**HOSTS, "app/orders/testing/Fake.h": "struct Rig {\n  Host &host;\n};\n",
+      "app/orders/User_test.cpp": "struct Rig {\n  Host &host;\n};\n"}, True),
+    ("a host listed as still taken wide",
+     {**HOSTS, "app/orders/User.h": "class User {\n  Host &m_host;\n};\n",
+      TAKEN_LIST: "# what remains\nHost  its user moves to the roles next\n"}, True),
+    ("a listed host no longer taken wide",
+     {**HOSTS, TAKEN_LIST: "Host  its user moves to the roles next\n"}, False,
+     "scripts/interface-wide-taken.txt: Host is no longer taken wide: take it off the list"),
+    ("a listed host with no word of what remains",
+     {**HOSTS, "app/orders/User.h": "class User {\n  Host &m_host;\n};\n", TAKEN_LIST: "Host\n"}, False,
+     "gives no interface and what remains"),
+]
+
+
 def load_script():
     return check_kit.load_script(SCRIPT)
 
@@ -117,6 +169,9 @@ class CheckInterfacesTest(check_kit.CheckScriptTest):
 
     def test_default_bodies(self):
         self.run_cases(SCRIPT, DEFAULT_CASES)
+
+    def test_what_consumers_take(self):
+        self.run_cases(SCRIPT, TAKEN_CASES)
 
     def test_each_wide_class_is_named_once_with_its_file(self):
         module = load_script()

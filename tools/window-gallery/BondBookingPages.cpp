@@ -25,7 +25,7 @@ std::vector<Entry> BondBookingEntries() {
   return {
       {"bond-order-on-the-street", CBondOrderOnTheStreet::kIdd, "CBondOrderOnTheStreet",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CBondOrderOnTheStreet(s, BondStation(), BondStation());
+         return new CBondOrderOnTheStreet(s, RolesOf(BondStation()), BondStation());
        }},
   };
 }

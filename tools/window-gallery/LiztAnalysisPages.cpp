@@ -166,7 +166,9 @@ LiztPageView &LiztView() {
 std::vector<Entry> LiztAnalysisEntries() {
   return {
       {"list-analysis", CLiztAnalysis::kIdd, "CLiztAnalysis",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CLiztAnalysis(s, LiztView(), "USD"); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CLiztAnalysis(s, RolesOf(LiztView()), "USD");
+       }},
   };
 }
 

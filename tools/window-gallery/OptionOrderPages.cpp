@@ -161,10 +161,13 @@ OptionLadderPagesMasters &OptionLadderMasters() {
 std::vector<Entry> OptionOrderEntries() {
   return {
       {"option-order", COptionOrder::kIdd, "COptionOrder",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new COptionOrder(s, OptionOrderStation()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new COptionOrder(s, RolesOf(OptionOrderStation()));
+       }},
       {"option-ladder", COptionPointNClickLite::kIdd, "COptionPointNClickLite",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         auto *ladder = new COptionPointNClickLite(s, OptionLadderStation(), OptionOrderStation(), nullptr, "Window0");
+         auto *ladder =
+             new COptionPointNClickLite(s, OptionLadderStation(), RolesOf(OptionOrderStation()), nullptr, "Window0");
          ladder->ShowOnOpen({.underlying = "IBM",
                              .optionBase = "IBM",
                              .series = OptionLadderPagesStation::kSeries,
@@ -173,7 +176,8 @@ std::vector<Entry> OptionOrderEntries() {
        }},
       {"option-ladder-linked", COptionPointNClickLite::kIdd, "COptionPointNClickLite",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         auto *ladder = new COptionPointNClickLite(s, OptionLadderStation(), OptionOrderStation(), nullptr, "Window1");
+         auto *ladder =
+             new COptionPointNClickLite(s, OptionLadderStation(), RolesOf(OptionOrderStation()), nullptr, "Window1");
          ladder->SetMasters(&OptionLadderMasters());
          ladder->ShowOnOpen({.underlying = "IBM",
                              .optionBase = "IBM",

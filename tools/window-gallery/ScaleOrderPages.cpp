@@ -76,7 +76,8 @@ public:
   UserNotices &Notices() override { return *this; }
   std::string Station() override { return "ST01"; }
   int SendOrderMessage(const TextOrderArgs &) override { return 0; }
-  OrderEntryView &Entry() override { return *this; }
+  const OrderEntryRoles &Entry() override { return m_roles; }
+  OrderEntryRoles m_roles = RolesOf(*this);
   bool CheckAccountStopped(const std::string &) override { return false; }
   std::string NormalizePriceText(const std::string &text, bool, bool) override { return text; }
   std::string NormalizeInstructionText(std::string &text, bool) override { return text; }
@@ -109,7 +110,7 @@ std::vector<Entry> ScaleOrderEntries() {
   return {
       {"scale-order", CScaleOrder::kIdd, "CScaleOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CScaleOrder(s, ScaleOrderStandIn(), ScaleOrderStandIn());
+         return new CScaleOrder(s, ScaleOrderStandIn().Entry(), ScaleOrderStandIn());
        }},
   };
 }

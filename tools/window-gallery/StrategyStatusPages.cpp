@@ -166,7 +166,7 @@ private:
 
   std::string m_folder = GalleryStrategyFolder();
   StandInStrategyStation m_station{m_folder};
-  StrategyManager m_manager{m_station};
+  StrategyManager m_manager{RolesOf(m_station)};
   StrategyTemplateManager m_templates{&m_manager, m_folder + "/StrategyTemplates/"};
   OrderData m_record;
   DotOrderImpl m_order;

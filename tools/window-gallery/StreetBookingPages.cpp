@@ -27,12 +27,14 @@ std::vector<Entry> StreetBookingEntries() {
   return {
       {"order-on-the-street", COrderOnTheStreet::kIdd, "COrderOnTheStreet",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         auto *ticket = new COrderOnTheStreet(s, StreetStation());
+         auto *ticket = new COrderOnTheStreet(s, RolesOf(StreetStation()));
          ticket->CopySymbol("IBM");
          return ticket;
        }},
       {"option-order-on-the-street", COptionOrderOnTheStreet::kIdd, "COptionOrderOnTheStreet",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new COptionOrderOnTheStreet(s, StreetStation()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new COptionOrderOnTheStreet(s, RolesOf(StreetStation()));
+       }},
   };
 }
 

@@ -361,7 +361,7 @@ public:
 };
 
 // The whole of what the blotter's order actions ask, for the document that
-// answers it and olvBusinessLogic, which uses every role.
+// answers it as one object; the actions take it as its roles.
 class BlotterLogicHost : public virtual BlotterOrderChanges,
                          public virtual BlotterOrderFacts,
                          public virtual BlotterTraderAnswers,
@@ -376,5 +376,42 @@ class BlotterLogicHost : public virtual BlotterOrderChanges,
                          public virtual BlotterStrategyAdjusts,
                          public virtual BlotterRowWindows,
                          public virtual BlotterOptionalWindows {};
+
+// The roles the blotter's order actions are made over, one for each of
+// their parts: a test hands the fakes of the roles it drives.
+struct BlotterLogicRoles {
+  BlotterOrderChanges &changes;
+  BlotterOrderFacts &facts;
+  BlotterTraderAnswers &trader;
+  BlotterGroupRows &groups;
+  BlotterCancels &cancels;
+  BlotterSpreads &spreads;
+  BlotterAllocationDesk &desk;
+  BlotterAccountChanges &accounts;
+  BlotterStreetFills &streetFills;
+  BlotterStrategies &strategies;
+  BlotterChildMarkets &markets;
+  BlotterStrategyAdjusts &adjusts;
+  BlotterRowWindows &rowWindows;
+  BlotterOptionalWindows &optionalWindows;
+};
+
+// The roles of one object that answers them all (the document's).
+inline BlotterLogicRoles RolesOf(BlotterLogicHost &host) {
+  return {.changes = host,
+          .facts = host,
+          .trader = host,
+          .groups = host,
+          .cancels = host,
+          .spreads = host,
+          .desk = host,
+          .accounts = host,
+          .streetFills = host,
+          .strategies = host,
+          .markets = host,
+          .adjusts = host,
+          .rowWindows = host,
+          .optionalWindows = host};
+}
 
 } // namespace qel

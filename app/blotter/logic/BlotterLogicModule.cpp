@@ -21,7 +21,7 @@ void BlotterLogicModule::Connect(ModuleContext &context) {
     BugOutLog(2, "BlotterLogicModule", __LINE__, "BlotterLogicModule: no blotter host; no order repricer offered");
     return;
   }
-  m_logic = std::make_unique<olvBusinessLogic>(*host);
+  m_logic = std::make_unique<olvBusinessLogic>(RolesOf(*host));
   context.Provide<OrderRepricer>(*m_logic);
   context.Provide<BlotterOperations>(*m_logic);
   context.Provide<BlotterLogicModule>(*this);

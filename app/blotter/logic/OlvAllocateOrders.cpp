@@ -117,7 +117,7 @@ void olvBusinessLogic::AllocateSelectedOrders(const std::vector<olvItem *> &rows
 
 void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *side, const std::string *symbol) {
   try {
-    TransmissionHost *send = m_host.GetSendHost();
+    TransmissionHost *send = m_desk.GetSendHost();
     if (!send || !m_dialogs || !m_dialogs->chooseAllocate || !m_dialogs->allocateOrders)
       return;
     ChooseAllocateRequest request;
@@ -166,16 +166,16 @@ void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *
         shareRecordLines.push_back(formatted.text);
     }
 
-    const std::string allocationId = m_host.NextAllocationSequence(true);
+    const std::string allocationId = m_desk.NextAllocationSequence(true);
     if (!CreditCheckAllocation(allocation->percentage != 0, allocation->totalQuantity, allocation->orders,
                                &allocation->shareLines, allocationId, "", "", "", "", "", "", true))
       return;
-    const std::string sequence = m_host.NextAllocationSequence(false);
+    const std::string sequence = m_desk.NextAllocationSequence(false);
 
     plat::SystemTime newYork;
     dov::GetNewYorkSystemTime(newYork);
     const std::string docBranch = send->GetUserBranch();
-    const std::string stamp = dov::FormatTicketStamp(m_host.GetFirmOnHeader(), docBranch, 'R');
+    const std::string stamp = dov::FormatTicketStamp(m_desk.GetFirmOnHeader(), docBranch, 'R');
     const std::string tail = fmt::sprintf(" %04d%02d%02d\n", newYork.wYear, newYork.wMonth, newYork.wDay) + sequence +
                              "\n" + docBranch + " " + send->GetTraderId() + " " +
                              (allocation->percentage != 0 ? "P" : "S") + " ";
@@ -216,7 +216,7 @@ void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *
       return;
     }
     if (shareMessages > 0)
-      m_host.LinkAllocationSequence(sequence, allocationId);
+      m_desk.LinkAllocationSequence(sequence, allocationId);
   } catch (const std::exception &) {
     BugOutLog(2, kAllocateSource, __LINE__, "olvBusinessLogic::OnAllocate() Catch from %s!",
               branch ? branch->c_str() : "NULL");

@@ -101,7 +101,7 @@ bool olvBusinessLogic::CreditCheckAllocation(bool percentage, double totalQuanti
                                              const std::string & /*openClose*/, bool check) {
   if (orders.empty() || !orders.front() || (!shareLines && newAccount.empty()))
     return false;
-  TransmissionHost *send = m_host.GetSendHost();
+  TransmissionHost *send = m_desk.GetSendHost();
   if (!send) {
     BugOutLog(1, kAllocationSource, __LINE__, "olvBusinessLogic::CreditCheckAllocation() no document; not sent");
     return false;
@@ -268,8 +268,8 @@ bool olvBusinessLogic::CreditCheckAllocation(bool percentage, double totalQuanti
   int localFailures = 0;
   const char *formName = changeForm ? "Change Account" : "Allocation";
   if (check) {
-    BatchCreditChecker *server = m_host.GetCreditServer();
-    CustomerPositionCollection *positions = m_host.GetCustomerPositions();
+    BatchCreditChecker *server = m_desk.GetCreditServer();
+    CustomerPositionCollection *positions = m_desk.GetCustomerPositions();
     for (const auto &child : element.GetChildren()) {
       if (child->GetName() != "AllocAcct")
         continue;

@@ -54,7 +54,7 @@ std::string AfterStamp(const std::string &text) {
 
 class AllocationTest : public ::testing::Test {
 protected:
-  AllocationTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host) {
+  AllocationTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host.Roles()) {
     m_host.creditServer = &m_server;
     m_host.positions = &m_held.positions;
     m_logic.SetActionDialogs(&m_dialogs);

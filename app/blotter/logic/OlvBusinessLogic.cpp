@@ -16,7 +16,7 @@ constexpr size_t kRelatedOrderItemMax = 15;
 
 bool olvBusinessLogic::ChangeOrderPrice(DotOrder &order, const std::string &priceText) {
   NewOrderRequest request;
-  if (!m_host.BuildChangeRequest(order, priceText, request)) {
+  if (!m_changes.BuildChangeRequest(order, priceText, request)) {
     BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
               "olvBusinessLogic::ChangeOrderPrice() no change request for %s; not sent", order.GetOrderKey().c_str());
     return false;
@@ -25,38 +25,38 @@ bool olvBusinessLogic::ChangeOrderPrice(DotOrder &order, const std::string &pric
 }
 
 bool olvBusinessLogic::SendChangePrice(NewOrderRequest &request, DotOrder &order) {
-  const bool child = m_host.IsChildOrder(order);
-  const bool stingy = m_host.IsStingy(order);
+  const bool child = m_facts.IsChildOrder(order);
+  const bool stingy = m_changes.IsStingy(order);
   const std::string priceText = request.GetPriceText();
   if (child) {
-    const std::string parent = m_host.GetParentName(order);
+    const std::string parent = m_facts.GetParentName(order);
     if (parent.empty()) {
       BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
                 "CChangePriceEx::OnOK: Encountered slave order but could not get either slave or master (%s)",
                 order.GetOrderKey().c_str());
       return false;
     }
-    if (m_host.IsOutsideParentPrice(order, priceText) &&
-        !m_host.AskYesNo(
+    if (m_facts.IsOutsideParentPrice(order, priceText) &&
+        !m_trader.AskYesNo(
             "Your price is outside the Master Order (" + parent + ") price, are you sure you want to continue?", ""))
       return false;
     if (!stingy)
-      return m_host.ChangeChildPrice(order, priceText);
+      return m_changes.ChangeChildPrice(order, priceText);
     return SendStingyChange(request, order);
   }
   if (stingy)
     return SendStingyChange(request, order);
 
-  m_host.AddToSymbolHistory(request.GetSymbol());
-  if (m_host.IsParentOrderFromOms(order) && m_host.IsOutsideParentPrice(order, priceText)) {
-    m_host.ShowMessage("Your price is outside the Master Order (" + order.GetOrderKey() +
-                       ") price, please change the price from your OMS.");
+  m_changes.AddToSymbolHistory(request.GetSymbol());
+  if (m_facts.IsParentOrderFromOms(order) && m_facts.IsOutsideParentPrice(order, priceText)) {
+    m_trader.ShowMessage("Your price is outside the Master Order (" + order.GetOrderKey() +
+                         ") price, please change the price from your OMS.");
     return false;
   }
   BugOutLog(2, kOlvBusinessLogicSource, __LINE__,
             "olvBusinessLogic::SendChangePrice() sending change price: %s %ld %s @ %s", request.GetSideText().c_str(),
             static_cast<long>(request.GetQuantity()), request.GetSecurityKey(nullptr).c_str(), priceText.c_str());
-  return m_host.SendNewOrder(request, request.GetRoute());
+  return m_changes.SendNewOrder(request, request.GetRoute());
 }
 
 bool olvBusinessLogic::BuildChangePriceRequest(DotOrder &order, const std::string &priceText,
@@ -70,7 +70,7 @@ bool olvBusinessLogic::BuildChangePriceRequest(DotOrder &order, const std::strin
     return false;
   }
   NewOrderRequest change;
-  if (!m_host.BuildChangeRequest(order, priceText, change))
+  if (!m_changes.BuildChangeRequest(order, priceText, change))
     return false;
   if (change.GetRoute().empty())
     change.SetRoute("?");
@@ -80,27 +80,27 @@ bool olvBusinessLogic::BuildChangePriceRequest(DotOrder &order, const std::strin
   return true;
 }
 
-bool olvBusinessLogic::ConfirmsChangePrice() { return m_host.ConfirmsOrderTransmit(); }
+bool olvBusinessLogic::ConfirmsChangePrice() { return m_changes.ConfirmsOrderTransmit(); }
 
-bool olvBusinessLogic::ConfirmChangePrice(const NewOrderRequest &request) { return m_host.ConfirmTransmit(request); }
+bool olvBusinessLogic::ConfirmChangePrice(const NewOrderRequest &request) { return m_changes.ConfirmTransmit(request); }
 
 // The order is cancelled now; the document sends the rest at the new price
 // when the cancel is confirmed.
 bool olvBusinessLogic::SendStingyChange(NewOrderRequest &request, DotOrder &order) {
-  if (m_host.ConfirmsOrderTransmit() &&
-      !m_host.AskYesNo("Change Order Price when UR OUT is received on order " + order.GetBranch() + "-" +
-                           std::to_string(order.GetSequence()) + "?",
-                       "Change Order Details"))
+  if (m_changes.ConfirmsOrderTransmit() &&
+      !m_trader.AskYesNo("Change Order Price when UR OUT is received on order " + order.GetBranch() + "-" +
+                             std::to_string(order.GetSequence()) + "?",
+                         "Change Order Details"))
     return false;
   // The re-send entry exists only once its cancel went out: a cancel that
   // did not go leaves nothing a later "UR OUT" could send.
-  if (!m_host.CancelOrder(order)) {
+  if (!m_changes.CancelOrder(order)) {
     BugOutLog(1, kOlvBusinessLogicSource, __LINE__,
               "olvBusinessLogic::SendChangePrice() cancel of stingy order %s not sent; no re-send kept",
               order.GetOrderKey().c_str());
     return false;
   }
-  m_host.StoreStingyResend(order, request);
+  m_changes.StoreStingyResend(order, request);
   return true;
 }
 

@@ -13,7 +13,6 @@
 
 namespace qel {
 
-class BlotterLogicHost;
 struct GroupKey;
 struct SpreadRowFacts;
 class DotOrder;
@@ -42,7 +41,11 @@ public:
 
 class olvBusinessLogic final : public OrderRepricer, public BlotterOperations {
 public:
-  explicit olvBusinessLogic(BlotterLogicHost &host) : m_host(host) {}
+  explicit olvBusinessLogic(const BlotterLogicRoles &roles)
+      : m_changes(roles.changes), m_facts(roles.facts), m_trader(roles.trader), m_groups(roles.groups),
+        m_cancels(roles.cancels), m_spreads(roles.spreads), m_desk(roles.desk), m_accounts(roles.accounts),
+        m_streetFills(roles.streetFills), m_strategies(roles.strategies), m_markets(roles.markets),
+        m_adjusts(roles.adjusts), m_rowWindows(roles.rowWindows), m_optionalWindows(roles.optionalWindows) {}
 
   // Sends a checked price change: through the parent for a child order, as
   // a cancel and later replacement for a stingy order, else as a replace.
@@ -106,7 +109,9 @@ public:
 
   // --- Street fills and row tests.
   // With SHIFT held one ticket per order in turn, else one for the set.
-  void FillOrdersOnTheStreet(const std::vector<olvItem *> &rows) { FillOrdersOnTheStreet(rows, m_host.IsShiftDown()); }
+  void FillOrdersOnTheStreet(const std::vector<olvItem *> &rows) {
+    FillOrdersOnTheStreet(rows, m_trader.IsShiftDown());
+  }
   void FillOrdersOnTheStreet(const std::vector<olvItem *> &rows, bool shiftDown);
   // The one selected stock order in the point-and-click window.
   void FillOrderInPointNClick(const std::vector<olvItem *> &rows, uint8_t flag);
@@ -174,7 +179,7 @@ public:
   void SetStrategyRunState(DotOrder *parent, bool run);
   void CancelOpenSlaveOrders(olvItem *row, bool markDone);
   void SendManualSlaveOnOrders(const olvRowList &rows, bool onTheStreet, int32_t value);
-  void AdjustStrategyOnOrders(const olvRowList &rows) { AdjustStrategyOnOrders(rows, m_host.IsShiftDown()); }
+  void AdjustStrategyOnOrders(const olvRowList &rows) { AdjustStrategyOnOrders(rows, m_trader.IsShiftDown()); }
   void AdjustStrategyOnOrders(const olvRowList &rows, bool shiftDown);
   void ShowStrategyCommentary(const olvRowList &rows);
 
@@ -227,7 +232,24 @@ private:
   // The parent order of a parent-order row whose parent exists.
   DotOrder *ParentOrderOf(olvItem *row, ParentStrategyFacts *facts = nullptr);
 
-  BlotterLogicHost &m_host;
+  // Each part of the actions asks only its own roles: the price change the
+  // changes, facts and trader; the cancels their cancels and spreads; the
+  // totals and allocations the desk; the strategy actions the strategies,
+  // markets and adjusts; the window actions the row and optional windows.
+  BlotterOrderChanges &m_changes;
+  BlotterOrderFacts &m_facts;
+  BlotterTraderAnswers &m_trader;
+  BlotterGroupRows &m_groups;
+  BlotterCancels &m_cancels;
+  BlotterSpreads &m_spreads;
+  BlotterAllocationDesk &m_desk;
+  BlotterAccountChanges &m_accounts;
+  BlotterStreetFills &m_streetFills;
+  BlotterStrategies &m_strategies;
+  BlotterChildMarkets &m_markets;
+  BlotterStrategyAdjusts &m_adjusts;
+  BlotterRowWindows &m_rowWindows;
+  BlotterOptionalWindows &m_optionalWindows;
   BlotterSelectionSource *m_selection = nullptr;
   std::string m_lastEnteredPrice;
 };

@@ -81,7 +81,7 @@ protected:
   TestOrders m_orders;
   std::vector<std::unique_ptr<CellRow>> m_rows;
   FakeBlotterLogicHost m_host;
-  olvBusinessLogic m_logic{m_host};
+  olvBusinessLogic m_logic{m_host.Roles()};
 };
 
 // --- Selection tests

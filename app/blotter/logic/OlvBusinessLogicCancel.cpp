@@ -47,33 +47,33 @@ void olvBusinessLogic::CancelOrders(const olvRowList &rows) {
     const int kind = row.GetKind();
     if (kind == kOlvBasket || kind == kOlvLizt) {
       if (std::optional<GroupKey> key = GroupKeyOf(row))
-        m_host.OpenGroupCommand(*key, kind == kOlvBasket ? kCancelBasketCommand : kCancelListCommand);
+        m_groups.OpenGroupCommand(*key, kind == kOlvBasket ? kCancelBasketCommand : kCancelListCommand);
       return;
     }
-    if (m_host.HasSpreadCollection() && (kind == kOlvSpreadOrder || IsRowKind(parent, kOlvSpreadOrder))) {
+    if (m_spreads.HasSpreadCollection() && (kind == kOlvSpreadOrder || IsRowKind(parent, kOlvSpreadOrder))) {
       CancelSpreadOrders(rows, true);
       return;
     }
     if (kind == kOlvConditionalOrder) {
-      m_host.CancelConditionalOrder(row, m_host.ConfirmsCancel());
+      m_cancels.CancelConditionalOrder(row, m_cancels.ConfirmsCancel());
       return;
     }
-    if (m_host.HasCrossCollection() && (kind == kOlvCrossOrder || IsRowKind(parent, kOlvCrossOrder))) {
-      const bool ask = m_host.ConfirmsCancel();
-      if (!m_host.CancelCross(row.GetText(olvColumn::kStation), row.GetText(olvColumn::kID), ask) &&
+    if (m_cancels.HasCrossCollection() && (kind == kOlvCrossOrder || IsRowKind(parent, kOlvCrossOrder))) {
+      const bool ask = m_cancels.ConfirmsCancel();
+      if (!m_cancels.CancelCross(row.GetText(olvColumn::kStation), row.GetText(olvColumn::kID), ask) &&
           IsRowKind(parent, kOlvCrossOrder))
-        m_host.CancelCross(parent->GetText(olvColumn::kStation), parent->GetText(olvColumn::kID), ask);
+        m_cancels.CancelCross(parent->GetText(olvColumn::kStation), parent->GetText(olvColumn::kID), ask);
       return;
     }
     if (kind == kOlvPing)
-      m_host.ConfirmCancelPing(StationIdKey(row));
+      m_cancels.ConfirmCancelPing(StationIdKey(row));
     else if (kind == kOlvSpray)
-      m_host.ConfirmCancelSpray(StationIdKey(row));
+      m_cancels.ConfirmCancelSpray(StationIdKey(row));
   }
 
-  bool confirm = m_host.ConfirmsCancel();
+  bool confirm = m_cancels.ConfirmsCancel();
   if (confirm && rows.size() > 1) {
-    if (!m_host.AskSystemYesNo("Cancel selected orders?"))
+    if (!m_trader.AskSystemYesNo("Cancel selected orders?"))
       return;
     confirm = false;
   }
@@ -98,7 +98,7 @@ void olvBusinessLogic::CancelOrders(const olvRowList &rows) {
       continue;
     }
     if (kind == kOlvConditionalOrder) {
-      m_host.CancelConditionalOrder(*row, confirm);
+      m_cancels.CancelConditionalOrder(*row, confirm);
       continue;
     }
     DotOrder *order = row->GetOrder();
@@ -106,14 +106,14 @@ void olvBusinessLogic::CancelOrders(const olvRowList &rows) {
       continue;
     const std::string &groupId = order->GetExtraItemG();
     if (!groupId.empty() && groupId.front() == 'C') {
-      m_host.CancelCross(order->GetExtraItemS(), groupId, false);
+      m_cancels.CancelCross(order->GetExtraItemS(), groupId, false);
       continue;
     }
-    m_host.CancelOrderAsking(*order, confirm);
+    m_cancels.CancelOrderAsking(*order, confirm);
   }
   CancelSpreadOrders(spreads, false);
   if (groupRowMet)
-    m_host.ShowError("Please cancel baskets, lists, and spreads separately.");
+    m_trader.ShowError("Please cancel baskets, lists, and spreads separately.");
 }
 
 void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
@@ -127,7 +127,7 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
     const std::optional<GroupKey> key = GroupKeyOf(*spreadRow);
     if (!key)
       continue;
-    std::optional<SpreadRowFacts> spread = m_host.FindSpread(*key);
+    std::optional<SpreadRowFacts> spread = m_spreads.FindSpread(*key);
     if (!spread)
       continue;
     const bool known =
@@ -138,7 +138,7 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
   std::string names;
   for (const auto &[key, spread] : spreads)
     names += (names.empty() ? "" : ", ") + spread.groupId;
-  if (m_host.ConfirmsCancel() && ask && !m_host.AskSystemYesNo("Cancel selected spread(s)?\n" + names))
+  if (m_cancels.ConfirmsCancel() && ask && !m_trader.AskSystemYesNo("Cancel selected spread(s)?\n" + names))
     return;
 
   std::string failed;
@@ -147,7 +147,7 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
       failed += (failed.empty() ? "" : ", ") + spread.groupId;
   if (!failed.empty()) {
     BugOutLog(1, kCancelSource, __LINE__, "olvBusinessLogic::CancelSpreadOrders: %s NOT canceled ", failed.c_str());
-    m_host.ShowError("You are not hooked up to the server.  Error sending Cancel for Spread Order(s):\n" + failed);
+    m_trader.ShowError("You are not hooked up to the server.  Error sending Cancel for Spread Order(s):\n" + failed);
   }
 }
 
@@ -158,11 +158,11 @@ bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadRowFact
   if (!text)
     return false;
   const std::string destination = spread.destination.empty() ? std::string("?") : spread.destination;
-  if (m_host.CancelSpreadAtRouter({.destination = destination, .kind = 'X', .text = *text}) != RouterOutbox::kSent)
+  if (m_spreads.CancelSpreadAtRouter({.destination = destination, .kind = 'X', .text = *text}) != RouterOutbox::kSent)
     return false;
   if (reprice)
-    m_host.AddSpreadPriceChange(key, *reprice);
-  m_host.CancelSpreadLegs(key);
+    m_spreads.AddSpreadPriceChange(key, *reprice);
+  m_spreads.CancelSpreadLegs(key);
   return true;
 }
 

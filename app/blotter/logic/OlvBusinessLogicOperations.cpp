@@ -25,7 +25,7 @@ void olvBusinessLogic::PairAction(PairActionKind action) {
 void olvBusinessLogic::PairsCommand(const olvRowList &rows, int what) {
   for (olvItem *row : rows)
     if (std::optional<GroupKey> key = GroupKeyOf(*row); key && key->kind == kOlvPair)
-      m_host.PairCommand(*key, what);
+      m_groups.PairCommand(*key, what);
 }
 
 PairSelection olvBusinessLogic::GetPairSelection() {

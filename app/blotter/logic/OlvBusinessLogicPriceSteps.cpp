@@ -43,19 +43,19 @@ void olvBusinessLogic::ChangePrice(const olvRowList &rows) {
     const int kind = row.GetKind();
     if (kind == kOlvBasket || kind == kOlvLizt) {
       if (std::optional<GroupKey> key = GroupKeyOf(row))
-        m_host.OpenGroupCommand(*key, kind == kOlvBasket ? kChangeBasketCommand : kChangeListCommand);
+        m_groups.OpenGroupCommand(*key, kind == kOlvBasket ? kChangeBasketCommand : kChangeListCommand);
       return;
     }
-    if (m_host.HasSpreadCollection() && isKind(parent, kOlvSpreadOrder)) {
-      m_host.ShowMessage("Spread orders can't be changed.  Please cancel and re-enter the order.");
+    if (m_spreads.HasSpreadCollection() && isKind(parent, kOlvSpreadOrder)) {
+      m_trader.ShowMessage("Spread orders can't be changed.  Please cancel and re-enter the order.");
       return;
     }
-    if (m_host.HasSpreadCollection() && kind == kOlvSpreadOrder) {
+    if (m_spreads.HasSpreadCollection() && kind == kOlvSpreadOrder) {
       ChangeItemPriceWithDialog(&row);
       return;
     }
-    if (m_host.HasCrossCollection() && kind == kOlvCrossOrder) {
-      m_host.ShowMessage("Change Price not allowed for Cross Orders. Please cancel and re-enter.");
+    if (m_cancels.HasCrossCollection() && kind == kOlvCrossOrder) {
+      m_trader.ShowMessage("Change Price not allowed for Cross Orders. Please cancel and re-enter.");
       return;
     }
     if (DotOrder *order = row.GetOrder()) {
@@ -65,18 +65,18 @@ void olvBusinessLogic::ChangePrice(const olvRowList &rows) {
         refusal = "Change Price not allowed for Ping Route orders.  Please cancel and re-enter.";
       else if (BeginsWith(groupId, 'C'))
         refusal = "Change Price not allowed for Cross orders.  Please cancel and re-enter.";
-      else if (m_host.IsParentOrder(*order) && m_host.IsParentOrderFromOms(*order))
+      else if (m_facts.IsParentOrder(*order) && m_facts.IsParentOrderFromOms(*order))
         refusal = "Change Price not allowed for Master Orders via FIX.";
       if (refusal) {
-        m_host.ShowMessage(refusal);
+        m_trader.ShowMessage(refusal);
         return;
       }
     }
     olvItem *conditional = kind == kOlvConditionalOrder           ? &row
                            : isKind(parent, kOlvConditionalOrder) ? parent
                                                                   : nullptr;
-    if (conditional && m_host.IsForeignCurrencyFloating(*conditional)) {
-      m_host.OpenForeignCurrencyTrade(*conditional);
+    if (conditional && m_facts.IsForeignCurrencyFloating(*conditional)) {
+      m_optionalWindows.OpenForeignCurrencyTrade(*conditional);
       return;
     }
   }
@@ -87,12 +87,12 @@ void olvBusinessLogic::ChangePrice(const olvRowList &rows) {
     if (kind == kOlvBasket || kind == kOlvLizt || kind == kOlvSpreadOrder || kind == kOlvCrossOrder || ping ||
         isKind(row->GetParent(), kOlvSpreadOrder) ||
         row->GetText(olvColumn::kSide).find("CROSS") != std::string::npos) {
-      m_host.ShowError("Please change baskets, lists, spreads, crosses and/or stingy orders separately.  Ping Route "
-                       "orders can't be changed and must be canceled and re-entered.");
+      m_trader.ShowError("Please change baskets, lists, spreads, crosses and/or stingy orders separately.  Ping Route "
+                         "orders can't be changed and must be canceled and re-entered.");
       return;
     }
   }
-  m_host.OpenChangePriceEx(rows);
+  m_optionalWindows.OpenChangePriceEx(rows);
 }
 
 void olvBusinessLogic::StepPrice(const olvRowList &rows, int32_t cents, bool confirm) {
@@ -109,19 +109,19 @@ void olvBusinessLogic::StepPrice(const olvRowList &rows, int32_t cents, bool con
     const int kind = row->GetKind();
     if (kind == kOlvSpreadOrder) {
       const std::optional<GroupKey> key = GroupKeyOf(*row);
-      const std::optional<SpreadRowFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
+      const std::optional<SpreadRowFacts> spread = key ? m_spreads.FindSpread(*key) : std::nullopt;
       if (!spread)
         continue;
       const std::optional<double> p = LeadingPrice(spread->priceText, "spread price");
       if (!p)
         continue;
-      if (!m_host.ChangesSpreadPriceFromZero())
+      if (!m_spreads.ChangesSpreadPriceFromZero())
         ChangeItemPrice(row, dov::FormatPriceText(*p - step), confirm);
       else if (*p != 0)
         ChangeItemPrice(row, dov::FormatPriceText(*p > 0 ? *p + step : *p - step), confirm);
     } else if (kind == kOlvBasket) {
       if (std::optional<GroupKey> key = GroupKeyOf(*row))
-        m_host.StepBasketPrice(*key, cents, confirm);
+        m_groups.StepBasketPrice(*key, cents, confirm);
     }
   }
 }
@@ -138,34 +138,34 @@ bool olvBusinessLogic::ChangeItemPrice(olvItem *row, const std::string &newPrice
   const std::string &groupId = order->GetExtraItemG();
   const olvItem *parent = row->GetParent();
   const char *refusal = nullptr;
-  if (m_host.IsParentOrderFromOms(*order))
+  if (m_facts.IsParentOrderFromOms(*order))
     refusal = "Change Price not allowed for Master Orders via FIX.";
-  else if (m_host.HasSpreadCollection() && parent && parent->GetKind() == kOlvSpreadOrder)
+  else if (m_spreads.HasSpreadCollection() && parent && parent->GetKind() == kOlvSpreadOrder)
     refusal = "Spread orders can't be changed.  Please cancel and re-enter the order.";
   else if (BeginsWith(groupId, 'C'))
     refusal = "Cross orders may not be modified.";
-  else if (m_host.IsExecutionOnlyBranch(order->GetBranch()))
+  else if (m_changes.IsExecutionOnlyBranch(order->GetBranch()))
     refusal = "Change Price not allowed for Execution-only Branches.";
   else if (BeginsWith(groupId, 'F') && order->GetTimeInForce() != "DAY")
     refusal = "Change Price not allowed for Ping Route orders.  Please cancel and re-enter.";
   if (refusal) {
-    m_host.ShowMessage(refusal);
+    m_trader.ShowMessage(refusal);
     return false;
   }
   if (newPrice != "MKT") {
     const std::optional<double> price = LeadingPrice(newPrice, "new price");
     if (!price || *price == 0) {
-      m_host.ShowError("Order not sent.  Could not obtain real-time price.");
+      m_trader.ShowError("Order not sent.  Could not obtain real-time price.");
       return false;
     }
   }
   NewOrderRequest request;
-  if (!m_host.BuildChangeRequest(*order, newPrice, request)) {
+  if (!m_changes.BuildChangeRequest(*order, newPrice, request)) {
     BugOutLog(1, kPriceSource, __LINE__, "olvBusinessLogic::ChangeItemPrice() no change request for %s at %s",
               order->GetOrderKey().c_str(), newPrice.c_str());
     return false;
   }
-  if (confirm && !m_host.ConfirmTransmit(request))
+  if (confirm && !m_changes.ConfirmTransmit(request))
     return false;
   return SendChangePrice(request, *order);
 }
@@ -175,29 +175,29 @@ bool olvBusinessLogic::ChangeItemPrice(olvItem *row, const std::string &newPrice
 // nothing has changed yet.
 bool olvBusinessLogic::RepriceSpread(olvItem &row, const std::string &newPrice, bool confirm) {
   const std::optional<GroupKey> key = GroupKeyOf(row);
-  const std::optional<SpreadRowFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
+  const std::optional<SpreadRowFacts> spread = key ? m_spreads.FindSpread(*key) : std::nullopt;
   if (!spread)
     return false;
   if (newPrice != "MKT" && !NormalizedSpreadPriceAboveZero(newPrice)) {
-    m_host.ShowMessage("Invalid Price.");
+    m_trader.ShowMessage("Invalid Price.");
     return false;
   }
   if (newPrice == spread->priceText) {
-    m_host.ShowMessage("Price must be different than order price.");
+    m_trader.ShowMessage("Price must be different than order price.");
     return false;
   }
   if (spread->leaves <= 0) {
-    m_host.ShowMessage("No quantity to change.");
+    m_trader.ShowMessage("No quantity to change.");
     return false;
   }
-  if (confirm && !m_host.AskYesNo("Change spread price when UR OUT is received on spread " + spread->key + "?",
-                                  "Change Spread Price"))
+  if (confirm && !m_trader.AskYesNo("Change spread price when UR OUT is received on spread " + spread->key + "?",
+                                    "Change Spread Price"))
     return false;
   if (!SendSpreadCancel(*key, *spread, &newPrice)) {
     BugOutLog(1, kPriceSource, __LINE__, "olvBusinessLogic: spread %s NOT canceled; not re-priced",
               spread->groupId.c_str());
-    m_host.ShowError("You are not hooked up to the server.  Error sending Cancel for Spread Order(s):\n" +
-                     spread->groupId);
+    m_trader.ShowError("You are not hooked up to the server.  Error sending Cancel for Spread Order(s):\n" +
+                       spread->groupId);
   }
   return false;
 }
@@ -206,7 +206,7 @@ void olvBusinessLogic::ChangeItemPriceWithDialog(olvItem *row) {
   if (!row)
     return;
   if (row->GetKind() == kOlvConditionalOrder) {
-    m_host.OpenForeignCurrencyTrade(*row);
+    m_optionalWindows.OpenForeignCurrencyTrade(*row);
     return;
   }
   if (!row->GetOrder() && row->GetKind() != kOlvSpreadOrder)

@@ -72,16 +72,16 @@ size_t olvBusinessLogic::CollectListOrders(const olvRowList &rows, std::set<DotO
     if (row->GetKind() != kOlvLizt)
       continue;
     const std::optional<GroupKey> key = GroupKeyOf(*row);
-    if (const auto listOrders = key ? m_host.FindListOrders(*key) : std::nullopt)
+    if (const auto listOrders = key ? m_groups.FindListOrders(*key) : std::nullopt)
       orders.insert(listOrders->begin(), listOrders->end());
   }
   return orders.size();
 }
 
 bool olvBusinessLogic::PassesTarv6Gate(const std::string &text) {
-  if (m_host.IsTarv6Available())
+  if (m_trader.IsTarv6Available())
     return true;
-  m_host.ReportTarv6Down(text);
+  m_trader.ReportTarv6Down(text);
   return false;
 }
 
@@ -126,7 +126,7 @@ bool olvBusinessLogic::AllOnOneUnderlying(const olvRowList &rows) {
     const char letter = order.GetInstrumentLetter();
     if (letter != 'S' && !IsOptionOrderLetter(letter))
       return false;
-    const std::string underlying = m_host.UnderlyingOf(order);
+    const std::string underlying = m_facts.UnderlyingOf(order);
     if (!first)
       first = underlying;
     return underlying == *first;
@@ -149,8 +149,8 @@ bool olvBusinessLogic::AllReadyForStrategy(const olvRowList &rows) {
   bool passed = false;
   for (olvItem *row : rows) {
     DotOrder *order = row->GetOrder();
-    if (!order || order->GetInstrumentLetter() != 'S' || !m_host.IsParentOrder(*order) ||
-        !m_host.IsReadyForStrategy(*order))
+    if (!order || order->GetInstrumentLetter() != 'S' || !m_facts.IsParentOrder(*order) ||
+        !m_facts.IsReadyForStrategy(*order))
       return false;
     passed = true;
   }
@@ -158,12 +158,12 @@ bool olvBusinessLogic::AllReadyForStrategy(const olvRowList &rows) {
 }
 
 bool olvBusinessLogic::AllHaveStrategy(const olvRowList &rows) {
-  return EveryOrder(rows, [this](DotOrder &order) { return m_host.StrategyStateOf(order) >= 0; });
+  return EveryOrder(rows, [this](DotOrder &order) { return m_facts.StrategyStateOf(order) >= 0; });
 }
 
 bool olvBusinessLogic::AllStrategiesRunning(const olvRowList &rows) {
   constexpr int kRunning = 2;
-  return EveryOrder(rows, [this](DotOrder &order) { return m_host.StrategyStateOf(order) == kRunning; });
+  return EveryOrder(rows, [this](DotOrder &order) { return m_facts.StrategyStateOf(order) == kRunning; });
 }
 
 bool olvBusinessLogic::PairTestOf(const olvRowList &rows, PairTest test) {
@@ -172,7 +172,7 @@ bool olvBusinessLogic::PairTestOf(const olvRowList &rows, PairTest test) {
     if (row->GetKind() != kOlvPair)
       return false;
     const std::optional<GroupKey> key = GroupKeyOf(*row);
-    const PairFound found = key ? m_host.FindPair(*key) : PairFound::kNotFound;
+    const PairFound found = key ? m_groups.FindPair(*key) : PairFound::kNotFound;
     if (found == PairFound::kNotFound)
       continue;
     if (found == PairFound::kOutsideCollection)
@@ -191,10 +191,10 @@ bool olvBusinessLogic::CanCrossTwoOrders(const olvRowList &rows) {
     return false;
   DotOrder *first = rows[0]->GetOrder();
   DotOrder *second = rows[1]->GetOrder();
-  if (!first || !second || !m_host.IsParentOrder(*first) || !m_host.IsParentOrder(*second))
+  if (!first || !second || !m_facts.IsParentOrder(*first) || !m_facts.IsParentOrder(*second))
     return false;
-  const std::string firstKey = m_host.SecurityKeyOf(*first);
-  if (firstKey.empty() || firstKey != m_host.SecurityKeyOf(*second))
+  const std::string firstKey = m_facts.SecurityKeyOf(*first);
+  if (firstKey.empty() || firstKey != m_facts.SecurityKeyOf(*second))
     return false;
   const auto startsWith = [](const std::string &text, char c) { return !text.empty() && text.front() == c; };
   const std::string firstSide = first->GetSide();

@@ -142,37 +142,37 @@ std::string olvBusinessLogic::AskNewPrice(olvItem *row) {
     if (row->GetKind() != kOlvSpreadOrder)
       return {};
     const std::optional<GroupKey> key = GroupKeyOf(*row);
-    const std::optional<SpreadRowFacts> spread = key ? m_host.FindSpread(*key) : std::nullopt;
+    const std::optional<SpreadRowFacts> spread = key ? m_spreads.FindSpread(*key) : std::nullopt;
     if (!spread)
       return {};
     // The dialog stays open until the price is one a spread takes.
     for (;;) {
-      std::optional<std::string> price = m_host.AskSpreadPrice(*spread);
+      std::optional<std::string> price = m_spreads.AskSpreadPrice(*spread);
       if (!price)
         return {};
       std::string text = price->substr(0, kPriceTextMax);
       if (text == "MKT" || NormalizedSpreadPriceAboveZero(text))
         return text;
-      m_host.ShowMessage("Invalid Price.");
+      m_trader.ShowMessage("Invalid Price.");
     }
   }
   const std::string tif = order->GetTimeInForce();
   const std::string &groupId = order->GetExtraItemG();
-  if (m_host.IsExecutionOnlyBranch(order->GetBranch())) {
-    m_host.ShowMessage("Change Price not allowed for Execution-only Branches.");
+  if (m_changes.IsExecutionOnlyBranch(order->GetBranch())) {
+    m_trader.ShowMessage("Change Price not allowed for Execution-only Branches.");
     return {};
   }
   if (!groupId.empty() && groupId.front() == 'F' && tif != "DAY") {
-    m_host.ShowMessage("Change Price not allowed for Ping Route orders.  Please cancel and re-enter.");
+    m_trader.ShowMessage("Change Price not allowed for Ping Route orders.  Please cancel and re-enter.");
     return {};
   }
   if (!groupId.empty() && groupId.front() == 'C') {
-    m_host.ShowMessage("Change Price not allowed for Cross orders.  Please cancel and re-enter.");
+    m_trader.ShowMessage("Change Price not allowed for Cross orders.  Please cancel and re-enter.");
     return {};
   }
   if (order->GetLeavesQuantity() <= 0)
     return {};
-  const std::optional<std::string> price = m_host.AskOrderPrice(*order, order->GetPriceText());
+  const std::optional<std::string> price = m_changes.AskOrderPrice(*order, order->GetPriceText());
   return price ? price->substr(0, kPriceTextMax) : std::string();
 }
 
@@ -198,29 +198,29 @@ void olvBusinessLogic::SendTextPriceChange(olvItem *row, const std::string &newP
   DotOrder *order = row->GetOrder();
   if (!order) {
     if (row->GetKind() == kOlvSpreadOrder)
-      RepriceSpread(*row, newPrice, m_host.ConfirmsCancel());
+      RepriceSpread(*row, newPrice, m_cancels.ConfirmsCancel());
     return;
   }
   const std::string &groupId = order->GetExtraItemG();
   if (newPrice.empty()) {
-    m_host.ShowMessage("Invalid Price.");
+    m_trader.ShowMessage("Invalid Price.");
     return;
   }
   if (newPrice == NormalizePriceText(order->GetPriceText(), false, false)) {
-    m_host.ShowMessage("Price must be different than order price.");
+    m_trader.ShowMessage("Price must be different than order price.");
     return;
   }
   if (order->GetLeavesQuantity() <= 0) {
-    m_host.ShowMessage("No quantity to change.");
+    m_trader.ShowMessage("No quantity to change.");
     return;
   }
   if (!groupId.empty() && groupId.front() == 'C') {
-    m_host.ShowMessage("Cross orders may not be modified.");
+    m_trader.ShowMessage("Cross orders may not be modified.");
     return;
   }
   BugOutLog(4, kTextChangeSource, __LINE__, "Change Order: Original Price='%s', New Price='%s'",
             order->GetPriceText().c_str(), newPrice.c_str());
-  const std::optional<TextChangeFields> fields = m_host.TextChangeFieldsOf(*order);
+  const std::optional<TextChangeFields> fields = m_changes.TextChangeFieldsOf(*order);
   if (!fields) {
     BugOutLog(1, kTextChangeSource, __LINE__, "Change Order %s: the order's fields are unreadable; not sent",
               order->GetOrderKey().c_str());
@@ -233,15 +233,15 @@ void olvBusinessLogic::SendTextPriceChange(olvItem *row, const std::string &newP
                        (type.flags & dov::kPriceTypeBits) == 0 && type.limit > 0;
     if (plain && point != std::string::npos && newPrice.find(' ') == std::string::npos &&
         newPrice.size() - point - 1 > 2) {
-      m_host.ShowMessage("Please limit price to 2 decimal places.");
+      m_trader.ShowMessage("Please limit price to 2 decimal places.");
       return;
     }
   }
   std::string why;
-  const std::optional<std::string> text = BuildTextPriceChange(*fields, newPrice, m_host.TraderId(), &why);
+  const std::optional<std::string> text = BuildTextPriceChange(*fields, newPrice, m_changes.TraderId(), &why);
   if (!text) {
     BugOutLog(1, kTextChangeSource, __LINE__, "%s", why.c_str());
-    m_host.ShowError(why);
+    m_trader.ShowError(why);
     return;
   }
   TextOrderSend send{.text = *text,
@@ -249,14 +249,14 @@ void olvBusinessLogic::SendTextPriceChange(olvItem *row, const std::string &newP
                      .quantity = std::to_string(static_cast<long>(fields->quantity)),
                      .side = fields->side,
                      .price = newPrice,
-                     .confirm = m_host.ConfirmsOrderTransmit(),
+                     .confirm = m_changes.ConfirmsOrderTransmit(),
                      .branch = fields->branch,
                      .route = fields->route.empty() ? std::string("?") : fields->route,
                      .securityKey = fields->securityKey,
                      .specialCapacity = fields->specialCapacity,
                      .timeInForce = fields->timeInForce,
                      .order = order};
-  if (m_host.SendOrderMessage(send))
+  if (m_changes.SendOrderMessage(send))
     BugOutLog(4, kTextChangeSource, __LINE__, "Sending Change %s", text->c_str());
 }
 

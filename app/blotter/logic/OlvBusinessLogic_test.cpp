@@ -39,7 +39,7 @@ protected:
   }
   dov::ScopedBugOut m_log;
   FakeBlotterLogicHost m_host;
-  olvBusinessLogic m_logic{m_host};
+  olvBusinessLogic m_logic{m_host.Roles()};
   std::unique_ptr<OrderData> m_record;
   DotOrderImpl m_order;
 };
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BlotterLogic, ReplaceCarriesTheNewPriceAndARefusedSendIsFalse) {
   dov::ScopedBugOut log;
   FakeBlotterLogicHost host;
-  olvBusinessLogic logic(host);
+  olvBusinessLogic logic(host.Roles());
   auto record = std::make_unique<OrderData>();
   record->symbol = "IBM";
   DotOrderImpl order(record.get());
@@ -120,7 +120,7 @@ TEST(BlotterLogic, ChangePriceRequestTakesTheRelatedOrderWholeOrNotAtAll) {
     dov::ScopedBugOut log;
     FakeBlotterLogicHost host;
     host.canBuild = c.canBuild;
-    olvBusinessLogic logic{host};
+    olvBusinessLogic logic{host.Roles()};
     OrderData record;
     record.branch = "ABC";
     record.sequence = 12;

@@ -65,7 +65,7 @@ enum class MoveRule { kAllowed, kOtherCompany, kInHouse };
 } // namespace
 
 void olvBusinessLogic::ShowError(const std::string &text, bool withParent) {
-  TransmissionHost *send = m_host.GetSendHost();
+  TransmissionHost *send = m_desk.GetSendHost();
   BugOutLog(2, kCustomerChangeSource, __LINE__, "olvBusinessLogic: %s", text.c_str());
   if (send)
     send->MessageBox(text, withParent ? "QEL" : "", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
@@ -110,7 +110,7 @@ bool olvBusinessLogic::SendChangeForChildren(DotOrder &order, const std::string 
 }
 
 void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows, bool withParent) {
-  TransmissionHost *send = m_host.GetSendHost();
+  TransmissionHost *send = m_desk.GetSendHost();
   if (rows.empty()) {
     ShowError("No eligible orders selected.", withParent);
     return;
@@ -123,7 +123,7 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
     if (!row)
       return;
     const int kind = row->GetKind();
-    if (IsGroupKind(kind) && (m_host.ChangeGroupRowAccount(*row) || IsAlwaysHandedOn(kind)))
+    if (IsGroupKind(kind) && (m_accounts.ChangeGroupRowAccount(*row) || IsAlwaysHandedOn(kind)))
       return;
     DotOrder *order = row->GetOrder();
     if (!order)
@@ -145,7 +145,7 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
         fmt::sprintf("%s %d", order->GetBranch(), order->GetSequence()), order->GetAccount(), order});
     if (!answer)
       return;
-    switch (CheckMove(m_host, *send, answer->account, order->GetAccount())) {
+    switch (CheckMove(m_accounts, *send, answer->account, order->GetAccount())) {
     case MoveRule::kOtherCompany:
       ShowError("You cannot change the customer to a customer in a different company.", withParent);
       return;
@@ -178,7 +178,7 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
     return;
   const bool keepAccounts = answer->account == kNoCustomerChange;
   if (!keepAccounts)
-    m_host.FindOrAddCustomerCompany(answer->account);
+    m_accounts.FindOrAddCustomerCompany(answer->account);
   const std::string basis = OrDefault(answer->basis, kDefaultBasis);
   const std::string rep = OrDefault(answer->rep, kDefaultRep);
   const std::string commission = OrDefault(answer->commission, kDefaultCommission);
@@ -197,7 +197,7 @@ void olvBusinessLogic::ChangeCustomerOnOrders(const std::vector<olvItem *> &rows
     if (!order || IsAllocated(*order) || order->GetSlaveOrder())
       continue;
     const std::string account = keepAccounts ? order->GetAccount() : answer->account;
-    if (CheckMove(m_host, *send, account, order->GetAccount()) != MoveRule::kAllowed)
+    if (CheckMove(m_accounts, *send, account, order->GetAccount()) != MoveRule::kAllowed)
       continue;
     if (BuildAndSendAllocationChangeCustMsg(*order, account, basis, rep, commission, extra, openClose))
       SendChangeForChildren(*order, answer->account, keepAccounts, basis, rep, commission, extra, openClose);
@@ -226,7 +226,7 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
   if (wentOut)
     *wentOut = false;
   try {
-    TransmissionHost *send = m_host.GetSendHost();
+    TransmissionHost *send = m_desk.GetSendHost();
     if (!send)
       return false;
     const std::string name = order.GetOrderKey();
@@ -262,7 +262,7 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
                                 .newYork = {}};
 
     if (element) {
-      change.destination = m_host.TranslateCmsRoute(order.GetRoute());
+      change.destination = m_accounts.TranslateCmsRoute(order.GetRoute());
       const int code = outbox.CustomerChange(change);
       if (code != RouterOutbox::kSent) {
         BugOutLog(1, kCustomerChangeSource, __LINE__,
@@ -276,12 +276,12 @@ bool olvBusinessLogic::BuildAndSendAllocationChangeCustMsg(DotOrder &order, cons
     }
 
     if (!order.GetSlaveOrder()) {
-      const std::string allocationId = m_host.NextAllocationSequence(true);
+      const std::string allocationId = m_desk.NextAllocationSequence(true);
       if (!CreditCheckAllocation(false, 0, {&order}, nullptr, allocationId, newAccount, basis, rep, commission,
                                  extraCustomer, openClose, true))
         return false;
     }
-    change.firmOnHeader = m_host.GetFirmOnHeader();
+    change.firmOnHeader = m_desk.GetFirmOnHeader();
     dov::GetNewYorkSystemTime(change.newYork);
     const int code = outbox.CustomerChange(change);
     if (code != RouterOutbox::kSent) {

@@ -9,9 +9,9 @@ namespace qel {
 void olvBusinessLogic::ShowOrderDetailsWithChain(DotOrder *order) {
   if (!order)
     return;
-  if ((m_host.PreviousInChain(*order) || m_host.NextInChain(*order)) && order->GetBlotterItem())
+  if ((m_rowWindows.PreviousInChain(*order) || m_rowWindows.NextInChain(*order)) && order->GetBlotterItem())
     ShowOrderDetails(olvRowList{order->GetBlotterItem()});
-  m_host.OpenOrderDetails(*order);
+  m_rowWindows.OpenOrderDetails(*order);
 }
 
 } // namespace qel

@@ -28,7 +28,7 @@ public:
 
 class OrderDetailsActionTest : public ::testing::Test {
 protected:
-  OrderDetailsActionTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host) {}
+  OrderDetailsActionTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host.Roles()) {}
 
   // A chain of orders numbered first.. in replace order, linked both ways.
   std::vector<DotOrderImpl *> Chain(int first, int length) {

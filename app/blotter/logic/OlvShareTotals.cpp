@@ -96,13 +96,13 @@ ShareTotals olvBusinessLogic::RefreshShareTotals() {
 uint32_t olvBusinessLogic::CalculateShareTotals(std::string &open, std::string &traded) {
   const bool now = m_totals.now;
   const bool stale = m_totals.stale;
-  const int64_t time = m_host.GetSystemFileTime();
-  TransmissionHost *send = m_host.GetSendHost();
+  const int64_t time = m_desk.GetSystemFileTime();
+  TransmissionHost *send = m_desk.GetSendHost();
   DotOrderCollection *orders = send ? send->GetOrders() : nullptr;
   const int32_t orderCount = orders ? orders->GetOrderCount() : 0;
 
   int64_t interval = 10;
-  if (send && !m_host.IsStartingUp()) {
+  if (send && !m_desk.IsStartingUp()) {
     interval = 1;
     if (orderCount >= 100000 && !now)
       interval = std::min<int64_t>(30, static_cast<int64_t>(orderCount * 0.000025));

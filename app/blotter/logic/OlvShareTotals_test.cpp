@@ -40,7 +40,7 @@ struct TotalsOrder {
 
 class ShareTotalsTest : public ::testing::Test {
 protected:
-  ShareTotalsTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host) {
+  ShareTotalsTest() : m_manager(&m_document, &m_view, m_factory, BlotterSettings{}), m_logic(m_host.Roles()) {
     m_host.send.orders = &m_list;
   }
 
@@ -165,7 +165,7 @@ TEST_F(ShareTotalsTest, IntervalRule) {
   };
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);
-    olvBusinessLogic logic(m_host);
+    olvBusinessLogic logic(m_host.Roles());
     m_list.orders.assign(c.orders, nullptr);
     m_host.startingUp = c.startingUp;
     m_host.fileTime = 1000 * kSecond;

@@ -42,7 +42,7 @@ DotOrder *olvBusinessLogic::ParentOrderOf(olvItem *row, ParentStrategyFacts *fac
   DotOrder *order = row->GetOrder();
   if (!order)
     return nullptr;
-  std::optional<ParentStrategyFacts> found = m_host.ParentStrategyOf(*order);
+  std::optional<ParentStrategyFacts> found = m_strategies.ParentStrategyOf(*order);
   if (!found)
     return nullptr;
   if (facts)
@@ -65,19 +65,19 @@ void olvBusinessLogic::ApplyStrategyToOrders(const olvRowList &rows, StrategyTem
       continue;
     }
     const std::string symbol = order->GetSymbol();
-    if (m_host.IsExchangeListedSymbol(symbol))
+    if (m_markets.IsExchangeListedSymbol(symbol))
       listed = true;
-    else if (m_host.IsNasdaqSymbol(symbol))
+    else if (m_markets.IsNasdaqSymbol(symbol))
       otc = true;
   }
-  if ((listed && ChildQueueMissing(m_host.OutQueuesOf(StrategyQueueClass::kListed))) ||
-      (otc && ChildQueueMissing(m_host.OutQueuesOf(StrategyQueueClass::kOtc))) ||
-      (option && ChildQueueMissing(m_host.OutQueuesOf(StrategyQueueClass::kOption)))) {
-    m_host.ShowError("Slave orders cannot be sent to the Master queue.  Strategy not applied.");
+  if ((listed && ChildQueueMissing(m_markets.OutQueuesOf(StrategyQueueClass::kListed))) ||
+      (otc && ChildQueueMissing(m_markets.OutQueuesOf(StrategyQueueClass::kOtc))) ||
+      (option && ChildQueueMissing(m_markets.OutQueuesOf(StrategyQueueClass::kOption)))) {
+    m_trader.ShowError("Slave orders cannot be sent to the Master queue.  Strategy not applied.");
     return;
   }
 
-  const std::string templateName = m_host.StrategyTemplateName(strategyTemplate);
+  const std::string templateName = m_strategies.StrategyTemplateName(strategyTemplate);
   for (olvItem *row : rows) {
     ParentStrategyFacts parent;
     DotOrder *order = ParentOrderOf(row, &parent);
@@ -88,13 +88,13 @@ void olvBusinessLogic::ApplyStrategyToOrders(const olvRowList &rows, StrategyTem
     if (partialPercent > 0)
       partial = static_cast<int64_t>(parent.openQuantity) * partialPercent / 100;
     if (partial > 0 && parent.openQuantity < partial) {
-      m_host.ShowError("Partial Quantity exceeds quantity remaining on Master.  Strategy not applied.");
+      m_trader.ShowError("Partial Quantity exceeds quantity remaining on Master.  Strategy not applied.");
       continue;
     }
     BugOutLog(2, kStrategySource, __LINE__,
               "olvBusinessLogic::ApplyStrategyToOrders() Applying Strategy '%s' to Master '%s'", templateName.c_str(),
               parent.name.c_str());
-    const int32_t kind = m_host.StrategyTemplateKind(strategyTemplate);
+    const int32_t kind = m_strategies.StrategyTemplateKind(strategyTemplate);
     if (kind < 0) {
       BugOutLog(1, kStrategySource, __LINE__,
                 "olvBusinessLogic::ApplyStrategyToOrders() template '%s' made no strategy for '%s'",
@@ -104,11 +104,11 @@ void olvBusinessLogic::ApplyStrategyToOrders(const olvRowList &rows, StrategyTem
     StrategyAttach attach;
     if (driver && kind == kKindVwap) {
       if (*driver == parent.name) {
-        m_host.ShowError("Cannot apply a strategy that is driven by itself.  Strategy not applied.");
+        m_trader.ShowError("Cannot apply a strategy that is driven by itself.  Strategy not applied.");
         continue;
       }
-      if (m_host.IsDriverOrder(parent.name)) {
-        m_host.ShowError("Cannot apply a driver order to another driver order.  Strategy not applied.");
+      if (m_strategies.IsDriverOrder(parent.name)) {
+        m_trader.ShowError("Cannot apply a driver order to another driver order.  Strategy not applied.");
         continue;
       }
       attach.driven = true;
@@ -122,7 +122,7 @@ void olvBusinessLogic::ApplyStrategyToOrders(const olvRowList &rows, StrategyTem
                 "Quantity '%ld'",
                 templateName.c_str(), parent.name.c_str(), static_cast<long>(partial));
     }
-    if (!m_host.AttachStrategy(*order, strategyTemplate, attach)) {
+    if (!m_strategies.AttachStrategy(*order, strategyTemplate, attach)) {
       BugOutLog(1, kStrategySource, __LINE__,
                 "olvBusinessLogic::ApplyStrategyToOrders() strategy '%s' not attached to '%s'", templateName.c_str(),
                 parent.name.c_str());
@@ -136,18 +136,18 @@ void olvBusinessLogic::ApplyStrategyToOrders(const olvRowList &rows, StrategyTem
 void olvBusinessLogic::SetStrategyRunState(DotOrder *parent, bool run) {
   if (!parent)
     return;
-  std::optional<ParentStrategyFacts> facts = m_host.ParentStrategyOf(*parent);
+  std::optional<ParentStrategyFacts> facts = m_strategies.ParentStrategyOf(*parent);
   if (!facts)
     return;
-  if (run && m_host.IsStockQuoteConnected()) {
+  if (run && m_markets.IsStockQuoteConnected()) {
     if (facts->strategies == 1)
-      m_host.ChangeStrategyState(*parent, kStateRunning);
+      m_strategies.ChangeStrategyState(*parent, kStateRunning);
     return;
   }
   if (facts->strategies == 1 && facts->state != kStateNeverStarted)
-    m_host.ChangeStrategyState(*parent, kStatePaused);
+    m_strategies.ChangeStrategyState(*parent, kStatePaused);
   if (run)
-    m_host.ShowMessage("Unable to start strategy.  The connection to the stock quote server is down.");
+    m_trader.ShowMessage("Unable to start strategy.  The connection to the stock quote server is down.");
 }
 
 void olvBusinessLogic::SetStateOfCurrentStrategy(const olvRowList &rows, bool run) {
@@ -168,9 +168,9 @@ void olvBusinessLogic::CancelOpenSlaveOrders(olvItem *row, bool markDone) {
   DotOrder *order = ParentOrderOf(row, &facts);
   if (!order)
     return;
-  m_host.CancelAllChildren(*order);
+  m_strategies.CancelAllChildren(*order);
   if (markDone && facts.strategies == 1)
-    m_host.ChangeStrategyState(*order, kStateDone);
+    m_strategies.ChangeStrategyState(*order, kStateDone);
   RedrawRow(*row);
 }
 
@@ -179,11 +179,11 @@ void olvBusinessLogic::SendManualSlaveOnOrders(const olvRowList &rows, bool onTh
             "olvBusinessLogic::SendManualSlaveOnOrders().  Processing request to send %ld orders.",
             static_cast<long>(rows.size()));
   if (rows.size() != 1) {
-    m_host.OpenMultiChildOrder(rows, onTheStreet, value);
+    m_optionalWindows.OpenMultiChildOrder(rows, onTheStreet, value);
     return;
   }
   if (DotOrder *order = ParentOrderOf(rows.front()))
-    m_host.OpenSingleChildOrder(*order, onTheStreet);
+    m_optionalWindows.OpenSingleChildOrder(*order, onTheStreet);
 }
 
 void olvBusinessLogic::AdjustStrategyOnOrders(const olvRowList &rows, bool shiftDown) {
@@ -193,12 +193,12 @@ void olvBusinessLogic::AdjustStrategyOnOrders(const olvRowList &rows, bool shift
       DotOrder *order = ParentOrderOf(row, &facts);
       if (!order || facts.strategies == 0)
         continue;
-      m_host.OpenOwnAdjustWindow(*order);
+      m_optionalWindows.OpenOwnAdjustWindow(*order);
       RedrawRow(*row);
     }
     return;
   }
-  const int32_t limit = m_host.AdjustLimit();
+  const int32_t limit = m_adjusts.AdjustLimit();
   std::vector<std::vector<DotOrder *>> groups;
   olvRowList redraw;
   for (olvItem *row : rows) {
@@ -207,12 +207,12 @@ void olvBusinessLogic::AdjustStrategyOnOrders(const olvRowList &rows, bool shift
     if (!order || facts.strategies == 0)
       continue;
     if (facts.hasAdjustWindow) {
-      m_host.BringAdjustWindowToTop(*order);
+      m_optionalWindows.BringAdjustWindowToTop(*order);
       continue;
     }
     if (facts.kind != kKindVwap)
       continue; // only the SHIFT form opens the other kinds' windows
-    const bool leads = m_host.LeadsAdjustGroup(*order);
+    const bool leads = m_adjusts.LeadsAdjustGroup(*order);
     bool joined = false;
     for (std::vector<DotOrder *> &group : groups) {
       if (group.empty()) {
@@ -220,7 +220,7 @@ void olvBusinessLogic::AdjustStrategyOnOrders(const olvRowList &rows, bool shift
                   "olvBusinessLogic::AdjustStrategyOnOrders - Found empty vector! This should not happen");
         continue;
       }
-      if (!m_host.CanAdjustTogether(*group.front(), *order))
+      if (!m_adjusts.CanAdjustTogether(*group.front(), *order))
         continue;
       if (leads)
         group.insert(group.begin(), order);
@@ -233,14 +233,14 @@ void olvBusinessLogic::AdjustStrategyOnOrders(const olvRowList &rows, bool shift
     redraw.push_back(row);
   }
   if (groups.size() > static_cast<size_t>(limit < 0 ? 0 : limit)) {
-    m_host.ShowError("You cannot adjust more than " + std::to_string(limit) + " different strategies at once");
+    m_trader.ShowError("You cannot adjust more than " + std::to_string(limit) + " different strategies at once");
     return;
   }
   for (const std::vector<DotOrder *> &group : groups) {
-    if (m_host.OpenAdjustWindow(group))
+    if (m_adjusts.OpenAdjustWindow(group))
       continue;
     for (DotOrder *order : group)
-      m_host.HaltStrategy(*order);
+      m_strategies.HaltStrategy(*order);
   }
   for (olvItem *row : redraw)
     RedrawRow(*row);
@@ -251,7 +251,7 @@ void olvBusinessLogic::ShowStrategyCommentary(const olvRowList &rows) {
     ParentStrategyFacts facts;
     DotOrder *order = ParentOrderOf(row, &facts);
     if (order && facts.strategies > 0 && facts.commentaryLines > 0)
-      m_host.ShowStrategyCommentary(*order);
+      m_strategies.ShowStrategyCommentary(*order);
   }
 }
 

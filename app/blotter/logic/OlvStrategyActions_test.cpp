@@ -125,7 +125,7 @@ protected:
   int m_sequence = 0;
   std::vector<std::unique_ptr<ParentRow>> m_rows;
   StrategyHost m_host;
-  olvBusinessLogic m_logic{m_host};
+  olvBusinessLogic m_logic{m_host.Roles()};
   StrategyTemplate m_template{nullptr};
 };
 

@@ -20,7 +20,7 @@ void olvBusinessLogic::FillOrdersOnTheStreet(const std::vector<olvItem *> &rows,
   if (shiftDown) {
     for (olvItem *row : rows)
       if (DotOrder *order = row ? row->GetOrder() : nullptr)
-        m_host.FillOneOnTheStreet(order);
+        m_streetFills.FillOneOnTheStreet(order);
     return;
   }
   // An order selected through several rows counts once.
@@ -29,7 +29,7 @@ void olvBusinessLogic::FillOrdersOnTheStreet(const std::vector<olvItem *> &rows,
     if (DotOrder *order = row ? row->GetOrder() : nullptr)
       distinct.insert(order);
   if (!distinct.empty())
-    m_host.FillOnTheStreet(std::vector<DotOrder *>(distinct.begin(), distinct.end()));
+    m_streetFills.FillOnTheStreet(std::vector<DotOrder *>(distinct.begin(), distinct.end()));
 }
 
 void olvBusinessLogic::FillOrderInPointNClick(const std::vector<olvItem *> &rows, uint8_t flag) {
@@ -44,7 +44,7 @@ void olvBusinessLogic::FillOrderInPointNClick(const std::vector<olvItem *> &rows
     ShowError("You can only use this function for stock orders.", false);
     return;
   }
-  m_host.OpenPointNClickForOrder(*order, flag);
+  m_rowWindows.OpenPointNClickForOrder(*order, flag);
 }
 
 void olvBusinessLogic::OpenBasketOrListWindow(olvItem *row) {
@@ -56,9 +56,9 @@ void olvBusinessLogic::OpenBasketOrListWindow(olvItem *row) {
   const std::string branch = row->GetText(olvColumn::kBranch);
   const std::string station = row->GetText(olvColumn::kStation);
   if (std::strcmp(id.c_str(), "NA") < 0)
-    m_host.OpenBasketWindow(branch, row->GetInt(olvColumn::kDateKey), station, id);
+    m_rowWindows.OpenBasketWindow(branch, row->GetInt(olvColumn::kDateKey), station, id);
   else
-    m_host.OpenListWindow(branch, station, id);
+    m_rowWindows.OpenListWindow(branch, station, id);
 }
 
 } // namespace qel

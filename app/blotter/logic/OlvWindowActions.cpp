@@ -110,27 +110,27 @@ void olvBusinessLogic::ShowOrderDetails(const olvRowList &rows) {
     DotOrder *order = row ? row->GetOrder() : nullptr;
     if (!order)
       continue;
-    m_host.OpenOrderDetails(*order);
+    m_rowWindows.OpenOrderDetails(*order);
     bool limitReached = false;
-    for (DotOrder *next = m_host.NextInChain(*order); next; next = m_host.NextInChain(*next)) {
+    for (DotOrder *next = m_rowWindows.NextInChain(*order); next; next = m_rowWindows.NextInChain(*next)) {
       if (++counter > kMaxChainWindows) {
         limitReached = true;
         break;
       }
-      m_host.OpenOrderDetails(*next);
+      m_rowWindows.OpenOrderDetails(*next);
     }
     if (!limitReached) {
-      for (DotOrder *previous = m_host.PreviousInChain(*order); previous;
-           previous = m_host.PreviousInChain(*previous)) {
+      for (DotOrder *previous = m_rowWindows.PreviousInChain(*order); previous;
+           previous = m_rowWindows.PreviousInChain(*previous)) {
         if (++counter > kMaxChainWindows) {
           limitReached = true;
           break;
         }
-        m_host.OpenOrderDetails(*previous);
+        m_rowWindows.OpenOrderDetails(*previous);
       }
     }
     if (limitReached) {
-      m_host.ShowError(kChainLimitText);
+      m_trader.ShowError(kChainLimitText);
       return;
     }
   }
@@ -148,7 +148,7 @@ void olvBusinessLogic::MakeSpread(const olvRowList &rows) {
     if (!keys.insert(key).second) {
       const std::string text = "Symbol '" + key + "' selected more than once";
       BugOutLog(1, kWindowSource, __LINE__, "olvBusinessLogic::MakeSpread: %s", text.c_str());
-      m_host.ShowError(text);
+      m_trader.ShowError(text);
       failed = true;
       continue;
     }
@@ -158,12 +158,12 @@ void olvBusinessLogic::MakeSpread(const olvRowList &rows) {
   if (failed)
     return;
   if (orders.size() > 1) {
-    m_host.OpenOptionSpreadFromOrders(orders);
+    m_optionalWindows.OpenOptionSpreadFromOrders(orders);
     return;
   }
   const char *text = "At least 2 legs needed for spread";
   BugOutLog(1, kWindowSource, __LINE__, "olvBusinessLogic::MakeSpread: %s", text);
-  m_host.ShowError(text);
+  m_trader.ShowError(text);
 }
 
 void olvBusinessLogic::CrossSelectedOrders(const olvRowList &rows) {
@@ -172,7 +172,7 @@ void olvBusinessLogic::CrossSelectedOrders(const olvRowList &rows) {
   DotOrder *first = rows[0]->GetOrder();
   DotOrder *second = rows[1]->GetOrder();
   if (first && second)
-    m_host.OpenCrossOrder(*first, *second);
+    m_optionalWindows.OpenCrossOrder(*first, *second);
 }
 
 void olvBusinessLogic::LaunchStockOrderBar(const olvRowList &rows) {
@@ -181,7 +181,7 @@ void olvBusinessLogic::LaunchStockOrderBar(const olvRowList &rows) {
     if (symbol.empty() || IsOptionCurrencyOrMultileg(symbol.c_str()))
       continue;
     if (DotOrder *order = row->GetOrder()) {
-      m_host.OpenStockOrderBarForOrder(*order);
+      m_optionalWindows.OpenStockOrderBarForOrder(*order);
       continue;
     }
     std::string account = row->GetText(olvColumn::kAcct);
@@ -199,7 +199,7 @@ void olvBusinessLogic::LaunchStockOrderBar(const olvRowList &rows) {
       }
       quantity = *read;
     }
-    m_host.OpenStockOrderBar("", symbol, quantity, account);
+    m_optionalWindows.OpenStockOrderBar("", symbol, quantity, account);
   }
 }
 
@@ -215,10 +215,10 @@ void olvBusinessLogic::LaunchPointNClick(const olvRowList &rows) {
   for (olvItem *row : rows) {
     if (row->GetKind() == kOlvPair) {
       std::optional<GroupKey> key = GroupKeyOf(*row);
-      if (auto legs = key ? m_host.PairLegSymbols(*key) : std::nullopt) {
+      if (auto legs = key ? m_groups.PairLegSymbols(*key) : std::nullopt) {
         for (const std::string &leg : {legs->first, legs->second})
           if (!leg.empty())
-            m_host.OpenStockPointNClick(leg, 0, nullptr, "", "");
+            m_optionalWindows.OpenStockPointNClick(leg, 0, nullptr, "", "");
       }
     }
     const std::string account = row->GetText(olvColumn::kAcct);
@@ -232,53 +232,54 @@ void olvBusinessLogic::LaunchPointNClick(const olvRowList &rows) {
     if (IsUnderSpread(*row)) {
       std::string underlying = symbol;
       if (IsOptionSymbol(symbol.c_str()))
-        if (std::optional<std::string> found = m_host.OptionUnderlyingOf(symbol))
+        if (std::optional<std::string> found = m_rowWindows.OptionUnderlyingOf(symbol))
           underlying = *found;
-      m_host.OpenOptionPointNClick(underlying, "", nullptr, false, "");
+      m_optionalWindows.OpenOptionPointNClick(underlying, "", nullptr, false, "");
       continue;
     }
     DotOrder *parent = row->GetKind() == kOlvMasterOrder ? row->GetOrder() : nullptr;
     if (IsOptionSymbol(symbol.c_str())) {
-      std::optional<std::string> underlying = m_host.OptionUnderlyingOf(symbol);
+      std::optional<std::string> underlying = m_rowWindows.OptionUnderlyingOf(symbol);
       if (!underlying) {
         BugOutLog(1, kWindowSource, __LINE__, "olvBusinessLogic::LaunchPointNClick() no security for %s",
                   symbol.c_str());
         continue;
       }
-      m_host.OpenOptionPointNClick(*underlying, symbol, parent, m_host.ReusesOptionPointNClick(), account);
+      m_optionalWindows.OpenOptionPointNClick(*underlying, symbol, parent, m_rowWindows.ReusesOptionPointNClick(),
+                                              account);
       continue;
     }
     if (row->GetText(olvColumn::kSecType) != "FX") {
-      m_host.OpenStockPointNClick(symbol, 0, parent, account, "");
+      m_optionalWindows.OpenStockPointNClick(symbol, 0, parent, account, "");
       continue;
     }
     if (row->GetText(olvColumn::kDest).find("FXECHO") != std::string::npos)
-      m_host.OpenBookFxTrade();
+      m_optionalWindows.OpenBookFxTrade();
     else
-      m_host.OpenFxTradeWindow(symbol, row->GetOrder());
+      m_rowWindows.OpenFxTradeWindow(symbol, row->GetOrder());
   }
 }
 
 void olvBusinessLogic::LaunchOptionPointNClickLite(const olvRowList &rows) {
-  if (!m_host.ShowsOptionQuotes())
+  if (!m_rowWindows.ShowsOptionQuotes())
     return;
   for (olvItem *row : rows) {
     const std::string account = row->GetText(olvColumn::kAcct);
     if (row->GetKind() == kOlvPair) {
       std::optional<GroupKey> key = GroupKeyOf(*row);
-      if (auto legs = key ? m_host.PairLegSymbols(*key) : std::nullopt) {
+      if (auto legs = key ? m_groups.PairLegSymbols(*key) : std::nullopt) {
         for (const std::string &leg : {legs->first, legs->second})
           if (!leg.empty())
-            m_host.ShowInOptionPointNClickLite(leg, account, nullptr);
+            m_optionalWindows.ShowInOptionPointNClickLite(leg, account, nullptr);
       }
     }
     const std::string symbol = row->GetText(olvColumn::kSecurityKey);
     if (symbol.empty())
       continue;
     if (IsUnderSpread(*row))
-      m_host.ShowInOptionPointNClickLite(symbol, account, nullptr);
+      m_optionalWindows.ShowInOptionPointNClickLite(symbol, account, nullptr);
     else if (!IsOptionCurrencyOrMultileg(symbol.c_str()) || IsOptionSymbol(symbol.c_str()))
-      m_host.ShowInOptionPointNClickLite(symbol, account, row->GetOrder());
+      m_optionalWindows.ShowInOptionPointNClickLite(symbol, account, row->GetOrder());
   }
 }
 
@@ -286,12 +287,12 @@ void olvBusinessLogic::CopyOrderToPointNClick(const olvRowList &rows) {
   for (olvItem *row : rows) {
     if (row->GetKind() == kOlvSpreadOrder) {
       std::optional<GroupKey> key = GroupKeyOf(*row);
-      if (DotOrder *leg = key ? m_host.FirstSpreadLegOrder(*key) : nullptr)
-        m_host.OpenPointNClickForSymbol(*leg, "", false);
+      if (DotOrder *leg = key ? m_spreads.FirstSpreadLegOrder(*key) : nullptr)
+        m_optionalWindows.OpenPointNClickForSymbol(*leg, "", false);
       continue;
     }
     if (DotOrder *order = row->GetOrder())
-      m_host.OpenPointNClickForSymbol(*order, "", false);
+      m_optionalWindows.OpenPointNClickForSymbol(*order, "", false);
   }
 }
 
@@ -320,7 +321,7 @@ std::string LocateItemOf(const std::string &extra) {
 void olvBusinessLogic::ApplyShortLocateCode(const olvRowList &rows) {
   for (olvItem *row : rows) {
     DotOrder *order = row ? row->GetOrder() : nullptr;
-    if (!order || !m_host.IsParentOrder(*order))
+    if (!order || !m_facts.IsParentOrder(*order))
       continue;
     if (!m_dialogs || !m_dialogs->shortLocateCode)
       return; // no dialog: cancelled
@@ -337,7 +338,7 @@ void olvBusinessLogic::ApplyShortLocateCode(const olvRowList &rows) {
     const std::string expected =
         dov::MakeTodayOrderKey(alphabet, order->GetSymbol(), answer->branch).substr(0, kLocateCodeWidth);
     if (expected.empty() || answer->code != expected) {
-      m_host.ShowError("Short locate code not applied.  Code does not match.");
+      m_trader.ShowError("Short locate code not applied.  Code does not match.");
       continue;
     }
     extra += (extra.empty() ? "A-" : " A-") + answer->code;

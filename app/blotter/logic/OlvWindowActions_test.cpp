@@ -113,7 +113,7 @@ protected:
   int m_sequence = 0;
   std::vector<std::unique_ptr<StateRow>> m_rows;
   WindowHost m_host;
-  olvBusinessLogic m_logic{m_host};
+  olvBusinessLogic m_logic{m_host.Roles()};
 };
 
 TEST_F(WindowActionsTest, MarkingTwiceUnmarks) {

@@ -252,7 +252,7 @@ protected:
   olvItemManager m_manager;
   std::vector<std::unique_ptr<SelTestRow>> m_rows;
   FakeBlotterLogicHost m_host;
-  olvBusinessLogic m_logic{m_host};
+  olvBusinessLogic m_logic{m_host.Roles()};
   SelTestViewHost m_viewHost;
   SelTestSelectionHost m_selectionHost;
   COrderListView m_view{m_viewHost};

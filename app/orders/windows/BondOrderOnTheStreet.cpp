@@ -352,7 +352,7 @@ const plat::DialogTemplate &CBondOrderOnTheStreet::Template() {
   return tmpl;
 }
 
-CBondOrderOnTheStreet::CBondOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view,
+CBondOrderOnTheStreet::CBondOrderOnTheStreet(plat::WindowServices &services, const StreetBookingRoles &view,
                                              BondBookingView &bond)
     : CDialogModel(services, Template()), m_view(view), m_bond(bond), m_faceValue(services), m_price(services),
       m_accrued(services), m_yield(services), m_markup(services), m_faceValueSpin(services), m_priceSpin(services),
@@ -394,17 +394,17 @@ bool CBondOrderOnTheStreet::OnInitDialog() {
   for (CPriceEdit *box : {&m_accrued, &m_yield, &m_markup})
     box->m_dStep = 0.01;
   m_strSide.clear();
-  m_strBranch = m_view.Branch();
-  m_strAccount = m_view.DefaultCustomer();
+  m_strBranch = m_view.trader.Branch();
+  m_strAccount = m_view.trader.DefaultCustomer();
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
 
-  const bool showExtra = m_view.ShowExtraCustomerField();
+  const bool showExtra = m_view.settings.ShowExtraCustomerField();
   if (showExtra)
-    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
+    s.SetText(kExtraLabel, m_view.settings.ExtraCustomerLabel());
   s.Show(kExtraLabel, showExtra);
   s.Show(kExtra, showExtra);
-  m_canTradeAccounts = m_view.CanTradeAccounts();
+  m_canTradeAccounts = m_view.trader.CanTradeAccounts();
   s.Show(kBranchLabel, m_canTradeAccounts);
   s.Show(kBranch, m_canTradeAccounts);
   s.SetText(kBranch, m_strBranch);
@@ -413,21 +413,21 @@ bool CBondOrderOnTheStreet::OnInitDialog() {
   m_price.SetValue(m_price.GetValue());
 
   s.ResetContent(kAccount);
-  for (const std::string &account : m_view.CustomerChoices())
+  for (const std::string &account : m_view.customers.CustomerChoices())
     s.AddString(kAccount, account);
   s.SetText(kAccount, m_strAccount);
   OnRisklessPrincipal();
 
   s.ResetContent(kContra);
   s.AddString(kContra, "");
-  for (const std::string &broker : ParseStreetBrokerList(m_view.ContraBrokerList()))
+  for (const std::string &broker : ParseStreetBrokerList(m_view.settings.ContraBrokerList()))
     s.AddString(kContra, broker);
   s.SetCurSel(kContra, 0);
 
   s.ResetContent(kCurrency);
   s.AddString(kCurrency, "");
   std::vector<std::string> currencies;
-  for (const std::string &piece : SplitText(m_view.CurrencyList(), "|", true))
+  for (const std::string &piece : SplitText(m_view.settings.CurrencyList(), "|", true))
     currencies.push_back(piece);
   for (const char *always : {"USD", "GBX"})
     if (std::find(currencies.begin(), currencies.end(), always) == currencies.end())
@@ -500,7 +500,7 @@ void CBondOrderOnTheStreet::OnAccountChanged(bool fromList) {
     m_bAccountSetByUser = true;
     return;
   }
-  if (s.GetText(kAccount) != m_view.DefaultCustomer())
+  if (s.GetText(kAccount) != m_view.trader.DefaultCustomer())
     m_bAccountSetByUser = true;
 }
 
@@ -509,7 +509,7 @@ void CBondOrderOnTheStreet::OnAccountLeft() {
   const std::string account = TrimStreetText(s.GetText(kAccount).substr(0, 20));
   s.SetText(kAccount, account);
   if (!account.empty())
-    m_view.AddCustomerToLists(account);
+    m_view.customers.AddCustomerToLists(account);
 }
 
 void CBondOrderOnTheStreet::OnRisklessPrincipal() {
@@ -523,7 +523,7 @@ void CBondOrderOnTheStreet::OnRisklessPrincipal() {
 void CBondOrderOnTheStreet::ApplyDefaultAccount(const std::string &symbol) {
   if (m_bAccountSetByUser)
     return;
-  m_strAccount = m_view.DefaultAccountFor(symbol, false);
+  m_strAccount = m_view.customers.DefaultAccountFor(symbol, false);
   Surface().SetText(kAccount, m_strAccount);
 }
 
@@ -558,7 +558,7 @@ bool CBondOrderOnTheStreet::ValidateOrder() {
       return Refuse(*refusal, kBranch);
     s.SetText(kBranch, m_strBranch);
   } else {
-    m_strBranch = m_view.Branch();
+    m_strBranch = m_view.trader.Branch();
   }
 
   const std::optional<double> faceValue = ReadBondFaceValue(s.GetText(kFaceValue));
@@ -580,10 +580,10 @@ bool CBondOrderOnTheStreet::ValidateOrder() {
   m_strAccount = TrimStreetText(s.GetText(kAccount));
   if (const std::optional<std::string> refusal = CheckStreetAccount(m_strAccount))
     return Refuse(*refusal, kAccount);
-  const std::optional<KtwCustomer> customer = m_view.FindOrAddCustomer(m_strAccount);
+  const std::optional<KtwCustomer> customer = m_view.customers.FindOrAddCustomer(m_strAccount);
   if (!customer)
     return Refuse(street_text::kCustomerNotAdded, 0);
-  m_cCapacity = m_view.CapacityFor(*customer, m_strSide);
+  m_cCapacity = m_view.customers.CapacityFor(*customer, m_strSide);
 
   m_strCustomerExtra = TrimStreetText(s.GetText(kExtra));
   if (!m_strCustomerExtra.empty() && !ValidateCustomerExtra(m_strCustomerExtra, true, GetSafeHwnd())) {
@@ -666,7 +666,7 @@ bool CBondOrderOnTheStreet::ValidateOrder() {
 }
 
 int CBondOrderOnTheStreet::SendOrder() {
-  const RequestSender sender = m_view.Sender();
+  const RequestSender sender = m_view.trader.Sender();
   const dov::ZovevOrder record = BondBookingRecord({.side = m_strSide,
                                                     .branch = m_strBranch,
                                                     .cusip = m_strCusip,
@@ -674,7 +674,7 @@ int CBondOrderOnTheStreet::SendOrder() {
                                                     .priceText = m_strPrice,
                                                     .account = m_strAccount,
                                                     .capacity = m_cCapacity,
-                                                    .trader = m_view.TraderId(),
+                                                    .trader = m_view.trader.TraderId(),
                                                     .customerExtra = m_strCustomerExtra,
                                                     .contraCode = m_strContraCode});
   NewOrderRequest request;
@@ -692,7 +692,7 @@ int CBondOrderOnTheStreet::SendOrder() {
   }
   const int sent = m_bond.SendMessageToRouter(BondBookingSendRequest(request, message.text));
   if (sent == 1)
-    m_view.AddCustomerChoice(m_strAccount);
+    m_view.customers.AddCustomerChoice(m_strAccount);
   return sent == 1 ? 1 : 0;
 }
 
@@ -712,8 +712,8 @@ void RegisterBondBookingWindows(WindowKinds &kinds) {
                  [](WindowContext &context, const WindowRequest &) {
                    // Owned by its window once made; a window that cannot be
                    // made deletes it.
-                   auto *ticket = new CBondOrderOnTheStreet(context.services, *context.Find<StreetBookingView>(),
-                                                            *context.Find<BondBookingView>());
+                   auto *ticket = new CBondOrderOnTheStreet(
+                       context.services, RolesOf(*context.Find<StreetBookingView>()), *context.Find<BondBookingView>());
                    ticket->SetAutoDelete(true);
                    if (!ticket->Create(0))
                      return WindowResult{};

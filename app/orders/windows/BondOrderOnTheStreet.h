@@ -15,6 +15,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/RouterTextMessage.h"
 #include "app/orders/transmission/SendContext.h"
+#include "app/orders/windows/StreetBookingRules.h"
 #include "app/ui/controls/FloatEdit.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -155,7 +156,6 @@ SendRequest BondBookingSendRequest(NewOrderRequest &request, std::string message
 
 // ---- The ticket
 
-class StreetBookingView;
 class WindowKinds;
 
 // What the bond ticket asks of the station beyond every booking's view: the
@@ -211,7 +211,7 @@ public:
   static constexpr const char *kNoDovFix = "Cannot create DovFIX message.  Order discarded.";
   static constexpr const char *kNoText = "Cannot create text from DovFIX.  Bond booking not sent.";
 
-  CBondOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view, BondBookingView &bond);
+  CBondOrderOnTheStreet(plat::WindowServices &services, const StreetBookingRoles &view, BondBookingView &bond);
   static const plat::DialogTemplate &Template();
   // Its kind, so the frame finds and closes it by kind.
   std::string Kind() const override { return "BondOrderOnTheStreet"; }
@@ -261,7 +261,7 @@ private:
   bool Refuse(const std::string &text, int focus);
   bool IsChecked(int id);
 
-  StreetBookingView &m_view;
+  StreetBookingRoles m_view;
   BondBookingView &m_bond;
   CFloatEdit m_faceValue;
   CFloatEdit m_price;

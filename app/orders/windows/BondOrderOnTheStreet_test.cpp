@@ -338,7 +338,7 @@ protected:
 
   // A ticket on the desktop; the surface the user works.
   plat::FakeSurface &Open() {
-    ticket = new CBondOrderOnTheStreet(fakes.services, station, station);
+    ticket = new CBondOrderOnTheStreet(fakes.services, RolesOf(station), station);
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create(0));
     plat::FakeSurface *surface = fakes.dialogs.OpenSurface(CBondOrderOnTheStreet::kIdd);

@@ -91,7 +91,7 @@ const plat::DialogTemplate &COptionOrderOnTheStreet::Template() {
   return tmpl;
 }
 
-COptionOrderOnTheStreet::COptionOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view)
+COptionOrderOnTheStreet::COptionOrderOnTheStreet(plat::WindowServices &services, const StreetBookingRoles &view)
     : CStreetBookingTicket(services, Template(), view, kTifList, "COptionOrderOnTheStreet"), m_strike(services),
       m_priceSpin(services) {
   OnCommand(kBuy, [this] { TakeSide(kBuy, "BUY"); });
@@ -149,19 +149,19 @@ bool COptionOrderOnTheStreet::OnInitDialog() {
   ShowExtraAndBranch(kBranchLabel);
 
   // The time in force of the setting, when the list has it.
-  const std::string tif = m_view.OptionTif();
+  const std::string tif = m_view.settings.OptionTif();
   if (s.SelectString(kTif, tif) < 0)
     s.SelectString(kTif, "DAY");
   m_strTif = s.GetText(kTif);
   s.SetText(kTifDescription, GetTifEntryDescription(m_strTif.c_str()));
 
   FillRecentSymbolsAndAccounts();
-  m_strUnderlying = m_view.DefaultOptionSymbol();
+  m_strUnderlying = m_view.settings.DefaultOptionSymbol();
   s.SetText(kUnderlying, m_strUnderlying);
-  m_strAccount = m_view.DefaultOptionCustomer();
+  m_strAccount = m_view.trader.DefaultOptionCustomer();
   s.SetText(kAccount, m_strAccount);
 
-  s.Enable(kSend, m_view.MayTradeOptions());
+  s.Enable(kSend, m_view.trader.MayTradeOptions());
 
   // The trading day is New York's whatever the computer's zone.
   plat::SystemTime today{};
@@ -201,7 +201,7 @@ void COptionOrderOnTheStreet::OnUnderlyingLeft() {
 }
 
 void COptionOrderOnTheStreet::OnAccountEdited() {
-  if (Surface().GetText(kAccount) != m_view.DefaultOptionCustomer())
+  if (Surface().GetText(kAccount) != m_view.trader.DefaultOptionCustomer())
     m_bAccountSetByUser = true;
 }
 
@@ -284,14 +284,14 @@ std::string COptionOrderOnTheStreet::SeriesKey() const {
 
 void COptionOrderOnTheStreet::ResolveRealtimePrice() {
   const std::string key = SeriesKey();
-  m_view.FindOrAddSecurity(key, m_strTitle, true);
-  m_strPrice = m_view.CheckRealtimePrice(m_strPrice, m_strSide, key);
+  m_view.securities.FindOrAddSecurity(key, m_strTitle, true);
+  m_strPrice = m_view.sends.CheckRealtimePrice(m_strPrice, m_strSide, key);
 }
 
 bool COptionOrderOnTheStreet::ValidateOrder() {
   plat::ControlSurface &s = Surface();
   // 1: the trader's option permission may have gone since the ticket opened.
-  if (!m_view.MayTradeOptions())
+  if (!m_view.trader.MayTradeOptions())
     return Refuse("You are not permissioned to trade options.", 0);
   if (m_strSide.empty())
     return Refuse(street_text::kMissingInstruction, 0);
@@ -346,7 +346,7 @@ bool COptionOrderOnTheStreet::ValidateOrder() {
   ApplyDefaultAccount(m_strUnderlying, true);
   if (!ReadAccount())
     return false;
-  m_cRule80A = m_view.Rule80ALetter(m_strAccount);
+  m_cRule80A = m_view.customers.Rule80ALetter(m_strAccount);
 
   // 14: the customer extra as typed.
   const std::optional<std::string> extra = ReadCustomerExtra();
@@ -389,12 +389,12 @@ int COptionOrderOnTheStreet::SendOrder() {
   // The quote record's day of the series, when the collection knows it as
   // an option.
   const std::string key = SeriesKey();
-  const std::optional<StreetSecurity> security = m_view.FindOrAddSecurity(key, m_strTitle, false);
+  const std::optional<StreetSecurity> security = m_view.securities.FindOrAddSecurity(key, m_strTitle, false);
   if (security && security->isOption)
     dov::SetCustomerExtraValue("OD", std::to_string(security->expirationDay).c_str(), record);
 
   // The account's position decides open or close when it can tell.
-  char openClose = m_view.OpenCloseFor(m_strAccount, m_strSide, m_quantityValue, key);
+  char openClose = m_view.securities.OpenCloseFor(m_strAccount, m_strSide, m_quantityValue, key);
   if (openClose != 'O' && openClose != 'C')
     openClose = Checked(kOpen) ? 'O' : 'C';
   record.flags |= openClose == 'O' ? dov::kOrdOpen : dov::kOrdClose;
@@ -402,7 +402,7 @@ int COptionOrderOnTheStreet::SendOrder() {
   std::optional<NewOrderRequest> request = ConfirmedRequest();
   if (!request)
     return plat::kIdCancel;
-  m_view.AddToSymbolHistory(m_strUnderlying);
+  m_view.securities.AddToSymbolHistory(m_strUnderlying);
   return SendConfirmed(*request);
 }
 

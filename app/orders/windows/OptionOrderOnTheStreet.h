@@ -39,7 +39,7 @@ public:
   static constexpr const char *kKind = "OptionOrderOnTheStreet";
   static constexpr int kTifList = 6;
 
-  COptionOrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view);
+  COptionOrderOnTheStreet(plat::WindowServices &services, const StreetBookingRoles &view);
   ~COptionOrderOnTheStreet() override;
   static const plat::DialogTemplate &Template();
 

@@ -34,7 +34,7 @@ protected:
   OptionStreetTicketTest() { fakes.services.SetLoop(&loop); }
 
   plat::FakeSurface &Open() {
-    ticket = new OptionTicket(fakes.services, view);
+    ticket = new OptionTicket(fakes.services, RolesOf(view));
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create());
     surface = fakes.dialogs.OpenSurface(OptionTicket::kIdd);

@@ -146,7 +146,7 @@ const plat::DialogTemplate &COrderOnTheStreet::Template() {
   return tmpl;
 }
 
-COrderOnTheStreet::COrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view)
+COrderOnTheStreet::COrderOnTheStreet(plat::WindowServices &services, const StreetBookingRoles &view)
     : CStreetBookingTicket(services, Template(), view, kTifList, "COrderOnTheStreet"), m_priceSpin(services),
       m_markupEdit(services), m_markupSpin(services) {
   OnCommand(kBuy, [this] { OnSide(kBuy, "BUY", 'B'); });
@@ -199,7 +199,7 @@ bool COrderOnTheStreet::OnInitDialog() {
   s.SetCheck(kPriceAsEntered, plat::kBstChecked);
 
   // 2-3: the locate box and the customer-extra field.
-  m_printToAct = m_view.PrintToAct();
+  m_printToAct = m_view.settings.PrintToAct();
   s.Show(kLocateLabel, m_printToAct);
   s.Show(kLocateCode, m_printToAct);
   if (m_printToAct)
@@ -210,7 +210,7 @@ bool COrderOnTheStreet::OnInitDialog() {
   // 5: the currencies, none chosen.
   s.ResetContent(kCurrency);
   s.AddString(kCurrency, "");
-  std::vector<std::string> currencies = StockStreetSplit(m_view.CurrencyList());
+  std::vector<std::string> currencies = StockStreetSplit(m_view.settings.CurrencyList());
   for (const char *extra : {"USD", "GBX"})
     if (std::find(currencies.begin(), currencies.end(), extra) == currencies.end())
       currencies.push_back(extra);
@@ -223,7 +223,7 @@ bool COrderOnTheStreet::OnInitDialog() {
 
   // 8: the recent symbols and the accounts.
   FillRecentSymbolsAndAccounts();
-  m_strAccount = m_view.DefaultCustomer();
+  m_strAccount = m_view.trader.DefaultCustomer();
   s.SetText(kAccount, m_strAccount);
 
   // 9: the markup follows "Riskless Principal" (unchecked).
@@ -245,7 +245,7 @@ void COrderOnTheStreet::CopySymbol(const std::string &symbol) {
 void COrderOnTheStreet::FillLocateCodes() {
   plat::ControlSurface &s = Surface();
   s.ResetContent(kLocateCode);
-  for (const std::string &code : StockStreetSplit(m_view.UserLocates()))
+  for (const std::string &code : StockStreetSplit(m_view.settings.UserLocates()))
     s.AddString(kLocateCode, code);
 }
 
@@ -311,7 +311,7 @@ void COrderOnTheStreet::OnAccountChosen() {
 }
 
 void COrderOnTheStreet::OnAccountEdited() {
-  if (Surface().GetText(kAccount) != m_view.DefaultCustomer())
+  if (Surface().GetText(kAccount) != m_view.trader.DefaultCustomer())
     m_bAccountSetByUser = true;
   UpdateLocatedControls(false);
 }
@@ -320,7 +320,7 @@ void COrderOnTheStreet::OnAccountLeft() {
   plat::ControlSurface &s = Surface();
   m_strAccount = TrimStreetText(s.GetText(kAccount).substr(0, 20));
   s.SetText(kAccount, m_strAccount);
-  m_view.AddCustomerToLists(m_strAccount);
+  m_view.customers.AddCustomerToLists(m_strAccount);
 }
 
 void COrderOnTheStreet::OnRiskless() {
@@ -346,7 +346,7 @@ void COrderOnTheStreet::SelectCurrency(const std::string &currency) {
 void COrderOnTheStreet::LeaveSecurity() {
   if (m_boundSymbol.empty())
     return;
-  m_view.UnadviseSecurity(m_boundSymbol, GetSafeHwnd());
+  m_view.securities.UnadviseSecurity(m_boundSymbol, GetSafeHwnd());
   m_boundSymbol.clear();
 }
 
@@ -356,12 +356,12 @@ void COrderOnTheStreet::SetSecurity(const std::string &symbol) {
   s.SetCurSel(kCurrency, 0);
   if (symbol.empty())
     return;
-  const std::optional<StreetSecurity> security = m_view.FindOrAddSecurity(symbol, m_strTitle, false);
+  const std::optional<StreetSecurity> security = m_view.securities.FindOrAddSecurity(symbol, m_strTitle, false);
   if (!security)
     return;
-  if (m_view.AdviseSecurity(symbol, GetSafeHwnd()))
+  if (m_view.securities.AdviseSecurity(symbol, GetSafeHwnd()))
     m_boundSymbol = symbol;
-  m_view.SetCurrentSecurity(symbol);
+  m_view.securities.SetCurrentSecurity(symbol);
   s.SetCurSel(kCurrency, 0);
   SelectCurrency(security->currency);
 }
@@ -374,7 +374,7 @@ void COrderOnTheStreet::OnSecurityChanged() {
   plat::ControlSurface &s = Surface();
   if (s.GetCurSel(kCurrency) > 0 || !s.GetText(kCurrency).empty())
     return;
-  const std::optional<StreetSecurity> security = m_view.FindOrAddSecurity(m_boundSymbol, m_strTitle, false);
+  const std::optional<StreetSecurity> security = m_view.securities.FindOrAddSecurity(m_boundSymbol, m_strTitle, false);
   if (security)
     SelectCurrency(security->currency);
 }
@@ -392,14 +392,14 @@ void COrderOnTheStreet::UpdateLocatedControls(bool fromSelection) {
       account = s.GetText(kAccount);
     }
     account = TrimStreetText(account);
-    show = !account.empty() && m_view.IsSelfLocating(account);
+    show = !account.empty() && m_view.customers.IsSelfLocating(account);
   }
   if (!show) {
     s.Show(kLocated, false);
     s.SetCheck(kLocated, plat::kBstUnchecked);
   } else if (!s.IsVisible(kLocated)) {
     s.Show(kLocated, true);
-    if (m_view.DefaultToLocated())
+    if (m_view.trader.DefaultToLocated())
       s.SetCheck(kLocated, plat::kBstChecked);
   }
   OnLocated();
@@ -546,7 +546,7 @@ bool COrderOnTheStreet::ValidateOrder() {
   std::string price = TrimStreetText(s.GetText(kPrice));
   if (price.empty())
     return Refuse(street_text::kMissingPrice, kPrice);
-  price = NormalizePriceText(m_view.CheckRealtimePrice(price, m_strSide, m_strSymbol));
+  price = NormalizePriceText(m_view.sends.CheckRealtimePrice(price, m_strSide, m_strSymbol));
   if (price.empty())
     return Refuse(street_text::kPriceError, kPrice);
   m_strPrice = price;
@@ -576,10 +576,10 @@ bool COrderOnTheStreet::ValidateOrder() {
     return false;
 
   // 10: the capacity.
-  m_cCapacity = m_view.CapacityFor(*customer, m_strSide);
+  m_cCapacity = m_view.customers.CapacityFor(*customer, m_strSide);
 
   // 11: a located short sale may have to name its locate.
-  if (Checked(kLocated) && TrimStreetText(s.GetText(kLocateCode)).empty() && m_view.BlockWithNoLocateCode()) {
+  if (Checked(kLocated) && TrimStreetText(s.GetText(kLocateCode)).empty() && m_view.trader.BlockWithNoLocateCode()) {
     MessageBox("Missing required locate code for Short Sale", "QEL", kErrorBox);
     BugOutLog(3, kStockStreetSource, __LINE__,
               "CStockPointNClick::SendOrderEx: Short sale blocked with no locate code");
@@ -619,7 +619,7 @@ bool COrderOnTheStreet::ValidateOrder() {
   // 16: the booth instruction.
   m_strBoothMessage.clear();
   if (Checked(kAdditionalInstructions)) {
-    const std::optional<std::string> message = m_view.AskBoothMessage();
+    const std::optional<std::string> message = m_view.sends.AskBoothMessage();
     if (message) {
       if (!IsSafeTypedRouterText(*message))
         return Refuse(TypedRouterTextRefusal("Additional Instructions"), kAdditionalInstructions);
@@ -632,7 +632,7 @@ bool COrderOnTheStreet::ValidateOrder() {
 int COrderOnTheStreet::SendOrder() {
   plat::ControlSurface &s = Surface();
   // 1: the symbol is remembered whatever becomes of the booking.
-  m_view.AddToSymbolHistory(m_strSymbol);
+  m_view.securities.AddToSymbolHistory(m_strSymbol);
 
   // 3: the currency.
   std::string extra = m_strCustomerExtra;
@@ -643,9 +643,9 @@ int COrderOnTheStreet::SendOrder() {
   // 4: a short sale of a stock that is hard to borrow needs room on the
   // easy-to-borrow list, and then carries its locate key.
   if (StockStreetContains(m_strSide, "SSHRT")) {
-    const std::optional<StreetSecurity> security = m_view.FindOrAddSecurity(m_strSymbol, m_strTitle, false);
+    const std::optional<StreetSecurity> security = m_view.securities.FindOrAddSecurity(m_strSymbol, m_strTitle, false);
     if (security && security->notEasyToBorrow) {
-      const std::optional<int64_t> room = m_view.ShortSaleRoom(m_strSymbol);
+      const std::optional<int64_t> room = m_view.securities.ShortSaleRoom(m_strSymbol);
       if (!room || m_quantityValue > *room) {
         MessageBox("Stock not easy-to-borrow.", "QEL", kErrorBox);
         return 0;
@@ -689,7 +689,7 @@ int COrderOnTheStreet::SendOrder() {
   const std::string locate = TrimStreetText(s.GetText(kLocateCode));
   if (!locate.empty()) {
     dov::SetCustomerExtraValue("AX", locate.c_str(), record);
-    m_view.SaveUserLocates(AddUserLocate(m_view.UserLocates(), locate));
+    m_view.settings.SaveUserLocates(AddUserLocate(m_view.settings.UserLocates(), locate));
   }
 
   // 11-14: the request, the confirmation and the hand-off.

@@ -49,7 +49,7 @@ public:
   static constexpr const char *kKind = "StockOrderOnTheStreet";
   static constexpr int kTifList = 7;
 
-  COrderOnTheStreet(plat::WindowServices &services, StreetBookingView &view);
+  COrderOnTheStreet(plat::WindowServices &services, const StreetBookingRoles &view);
   ~COrderOnTheStreet() override;
   static const plat::DialogTemplate &Template();
 

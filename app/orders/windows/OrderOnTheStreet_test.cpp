@@ -93,7 +93,7 @@ protected:
 
   // Opens a ticket on the desktop and returns its surface.
   plat::FakeSurface &Open() {
-    ticket = new Ticket(fakes.services, view);
+    ticket = new Ticket(fakes.services, RolesOf(view));
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create());
     surface = fakes.dialogs.OpenSurface(Ticket::kIdd);

@@ -106,8 +106,8 @@ NewOrderArgs StreetBookingSendArgs(const NewOrderRequest &request) {
   return {.route = request.GetRoute(), .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true};
 }
 
-bool ConfirmStreetBooking(StreetBookingView &view, const NewOrderRequest &request) {
-  return !view.ConfirmOrderTransmit() || view.ConfirmTransmit(request);
+bool ConfirmStreetBooking(const StreetBookingRoles &view, const NewOrderRequest &request) {
+  return !view.trader.ConfirmOrderTransmit() || view.sends.ConfirmTransmit(request);
 }
 
 } // namespace qel

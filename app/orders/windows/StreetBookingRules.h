@@ -246,8 +246,22 @@ class StreetBookingView : public virtual StreetBookingSettings,
                           public virtual StreetBookingSecurities,
                           public virtual StreetBookingSends {};
 
+// The roles the street tickets are made over, each asked apart.
+struct StreetBookingRoles {
+  StreetBookingSettings &settings;
+  StreetBookingTrader &trader;
+  StreetBookingCustomers &customers;
+  StreetBookingSecurities &securities;
+  StreetBookingSends &sends;
+};
+
+// The roles of one object that answers them all.
+inline StreetBookingRoles RolesOf(StreetBookingView &view) {
+  return {.settings = view, .trader = view, .customers = view, .securities = view, .sends = view};
+}
+
 // The confirmation every booking asks before it goes: true when
 // "ConfirmOrderTransmit" is off or the trader said OK.
-bool ConfirmStreetBooking(StreetBookingView &view, const NewOrderRequest &request);
+bool ConfirmStreetBooking(const StreetBookingRoles &view, const NewOrderRequest &request);
 
 } // namespace qel

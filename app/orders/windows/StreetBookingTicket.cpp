@@ -20,7 +20,7 @@ constexpr const char *kStreetTicketSource = "StreetBookingTicket.cpp";
 } // namespace
 
 CStreetBookingTicket::CStreetBookingTicket(plat::WindowServices &services, const plat::DialogTemplate &tmpl,
-                                           StreetBookingView &view, int tifList, const char *traceName)
+                                           const StreetBookingRoles &view, int tifList, const char *traceName)
     : CDialogModel(services, tmpl), m_view(view), m_quantity(services), m_quantitySpin(services), m_price(services),
       m_tif(tifList), m_record(std::make_unique<dov::ZovevOrder>()), m_traceName(traceName) {}
 
@@ -95,15 +95,15 @@ void CStreetBookingTicket::AttachSharedControls(std::initializer_list<int> steps
 
 void CStreetBookingTicket::ShowExtraAndBranch(int branchLabel) {
   plat::ControlSurface &s = Surface();
-  const bool showExtra = m_view.ShowExtraCustomerField();
+  const bool showExtra = m_view.settings.ShowExtraCustomerField();
   if (showExtra)
-    s.SetText(kExtraLabel, m_view.ExtraCustomerLabel());
+    s.SetText(kExtraLabel, m_view.settings.ExtraCustomerLabel());
   s.Show(kExtraLabel, showExtra);
   s.Show(kExtra, showExtra);
 
   // The branch is offered only to traders who may choose accounts.
-  m_strBranch = m_view.Branch();
-  m_canTradeAccounts = m_view.CanTradeAccounts();
+  m_strBranch = m_view.trader.Branch();
+  m_canTradeAccounts = m_view.trader.CanTradeAccounts();
   s.Show(branchLabel, m_canTradeAccounts);
   s.Show(kBranch, m_canTradeAccounts);
   s.SetText(kBranch, m_strBranch);
@@ -112,18 +112,18 @@ void CStreetBookingTicket::ShowExtraAndBranch(int branchLabel) {
 void CStreetBookingTicket::FillRecentSymbolsAndAccounts() {
   plat::ControlSurface &s = Surface();
   s.ResetContent(kRecentSymbols);
-  for (const std::string &symbol : m_view.RecentSymbols())
+  for (const std::string &symbol : m_view.securities.RecentSymbols())
     s.AddString(kRecentSymbols, symbol);
   s.ResetContent(kAccount);
-  for (const std::string &account : m_view.CustomerChoices())
+  for (const std::string &account : m_view.customers.CustomerChoices())
     s.AddString(kAccount, account);
 }
 
 void CStreetBookingTicket::FillCaptionAndBrokers(const char *caption) {
   plat::ControlSurface &s = Surface();
   s.SetTitle(caption);
-  for (const auto &[list, setting] :
-       {std::pair{kContra, m_view.ContraBrokerList()}, std::pair{kClearing, m_view.ClearingBrokerList()}}) {
+  for (const auto &[list, setting] : {std::pair{kContra, m_view.settings.ContraBrokerList()},
+                                      std::pair{kClearing, m_view.settings.ClearingBrokerList()}}) {
     s.ResetContent(list);
     for (const std::string &broker : ParseStreetBrokerList(setting))
       s.AddString(list, broker);
@@ -164,13 +164,13 @@ std::optional<std::string> CStreetBookingTicket::ChosenRecentSymbol() {
 void CStreetBookingTicket::ApplyDefaultAccount(const std::string &symbol, bool option) {
   if (m_bAccountSetByUser)
     return;
-  m_strAccount = m_view.DefaultAccountFor(symbol, option);
+  m_strAccount = m_view.customers.DefaultAccountFor(symbol, option);
   Surface().SetText(kAccount, m_strAccount);
 }
 
 bool CStreetBookingTicket::ValidateBranch() {
   if (!m_canTradeAccounts) {
-    m_strBranch = m_view.Branch();
+    m_strBranch = m_view.trader.Branch();
     return true;
   }
   plat::ControlSurface &s = Surface();
@@ -201,7 +201,7 @@ std::optional<KtwCustomer> CStreetBookingTicket::ReadAccount() {
     Refuse(*refusal, kAccount);
     return std::nullopt;
   }
-  std::optional<KtwCustomer> customer = m_view.FindOrAddCustomer(m_strAccount);
+  std::optional<KtwCustomer> customer = m_view.customers.FindOrAddCustomer(m_strAccount);
   if (!customer)
     Refuse(street_text::kCustomerNotAdded, 0);
   return customer;
@@ -243,16 +243,16 @@ StreetBookingFields CStreetBookingTicket::BookingFields(const std::string &symbo
 
 std::optional<NewOrderRequest> CStreetBookingTicket::ConfirmedRequest() {
   NewOrderRequest request;
-  request.FromZovevOrder(*m_record, m_view.Sender());
+  request.FromZovevOrder(*m_record, m_view.trader.Sender());
   if (!ConfirmStreetBooking(m_view, request))
     return std::nullopt;
   return request;
 }
 
 int CStreetBookingTicket::SendConfirmed(NewOrderRequest &request) {
-  const int result = m_view.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
+  const int result = m_view.sends.SendNewOrder(request, StreetBookingSendArgs(request)) ? 1 : 0;
   if (result == 1)
-    m_view.AddCustomerChoice(m_strAccount);
+    m_view.customers.AddCustomerChoice(m_strAccount);
   return result;
 }
 

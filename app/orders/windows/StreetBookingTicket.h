@@ -93,7 +93,7 @@ protected:
   static constexpr uint32_t kEditStyle = plat::kCsBorder | plat::kCsAutoScroll;
 
   // traceName names the ticket's class in the trace.
-  CStreetBookingTicket(plat::WindowServices &services, const plat::DialogTemplate &tmpl, StreetBookingView &view,
+  CStreetBookingTicket(plat::WindowServices &services, const plat::DialogTemplate &tmpl, const StreetBookingRoles &view,
                        int tifList, const char *traceName);
 
   // The keypad rows of a form: digits, clear and backspace at (x, y), the
@@ -148,7 +148,7 @@ protected:
   bool Refuse(const std::string &text, int focus);
   bool Checked(int id) const;
 
-  StreetBookingView &m_view;
+  StreetBookingRoles m_view;
   CQuantityEdit m_quantity;
   CQuantitySpin m_quantitySpin;
   CPriceEditRealTimePrice m_price;

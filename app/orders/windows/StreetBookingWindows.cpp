@@ -13,7 +13,7 @@ namespace {
 // Owned by its window once made; a ticket whose window cannot be made is
 // deleted by the runner.
 template <class Ticket> Ticket *StreetTicketOpen(WindowContext &context) {
-  auto *ticket = new Ticket(context.services, *context.Find<StreetBookingView>());
+  auto *ticket = new Ticket(context.services, RolesOf(*context.Find<StreetBookingView>()));
   ticket->SetAutoDelete(true);
   if (!ticket->Create(0))
     return nullptr;

@@ -130,7 +130,7 @@ bool ArbItem::AddOrder(PairOrderView *order, Arb &pair) {
   if (std::find(m_orders.begin(), m_orders.end(), order) == m_orders.end())
     m_orders.push_back(order);
   // The collection recounts every pair once the replay of the day is over.
-  if (m_host && m_host->IsStartupMode())
+  if (m_host && m_host->station.IsStartupMode())
     return false;
   const bool changed = RecalculateFromOrders();
   const ArbItem &driver = pair.GetDriverItem();
@@ -390,7 +390,7 @@ void Arb::BindLegsToHost() {
   m_item2.m_host = GetHost();
 }
 
-PairHost *Arb::GetHost() const { return m_collection ? &m_collection->GetHost() : nullptr; }
+const PairRoles *Arb::GetHost() const { return m_collection ? &m_collection->GetHost() : nullptr; }
 
 ArbItem *Arb::FindItemBySymbol(const std::string &symbol) {
   if (m_item1.m_symbol == symbol)
@@ -450,10 +450,10 @@ std::string Arb::GetComparisonText() const {
 
 namespace {
 
-void CancelLegWorkingOrders(ArbItem &leg, PairHost *host) {
+void CancelLegWorkingOrders(ArbItem &leg, const PairRoles *host) {
   for (PairOrderView *order : leg.m_orders) {
     if (host && order->GetLeavesQuantity() > 0 && order->GetPendingQuantity() <= 0 && !order->IsCurrency())
-      host->CancelOrder(*order);
+      host->router.CancelOrder(*order);
   }
   leg.m_lastSentPrice = 0;
   leg.m_lastSentQuantity = 0;
@@ -480,7 +480,7 @@ void Arb::UnregisterWindow(plat::WindowId window) {
 }
 
 void Arb::OnChange() {
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host)
     return;
   // A copy: a window answering the post may unregister while we go on.
@@ -488,7 +488,7 @@ void Arb::OnChange() {
   for (const ArbRegistration &registration : registrations) {
     const plat::WParam wparam = registration.dataWord ? static_cast<plat::WParam>(-1) : 0;
     const plat::LParam lparam = registration.dataWord ? static_cast<plat::LParam>(*registration.dataWord) : 0;
-    if (!host->PostMessage(registration.window, kMsgArbChanged, wparam, lparam)) {
+    if (!host->notices.PostMessage(registration.window, kMsgArbChanged, wparam, lparam)) {
       BugOutLog(4, kArbSource, __LINE__, "Arb::OnChange() PostMessage Failed. Key='%s', hWnd=0x%p\n",
                 registration.dataWord ? m_key.c_str() : "",
                 reinterpret_cast<void *>(static_cast<uintptr_t>(registration.window)));
@@ -502,15 +502,15 @@ int ArbError(const std::string &message, Arb &pair) {
     pair.MakeArbID();
   if (pair.m_key.empty())
     pair.m_key = FormatGroupKey(pair.m_branch, pair.m_stationID, pair.m_arbID);
-  PairHost *host = pair.GetHost();
+  const PairRoles *host = pair.GetHost();
   if (!host)
     return plat::kIdOk;
-  host->SendNotice({.text = message + pair.m_key,
-                    .errorLevel = 4,
-                    .branch = pair.m_branch,
-                    .station = pair.m_stationID,
-                    .groupId = pair.m_arbID});
-  return host->MessageBox(message, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  host->notices.SendNotice({.text = message + pair.m_key,
+                            .errorLevel = 4,
+                            .branch = pair.m_branch,
+                            .station = pair.m_stationID,
+                            .groupId = pair.m_arbID});
+  return host->notices.MessageBox(message, kProgramTitle, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 std::vector<PairOrderView *> PairOrdersToMove(const Arb &pair) {

@@ -101,7 +101,7 @@ public:
 
   // The station this leg asks for rates, quotes and modes; null for a leg
   // with no document (a working copy in a test).
-  PairHost *m_host = nullptr;
+  const PairRoles *m_host = nullptr;
 
   Security *m_security = nullptr;
   int32_t m_side = 0; // '1'..'6' as in the template
@@ -267,7 +267,7 @@ public:
                            int32_t quantity, std::string &priceText);
 
   // The station, through the collection; null for a pair without one.
-  PairHost *GetHost() const;
+  const PairRoles *GetHost() const;
 
   int32_t m_driverSentQuantity = 0;
   int32_t m_hedgeSentQuantity = 0;

@@ -38,7 +38,7 @@ bool IsPairGroupId(const std::string &groupId) { return !groupId.empty() && grou
 
 } // namespace
 
-ArbCollection::ArbCollection(PairHost &host, plat::MessageLoop *loop) : m_host(host), m_loop(loop) {
+ArbCollection::ArbCollection(const PairRoles &host, plat::MessageLoop *loop) : m_host(host), m_loop(loop) {
   ReadSwitches();
   CreateMyWindow();
 }
@@ -57,7 +57,7 @@ void ArbCollection::ReadSwitches() {
   };
   const Switch switches[] = {{"NoOrdersOnCrossedQuote", &m_noOrdersOnCrossedQuote},
                              {"NoOrdersOutsideOfMarketHours", &m_noOrdersOutsideOfMarketHours}};
-  PairSettingsStore &settings = m_host.GetSettings();
+  PairSettingsStore &settings = m_host.station.GetSettings();
   for (const Switch &each : switches) {
     const std::string text = settings.GetString(kArbOrderSection, each.key, "1");
     const dov::NumberOr<int32_t> value = dov::ReadInt32(text, each.key);
@@ -127,9 +127,9 @@ bool ArbCollection::Contains(Arb &pair) const {
 }
 
 bool ArbCollection::IsWorkedHere(const Arb &pair) const {
-  if (pair.m_stationID != m_host.GetStationId())
+  if (pair.m_stationID != m_host.station.GetStationId())
     return false;
-  return m_host.IsMyBranch(pair.m_branch) || m_host.CanTradeAccount("");
+  return m_host.station.IsMyBranch(pair.m_branch) || m_host.station.CanTradeAccount("");
 }
 
 Arb *ArbCollection::Add(std::unique_ptr<Arb> &pair) {
@@ -264,7 +264,7 @@ Arb *ArbCollection::ManualChangePrice(PairOrderView *order, int32_t quantity) {
 void ArbCollection::CancelLegOrder(PairOrderView &order) {
   if (order.IsCurrency())
     return;
-  m_host.CancelOrder(order);
+  m_host.router.CancelOrder(order);
 }
 
 // ---------------------------------------------------------------- bulk commands
@@ -291,12 +291,12 @@ void ArbCollection::StopAll() {
 // ---------------------------------------------------------------- the window's work
 
 void ArbCollection::OnTimer() {
-  if (!m_closingPauseDone && m_host.IsAfterMarketClose()) {
+  if (!m_closingPauseDone && m_host.clock.IsAfterMarketClose()) {
     m_closingPauseDone = true;
     BugOutLog(2, kArbCollectionSource, __LINE__, "ArbCollection::OnTimer() after the close: pausing all pairs");
     PauseAll();
   }
-  const plat::FileTime now = m_host.GetUtcFileTime();
+  const plat::FileTime now = m_host.clock.GetUtcFileTime();
   // A clock set back counts as time passed: the checks must not stop until
   // it catches up.
   if (m_lastCheck != 0 && now >= m_lastCheck && now - m_lastCheck < kArbCheckInterval)

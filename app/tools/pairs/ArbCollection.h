@@ -51,7 +51,7 @@ public:
   // Reads the two sending switches, makes the window on the loop and starts
   // the timer. Without a loop (or when the loop refuses) the failure is
   // logged and the pairs move only on order notifications and user actions.
-  ArbCollection(PairHost &host, plat::MessageLoop *loop);
+  ArbCollection(const PairRoles &host, plat::MessageLoop *loop);
   ~ArbCollection() override;
   ArbCollection(const ArbCollection &) = delete;
   ArbCollection &operator=(const ArbCollection &) = delete;
@@ -117,7 +117,7 @@ public:
   int64_t GetPairNumber(const std::string &key) const;
 
   // --- ArbOwner
-  PairHost &GetHost() override { return m_host; }
+  const PairRoles &GetHost() override { return m_host; }
   bool NoOrdersOnCrossedQuote() const override { return m_noOrdersOnCrossedQuote; }
   bool NoOrdersOutsideOfMarketHours() const override { return m_noOrdersOutsideOfMarketHours; }
   // The pairs manager's two switches, as the trader sets them.
@@ -152,7 +152,7 @@ private:
   std::vector<Arb *> Snapshot(const OwnedPairs &pairs) const;
   int64_t NumberFor(const std::string &key);
 
-  PairHost &m_host;
+  PairRoles m_host;
   plat::MessageLoop *m_loop = nullptr;
   // Every pair, by key (plain byte order); m_myPairs holds the subset this
   // station works.

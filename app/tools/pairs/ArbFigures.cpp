@@ -87,7 +87,7 @@ void ArbItem::UpdateFxSide() {
 int ArbItem::GetFxQuoteTier(double amount) const {
   if (!m_host)
     return 5;
-  if (!m_host->IsKnownFxPair(GetCurrency())) {
+  if (!m_host->currencies.IsKnownFxPair(GetCurrency())) {
     double price = 0;
     if (IsBuySideCode(m_fxSide))
       price = GetFxBid(true);
@@ -100,7 +100,7 @@ int ArbItem::GetFxQuoteTier(double amount) const {
 }
 
 Security *ArbItem::GetFxSecurity() const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2)
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2)
     return m_fxPairSecurity;
   if (m_fxSecurity1)
     return m_fxSecurity1;
@@ -108,7 +108,7 @@ Security *ArbItem::GetFxSecurity() const {
 }
 
 std::string ArbItem::GetFxSymbol() const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2)
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2)
     return m_fxPairSecurity ? m_fxPairSecurity->GetSymbol() : std::string();
   for (const Security *security : {m_fxSecurity1, m_fxSecurity2, m_fxSecurity3}) {
     if (security && !security->GetSymbol().empty())
@@ -118,7 +118,7 @@ std::string ArbItem::GetFxSymbol() const {
 }
 
 double ArbItem::GetFxBid(bool skipHedgeSecurity) const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2) {
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2) {
     const PairFxQuoteRecord *record = GetFxQuote();
     return record ? Quote(record->GetBid()) : 0;
   }
@@ -131,7 +131,7 @@ double ArbItem::GetFxBid(bool skipHedgeSecurity) const {
 }
 
 double ArbItem::GetFxAsk(bool skipHedgeSecurity) const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2) {
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2) {
     const PairFxQuoteRecord *record = GetFxQuote();
     return record ? Quote(record->GetAsk()) : 0;
   }
@@ -144,7 +144,7 @@ double ArbItem::GetFxAsk(bool skipHedgeSecurity) const {
 }
 
 double ArbItem::GetFxMid() const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2)
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2)
     return GetFxQuoteMid();
   return FirstNonZero(*this, [](const Security &security) { return security.GetMid(); });
 }
@@ -155,7 +155,7 @@ double ArbItem::GetFxQuoteMid() const {
 }
 
 double ArbItem::GetFxLast() const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2) {
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2) {
     const PairFxQuoteRecord *record = GetFxQuote();
     return record ? Quote(record->GetLast()) : 0;
   }
@@ -163,7 +163,7 @@ double ArbItem::GetFxLast() const {
 }
 
 int64_t ArbItem::GetFxSettlementDate() const {
-  if (m_host && m_host->GetForeignExchangePairMode() == 2) {
+  if (m_host && m_host->currencies.GetForeignExchangePairMode() == 2) {
     const PairFxQuoteRecord *record = GetFxQuote();
     return record ? record->GetSettlementDate() : 0;
   }
@@ -182,15 +182,15 @@ const PairFxQuoteRecord *ArbItem::GetFxQuote() const {
   if (!m_fxPairSecurity || !m_host)
     return nullptr;
   if (!m_fxQuote)
-    m_fxQuote = m_host->FindFxQuoteRecord(*m_fxPairSecurity);
+    m_fxQuote = m_host->currencies.FindFxQuoteRecord(*m_fxPairSecurity);
   return m_fxQuote;
 }
 
 // ---------------------------------------------------------------- Arb
 
 std::string Arb::GetBaseCurrency() const {
-  const PairHost *host = GetHost();
-  const std::string base = host ? TrimBlanks(host->GetDocSharedText()) : std::string();
+  const PairRoles *host = GetHost();
+  const std::string base = host ? TrimBlanks(host->currencies.GetDocSharedText()) : std::string();
   return base.empty() ? "USD" : base;
 }
 
@@ -216,7 +216,7 @@ void Arb::SetLegFxPair(ArbItem &leg, const std::string &pairText, uint8_t spot) 
   leg.m_fxSpot = spot;
   // The cached quote record belonged to the previous pair security.
   leg.m_fxQuote = nullptr;
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (text.empty() || !host) {
     leg.m_fxSecurity1 = nullptr;
     leg.m_fxSecurity2 = nullptr;
@@ -226,19 +226,19 @@ void Arb::SetLegFxPair(ArbItem &leg, const std::string &pairText, uint8_t spot) 
     return;
   }
   const std::string settlement = spot ? "" : "_TT+3";
-  leg.m_fxSecurity1 = host->FindOrAddSecurity(text + "_Tarv5" + settlement, m_key, kKindCurrency);
-  leg.m_fxSecurity2 = host->FindOrAddSecurity(text + "_Tarv6" + settlement, m_key, kKindCurrency);
-  leg.m_fxSecurity3 = host->FindOrAddSecurity(text + "_Tarv7" + settlement, m_key, kKindCurrency);
-  leg.m_fxSecurity = host->FindOrAddSecurity(text + "_Tarv6" + settlement, m_key, kKindCurrency);
+  leg.m_fxSecurity1 = host->securities.FindOrAddSecurity(text + "_Tarv5" + settlement, m_key, kKindCurrency);
+  leg.m_fxSecurity2 = host->securities.FindOrAddSecurity(text + "_Tarv6" + settlement, m_key, kKindCurrency);
+  leg.m_fxSecurity3 = host->securities.FindOrAddSecurity(text + "_Tarv7" + settlement, m_key, kKindCurrency);
+  leg.m_fxSecurity = host->securities.FindOrAddSecurity(text + "_Tarv6" + settlement, m_key, kKindCurrency);
   leg.m_fxPairSecurity = leg.m_fxSecurity1;
 }
 
 double Arb::GetFxRate(const ArbItem &leg, int rateType, bool withModifier, const std::string &fromCurrency,
                       const std::string &toCurrency) const {
-  const PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host)
     return 1.0;
-  const bool pairMode = host->GetForeignExchangePairMode() == 2;
+  const bool pairMode = host->currencies.GetForeignExchangePairMode() == 2;
   if (pairMode ? !leg.m_fxPairSecurity : !leg.m_fxSecurity1 && !leg.m_fxSecurity2 && !leg.m_fxSecurity3)
     return 1.0;
   const bool first = &leg == &m_item1;
@@ -256,10 +256,11 @@ double Arb::GetFxRate(const ArbItem &leg, int rateType, bool withModifier, const
     // The leg's quotes are of its own currency against the dollar; the
     // dollar-to-target step is the document's rate, never the leg's quote.
     const double legStep = GetFxRate(leg, rateType, withModifier, from, "USD");
-    const double targetStep = Quote(host->GetCurrencyConversionRate("USD", to));
+    const double targetStep = Quote(host->currencies.GetCurrencyConversionRate("USD", to));
     return Quote(legStep * targetStep);
   }
-  const bool direct = (to == "USD" && host->IsKnownFxPair(from)) || (from == "USD" && !host->IsKnownFxPair(to));
+  const bool direct =
+      (to == "USD" && host->currencies.IsKnownFxPair(from)) || (from == "USD" && !host->currencies.IsKnownFxPair(to));
   const double bid = leg.GetFxBid(true);
   const double ask = leg.GetFxAsk(true);
   double rate = 1.0;
@@ -334,8 +335,8 @@ void Arb::CalculateSpread() {
         continue;
       if (leg.m_fxPair.empty()) {
         const std::string pairCurrency = currency == "USD" ? base : currency;
-        const PairHost *host = GetHost();
-        const bool dollarBased = host && host->IsKnownFxPair(pairCurrency);
+        const PairRoles *host = GetHost();
+        const bool dollarBased = host && host->currencies.IsKnownFxPair(pairCurrency);
         SetLegFxPair(leg, dollarBased ? pairCurrency + "/USD" : "USD/" + pairCurrency, leg.m_fxSpot);
         leg.UpdateFxSide();
       }

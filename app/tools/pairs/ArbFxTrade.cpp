@@ -77,9 +77,9 @@ bool EndsWith(const std::string &text, const std::string &tail) {
 }
 
 // The router's day is New York's.
-std::string FxDateCode(const PairHost &host) {
+std::string FxDateCode(const PairRoles &host) {
   plat::SystemTime now{};
-  if (!plat::FileTimeToSystemTime(host.GetNewYorkTimeAsFileTime(), now))
+  if (!plat::FileTimeToSystemTime(host.clock.GetNewYorkTimeAsFileTime(), now))
     return {};
   return EncodeDateCode(now.wYear * 10000 + now.wMonth * 100 + now.wDay);
 }
@@ -91,10 +91,10 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
     ArbError(text, *this);
     return false;
   };
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!leg || !host)
     return refuse(kFxNoItem);
-  const int mode = host->GetForeignExchangePairMode();
+  const int mode = host->currencies.GetForeignExchangePairMode();
   if (mode == 2 ? !leg->m_fxPairSecurity : !(leg->m_fxSecurity1 || leg->m_fxSecurity2 || leg->m_fxSecurity3))
     return refuse(kFxNoItem);
   const bool retry = order && order->IsPairFxHedge() && order->IsRejected();
@@ -104,7 +104,7 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   const std::string currency = leg->GetCurrency();
   if (leg->m_fxSide == 0)
     leg->UpdateFxSide();
-  const bool dollarBased = host->IsKnownFxPair(currency);
+  const bool dollarBased = host->currencies.IsKnownFxPair(currency);
   const bool buying = IsBuySideCode(leg->m_fxSide);
   const bool selling = IsSellSideCode(leg->m_fxSide);
 
@@ -151,7 +151,7 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   // Without a currency pair there is nothing to subscribe; the order is
   // refused below for want of its symbol.
   if (!leg->m_fxPair.empty() && (!leg->m_fxSecurity || leg->m_fxSecurity->GetSymbol() != tierKey))
-    leg->m_fxSecurity = host->FindOrAddSecurity(tierKey, m_key, kKindCurrency);
+    leg->m_fxSecurity = host->securities.FindOrAddSecurity(tierKey, m_key, kKindCurrency);
 
   double price = 0;
   std::string otherCurrency;
@@ -172,7 +172,7 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
 
   const std::string side = GetSideWord(leg->m_fxSide, 1);
   const std::string account = leg == &m_item1 ? m_customer1 : m_customer2;
-  const std::string trader = host->GetTraderId();
+  const std::string trader = host->station.GetTraderId();
   // A text that would change the message the router reads stops the hedges
   // of this pair until the user has mended it.
   auto refuseUnsafe = [this](const std::vector<const std::string *> &texts) {
@@ -197,8 +197,8 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
         fmt::sprintf("Arb %s is out of alignment for FX for symbol %s.  To realign, do you wish to %s %s of symbol %s?",
                      m_description, leg->m_displaySymbol, side,
                      dov::FormatWholeNumber(static_cast<double>(total), false), leg->GetFxSymbol());
-    if (host->MessageBox(question, kProgramTitle, plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbSystemModal) !=
-        plat::kIdYes)
+    if (host->notices.MessageBox(question, kProgramTitle,
+                                 plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbSystemModal) != plat::kIdYes)
       return refuse(kFxRealignDeclined);
   }
 
@@ -237,15 +237,15 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   request.SetTimeInForce("DAY");
 
   const std::string &route = leg == &GetDriverItem() ? m_route1 : m_route2;
-  const std::string destination = host->ResolveDestination(route, leg->m_root, leg->IsOption(), false);
+  const std::string destination = host->router.ResolveDestination(route, leg->m_root, leg->IsOption(), false);
   request.SetRoute(EndsWith(destination, "AUTOEX") ? "AUTOEX" : (mode == 2 ? "ABMOFX" : "ANATFX"));
 
-  std::string firm = host->GetFirm();
+  std::string firm = host->station.GetFirm();
   char capacity = 'A';
-  const std::optional<PairCustomer> customer = host->FindOrAddKtwCustomer(account);
+  const std::optional<PairCustomer> customer = host->customers.FindOrAddKtwCustomer(account);
   if (customer && !customer->firm.empty()) {
     firm = customer->firm.substr(0, 4);
-    const std::string code = host->GetOrderCapacityCode(account, side);
+    const std::string code = host->customers.GetOrderCapacityCode(account, side);
     capacity = code.empty() ? 0 : code[0];
   }
   if (customer && customer->kind == '*')
@@ -262,12 +262,12 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
   if (m_confirmFx) {
     const std::string question = fmt::sprintf("Do you wish to %s %ld of symbol %s at %s?", side,
                                               static_cast<long>(request.GetQuantity()), leg->GetFxSymbol(), priceText);
-    if (host->MessageBox(question, kProgramTitle, plat::kMbYesNo | plat::kMbSystemModal) != plat::kIdYes)
+    if (host->notices.MessageBox(question, kProgramTitle, plat::kMbYesNo | plat::kMbSystemModal) != plat::kIdYes)
       return refuse(kFxConfirmDeclined);
   }
 
   dov::ZovevOrder record{};
-  request.ToZovevOrder(record, host->GetStationId());
+  request.ToZovevOrder(record, host->station.GetStationId());
   record.destination = firm;
   record.capacity = capacity;
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);
@@ -295,21 +295,21 @@ bool Arb::SendFXTrade(ArbItem *leg, const dov::ZovevReport *report, bool realign
     return refuse(kFxFormatFailed);
 
   const double checkPrice = EndsWith(leg->m_fxPair, "USD") ? price : 1 / price;
-  const int sent = host->SendMessageToRouter(SendRequest{.orderText = text,
-                                                         .side = side,
-                                                         .quantity = request.GetQuantity(),
-                                                         .symbol = request.GetSecurityKey(nullptr),
-                                                         .priceText = request.GetPriceText(),
-                                                         .customer = request.GetCustomer(),
-                                                         .route = request.GetRoute(),
-                                                         .timeInForce = "DAY",
-                                                         .branch = request.GetBranch(),
-                                                         .rateLimitFlag = 0,
-                                                         .priceNumber = checkPrice,
-                                                         .creditCheck = true,
-                                                         .limitCheck = true,
-                                                         .sideCheck = false,
-                                                         .modification = false});
+  const int sent = host->router.SendMessageToRouter(SendRequest{.orderText = text,
+                                                                .side = side,
+                                                                .quantity = request.GetQuantity(),
+                                                                .symbol = request.GetSecurityKey(nullptr),
+                                                                .priceText = request.GetPriceText(),
+                                                                .customer = request.GetCustomer(),
+                                                                .route = request.GetRoute(),
+                                                                .timeInForce = "DAY",
+                                                                .branch = request.GetBranch(),
+                                                                .rateLimitFlag = 0,
+                                                                .priceNumber = checkPrice,
+                                                                .creditCheck = true,
+                                                                .limitCheck = true,
+                                                                .sideCheck = false,
+                                                                .modification = false});
   if (sent != 1)
     return refuse(kFxSendFailed);
   ++leg->m_sentOrderCount;

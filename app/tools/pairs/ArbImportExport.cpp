@@ -271,7 +271,7 @@ private:
 
   void TakeRoute(int column, const ArbTemplateItem &leg, std::string &member, const std::string &message) {
     member = Field(column);
-    const std::string destination = m_host.ResolveDestination(member, leg.m_root, leg.m_isOption != 0, true);
+    const std::string destination = m_host.router.ResolveDestination(member, leg.m_root, leg.m_isOption != 0, true);
     if (destination.empty() || destination.compare(0, 6, "MASTER") == 0)
       Fail(message);
   }
@@ -368,7 +368,7 @@ private:
       account = Field(27);
     (number == 1 ? m_t.m_customer1 : m_t.m_customer2) = account;
     const std::optional<PairCustomer> customer = ValidateCustomer(account, false, 0, false)
-                                                     ? m_host.FindOrAddKtwCustomer(account)
+                                                     ? m_host.customers.FindOrAddKtwCustomer(account)
                                                      : std::optional<PairCustomer>();
     if (!customer) {
       Fail(message);
@@ -463,7 +463,7 @@ private:
   }
 
   ArbTemplateCollection &m_templates;
-  PairHost &m_host;
+  PairRoles m_host;
   ArbTemplate &m_t;
   std::array<std::string, kArbLineColumnCount> m_fields;
   std::string m_messages;
@@ -572,7 +572,7 @@ ArbTemplate *ValidateImportLine(ArbTemplateCollection &templates, const std::str
     errorDetails += made->m_description + " - " + messages + "\r\n";
     return nullptr;
   }
-  PairHost &host = templates.GetHost();
+  const PairRoles &host = templates.GetHost();
   // Save tells the user itself why the line could not be written.
   if (!made->Save(host)) {
     errorDetails += made->m_description + " - Arb Template not saved.  \r\n";

@@ -28,8 +28,8 @@ namespace {
 
 constexpr const char *kArbLifeSource = "ArbLifeCycle";
 
-int ArbLifeBox(PairHost &host, const std::string &text, uint32_t kind = plat::kMbOk) {
-  return host.MessageBox(text, kProgramTitle, kind);
+int ArbLifeBox(const PairRoles &host, const std::string &text, uint32_t kind = plat::kMbOk) {
+  return host.notices.MessageBox(text, kProgramTitle, kind);
 }
 
 // A figure worked out in double becomes a leg quantity only when it is a
@@ -55,26 +55,26 @@ void AddToArbTotal(int32_t &total, int32_t run, const char *name, const Arb &pai
 // Notices of the life cycle carry the pair's branch and station.
 void ArbLifeNotice(Arb &pair, const std::string &text) {
   BugOutLog(2, kArbLifeSource, __LINE__, "%s", text.c_str());
-  if (PairHost *host = pair.GetHost())
-    host->SendNotice({.text = text, .errorLevel = 1, .branch = pair.m_branch, .station = pair.m_stationID});
+  if (const PairRoles *host = pair.GetHost())
+    host->notices.SendNotice({.text = text, .errorLevel = 1, .branch = pair.m_branch, .station = pair.m_stationID});
 }
 
 } // namespace
 
 void Arb::RefreshLegSecurities() {
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host)
     return;
   for (ArbItem *leg : {&m_item1, &m_item2}) {
     if (leg->m_underscoreSymbol.empty())
       continue;
     if (!leg->m_security || leg->m_security->GetSymbol() != leg->m_underscoreSymbol)
-      leg->m_security = host->FindOrAddSecurity(leg->m_underscoreSymbol, m_key, 0);
+      leg->m_security = host->securities.FindOrAddSecurity(leg->m_underscoreSymbol, m_key, 0);
   }
 }
 
 bool Arb::CheckActivation() {
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host)
     return false;
   ArbItem &driver = GetDriverItem();
@@ -107,7 +107,7 @@ bool Arb::CheckActivation() {
   const auto fillAgent = [host](const std::string &customer, uint8_t &code, std::string &firm) {
     if (code != 0 && !firm.empty())
       return true;
-    if (const std::optional<PairCustomer> record = host->FindKtwCustomer(customer)) {
+    if (const std::optional<PairCustomer> record = host->customers.FindKtwCustomer(customer)) {
       code = static_cast<uint8_t>(record->accountIdCode);
       firm = record->firm;
     }
@@ -123,7 +123,7 @@ bool Arb::CheckActivation() {
 bool Arb::ActivateArb(int32_t totalQuantity) {
   if (!m_item1.m_orders.empty() || !m_item2.m_orders.empty())
     return false;
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host) {
     BugOutLog(1, kArbLifeSource, __LINE__, "Arb::ActivateArb() '%s' has no station", m_description.c_str());
     return false;
@@ -216,7 +216,7 @@ void Arb::PauseArb(bool pause) {
   }
   CancelDriverOrders();
   const ArbItem &hedge = GetHedgeItem();
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host || int64_t{hedge.m_workingQuantity} + hedge.m_fxWorkingQuantity < 1)
     return;
   const int answer = ArbLifeBox(
@@ -292,7 +292,7 @@ void Arb::CompleteArb() {
 
 void Arb::RealignArb() {
   BugOutLog(3, kArbLifeSource, __LINE__, "Arb::RealignArb(): called for ID %s", m_arbID.c_str());
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host)
     return;
   ArbItem *percentLeg = nullptr;
@@ -320,7 +320,7 @@ void Arb::RealignArb() {
     ArbLifeBox(*host, fmt::sprintf("Arb %s has open orders.  No realignment sent.", m_description));
     return;
   }
-  if (host->IsBeforeMarketOpen() &&
+  if (host->clock.IsBeforeMarketOpen() &&
       ArbLifeBox(*host, "Sending orders pre-market may result in an unfavorable fill.  Do you wish to continue?",
                  plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbDefButton2) != plat::kIdYes) {
     return;
@@ -386,7 +386,7 @@ void Arb::RealignArb() {
     return;
   dov::SetCustomerExtraValue("Z", "N", order);
 
-  if (host->IsDuringMarketHours() && !HasMarketSuffixM(leg->m_symbol)) {
+  if (host->clock.IsDuringMarketHours() && !HasMarketSuffixM(leg->m_symbol)) {
     priceText = "MKT";
   } else {
     double price = 0;
@@ -422,32 +422,32 @@ void Arb::RealignArb() {
   const std::string orderText = dov::FormatZovevOrderText(order);
 
   bool overridden = false;
-  if (!host->CheckShareLimit(*orderQuantity, overridden, sideText, leg->m_underscoreSymbol, priceText, route)) {
+  if (!host->checks.CheckShareLimit(*orderQuantity, overridden, sideText, leg->m_underscoreSymbol, priceText, route)) {
     ArbLifeBox(*host, fmt::sprintf("Arb %s realignment not sent.", m_description));
     return;
   }
-  if (!overridden && !host->CheckDollarLimits(*orderQuantity * checkPrice, sideText, *orderQuantity,
-                                              leg->m_underscoreSymbol, priceText, order.account)) {
+  if (!overridden && !host->checks.CheckDollarLimits(*orderQuantity * checkPrice, sideText, *orderQuantity,
+                                                     leg->m_underscoreSymbol, priceText, order.account)) {
     ArbLifeBox(*host, fmt::sprintf("Arb %s realignment not sent.", m_description));
     return;
   }
   ArbLifeNotice(*this, fmt::sprintf("Arb::RealignArb(): sending %.0f of %s for ID %s", quantity,
                                     leg->m_underscoreSymbol, m_arbID));
-  const int sent = host->SendMessageToRouter(SendRequest{.orderText = orderText,
-                                                         .side = order.side,
-                                                         .quantity = *orderQuantity,
-                                                         .symbol = leg->m_underscoreSymbol,
-                                                         .priceText = priceText,
-                                                         .customer = order.account,
-                                                         .route = order.changedRouting,
-                                                         .timeInForce = order.tif,
-                                                         .branch = order.branch,
-                                                         .rateLimitFlag = 0,
-                                                         .priceNumber = checkPrice,
-                                                         .creditCheck = true,
-                                                         .limitCheck = false,
-                                                         .sideCheck = true,
-                                                         .modification = false});
+  const int sent = host->router.SendMessageToRouter(SendRequest{.orderText = orderText,
+                                                                .side = order.side,
+                                                                .quantity = *orderQuantity,
+                                                                .symbol = leg->m_underscoreSymbol,
+                                                                .priceText = priceText,
+                                                                .customer = order.account,
+                                                                .route = order.changedRouting,
+                                                                .timeInForce = order.tif,
+                                                                .branch = order.branch,
+                                                                .rateLimitFlag = 0,
+                                                                .priceNumber = checkPrice,
+                                                                .creditCheck = true,
+                                                                .limitCheck = false,
+                                                                .sideCheck = true,
+                                                                .modification = false});
   if (sent != 1) {
     ArbError(fmt::sprintf("Arb::RealignArb(): Arb %s realignment not sent.", m_description), *this);
     return;

@@ -78,9 +78,9 @@ bool SendingNothingSent(Arb &pair) {
 
 // The wave's own answer to a refused leg: the box and the pause, unless the
 // check that refused already stopped or paused the pair (and told the user).
-bool SendingPauseAfterRefusal(Arb &pair, PairHost &host, const char *text) {
+bool SendingPauseAfterRefusal(Arb &pair, const PairRoles &host, const char *text) {
   if (pair.m_active && !pair.m_paused) {
-    host.MessageBox(text, kProgramTitle, plat::kMbOk);
+    host.notices.MessageBox(text, kProgramTitle, plat::kMbOk);
     pair.PauseArb(true);
   }
   return SendingNothingSent(pair);
@@ -263,8 +263,9 @@ bool Arb::SendWave(ArbOwner *collection, Arb *pair) {
     return false;
   if (collection->NoOrdersOnCrossedQuote() && pair->IsQuoteCrossed())
     return false;
-  PairHost &host = collection->GetHost();
-  if (collection->NoOrdersOutsideOfMarketHours() && (host.IsBeforeMarketOpen() || host.IsAfterMarketClose()))
+  const PairRoles &host = collection->GetHost();
+  if (collection->NoOrdersOutsideOfMarketHours() &&
+      (host.clock.IsBeforeMarketOpen() || host.clock.IsAfterMarketClose()))
     return false;
   if (pair->m_status != kArbBeingMonitored || !pair->m_active)
     return false;
@@ -287,27 +288,27 @@ bool Arb::SendLegOrder(ArbOwner *collection, ArbItem *leg, int legNumber, Arb *p
                        int32_t quantity, std::string &priceText) {
   if (!collection || !leg || !pair || (legNumber != 1 && legNumber != 2))
     return false;
-  PairHost &host = collection->GetHost();
+  const PairRoles &host = collection->GetHost();
   Arb &arb = *pair;
   const bool first = legNumber == 1;
   order = dov::ZovevOrder{};
   order.branch = arb.m_branch;
-  order.onBehalfOfSubId = host.GetTraderId();
+  order.onBehalfOfSubId = host.station.GetTraderId();
 
   // The account: the document's account for the order's symbol, else the
   // pair's account of the leg.
   std::string orderSymbol = leg->m_root;
   if (leg->m_putCall != 0 && leg->m_security) {
-    const std::string root = host.GetOptionRootSymbol(*leg->m_security);
+    const std::string root = host.securities.GetOptionRootSymbol(*leg->m_security);
     if (!root.empty())
       orderSymbol = root;
   }
   std::string account;
   std::string firm;
   char code = 0;
-  if (const std::optional<std::string> symbolAccount = host.FindSymbolAccount(orderSymbol)) {
+  if (const std::optional<std::string> symbolAccount = host.customers.FindSymbolAccount(orderSymbol)) {
     account = *symbolAccount;
-    if (const std::optional<PairCustomer> customer = host.FindOrAddKtwCustomer(account)) {
+    if (const std::optional<PairCustomer> customer = host.customers.FindOrAddKtwCustomer(account)) {
       firm = customer->firm;
       code = customer->accountIdCode;
     }
@@ -329,7 +330,7 @@ bool Arb::SendLegOrder(ArbOwner *collection, ArbItem *leg, int legNumber, Arb *p
     order.capacity = AdjustCapacityForShortExempt(code, side.c_str(), 0, nullptr);
   } else {
     order.flags |= leg->m_putCall == 'P' ? dov::kOrdPut : dov::kOrdCall;
-    char effect = host.GetPositionEffect(account, side, quantity, leg->m_underscoreSymbol);
+    char effect = host.customers.GetPositionEffect(account, side, quantity, leg->m_underscoreSymbol);
     if (effect != 'O' && effect != 'C')
       effect = static_cast<char>(leg->m_openClose);
     if (effect == 'O')
@@ -361,9 +362,10 @@ bool Arb::SendLegOrder(ArbOwner *collection, ArbItem *leg, int legNumber, Arb *p
   }
   priceText = NormalizePriceText(text, false, false);
   if (priceText.empty()) {
-    host.ErrBox(fmt::sprintf("Invalid Price for Leg order.  Pairs leg order not sent in Arb '%s' with ArbID '%s'.",
-                             arb.m_description, arb.m_arbID),
-                kArbErrorTitle);
+    host.notices.ErrBox(
+        fmt::sprintf("Invalid Price for Leg order.  Pairs leg order not sent in Arb '%s' with ArbID '%s'.",
+                     arb.m_description, arb.m_arbID),
+        kArbErrorTitle);
     arb.StopArb("Invalid price");
     return false;
   }
@@ -379,22 +381,22 @@ bool Arb::SendLegOrder(ArbOwner *collection, ArbItem *leg, int legNumber, Arb *p
   if (leg->m_putCall != 0)
     SendingSetItem(order, "OD", fmt::sprintf("%i", leg->m_expiryDay));
   SendingSetItem(order, "G", arb.m_arbID);
-  SendingSetItem(order, "S", host.GetStationId());
+  SendingSetItem(order, "S", host.station.GetStationId());
   if (!arb.m_locateCode.empty() && side.find("SSHRT") != std::string::npos)
     SendingSetItem(order, "A", arb.m_locateCode);
   if (arb.m_locateCode != kSelfLocate) {
-    const std::optional<PairEasyToBorrow> borrow = host.FindEasyToBorrow(leg->m_root);
+    const std::optional<PairEasyToBorrow> borrow = host.customers.FindEasyToBorrow(leg->m_root);
     if (borrow && borrow->quantity >= static_cast<int64_t>(borrow->quantitySent) + quantity)
-      SendingSetItem(order, "A", host.MakeTodayOrderKey(leg->m_root, order.branch));
+      SendingSetItem(order, "A", host.router.MakeTodayOrderKey(leg->m_root, order.branch));
   }
 
   // The route.
   const std::string destination =
-      host.ResolveDestination(first ? arb.m_route1 : arb.m_route2, leg->m_root, leg->m_isOption != 0, true);
+      host.router.ResolveDestination(first ? arb.m_route1 : arb.m_route2, leg->m_root, leg->m_isOption != 0, true);
   if (destination.empty() || destination.compare(0, 6, "MASTER") == 0) {
-    host.ErrBox(fmt::sprintf("Invalid Route.  Pairs leg order not sent in Arb '%s' with ArbID '%s'.", arb.m_description,
-                             arb.m_arbID),
-                kArbErrorTitle);
+    host.notices.ErrBox(fmt::sprintf("Invalid Route.  Pairs leg order not sent in Arb '%s' with ArbID '%s'.",
+                                     arb.m_description, arb.m_arbID),
+                        kArbErrorTitle);
     arb.StopArb("Invalid route");
     return false;
   }
@@ -408,7 +410,7 @@ bool Arb::SendLegOrder(ArbOwner *collection, ArbItem *leg, int legNumber, Arb *p
       SendingSetItem(order, "M", maxShow);
   }
   if (leg->m_putCall != 0 && IsInGlobalRouteTable(destination)) {
-    const std::string value = host.GetOptionRouteValue(destination);
+    const std::string value = host.router.GetOptionRouteValue(destination);
     if (!value.empty())
       SendingSetItem(order, "D", value);
   }
@@ -433,7 +435,7 @@ bool ArbCollection::SendOrder(ArbItem &leg, Arb &pair, dov::ZovevOrder &order, c
   const std::string sideText = order.side + (leg.m_toCover ? " TO COVER" : "");
 
   const auto pauseWith = [&](const std::string &text) {
-    m_host.MessageBox(text, kProgramTitle, plat::kMbOk);
+    m_host.notices.MessageBox(text, kProgramTitle, plat::kMbOk);
     pair.m_status = kArbBeingMonitored;
     pair.PauseArb(true);
     return false;
@@ -449,16 +451,16 @@ bool ArbCollection::SendOrder(ArbItem &leg, Arb &pair, dov::ZovevOrder &order, c
   }
 
   const auto stopWith = [&](const char *reason) {
-    m_host.MessageBox("Pairs trade not sent.", kProgramTitle, plat::kMbOk);
+    m_host.notices.MessageBox("Pairs trade not sent.", kProgramTitle, plat::kMbOk);
     pair.StopArb(reason);
     return false;
   };
   bool overridden = false;
-  if (!m_host.CheckShareLimit(order.quantity, overridden, sideText, leg.m_underscoreSymbol, priceText,
-                              order.changedRouting))
+  if (!m_host.checks.CheckShareLimit(order.quantity, overridden, sideText, leg.m_underscoreSymbol, priceText,
+                                     order.changedRouting))
     return stopWith("Quantity limit");
-  if (!overridden && !m_host.CheckDollarLimits(static_cast<double>(order.quantity) * checkPrice, sideText,
-                                               order.quantity, leg.m_underscoreSymbol, priceText, order.account))
+  if (!overridden && !m_host.checks.CheckDollarLimits(static_cast<double>(order.quantity) * checkPrice, sideText,
+                                                      order.quantity, leg.m_underscoreSymbol, priceText, order.account))
     return stopWith("Dollar limit");
   if (order.quantity < 1) {
     ArbError(fmt::sprintf("ArbCollection::SendOrder(): Quantity would be less than 1 for for '%s' order for ID %s.  "
@@ -469,7 +471,7 @@ bool ArbCollection::SendOrder(ArbItem &leg, Arb &pair, dov::ZovevOrder &order, c
     return false;
   }
   if (!confirmText.empty()) {
-    const int answer = m_host.MessageBox(
+    const int answer = m_host.notices.MessageBox(
         fmt::sprintf("%s\r\n\r\nSend the following pairs trade?\r\n%s", pair.m_description, confirmText), kProgramTitle,
         plat::kMbYesNo | plat::kMbIconQuestion | plat::kMbSystemModal);
     if (answer != plat::kIdYes) {
@@ -492,7 +494,7 @@ bool ArbCollection::SendOrder(ArbItem &leg, Arb &pair, dov::ZovevOrder &order, c
   request.priceNumber = checkPrice;
   request.creditCheck = true;
   request.limitCheck = true;
-  if (m_host.SendMessageToRouter(request) != 1)
+  if (m_host.router.SendMessageToRouter(request) != 1)
     return false;
 
   leg.m_lastSentQuantity = order.quantity;
@@ -504,7 +506,7 @@ bool ArbCollection::SendOrder(ArbItem &leg, Arb &pair, dov::ZovevOrder &order, c
     const int tier = leg.GetFxQuoteTier(static_cast<double>(order.quantity) * price);
     const std::string key = fmt::sprintf("%s_Tarv%d%s", leg.m_fxPair, tier, leg.m_fxSpot ? "" : "_TT+3");
     if (!leg.m_fxSecurity || leg.m_fxSecurity->GetSymbol() != key)
-      leg.m_fxSecurity = m_host.FindOrAddSecurity(key, pair.m_key, kKindCurrency);
+      leg.m_fxSecurity = m_host.securities.FindOrAddSecurity(key, pair.m_key, kKindCurrency);
   }
   return true;
 }

@@ -87,7 +87,7 @@ bool LegSpreadHolds(int32_t comparison, double spread, double required) {
 // The driving leg's working orders of a legged pair while the spread moves:
 // each stays or is pulled. False when the tick must end here (the leg had no
 // security yet and was just bound to one).
-bool WatchDrivingOrders(Arb &pair, PairHost &host) {
+bool WatchDrivingOrders(Arb &pair, const PairRoles &host) {
   ArbItem &leg = pair.GetDriverItem();
   const int legNumber = pair.GetDriverLegNumber();
   // A cancel may pump messages that add orders to the leg.
@@ -118,7 +118,7 @@ bool WatchDrivingOrders(Arb &pair, PairHost &host) {
     if (orderPrice <= 0)
       continue;
     if (!leg.m_security) {
-      leg.m_security = host.FindOrAddSecurity(leg.m_underscoreSymbol, pair.m_key, 0);
+      leg.m_security = host.securities.FindOrAddSecurity(leg.m_underscoreSymbol, pair.m_key, 0);
       return false;
     }
     const double quote = FiniteOrZero(leg.IsBuySide() ? leg.m_security->GetBid() : leg.m_security->GetAsk());
@@ -146,13 +146,13 @@ bool WatchDrivingOrders(Arb &pair, PairHost &host) {
 
 // The one-minute alert of a legged pair whose driving side of the wave is
 // done while the hedge side is not.
-void WatchLegUp(Arb &pair, PairHost &host) {
+void WatchLegUp(Arb &pair, const PairRoles &host) {
   const ArbItem &hedge = pair.GetHedgeItem();
   if (pair.m_legUpAlerted || pair.m_status != kArbOrdersSent ||
       pair.m_driverExecutedInWave < pair.m_driverWaveQuantity || hedge.m_quantityAmount == 0) {
     return;
   }
-  const plat::FileTime now = host.GetUtcFileTime();
+  const plat::FileTime now = host.clock.GetUtcFileTime();
   if (pair.m_legUpSince == 0) {
     pair.m_legUpSince = now;
     return;
@@ -170,8 +170,8 @@ void WatchLegUp(Arb &pair, PairHost &host) {
                          "Possible action required.",
                          pair.m_arbID);
   BugOutLog(2, kArbStatusSource, __LINE__, "Arb::CheckLegUp() %s", text.c_str());
-  host.ErrBox(text, "Leg Up");
-  host.SendNotice({.text = text, .errorLevel = 2, .branch = pair.m_branch, .station = pair.m_stationID});
+  host.notices.ErrBox(text, "Leg Up");
+  host.notices.SendNotice({.text = text, .errorLevel = 2, .branch = pair.m_branch, .station = pair.m_stationID});
 }
 
 // Pairs entered together: the working orders follow the spread they would
@@ -203,15 +203,15 @@ std::string Arb::GetArbID() {
 }
 
 void Arb::MakeArbID() {
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!host) {
     BugOutLog(1, kArbStatusSource, __LINE__, "Arb::MakeArbID() no station for '%s'; no id assigned",
               m_description.c_str());
     return;
   }
-  const plat::SystemTime local = host->GetLocalTime();
+  const plat::SystemTime local = host->clock.GetLocalTime();
   const std::string today = fmt::sprintf("%02d/%02d/%02d", local.wMonth, local.wDay, local.wYear % 100);
-  PairSettingsStore &settings = host->GetSettings();
+  PairSettingsStore &settings = host->station.GetSettings();
   const std::string storedDate = settings.GetString(kArbIdSection, "GroupIDDate", "");
   std::string start = settings.GetString(kArbIdSection, "GroupID", kArbFirstId);
   if (storedDate != today || start.size() != 4) {
@@ -282,10 +282,10 @@ std::string Arb::GetStatusText() const {
 }
 
 void Arb::CheckLegUp() {
-  PairHost *host = GetHost();
-  if (m_idle || !host || m_stationID != host->GetStationId())
+  const PairRoles *host = GetHost();
+  if (m_idle || !host || m_stationID != host->station.GetStationId())
     return;
-  if (!host->IsMyBranch(m_branch) && !host->CanTradeAccount(""))
+  if (!host->station.IsMyBranch(m_branch) && !host->station.CanTradeAccount(""))
     return;
   const ArbDepthGuard depth(m_tickDepth);
   if (!depth.IsOuter())
@@ -315,7 +315,7 @@ void Arb::CheckLegUp() {
 }
 
 void Arb::RepriceWorkingOrders(ArbItem *leg, double price) {
-  PairHost *host = GetHost();
+  const PairRoles *host = GetHost();
   if (!leg || !host)
     return;
   const ArbDepthGuard depth(m_repriceDepth);
@@ -335,9 +335,9 @@ void Arb::RepriceWorkingOrders(ArbItem *leg, double price) {
     const double orderPrice = dov::ParsePriceText(order->GetPriceText().c_str());
     if (orderPrice <= 0 || SameCents(price, orderPrice))
       continue;
-    if (host->GetNewYorkTimeAsFileTime() - order->GetTimeStamp() < wait)
+    if (host->clock.GetNewYorkTimeAsFileTime() - order->GetTimeStamp() < wait)
       continue;
-    if (!host->ChangeOrderPrice(*order, priceText)) {
+    if (!host->router.ChangeOrderPrice(*order, priceText)) {
       BugOutLog(2, kArbStatusSource, __LINE__, "Arb::RepriceWorkingOrders() price change to %s not sent for ID %s",
                 priceText.c_str(), m_arbID.c_str());
     }
@@ -421,7 +421,7 @@ double ArbItem::GetProfitLoss() const {
   if (!m_security || !m_host)
     return result;
   // The money is in pounds for a pence-quoted leg, so it converts as GBP.
-  return result * m_host->GetCurrencyConversionRate(GetCurrency(), m_host->GetDocSharedText());
+  return result * m_host->currencies.GetCurrencyConversionRate(GetCurrency(), m_host->currencies.GetDocSharedText());
 }
 
 double ArbItem::GetFxProfitLoss() const {

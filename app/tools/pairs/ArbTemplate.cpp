@@ -457,14 +457,15 @@ void ArbTemplate::SubscribeLegs(PairSecurities &securities) const {
   }
 }
 
-bool ArbTemplate::Save(PairHost &host) const {
+bool ArbTemplate::Save(const PairRoles &host) const {
   const std::string refusal = CheckStorable();
   if (!refusal.empty()) {
-    ArbTemplateError(host, refusal, this);
+    ArbTemplateError(host.notices, refusal, this);
     return false;
   }
-  if (!host.GetSettings().WriteString(kArbTemplateSection, m_windowKey, Format())) {
-    ArbTemplateError(host, "Critical Error!  Arb Template data cannot be updated!  PLEASE CALL KTW FOR DETAILS.", this);
+  if (!host.station.GetSettings().WriteString(kArbTemplateSection, m_windowKey, Format())) {
+    ArbTemplateError(host.notices,
+                     "Critical Error!  Arb Template data cannot be updated!  PLEASE CALL KTW FOR DETAILS.", this);
     return false;
   }
   return true;
@@ -474,10 +475,10 @@ bool ArbTemplate::Remove(ArbTemplateCollection &collection, const std::string &k
   const ArbTemplate *found = collection.Find(key);
   if (!found)
     return false;
-  PairHost &host = collection.GetHost();
-  if (!host.GetSettings().WriteString(kArbTemplateSection, key, "")) {
-    ArbTemplateError(host, "Critical Error!  Arb Template data cannot be removed!  PLEASE CALL KTW FOR DETAILS.",
-                     found);
+  const PairRoles &host = collection.GetHost();
+  if (!host.station.GetSettings().WriteString(kArbTemplateSection, key, "")) {
+    ArbTemplateError(host.notices,
+                     "Critical Error!  Arb Template data cannot be removed!  PLEASE CALL KTW FOR DETAILS.", found);
     return false;
   }
   collection.Erase(key);
@@ -485,9 +486,9 @@ bool ArbTemplate::Remove(ArbTemplateCollection &collection, const std::string &k
 }
 
 int ArbTemplate::LoadAll(ArbTemplateCollection &collection) {
-  PairHost &host = collection.GetHost();
+  const PairRoles &host = collection.GetHost();
   // One read of the section: the store goes to the file on every call.
-  const auto entries = host.GetSettings().ReadSection(kArbTemplateSection);
+  const auto entries = host.station.GetSettings().ReadSection(kArbTemplateSection);
   std::vector<const std::string *> lines(kArbTemplateKeyCount, nullptr);
   for (const auto &[key, value] : entries) {
     const std::optional<int> number = ReadArbWindowKey(key);
@@ -510,9 +511,9 @@ int ArbTemplate::LoadAll(ArbTemplateCollection &collection) {
     if (!arbTemplate)
       arbTemplate = collection.Add(std::make_unique<ArbTemplate>(key));
     arbTemplate->Parse(line->c_str());
-    arbTemplate->SubscribeLegs(host);
-    host.AddCustomerChoice(arbTemplate->m_customer1);
-    host.AddCustomerChoice(arbTemplate->m_customer2);
+    arbTemplate->SubscribeLegs(host.securities);
+    host.customers.AddCustomerChoice(arbTemplate->m_customer1);
+    host.customers.AddCustomerChoice(arbTemplate->m_customer2);
     collection.AddSymbol(arbTemplate->m_item1.m_underscoreSymbol);
     collection.AddSymbol(arbTemplate->m_item2.m_underscoreSymbol);
     ++loaded;

@@ -19,9 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/tools/pairs/PairServices.h"
+
 namespace qel {
 
-class PairHost;
 class PairSecurities;
 class PairUserNotices;
 class ArbTemplateCollection;
@@ -102,7 +103,7 @@ public:
 
   // --- storage
   // Writes the line under WindowKey; false (reported) when refused.
-  bool Save(PairHost &host) const;
+  bool Save(const PairRoles &host) const;
   // Empties the key in the file and drops the template; false when the key
   // is not held or the write failed (reported).
   static bool Remove(ArbTemplateCollection &collection, const std::string &key);
@@ -156,7 +157,7 @@ int ArbTemplateError(PairUserNotices &notices, const std::string &message, const
 
 class ArbTemplateCollection {
 public:
-  explicit ArbTemplateCollection(PairHost &host) : m_host(host) {}
+  explicit ArbTemplateCollection(const PairRoles &host) : m_host(host) {}
   ArbTemplateCollection(const ArbTemplateCollection &) = delete;
   ArbTemplateCollection &operator=(const ArbTemplateCollection &) = delete;
 
@@ -172,10 +173,10 @@ public:
   bool Erase(const std::string &windowKey);
 
   const std::map<std::string, std::unique_ptr<ArbTemplate>> &Templates() const { return m_templates; }
-  PairHost &GetHost() const { return m_host; }
+  const PairRoles &GetHost() const { return m_host; }
 
 private:
-  PairHost &m_host;
+  PairRoles m_host;
   std::map<std::string, std::unique_ptr<ArbTemplate>> m_templates;
   std::set<std::string> m_symbols;
 };

@@ -36,9 +36,9 @@ bool ArbChecksEqualNoCase(const std::string &a, const std::string &b) {
 // One run of the checks: the entries, the pair and the window's answers.
 class ArbTemplateValidation {
 public:
-  ArbTemplateValidation(Arb &pair, ArbTemplateEntries &entries, PairHost &host, const ArbTemplateCollection &templates,
-                        const std::string &editingKey, const ArbTemplateCustomerTest &isMyCustomer,
-                        ArbTemplateCheckUi &ui)
+  ArbTemplateValidation(Arb &pair, ArbTemplateEntries &entries, const PairRoles &host,
+                        const ArbTemplateCollection &templates, const std::string &editingKey,
+                        const ArbTemplateCustomerTest &isMyCustomer, ArbTemplateCheckUi &ui)
       : m_pair(pair), m_entries(entries), m_host(host), m_templates(templates), m_editingKey(editingKey),
         m_isMyCustomer(isMyCustomer), m_ui(ui) {}
 
@@ -103,7 +103,7 @@ private:
 
   Arb &m_pair;
   ArbTemplateEntries &m_entries;
-  PairHost &m_host;
+  PairRoles m_host;
   const ArbTemplateCollection &m_templates;
   const std::string &m_editingKey;
   const ArbTemplateCustomerTest &m_isMyCustomer;
@@ -337,7 +337,7 @@ bool ArbTemplateValidation::CheckAccountAndRoute(int leg) {
     return Fail(*refusal, ArbEntry::kAccount, leg);
   if (!m_isMyCustomer || !m_isMyCustomer(customer))
     return Fail("You are not authorized to trade in this customer account.", ArbEntry::kAccount, leg);
-  const std::optional<PairCustomer> record = m_host.FindOrAddKtwCustomer(customer);
+  const std::optional<PairCustomer> record = m_host.customers.FindOrAddKtwCustomer(customer);
   if (!record)
     return Fail("Customer not added.");
   (leg == 1 ? m_pair.m_accountIdCode1 : m_pair.m_accountIdCode2) = static_cast<uint8_t>(record->accountIdCode);
@@ -348,7 +348,7 @@ bool ArbTemplateValidation::CheckAccountAndRoute(int leg) {
   if (record->firm.empty())
     return Fail(leg == 1 ? "No Firm defined for Customer1." : "No Firm defined for Customer2.");
   const ArbItem &item = Item(leg);
-  const std::string destination = m_host.ResolveDestination(e.route, item.m_root, item.IsOption(), true);
+  const std::string destination = m_host.router.ResolveDestination(e.route, item.m_root, item.IsOption(), true);
   if (destination.empty() || destination.ends_with("MASTER"))
     return Fail("Invalid destination.", ArbEntry::kRoute, leg);
   return true;
@@ -468,7 +468,7 @@ void ArbChecksFillItem(ArbTemplateItem &target, const ArbItem &leg) {
 
 } // namespace
 
-bool ValidateArbTemplateEntries(Arb *pair, ArbTemplateEntries &entries, PairHost &host,
+bool ValidateArbTemplateEntries(Arb *pair, ArbTemplateEntries &entries, const PairRoles &host,
                                 const ArbTemplateCollection &templates, const std::string &editingKey,
                                 const ArbTemplateCustomerTest &isMyCustomer, ArbTemplateCheckUi &ui) {
   if (!pair) {

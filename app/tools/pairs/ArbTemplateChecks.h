@@ -24,7 +24,7 @@ namespace qel {
 class Arb;
 class ArbTemplate;
 class ArbTemplateCollection;
-class PairHost;
+struct PairRoles;
 
 // The quantity radios of a leg.
 enum class ArbQuantityChoice : int {
@@ -141,7 +141,7 @@ using ArbTemplateCustomerTest = std::function<bool(const std::string &account)>;
 // The checks of the Save command, in their order; true when the entries may
 // be stored. `pair` is the window's working pair (null: none); `editingKey`
 // the key of the template being edited (its own description is no clash).
-bool ValidateArbTemplateEntries(Arb *pair, ArbTemplateEntries &entries, PairHost &host,
+bool ValidateArbTemplateEntries(Arb *pair, ArbTemplateEntries &entries, const PairRoles &host,
                                 const ArbTemplateCollection &templates, const std::string &editingKey,
                                 const ArbTemplateCustomerTest &isMyCustomer, ArbTemplateCheckUi &ui);
 

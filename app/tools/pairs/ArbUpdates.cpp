@@ -132,7 +132,7 @@ ArbItem *FindCurrencyHedgeLeg(Arb &pair, const PairOrderIdentity &order) {
 }
 
 // Finds (or, for a pair known only from its orders, teaches) the order's leg.
-ArbItem *FindUpdateLeg(Arb &pair, PairOrderView &order, PairHost *host) {
+ArbItem *FindUpdateLeg(Arb &pair, PairOrderView &order, const PairRoles *host) {
   if (UpdateBelongsToLeg(order, pair.m_item1))
     return &pair.m_item1;
   if (UpdateBelongsToLeg(order, pair.m_item2))
@@ -151,7 +151,7 @@ ArbItem *FindUpdateLeg(Arb &pair, PairOrderView &order, PairHost *host) {
       continue;
     const std::string key = order.GetSecurityKey();
     leg.SetSymbol(key);
-    leg.m_security = host ? host->FindOrAddSecurity(key, pair.m_key, 0) : nullptr;
+    leg.m_security = host ? host->securities.FindOrAddSecurity(key, pair.m_key, 0) : nullptr;
     leg.m_side = GetFixSideCode(order.GetSideText().c_str());
     (number == 1 ? pair.m_route1 : pair.m_route2) = order.GetRoute();
     (number == 1 ? pair.m_customer1 : pair.m_customer2) = order.GetAccount();
@@ -206,7 +206,7 @@ void ShrinkHedgeWave(Arb &pair, const PairOrderView &order, const dov::ZovevAdmi
 void ApplyOrderUpdate(Arb &pair, PairOrderView *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
   if (!order)
     return;
-  PairHost *host = pair.GetHost();
+  const PairRoles *host = pair.GetHost();
   if (pair.m_firstOrderTime == 0) {
     if (const std::optional<plat::FileTime> when = FirstOrderFileTime(pair, *order))
       pair.m_firstOrderTime = *when;
@@ -223,7 +223,7 @@ void ApplyOrderUpdate(Arb &pair, PairOrderView *order, const dov::ZovevAdmin *ad
   }
   const bool changed = leg->AddOrder(order, pair);
   // Other traders' and stations' pairs are followed, never worked.
-  if (!host || !IsTradersOrder(*order, *host))
+  if (!host || !IsTradersOrder(*order, host->station))
     return;
 
   if (admin && (admin->flags & dov::kAdmBusted) != 0) {
@@ -233,7 +233,7 @@ void ApplyOrderUpdate(Arb &pair, PairOrderView *order, const dov::ZovevAdmin *ad
       text += "  Arb Paused.";
       pair.PauseArb(true);
     }
-    host->ErrBox(text, kArbErrorTitle);
+    host->notices.ErrBox(text, kArbErrorTitle);
   }
   if (!changed)
     return;
@@ -249,7 +249,7 @@ void ApplyOrderUpdate(Arb &pair, PairOrderView *order, const dov::ZovevAdmin *ad
     const std::string text = fmt::sprintf("Order Rejected in Arb '%s' with ArbID '%s'.  Arb Stopped.",
                                           pair.m_description.c_str(), pair.m_arbID.c_str());
     pair.StopArb("Order reject");
-    host->ErrBox(text, kArbErrorTitle);
+    host->notices.ErrBox(text, kArbErrorTitle);
   }
 
   if (order->IsRealignment()) {

@@ -189,7 +189,8 @@ TEST_F(ArbTest, APairFromATemplateTakesItsSettingsAndDefaultAccounts) {
   EXPECT_EQ(made.m_status, kArbUndefined);
   EXPECT_EQ(made.m_noQuote, 1);
   EXPECT_EQ(made.m_idle, 1);
-  EXPECT_EQ(made.m_item1.m_host, &host);
+  ASSERT_EQ(made.m_item1.m_host, &owner.GetHost());
+  EXPECT_EQ(&made.m_item1.m_host->station, static_cast<PairStationFacts *>(&host));
 
   // A working copy takes the settings, not the identity, state or orders.
   made.m_arbID = "AAAB";

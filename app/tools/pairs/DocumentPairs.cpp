@@ -77,7 +77,7 @@ int32_t DotOrderPairView::GetOrderTime() const { return m_order.GetTimeNumber();
 
 // ---- the engine
 
-DocumentPairs::DocumentPairs(PairHost &host, plat::MessageLoop *loop) : m_host(host), m_loop(loop) {}
+DocumentPairs::DocumentPairs(const PairRoles &host, plat::MessageLoop *loop) : m_host(host), m_loop(loop) {}
 
 DocumentPairs::~DocumentPairs() { CloseAll(); }
 
@@ -199,7 +199,7 @@ bool DocumentPairs::SetPairAccount(const std::string &groupId, const std::string
     pair->m_customer2 = account;
     // The agent code and firm go with the account: taken from its record, or
     // cleared so that the next activation asks for them again.
-    const std::optional<PairCustomer> record = m_host.FindKtwCustomer(account);
+    const std::optional<PairCustomer> record = m_host.customers.FindKtwCustomer(account);
     const uint8_t code = record ? static_cast<uint8_t>(record->accountIdCode) : 0;
     const std::string firm = record ? record->firm : std::string();
     pair->m_accountIdCode1 = pair->m_accountIdCode2 = code;

@@ -82,7 +82,7 @@ public:
   // The host and the loop outlive the engine. Without a loop the collection
   // takes the process's loop when it is made; with none at all it has no
   // timer (logged).
-  DocumentPairs(PairHost &host, plat::MessageLoop *loop);
+  DocumentPairs(const PairRoles &host, plat::MessageLoop *loop);
   ~DocumentPairs() override;
   DocumentPairs(const DocumentPairs &) = delete;
   DocumentPairs &operator=(const DocumentPairs &) = delete;
@@ -146,7 +146,7 @@ public:
 private:
   void DropCollection();
 
-  PairHost &m_host;
+  PairRoles m_host;
   plat::MessageLoop *m_loop = nullptr;
   QuoteFeedClients *m_nextFeedClients = nullptr;
   bool m_closing = false;         // a teardown step came: nothing is made again

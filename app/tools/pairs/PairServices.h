@@ -296,12 +296,37 @@ class PairHost : public virtual PairStationFacts,
                  public virtual PairUserNotices,
                  public virtual PairClock {};
 
+// The roles a pair, its collection and its templates are made over, each
+// asked apart: a test hands the fakes of the roles it drives.
+struct PairRoles {
+  PairStationFacts &station;
+  PairCurrencies &currencies;
+  PairSecurities &securities;
+  PairCustomers &customers;
+  PairRouterLink &router;
+  PairOrderChecks &checks;
+  PairUserNotices &notices;
+  PairClock &clock;
+};
+
+// The roles of one object that answers them all (the document's).
+inline PairRoles RolesOf(PairHost &host) {
+  return {.station = host,
+          .currencies = host,
+          .securities = host,
+          .customers = host,
+          .router = host,
+          .checks = host,
+          .notices = host,
+          .clock = host};
+}
+
 // The collection that holds a pair, as the pair reaches it. The collection
 // owns the pairs and answers these for them.
 class ArbOwner {
 public:
   virtual ~ArbOwner() = default;
-  virtual PairHost &GetHost() = 0;
+  virtual const PairRoles &GetHost() = 0;
 
   // Settings "NoOrdersOnCrossedQuote" and "NoOrdersOutsideOfMarketHours".
   virtual bool NoOrdersOnCrossedQuote() const = 0;

@@ -66,11 +66,11 @@ Arb &PairsManagerActions::GetDisplayArb(const ArbTemplate &arbTemplate, plat::Wi
   Arb &pair = *shown.pair;
   pair.m_idle = 1;
   pair.m_totalSharesSymbol1 = arbTemplate.m_totalSharesSymbol1;
-  PairHost &host = m_pairs.GetHost();
+  const PairRoles &host = m_pairs.GetHost();
   for (ArbItem *leg : {&pair.m_item1, &pair.m_item2}) {
     if (leg->m_underscoreSymbol.empty())
       continue;
-    leg->m_security = host.FindOrAddSecurity(leg->m_underscoreSymbol, kCaption, 0);
+    leg->m_security = host.securities.FindOrAddSecurity(leg->m_underscoreSymbol, kCaption, 0);
     if (leg->m_security && listener != 0)
       leg->m_security->Advise(listener, 0);
   }

@@ -42,7 +42,7 @@ void PairsModule::Connect(ModuleContext &context) {
   m_host = std::make_unique<DocumentPairHost>(DocumentPairHost::FindParts(context));
   // The program's loop may be installed after the document is made: the
   // collection takes the one in force at its step.
-  m_engine = std::make_unique<DocumentPairs>(*m_host, nullptr);
+  m_engine = std::make_unique<DocumentPairs>(RolesOf(*m_host), nullptr);
   m_slots = context.Find<OrderUpdateSlots>();
   m_customers = context.Find<GroupAccountsBook>();
   m_appliers = context.Find<OrderAppliers>();

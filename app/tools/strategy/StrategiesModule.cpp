@@ -83,7 +83,7 @@ void StrategiesModule::TearDown() {
 void StrategiesModule::MakeManager() {
   if (m_manager || m_tornDown)
     return;
-  m_manager = std::make_unique<StrategyManager>(m_side->Host());
+  m_manager = std::make_unique<StrategyManager>(RolesOf(m_side->Host()));
   m_side->Attach(m_manager.get(), m_templates.get());
 }
 

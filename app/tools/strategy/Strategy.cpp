@@ -120,7 +120,7 @@ Strategy::Strategy(const Strategy &other)
 
 Strategy::~Strategy() {
   if (m_pManager != nullptr)
-    GetHost().GetWindows().OnStrategyGone(m_SerialNumber);
+    Roles().screens.GetWindows().OnStrategyGone(m_SerialNumber);
   m_CommentaryWindowOpen = false;
   CloseCommentaryFile();
   if (m_hLogFile != nullptr) {
@@ -132,17 +132,17 @@ Strategy::~Strategy() {
   m_Properties.Clear();
 }
 
-StrategyHost &Strategy::GetHost() const { return m_pManager->GetHost(); }
+const StrategyRoles &Strategy::Roles() const { return m_pManager->Roles(); }
 
 bool Strategy::ShowAlertBox(const std::string &caption, const std::string &text) {
-  return m_pManager != nullptr && GetHost().GetWindows().ShowStrategyMessage(m_SerialNumber, text, caption);
+  return m_pManager != nullptr && Roles().screens.GetWindows().ShowStrategyMessage(m_SerialNumber, text, caption);
 }
 
 // --- the base's answers
 
 void Strategy::OnStrategyStateChanged(int32_t /*oldState*/, int32_t newState) {
   if (m_pManager != nullptr)
-    GetHost().OnStrategyDoneNotice(*this, m_pMasterOrder, newState);
+    Roles().parents.OnStrategyDoneNotice(*this, m_pMasterOrder, newState);
   CloseCommentaryFile();
 }
 
@@ -232,10 +232,10 @@ void Strategy::Delete(bool cancelChildren) {
 void Strategy::ChangeState(int32_t newState) {
   const bool firstStart = m_State == kNeverStarted && newState == kRunning;
   if (firstStart && m_pManager != nullptr) {
-    const int load = GetHost().GetProbe().GetMemoryLoadPercent();
+    const int load = Roles().machine.GetProbe().GetMemoryLoadPercent();
     if (load > kStrategyMemoryLoadLimitPercent) {
       const std::string parentName = m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : "Unknown";
-      if (GetHost().HasRouterClient()) {
+      if (Roles().router.HasRouterClient()) {
         char text[128];
         std::snprintf(text, sizeof text, "Can NOT start strategy because memory usage is up to %d%%", load);
         dov::NoticeMessage notice;
@@ -245,7 +245,7 @@ void Strategy::ChangeState(int32_t newState) {
         notice.SetAttribute("Tr", m_pManager->GetMyTrader());
         notice.SetAttribute("Br", m_pManager->GetMyBranch());
         notice.SetAttribute("Cust", m_pMasterOrder != nullptr ? m_pMasterOrder->GetCustomer() : "Unknown");
-        GetHost().SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = notice.Format()});
+        Roles().router.SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = notice.Format()});
       }
       AddToCommentary("!#!#!#!#! Can NOT start strategy for %s because memory usage is up to %d%% !#!#!#!#!#!",
                       parentName.c_str(), load);
@@ -267,7 +267,7 @@ void Strategy::ChangeState(int32_t newState) {
 void Strategy::AssignMasterOrder(MasterOrder &parent) {
   m_pMasterOrder = &parent;
   m_Name = parent.GetName() + "_using_" + m_TemplateName;
-  m_pSecurity = m_pManager != nullptr ? GetHost().FindOrAddSecurity(parent.GetSymbol()) : nullptr;
+  m_pSecurity = m_pManager != nullptr ? Roles().marketData.FindOrAddSecurity(parent.GetSymbol()) : nullptr;
   OnMasterOrderAssigned();
 }
 
@@ -283,7 +283,7 @@ const dov::Tarv3Security *Strategy::GetQuoteRecord() {
   if (m_pMasterOrder == nullptr)
     return nullptr;
   if (m_pQuoteRecord == nullptr && m_pManager != nullptr)
-    m_pQuoteRecord = GetHost().FindQuoteRecord(m_pMasterOrder->GetSymbol());
+    m_pQuoteRecord = Roles().marketData.FindQuoteRecord(m_pMasterOrder->GetSymbol());
   return m_pQuoteRecord;
 }
 
@@ -331,7 +331,7 @@ SlaveOrder *Strategy::SendNewOrder(MasterOrder &parent, int32_t quantity, const 
     AddToCommentary("%s", review.c_str());
     BugOutLog(2, kStrategySource, __LINE__, "Strategy::SendNewOrder[%s](..) %s --> %s", m_Name.c_str(),
               "Child Order Check Warning", review.c_str());
-    GetHost().ErrBox(review, "Child Order Check Warning");
+    Roles().notices.ErrBox(review, "Child Order Check Warning");
   }
   return child;
 }
@@ -351,7 +351,7 @@ std::optional<std::string> Strategy::CheckChildOrder(SlaveOrder &child) {
     std::snprintf(priceText, sizeof priceText, "%.2f", price);
   double value = quantity * price;
   if (value == 0) {
-    if (Security *security = GetHost().FindOrAddSecurity(parent->GetSymbol()))
+    if (Security *security = Roles().marketData.FindOrAddSecurity(parent->GetSymbol()))
       value = quantity * security->GetLast();
   }
   return m_pManager->CheckChildOrderLimits(parent->GetCustomer(), quantity, parent->GetSide(), parent->GetSymbol(),
@@ -365,7 +365,7 @@ int32_t Strategy::GetSecondsPastMidnight_Now(int32_t adjustment) {
   int32_t noManagerValue = kUnknownSeconds;
   int32_t &fromDocument =
       m_pManager != nullptr ? m_pManager->m_AdjustmentForClockSkew_secondsPastMidnight : noManagerValue;
-  const std::optional<int64_t> skew = m_pManager != nullptr ? GetHost().GetClockSkew() : std::nullopt;
+  const std::optional<int64_t> skew = m_pManager != nullptr ? Roles().station.GetClockSkew() : std::nullopt;
   if (skew && *skew != 0) {
     const int64_t seconds = -(*skew / plat::kFileTimePerSecond);
     // A skew past a day is no clock difference the correction could mend.
@@ -488,7 +488,7 @@ void Strategy::AddToCommentary(const char *format, ...) {
     if (m_CommentaryWindowOpen) {
       m_StatusText = line;
       m_StatusTextTime = plat::GetSystemTimeAsFileTime();
-      GetHost().GetWindows().RefreshCommentary(m_SerialNumber);
+      Roles().screens.GetWindows().RefreshCommentary(m_SerialNumber);
     }
     return;
   }
@@ -519,7 +519,7 @@ void Strategy::AddToCommentary(const char *format, ...) {
 void Strategy::RefreshCommentaryWindow() {
   if (!m_StatusText.empty() && plat::GetSystemTimeAsFileTime() - m_StatusTextTime > kStrategyStatusTextLifetime)
     m_StatusText.clear();
-  GetHost().GetWindows().RefreshCommentary(m_SerialNumber);
+  Roles().screens.GetWindows().RefreshCommentary(m_SerialNumber);
 }
 
 void Strategy::OpenCommentaryFile() {
@@ -589,7 +589,7 @@ std::string Strategy::GetCommentaryTitle() {
 void Strategy::ShowCommentary() {
   if (m_pManager == nullptr)
     return;
-  GetHost().GetWindows().ShowCommentary(m_SerialNumber, GetCommentaryTitle());
+  Roles().screens.GetWindows().ShowCommentary(m_SerialNumber, GetCommentaryTitle());
   m_CommentaryWindowOpen = true;
 }
 

@@ -21,7 +21,7 @@ namespace qel {
 
 class Security;
 class SlaveOrder;
-class StrategyHost;
+struct StrategyRoles;
 class StrategyManager;
 
 inline constexpr int32_t kUnknownSeconds = -9999;
@@ -93,7 +93,7 @@ public:
   std::string GetSymbol() const;
   MasterOrder *GetMasterOrder() const { return m_pMasterOrder; }
   StrategyManager *GetManager() const { return m_pManager; }
-  StrategyHost &GetHost() const;
+  const StrategyRoles &Roles() const;
   StrategyPropertyMap &Properties() { return m_Properties; }
   static const char *GetStateName(int32_t state);
 

@@ -269,4 +269,33 @@ class StrategyHost : public virtual StrategyStation,
                      public virtual StrategyParentOrders,
                      public virtual StrategyMachine {};
 
+// The roles the strategy manager and its strategies are made over, each
+// asked apart: a test hands the fakes of the roles it drives.
+struct StrategyRoles {
+  StrategyStation &station;
+  StrategyRouterLink &router;
+  StrategyRoutes &routes;
+  StrategyUserNotices &notices;
+  StrategyScreens &screens;
+  StrategySupportUploads &uploads;
+  StrategyOrderLimits &limits;
+  StrategyMarketData &marketData;
+  StrategyParentOrders &parents;
+  StrategyMachine &machine;
+};
+
+// The roles of one object that answers them all (the document's).
+inline StrategyRoles RolesOf(StrategyHost &host) {
+  return {.station = host,
+          .router = host,
+          .routes = host,
+          .notices = host,
+          .screens = host,
+          .uploads = host,
+          .limits = host,
+          .marketData = host,
+          .parents = host,
+          .machine = host};
+}
+
 } // namespace qel

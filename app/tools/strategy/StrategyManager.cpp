@@ -114,7 +114,7 @@ std::optional<int64_t> FileAgeSeconds(const std::string &path) {
 
 // ---------------------------------------------------------------- life
 
-StrategyManager::StrategyManager(StrategyHost &host) : m_host(host) {
+StrategyManager::StrategyManager(const StrategyRoles &roles) : m_roles(roles) {
   m_AlwaysRecordCPUAndMemory = ReadSetting(kAlwaysRecordCpuAndMemoryRow);
   GetCurrentCPULoadPercent();
   Start();
@@ -283,7 +283,7 @@ void StrategyManager::DeleteOldLogFiles() {
 // ---------------------------------------------------------------- strategies
 
 int32_t StrategyManager::NextSerialNumber() {
-  const int32_t floor = m_host.GetStrategyKeyFloor();
+  const int32_t floor = m_roles.station.GetStrategyKeyFloor();
   int32_t current = m_SerialCounter.load();
   int32_t next = 0;
   do {
@@ -393,19 +393,19 @@ bool StrategyManager::AnyRunning() const {
 
 std::string StrategyManager::GetMyBranch() {
   if (m_MyBranch.empty())
-    m_MyBranch = m_host.GetBranch();
+    m_MyBranch = m_roles.station.GetBranch();
   return m_MyBranch;
 }
 
 std::string StrategyManager::GetMyTrader() {
   if (m_MyTrader.empty())
-    m_MyTrader = m_host.GetTrader();
+    m_MyTrader = m_roles.station.GetTrader();
   return m_MyTrader;
 }
 
 std::string StrategyManager::GetLogFolder() {
   if (m_StrategyLogFolder.empty()) {
-    const std::string folder = m_host.GetProgramFolder() + "StrategyLogs";
+    const std::string folder = m_roles.machine.GetProgramFolder() + "StrategyLogs";
     if (!plat::CreateDirectory(folder))
       BugOutLog(1, kStrategyManagerSource, __LINE__, "StrategyManager::GetLogFolder() cannot create %s",
                 folder.c_str());
@@ -417,12 +417,12 @@ std::string StrategyManager::GetLogFolder() {
 void StrategyManager::StartTimeAndSalesSessionIfNeeded() {
   if (m_pTimeAndSalesProcessor)
     return;
-  m_pTimeAndSalesProcessor = m_host.GetTimeAndSalesProcessor();
+  m_pTimeAndSalesProcessor = m_roles.marketData.GetTimeAndSalesProcessor();
   if (m_pTimeAndSalesProcessor || m_OwnTimeAndSalesProcessorTried)
     return;
   // Making a processor connects to the quote machines: once a run.
   m_OwnTimeAndSalesProcessorTried = true;
-  m_OwnTimeAndSalesProcessor = m_host.MakeTimeAndSalesProcessor();
+  m_OwnTimeAndSalesProcessor = m_roles.marketData.MakeTimeAndSalesProcessor();
   m_pTimeAndSalesProcessor = m_OwnTimeAndSalesProcessor.get();
   if (!m_pTimeAndSalesProcessor)
     BugOutLog(1, kStrategyManagerSource, __LINE__,
@@ -432,17 +432,17 @@ void StrategyManager::StartTimeAndSalesSessionIfNeeded() {
 Strategy_TimeAndSales *StrategyManager::GetTimeAndSalesClient() {
   StartTimeAndSalesSessionIfNeeded();
   if (!m_pTimeAndSalesClient && m_pTimeAndSalesProcessor)
-    m_pTimeAndSalesClient = std::make_unique<Strategy_TimeAndSales>(m_pTimeAndSalesProcessor, m_host);
+    m_pTimeAndSalesClient = std::make_unique<Strategy_TimeAndSales>(m_pTimeAndSalesProcessor, m_roles.station);
   return m_pTimeAndSalesClient.get();
 }
 
 int StrategyManager::GetCurrentCPULoadPercent() {
-  const std::optional<double> percent = m_host.GetProbe().GetMachineProcessorPercent();
+  const std::optional<double> percent = m_roles.machine.GetProbe().GetMachineProcessorPercent();
   return percent ? static_cast<int>(*percent) : 0;
 }
 
 unsigned StrategyManager::GetCurrentCPULoadPercentForMyProcess() {
-  StrategyMachineProbe &probe = m_host.GetProbe();
+  StrategyMachineProbe &probe = m_roles.machine.GetProbe();
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
   int64_t kernel = 0;
   int64_t user = 0;
@@ -485,21 +485,21 @@ std::optional<std::string> StrategyManager::CheckChildOrderLimits(const std::str
                                                                   const std::string &symbol, const std::string &,
                                                                   const std::string &, double value) {
   std::string failed;
-  if (!account.empty() && !m_host.IsMyCustomer(account))
+  if (!account.empty() && !m_roles.limits.IsMyCustomer(account))
     failed += "Account Permission\t";
-  if (!m_host.CheckShareLimit(quantity, account, instrument, symbol))
+  if (!m_roles.limits.CheckShareLimit(quantity, account, instrument, symbol))
     failed += "Quantity Limit\t";
-  if (!m_host.CheckDollarLimits(value, account, quantity, symbol))
+  if (!m_roles.limits.CheckDollarLimits(value, account, quantity, symbol))
     failed += "Dollar Limit\t";
   if (failed.empty())
     return std::nullopt;
   return failed;
 }
 
-MasterOrder *StrategyManager::FindDriverOrder(const std::string &name) { return m_host.FindDriverOrder(name); }
+MasterOrder *StrategyManager::FindDriverOrder(const std::string &name) { return m_roles.parents.FindDriverOrder(name); }
 
 void StrategyManager::GetNextWindowPosition(int &x, int &y) {
-  const StrategyScreenRect view = m_host.GetFirstViewRect().value_or(StrategyScreenRect{});
+  const StrategyScreenRect view = m_roles.screens.GetFirstViewRect().value_or(StrategyScreenRect{});
   const int k = m_CommentaryWindowCount;
   const int step = k % 11;
   const int cycle = k / 11;
@@ -588,7 +588,7 @@ void StrategyManager::OnTimer2() {
   m_WhereAmI = "StrategyManager::OnTimer2() load";
   const int machineCPU = GetCurrentCPULoadPercent();
   GetCurrentCPULoadPercentForMyProcess();
-  const int memoryLoad = m_host.GetProbe().GetMemoryLoadPercent();
+  const int memoryLoad = m_roles.machine.GetProbe().GetMemoryLoadPercent();
 
   if (elapsed < 30)
     m_AvgTickSeconds = (m_AvgTickSeconds * 24 + elapsed) / 25;
@@ -652,7 +652,7 @@ void StrategyManager::OnTimer2() {
     return;
 
   m_WhereAmI = "StrategyManager::OnTimer2() IsStockQuoteConnected()";
-  if (!m_host.IsStockQuoteConnected()) {
+  if (!m_roles.marketData.IsStockQuoteConnected()) {
     if (m_QuoteLinkDownSince == 0) {
       m_QuoteLinkDownSince = m_LastTickTime;
       BugOutLog(2, kStrategyManagerSource, __LINE__, "StrategyManager::OnTimer2: StockQuoteProcessor is down.");
@@ -668,9 +668,9 @@ void StrategyManager::OnTimer2() {
       notice.text = kQuoteLinkDownText;
       notice.errorLevel = 3;
       notice.branch = GetMyBranch();
-      notice.station = m_host.GetStationId();
-      m_host.SendNotice(notice);
-      m_host.ShowWarningBox(kQuoteLinkDownText);
+      notice.station = m_roles.station.GetStationId();
+      m_roles.notices.SendNotice(notice);
+      m_roles.notices.ShowWarningBox(kQuoteLinkDownText);
     }
     return;
   }
@@ -843,7 +843,7 @@ void StrategyManager::PauseAllRunningStrategies() {
   TakeTickGuard(GetNewYorkSecondsPastMidnight());
   bool queueStalled = false;
   auto sendQueued = [&] {
-    if (queueStalled || m_TypeXQueue.empty() || !m_host.HasRouterClient())
+    if (queueStalled || m_TypeXQueue.empty() || !m_roles.router.HasRouterClient())
       return;
     if (!SendTypeXmsg_fromQueue())
       queueStalled = true;
@@ -854,7 +854,8 @@ void StrategyManager::PauseAllRunningStrategies() {
     PumpOnce();
   }
   for (int i = 0; i < kPauseMaxWaitPumps; ++i, ++loops) {
-    if (m_host.HasRouterClient() && m_host.GetRouterOutgoingCount() == 0 && (queueStalled || m_TypeXQueue.empty()))
+    if (m_roles.router.HasRouterClient() && m_roles.router.GetRouterOutgoingCount() == 0 &&
+        (queueStalled || m_TypeXQueue.empty()))
       break;
     sendQueued();
     PumpOnce();
@@ -880,7 +881,7 @@ bool StrategyManager::SendTypeXmsg_fromQueue() {
   if (m_TypeXQueue.empty())
     return false;
   const TypeXMessage &front = m_TypeXQueue.front();
-  const int rc = m_host.SendRouterMessage({.destination = front.name, .kind = front.type, .text = front.text});
+  const int rc = m_roles.router.SendRouterMessage({.destination = front.name, .kind = front.type, .text = front.text});
   if (rc == 0) {
     m_TypeXQueue.pop_front();
     m_TypeXRetryCount = 0;
@@ -902,7 +903,7 @@ bool StrategyManager::SendTypeXmsg_fromQueue() {
 }
 
 std::string StrategyManager::GetTypeXDestination() {
-  return m_host.ResolveDestination("MASTER", "IBM", false, false, false, false, false);
+  return m_roles.routes.ResolveDestination("MASTER", "IBM", false, false, false, false, false);
 }
 
 void StrategyManager::RequestMasterOrderReportGeneration(MasterOrder &parent) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/foundation/HiddenWindow.h"
+#include "app/tools/strategy/StrategyHost.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace dov {
@@ -31,7 +32,6 @@ class CTimeAndSalesProcessor;
 class DotOrder;
 class MasterOrder;
 class Strategy;
-class StrategyHost;
 class StrategyTemplate;
 class StrategyTemplateManager;
 class Strategy_TimeAndSales;
@@ -80,12 +80,13 @@ class StrategyManager {
 public:
   // The host outlives the manager. Reads its settings and starts itself
   // (hidden window, 300 ms timer).
-  explicit StrategyManager(StrategyHost &host);
+  explicit StrategyManager(const StrategyRoles &roles);
   ~StrategyManager();
   StrategyManager(const StrategyManager &) = delete;
   StrategyManager &operator=(const StrategyManager &) = delete;
 
-  StrategyHost &GetHost() const { return m_host; }
+  // What the manager and its strategies ask of the station, role by role.
+  const StrategyRoles &Roles() const { return m_roles; }
   void SetTemplateManager(StrategyTemplateManager *templates) { m_pTemplates = templates; }
   StrategyTemplateManager *GetTemplateManager() const { return m_pTemplates; }
 
@@ -208,7 +209,7 @@ private:
   // One round of the pause's wait: every waiting message of the thread.
   void PumpOnce();
 
-  StrategyHost &m_host;
+  StrategyRoles m_roles;
   StrategyTemplateManager *m_pTemplates = nullptr;
   std::vector<Strategy *> m_Strategies;
   std::map<int32_t, std::unique_ptr<Strategy>> m_Owned;

@@ -66,7 +66,7 @@ constexpr int32_t kLatestHostedTime = 155959;
 constexpr int32_t kMaxHostedShares = 100000;
 
 // The order's clock minus the router's, as the document knows it; 0 unknown.
-int64_t ClockSkew(const StrategyHost &host) { return host.GetClockSkew().value_or(0); }
+int64_t ClockSkew(const StrategyStation &station) { return station.GetClockSkew().value_or(0); }
 
 // The order's time: its entry time, else its latest router message, else the
 // time written in the order.
@@ -184,9 +184,9 @@ Strategy *AttachStrategy(StrategyManager &manager, std::unique_ptr<Strategy> cre
 } // namespace
 
 void StrategyManager::StartPreassignedStrategy(DotOrder &order, StrategyTemplate *strategyTemplate, int32_t state) {
-  if (m_host.IsStartupMode())
+  if (m_roles.station.IsStartupMode())
     return;
-  const int64_t elapsed = dov::GetLocalNewYorkFileTime() - ClockSkew(m_host) - order.GetAuxStamp();
+  const int64_t elapsed = dov::GetLocalNewYorkFileTime() - ClockSkew(m_roles.station) - order.GetAuxStamp();
   MasterOrder *parent = order.GetMasterOrder();
   if (strategyTemplate && elapsed <= kPreassignedFreshness && parent && !parent->zget_pStrategy()) {
     if (std::unique_ptr<Strategy> created = strategyTemplate->CreateStrategy()) {
@@ -201,14 +201,14 @@ void StrategyManager::StartPreassignedStrategy(DotOrder &order, StrategyTemplate
     text += " order already has a strategy";
   else
     text += fmt::sprintf(" %s %s", order.GetOrderKey(), strategyTemplate->GetName());
-  m_host.SendNotice(StrategyNotice{.text = text,
-                                   .errorLevel = 1,
-                                   .branch = order.GetBranch(),
-                                   .station = order.GetExtraItemS(),
-                                   .customer = order.GetAccount(),
-                                   .symbol = order.GetSymbol(),
-                                   .price = order.GetPriceText(),
-                                   .quantity = std::to_string(order.GetQuantity())});
+  m_roles.notices.SendNotice(StrategyNotice{.text = text,
+                                            .errorLevel = 1,
+                                            .branch = order.GetBranch(),
+                                            .station = order.GetExtraItemS(),
+                                            .customer = order.GetAccount(),
+                                            .symbol = order.GetSymbol(),
+                                            .price = order.GetPriceText(),
+                                            .quantity = std::to_string(order.GetQuantity())});
 }
 
 // --- automatic rules
@@ -258,8 +258,8 @@ void StrategyManager::OnRecvNewOrder(DotOrder &order) {
     WriteSetting(kStaleTimeOutRow, staleTimeOut);
   }
   const int64_t orderTime = OrderFileTime(order);
-  const double elapsed =
-      static_cast<double>(dov::GetLocalNewYorkFileTime() - ClockSkew(m_host) - orderTime) / kFileTimeTicksPerSecond;
+  const double elapsed = static_cast<double>(dov::GetLocalNewYorkFileTime() - ClockSkew(m_roles.station) - orderTime) /
+                         kFileTimeTicksPerSecond;
   const std::string orderName = order.GetOrderKey();
   const std::string orderClock = FormatClock(SecondsOfDay(orderTime));
   if (dov::GetBugOutTraceLevel() > 4)
@@ -520,7 +520,7 @@ bool StrategyManager::StratgeyHost_ParseCustomerExtra(DotOrder &order, HostedStr
   if (!readPercent("PO", 99, 0, &HostedStrategyRequest::percentMarketOnOpen,
                    "ParseCustomerExtra() Percent Market on Open invalid: XXX=\"%s\" "))
     return false;
-  if (request.percentMarketOnOpen > 0 && !m_host.IsExchangeListedSymbol(order.GetSymbol()))
+  if (request.percentMarketOnOpen > 0 && !m_roles.station.IsExchangeListedSymbol(order.GetSymbol()))
     return refuse(fmt::sprintf(
         "ParseCustomerExtra() Percent Market on Open not usable because Symbol \"%s\" is not a 'Listed' symbol",
         order.GetSymbol()));
@@ -687,8 +687,8 @@ void StrategyManager::StratgeyHost_ReportError(DotOrder &order, const std::strin
   notice.SetAttribute("StaID", order.GetExtraItemS());
   notice.SetAttribute("Sym", order.GetSymbol());
   notice.SetAttribute("NoticeText", text);
-  notice.SetAttribute("Tr", m_host.GetTrader());
-  notice.SetAttribute("Br", m_host.GetBranch());
+  notice.SetAttribute("Tr", m_roles.station.GetTrader());
+  notice.SetAttribute("Br", m_roles.station.GetBranch());
   SendTypeXmsg("NOTICE", notice.Format());
 }
 

@@ -80,7 +80,7 @@ protected:
   void SetUp() override {
     plat::SetLoop(&m_loop);
     m_host.programFolder = m_env.path() + "/";
-    m_manager = std::make_unique<StrategyManager>(m_host);
+    m_manager = std::make_unique<StrategyManager>(RolesOf(m_host));
     m_templates = std::make_unique<StrategyTemplateManager>(m_manager.get(), m_env.File("StrategyTemplates"));
     m_template = std::make_unique<StrategyTemplate>(m_templates.get());
   }
@@ -123,7 +123,7 @@ TEST_F(StrategyManagerTest, MissingSettingsAreWrittenWithTheirDefaults) {
   } cases[] = {{"40", 40}, {"0", 0}, {"-5", 15}};
   for (const auto &c : cases) {
     dov::WriteIniString("Strategy", "Hosted_Start_Delay_sec", c.stored);
-    StrategyManager manager(m_host);
+    StrategyManager manager(RolesOf(m_host));
     EXPECT_EQ(manager.GetHostedStartDelay(), c.delay) << c.stored;
     EXPECT_EQ(dov::GetIniString("Strategy", "Hosted_Start_Delay_sec", ""), c.stored);
     manager.DestroyMembers();
@@ -608,7 +608,7 @@ TEST_F(StrategyManagerTest, StrategyLogsOlderThanEightDaysGoAtStartAndAtTheEnd) 
   write("week.txt", eightDays - std::chrono::seconds(1));
   write("old.csv", eightDays * 2);
 
-  StrategyManager second(m_host); // a station started again
+  StrategyManager second(RolesOf(m_host)); // a station started again
   EXPECT_FALSE(exists("old.txt"));
   EXPECT_TRUE(exists("week.txt"));
   EXPECT_TRUE(exists("old.csv"));

@@ -428,7 +428,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyState(dov::XmlElement &root) {
   if (symbol == nullptr || instrument == nullptr)
     return true;
 
-  MasterOrder *parent = m_host.FindMasterOrder(*orderName, *symbol, *instrument);
+  MasterOrder *parent = m_roles.parents.FindMasterOrder(*orderName, *symbol, *instrument);
   if (parent == nullptr)
     return false;
   Strategy *strategy = dynamic_cast<Strategy *>(parent->zget_pStrategy());
@@ -577,7 +577,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyControl(dov::XmlElement &root) 
   BugOutLog(2, kStrategyMessagesSource, __LINE__,
             "StrategyManager::OnRecvMessageTypeX_StrategyControl() SendLogHome requested for master order %s",
             orderName->c_str());
-  m_host.SetTraceLogUploadAtExit();
+  m_roles.uploads.SetTraceLogUploadAtExit();
   // A strategy's files are named by its parent order and "__"; a further
   // "_" would make them another order's (one whose name ends in "_").
   const std::string folder = GetLogFolder();
@@ -588,7 +588,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyControl(dov::XmlElement &root) 
     if (file.is_directory || file.name.size() <= prefix.size() || file.name.compare(0, prefix.size(), prefix) != 0 ||
         file.name[prefix.size()] == '_')
       continue;
-    const std::string failed = m_host.UploadFileHome(folder + file.name);
+    const std::string failed = m_roles.uploads.UploadFileHome(folder + file.name);
     if (failed.empty())
       ++uploaded;
     else
@@ -599,7 +599,7 @@ bool StrategyManager::OnRecvMessageTypeX_StrategyControl(dov::XmlElement &root) 
 
   const std::string sendBug = AttributeOr(*control, "SendBug");
   if (!sendBug.empty() && (sendBug[0] == 'Y' || sendBug[0] == 'y'))
-    m_host.UploadTraceLogHome();
+    m_roles.uploads.UploadTraceLogHome();
   return true;
 }
 

@@ -204,7 +204,7 @@ TEST_F(StrategyMessagesTest, SettingsAreImportedOnlyByDeskStationsFromOthers) {
     SCOPED_TRACE(c.message);
     host.branch = c.branch;
     host.trader = c.trader;
-    auto fresh = std::make_unique<StrategyManager>(host);
+    auto fresh = std::make_unique<StrategyManager>(RolesOf(host));
     auto freshTemplates = std::make_unique<StrategyTemplateManager>(fresh.get(), m_dir.File("Case/"));
     fresh->SetTemplateManager(freshTemplates.get());
     EXPECT_EQ(fresh->OnRecvMessageTypeX(c.message), c.result);

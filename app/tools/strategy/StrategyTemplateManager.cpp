@@ -565,7 +565,7 @@ StrategyTemplateManager::~StrategyTemplateManager() {
 
 void StrategyTemplateManager::NotifyTemplateSetChanged() {
   if (m_pStrategyManager != nullptr)
-    m_pStrategyManager->GetHost().OnTemplateSetChanged();
+    m_pStrategyManager->Roles().screens.OnTemplateSetChanged();
 }
 
 int StrategyTemplateManager::LoadAllTemplates() {

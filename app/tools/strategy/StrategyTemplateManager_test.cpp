@@ -558,7 +558,7 @@ TEST_F(StrategyTemplateManagerTest, TemplateSetChangesAreAnnouncedOnce) {
   plat::SetLoop(&loop);
   FakeStrategyHost host;
   host.programFolder = m_env.path() + "/";
-  StrategyManager strategies(host);
+  StrategyManager strategies(RolesOf(host));
   StrategyTemplateManager manager(&strategies, Folder());
   WriteTemplateFile("A.StrategyTemplate", "$$Name=A\r\n$ClassName=MaxShow\r\n");
   WriteTemplateFile("B.StrategyTemplate", "$$Name=B\r\n$ClassName=VWAP\r\n");
@@ -587,7 +587,7 @@ TEST_F(StrategyTemplateManagerTest, MaxShowTemplateBuildsARegisteredMaxShowStrat
   plat::SetLoop(&loop);
   FakeStrategyHost host;
   host.programFolder = m_env.path() + "/";
-  StrategyManager strategies(host);
+  StrategyManager strategies(RolesOf(host));
   StrategyTemplateManager manager(&strategies, Folder());
   StrategyTemplate_MaxShow maxShow(&manager);
   ASSERT_TRUE(maxShow.SetName("SHOW"));
@@ -603,7 +603,7 @@ TEST_F(StrategyTemplateManagerTest, VwapTemplateBuildsARegisteredVwapStrategy) {
   plat::SetLoop(&loop);
   FakeStrategyHost host;
   host.programFolder = m_env.path() + "/";
-  StrategyManager strategies(host);
+  StrategyManager strategies(RolesOf(host));
   StrategyTemplateManager manager(&strategies, Folder());
   StrategyTemplate_VWAP vwap(&manager);
   ASSERT_TRUE(vwap.SetName("SLOW"));

@@ -130,12 +130,14 @@ bool Strategy_MaxShow::IsBuy() const {
   return m_pMasterOrder && !m_pMasterOrder->GetSide().empty() && m_pMasterOrder->GetSide()[0] == 'B';
 }
 
-bool Strategy_MaxShow::IsNasdaq() { return m_pMasterOrder && GetHost().IsNasdaqSymbol(m_pMasterOrder->GetSymbol()); }
+bool Strategy_MaxShow::IsNasdaq() {
+  return m_pMasterOrder && Roles().station.IsNasdaqSymbol(m_pMasterOrder->GetSymbol());
+}
 
 int32_t Strategy_MaxShow::RandomBetween(int32_t lo, int32_t hi) {
   if (lo == hi)
     return lo;
-  const int r = GetHost().Random15() & 0x7FFF;
+  const int r = Roles().machine.Random15() & 0x7FFF;
   // Every value of lo..hi equally often; r = 32767 gives hi.
   const double span = static_cast<double>(int64_t{hi} - lo + 1);
   const double step = 32767000000.0 / span;
@@ -153,7 +155,7 @@ void Strategy_MaxShow::Start() {
   uint32_t mask = nasdaq ? kMaxShowMaskNasdaq : kMaxShowMaskListed;
   if (!dov::IsDuringMarketHours())
     mask = nasdaq ? kMaxShowMaskNasdaqOutsideHours : kMaxShowMaskListedOutsideHours;
-  GetHost().SubscribeQuotes(symbol, mask);
+  Roles().marketData.SubscribeQuotes(symbol, mask);
   DoSendIfNeeded();
 }
 
@@ -266,7 +268,7 @@ std::string Strategy_MaxShow::GetRoute(bool &hidden) {
     hidden = true;
   }
   if (strcasecmp(route.c_str(), "BEST") == 0) {
-    route = m_pMasterOrder ? GetHost().GetBestExchangeRoute(m_pMasterOrder->GetSide(), m_pMasterOrder->GetSymbol())
+    route = m_pMasterOrder ? Roles().routes.GetBestExchangeRoute(m_pMasterOrder->GetSide(), m_pMasterOrder->GetSymbol())
                            : std::string();
     if (route.size() > kMaxShowRouteWidth)
       route.resize(kMaxShowRouteWidth);

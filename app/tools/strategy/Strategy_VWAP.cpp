@@ -289,7 +289,7 @@ void Strategy_VWAP::SetClockOffset() {
 void Strategy_VWAP::CheckResources() {
   if (m_pManager == nullptr)
     return;
-  StrategyMachineProbe &probe = GetHost().GetProbe();
+  StrategyMachineProbe &probe = Roles().machine.GetProbe();
   const std::optional<uint64_t> free = probe.GetFreeDiskBytes(m_pManager->GetLogFolder());
   const int64_t freeSpaceOnDisk =
       free ? static_cast<int64_t>(std::min<uint64_t>(*free, std::numeric_limits<int64_t>::max())) : -1;
@@ -328,7 +328,7 @@ int32_t Strategy_VWAP::CheckDownTickVolumeApplies() {
     return 0;
   if (strcasecmp(m_pMasterOrder->GetSide().c_str(), "SSHRT") != 0)
     return 1;
-  return GetHost().IsNasdaqSymbol(m_pMasterOrder->GetSymbol()) ? 1 : -1;
+  return Roles().station.IsNasdaqSymbol(m_pMasterOrder->GetSymbol()) ? 1 : -1;
 }
 
 void Strategy_VWAP::SetIgnoreDownTickVolumeForShorts(bool ignore) {

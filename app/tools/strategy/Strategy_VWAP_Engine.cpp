@@ -122,7 +122,7 @@ int32_t Strategy_VWAP::EngineConversionDelay(int32_t now) {
   const int32_t high = m_firstSettings.Convert2MktOrCxl_To;
   int64_t d = low;
   if (high > low) {
-    const int r = GetHost().Random15() & 0x7FFF;
+    const int r = Roles().machine.Random15() & 0x7FFF;
     const double span = static_cast<double>(int64_t{high} - low + 1);
     d = std::min<int64_t>(int64_t{low} + static_cast<int64_t>(std::trunc(r * span / 32768.0)), high);
   }
@@ -381,7 +381,7 @@ VwapEngineVerdict Strategy_VWAP::EngineChildOrderLimit(VwapEnginePass &pass) {
     return kGoOn;
   EngineSendHaltNotice("Strategy halted.  Maximum child order count reached.");
   AddToCommentary("%s", kVwapEngineChildLimitText);
-  GetHost().ErrBox(kVwapEngineChildLimitText, "Strategy Halted");
+  Roles().notices.ErrBox(kVwapEngineChildLimitText, "Strategy Halted");
   ChangeState(kDoneState);
   return kEndPass;
 }

@@ -273,7 +273,7 @@ bool Strategy_VWAP::HasPendingBenchmark() const {
 // --- own-order accounting
 
 int32_t Strategy_VWAP::CalcMyCumulativeVolumesAndMonies() {
-  if (m_pManager != nullptr && GetHost().IsStartupMode()) {
+  if (m_pManager != nullptr && Roles().station.IsStartupMode()) {
     m_accounting.m_PendingOrderDataChange = true;
     return 0;
   }
@@ -767,7 +767,7 @@ int32_t Strategy_VWAP::GetOrderLot() {
 }
 
 int32_t Strategy_VWAP::GetMemoryLoadPercent() {
-  return m_pManager != nullptr ? GetHost().GetProbe().GetMemoryLoadPercent() : 0;
+  return m_pManager != nullptr ? Roles().machine.GetProbe().GetMemoryLoadPercent() : 0;
 }
 
 // --- order events
@@ -803,9 +803,9 @@ void Strategy_VWAP::EventsOrderDataChange(SlaveOrder *child) {
         notice.SetAttribute("Br", m_pManager->GetMyBranch());
         if (!m_pManager->SendTypeXmsg("NOTICE", notice.Format()))
           BugOutLog(1, kVwapEventsSource, __LINE__, "Strategy_VWAP[%s]::SendTypeXMessage() Failed.", m_Name.c_str());
-        GetHost().ErrBox("Strategy: " + m_Name + "\r\nMaster Order: " + master->GetName() +
-                             "\r\n\r\n!!!-- Strategy Paused --!!!\r\n\r\nChild Orders are being rejected",
-                         "Slave Reject Limit reached");
+        Roles().notices.ErrBox("Strategy: " + m_Name + "\r\nMaster Order: " + master->GetName() +
+                                   "\r\n\r\n!!!-- Strategy Paused --!!!\r\n\r\nChild Orders are being rejected",
+                               "Slave Reject Limit reached");
       }
     }
   }
@@ -853,7 +853,7 @@ void Strategy_VWAP::OnMasterOrderAssigned() {
   if (m_Benchmark.empty() && strcasecmp(master.GetCustomer().c_str(), "TRVNX") == 0)
     m_Benchmark = "Ideal";
 
-  if (m_pManager != nullptr && GetHost().IsNasdaqSymbol(master.GetSymbol())) {
+  if (m_pManager != nullptr && Roles().station.IsNasdaqSymbol(master.GetSymbol())) {
     m_deployment.m_NasdaqOpeningDestination = m_pManager->GetOtcMarketOnOpenDest();
     m_deployment.m_NasdaqClosingDestination = m_pManager->GetOtcMarketOnCloseDest();
   }
@@ -941,7 +941,7 @@ void Strategy_VWAP::OnAdjustStrategy() {
       return;
     StrategyLog("StrategyEngine[%s]::OnAdjustStrategy()", m_Name.c_str());
     // The window links itself as the open dialog when it opens.
-    if (m_pManager == nullptr || !GetHost().GetWindows().OpenVwapAdjust(GetKey()))
+    if (m_pManager == nullptr || !Roles().screens.GetWindows().OpenVwapAdjust(GetKey()))
       BugOutLog(1, kVwapEventsSource, __LINE__, "StrategyEngine[%s]::OnAdjustStrategy()  Dialog Create failed!!",
                 m_Name.c_str());
   } catch (const std::exception &error) {
@@ -1082,7 +1082,7 @@ void Strategy_VWAP::OnStrategyStateChanged(int32_t oldState, int32_t newState) {
                     "upload service's host",
                     m_Name.c_str(), remoteHost.c_str());
         if (m_pManager != nullptr) {
-          uploadError = GetHost().UploadFileHome(file);
+          uploadError = Roles().uploads.UploadFileHome(file);
           uploadCode = uploadError.empty() ? 0 : 1;
           uploaded = true;
         }

@@ -41,10 +41,10 @@ constexpr int32_t kVwapOrdersLoadedPriceBuckets = 256;
 constexpr double kVwapOrdersPriceSlack = 1e-7;
 
 // An integer drawn evenly from lo..hi over the station's generator.
-int32_t VwapOrdersRandomBetween(StrategyHost &host, int32_t lo, int32_t hi) {
+int32_t VwapOrdersRandomBetween(StrategyMachine &machine, int32_t lo, int32_t hi) {
   if (hi <= lo)
     return lo;
-  const int r = host.Random15() & 0x7FFF;
+  const int r = machine.Random15() & 0x7FFF;
   // Every value of lo..hi equally often; r = 32767 gives hi.
   const double span = static_cast<double>(int64_t{hi} - lo + 1);
   const double step = 32767000000.0 / span;
@@ -344,7 +344,7 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
       hidden = true;
     }
     if (strcasecmp(entry.c_str(), "BEST") == 0) {
-      entry = GetHost().GetBestExchangeRoute(side, symbol);
+      entry = Roles().routes.GetBestExchangeRoute(side, symbol);
       if (dov::GetBugOutTraceLevel() >= 8)
         StrategyLog("StrategyEngine[%s]::SendAdditionalQuantity() Destination of BEST = %s", m_Name.c_str(),
                     entry.c_str());
@@ -355,7 +355,7 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
   if (atTheOpen || marketOnClose) {
     hidden = false;
     destination.clear();
-    if (GetHost().IsNasdaqSymbol(symbol))
+    if (Roles().station.IsNasdaqSymbol(symbol))
       destination = atTheOpen ? m_deployment.m_NasdaqOpeningDestination : m_deployment.m_NasdaqClosingDestination;
   }
 
@@ -377,10 +377,11 @@ SlaveOrder *Strategy_VWAP::SendAdditionalQuantity(int32_t quantity, double price
   if (m_secondSettings.HiddenOrder || wantsMinimum) {
     // A child resolves as a child order whatever its side: a short sale is
     // no pair order, and the child-order queue is what sets these quantities.
-    const std::string resolved = GetHost().ResolveDestination(destination, symbol, false, false, true, false, false);
+    const std::string resolved =
+        Roles().routes.ResolveDestination(destination, symbol, false, false, true, false, false);
     if (m_secondSettings.HiddenOrder)
-      display = GetHost().IsPingCapableRoute(resolved) ? "0" : std::to_string(VwapOrdersLot());
-    if (wantsMinimum && GetHost().RouteSupportsMinQuantity(resolved))
+      display = Roles().routes.IsPingCapableRoute(resolved) ? "0" : std::to_string(VwapOrdersLot());
+    if (wantsMinimum && Roles().routes.RouteSupportsMinQuantity(resolved))
       minimum = std::to_string(m_secondSettings.MinQuantityForSlaves);
   }
 
@@ -447,7 +448,7 @@ SlaveOrder *Strategy_VWAP::VwapOrdersSendFailed(int32_t quantity, const std::str
                 "problem is corrected, please re-Start the Strategy.",
                 m_Name.c_str());
   if (m_pManager != nullptr)
-    GetHost().ErrBox(text, "!!! Strategy Failed to Send-New-Order !!!");
+    Roles().notices.ErrBox(text, "!!! Strategy Failed to Send-New-Order !!!");
   return nullptr;
 }
 
@@ -889,7 +890,8 @@ double Strategy_VWAP::ChooseRandomPrice(double low, double high) {
     return static_cast<double>(lc + hc) / 200;
   int64_t cents = lc;
   for (int draw = 0; draw < 10; ++draw) {
-    cents = (int64_t{VwapOrdersRandomBetween(GetHost(), static_cast<int32_t>(lc * 10), static_cast<int32_t>(hc * 10))} +
+    cents = (int64_t{VwapOrdersRandomBetween(Roles().machine, static_cast<int32_t>(lc * 10),
+                                             static_cast<int32_t>(hc * 10))} +
              5) /
             10;
     if (cents != busy)
@@ -1064,7 +1066,7 @@ int32_t Strategy_VWAP::ScanForUnFilledOrders_ConvertToMarketOrCxlIfNeeded(double
                             "of active strategies: %d",
                             m_pManager->GetCurrentCPULoadPercent(),
                             static_cast<int>(m_pManager->GetCurrentCPULoadPercentForMyProcess()),
-                            GetHost().GetProbe().GetMemoryLoadPercent(), m_pManager->CountRunnableStrategies());
+                            Roles().machine.GetProbe().GetMemoryLoadPercent(), m_pManager->CountRunnableStrategies());
         } else {
           result = VwapClampToInt32(int64_t{result} + cancelled);
           AddToCommentary("%s (%s) is still open for %d shares at %.2f, so I will Cancel it, reason: %s", name.c_str(),
@@ -1097,7 +1099,8 @@ void Strategy_VWAP::BuildRandomOrderSizes() {
     sizes.push_back(VwapClampToInt32((low + i) * lot));
   // Fisher-Yates over the station's generator.
   for (int32_t i = static_cast<int32_t>(sizes.size()) - 1; i > 0; --i)
-    std::swap(sizes[static_cast<size_t>(i)], sizes[static_cast<size_t>(VwapOrdersRandomBetween(GetHost(), 0, i))]);
+    std::swap(sizes[static_cast<size_t>(i)],
+              sizes[static_cast<size_t>(VwapOrdersRandomBetween(Roles().machine, 0, i))]);
   std::copy(sizes.begin(), sizes.end(), m_run.m_RandomOrderSizes.begin());
 }
 
@@ -1117,7 +1120,7 @@ void Strategy_VWAP::RandomizeQuantityOfNextOrderToBeSent() {
   int64_t size = m_run.m_RandomOrderSizes[static_cast<size_t>(m_run.m_RandomOrderSizeIndex)];
   ++m_run.m_RandomOrderSizeIndex;
   if (size == 0)
-    size = int64_t{lot} * VwapOrdersRandomBetween(GetHost(), m_firstSettings.QuantityMinimum / lot,
+    size = int64_t{lot} * VwapOrdersRandomBetween(Roles().machine, m_firstSettings.QuantityMinimum / lot,
                                                   m_firstSettings.QuantityMaximum / lot);
 
   // 2. A slow market gets no bigger children than the first size.
@@ -1175,9 +1178,9 @@ int32_t Strategy_VWAP::GetReloadDelaySeconds(int32_t now) {
   // Near the end the pauses shrink; past it there is none.
   const double scale = std::max(static_cast<double>(left / 50) / m_firstSettings.ReloadAfterDelay_High, 0.0);
   if (scale < 1)
-    return VwapOrdersRandomBetween(GetHost(), static_cast<int32_t>(m_firstSettings.ReloadAfterDelay_Low * scale),
+    return VwapOrdersRandomBetween(Roles().machine, static_cast<int32_t>(m_firstSettings.ReloadAfterDelay_Low * scale),
                                    static_cast<int32_t>(m_firstSettings.ReloadAfterDelay_High * scale));
-  return VwapOrdersRandomBetween(GetHost(), m_firstSettings.ReloadAfterDelay_Low,
+  return VwapOrdersRandomBetween(Roles().machine, m_firstSettings.ReloadAfterDelay_Low,
                                  m_firstSettings.ReloadAfterDelay_High);
 }
 
@@ -1211,7 +1214,7 @@ int32_t Strategy_VWAP::EstimateGoAlongDurationSeconds(int32_t quantity) {
 int32_t Strategy_VWAP::GetMaxOrderSizeByDocumentLimits() {
   if (m_pManager == nullptr)
     return 0;
-  const std::optional<int64_t> shareLimit = GetHost().GetSingleOrderShareLimit();
+  const std::optional<int64_t> shareLimit = Roles().limits.GetSingleOrderShareLimit();
   if (!shareLimit)
     return 0;
   const int32_t limit = VwapClampToInt32(std::max<int64_t>(*shareLimit, 0));
@@ -1228,7 +1231,7 @@ int32_t Strategy_VWAP::GetMaxOrderSizeByDocumentLimits() {
     price = m_pSecurity->GetPreviousClose();
   if (!(price >= 0.01) || !std::isfinite(price))
     return limit;
-  const std::optional<double> dollars = GetHost().GetDollarLimitInCurrency(m_pSecurity->GetCurrency());
+  const std::optional<double> dollars = Roles().limits.GetDollarLimitInCurrency(m_pSecurity->GetCurrency());
   if (!dollars || !std::isfinite(*dollars))
     return limit;
   const int32_t lot = VwapOrdersLot();

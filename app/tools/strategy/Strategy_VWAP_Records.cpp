@@ -290,7 +290,7 @@ std::string Strategy_VWAP::GetRecordHeader() {
   if (m_pManager != nullptr) {
     RecordsAppendValue(header, "Br", m_pManager->GetMyBranch());
     RecordsAppendValue(header, "Tr", m_pManager->GetMyTrader());
-    RecordsAppendValue(header, "SID", GetHost().GetStationId());
+    RecordsAppendValue(header, "SID", Roles().station.GetStationId());
   }
   header += " >\n";
   if (header.size() > kVwapRecordsHeaderLimit) {
@@ -679,16 +679,16 @@ void Strategy_VWAP::OnAdjustStrategyMultiple(const std::vector<Strategy_VWAP *> 
   };
   std::vector<Held> held;
   std::vector<int32_t> ids;
-  StrategyHost *host = nullptr;
+  StrategyScreens *screens = nullptr;
   for (Strategy_VWAP *strategy : strategies) {
     if (strategy == nullptr)
       continue;
     held.push_back({strategy, strategy->GetKey(), strategy->GetManager()});
     ids.push_back(strategy->GetKey());
-    if (host == nullptr && strategy->GetManager() != nullptr)
-      host = &strategy->GetHost();
+    if (screens == nullptr && strategy->GetManager() != nullptr)
+      screens = &strategy->Roles().screens;
   }
-  if (host == nullptr) {
+  if (screens == nullptr) {
     BugOutLog(1, kVwapRecordsSource, __LINE__,
               "Strategy_VWAP::OnAdjustStrategyMultiple() no strategy of %zu has a manager: nothing to adjust",
               strategies.size());
@@ -697,7 +697,7 @@ void Strategy_VWAP::OnAdjustStrategyMultiple(const std::vector<Strategy_VWAP *> 
 
   std::string failure;
   try {
-    host->GetWindows().DoAdjustStrategy2(ids);
+    screens->GetWindows().DoAdjustStrategy2(ids);
     return;
   } catch (const std::exception &error) {
     failure = error.what();

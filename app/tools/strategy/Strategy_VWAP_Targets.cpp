@@ -95,7 +95,7 @@ void VwapTargetsNotice(Strategy_VWAP &strategy, const char *errorLevel, const st
 int32_t VwapTargetsRandomBetween(Strategy_VWAP &strategy, int32_t lo, int32_t hi) {
   if (hi <= lo)
     return lo;
-  const int r = strategy.GetHost().Random15() & 0x7FFF;
+  const int r = strategy.Roles().machine.Random15() & 0x7FFF;
   const double span = static_cast<double>(int64_t{hi} - lo + 1);
   const int64_t drawn = int64_t{lo} + static_cast<int64_t>(std::trunc(r / 32768.0 * span));
   return static_cast<int32_t>(std::min<int64_t>(drawn, hi));
@@ -335,10 +335,10 @@ void Strategy_VWAP::Calculate___m_Duration_Seconds() {
                              "Strategy state has been set to: PAUSED",
                              "Please Adjust Strategy Finish Time, and then un-Pause the strategy");
       VwapTargetsNotice(*this, "3", "Invalid Finish Time of " + finish + " requested, Strategy Paused");
-      GetHost().ErrBox("Invalid Finish Time requested\r\n" + finish + "\r\n\r\nStrategy for master order " +
-                           (m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : std::string()) +
-                           " has been PAUSED !!",
-                       "Invalid Finish Time");
+      Roles().notices.ErrBox("Invalid Finish Time requested\r\n" + finish + "\r\n\r\nStrategy for master order " +
+                                 (m_pMasterOrder != nullptr ? m_pMasterOrder->GetName() : std::string()) +
+                                 " has been PAUSED !!",
+                             "Invalid Finish Time");
       return;
     }
     if (s == m_run.m_StartOfThisRun_secondsPastMidnight) {
@@ -408,17 +408,17 @@ void Strategy_VWAP::CheckTimeLeftToComplete() {
                            "Strategy state has been set to: PAUSED",
                            "Please Adjust Strategy Finish Time, and then un-Pause the strategy");
     VwapTargetsNotice(*this, "3", "Not enough time left to complete strategy by " + by + " Strategy PAUSED");
-    GetHost().ErrBox("Not enough time left to complete strategy by " + by + "\r\n\r\nStrategy for master order " +
-                         parent + " has been PAUSED !!",
-                     "Not enough time left");
+    Roles().notices.ErrBox("Not enough time left to complete strategy by " + by + "\r\n\r\nStrategy for master order " +
+                               parent + " has been PAUSED !!",
+                           "Not enough time left");
     return;
   }
   if (left < 300 && std::max(0, GetRemainingQuantity()) / static_cast<double>(left) / 100 * 60 > 6) {
     AddToCommentary("########## Warning: very little time left to complete strategy by %s", by.c_str());
     VwapTargetsNotice(*this, "2", "Warning: very little time left to complete strategy by " + by);
-    GetHost().ErrBox("Warning: very little time left to complete strategy by " + by +
-                         "\r\n\r\nplease double check strategy for master order " + parent,
-                     "Very little time left");
+    Roles().notices.ErrBox("Warning: very little time left to complete strategy by " + by +
+                               "\r\n\r\nplease double check strategy for master order " + parent,
+                           "Very little time left");
   }
 }
 
@@ -1025,7 +1025,7 @@ double Strategy_VWAP::GetRatioOfCompletion_ofLizt() {
   std::optional<StrategyTrackedTotals> list;
   m_firstSettings.m_TrackedMaster = nullptr;
   if (m_TargetsTrackedKind == 0 || m_TargetsTrackedKind == 'L') {
-    list = GetHost().FindTrackedListOrBasket(m_firstSettings.m_TrackLizt_ID, symbol);
+    list = Roles().parents.FindTrackedListOrBasket(m_firstSettings.m_TrackLizt_ID, symbol);
     if (list)
       m_TargetsTrackedKind = 'L';
   }
@@ -1068,7 +1068,7 @@ double Strategy_VWAP::GetRatioOfCompletion_ofLizt() {
     total = list->totalMoney;
   } else {
     executed = m_firstSettings.m_TrackedMaster->GetExecutedValue();
-    Security *security = GetHost().FindOrAddSecurity(m_firstSettings.m_TrackedMaster->GetSymbol());
+    Security *security = Roles().marketData.FindOrAddSecurity(m_firstSettings.m_TrackedMaster->GetSymbol());
     total = executed +
             m_firstSettings.m_TrackedMaster->GetLeavesQuantity() * (security != nullptr ? security->GetLast() : 0);
   }

@@ -77,7 +77,7 @@ protected:
   plat::ManualLoop m_loop;
   VwapModelLoopInstaller m_installed{m_loop};
   FakeStrategyHost m_host;
-  StrategyManager m_manager{m_host};
+  StrategyManager m_manager{RolesOf(m_host)};
   StrategyTemplateManager m_templates{&m_manager, m_dir.File("StrategyTemplates") + "/"};
 };
 

@@ -64,7 +64,7 @@ protected:
     plat::SetLoop(&m_loop);
     m_host.programFolder = m_env.path() + "/";
     m_host.securities["IBM"] = &m_security;
-    m_manager = std::make_unique<StrategyManager>(m_host);
+    m_manager = std::make_unique<StrategyManager>(RolesOf(m_host));
     m_templates = std::make_unique<StrategyTemplateManager>(m_manager.get(), m_env.File("StrategyTemplates"));
     m_manager->SetTemplateManager(m_templates.get());
     m_template = std::make_unique<StrategyTemplate_MaxShow>(m_templates.get());

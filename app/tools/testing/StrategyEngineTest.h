@@ -33,7 +33,7 @@ protected:
     host.branch = branch;
     host.trader = trader;
     host.programFolder = m_dir.path() + "/";
-    manager = std::make_unique<StrategyManager>(host);
+    manager = std::make_unique<StrategyManager>(RolesOf(host));
     templates = std::make_unique<StrategyTemplateManager>(manager.get(), m_dir.File("StrategyTemplates/"));
     manager->SetTemplateManager(templates.get());
   }

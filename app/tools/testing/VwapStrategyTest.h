@@ -170,7 +170,7 @@ protected:
   RouterOrder m_parentOrder{5000, "", "BUY"};
   std::deque<std::unique_ptr<RouterOrder>> m_childOrders;
   MasterOrder m_parent{"S1Q-BR-1", "IBM", "BUY"};
-  StrategyManager m_manager{m_host};
+  StrategyManager m_manager{RolesOf(m_host)};
   StrategyTemplateManager m_templates{&m_manager, m_dir.File("StrategyTemplates") + "/"};
 };
 

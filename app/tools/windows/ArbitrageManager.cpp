@@ -944,7 +944,7 @@ void CArbitrageManager::OnUpdateShortLocateCode() {
       continue;
     const bool firstShort = t->m_item1.m_side == '5' || t->m_item1.m_side == '6';
     const bool selfLocate = m_view.HasSelfLocate(firstShort ? t->m_customer1 : t->m_customer2);
-    const std::string expected = m_pairs->GetHost().MakeTodayOrderKey(symbol, answer->branch);
+    const std::string expected = m_pairs->GetHost().router.MakeTodayOrderKey(symbol, answer->branch);
     if (answer->code.empty() || (!selfLocate && answer->code != expected)) {
       Box("Short locate code not applied.  Code does not match.", 0);
       continue;

@@ -500,9 +500,9 @@ void CArbitrageTemplate::RecalculateAndShow() {
   UpdateDescriptionLine();
   plat::ControlSurface &s = Surface();
   SetNumber(kActualSpread, m_pair->m_currentSpread);
-  const PairHost *host = m_pair->GetHost();
+  const PairRoles *host = m_pair->GetHost();
   const std::string note = "Positions expressed in currency of trade, totals in " +
-                           (host ? host->GetDocSharedText() : std::string()) +
+                           (host ? host->currencies.GetDocSharedText() : std::string()) +
                            ", except where noted. Spreads in base currency, cash components in currency of trade. FX "
                            "multiplier used to convert foreign currency to base currency. Go to Help | About Currency "
                            "on the main window for more info.";
@@ -549,8 +549,8 @@ void CArbitrageTemplate::OnSecurityPriceChange(size_t index) {
 void CArbitrageTemplate::OnTimer(uintptr_t id) {
   if (id != kTimer || !m_pair)
     return;
-  const PairHost *host = m_pair->GetHost();
-  if (host && host->IsStartupMode())
+  const PairRoles *host = m_pair->GetHost();
+  if (host && host->station.IsStartupMode())
     return;
   for (const int leg : kArbTemplateLegs) {
     if (!m_quoteChanged[leg - 1])
@@ -619,11 +619,11 @@ void CArbitrageTemplate::ApplyLegSecurity(int leg, Security *security) {
 void CArbitrageTemplate::SubscribeLegFxPair(const std::string &currencyText, int leg) {
   if (!m_pair)
     return;
-  PairHost *host = m_pair->GetHost();
+  const PairRoles *host = m_pair->GetHost();
   const std::string currency = currencyText == "GBX" ? std::string("GBP") : currencyText;
   std::string pairText;
   if (!currency.empty() && currency != "USD")
-    pairText = host && host->IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
+    pairText = host && host->currencies.IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
   ArbItem &item = Item(leg);
   if (Security *fx = item.GetFxSecurity(); fx && pairText != item.m_fxPair)
     fx->Unadvise(GetSafeHwnd(), 0);
@@ -686,8 +686,8 @@ void CArbitrageTemplate::ApplySymbol(int leg) {
   if (!item.m_symbol.empty() && item.m_underscoreSymbol != text && item.m_security)
     item.m_security->Unadvise(GetSafeHwnd(), 0);
   item.SetSymbol(text);
-  PairHost *host = m_pair->GetHost();
-  Security *security = host ? host->FindOrAddSecurity(item.m_underscoreSymbol, m_caption, 0) : nullptr;
+  const PairRoles *host = m_pair->GetHost();
+  Security *security = host ? host->securities.FindOrAddSecurity(item.m_underscoreSymbol, m_caption, 0) : nullptr;
   if (security) {
     security->Advise(GetSafeHwnd(), 0);
     item.m_security = security;
@@ -966,10 +966,10 @@ void CArbitrageTemplate::UpdateMaxShowForRoute(int leg) {
   plat::ControlSurface &s = Surface();
   const std::string route = s.GetText(ids.route);
   const std::string symbol = TrimmedCopy(s.GetText(ids.symbol));
-  PairHost *host = m_pair->GetHost();
+  const PairRoles *host = m_pair->GetHost();
   if (route.empty() || symbol.empty() || !host)
     return;
-  std::string destination = host->ResolveDestination(route, symbol, IsOptionSymbol(symbol.c_str()), false);
+  std::string destination = host->router.ResolveDestination(route, symbol, IsOptionSymbol(symbol.c_str()), false);
   if (destination.empty())
     destination = route;
   const bool electronic = IsElectronicRoute(destination);

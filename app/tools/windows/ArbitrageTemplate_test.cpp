@@ -25,7 +25,7 @@ using AT = CArbitrageTemplate;
 
 class ArbitrageTemplateTestView : public PairTemplateView {
 public:
-  explicit ArbitrageTemplateTestView(PairHost &host) : pairs(host, nullptr), templates(host) {}
+  explicit ArbitrageTemplateTestView(PairHost &host) : pairs(RolesOf(host), nullptr), templates(RolesOf(host)) {}
   ArbCollection *Pairs() override { return &pairs; }
   ArbTemplateCollection *Templates() override { return &templates; }
   Securities *GetSecurities() override { return nullptr; }

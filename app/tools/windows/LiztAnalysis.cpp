@@ -96,7 +96,7 @@ double LiztAnalysisCompletion(const LiztItem &item) {
 
 } // namespace
 
-CLiztAnalysis::CLiztAnalysis(plat::WindowServices &services, LiztAnalysisView &view, std::string baseCurrency,
+CLiztAnalysis::CLiztAnalysis(plat::WindowServices &services, const LiztAnalysisRoles &view, std::string baseCurrency,
                              LiztAnalysisSlot *slot)
     : CSizingDialog(services, Template()), m_view(view), m_slot(slot), m_baseCurrency(std::move(baseCurrency)),
       m_benchBuy(), m_benchSell() {
@@ -184,7 +184,7 @@ void CLiztAnalysis::PostNcDestroy() {
 Lizt *CLiztAnalysis::CurrentList() const {
   if (m_listKey.empty())
     return nullptr;
-  LiztCollection *lizts = m_view.Lizts();
+  LiztCollection *lizts = m_view.lists.Lizts();
   if (!lizts)
     return nullptr;
   const auto found = lizts->Lists().find(m_listKey);
@@ -249,7 +249,7 @@ bool CLiztAnalysis::OnInitDialog() {
   SetTimer(kTimer, kTimerPeriodMs);
   s.SetFont(kCurrencyNote, plat::FontSpec{.face = "Small Fonts", .height = plat::PointFontPixels(70)});
   if (m_baseCurrency.empty())
-    m_baseCurrency = m_view.BaseCurrency();
+    m_baseCurrency = m_view.lists.BaseCurrency();
   SetBaseCurrency(m_baseCurrency, false);
   return true;
 }
@@ -258,14 +258,14 @@ bool CLiztAnalysis::OnInitDialog() {
 
 void CLiztAnalysis::FillListCombo() {
   if (m_changeLiztOpen)
-    m_view.EndChangeLizt();
+    m_view.orders.EndChangeLizt();
   plat::ControlSurface &s = Surface();
   s.ResetContent(kListCombo);
   m_comboKeys.clear();
-  LiztCollection *lizts = m_view.Lizts();
+  LiztCollection *lizts = m_view.lists.Lizts();
   if (!lizts)
     return;
-  const std::string current = m_view.CurrentListKey();
+  const std::string current = m_view.lists.CurrentListKey();
   int chosen = -1;
   for (const auto &[key, list] : lizts->Lists()) {
     list->RefreshItems();
@@ -310,7 +310,7 @@ void CLiztAnalysis::OnSelchangeComboLizt() {
   s.SetText(kListId, list->m_ListID);
   s.SetText(kAccount, list->m_Customer);
 
-  Securities *securities = m_view.ListSecurities();
+  Securities *securities = m_view.lists.ListSecurities();
   list->AttachSecurities(securities);
   list->RefreshItems();
   for (const auto &[key, item] : list->Items())
@@ -417,7 +417,7 @@ void CLiztAnalysis::SetBaseCurrency(const std::string &currency, bool refreshNow
 // ---- refresh
 
 void CLiztAnalysis::SaveList(Lizt &list) {
-  LiztCollection *lizts = m_view.Lizts();
+  LiztCollection *lizts = m_view.lists.Lizts();
   if (lizts && list.Save(lizts->Folder()) != 0)
     BugOutLog(1, kLiztAnalysisSource, __LINE__, "CLiztAnalysis: list %s could not be saved", list.m_ListName.c_str());
 }
@@ -441,7 +441,7 @@ void CLiztAnalysis::AddToDisplayOrder(LiztItem &item, Lizt &list) {
     return;
   m_displayOrder.push_back(symbol);
   if (!item.m_security)
-    if (Securities *securities = m_view.ListSecurities()) {
+    if (Securities *securities = m_view.lists.ListSecurities()) {
       item.m_security = securities->FindOrAdd(symbol, list.GetListID().c_str(), 0, false);
       if (item.m_security) {
         item.m_security->Advise(GetSafeHwnd(), 0);
@@ -597,14 +597,14 @@ void CLiztAnalysis::WriteOrderRows(TreeItem row, LiztItem &item) {
 void CLiztAnalysis::WritePriceCells(TreeItem row, LiztItem &item) {
   CTreeCtrlEx &tree = Tree();
   const std::string currency = LiztAnalysisCurrencyOf(item);
-  const double rate = m_view.CurrencyRate(currency, m_baseCurrency);
+  const double rate = m_view.lists.CurrencyRate(currency, m_baseCurrency);
   const ListItemMoney &money = item.m_money;
   tree.SetItemText(row, kCurrencyColumn, currency);
   tree.SetItemText(row, kFillCostColumn, LiztAnalysisMoney(money.targetCost));
   tree.SetItemText(row, kGainColumn, LiztAnalysisMoney(-money.targetSlippage));
   tree.SetItemText(row, kProjPnLColumn, LiztAnalysisMoney(money.targetPnL));
   tree.SetItemText(row, kExecPnLColumn, LiztAnalysisMoney(money.execPnL));
-  tree.SetItemText(row, kExchRateColumn, m_view.FormatRate(currency, m_baseCurrency));
+  tree.SetItemText(row, kExchRateColumn, m_view.lists.FormatRate(currency, m_baseCurrency));
   tree.SetItemText(row, kProjPnLBaseColumn, LiztAnalysisMoney(rate * money.targetPnL));
   tree.SetItemText(row, kExecPnLBaseColumn, LiztAnalysisMoney(rate * money.execPnL));
   tree.SetItemText(row, kVsVwapColumn, LiztAnalysisMoney(money.targetVsVwap));
@@ -641,7 +641,7 @@ void CLiztAnalysis::WritePriceCells(TreeItem row, LiztItem &item) {
 void CLiztAnalysis::ShowTotals(const Lizt &list) {
   plat::ControlSurface &s = Surface();
   const ListTotals &t = list.Totals();
-  const double r = m_view.CurrencyRate("USD", m_baseCurrency);
+  const double r = m_view.lists.CurrencyRate("USD", m_baseCurrency);
   struct Row {
     int id;
     double net, buy, sell, both;
@@ -664,7 +664,7 @@ void CLiztAnalysis::ShowTotals(const Lizt &list) {
 void CLiztAnalysis::ShowStatus(const Lizt &list) {
   plat::ControlSurface &s = Surface();
   const ListTotals &t = list.Totals();
-  const double r = m_view.CurrencyRate("USD", m_baseCurrency);
+  const double r = m_view.lists.CurrencyRate("USD", m_baseCurrency);
   const int tab = std::clamp(s.GetCurSel(kTab), 0, 3);
   const double targetedMoney[] = {t.targetCostNet2, t.targetCostBuyNeg2, t.targetCostSell2, t.targetCostAll};
   const double committedMoney[] = {t.commitCostNet, t.commitCostBuyNeg, t.commitCostSell, t.commitCostAll};
@@ -698,7 +698,7 @@ void CLiztAnalysis::ShowStatus(const Lizt &list) {
 void CLiztAnalysis::ShowAnalysis(const Lizt &list) {
   plat::ControlSurface &s = Surface();
   const ListTotals &t = list.Totals();
-  const double r = m_view.CurrencyRate("USD", m_baseCurrency);
+  const double r = m_view.lists.CurrencyRate("USD", m_baseCurrency);
   const std::pair<int, double> cells[] = {
       {kLastBuys, t.targetAtLastBuy}, {kLastSells, t.targetAtLastSell}, {kLastCombined, t.targetAtLast},
       {kBidBuys, t.targetAtBidBuy},   {kBidSells, t.targetAtBidSell},   {kBidCombined, t.targetAtBid},
@@ -791,7 +791,7 @@ void CLiztAnalysis::ApplyMainScreenFilter() {
     return;
   plat::ControlSurface &s = Surface();
   if (s.GetCheck(kFilterEntire)) {
-    m_view.SetBlotterFilters("", list->m_ListID);
+    m_view.lists.SetBlotterFilters("", list->m_ListID);
     return;
   }
   if (!s.GetCheck(kFilterSelected))
@@ -809,7 +809,7 @@ void CLiztAnalysis::ApplyMainScreenFilter() {
   std::string joined;
   for (const std::string &symbol : symbols)
     joined += (joined.empty() ? "" : ",") + symbol;
-  m_view.SetBlotterFilters(joined, list->m_ListID);
+  m_view.lists.SetBlotterFilters(joined, list->m_ListID);
 }
 
 void CLiztAnalysis::OnSelect(int button) {
@@ -835,10 +835,10 @@ void CLiztAnalysis::OnSelect(int button) {
         pick = sidePasses;
         break;
       case kSelectOtc:
-        pick = sidePasses && !option && m_view.IsNasdaqSymbol(symbol);
+        pick = sidePasses && !option && m_view.lists.IsNasdaqSymbol(symbol);
         break;
       case kSelectListed:
-        pick = sidePasses && !option && !m_view.IsNasdaqSymbol(symbol) && symbol.find('-') == std::string::npos;
+        pick = sidePasses && !option && !m_view.lists.IsNasdaqSymbol(symbol) && symbol.find('-') == std::string::npos;
         break;
       case kSelectOption:
         pick = sidePasses && option;
@@ -963,7 +963,7 @@ CLiztAnalysis *CLiztAnalysis::Open(const WindowContext &context) {
     shown->FillListCombo();
     return shown;
   }
-  auto *window = new CLiztAnalysis(context.services, *view, std::string(), slot);
+  auto *window = new CLiztAnalysis(context.services, RolesOf(*view), std::string(), slot);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return nullptr;

@@ -191,7 +191,7 @@ public:
 
   // baseCurrency empty: the document's at initialisation; slot (may be
   // null) holds the window while it lives.
-  CLiztAnalysis(plat::WindowServices &services, LiztAnalysisView &view, std::string baseCurrency,
+  CLiztAnalysis(plat::WindowServices &services, const LiztAnalysisRoles &view, std::string baseCurrency,
                 LiztAnalysisSlot *slot = nullptr);
   ~CLiztAnalysis() override;
   static const plat::DialogTemplate &Template();
@@ -286,7 +286,7 @@ private:
   void SaveList(Lizt &list);
   plat::FileTime Now() const;
 
-  LiztAnalysisView &m_view;
+  LiztAnalysisRoles m_view;
   LiztAnalysisSlot *m_slot;
   std::string m_baseCurrency;
   std::vector<std::string> m_comboKeys;

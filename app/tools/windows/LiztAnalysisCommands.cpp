@@ -155,16 +155,16 @@ LiztMenu CLiztAnalysis::RightClickMenu() {
     return menu;
   LiztAnalysisGrey(menu, {kCmdCancelOrder, kCmdChangeQuantity, kCmdChangePrice});
   const LiztOrderSet parents = CollectSelectedOrders(true);
-  if (!m_view.CanApplyStrategy(parents))
+  if (!m_view.strategies.CanApplyStrategy(parents))
     LiztAnalysisGrey(menu, {kCmdApplyExecute, kCmdApplyPause});
-  if (!m_view.AllOrdersHaveStrategy(parents))
+  if (!m_view.strategies.AllOrdersHaveStrategy(parents))
     LiztAnalysisGrey(menu, {kCmdPauseStrategy, kCmdExecuteStrategy, kCmdRemoveStrategy, kCmdCancelOpenRemove,
                             kCmdCancelOpenComplete, kCmdCancelOpenPause, kCmdAdjustStrategy});
-  if (m_view.AllStrategiesRunning(parents))
+  if (m_view.strategies.AllStrategiesRunning(parents))
     LiztAnalysisGrey(menu, {kCmdExecuteStrategy, kCmdCancelOpen});
   else
     LiztAnalysisGrey(menu, {kCmdPauseStrategy});
-  if (m_view.IsAfterMarketClose())
+  if (m_view.lists.IsAfterMarketClose())
     LiztAnalysisGrey(menu, {kCmdApplyExecute, kCmdApplyPause, kCmdExecuteStrategy});
   return menu;
 }
@@ -207,15 +207,15 @@ void CLiztAnalysis::OnListCommand(int command) {
       MessageBox(command == kCmdCancelOrder ? "No orders to cancel." : "No orders to change.", "", plat::kMbOk);
       return;
     }
-    const bool confirm = command == kCmdCancelOrder && m_view.ConfirmCancel();
+    const bool confirm = command == kCmdCancelOrder && m_view.orders.ConfirmCancel();
     for (const std::string &key : keys) {
-      DotOrder *order = m_view.FindOrder(key);
+      DotOrder *order = m_view.orders.FindOrder(key);
       if (!order)
         continue;
       if (command == kCmdCancelOrder)
-        m_view.CancelOrder(*order, confirm, GetSafeHwnd());
+        m_view.orders.CancelOrder(*order, confirm, GetSafeHwnd());
       else
-        m_view.ChangeOrder(*order, GetSafeHwnd());
+        m_view.orders.ChangeOrder(*order, GetSafeHwnd());
     }
     return;
   }
@@ -224,7 +224,7 @@ void CLiztAnalysis::OnListCommand(int command) {
     for (DotOrder *order : CollectSelectedOrders(false))
       symbols.push_back(order->GetDisplaySymbol());
     for (const std::string &symbol : symbols)
-      m_view.OpenStockPointNClick(symbol);
+      m_view.orders.OpenStockPointNClick(symbol);
     return;
   }
   default:
@@ -242,9 +242,9 @@ void CLiztAnalysis::ChangePrice() {
     MessageBox("No orders to change.", "", plat::kMbOk);
     return;
   }
-  m_view.SetCurrentList(list->m_Branch, list->m_StationID, list->m_ListID);
+  m_view.lists.SetCurrentList(list->m_Branch, list->m_StationID, list->m_ListID);
   m_changeLiztOpen = true;
-  const bool opened = m_view.RunChangeLizt(orders, GetSafeHwnd());
+  const bool opened = m_view.orders.RunChangeLizt(orders, GetSafeHwnd());
   m_changeLiztOpen = false;
   if (!opened)
     MessageBox("No orders to change.", "", plat::kMbOk);
@@ -268,28 +268,28 @@ void CLiztAnalysis::RunParentCommand(int command) {
     return;
   case kCmdExecuteStrategy:
   case kCmdPauseStrategy:
-    m_view.SetStrategyState(command == kCmdExecuteStrategy, parents);
+    m_view.strategies.SetStrategyState(command == kCmdExecuteStrategy, parents);
     return;
   case kCmdCancelOpen:
   case kCmdCancelOpenComplete:
-    m_view.ResetStrategy(command == kCmdCancelOpenComplete, parents);
+    m_view.strategies.ResetStrategy(command == kCmdCancelOpenComplete, parents);
     return;
   case kCmdCancelOpenPause:
-    m_view.SetStrategyState(false, parents);
-    m_view.ResetStrategy(false, parents);
+    m_view.strategies.SetStrategyState(false, parents);
+    m_view.strategies.ResetStrategy(false, parents);
     return;
   case kCmdCancelOpenRemove:
   case kCmdRemoveStrategy:
-    m_view.RemoveStrategy(command == kCmdCancelOpenRemove, parents);
+    m_view.strategies.RemoveStrategy(command == kCmdCancelOpenRemove, parents);
     return;
   case kCmdAdjustStrategy:
-    m_view.AdjustStrategy(parents);
+    m_view.strategies.AdjustStrategy(parents);
     return;
   case kCmdSendManualChild:
     OnSendManualSlaveorder();
     return;
   case kCmdSendManualChildStreet:
-    m_view.SendManualChildOrders(true, parents, false, GetSafeHwnd());
+    m_view.strategies.SendManualChildOrders(true, parents, false, GetSafeHwnd());
     return;
   default:
     BugOutLog(1, kLiztAnalysisCommandsSource, __LINE__, "CLiztAnalysis: command %d has no handler here", command);
@@ -309,18 +309,18 @@ void CLiztAnalysis::ApplyStrategy(bool run, bool partial) {
       const int32_t unit = security && security->GetLotSize() > 0 ? security->GetLotSize() : 100;
       lot = lot < 0 ? unit : std::min(lot, unit);
     }
-    const std::optional<int32_t> typed = m_view.AskPartialQuantity(std::max(lot, 1), std::max(available, 0));
+    const std::optional<int32_t> typed = m_view.orders.AskPartialQuantity(std::max(lot, 1), std::max(available, 0));
     if (!typed)
       return;
     partialQuantity = *typed;
   }
-  const std::optional<StrategyApplyChoice> choice = m_view.ChooseStrategy(GetSafeHwnd());
+  const std::optional<StrategyApplyChoice> choice = m_view.orders.ChooseStrategy(GetSafeHwnd());
   if (!choice || !choice->ok || !choice->strategyTemplate)
     return;
   // The dialogs ran the loop: the selection's orders are taken afresh.
   const LiztOrderSet parents = CollectSelectedOrders(true);
   if (!parents.empty())
-    m_view.ApplyStrategy(*choice, run, parents, partialQuantity);
+    m_view.strategies.ApplyStrategy(*choice, run, parents, partialQuantity);
 }
 
 // ---- copy and print

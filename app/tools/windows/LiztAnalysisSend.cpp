@@ -77,7 +77,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
   }
   list->RecalculateTotals();
   const std::string account = list->m_Customer;
-  const std::optional<LiztSendCustomer> customer = m_view.FindOrAddCustomer(account, "BUY");
+  const std::optional<LiztSendCustomer> customer = m_view.sends.FindOrAddCustomer(account, "BUY");
   if (!customer) {
     MessageBox("Customer not added.", "", plat::kMbOk);
     return false;
@@ -86,15 +86,15 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
   dov::ZovevOrder record;
   record.destination = LiztSendCut(customer->firm, 7);
   record.branch = LiztSendCut(list->m_Branch, 7);
-  record.onBehalfOfSubId = LiztSendCut(m_view.TraderId(), 9);
+  record.onBehalfOfSubId = LiztSendCut(m_view.sends.TraderId(), 9);
   record.account = LiztSendCut(account, 20);
   record.onBehalfOfCompId = record.account;
   record.tif = "DAY";
   // The list's id, the order's third identity part, files the order under
   // the list.
   record.onBehalfOfLocation = LiztSendCut(list->m_ListID, 3);
-  const bool defaultToLocated = m_view.DefaultToLocated();
-  Securities *securities = m_view.ListSecurities();
+  const bool defaultToLocated = m_view.sends.DefaultToLocated();
+  Securities *securities = m_view.lists.ListSecurities();
 
   long sent = 0;
   for (const auto &[key, itemPointer] : list->Items()) {
@@ -109,7 +109,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
       continue;
     }
     record.side = side;
-    const std::optional<LiztSendCustomer> sideCustomer = m_view.FindOrAddCustomer(account, side);
+    const std::optional<LiztSendCustomer> sideCustomer = m_view.sends.FindOrAddCustomer(account, side);
     record.capacity = sideCustomer ? sideCustomer->capacityCode : customer->capacityCode;
     record.symbol = LiztSendCut(item.GetRootSymbol(), kLiztSendSymbolWidth);
     const ListSymbolForms &forms = item.m_forms;
@@ -117,7 +117,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
     if (!option) {
       if (!LiztSendStockSymbolValid(item.GetSymbol()))
         continue;
-      m_view.AddToSymbolHistory(item.GetSymbol());
+      m_view.sends.AddToSymbolHistory(item.GetSymbol());
       record.capacity = AdjustCapacityForShortExempt(customer->rule80a, side.c_str(), 0, nullptr);
       record.flags &= ~(dov::kOrdPut | dov::kOrdCall | dov::kOrdOpen | dov::kOrdClose);
       record.maturityDay = 0;
@@ -141,7 +141,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
     if (option) {
       record.flags &= ~(dov::kOrdPut | dov::kOrdCall | dov::kOrdOpen | dov::kOrdClose);
       record.flags |= forms.putCall == 'P' ? dov::kOrdPut : dov::kOrdCall;
-      char effect = m_view.OpenCloseLetter(account, side, record.quantity, item.GetSecuritySymbol());
+      char effect = m_view.sends.OpenCloseLetter(account, side, record.quantity, item.GetSecuritySymbol());
       if (effect != 'O' && effect != 'C')
         effect = forms.openClose;
       if (effect == 'O')
@@ -162,7 +162,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
       }
     }
 
-    std::string destination = m_view.ResolveDestination("MASTER", item.GetSecuritySymbol());
+    std::string destination = m_view.sends.ResolveDestination("MASTER", item.GetSecuritySymbol());
     if (destination.empty())
       destination = "MASTER";
     record.changedRouting = LiztSendCut(destination, 15);
@@ -190,7 +190,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
     record.ReplaceCustomerExtra(NormalizeInstructionText(instructions, item.m_side == 'C'));
     if (option) {
       dov::SetCustomerExtraValue("OD", fmt::sprintf("%i", forms.expiryDay).c_str(), record);
-      const std::string value = m_view.OptionRouteValue(destination);
+      const std::string value = m_view.sends.OptionRouteValue(destination);
       if (!value.empty())
         dov::SetCustomerExtraValue("D", value.c_str(), record);
     }
@@ -204,8 +204,8 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
     if (!item.m_RelatedOrder.empty())
       dov::SetCustomerExtraValue("R", item.m_RelatedOrder.c_str(), record);
     int link = 0;
-    if (!option && !item.m_Strategy.empty() && m_view.StrategyTemplateExists(item.m_Strategy)) {
-      link = m_view.NextStrategyLink();
+    if (!option && !item.m_Strategy.empty() && m_view.sends.StrategyTemplateExists(item.m_Strategy)) {
+      link = m_view.sends.NextStrategyLink();
       BugOutLog(4, kLiztAnalysisSendSource, __LINE__, "CLiztAnalysis::SendAllOrdersToMaster(%d) Link Strategy '%s'",
                 link, item.m_Strategy.c_str());
       dov::SetCustomerExtraValue("Q", fmt::sprintf("%i-%s", link, list->m_Branch).c_str(), record);
@@ -228,7 +228,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
     request.branch = record.branch;
     request.priceNumber = reference;
     request.sideCheck = true;
-    const bool accepted = m_view.SendMessageToRouter(request) == 1;
+    const bool accepted = m_view.sends.SendMessageToRouter(request) == 1;
     if (accepted) {
       ++sent;
       if (link != 0) {
@@ -236,7 +236,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
                   "CLiztAnalysis::SendAllOrdersToMaster(%d) Link Strategy '%s' Order sent, hold onto strategy for "
                   "activation when we get order ack",
                   link, item.m_Strategy.c_str());
-        m_view.AddPreassignedStrategyReference(link, item.m_Strategy, list->m_Branch, account);
+        m_view.sends.AddPreassignedStrategyReference(link, item.m_Strategy, list->m_Branch, account);
       }
     }
     if (item.m_benchPrice == 0 && item.m_security)
@@ -245,7 +245,7 @@ bool CLiztAnalysis::SendAllOrdersToMaster() {
   BugOutLog(3, kLiztAnalysisSendSource, __LINE__, "CLiztAnalysis::SendAllOrdersToMaster() %s, %ld sent", listId.c_str(),
             sent);
   if (sent > 0)
-    m_view.AddCustomerChoice(account);
+    m_view.sends.AddCustomerChoice(account);
   BugOutLog(4, kLiztAnalysisSendSource, __LINE__, "CLiztAnalysis::SendAllOrdersToMaster() saving Benchmark for Lizt %s",
             list->m_ListName.c_str());
   SaveList(*list);
@@ -333,7 +333,7 @@ void CLiztAnalysis::OnSendManualSlaveorder() {
   BugOutLog(3, kLiztAnalysisSendSource, __LINE__,
             "CLiztAnalysis::OnSendManualSlaveorder() %s, %ld Master orders selected", list->m_ListID.c_str(),
             static_cast<long>(parents.size()));
-  m_view.SendManualChildOrders(false, parents, m_bAutoSendChildOrders, GetSafeHwnd());
+  m_view.strategies.SendManualChildOrders(false, parents, m_bAutoSendChildOrders, GetSafeHwnd());
 }
 
 } // namespace qel

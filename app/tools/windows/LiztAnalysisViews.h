@@ -126,4 +126,17 @@ class LiztAnalysisView : public virtual LiztAnalysisLists,
                          public virtual LiztAnalysisOrderActions,
                          public virtual LiztAnalysisStrategyActions {};
 
+// The roles the list analysis window is made over, each asked apart.
+struct LiztAnalysisRoles {
+  LiztAnalysisLists &lists;
+  LiztAnalysisSends &sends;
+  LiztAnalysisOrderActions &orders;
+  LiztAnalysisStrategyActions &strategies;
+};
+
+// The roles of one object that answers them all.
+inline LiztAnalysisRoles RolesOf(LiztAnalysisView &view) {
+  return {.lists = view, .sends = view, .orders = view, .strategies = view};
+}
+
 } // namespace qel

@@ -28,7 +28,7 @@ constexpr uint32_t kOptionOrderErrorBox = plat::kMbOk | plat::kMbIconError | pla
 
 } // namespace
 
-COptionOrder::COptionOrder(plat::WindowServices &services, OptionOrderTicketView &view)
+COptionOrder::COptionOrder(plat::WindowServices &services, const OptionOrderTicketRoles &view)
     : CDialogModel(services, Template()), HotKeyMixin(false), m_view(view), m_quantity(services),
       m_quantitySpin(services), m_strike(services), m_price(services), m_priceSpin(services), m_tif(kTifList) {
   OnCommand(kBuy, [this] { TakeSide(kBuy, kSell, 1); });
@@ -99,12 +99,12 @@ bool COptionOrder::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   m_strTitle = s.GetTitle();
   s.SetFont(kQuoteLine, plat::FontSpec{.face = "Small Fonts", .height = 7, .bold = true});
-  m_view.EnableOrderBar(false);
-  if (m_view.OptionTradingBlocked())
+  m_view.station.EnableOrderBar(false);
+  if (m_view.station.OptionTradingBlocked())
     s.Enable(kSend, false);
 
-  m_strBranch = m_view.Branch();
-  m_bCanTradeAccounts = m_view.CanTradeAccounts();
+  m_strBranch = m_view.station.Branch();
+  m_bCanTradeAccounts = m_view.station.CanTradeAccounts();
   s.SetText(kBranch, m_strBranch);
   s.Show(kBranchLabel, m_bCanTradeAccounts);
   s.Show(kBranch, m_bCanTradeAccounts);
@@ -114,13 +114,13 @@ bool COptionOrder::OnInitDialog() {
   m_strike.m_nDecimals = 3;
   m_strike.m_bAllowNegative = 0;
 
-  const OptionOrderTicketSettings settings = m_view.TicketSettings();
+  const OptionOrderTicketSettings settings = m_view.station.TicketSettings();
   s.Show(kExtra, settings.showExtraField);
-  for (const std::string &account : m_view.AccountChoices())
+  for (const std::string &account : m_view.station.AccountChoices())
     s.AddString(kAccount, account);
-  for (const std::string &symbol : m_view.RecentSymbols())
+  for (const std::string &symbol : m_view.station.RecentSymbols())
     s.AddString(kSymbol, symbol);
-  for (const std::string &route : m_view.OptionRouteNames())
+  for (const std::string &route : m_view.routes.OptionRouteNames())
     if (!route.empty())
       s.AddString(kRoute, route);
   if (s.SelectString(kRoute, "DEFAULT") < 0 || s.GetText(kRoute) != "DEFAULT") {
@@ -159,7 +159,7 @@ void COptionOrder::ResetTicket() {
   for (int id : {kBuy, kSell, kCall, kPut, kCovered, kUncovered, kAllOrNone, kOb, kKeepOpen})
     SetChecked(id, false);
   m_send.SetSide(0);
-  const OptionOrderTicketSettings settings = m_view.TicketSettings();
+  const OptionOrderTicketSettings settings = m_view.station.TicketSettings();
   SetChecked(kOpen, settings.openClose.starts_with('O'));
   SetChecked(kClose, settings.openClose.starts_with('C'));
   s.Enable(kOpen, true);
@@ -292,7 +292,7 @@ void COptionOrder::OnTifChanged() {
   for (int id : {kMinutes, kSeconds, kMinutesLabel, kSecondsLabel})
     s.Show(id, gft);
   if (gft) {
-    const OptionOrderTicketSettings settings = m_view.TicketSettings();
+    const OptionOrderTicketSettings settings = m_view.station.TicketSettings();
     s.SetText(kMinutes, settings.gftMinutes);
     s.SetText(kSeconds, settings.gftSeconds);
   } else {
@@ -305,14 +305,14 @@ void COptionOrder::OnTifChanged() {
 }
 
 void COptionOrder::OnRouteChanged() {
-  m_strRoute = m_view.ResolveOptionDestination(Surface().GetText(kRoute), m_strSymbol);
+  m_strRoute = m_view.routes.ResolveOptionDestination(Surface().GetText(kRoute), m_strSymbol);
   ApplyAllOrNoneRule();
 }
 
 // The class is tested on the route's name as the box shows it.
 void COptionOrder::ApplyAllOrNoneRule() {
   plat::ControlSurface &s = Surface();
-  if (m_view.IsAllOrNoneRoute(s.GetText(kRoute))) {
+  if (m_view.routes.IsAllOrNoneRoute(s.GetText(kRoute))) {
     s.Enable(kAllOrNone, true);
     s.Show(kAllOrNone, true);
     return;
@@ -329,8 +329,8 @@ void COptionOrder::OnAccountLeft() {
   account = TrimOptionOrderText(account);
   s.SetText(kAccount, account);
   m_strAccount = account;
-  m_view.AddCustomerToLists(account);
-  if (account != m_view.TicketSettings().defaultOptionCustomer)
+  m_view.sends.AddCustomerToLists(account);
+  if (account != m_view.station.TicketSettings().defaultOptionCustomer)
     m_bAccountChosen = true;
 }
 
@@ -376,17 +376,17 @@ std::string COptionOrder::ResolveOptionSecurity() {
       m_strSymbol + " " +
       FormatOptionDescription(put ? 'P' : 'C', expiration.wMonth, strike, expiration.wYear, expiration.wDay);
   std::replace(key.begin(), key.end(), ' ', '_');
-  const std::optional<std::string> quoteLine = m_view.FindOrAddOption(key, m_strTitle);
+  const std::optional<std::string> quoteLine = m_view.quotes.FindOrAddOption(key, m_strTitle);
   if (!quoteLine)
     return {};
   if (m_strListening != key) {
     StopListening();
-    m_view.AdviseOption(key, GetSafeHwnd());
+    m_view.quotes.AdviseOption(key, GetSafeHwnd());
     m_strListening = key;
   }
   s.SetText(kQuoteLine, *quoteLine);
   m_strOptionKey = key;
-  m_view.SetCurrentSecurity(key);
+  m_view.quotes.SetCurrentSecurity(key);
   return key;
 }
 
@@ -398,16 +398,16 @@ void COptionOrder::RefreshOptionSecurity() {
 void COptionOrder::StopListening() {
   if (m_strListening.empty())
     return;
-  m_view.UnadviseOption(m_strListening, GetSafeHwnd());
+  m_view.quotes.UnadviseOption(m_strListening, GetSafeHwnd());
   m_strListening.clear();
 }
 
 OptionOrderEntry COptionOrder::ReadEntry() {
   const plat::ControlSurface &s = Surface();
-  OptionOrderEntry entry{.optionTradingBlocked = m_view.OptionTradingBlocked(),
+  OptionOrderEntry entry{.optionTradingBlocked = m_view.station.OptionTradingBlocked(),
                          .canTradeAccounts = m_bCanTradeAccounts,
                          .branch = s.GetText(kBranch),
-                         .documentBranch = m_view.Branch(),
+                         .documentBranch = m_view.station.Branch(),
                          .buy = Checked(kBuy),
                          .sell = Checked(kSell),
                          .call = Checked(kCall),
@@ -505,9 +505,9 @@ bool COptionOrder::ValidateOrder() {
     m_request.SetFlag(kReqMarket, 1);
   }
   const std::string side = entry.buy ? "BUY" : "SL";
-  price = m_view.CheckRealtimePrice(price, side, m_strOptionKey);
+  price = m_view.sends.CheckRealtimePrice(price, side, m_strOptionKey);
   if (!price.empty())
-    price = m_view.NormalizePriceText(price);
+    price = m_view.sends.NormalizePriceText(price);
   if (const std::optional<OptionOrderRefusal> refusal = CheckOptionOrderPrice(price, Checked(kOb), m_strPrice))
     return Refuse(*refusal);
   m_request.SetPriceText(m_strPrice.c_str());
@@ -515,14 +515,14 @@ bool COptionOrder::ValidateOrder() {
   s.SetText(kPrice, m_strPrice);
   m_bApplyingPriceRule = false;
 
-  m_strRoute = m_view.ResolveOptionDestination(s.GetText(kRoute), m_strSymbol);
+  m_strRoute = m_view.routes.ResolveOptionDestination(s.GetText(kRoute), m_strSymbol);
   if (m_strRoute.empty())
     return Refuse({.text = option_order_text::kNoRoute});
   return true;
 }
 
 bool COptionOrder::SendRequest() {
-  const std::optional<KtwCustomer> customer = m_view.FindOrAddCustomer(m_strAccount);
+  const std::optional<KtwCustomer> customer = m_view.sends.FindOrAddCustomer(m_strAccount);
   if (!customer) {
     MessageBox(option_order_text::kCustomerNotAdded, "QEL", kOptionOrderErrorBox);
     return false;
@@ -530,13 +530,13 @@ bool COptionOrder::SendRequest() {
   // The request is parsed first so the OD- item has the option's day.
   NewOrderRequest parsed;
   ParseOptionSymbolText(m_strOptionKey, &parsed);
-  const RequestSender sender = m_view.Sender();
+  const RequestSender sender = m_view.station.Sender();
   const std::string side = Checked(kBuy) ? "BUY" : "SL";
   const OptionOrderFill fill{
       .buy = Checked(kBuy),
       .call = Checked(kCall),
       .open = Checked(kOpen),
-      .positionOpenClose = m_view.OpenCloseFor(m_strAccount, side, m_reads.quantity, m_strOptionKey),
+      .positionOpenClose = m_view.sends.OpenCloseFor(m_strAccount, side, m_reads.quantity, m_strOptionKey),
       .optionKey = m_strOptionKey,
       .account = m_strAccount,
       .quantity = m_reads.quantity,
@@ -545,15 +545,15 @@ bool COptionOrder::SendRequest() {
       .branch = m_reads.branch,
       .tif = m_strTif,
       .destination = m_strRoute,
-      .customerExtra =
-          BuildOptionCustomerExtra(m_reads.expiry, parsed.GetMaturityDay(), m_view.RouteValue(m_strRoute), m_strExtra),
+      .customerExtra = BuildOptionCustomerExtra(m_reads.expiry, parsed.GetMaturityDay(),
+                                                m_view.routes.RouteValue(m_strRoute), m_strExtra),
       .station = sender.station,
       .covered = Checked(kCovered),
       .uncovered = Checked(kUncovered),
       .allOrNone = Checked(kAllOrNone) && Surface().IsVisible(kAllOrNone),
       .ob = Checked(kOb)};
   FillOptionOrderRequest(m_request, fill);
-  if (m_view.TicketSettings().confirmTransmit && !m_view.ConfirmTransmit(m_request))
+  if (m_view.station.TicketSettings().confirmTransmit && !m_view.sends.ConfirmTransmit(m_request))
     return false;
   plat::ControlSurface &s = Surface();
   bool listed = false;
@@ -561,11 +561,11 @@ bool COptionOrder::SendRequest() {
     listed = s.GetItemText(kSymbol, i) == m_strSymbol;
   if (!listed) {
     s.AddString(kSymbol, m_strSymbol);
-    m_view.AddToSymbolHistory(m_strSymbol);
+    m_view.sends.AddToSymbolHistory(m_strSymbol);
   }
-  const bool sent = m_view.SendNewOrder(m_request, {.route = m_request.GetRoute(), .rateLimitFlag = 1});
+  const bool sent = m_view.sends.SendNewOrder(m_request, {.route = m_request.GetRoute(), .rateLimitFlag = 1});
   if (sent)
-    m_view.AddCustomerChoice(m_request.GetCustomer());
+    m_view.sends.AddCustomerChoice(m_request.GetCustomer());
   return sent;
 }
 
@@ -573,11 +573,11 @@ void COptionOrder::OnSend() {
   if (!ValidateOrder())
     return;
   if (!m_bAccountChosen) {
-    std::string underlying = m_view.UnderlyingOf(m_strOptionKey);
+    std::string underlying = m_view.quotes.UnderlyingOf(m_strOptionKey);
     underlying = TrimOptionOrderText(underlying);
     if (underlying.empty())
       underlying = m_strSymbol;
-    Surface().SetText(kAccount, m_view.DefaultCustomerForSymbol(underlying));
+    Surface().SetText(kAccount, m_view.sends.DefaultCustomerForSymbol(underlying));
   }
   if (!SendRequest())
     return;
@@ -601,7 +601,7 @@ void COptionOrder::SavePlacement() {
 void COptionOrder::OnCancel() {
   SavePlacement();
   StopListening();
-  m_view.EnableOrderBar(true);
+  m_view.station.EnableOrderBar(true);
   DestroyWindow();
 }
 
@@ -625,7 +625,7 @@ void COptionOrder::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantity) {
 }
 
 const Security *COptionOrder::GetHotKeySecurity() {
-  return m_strOptionKey.empty() ? nullptr : m_view.FindOption(m_strOptionKey);
+  return m_strOptionKey.empty() ? nullptr : m_view.quotes.FindOption(m_strOptionKey);
 }
 
 void COptionOrder::SetHotKeyPrice(const std::string &price) {
@@ -693,7 +693,7 @@ void COptionOrder::SetHotKeyOpenClose(char letter) {
   SetChecked(kClose, letter == 'C');
 }
 
-bool COptionOrder::SendHotKeyOrder(const std::string &key) { return m_view.SendHotKeyOrder(key, m_strOptionKey); }
+bool COptionOrder::SendHotKeyOrder(const std::string &key) { return m_view.sends.SendHotKeyOrder(key, m_strOptionKey); }
 
 bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, const plat::KeyMessage &message,
                             const plat::CWndModel &model) {
@@ -702,7 +702,7 @@ bool TakeOptionHotKeystroke(HotKeyMixin &window, OptionOrderTicketSends &view, c
 
 bool COptionOrder::PreTranslateMessage(const plat::KeyMessage &message) {
   // The window may be gone once the keystroke ran: nothing of it after.
-  if (TakeOptionHotKeystroke(*this, m_view, message, *this))
+  if (TakeOptionHotKeystroke(*this, m_view.sends, message, *this))
     return true;
   return plat::CDialogModel::PreTranslateMessage(message);
 }
@@ -717,7 +717,7 @@ void RegisterOptionOrderWindows(WindowKinds &kinds) {
                  [](WindowContext &context, const WindowRequest &) {
                    // Owned by its window once made; the runner deletes one
                    // whose window cannot be made.
-                   auto *ticket = new COptionOrder(context.services, *context.Find<OptionOrderTicketView>());
+                   auto *ticket = new COptionOrder(context.services, RolesOf(*context.Find<OptionOrderTicketView>()));
                    ticket->SetAutoDelete(true);
                    if (!ticket->Create(0))
                      return WindowResult{};

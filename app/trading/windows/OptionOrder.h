@@ -119,6 +119,19 @@ class OptionOrderTicketView : public virtual OptionOrderTicketStation,
                               public virtual OptionOrderTicketQuotes,
                               public virtual OptionOrderTicketSends {};
 
+// The roles the option tickets and chains are made over, each asked apart.
+struct OptionOrderTicketRoles {
+  OptionOrderTicketStation &station;
+  OptionOrderTicketRoutes &routes;
+  OptionOrderTicketQuotes &quotes;
+  OptionOrderTicketSends &sends;
+};
+
+// The roles of one object that answers them all.
+inline OptionOrderTicketRoles RolesOf(OptionOrderTicketView &view) {
+  return {.station = view, .routes = view, .quotes = view, .sends = view};
+}
+
 // The hot-key step of an option window's keyboard filter: a keystroke of
 // the shared table runs its command; true (the key is consumed) when the
 // command closed the window or the document holds the key's name as an
@@ -175,7 +188,7 @@ public:
   // The quote change a listened security posts.
   static constexpr uint32_t kMsgSecurityChange = 0x802A;
 
-  COptionOrder(plat::WindowServices &services, OptionOrderTicketView &view);
+  COptionOrder(plat::WindowServices &services, const OptionOrderTicketRoles &view);
   ~COptionOrder() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -243,7 +256,7 @@ private:
   int FocusId(OptionOrderFocus focus) const;
   plat::SystemTime NewYorkNow() const;
 
-  OptionOrderTicketView &m_view;
+  OptionOrderTicketRoles m_view;
   NewOrderRequest m_request;
   CQuantityEdit m_quantity;
   CQuantitySpin m_quantitySpin;

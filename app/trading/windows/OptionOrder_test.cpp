@@ -38,7 +38,7 @@ protected:
   }
 
   plat::FakeSurface &Open() {
-    ticket = new Ticket(fakes.services, view);
+    ticket = new Ticket(fakes.services, RolesOf(view));
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create());
     surface = fakes.dialogs.OpenSurface(Ticket::kIdd);

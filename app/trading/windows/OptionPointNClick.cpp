@@ -27,6 +27,14 @@ namespace qel {
 
 namespace {
 
+// A window keeps its own copy of the roles it sends through: none when
+// neither it nor its set was given any.
+std::optional<OptionOrderTicketRoles> OptionalRoles(const OptionOrderTicketRoles *roles) {
+  if (!roles)
+    return std::nullopt;
+  return *roles;
+}
+
 constexpr const char *kOptionPointNClickSource = "app\\trading\\windows\\OptionPointNClick";
 constexpr int64_t kOptionPointNClickHalfSecond = 5'000'000;
 constexpr int64_t kOptionPointNClickRiskChartInterval = 150'000'000;
@@ -256,9 +264,9 @@ OptionPointNClickSetup OptionPointNClickSetupFromEntry(const std::string &key, c
 
 COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view,
                                        COptionPointNClickVector &set, OptionPointNClickSetup setup,
-                                       OptionOrderTicketView *orders)
+                                       const OptionOrderTicketRoles *orders)
     : CMagDialog(services, Template()), HotKeyMixin(false), m_view(view), m_set(&set),
-      m_orders(orders ? orders : set.Orders()), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
+      m_orders(OptionalRoles(orders ? orders : set.Orders())), m_sweeps(set.Sweeps()), m_masters(set.Masters()),
       m_deltaNeutral(set.DeltaNeutral()), m_launches(set.Launches()), m_analytics(set.Analytics()),
       m_tools(set.Tools()), m_quoteWatches(set.QuoteWatches()), m_spreadViews(set.SpreadTickets()),
       m_positions(set.Positions()), m_quantityEdit(services), m_quantitySpin(services), m_maxContractsEdit(services),
@@ -401,7 +409,8 @@ COptionPointNClick::COptionPointNClick(plat::WindowServices &services, OptionPoi
         kAccount,
         [this, code] {
           const std::string account = TrimOptionOrderText(Surface().GetText(kAccount));
-          if (code == plat::kCbnEditChange && m_orders && account == m_orders->TicketSettings().defaultOptionCustomer)
+          if (code == plat::kCbnEditChange && m_orders &&
+              account == m_orders->station.TicketSettings().defaultOptionCustomer)
             return;
           if (code == plat::kCbnSelChange) {
             OnSelChangeAccount();
@@ -498,13 +507,13 @@ bool COptionPointNClick::OnInitDialog() {
   LayoutPanes(client.cx, client.cy);
   ApplyFilters();
   if (m_orders) {
-    for (const std::string &route : m_orders->OptionRouteNames())
+    for (const std::string &route : m_orders->routes.OptionRouteNames())
       if (!route.empty())
         s.AddString(kRoute, route);
-    for (const std::string &account : m_orders->AccountChoices())
+    for (const std::string &account : m_orders->station.AccountChoices())
       s.AddString(kAccount, account);
-    s.SetText(kAccount, m_orders->TicketSettings().defaultOptionCustomer);
-    if (m_orders->OptionTradingBlocked())
+    s.SetText(kAccount, m_orders->station.TicketSettings().defaultOptionCustomer);
+    if (m_orders->station.OptionTradingBlocked())
       for (const int id : {kSend, kHitBid, kTakeOffer})
         s.Enable(id, false);
   }
@@ -1151,10 +1160,11 @@ void COptionPointNClick::ApplySettings() {
                          .italic = ReadSetting(kOptionPointNClickGridItalicRow) != 0,
                          .underline = false});
   m_maxShowDefault = ReadSetting(kOptionPointNClickMaxShowRow);
-  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  const OptionOrderTicketSettings settings =
+      m_orders ? m_orders->station.TicketSettings() : OptionOrderTicketSettings{};
   s.SelectString(kTif, settings.tif);
   if (m_branch.empty() && m_orders)
-    m_branch = m_orders->Branch();
+    m_branch = m_orders->station.Branch();
   LoadSweepQuestions();
   // Max Contracts from the settings (within what a linked master has free).
   ResetHitBidTakeOffer();
@@ -1171,11 +1181,12 @@ void COptionPointNClick::ShowTicketControls() {
       s.Show(id, shown && (id != kResetSweep || Checked(kUpdateMaxContracts)));
   OnSelChangeTif();
   s.Show(kAccount, shown);
-  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  const OptionOrderTicketSettings settings =
+      m_orders ? m_orders->station.TicketSettings() : OptionOrderTicketSettings{};
   for (const int id : {kDescrLabel, kDescr})
     s.Show(id, shown && settings.showExtraField);
   s.SetText(kDescrLabel, ReadSetting(kOptionPointNClickExtraLabelRow));
-  s.Show(kBranch, shown && m_orders && m_orders->CanTradeAccounts());
+  s.Show(kBranch, shown && m_orders && m_orders->station.CanTradeAccounts());
   s.Show(kDividends, shown && m_setup.positionSummary && !s.GetText(kDividends).empty());
   s.SetText(kBranch, m_branch);
   for (const int id : {kRoute, kSend, kClear})
@@ -1218,7 +1229,7 @@ void COptionPointNClick::AddRoute(const std::string &route) {
   UpdateRouteControls();
   UpdateMaxShowControls();
   if (m_spreadOrder && m_orders)
-    m_spreadOrder->AddRoute(route, m_orders->ResolveOptionDestination(route, m_subscribed));
+    m_spreadOrder->AddRoute(route, m_orders->routes.ResolveOptionDestination(route, m_subscribed));
 }
 
 void COptionPointNClick::SelectAccount(const std::string &account) {
@@ -1567,7 +1578,10 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
   COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
   if (!view || !set)
     return {};
-  OptionOrderTicketView *orders = context.Find<OptionOrderTicketView>();
+  OptionOrderTicketView *ticketView = context.Find<OptionOrderTicketView>();
+  const std::optional<OptionOrderTicketRoles> ticketRoles =
+      ticketView ? std::optional<OptionOrderTicketRoles>(RolesOf(*ticketView)) : std::nullopt;
+  const OptionOrderTicketRoles *orders = ticketRoles ? &*ticketRoles : nullptr;
   if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
     switch (*ask) {
     case LayoutAsk::kSlotCount:

@@ -33,6 +33,7 @@
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionChainListSource.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClickPositions.h"
 #include "app/trading/windows/OptionPointNClickTools.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
@@ -52,7 +53,6 @@ class COptionSpreadOrder;
 class CPositionEntry;
 class ExpiryClassification;
 class NewOrderRequest;
-class OptionOrderTicketView;
 class SpreadQuoteWatchView;
 class StockPncMasterView;
 class WindowKinds;
@@ -458,7 +458,7 @@ public:
   // orders: the send path's view; none: the set's (and with none there the
   // ticket sends nothing).
   COptionPointNClick(plat::WindowServices &services, OptionPointNClickView &view, COptionPointNClickVector &set,
-                     OptionPointNClickSetup setup, OptionOrderTicketView *orders = nullptr);
+                     OptionPointNClickSetup setup, const OptionOrderTicketRoles *orders = nullptr);
   ~COptionPointNClick() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -862,7 +862,7 @@ private:
 
   OptionPointNClickView &m_view;
   COptionPointNClickVector *m_set;
-  OptionOrderTicketView *m_orders;
+  std::optional<OptionOrderTicketRoles> m_orders;
   OptionPointNClickSweeps *m_sweeps;
   StockPncMasterView *m_masters;
   OptionPointNClickDeltaNeutral *m_deltaNeutral;
@@ -1027,8 +1027,12 @@ public:
   OptionChainThrottle &Throttle() { return m_throttle; }
   // The send path's view the windows' tickets send through (not owned;
   // none: they send nothing).
-  void SetOrders(OptionOrderTicketView *orders) { m_orders = orders; }
-  OptionOrderTicketView *Orders() const { return m_orders; }
+  void SetOrders(OptionOrderTicketView *orders) {
+    m_orders.reset();
+    if (orders)
+      m_orders.emplace(RolesOf(*orders));
+  }
+  const OptionOrderTicketRoles *Orders() const { return m_orders ? &*m_orders : nullptr; }
   void SetSweeps(OptionPointNClickSweeps *sweeps) { m_sweeps = sweeps; }
   OptionPointNClickSweeps *Sweeps() const { return m_sweeps; }
   // The windows the chain launches (not owned; none: nothing opens).
@@ -1062,7 +1066,7 @@ private:
   std::vector<COptionPointNClick *> m_windows{};
   COptionPointNClick *m_reuse = nullptr;
   OptionChainThrottle m_throttle;
-  OptionOrderTicketView *m_orders = nullptr;
+  std::optional<OptionOrderTicketRoles> m_orders;
   OptionPointNClickSweeps *m_sweeps = nullptr;
   StockPncMasterView *m_masters = nullptr;
   OptionPointNClickDeltaNeutral *m_deltaNeutral = nullptr;

@@ -69,7 +69,7 @@ bool COptionPointNClick::TradeDeltaNeutral(NewOrderRequest &option) {
     MessageBox("Missing Stock Quantity, Symbol, or Price.  NEITHER Option nor Stock Order were sent.", "", plat::kMbOk);
     return false;
   }
-  if (m_orders->TicketSettings().confirmTransmit) {
+  if (m_orders->station.TicketSettings().confirmTransmit) {
     const std::string question = DeltaNeutralQuestionText({.optionSide = m_side,
                                                            .quantity = m_reads.quantity,
                                                            .optionSymbol = m_optionSymbol,
@@ -124,10 +124,10 @@ bool COptionPointNClick::TradeDeltaNeutral(NewOrderRequest &option) {
     BugOutLog(2, kOptionPointNClickDeltaNeutralSource, __LINE__,
               "COptionPointNClick::TradeDeltaNeutral() sending order: %s %i %s @ %s", m_side.c_str(), m_reads.quantity,
               m_optionSymbol.c_str(), m_price.c_str());
-    sent = m_orders->SendNewOrder(option, {.route = option.GetRoute(), .rateLimitFlag = 1});
+    sent = m_orders->sends.SendNewOrder(option, {.route = option.GetRoute(), .rateLimitFlag = 1});
   }
   if (sent)
-    m_orders->AddCustomerChoice(m_account);
+    m_orders->sends.AddCustomerChoice(m_account);
   return sent;
 }
 

@@ -147,7 +147,7 @@ void OptionLadderListSource::OnCellPress(int row, int column, bool left, unsigne
 // ---- The window.
 
 COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, OptionLadderView &view,
-                                               OptionOrderTicketView &ticket, COptionPointNClickLiteSet *set,
+                                               const OptionOrderTicketRoles &ticket, COptionPointNClickLiteSet *set,
                                                std::string key)
     : CSizingDialog(services, Template()), HotKeyMixin(false), m_view(view), m_ticket(ticket), m_set(set),
       m_strWindowKey(std::move(key)),
@@ -206,7 +206,7 @@ COptionPointNClickLite::COptionPointNClickLite(plat::WindowServices &services, O
 COptionPointNClickLite::~COptionPointNClickLite() = default;
 
 std::string COptionPointNClickLite::OpenCloseSetting() const {
-  const std::string text = m_ticket.TicketSettings().openClose;
+  const std::string text = m_ticket.station.TicketSettings().openClose;
   if (text == "O" || text == "OPEN")
     return "OPEN";
   if (text == "C" || text == "CLOSE")
@@ -230,7 +230,7 @@ bool COptionPointNClickLite::OnInitDialog() {
   s.SetCheck(kAlwaysOnTop, onTop ? plat::kBstChecked : plat::kBstUnchecked);
   s.SetTopMost(onTop);
 
-  const OptionOrderTicketSettings settings = m_ticket.TicketSettings();
+  const OptionOrderTicketSettings settings = m_ticket.station.TicketSettings();
   for (const char *tif : {"DAY", "IOC", "FOK", "GTC", "OPG"})
     s.AddString(kTif, tif);
   if (s.SelectString(kTif, settings.tif) < 0)
@@ -241,14 +241,14 @@ bool COptionPointNClickLite::OnInitDialog() {
     s.AddString(kPutCall, putCall);
   OnClear();
 
-  for (const std::string &route : m_ticket.OptionRouteNames())
+  for (const std::string &route : m_ticket.routes.OptionRouteNames())
     if (!route.empty())
       s.AddString(kDestination, route);
   if (s.SelectString(kDestination, "DEFAULT") < 0) {
     s.AddString(kDestination, "DEFAULT");
     s.SelectString(kDestination, "DEFAULT");
   }
-  for (const std::string &account : m_ticket.AccountChoices())
+  for (const std::string &account : m_ticket.station.AccountChoices())
     s.AddString(kAccount, account);
   s.SetText(kAccount, settings.defaultOptionCustomer);
   UpdateTitle();
@@ -277,7 +277,7 @@ bool COptionPointNClickLite::PreTranslateMessage(const plat::KeyMessage &message
     return true;
   }
   // The window may be gone once the keystroke ran: nothing of it after.
-  if (TakeOptionHotKeystroke(*this, m_ticket, message, *this))
+  if (TakeOptionHotKeystroke(*this, m_ticket.sends, message, *this))
     return true;
   return CSizingDialog::PreTranslateMessage(message);
 }
@@ -362,8 +362,8 @@ void COptionPointNClickLite::SetHotKeyQuantity(int quantity) { Surface().SetText
 const Security *COptionPointNClickLite::GetHotKeySecurity() {
   if (m_strSeries.empty())
     return nullptr;
-  m_ticket.FindOrAddOption(m_strSeries, kCaption);
-  return m_ticket.FindOption(m_strSeries);
+  m_ticket.quotes.FindOrAddOption(m_strSeries, kCaption);
+  return m_ticket.quotes.FindOption(m_strSeries);
 }
 
 void COptionPointNClickLite::SetHotKeyPrice(const std::string &price) { Surface().SetText(kPrice, price); }
@@ -406,7 +406,7 @@ void COptionPointNClickLite::SetHotKeyOpenClose(char letter) {
 }
 
 bool COptionPointNClickLite::SendHotKeyOrder(const std::string &key) {
-  return m_ticket.SendHotKeyOrder(key, m_strSeries);
+  return m_ticket.sends.SendHotKeyOrder(key, m_strSeries);
 }
 
 void COptionPointNClickLite::ShowHotKeyError(const std::string &text, const std::string &caption) {
@@ -597,8 +597,8 @@ void COptionPointNClickLite::SelectSeries(bool force) {
 }
 
 void COptionPointNClickLite::BindQuantityToSeries() {
-  m_ticket.FindOrAddOption(m_strSeries, m_strWindowKey);
-  m_quantityEdit.SetSecurity(m_ticket.FindOption(m_strSeries));
+  m_ticket.quotes.FindOrAddOption(m_strSeries, m_strWindowKey);
+  m_quantityEdit.SetSecurity(m_ticket.quotes.FindOption(m_strSeries));
   // A link steps by its own increment, whatever the series' unit.
   if (!m_masterKey.empty())
     m_quantityEdit.m_dStep = m_view.LadderSettings().incrementQuantity;
@@ -706,7 +706,7 @@ void COptionPointNClickLite::UpdateQuoteInfo() {
     s.SetText(kQuotePanel, "");
     return;
   }
-  const std::optional<std::string> line = m_ticket.FindOrAddOption(m_strSeries, m_strWindowKey);
+  const std::optional<std::string> line = m_ticket.quotes.FindOrAddOption(m_strSeries, m_strWindowKey);
   if (!line) {
     ShowStatus({.text = "", .textColour = 0, .backColour = 0, .buttonFace = true});
     return;
@@ -745,10 +745,10 @@ void COptionPointNClickLite::OnClear() {
   // The boxes a master link holds keep the master's terms.
   if (!m_masterKey.empty())
     return;
-  const OptionOrderTicketSettings settings = m_ticket.TicketSettings();
+  const OptionOrderTicketSettings settings = m_ticket.station.TicketSettings();
   s.SetText(kAccount, settings.defaultOptionCustomer);
   m_bAccountChosen = false;
-  s.SetText(kBranch, m_ticket.Branch());
+  s.SetText(kBranch, m_ticket.station.Branch());
   const std::string openClose = OpenCloseSetting();
   s.SetCurSel(kOpenClose, openClose.empty() ? -1 : OptionPointNClickLiteFind(s, kOpenClose, openClose));
 }
@@ -774,24 +774,24 @@ void COptionPointNClickLite::OnLadderClick(bool bid, int row, int column) {
 }
 
 std::string COptionPointNClickLite::DefaultOptionAccountFor(const std::string &underlying) {
-  return m_ticket.DefaultCustomerForSymbol(underlying);
+  return m_ticket.sends.DefaultCustomerForSymbol(underlying);
 }
 std::optional<KtwCustomer> COptionPointNClickLite::FindOrAddCustomer(const std::string &account) {
-  return m_ticket.FindOrAddCustomer(account);
+  return m_ticket.sends.FindOrAddCustomer(account);
 }
 std::string COptionPointNClickLite::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                        const std::string &series) {
-  return m_ticket.CheckRealtimePrice(text, side, series);
+  return m_ticket.sends.CheckRealtimePrice(text, side, series);
 }
 std::string COptionPointNClickLite::NormalizePriceText(const std::string &text) {
-  return m_ticket.NormalizePriceText(text);
+  return m_ticket.sends.NormalizePriceText(text);
 }
 char COptionPointNClickLite::AutoOpenClose(const std::string &account, const std::string &side, int32_t quantity,
                                            const std::string &series) {
-  return m_ticket.OpenCloseFor(account, side, quantity, series);
+  return m_ticket.sends.OpenCloseFor(account, side, quantity, series);
 }
 std::string COptionPointNClickLite::ResolveOptionDestination(const std::string &route, const std::string &underlying) {
-  return m_ticket.ResolveOptionDestination(route, underlying);
+  return m_ticket.routes.ResolveOptionDestination(route, underlying);
 }
 
 void COptionPointNClickLite::SendOrder(char side) {
@@ -808,7 +808,7 @@ void COptionPointNClickLite::SendOrder(char side) {
               m_masterKey.c_str());
     return;
   }
-  LadderOrderInput input{.optionsForbidden = m_ticket.OptionTradingBlocked(),
+  LadderOrderInput input{.optionsForbidden = m_ticket.station.OptionTradingBlocked(),
                          .side = side == '1'   ? "BUY"
                                  : side == '2' ? "SL"
                                                : "",
@@ -823,7 +823,7 @@ void COptionPointNClickLite::SendOrder(char side) {
                          .underlying = m_strUnderlying,
                          .destination = s.GetText(kDestination),
                          .expirationDay = 0,
-                         .trader = m_ticket.Sender().traderId,
+                         .trader = m_ticket.station.Sender().traderId,
                          .masterAvailable = MasterFree()};
   OptionChainQuote quote;
   if (const OptionChainFeedView *feed = m_view.LadderFeed(); feed && feed->ReadChainQuote(m_strSeries, quote))
@@ -860,13 +860,13 @@ void COptionPointNClickLite::SendOrder(char side) {
   }
   const OptionLadderSettings settings = m_view.LadderSettings();
   const std::string maxShow = LadderMaxShowText(settings.maxShowQuantity, request.GetQuantity()).substr(0, 7);
-  const std::string routeValue = m_ticket.RouteValue(request.GetRoute());
+  const std::string routeValue = m_ticket.routes.RouteValue(request.GetRoute());
   const std::string dayItem = request.GetOtherItems();
   request.SetOtherItems(AppendLadderRouteItem(maxShow.empty() ? dayItem : dayItem + " M-" + maxShow, routeValue));
-  if (m_ticket.TicketSettings().confirmTransmit && !m_ticket.ConfirmTransmit(request))
+  if (m_ticket.station.TicketSettings().confirmTransmit && !m_ticket.sends.ConfirmTransmit(request))
     return;
   if (OptionPointNClickLiteFind(s, kUnderlying, m_strUnderlying) < 0) {
-    m_ticket.AddToSymbolHistory(m_strUnderlying);
+    m_ticket.sends.AddToSymbolHistory(m_strUnderlying);
     s.AddString(kUnderlying, m_strUnderlying);
   }
   if (!m_masterKey.empty()) {
@@ -875,8 +875,8 @@ void COptionPointNClickLite::SendOrder(char side) {
     ApplyMasterQuantity();
     return;
   }
-  if (m_ticket.SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1}))
-    m_ticket.AddCustomerChoice(request.GetCustomer());
+  if (m_ticket.sends.SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1}))
+    m_ticket.sends.AddCustomerChoice(request.GetCustomer());
 }
 
 // ---- The master link.
@@ -947,8 +947,9 @@ void COptionPointNClickLite::SetLinkToMasterOrder(const std::string &masterKey) 
   m_masterKey = masterKey;
   m_masterSide = master->side;
   plat::ControlSurface &s = Surface();
-  DropMasterRoutes(s, kDestination,
-                   [&](const std::string &name) { return m_ticket.ResolveOptionDestination(name, master->symbol); });
+  DropMasterRoutes(s, kDestination, [&](const std::string &name) {
+    return m_ticket.routes.ResolveOptionDestination(name, master->symbol);
+  });
   m_linkText = fmt::sprintf("Linked to Master %s", master->name);
   ShowStatus(m_status);
   if (master->side.starts_with('B'))
@@ -1051,7 +1052,7 @@ COptionPointNClickLite *COptionPointNClickLiteSet::Open(plat::WindowServices &se
   }
   // Owned by its window once made; the runner deletes one whose window
   // cannot be made, so the list takes it only then.
-  auto *window = new COptionPointNClickLite(services, view, ticket, this, *chosen);
+  auto *window = new COptionPointNClickLite(services, view, RolesOf(ticket), this, *chosen);
   window->SetAutoDelete(true);
   window->SetMasters(m_masters);
   if (!window->Create(0)) {

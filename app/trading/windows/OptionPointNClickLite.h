@@ -26,6 +26,7 @@
 #include "app/trading/OptionLadderOrders.h"
 #include "app/trading/hotkeys/HotKeyButtonSet.h"
 #include "app/trading/hotkeys/HotKeyMixin.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -37,7 +38,6 @@ namespace qel {
 class COptionPointNClickLiteSet;
 class NewOrderRequest;
 class OptionChainFeedView;
-class OptionOrderTicketView;
 class StockPncMasterView;
 class WindowKinds;
 
@@ -159,7 +159,7 @@ public:
   static constexpr uint32_t kMsgSecurityChangePnc = 0x8030;
   static constexpr uint32_t kMsgSecurityChange = 0x802A;
 
-  COptionPointNClickLite(plat::WindowServices &services, OptionLadderView &view, OptionOrderTicketView &ticket,
+  COptionPointNClickLite(plat::WindowServices &services, OptionLadderView &view, const OptionOrderTicketRoles &ticket,
                          COptionPointNClickLiteSet *set, std::string key);
   ~COptionPointNClickLite() override;
   static const plat::DialogTemplate &Template();
@@ -293,7 +293,7 @@ private:
   void LayoutHotKeyButtons(const std::map<int, const HotKeyButton *> &shown);
 
   OptionLadderView &m_view;
-  OptionOrderTicketView &m_ticket;
+  OptionOrderTicketRoles m_ticket;
   COptionPointNClickLiteSet *m_set;
   std::string m_strWindowKey;
   std::string m_strUnderlying{};

@@ -136,7 +136,7 @@ void COptionPointNClick::ClearLinkToMasterOrder() {
   OnClear();
   plat::ControlSurface &s = Surface();
   if (m_orders)
-    for (const std::string &route : m_orders->OptionRouteNames()) {
+    for (const std::string &route : m_orders->routes.OptionRouteNames()) {
       bool present = route.empty();
       for (int i = 0; i < s.GetCount(kRoute) && !present; ++i)
         present = s.GetItemText(kRoute, i) == route;
@@ -144,7 +144,7 @@ void COptionPointNClick::ClearLinkToMasterOrder() {
         s.AddString(kRoute, route);
     }
   s.SetText(kStatusBar, "");
-  const bool blocked = m_orders && m_orders->OptionTradingBlocked();
+  const bool blocked = m_orders && m_orders->station.OptionTradingBlocked();
   for (const int id : {kBuy, kSell, kDescr, kDescrLabel, kAccount, kBranch, kOpen, kClose, kCovered, kUncovered})
     s.Enable(id, true);
   s.Enable(kHitBid, !blocked);
@@ -187,8 +187,8 @@ void COptionPointNClick::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuantit
 const Security *COptionPointNClick::GetHotKeySecurity() {
   if (!m_orders || m_optionSymbol.empty())
     return nullptr;
-  m_orders->FindOrAddOption(m_optionSymbol, m_setup.key);
-  return m_orders->FindOption(m_optionSymbol);
+  m_orders->quotes.FindOrAddOption(m_optionSymbol, m_setup.key);
+  return m_orders->quotes.FindOption(m_optionSymbol);
 }
 
 void COptionPointNClick::SetHotKeyPrice(const std::string &price) {
@@ -248,7 +248,7 @@ void COptionPointNClick::SetHotKeyOpenClose(char letter) {
 }
 
 bool COptionPointNClick::SendHotKeyOrder(const std::string &key) {
-  return m_orders && m_orders->SendHotKeyOrder(key, m_optionSymbol);
+  return m_orders && m_orders->sends.SendHotKeyOrder(key, m_optionSymbol);
 }
 
 void COptionPointNClick::ShowHotKeyError(const std::string &text, const std::string &caption) {
@@ -265,7 +265,7 @@ bool COptionPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
   if (TakeTicketKey(message))
     return true;
   // The window may be gone once the keystroke ran: nothing of it after.
-  if (m_hAccel && m_orders && TakeOptionHotKeystroke(*this, *m_orders, message, *this))
+  if (m_hAccel && m_orders && TakeOptionHotKeystroke(*this, m_orders->sends, message, *this))
     return true;
   return CMagDialog::PreTranslateMessage(message);
 }

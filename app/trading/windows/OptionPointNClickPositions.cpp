@@ -146,7 +146,7 @@ void COptionPointNClick::OnKillFocusAccount() {
   // The station's account lists learn it, and the spread ticket takes it.
   m_account = account;
   if (m_orders)
-    m_orders->AddCustomerToLists(account);
+    m_orders->sends.AddCustomerToLists(account);
   if (m_spreadOrder)
     m_spreadOrder->SetAccount(account);
 }

@@ -42,7 +42,7 @@ void COptionPointNClick::DropSpreadTicket() {
 }
 
 bool COptionPointNClick::MayTradeOptions() const {
-  if (m_orders && m_orders->OptionTradingBlocked())
+  if (m_orders && m_orders->station.OptionTradingBlocked())
     return false;
   return !m_spreadViews || m_spreadViews->TicketStation().MayTradeOptions();
 }

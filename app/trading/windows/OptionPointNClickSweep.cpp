@@ -147,7 +147,7 @@ void COptionPointNClick::CheckSweepComplete() {
     m_sweepOrders.clear();
     m_sweepOrdersSent = 0;
     s.SetText(kMaxContracts, std::to_string(std::max(0, m_sweepTarget - m_sweepExecuted)));
-    const bool blocked = m_orders && m_orders->OptionTradingBlocked();
+    const bool blocked = m_orders && m_orders->station.OptionTradingBlocked();
     s.Enable(kHitBid, !blocked);
     s.Enable(kTakeOffer, !blocked);
     BugOutLog(2, kOptionPointNClickSweepSource, __LINE__, "COptionPointNClick sweep %s complete: %i of %i executed",
@@ -192,7 +192,7 @@ void COptionPointNClick::ResetHitBidTakeOffer() {
   m_sweepExecuted = 0;
   m_sweepActive = false;
   s.SetText(kSweepStatus, "");
-  const bool blocked = m_orders && m_orders->OptionTradingBlocked();
+  const bool blocked = m_orders && m_orders->station.OptionTradingBlocked();
   for (const int id : {kHitBid, kTakeOffer}) {
     s.Enable(id, !blocked);
     s.Show(id, m_embedNewOrder);
@@ -230,7 +230,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
     BugOutLog(3, kOptionPointNClickSweepSource, __LINE__, "COptionPointNClick::OnButtonHitbidTakeOffer: %s",
               text.c_str());
   };
-  if (m_orders->OptionTradingBlocked())
+  if (m_orders->station.OptionTradingBlocked())
     return refuse(option_order_text::kNotPermissioned);
   if (m_sweeps->RefuseWithoutCreditServer())
     return;
@@ -268,8 +268,8 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   const bool selection = worst > 0;
   const double limit = selection ? worst : best;
   const bool worseThanBest = selection && (hit ? worst < quote.bid : worst > quote.ask);
-  const std::string limitText = m_orders->NormalizePriceText(dov::FormatPriceText(limit));
-  const std::string bestText = m_orders->NormalizePriceText(dov::FormatPriceText(best));
+  const std::string limitText = m_orders->sends.NormalizePriceText(dov::FormatPriceText(limit));
+  const std::string bestText = m_orders->sends.NormalizePriceText(dov::FormatPriceText(best));
   if (limitText.empty() || !(limit > 0))
     return refuse("Invalid Price.");
 
@@ -349,7 +349,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
                             m_optionSymbol, m_branch);
 
   // The children, best first, while Max Contracts has room.
-  const RequestSender sender = m_orders->Sender();
+  const RequestSender sender = m_orders->station.Sender();
   // High-frequency children go as one order list under an id of the day.
   std::string listId;
   std::string listKey;
@@ -388,7 +388,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
                                .call = m_callPut == "CALL",
                                .open = Checked(kOpen),
                                .positionOpenClose =
-                                   m_orders->OpenCloseFor(m_account, sideWord, quantity, m_optionSymbol),
+                                   m_orders->sends.OpenCloseFor(m_account, sideWord, quantity, m_optionSymbol),
                                .optionKey = m_optionSymbol,
                                .account = m_account,
                                .quantity = quantity,
@@ -420,7 +420,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
         m_maxContractsSpin.SetRange(0, *free);
       }
     } else {
-      sent = m_orders->SendNewOrder(request, {.route = route, .rateLimitFlag = 1});
+      sent = m_orders->sends.SendNewOrder(request, {.route = route, .rateLimitFlag = 1});
     }
     if (sent)
       ++m_sweepOrdersSent;
@@ -444,7 +444,7 @@ void COptionPointNClick::OnHitBidTakeOffer(SweepSide side) {
   const std::vector<int32_t> quantities = SweepChildQuantities(legs, *maxContracts);
   for (size_t i = 0; i < quantities.size(); ++i) {
     const SweepLeg &leg = legs[i];
-    const std::string priceText = m_orders->NormalizePriceText(dov::FormatPriceText(leg.price));
+    const std::string priceText = m_orders->sends.NormalizePriceText(dov::FormatPriceText(leg.price));
     if (priceText.empty()) {
       m_sweepActive = false;
       refuse("Invalid Price; cancelling order.");

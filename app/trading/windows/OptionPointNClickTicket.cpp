@@ -91,7 +91,7 @@ bool COptionPointNClick::Refuse(const OptionOrderRefusal &refusal) {
 std::string COptionPointNClick::Destination() {
   if (!m_orders)
     return {};
-  return m_orders->ResolveOptionDestination(Surface().GetText(kRoute), m_subscribed);
+  return m_orders->routes.ResolveOptionDestination(Surface().GetText(kRoute), m_subscribed);
 }
 
 void COptionPointNClick::SetTicketSide(char side) {
@@ -128,7 +128,7 @@ void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
   const std::string &destination = load.work && !load.deskBookRoute.empty() ? load.deskBookRoute : load.destination;
   for (int i = 0; i < s.GetCount(kRoute) && m_orders && !destination.empty(); ++i) {
     const std::string name = s.GetItemText(kRoute, i);
-    if (m_orders->ResolveOptionDestination(name, m_subscribed) == destination) {
+    if (m_orders->routes.ResolveOptionDestination(name, m_subscribed) == destination) {
       s.SetCurSel(kRoute, i);
       s.SetText(kRoute, name);
       break;
@@ -144,8 +144,9 @@ void COptionPointNClick::LoadOrder(const OptionTicketLoad &load) {
   s.SetCheck(kUncovered, !load.covered && load.uncovered ? 1 : 0);
   const std::string branch = TrimOptionOrderText(load.branch);
   if (m_orders)
-    s.SetText(kBranch, branch.empty() || load.work ? m_orders->Branch() : branch);
-  const std::string account = load.work && m_orders ? m_orders->TicketSettings().defaultOptionCustomer : load.account;
+    s.SetText(kBranch, branch.empty() || load.work ? m_orders->station.Branch() : branch);
+  const std::string account =
+      load.work && m_orders ? m_orders->station.TicketSettings().defaultOptionCustomer : load.account;
   SelectAccount(account);
   if (m_spreadOrder && !account.empty())
     m_spreadOrder->SetAccount(account);
@@ -194,7 +195,7 @@ void COptionPointNClick::PrefillOrder(const std::string &optionSymbol, const std
   s.SetCheck(kClose, 1);
   s.SetCheck(kOpen, 0);
   if (TrimOptionOrderText(s.GetText(kBranch)).empty() && m_orders)
-    s.SetText(kBranch, m_orders->Branch());
+    s.SetText(kBranch, m_orders->station.Branch());
   if (!account.empty())
     SelectAccount(account);
   s.SetFocus(kPrice);
@@ -216,7 +217,8 @@ void COptionPointNClick::OnClear() {
   s.SetText(kPrice, "");
   s.SelectString(kRoute, "DEFAULT");
   s.SetText(kDescr, "");
-  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  const OptionOrderTicketSettings settings =
+      m_orders ? m_orders->station.TicketSettings() : OptionOrderTicketSettings{};
   const std::string &openClose = settings.openClose;
   s.SetCheck(kOpen, openClose.starts_with('O') ? 1 : 0);
   s.SetCheck(kClose, openClose.starts_with('C') ? 1 : 0);
@@ -267,7 +269,7 @@ void COptionPointNClick::UpdateRouteControls() {
   s.Show(kDir, global);
   s.Show(kDirLabel, global);
   if (global && m_orders)
-    s.SetText(kDir, m_orders->RouteValue(destination));
+    s.SetText(kDir, m_orders->routes.RouteValue(destination));
   const bool allOrNone = IsAllOrNoneRoute(destination);
   if (!allOrNone)
     s.SetCheck(kAllOrNone, 0);
@@ -339,7 +341,8 @@ void COptionPointNClick::OnSelChangeTif() {
   }
   for (const int id : {kMinutes, kSeconds, kMinutesLabel, kSecondsLabel})
     s.Show(id, gft);
-  const OptionOrderTicketSettings settings = m_orders ? m_orders->TicketSettings() : OptionOrderTicketSettings{};
+  const OptionOrderTicketSettings settings =
+      m_orders ? m_orders->station.TicketSettings() : OptionOrderTicketSettings{};
   s.SetText(kMinutes, gft ? settings.gftMinutes : "");
   s.SetText(kSeconds, gft ? settings.gftSeconds : "");
   UpdateMinQtyControls();
@@ -348,7 +351,8 @@ void COptionPointNClick::OnSelChangeTif() {
 int COptionPointNClick::OptionExpiryDay(const OptionChainSeriesParts &parts) const {
   // A feed whose expiry codes begin with the month names no day in the
   // series text: the option's quote record knows it.
-  const Security *security = m_orders && !m_optionSymbol.empty() ? m_orders->FindOption(m_optionSymbol) : nullptr;
+  const Security *security =
+      m_orders && !m_optionSymbol.empty() ? m_orders->quotes.FindOption(m_optionSymbol) : nullptr;
   const int day = security ? security->GetExpiryDay() : 0;
   return day > 0 ? day : parts.day;
 }
@@ -390,7 +394,7 @@ bool COptionPointNClick::ValidateOrder() {
       m_selectedRow >= 0 && m_selectedRow < rowCount ? m_model->Rows().At(m_selectedRow) : nullptr;
   std::string quantity = s.GetText(kQuantity);
   quantity.erase(std::remove(quantity.begin(), quantity.end(), ','), quantity.end());
-  const OptionChainTicketEntry entry{.optionTradingBlocked = m_orders->OptionTradingBlocked(),
+  const OptionChainTicketEntry entry{.optionTradingBlocked = m_orders->station.OptionTradingBlocked(),
                                      .side = m_side,
                                      .callPut = m_callPut,
                                      .selectedRow = m_selectedRow,
@@ -403,9 +407,9 @@ bool COptionPointNClick::ValidateOrder() {
   if (auto refusal = CheckOptionChainEntry(entry, m_reads))
     return Refuse(*refusal);
   // The live price may ask the trader; an empty answer is refused below.
-  m_orders->FindOrAddOption(m_optionSymbol, m_setup.key);
-  const std::string live = m_orders->CheckRealtimePrice(m_reads.price, m_side, m_optionSymbol);
-  const std::string normalized = live.empty() ? std::string() : m_orders->NormalizePriceText(live);
+  m_orders->quotes.FindOrAddOption(m_optionSymbol, m_setup.key);
+  const std::string live = m_orders->sends.CheckRealtimePrice(m_reads.price, m_side, m_optionSymbol);
+  const std::string normalized = live.empty() ? std::string() : m_orders->sends.NormalizePriceText(live);
   if (auto refusal = CheckOptionChainPrice(live, normalized, m_price))
     return Refuse(*refusal);
   s.SetText(kPrice, m_price);
@@ -413,7 +417,7 @@ bool COptionPointNClick::ValidateOrder() {
     return false;
   OptionChainTimeEntry timed{.tif = s.GetText(kTif),
                              .branch = TrimOptionOrderText(s.GetText(kBranch)),
-                             .documentBranch = m_orders->Branch(),
+                             .documentBranch = m_orders->station.Branch(),
                              .gftMinutes = s.GetText(kMinutes),
                              .gftSeconds = s.GetText(kSeconds),
                              .gttTime = std::nullopt,
@@ -449,8 +453,8 @@ bool COptionPointNClick::ValidateAccountAndBranch() {
   if (!m_orders || !HasSurface())
     return false;
   plat::ControlSurface &s = Surface();
-  m_branch = m_orders->Branch();
-  if (m_orders->CanTradeAccounts()) {
+  m_branch = m_orders->station.Branch();
+  if (m_orders->station.CanTradeAccounts()) {
     const std::string branch = TrimOptionOrderText(s.GetText(kBranch));
     if (auto refusal = CheckOptionChainBranch(branch))
       return Refuse(*refusal);
@@ -463,12 +467,12 @@ bool COptionPointNClick::ValidateAccountAndBranch() {
                    .box = OptionOrderBox::kTicket,
                    .title = {}});
   if (!m_accountChosen)
-    s.SetText(kAccount, m_orders->DefaultCustomerForSymbol(m_subscribed));
+    s.SetText(kAccount, m_orders->sends.DefaultCustomerForSymbol(m_subscribed));
   const std::string account = TrimOptionOrderText(s.GetText(kAccount));
   if (auto refusal = CheckOptionChainAccount(account))
     return Refuse(*refusal);
   m_account = account;
-  const std::optional<KtwCustomer> customer = m_orders->FindOrAddCustomer(account);
+  const std::optional<KtwCustomer> customer = m_orders->sends.FindOrAddCustomer(account);
   if (!customer)
     return Refuse({.text = option_order_text::kCustomerNotAdded,
                    .focus = OptionOrderFocus::kNone,
@@ -491,7 +495,7 @@ bool COptionPointNClick::SendOrder() {
   const std::string tif = s.GetText(kTif);
   const bool timed = tif == "GFT" || tif == "GTT";
   const OptionChainSeriesParts parts = ParseOptionChainSeries(m_series);
-  const RequestSender sender = m_orders->Sender();
+  const RequestSender sender = m_orders->station.Sender();
   const std::string route = m_route;
   const OptionChainExtraItems items{.description = m_descr,
                                     .z = Checked(kIgnoreAwayMkt) && s.IsVisible(kIgnoreAwayMkt) ? "GE" : "",
@@ -508,7 +512,7 @@ bool COptionPointNClick::SendOrder() {
                              .call = m_callPut == "CALL",
                              .open = Checked(kOpen),
                              .positionOpenClose =
-                                 m_orders->OpenCloseFor(m_account, m_side, m_reads.quantity, m_optionSymbol),
+                                 m_orders->sends.OpenCloseFor(m_account, m_side, m_reads.quantity, m_optionSymbol),
                              .optionKey = m_optionSymbol,
                              .account = m_account,
                              .quantity = m_reads.quantity,
@@ -531,13 +535,13 @@ bool COptionPointNClick::SendOrder() {
   if (Checked(kTradeDeltaNeutral) && m_deltaNeutral)
     return TradeDeltaNeutral(request);
   // A confirmation the trader declines sends nothing and is no failure.
-  if (m_orders->TicketSettings().confirmTransmit && !m_orders->ConfirmTransmit(request))
+  if (m_orders->station.TicketSettings().confirmTransmit && !m_orders->sends.ConfirmTransmit(request))
     return true;
   bool listed = false;
   for (int i = 0; i < s.GetCount(kSymbol) && !listed; ++i)
     listed = s.GetItemText(kSymbol, i) == m_subscribed;
   if (!listed) {
-    m_orders->AddToSymbolHistory(m_subscribed);
+    m_orders->sends.AddToSymbolHistory(m_subscribed);
     s.AddString(kSymbol, m_subscribed);
   }
   bool sent = false;
@@ -552,12 +556,12 @@ bool COptionPointNClick::SendOrder() {
     BugOutLog(2, kOptionPointNClickTicketSource, __LINE__,
               "COptionPointNClick::SendOrder() sending new order: %s %i %s @ %s", m_side.c_str(), m_reads.quantity,
               m_optionSymbol.c_str(), m_price.c_str());
-    sent = m_orders->SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1});
+    sent = m_orders->sends.SendNewOrder(request, {.route = request.GetRoute(), .rateLimitFlag = 1});
   }
   BugOutLog(3, kOptionPointNClickTicketSource, __LINE__, "COptionPointNClick::SendOrder() order sent, retcode %i",
             sent ? 1 : 0);
   if (sent)
-    m_orders->AddCustomerChoice(m_account);
+    m_orders->sends.AddCustomerChoice(m_account);
   return sent;
 }
 

@@ -93,7 +93,7 @@ const plat::DialogTemplate &CScaleOrder::Template() {
   return tmpl;
 }
 
-CScaleOrder::CScaleOrder(plat::WindowServices &services, OrderEntryView &entry, ScaleOrderView &view)
+CScaleOrder::CScaleOrder(plat::WindowServices &services, const OrderEntryRoles &entry, ScaleOrderView &view)
     : CDialogModel(services, Template()), m_entry(entry), m_view(view) {
   for (const ScaleOrderSideButton &button : kScaleOrderSides) {
     const char side = button.side;
@@ -134,7 +134,7 @@ bool CScaleOrder::OnInitDialog() {
   s.SetLimitText(kAccount, 20);
   s.SetLimitText(kDescr, 32);
   s.SetCheck(kConfirmEach, settings.confirmEachOrder ? plat::kBstChecked : plat::kBstUnchecked);
-  const std::string symbol = m_entry.Settings().defaultStockSymbol;
+  const std::string symbol = m_entry.accounts.Settings().defaultStockSymbol;
   if (!symbol.empty()) {
     s.SetText(kSymbol, symbol);
     OnSymbolKillFocus();
@@ -142,18 +142,18 @@ bool CScaleOrder::OnInitDialog() {
   s.SetFocus(kBuy);
   for (const std::string &account : m_view.AccountChoices())
     s.AddString(kAccount, account);
-  s.SetText(kAccount, m_entry.Settings().defaultCustomer);
+  s.SetText(kAccount, m_entry.accounts.Settings().defaultCustomer);
   for (const std::string &route : m_view.RouteNames()) {
     if (!route.empty() && route.rfind("Ping-", 0) != 0 && route.rfind("Spray-", 0) != 0)
       s.AddString(kRoute, route);
   }
   s.SelectString(kRoute, "DEFAULT");
   s.SetText(kIncrement, "0.01");
-  const bool branchInUse = m_entry.CanTradeAccount("");
+  const bool branchInUse = m_entry.accounts.CanTradeAccount("");
   s.Show(kBranchLabel, branchInUse);
   s.Show(kBranch, branchInUse);
   if (branchInUse)
-    s.SetText(kBranch, m_entry.GetBranch());
+    s.SetText(kBranch, m_entry.accounts.GetBranch());
   s.SetText(kDescrLabel, settings.extraCustomerLabel);
   s.Show(kDescrLabel, settings.showExtraCustomerField);
   s.Show(kDescr, settings.showExtraCustomerField);
@@ -190,14 +190,14 @@ void CScaleOrder::OnSymbolKillFocus() {
   const std::string symbol = TrimmedCopy(s.GetText(kSymbol));
   s.SetText(kSymbol, symbol);
   if (!m_accountChosen && !symbol.empty())
-    s.SetText(kAccount, m_entry.GetDefaultAccountForSymbol(symbol));
+    s.SetText(kAccount, m_entry.accounts.GetDefaultAccountForSymbol(symbol));
   ShowQuote();
   UpdateLocatedControl(TrimmedCopy(s.GetText(kAccount)));
 }
 
 void CScaleOrder::OnAccountChange(bool chosen) {
   const std::string text = TrimmedCopy(Surface().GetText(kAccount));
-  if (chosen || text != m_entry.Settings().defaultCustomer)
+  if (chosen || text != m_entry.accounts.Settings().defaultCustomer)
     m_accountChosen = true;
   UpdateLocatedControl(text);
 }
@@ -207,13 +207,14 @@ void CScaleOrder::OnAccountKillFocus() {
   account = TrimmedCopy(account);
   Surface().SetText(kAccount, account);
   if (!account.empty())
-    m_entry.AddCustomerToLists(account);
+    m_entry.accounts.AddCustomerToLists(account);
 }
 
 void CScaleOrder::OnRouteSelected() {
   plat::ControlSurface &s = Surface();
   const std::string route = TrimmedCopy(s.GetText(kRoute));
-  const std::string destination = TrimmedCopy(m_entry.ResolveDestination(route, TrimmedCopy(s.GetText(kSymbol))));
+  const std::string destination =
+      TrimmedCopy(m_entry.routes.ResolveDestination(route, TrimmedCopy(s.GetText(kSymbol))));
   const bool electronic = !destination.empty() && IsElectronicRoute(destination);
   if (!electronic)
     s.SetText(kMaxShow, "");
@@ -233,10 +234,10 @@ void CScaleOrder::OnIncrementSpin(int delta) {
 void CScaleOrder::UpdateLocatedControl(const std::string &account) {
   plat::ControlSurface &s = Surface();
   const bool shortSale = m_side == '5' || m_side == '6';
-  if (shortSale && !account.empty() && m_entry.IsSelfLocating(account)) {
+  if (shortSale && !account.empty() && m_entry.accounts.IsSelfLocating(account)) {
     if (!s.IsVisible(kLocated)) {
       s.Show(kLocated, true);
-      if (m_entry.Settings().defaultToLocated)
+      if (m_entry.accounts.Settings().defaultToLocated)
         s.SetCheck(kLocated, plat::kBstChecked);
     }
     return;
@@ -297,14 +298,14 @@ bool CScaleOrder::ValidateAndCheckCredit() {
   m_fields.incrementText = s.GetText(kIncrement);
   m_fields.account = s.GetText(kAccount);
   m_fields.descr = s.GetText(kDescr);
-  m_fields.branchInUse = m_entry.CanTradeAccount("");
-  m_fields.branch = m_fields.branchInUse ? s.GetText(kBranch) : m_entry.GetBranch();
+  m_fields.branchInUse = m_entry.accounts.CanTradeAccount("");
+  m_fields.branch = m_fields.branchInUse ? s.GetText(kBranch) : m_entry.accounts.GetBranch();
   m_maxShow = TrimmedCopy(s.GetText(kMaxShow));
   const std::string sideWord = GetOrderSideWord(m_side);
   const std::string route = TrimmedCopy(s.GetText(kRoute));
   std::string resolved;
   if (m_side != 0 && !m_fields.priceText.empty()) {
-    resolved = m_entry.CheckRealtimePrice(m_fields.priceText, sideWord, TrimmedCopy(m_fields.symbol));
+    resolved = m_entry.handOff.CheckRealtimePrice(m_fields.priceText, sideWord, TrimmedCopy(m_fields.symbol));
     resolved = resolved.empty() ? std::string() : NormalizePriceText(resolved, false, false);
   }
   const ScaleLimitsCheck limits = [&](const ScaleSeriesFigures &figures) -> std::optional<ScaleOrderRefusal> {
@@ -343,7 +344,7 @@ bool CScaleOrder::ValidateAndCheckCredit() {
   request.quantity = figures.quantity;
   request.symbol = m_fields.symbol;
   request.account = m_fields.account;
-  request.destination = TrimmedCopy(m_entry.ResolveDestination(route, m_fields.symbol));
+  request.destination = TrimmedCopy(m_entry.routes.ResolveDestination(route, m_fields.symbol));
   request.branch = m_fields.branch;
   request.station = m_view.Station();
   if (request.destination.empty()) {
@@ -377,10 +378,10 @@ void CScaleOrder::OnButtonSend() {
     return;
   if (!ValidateAndCheckCredit())
     return;
-  m_entry.AddToSymbolHistory(m_fields.symbol);
-  static_cast<void>(m_entry.FindOrAddCustomer(m_fields.account));
+  m_entry.accounts.AddToSymbolHistory(m_fields.symbol);
+  static_cast<void>(m_entry.accounts.FindOrAddCustomer(m_fields.account));
   const std::string route = TrimmedCopy(s.GetText(kRoute));
-  const std::string destination = TrimmedCopy(m_entry.ResolveDestination(route, m_fields.symbol));
+  const std::string destination = TrimmedCopy(m_entry.routes.ResolveDestination(route, m_fields.symbol));
   if (destination.empty()) {
     MessageBox("No route selected.", kScaleOrderCaption, plat::kMbOk | plat::kMbIconWarning);
     return;
@@ -414,7 +415,7 @@ void CScaleOrder::OnButtonSend() {
     args.route = destination;
     args.symbol = m_fields.symbol;
     args.timeInForce = "DAY";
-    if (m_view.Entry().SendOrderMessage(args) == 0) {
+    if (m_view.Entry().checks.SendOrderMessage(args) == 0) {
       BugOutLog(4, kScaleOrderSource, __LINE__, "CScaleOrder::OnButtonSend() Order not transmitted ('%s')",
                 args.orderLines.c_str());
       MessageBox("Error sending order.  Scale order will not continue.", kScaleOrderCaption,

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/trading/fx/ScaleOrderRules.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
-class OrderEntryView;
 class ScaleOrderView;
 
 class CScaleOrder : public plat::CDialogModel {
@@ -47,7 +47,7 @@ public:
   };
   static constexpr const char *kKind = "ScaleOrder";
 
-  CScaleOrder(plat::WindowServices &services, OrderEntryView &entry, ScaleOrderView &view);
+  CScaleOrder(plat::WindowServices &services, const OrderEntryRoles &entry, ScaleOrderView &view);
   static const plat::DialogTemplate &Template();
 
   // The checks, the limits and the credit of the whole series; true when it
@@ -75,7 +75,7 @@ private:
   void StopListeningToQuote();
   void Refuse(const ScaleOrderRefusal &refusal);
 
-  OrderEntryView &m_entry;
+  OrderEntryRoles m_entry;
   ScaleOrderView &m_view;
   char m_side = 0;
   bool m_accountChosen = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -63,12 +64,11 @@ public:
   virtual std::string Station() = 0;
 };
 
-class OrderEntryView;
-
 class ScaleOrderView : public virtual ScaleOrderDesk, public virtual ScaleOrderOutlet {
 public:
-  // The order bar's view: accounts, branch, routes and live prices.
-  virtual OrderEntryView &Entry() = 0;
+  // The order bar's view, as its roles: accounts, branch, routes and live
+  // prices.
+  virtual const OrderEntryRoles &Entry() = 0;
 };
 
 } // namespace qel

@@ -91,7 +91,8 @@ public:
                    args.customer + " " + args.route + " [" + args.branch + "]");
     return sent.size() == failAt ? 0 : 1;
   }
-  OrderEntryView &Entry() override { return *this; }
+  const OrderEntryRoles &Entry() override { return m_roles; }
+  OrderEntryRoles m_roles = RolesOf(*this);
 
   OrderEntrySettings settings;
   std::set<std::string> selfLocating;
@@ -111,7 +112,7 @@ class ScaleOrderTest : public ::testing::Test {
 protected:
   ScaleOrderTest() { fakes.services.SetLoop(&loop); }
   void Run(std::function<void(plat::FakeSurface &, ScaleTicket &)> script) {
-    ScaleTicket ticket(fakes.services, station, station);
+    ScaleTicket ticket(fakes.services, station.Entry(), station);
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       script(s, ticket);
       if (!s.modal_ended())

@@ -381,7 +381,7 @@ public:
 
   StockPncCrossSend(const Inputs &in, StockPncTicketView &ticket, StockPncCrossView &cross, StockPncMasterView *masters,
                     Ui ui)
-      : m_in(in), m_ticket(ticket), m_entry(ticket.OrderEntry()), m_cross(cross), m_masters(masters),
+      : m_in(in), m_ticket(ticket), m_entry(RolesOf(ticket.OrderEntry())), m_cross(cross), m_masters(masters),
         m_ui(std::move(ui)) {}
 
   StockTicketSendResult Run();
@@ -402,7 +402,7 @@ private:
 
   const Inputs &m_in;
   StockPncTicketView &m_ticket;
-  OrderEntryView &m_entry;
+  OrderEntryRoles m_entry;
   StockPncCrossView &m_cross;
   StockPncMasterView *m_masters;
   Ui m_ui;
@@ -433,7 +433,7 @@ bool StockPncCrossSend::SendOne(NewOrderRequest &request, const std::string &rou
     params.locateCode = locate;
     return m_masters->SendChild(m_in.masterKey, params);
   }
-  return m_entry.SendNewOrder(request, {.route = route});
+  return m_entry.handOff.SendNewOrder(request, {.route = route});
 }
 
 bool StockPncCrossSend::SendCrossAndOrders() {
@@ -442,8 +442,8 @@ bool StockPncCrossSend::SendCrossAndOrders() {
     Error("Invalid " + message.refusedField + ". Error sending Cross Order.", "CROSS ORDER ERROR");
     return false;
   }
-  if (!m_entry.IsTarv6Available()) {
-    m_entry.ReportTarv6Down(kStockPncCrossNotSent);
+  if (!m_entry.checks.IsTarv6Available()) {
+    m_entry.checks.ReportTarv6Down(kStockPncCrossNotSent);
     return false;
   }
   if (!m_cross.SendCrossElement(m_in.destination, message.text)) {
@@ -462,7 +462,7 @@ bool StockPncCrossSend::SendCrossAndOrders() {
   request.SetSymbol(m_in.symbol);
   request.SetPriceText(type && type->market ? "MKT" : m_in.priceText.c_str());
   request.SetRoute(m_in.destination);
-  request.SetTrader(m_entry.Settings().traderId);
+  request.SetTrader(m_entry.accounts.Settings().traderId);
   request.SetTimeInForce("DAY");
   request.SetPingID(m_crossId);
   request.SetStation(m_cross.StationId());
@@ -472,7 +472,7 @@ bool StockPncCrossSend::SendCrossAndOrders() {
     request.SetOrderTextField16(m_in.discretionItem.substr(2));
 
   const auto capacityOf = [this](const std::string &account) {
-    const std::optional<KtwCustomer> customer = m_entry.FindOrAddCustomer(account);
+    const std::optional<KtwCustomer> customer = m_entry.accounts.FindOrAddCustomer(account);
     return customer ? customer->capacity : 'A';
   };
   // The buy order.
@@ -498,8 +498,8 @@ bool StockPncCrossSend::SendCrossAndOrders() {
   if (!locate.empty())
     sellExtra = TrimmedCopy(sellExtra + " AX-" + locate);
   request.SetOtherItems(sellExtra);
-  const bool selfLocated =
-      m_in.located && m_sellSide.find("SHRT") != std::string::npos && m_entry.IsSelfLocating(m_parties.sellCustomer);
+  const bool selfLocated = m_in.located && m_sellSide.find("SHRT") != std::string::npos &&
+                           m_entry.accounts.IsSelfLocating(m_parties.sellCustomer);
   if (selfLocated)
     request.SetLocate("SELFLOC");
   if (!SendOne(request, m_in.destination, "DAY", sellExtra, selfLocated ? "SELFLOC" : "")) {
@@ -561,8 +561,8 @@ bool StockPncCrossSend::CheckPrint(bool masterAccepted) {
 
 StockTicketSendResult StockPncCrossSend::Run() {
   // The credit-limit session must be up unless the desk trades for itself.
-  if (!m_cross.IsHouseDeskBranch() && !m_entry.IsTarv6Available()) {
-    m_entry.ReportTarv6Down("");
+  if (!m_cross.IsHouseDeskBranch() && !m_entry.checks.IsTarv6Available()) {
+    m_entry.checks.ReportTarv6Down("");
     return Stop();
   }
   if (!m_cross.HasCrossCollection())
@@ -669,7 +669,7 @@ StockTicketSendResult StockPncCrossSend::Run() {
                .sellBranch = TrimmedCopy(m_in.pane.sellBranch),
                .buyCustomer = TrimmedCopy(m_in.pane.buyCustomer),
                .sellCustomer = TrimmedCopy(m_in.pane.sellCustomer),
-               .trader = m_entry.Settings().traderId,
+               .trader = m_entry.accounts.Settings().traderId,
                .station = m_cross.StationId(),
                .crossId = m_crossId,
                .symbol = m_in.symbol};
@@ -734,8 +734,8 @@ StockTicketSendResult StockPncCrossSend::Run() {
     }
   }
   snapshot.SetAttribute("Notes", notes);
-  if (!m_entry.IsTarv6Available()) {
-    m_entry.ReportTarv6Down(kStockPncCrossNotSent);
+  if (!m_entry.checks.IsTarv6Available()) {
+    m_entry.checks.ReportTarv6Down(kStockPncCrossNotSent);
     return Stop();
   }
   if (!m_cross.SendCrossElement(print ? "XSNAP" : m_in.destination, snapshot.ToString())) {
@@ -746,7 +746,7 @@ StockTicketSendResult StockPncCrossSend::Run() {
   if (!sending)
     return Stop(StockTicketSendEnd::kCancelled);
   if (!m_in.symbolInBox)
-    m_entry.AddToSymbolHistory(m_in.symbol);
+    m_entry.accounts.AddToSymbolHistory(m_in.symbol);
 
   StockPncCrossRecord record{.buyCustomer = m_parties.buyCustomer,
                              .sellCustomer = m_parties.sellCustomer,
@@ -793,7 +793,7 @@ StockTicketSendResult StockPncCrossSend::Run() {
     request.SetSymbol(m_in.symbol);
     request.SetTimeInForce(GetTifEntryName("IOC"));
     request.SetBranch(print ? printBranch : buySide ? m_parties.buyBranch : m_parties.sellBranch);
-    request.SetTrader(m_entry.Settings().traderId);
+    request.SetTrader(m_entry.accounts.Settings().traderId);
     request.SetNoRouteAway(1);
     request.SetPingID(m_crossId);
     request.SetStation(m_cross.StationId());
@@ -809,10 +809,10 @@ StockTicketSendResult StockPncCrossSend::Run() {
     if (price != firstPrice)
       extra = TrimmedCopy(extra + " Z-I");
     request.SetOtherItems(extra);
-    if (const std::optional<KtwCustomer> customer = m_entry.FindOrAddCustomer(account))
+    if (const std::optional<KtwCustomer> customer = m_entry.accounts.FindOrAddCustomer(account))
       request.SetCapacity(customer->capacity);
-    const bool selfLocated =
-        m_in.located && request.GetSideText().find("SHRT") != std::string::npos && m_entry.IsSelfLocating(account);
+    const bool selfLocated = m_in.located && request.GetSideText().find("SHRT") != std::string::npos &&
+                             m_entry.accounts.IsSelfLocating(account);
     if (selfLocated)
       request.SetLocate("SELFLOC");
     if (!SendOne(request, route, "IOC", extra, selfLocated ? "SELFLOC" : "")) {

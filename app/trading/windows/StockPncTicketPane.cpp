@@ -224,30 +224,30 @@ constexpr const char *kStockPncTicketNasdaqRoutes[] = {
 
 std::string StockPncTicketStation::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                       const std::string &symbol) {
-  return m_entry.CheckRealtimePrice(text, side, symbol);
+  return m_entry.handOff.CheckRealtimePrice(text, side, symbol);
 }
 std::string StockPncTicketStation::NormalizePriceText(const std::string &text) {
-  return m_entry.NormalizePriceText(text, false, false);
+  return m_entry.checks.NormalizePriceText(text, false, false);
 }
 std::string StockPncTicketStation::ResolveDestination(const std::string &route, const std::string &symbol, bool) {
-  return m_entry.ResolveDestination(route, symbol);
+  return m_entry.routes.ResolveDestination(route, symbol);
 }
 std::string StockPncTicketStation::DefaultCustomerForSymbol(const std::string &symbol) {
-  return m_entry.GetDefaultAccountForSymbol(symbol);
+  return m_entry.accounts.GetDefaultAccountForSymbol(symbol);
 }
 std::optional<KtwCustomer> StockPncTicketStation::FindOrAddCustomer(const std::string &account) {
-  return m_entry.FindOrAddCustomer(account);
+  return m_entry.accounts.FindOrAddCustomer(account);
 }
-bool StockPncTicketStation::CanTradeAccounts() { return m_entry.CanTradeAccount(""); }
-std::string StockPncTicketStation::CurrentBranch() { return m_entry.GetBranch(); }
-bool StockPncTicketStation::IsValidPingRoute(const std::string &name) { return m_entry.HasPingRoute(name); }
+bool StockPncTicketStation::CanTradeAccounts() { return m_entry.accounts.CanTradeAccount(""); }
+std::string StockPncTicketStation::CurrentBranch() { return m_entry.accounts.GetBranch(); }
+bool StockPncTicketStation::IsValidPingRoute(const std::string &name) { return m_entry.routes.HasPingRoute(name); }
 std::optional<std::string> StockPncTicketStation::StrategyTemplateClass(const std::string &name) {
-  return m_entry.StrategyTemplateClass(name);
+  return m_entry.strategies.StrategyTemplateClass(name);
 }
-bool StockPncTicketStation::IsAfterMarketClose() { return m_entry.IsAfterMarketClose(); }
+bool StockPncTicketStation::IsAfterMarketClose() { return m_entry.strategies.IsAfterMarketClose(); }
 OrderEntryCreditAnswer StockPncTicketStation::CheckCreditLimit(const std::string &account,
                                                                const dov::CreditCheckBatch &batch) {
-  return m_entry.CheckCreditLimit(account, batch, true);
+  return m_entry.checks.CheckCreditLimit(account, batch, true);
 }
 bool StockPncTicketStation::IsEstablishingTrade(const std::string &name, const std::string &side, int64_t quantity,
                                                 const std::string &symbol) {
@@ -260,15 +260,15 @@ std::optional<double> StockPncTicketStation::CurrentPrice(const std::string &sym
   return security->last;
 }
 bool StockPncTicketStation::IsForeignExchange(const std::string &destination) {
-  return m_entry.IsForeignExchange(destination);
+  return m_entry.routes.IsForeignExchange(destination);
 }
 std::string StockPncTicketStation::ForeignExchangeSuffix(const std::string &destination) {
-  return m_entry.GetForeignExchangeSuffix(destination);
+  return m_entry.routes.GetForeignExchangeSuffix(destination);
 }
 bool StockPncTicketStation::HasMarketOrIsin(const std::string &symbol) { return m_view.HasMarketOrIsin(symbol); }
 bool StockPncTicketStation::IsNyseRoute(const std::string &destination) { return qel::IsNyseRoute(destination); }
-std::string StockPncTicketStation::DocumentFirm() { return m_entry.Settings().firm; }
-std::string StockPncTicketStation::TraderId() { return m_entry.Settings().traderId; }
+std::string StockPncTicketStation::DocumentFirm() { return m_entry.accounts.Settings().firm; }
+std::string StockPncTicketStation::TraderId() { return m_entry.accounts.Settings().traderId; }
 std::string StockPncTicketStation::OrderCapacityCode(const std::string &account, const std::string &side) {
   return m_view.OrderCapacityCode(account, side);
 }
@@ -276,7 +276,7 @@ std::string StockPncTicketStation::TifEntryName(const std::string &timeInForce) 
   return GetTifEntryName(timeInForce.c_str());
 }
 std::optional<int64_t> StockPncTicketStation::EasyToBorrowRoom(const std::string &symbol) {
-  return m_entry.ShortSaleRoom(symbol);
+  return m_entry.accounts.ShortSaleRoom(symbol);
 }
 std::string StockPncTicketStation::MakeTodayOrderKey(const std::string &symbol, const std::string &branch) {
   return m_view.MakeTodayOrderKey(symbol, branch);
@@ -284,11 +284,11 @@ std::string StockPncTicketStation::MakeTodayOrderKey(const std::string &symbol, 
 std::string StockPncTicketStation::UserLocates() { return m_view.UserLocates(); }
 void StockPncTicketStation::SaveUserLocates(const std::string &codes) { m_view.SaveUserLocates(codes); }
 std::string StockPncTicketStation::PrimaryExchange(const std::string &destination, const std::string &symbol) {
-  return m_entry.GetPrimaryExchange(destination, symbol);
+  return m_entry.routes.GetPrimaryExchange(destination, symbol);
 }
 std::string StockPncTicketStation::AskBoothRouting(const std::string &symbol, std::string &exchange,
                                                    std::string &message) {
-  const std::string id = m_entry.AskBoothRouting(symbol, exchange, message);
+  const std::string id = m_entry.handOff.AskBoothRouting(symbol, exchange, message);
   return id;
 }
 

@@ -280,7 +280,7 @@ inline constexpr StockPncRouteRules kStockPncPopUpRouteRules{.defaultWhileLinked
 // view and its send path.
 class StockPncTicketStation final : public StockTicketValidationView, public StockTicketRequestView {
 public:
-  explicit StockPncTicketStation(StockPncTicketView &view) : m_view(view), m_entry(view.OrderEntry()) {}
+  explicit StockPncTicketStation(StockPncTicketView &view) : m_view(view), m_entry(RolesOf(view.OrderEntry())) {}
 
   // StockTicketValidationView
   std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &symbol) override;
@@ -315,7 +315,7 @@ public:
 
 private:
   StockPncTicketView &m_view;
-  OrderEntryView &m_entry;
+  OrderEntryRoles m_entry;
 };
 
 class StockPncTicketPane final : public RSPInfoClient {

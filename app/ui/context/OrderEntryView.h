@@ -196,4 +196,19 @@ class OrderEntryView : public virtual OrderEntryAccounts,
                        public virtual OrderEntryHandOff,
                        public virtual OrderEntryTicketChecks {};
 
+// The roles the order bar and the tickets that keep the view are made over,
+// each asked apart.
+struct OrderEntryRoles {
+  OrderEntryAccounts &accounts;
+  OrderEntryRoutes &routes;
+  OrderEntryStrategies &strategies;
+  OrderEntryHandOff &handOff;
+  OrderEntryTicketChecks &checks;
+};
+
+// The roles of one object that answers them all.
+inline OrderEntryRoles RolesOf(OrderEntryView &view) {
+  return {.accounts = view, .routes = view, .strategies = view, .handOff = view, .checks = view};
+}
+
 } // namespace qel

@@ -854,7 +854,7 @@ bool CBarApp::CreateFrame() {
   // order bar is off while it is open.
   m_optionOrder = std::make_unique<FrameOptionOrder>(
       *m_doc, roles,
-      FrameOptionOrder::Links{.street = *m_streetBookings,
+      FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
                               .entry = *m_orderEntry,
                               .spreads = *m_spreadViews,
                               .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
@@ -864,7 +864,7 @@ bool CBarApp::CreateFrame() {
   m_childTickets = std::make_unique<FrameChildOrderTickets>(
       *m_doc, roles,
       FrameChildOrderTickets::Links{.services = services,
-                                    .street = m_streetBookings.get(),
+                                    .street = RolesOf(*m_streetBookings),
                                     .dialogs = m_orderDialogs.get(),
                                     .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
   m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
@@ -915,7 +915,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<ImportOrderStation>(m_importOrder.get());
   // The scale order ticket of command 20144: the bar's view, the limits and
   // the series' credit check.
-  m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
+  m_scaleOrder =
+      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*m_orderEntry), m_notifier.get());
   m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The currency booking window of command 20433.
   m_bookFxTrade =

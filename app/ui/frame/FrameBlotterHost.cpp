@@ -193,7 +193,7 @@ void FrameBlotterHost::ShowStrategyStatus(olvItem &row) {
   auto *strategy = dynamic_cast<Strategy *>(parent->zget_pStrategy());
   if (strategy == nullptr || strategy->GetStrategyType() != 1 || strategy->GetManager() == nullptr)
     return;
-  strategy->GetHost().GetWindows().ShowVwapStatus(strategy->GetKey());
+  strategy->Roles().screens.GetWindows().ShowVwapStatus(strategy->GetKey());
 }
 
 } // namespace qel

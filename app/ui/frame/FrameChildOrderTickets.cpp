@@ -40,7 +40,7 @@ FrameChildOrderTickets::~FrameChildOrderTickets() = default;
 void FrameChildOrderTickets::Drop() {
   m_doc = nullptr;
   m_roles.reset();
-  m_street = nullptr;
+  m_street.reset();
   m_dialogs = nullptr;
   m_parents = nullptr;
 }
@@ -134,13 +134,14 @@ ChildTicketSettings FrameChildOrderTickets::TicketSettings() {
     return {};
   const DocumentSettings &settings = m_roles->settings;
   return {.customQuantity = ReadSetting(kChildTicketCustomQuantityRow),
-          .contraBrokers = m_street ? m_street->ContraBrokerList() : kContraBrokerListDefault,
-          .clearingBrokers = m_street ? m_street->ClearingBrokerList() : kClearingBrokerListDefault,
+          .contraBrokers = m_street ? m_street->settings.ContraBrokerList() : kContraBrokerListDefault,
+          .clearingBrokers = m_street ? m_street->settings.ClearingBrokerList() : kClearingBrokerListDefault,
           .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
           .routeAwayByDefault = settings.routeAwayByDefault != 0,
           .boothRouting = settings.boothRouting,
           .defaultToBooth = settings.defaultToBooth != 0,
-          .confirmTransmit = m_street ? m_street->ConfirmOrderTransmit() : ReadSetting(kConfirmOrderTransmitRow) != 0};
+          .confirmTransmit =
+              m_street ? m_street->trader.ConfirmOrderTransmit() : ReadSetting(kConfirmOrderTransmitRow) != 0};
 }
 
 std::vector<std::string> FrameChildOrderTickets::RouteNames(bool option) {
@@ -170,7 +171,7 @@ std::string FrameChildOrderTickets::LivePrice(const std::string &price, const st
                                               const std::string &symbol) {
   if (!m_roles)
     return {};
-  const std::string live = m_street ? m_street->CheckRealtimePrice(price, side, symbol) : price;
+  const std::string live = m_street ? m_street->sends.CheckRealtimePrice(price, side, symbol) : price;
   return live.empty() ? live : NormalizePriceText(live, false, false);
 }
 

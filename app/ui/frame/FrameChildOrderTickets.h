@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/orders/windows/ChildOrderTicketView.h"
+#include "app/orders/windows/StreetBookingRules.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
@@ -20,7 +21,6 @@ class CBarDoc;
 class MasterOrder;
 class ParentOrderManagerSource;
 class Security;
-class StreetBookingView;
 
 class FrameChildOrderTickets final : public ChildOrderTicketView {
 public:
@@ -29,7 +29,7 @@ public:
     // Null: a station without the street tickets' answers; the brokers are
     // then the lists' defaults and a price is only normalised (quote words
     // are refused, never guessed).
-    StreetBookingView *street = nullptr;
+    std::optional<StreetBookingRoles> street{};
     OrderEntryDialogs *dialogs = nullptr;
     // Null: the document keeps no parent orders, the tickets find none.
     ParentOrderManagerSource *parents = nullptr;
@@ -63,7 +63,7 @@ private:
   CBarDoc *m_doc;
   std::optional<FrameDocumentRoles> m_roles;
   plat::WindowServices &m_services;
-  StreetBookingView *m_street;
+  std::optional<StreetBookingRoles> m_street;
   OrderEntryDialogs *m_dialogs;
   ParentOrderManagerSource *m_parents;
 };

@@ -34,7 +34,7 @@ std::string CrossPathTrimmed(std::string text) {
 } // namespace
 
 FrameCrossImport::FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                                   OrderEntryView &entry, UserNotifier *notifier)
+                                   FrameOrderEntry &entry, UserNotifier *notifier)
     : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_notifier(notifier),
       m_positions(FindSpreadViewParts(doc).positions) {}
 

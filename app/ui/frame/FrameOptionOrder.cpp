@@ -29,7 +29,7 @@ constexpr TextSettingRow kOptionOrderCxlSecRow = TextRow("Input", "OptionTifCxlS
 } // namespace
 
 FrameOptionOrder::FrameOptionOrder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_street(&links.street), m_entry(&links.entry), m_spreads(&links.spreads),
+    : m_doc(&doc), m_roles(roles), m_street(links.street), m_entry(&links.entry), m_spreads(&links.spreads),
       m_enableOrderBar(std::move(links.enableOrderBar)) {}
 
 FrameOptionOrder::~FrameOptionOrder() = default;
@@ -37,7 +37,7 @@ FrameOptionOrder::~FrameOptionOrder() = default;
 void FrameOptionOrder::Drop() {
   m_doc = nullptr;
   m_roles.reset();
-  m_street = nullptr;
+  m_street.reset();
   m_entry = nullptr;
   m_spreads = nullptr;
   m_enableOrderBar = nullptr;
@@ -46,31 +46,31 @@ void FrameOptionOrder::Drop() {
 OptionOrderTicketSettings FrameOptionOrder::TicketSettings() {
   if (!m_street || !m_entry)
     return {};
-  return {.showExtraField = m_street->ShowExtraCustomerField(),
+  return {.showExtraField = m_street->settings.ShowExtraCustomerField(),
           .openClose = ReadSetting(kCrossOptionOpenCloseRow),
-          .tif = m_street->OptionTif(),
+          .tif = m_street->settings.OptionTif(),
           .gftMinutes = ReadSetting(kOptionOrderCxlMinRow),
           .gftSeconds = ReadSetting(kOptionOrderCxlSecRow),
-          .defaultOptionCustomer = m_street->DefaultOptionCustomer(),
+          .defaultOptionCustomer = m_street->trader.DefaultOptionCustomer(),
           .defaultStockSymbol = m_roles ? m_roles->settings.defaultStockSymbol : std::string(),
-          .confirmTransmit = m_street->ConfirmOrderTransmit()};
+          .confirmTransmit = m_street->trader.ConfirmOrderTransmit()};
 }
 
 // Without the document nothing may be traded.
 bool FrameOptionOrder::OptionTradingBlocked() { return !m_spreads || !m_spreads->MayTradeOptions(); }
 
-std::string FrameOptionOrder::Branch() { return m_street ? m_street->Branch() : std::string(); }
+std::string FrameOptionOrder::Branch() { return m_street ? m_street->trader.Branch() : std::string(); }
 
-bool FrameOptionOrder::CanTradeAccounts() { return m_street && m_street->CanTradeAccounts(); }
+bool FrameOptionOrder::CanTradeAccounts() { return m_street && m_street->trader.CanTradeAccounts(); }
 
-RequestSender FrameOptionOrder::Sender() { return m_street ? m_street->Sender() : RequestSender{}; }
+RequestSender FrameOptionOrder::Sender() { return m_street ? m_street->trader.Sender() : RequestSender{}; }
 
 std::vector<std::string> FrameOptionOrder::AccountChoices() {
-  return m_street ? m_street->CustomerChoices() : std::vector<std::string>{};
+  return m_street ? m_street->customers.CustomerChoices() : std::vector<std::string>{};
 }
 
 std::vector<std::string> FrameOptionOrder::RecentSymbols() {
-  return m_street ? m_street->RecentSymbols() : std::vector<std::string>{};
+  return m_street ? m_street->securities.RecentSymbols() : std::vector<std::string>{};
 }
 
 void FrameOptionOrder::EnableOrderBar(bool enable) {
@@ -107,17 +107,17 @@ std::optional<std::string> FrameOptionOrder::FindOrAddOption(const std::string &
 
 void FrameOptionOrder::AdviseOption(const std::string &key, plat::WindowId window) {
   if (m_street)
-    m_street->AdviseSecurity(key, window);
+    m_street->securities.AdviseSecurity(key, window);
 }
 
 void FrameOptionOrder::UnadviseOption(const std::string &key, plat::WindowId window) {
   if (m_street)
-    m_street->UnadviseSecurity(key, window);
+    m_street->securities.UnadviseSecurity(key, window);
 }
 
 void FrameOptionOrder::SetCurrentSecurity(const std::string &key) {
   if (m_street)
-    m_street->SetCurrentSecurity(key);
+    m_street->securities.SetCurrentSecurity(key);
 }
 
 std::string FrameOptionOrder::UnderlyingOf(const std::string &key) {
@@ -130,36 +130,36 @@ const Security *FrameOptionOrder::FindOption(const std::string &key) {
 }
 
 std::string FrameOptionOrder::DefaultCustomerForSymbol(const std::string &underlying) {
-  return m_street ? m_street->DefaultAccountFor(underlying, true) : std::string();
+  return m_street ? m_street->customers.DefaultAccountFor(underlying, true) : std::string();
 }
 
 std::optional<KtwCustomer> FrameOptionOrder::FindOrAddCustomer(const std::string &account) {
-  return m_street ? m_street->FindOrAddCustomer(account) : std::nullopt;
+  return m_street ? m_street->customers.FindOrAddCustomer(account) : std::nullopt;
 }
 
 void FrameOptionOrder::AddCustomerToLists(const std::string &account) {
   if (m_street)
-    m_street->AddCustomerToLists(account);
+    m_street->customers.AddCustomerToLists(account);
 }
 
 void FrameOptionOrder::AddCustomerChoice(const std::string &account) {
   if (m_street)
-    m_street->AddCustomerChoice(account);
+    m_street->customers.AddCustomerChoice(account);
 }
 
 void FrameOptionOrder::AddToSymbolHistory(const std::string &symbol) {
   if (m_street)
-    m_street->AddToSymbolHistory(symbol);
+    m_street->securities.AddToSymbolHistory(symbol);
 }
 
 char FrameOptionOrder::OpenCloseFor(const std::string &account, const std::string &side, int32_t quantity,
                                     const std::string &key) {
-  return m_street ? m_street->OpenCloseFor(account, side, quantity, key) : 0;
+  return m_street ? m_street->securities.OpenCloseFor(account, side, quantity, key) : 0;
 }
 
 std::string FrameOptionOrder::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                  const std::string &key) {
-  return m_street ? m_street->CheckRealtimePrice(text, side, key) : std::string();
+  return m_street ? m_street->sends.CheckRealtimePrice(text, side, key) : std::string();
 }
 
 std::string FrameOptionOrder::NormalizePriceText(const std::string &text) {
@@ -167,11 +167,11 @@ std::string FrameOptionOrder::NormalizePriceText(const std::string &text) {
 }
 
 bool FrameOptionOrder::ConfirmTransmit(const NewOrderRequest &request) {
-  return m_street && m_street->ConfirmTransmit(request);
+  return m_street && m_street->sends.ConfirmTransmit(request);
 }
 
 bool FrameOptionOrder::SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) {
-  return m_street && m_street->SendNewOrder(request, args);
+  return m_street && m_street->sends.SendNewOrder(request, args);
 }
 
 bool FrameOptionOrder::SendHotKeyOrder(const std::string &key, const std::string &optionKey) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/windows/StreetBookingRules.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
@@ -17,12 +18,11 @@ namespace qel {
 class CBarDoc;
 class DocSpreadViews;
 class FrameOrderEntry;
-class StreetBookingView;
 
 class FrameOptionOrder final : public OptionOrderTicketView {
 public:
   struct Links {
-    StreetBookingView &street;
+    StreetBookingRoles street;
     FrameOrderEntry &entry;
     DocSpreadViews &spreads;
     std::function<void(bool)> enableOrderBar{};
@@ -68,7 +68,7 @@ private:
 
   CBarDoc *m_doc;
   std::optional<FrameDocumentRoles> m_roles;
-  StreetBookingView *m_street;
+  std::optional<StreetBookingRoles> m_street;
   FrameOrderEntry *m_entry;
   DocSpreadViews *m_spreads;
   std::function<void(bool)> m_enableOrderBar;

@@ -39,7 +39,7 @@ FramePairWindows::~FramePairWindows() {
   }
 }
 
-PairHost *FramePairWindows::Host() const {
+const PairRoles *FramePairWindows::Host() const {
   DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
   if (!engine)
     return nullptr;
@@ -55,24 +55,24 @@ Arb *FramePairWindows::FindPair(const std::string &key) {
 }
 
 Security *FramePairWindows::FindOrAddSecurity(const std::string &symbol) {
-  PairHost *host = Host();
-  return host ? host->FindOrAddSecurity(symbol, CArbitrageDetail::kKind, 0) : nullptr;
+  const PairRoles *host = Host();
+  return host ? host->securities.FindOrAddSecurity(symbol, CArbitrageDetail::kKind, 0) : nullptr;
 }
 
 std::string FramePairWindows::BaseCurrency() const {
-  const PairHost *host = Host();
-  return host ? host->GetDocSharedText() : std::string();
+  const PairRoles *host = Host();
+  return host ? host->currencies.GetDocSharedText() : std::string();
 }
 
 double FramePairWindows::CurrencyRate(const std::string &from, const std::string &to) {
-  const PairHost *host = Host();
+  const PairRoles *host = Host();
   // An empty currency is the dollar.
-  return host ? host->GetCurrencyConversionRate(from.empty() ? "USD" : from, to.empty() ? "USD" : to) : 0;
+  return host ? host->currencies.GetCurrencyConversionRate(from.empty() ? "USD" : from, to.empty() ? "USD" : to) : 0;
 }
 
 bool FramePairWindows::IsStartupMode() const {
-  const PairHost *host = Host();
-  return host && host->IsStartupMode();
+  const PairRoles *host = Host();
+  return host && host->station.IsStartupMode();
 }
 
 PairDetailLook FramePairWindows::ReadLook() {

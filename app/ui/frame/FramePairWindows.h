@@ -17,7 +17,7 @@
 namespace qel {
 
 class PairEngineSource;
-class PairHost;
+struct PairRoles;
 
 class FramePairWindows final : public PairDetailView,
                                public PairImportExportView,
@@ -57,7 +57,7 @@ public:
   void ExportPairs(plat::WindowId owner, const std::vector<const ArbTemplate *> &selected) override;
 
 private:
-  PairHost *Host() const;
+  const PairRoles *Host() const;
 
   plat::WindowServices &m_services;
   PairEngineSource *m_pairs;

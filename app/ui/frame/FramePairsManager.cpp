@@ -85,7 +85,7 @@ bool FramePairsManager::CanTradeAnyAccount() { return m_doc.CanTradeAccount("");
 
 std::string FramePairsManager::BaseCurrency() {
   ArbCollection *pairs = Pairs();
-  return pairs ? pairs->GetHost().GetDocSharedText() : std::string();
+  return pairs ? pairs->GetHost().currencies.GetDocSharedText() : std::string();
 }
 
 bool FramePairsManager::HasSelfLocate(const std::string &account) {

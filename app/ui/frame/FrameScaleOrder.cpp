@@ -24,7 +24,7 @@ constexpr NumberSettingRow kScaleOrderTabByDefaultRow =
 } // namespace
 
 FrameScaleOrder::FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                                 OrderEntryView &entry, UserNotifier *notifier)
+                                 const OrderEntryRoles &entry, UserNotifier *notifier)
     : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_notifier(notifier) {}
 
 ScaleOrderSettings FrameScaleOrder::Settings() {

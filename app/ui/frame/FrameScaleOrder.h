@@ -14,12 +14,11 @@ namespace qel {
 
 class CBarDoc;
 class DocSpreadViews;
-class OrderEntryView;
 class UserNotifier;
 
 class FrameScaleOrder final : public ScaleOrderView, public UserNotices {
 public:
-  FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryView &entry,
+  FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, const OrderEntryRoles &entry,
                   UserNotifier *notifier);
 
   // ScaleOrderDesk
@@ -37,7 +36,7 @@ public:
   SpreadLocalCredit &LocalCredit() override;
   UserNotices &Notices() override { return *this; }
   std::string Station() override;
-  OrderEntryView &Entry() override { return m_entry; }
+  const OrderEntryRoles &Entry() override { return m_entry; }
   // UserNotices
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
   void SendNotice(const NoticeArgs &notice) override;
@@ -46,7 +45,7 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   DocSpreadViews &m_spreads;
-  OrderEntryView &m_entry;
+  OrderEntryRoles m_entry;
   UserNotifier *m_notifier;
 };
 

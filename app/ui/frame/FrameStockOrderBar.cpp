@@ -67,7 +67,7 @@ std::unique_ptr<StockOrderBarParent> FrameStockOrderBar::LinkParent(const std::s
   return std::make_unique<FrameStockOrderBarParent>(*m_parents, key);
 }
 
-FrameStockOrderBar::FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
+FrameStockOrderBar::FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
                                        plat::WindowServices &services)
     : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services) {}
 

@@ -8,6 +8,7 @@
 
 #include "app/trading/windows/StockOrderBar.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace plat {
 class WindowServices;
@@ -22,7 +23,7 @@ class PointNClickOpening;
 
 class FrameStockOrderBar final : public StockOrderBarView {
 public:
-  FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
+  FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
                      plat::WindowServices &services);
 
   OrderEntryView &Orders() override { return m_orders; }
@@ -50,7 +51,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  OrderEntryView &m_orders;
+  FrameOrderEntry &m_orders;
   plat::WindowServices &m_services;
   ChildTicketParents *m_parents = nullptr;
   PointNClickOpening *m_pointNClick = nullptr;

@@ -39,7 +39,7 @@ constexpr TextSettingRow kStockOrderExtendedTagBranchesRow = TextRow("Input", "D
 
 } // namespace
 
-FrameStockOrderExtended::FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
+FrameStockOrderExtended::FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
                                                  plat::WindowServices &services,
                                                  std::function<void(bool)> enableOrderBar)
     : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services), m_enableOrderBar(std::move(enableOrderBar)) {}

@@ -11,6 +11,7 @@
 
 #include "app/trading/windows/StockOrderExtended.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace plat {
 class WindowServices;
@@ -22,7 +23,7 @@ class CBarDoc;
 
 class FrameStockOrderExtended final : public StockOrderExtendedView {
 public:
-  FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &orders,
+  FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
                           plat::WindowServices &services, std::function<void(bool)> enableOrderBar);
 
   // StockOrderBarStation
@@ -51,7 +52,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  OrderEntryView &m_orders;
+  FrameOrderEntry &m_orders;
   plat::WindowServices &m_services;
   std::function<void(bool)> m_enableOrderBar;
 };

@@ -8,6 +8,7 @@
 
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace qel {
 
@@ -18,7 +19,7 @@ class FrameStockPncTicket final : public StockPncTicketView {
 public:
   // positions: the accounts' positions (none: no trade counts as
   // establishing).
-  FrameStockPncTicket(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryView &entry,
+  FrameStockPncTicket(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
                       CustomerPositionCollection *positions)
       : m_doc(doc), m_roles(roles), m_entry(entry), m_positions(positions) {}
 
@@ -55,7 +56,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  OrderEntryView &m_entry;
+  FrameOrderEntry &m_entry;
   CustomerPositionCollection *m_positions;
   StockPncMasterView *m_masters = nullptr;
   StockPncCrossView *m_crosses = nullptr;

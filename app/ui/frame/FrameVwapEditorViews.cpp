@@ -30,7 +30,7 @@ std::string FrameVwapEditorViews::TraderId() { return m_session.GetTraderName();
 int64_t FrameVwapEditorViews::SingleOrderLimit() {
   // The strategies' own view of the limit, which their child orders meet.
   StrategyManager *manager = m_doc.GetStrategyManager();
-  const std::optional<int64_t> limit = manager ? manager->GetHost().GetSingleOrderShareLimit() : std::nullopt;
+  const std::optional<int64_t> limit = manager ? manager->Roles().limits.GetSingleOrderShareLimit() : std::nullopt;
   return limit.value_or(std::numeric_limits<int64_t>::max());
 }
 

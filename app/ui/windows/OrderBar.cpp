@@ -128,7 +128,8 @@ void BarMark(std::set<int> &ids, int id, bool in) {
 
 } // namespace
 
-COrderBar::COrderBar(OrderEntryView *view, plat::PromptService *prompt) : m_view(view), m_prompt(prompt) {
+COrderBar::COrderBar(const OrderEntryRoles *view, plat::PromptService *prompt) : m_prompt(prompt) {
+  m_view.Set(view);
   for (int id : {kCover, kLocated})
     m_hidden.insert(id);
 }
@@ -161,14 +162,14 @@ std::string COrderBar::Pending(int id) const {
 std::string COrderBar::RouteText() const { return GetFieldText(kRoute); }
 
 std::string COrderBar::Destination(const std::string &symbol) const {
-  return m_view ? m_view->ResolveDestination(BarTrim(RouteText()), symbol) : std::string();
+  return m_view ? m_view->routes.ResolveDestination(BarTrim(RouteText()), symbol) : std::string();
 }
 
 std::pair<bool, bool> COrderBar::LocatedState(const std::string &side, const std::string &account) const {
-  if (BarContains(side, "SSHRT") && !account.empty() && m_view && m_view->IsSelfLocating(account)) {
+  if (BarContains(side, "SSHRT") && !account.empty() && m_view && m_view->accounts.IsSelfLocating(account)) {
     if (IsShown(kLocated))
       return {true, IsChecked(kLocated)};
-    return {true, m_view->Settings().defaultToLocated};
+    return {true, m_view->accounts.Settings().defaultToLocated};
   }
   return {false, false};
 }
@@ -219,13 +220,13 @@ void COrderBar::SendOrder() {
   if (symbol != m_strSymbol)
     ForgetRememberedValues();
   if (m_view)
-    m_view->SetCurrentSecurity(symbol);
+    m_view->accounts.SetCurrentSecurity(symbol);
 
   // 6: price.
   const std::string priceField = GetFieldText(kPrice);
   if (priceField.empty())
     return refuse(Box::kError, kPrice, "Missing Price");
-  std::string price = m_view ? m_view->CheckRealtimePrice(priceField, side, symbol) : priceField;
+  std::string price = m_view ? m_view->handOff.CheckRealtimePrice(priceField, side, symbol) : priceField;
   if (!price.empty())
     price = NormalizePriceText(price, false, false);
   if (price.empty())
@@ -234,7 +235,7 @@ void COrderBar::SendOrder() {
 
   // 7-9: account.
   if (!m_bAccountChosen && m_view)
-    m_pending[kAccount] = m_view->GetDefaultAccountForSymbol(symbol);
+    m_pending[kAccount] = m_view->accounts.GetDefaultAccountForSymbol(symbol);
   const std::string account = BarTrim(Pending(kAccount));
   const std::pair<bool, bool> located = LocatedState(side, account);
   const auto refuseAccount = [&refuse](const std::string &text) { refuse(Box::kError, kAccount, text); };
@@ -250,9 +251,9 @@ void COrderBar::SendOrder() {
 
   // 10-11: destination, with the foreign exchange's suffix on the symbol.
   std::string destination = Destination(symbol);
-  if (m_view && m_view->IsForeignExchange(destination) && !CheckIsinCheckDigit(symbol) &&
+  if (m_view && m_view->routes.IsForeignExchange(destination) && !CheckIsinCheckDigit(symbol) &&
       GetSymbolSuffix(symbol).empty()) {
-    const std::string suffix = m_view->GetForeignExchangeSuffix(destination);
+    const std::string suffix = m_view->routes.GetForeignExchangeSuffix(destination);
     if (!suffix.empty()) {
       symbol += "-" + suffix;
       m_pending[kSymbol] = symbol;
@@ -265,12 +266,12 @@ void COrderBar::SendOrder() {
   }
 
   // 12: branch.
-  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
-  std::string branch = m_view ? m_view->GetBranch() : std::string();
-  if (m_view && m_view->CanTradeAccount("")) {
+  const OrderEntrySettings &settings = m_view ? m_view->accounts.Settings() : kNoSettings;
+  std::string branch = m_view ? m_view->accounts.GetBranch() : std::string();
+  if (m_view && m_view->accounts.CanTradeAccount("")) {
     branch = BarTrim(GetFieldText(kCustomerBranch));
     if (branch.empty())
-      branch = m_view->GetBranch();
+      branch = m_view->accounts.GetBranch();
     const auto refuseBranch = [&refuse](const std::string &text) { refuse(Box::kError, kCustomerBranch, text); };
     if (branch.size() > 4)
       return refuseBranch("Maximum Branch length exceeded.");
@@ -283,10 +284,11 @@ void COrderBar::SendOrder() {
   // 13: strategy.
   const std::string strategy = GetFieldText(kStrategy);
   if (IsShown(kStrategy) && !strategy.empty()) {
-    const std::optional<std::string> className = m_view ? m_view->StrategyTemplateClass(strategy) : std::nullopt;
+    const std::optional<std::string> className =
+        m_view ? m_view->strategies.StrategyTemplateClass(strategy) : std::nullopt;
     if (BarContains(price, "MKT") && className && *className == "MaxShow")
       return refuse(Box::kBar, kStrategy, "Max Show strategy not allowed for Market Orders.");
-    if (m_view && m_view->IsAfterMarketClose())
+    if (m_view && m_view->strategies.IsAfterMarketClose())
       return refuse(Box::kBar, kStrategy, "Cannot assign strategy after the Market has closed.");
   }
 
@@ -312,8 +314,8 @@ void COrderBar::SendOrder() {
   if (settings.boothRouting && IsNyseOrAmexRoute(destination) && IsChecked(kBooth)) {
     if (*quantity < 100)
       return refuse(Box::kError, kBooth, "Booth routing not available for Odd Lots.");
-    primaryExchange = m_view->GetPrimaryExchange(destination, symbol);
-    boothId = m_view->AskBoothRouting(symbol, primaryExchange, boothMessage);
+    primaryExchange = m_view->routes.GetPrimaryExchange(destination, symbol);
+    boothId = m_view->handOff.AskBoothRouting(symbol, primaryExchange, boothMessage);
     if (boothId.empty()) {
       Message(Box::kError, "Please specify a BoothID.");
       return;
@@ -330,14 +332,14 @@ void COrderBar::SendOrder() {
   // 19: preassigned ids of ping and spray routes.
   std::string id;
   if (destination.starts_with("Ping-")) {
-    id = m_view->PingRouteOrderId(destination);
+    id = m_view->routes.PingRouteOrderId(destination);
     if (id.empty()) {
       Message(Box::kError, "Could not get Ping ID. Order not sent.");
       BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not get Ping ID");
       return;
     }
   } else if (BarTrim(RouteText()).starts_with("Spray-")) {
-    id = m_view->SprayRouteOrderId(BarTrim(RouteText()));
+    id = m_view->routes.SprayRouteOrderId(BarTrim(RouteText()));
     if (id.empty()) {
       Message(Box::kError, "Could not get Spray ID. Order not sent.");
       BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not get Spray ID");
@@ -349,9 +351,9 @@ void COrderBar::SendOrder() {
 
   // 20-21: QVR information and the confirmation.
   std::string infoSource, infoTime;
-  if (!m_view->AskQvrInformation(request, infoSource, infoTime))
+  if (!m_view->handOff.AskQvrInformation(request, infoSource, infoTime))
     return;
-  if (settings.confirmOrderTransmit && !m_view->ConfirmTransmit(request)) {
+  if (settings.confirmOrderTransmit && !m_view->handOff.ConfirmTransmit(request)) {
     FocusField(kPrice);
     return;
   }
@@ -360,19 +362,19 @@ void COrderBar::SendOrder() {
   bool sent = false;
   if (destination.starts_with("Ping-")) {
     const std::string pingRoute = destination.substr(5);
-    if (m_view->HasPingRoute(pingRoute))
-      sent = m_view->NewPingOrder(pingRoute, request, id);
+    if (m_view->routes.HasPingRoute(pingRoute))
+      sent = m_view->handOff.NewPingOrder(pingRoute, request, id);
     else
       BugOutLog(1, kOrderBarSource, __LINE__, "COrderBar::OnOK: Could not find ping route %s",
                 request.GetRoute().substr(std::min<size_t>(5, request.GetRoute().size())).c_str());
   } else {
     // The bar passes all three switches on.
-    sent = m_view->SendNewOrder(request, {.route = destination,
-                                          .rateLimitFlag = 1,
-                                          .creditCheck = true,
-                                          .limitCheck = true,
-                                          .infoTime = infoTime,
-                                          .infoSource = infoSource});
+    sent = m_view->handOff.SendNewOrder(request, {.route = destination,
+                                                  .rateLimitFlag = 1,
+                                                  .creditCheck = true,
+                                                  .limitCheck = true,
+                                                  .infoTime = infoTime,
+                                                  .infoSource = infoSource});
   }
   if (!sent) {
     FocusField(kPrice);
@@ -388,15 +390,15 @@ void COrderBar::SendOrder() {
     SetChecked(kLocated, located.second);
   }
   if (!IsChecked(kRetainOrderData))
-    m_view->PostClear();
+    m_view->handOff.PostClear();
   if (link >= 0) {
     BugOutLog(4, kOrderBarSource, __LINE__,
               "COrderBar::SendOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation when we get "
               "order ack",
               link, linkTemplate.c_str());
-    m_view->AddPreassignedStrategyReference(link, linkTemplate, branch, account);
+    m_view->strategies.AddPreassignedStrategyReference(link, linkTemplate, branch, account);
   }
-  m_view->AddToSymbolHistory(symbol);
+  m_view->accounts.AddToSymbolHistory(symbol);
   for (int field : {kSideWord, kQuantity, kPrice, kSymbol})
     EnableField(field, true);
   ForgetRememberedValues();
@@ -429,7 +431,7 @@ std::optional<std::string> COrderBar::EditExtraText(std::string text, const std:
 
   const std::string side = GetFieldText(kSideWord);
   if (BarContains(side, "SSHRT") && !destination.starts_with("MASTER") && m_view) {
-    const std::optional<int64_t> room = m_view->ShortSaleRoom(symbol);
+    const std::optional<int64_t> room = m_view->accounts.ShortSaleRoom(symbol);
     if (room && quantity <= *room) {
       char alphabet[36];
       dov::InitOrderKeyAlphabet(alphabet);
@@ -441,13 +443,13 @@ std::optional<std::string> COrderBar::EditExtraText(std::string text, const std:
 
   if (destination.starts_with("MASTER") && m_view) {
     const std::string name = GetFieldText(kStrategy);
-    if (!name.empty() && m_view->StrategyTemplateClass(name)) {
-      link = m_view->NextStrategyLink();
+    if (!name.empty() && m_view->strategies.StrategyTemplateClass(name)) {
+      link = m_view->strategies.NextStrategyLink();
       linkTemplate = name;
       BugOutLog(4, kOrderBarSource, __LINE__, "COrderBar::SendOrder(%d) Link Strategy '%s'", link, name.c_str());
       // The branch the router's answer is matched against: the document's
       // logged-on branch, as the hot keys write it.
-      text += "Q-" + std::to_string(link) + "-" + m_view->GetBranch() + " ";
+      text += "Q-" + std::to_string(link) + "-" + m_view->accounts.GetBranch() + " ";
     }
   }
   if (IsChecked(kNoRouteAway))
@@ -515,14 +517,14 @@ bool COrderBar::BuildRequest(NewOrderRequest &request, const std::string &branch
   }
   request.SetBranch(branch);
   request.SetQuantity(Quantity().value_or(0));
-  const std::string destination = m_view->ResolveDestination(BarTrim(RouteText()), symbol);
+  const std::string destination = m_view->routes.ResolveDestination(BarTrim(RouteText()), symbol);
   request.SetRoute(destination);
   request.SetSymbol(symbol);
   request.SetPriceText(Pending(kPrice).c_str());
   const std::string account = Pending(kAccount);
   request.SetCustomer(account);
-  const std::optional<KtwCustomer> customer = m_view->FindOrAddCustomer(account);
-  const OrderEntrySettings &settings = m_view->Settings();
+  const std::optional<KtwCustomer> customer = m_view->accounts.FindOrAddCustomer(account);
+  const OrderEntrySettings &settings = m_view->accounts.Settings();
   request.SetDeliverTo(customer && !customer->clearingFirm.empty() ? customer->clearingFirm : settings.firm);
   if (customer && customer->capacity == '*') {
     Message(Box::kBarError,
@@ -565,10 +567,10 @@ void COrderBar::OnSelChangeRoute() {
   const std::string route = RouteText();
   if (route.empty())
     return;
-  std::string destination = m_view ? m_view->ResolveDestination(route, m_strSymbol) : std::string();
+  std::string destination = m_view ? m_view->routes.ResolveDestination(route, m_strSymbol) : std::string();
   if (destination.empty())
     destination = route;
-  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+  const OrderEntrySettings &settings = m_view ? m_view->accounts.Settings() : kNoSettings;
 
   const bool master = destination.starts_with("MASTER");
   Show(kStrategy, master);
@@ -622,12 +624,12 @@ void COrderBar::SetExtraCustomerText(const std::string &input) {
   }
   const std::string key = FindTokenValue("D", text.c_str());
   if (!key.empty() && m_view) {
-    const std::string route = m_view->RouteForKey(key);
+    const std::string route = m_view->routes.RouteForKey(key);
     if (!route.empty() && SelectRoute(route))
       text = RemoveTokenValue(text, "D");
   }
   if (m_view) {
-    const OrderEntrySettings &settings = m_view->Settings();
+    const OrderEntrySettings &settings = m_view->accounts.Settings();
     if (!settings.defaultMaxShow.empty())
       BarAppendWord(text, "M-" + settings.defaultMaxShow);
     if (!settings.defaultMinQuantity.empty())
@@ -638,8 +640,8 @@ void COrderBar::SetExtraCustomerText(const std::string &input) {
 
 void COrderBar::OnInitDialog() {
   if (m_view)
-    m_view->SettingsChanged();
-  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+    m_view->accounts.SettingsChanged();
+  const OrderEntrySettings &settings = m_view ? m_view->accounts.Settings() : kNoSettings;
   Put(kSymbol, settings.defaultStockSymbol);
   m_strBranch = settings.branch;
   Put(kCustomerBranch, settings.branch);
@@ -651,15 +653,15 @@ void COrderBar::OnInitDialog() {
   Show(kBooth, false);
   Show(kNoRouteAway, false);
   if (m_view) {
-    Show(kCustomerBranch, m_view->CanTradeAccount(""));
-    m_view->PostClear();
+    Show(kCustomerBranch, m_view->accounts.CanTradeAccount(""));
+    m_view->handOff.PostClear();
   }
 }
 
 void COrderBar::ClearOrderEntry() {
   if (m_view)
-    m_view->SettingsChanged();
-  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+    m_view->accounts.SettingsChanged();
+  const OrderEntrySettings &settings = m_view ? m_view->accounts.Settings() : kNoSettings;
   m_bAccountChosen = false;
   Put(kSideWord, "");
   Show(kCover, false);
@@ -679,15 +681,15 @@ void COrderBar::ClearOrderEntry() {
     BarAppendWord(extra, "MQ-" + settings.defaultMinQuantity);
   Put(kExtraInfo, extra);
   ForgetRememberedValues();
-  if (m_view && m_view->CanTradeAccount("")) {
-    m_strBranch = m_view->GetBranch();
+  if (m_view && m_view->accounts.CanTradeAccount("")) {
+    m_strBranch = m_view->accounts.GetBranch();
     Put(kCustomerBranch, m_strBranch);
   }
   FocusField(kSideWord);
   m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault;
   SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
   if (m_view)
-    Put(kAccount, m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol));
+    Put(kAccount, m_view->accounts.GetDefaultAccountForSymbol(settings.defaultStockSymbol));
   UpdateShortSaleCheck(false);
   for (int id : {kSideWord, kQuantity, kPrice, kSymbol})
     EnableField(id, true);
@@ -696,7 +698,7 @@ void COrderBar::ClearOrderEntry() {
 void COrderBar::ResetForLoad() {
   if (!m_view)
     return;
-  const OrderEntrySettings &settings = m_view->Settings();
+  const OrderEntrySettings &settings = m_view->accounts.Settings();
   m_bAccountChosen = false;
   Put(kSideWord, "");
   Show(kCover, false);
@@ -712,14 +714,14 @@ void COrderBar::ResetForLoad() {
   m_strSymbol.clear();
   Put(kExtraInfo, "");
   ForgetRememberedValues();
-  if (m_view->CanTradeAccount("")) {
-    m_strBranch = m_view->GetBranch();
+  if (m_view->accounts.CanTradeAccount("")) {
+    m_strBranch = m_view->accounts.GetBranch();
     Put(kCustomerBranch, m_strBranch);
   }
   FocusField(kSideWord);
   m_nCompetingMarketMaker = m_nCompetingMarketMakerDefault;
   SetChecked(kCompetingMarketMaker, m_nCompetingMarketMaker == 1);
-  Put(kAccount, m_view->GetDefaultAccountForSymbol(settings.defaultStockSymbol));
+  Put(kAccount, m_view->accounts.GetDefaultAccountForSymbol(settings.defaultStockSymbol));
   UpdateShortSaleCheck(false);
   for (int id : {kSideWord, kQuantity, kPrice, kSymbol})
     EnableField(id, true);
@@ -782,7 +784,8 @@ bool COrderBar::LoadOrder(DotOrder *order, const std::string &routeKey) {
     ResetForLoad();
     return false;
   }
-  const OrderBarLoad load = MakeOrderBarLoad(*order, m_view ? m_view->Settings().principalAccount : std::string());
+  const OrderBarLoad load =
+      MakeOrderBarLoad(*order, m_view ? m_view->accounts.Settings().principalAccount : std::string());
   return LoadOrderFields(&load, routeKey);
 }
 
@@ -807,7 +810,7 @@ bool COrderBar::LoadOrderFields(const OrderBarLoad *order, const std::string &ro
     m_bAccountChosen = true;
   SetExtraCustomerText(BarTrim(order->extraItems));
   OnSelChangeRoute();
-  const OrderEntrySettings &settings = m_view ? m_view->Settings() : kNoSettings;
+  const OrderEntrySettings &settings = m_view ? m_view->accounts.Settings() : kNoSettings;
   EnableField(kSideWord, false);
   EnableField(kQuantity, settings.leaveQuantityEnabledOnLoad);
   EnableField(kPrice, settings.leavePriceEnabledOnLoad);
@@ -824,7 +827,7 @@ bool COrderBar::LoadOrderFields(const OrderBarLoad *order, const std::string &ro
 bool COrderBar::SelectRouteForKey(const std::string &key) {
   if (!m_view)
     return false;
-  const std::string route = m_view->RouteForKey(key);
+  const std::string route = m_view->routes.RouteForKey(key);
   return !route.empty() && SelectRoute(route);
 }
 
@@ -861,10 +864,10 @@ void COrderBar::RemoveRoutesBeginningWith(const std::string &prefix) {
 void COrderBar::FillStrategyList() {
   if (!m_view)
     return;
-  const std::optional<StrategyTemplateList> list = m_view->StrategyTemplates();
+  const std::optional<StrategyTemplateList> list = m_view->strategies.StrategyTemplates();
   if (!list)
     return;
-  const std::string ownBranch = list->hideAwayBranchStrategies ? m_view->GetBranch() : std::string();
+  const std::string ownBranch = list->hideAwayBranchStrategies ? m_view->accounts.GetBranch() : std::string();
   m_strategies.assign(1, std::string());
   for (const StrategyTemplateEntry &entry : list->templates) {
     // The author's branch is what stands before the first '_'.
@@ -926,7 +929,7 @@ void COrderBar::OnKillFocusInstruction() {
 
 void COrderBar::OnEditChangeSymbol() {
   if (!m_bAccountChosen && m_view)
-    Put(kAccount, m_view->GetDefaultAccountForSymbol(GetFieldText(kSymbol)));
+    Put(kAccount, m_view->accounts.GetDefaultAccountForSymbol(GetFieldText(kSymbol)));
   UpdateShortSaleCheck(false);
 }
 
@@ -936,7 +939,7 @@ void COrderBar::OnSelChangeSymbol(const std::string &entry) {
   m_strSymbol = entry;
   Put(kSymbol, entry);
   if (!m_bAccountChosen && m_view) {
-    Put(kAccount, m_view->GetDefaultAccountForSymbol(entry));
+    Put(kAccount, m_view->accounts.GetDefaultAccountForSymbol(entry));
     UpdateShortSaleCheck(false);
   }
   OnSelChangeRoute();
@@ -950,9 +953,9 @@ void COrderBar::OnKillFocusSymbol() {
   Put(kSymbol, m_strSymbol);
   if (!m_view)
     return;
-  m_view->SetCurrentSecurity(m_strSymbol);
+  m_view->accounts.SetCurrentSecurity(m_strSymbol);
   if (!m_bAccountChosen)
-    Put(kAccount, m_view->GetDefaultAccountForSymbol(m_strSymbol));
+    Put(kAccount, m_view->accounts.GetDefaultAccountForSymbol(m_strSymbol));
   UpdateShortSaleCheck(false);
   OnSelChangeRoute();
 }
@@ -964,7 +967,7 @@ void COrderBar::OnSelChangeAccount(const std::string &entry) {
 }
 
 void COrderBar::OnEditChangeAccount() {
-  if (m_view && GetFieldText(kAccount) != m_view->Settings().defaultCustomer)
+  if (m_view && GetFieldText(kAccount) != m_view->accounts.Settings().defaultCustomer)
     m_bAccountChosen = true;
   UpdateShortSaleCheck(false);
 }
@@ -973,7 +976,7 @@ void COrderBar::OnKillFocusAccount() {
   const std::string account = BarTrim(GetFieldText(kAccount).substr(0, 20));
   Put(kAccount, account);
   if (m_view)
-    m_view->AddCustomerToLists(account);
+    m_view->accounts.AddCustomerToLists(account);
 }
 
 void COrderBar::OnClickCompetingMarketMaker() {
@@ -983,7 +986,7 @@ void COrderBar::OnClickCompetingMarketMaker() {
 
 void COrderBar::OnClickClear() {
   if (m_view)
-    m_view->PostClear();
+    m_view->handOff.PostClear();
 }
 
 void COrderBar::Attach(plat::ControlSurface *surface) {

@@ -30,6 +30,30 @@ class NewOrderRequest;
 // ("D-") in any case.
 OrderBarLoad MakeOrderBarLoad(DotOrder &order, const std::string &principalAccount);
 
+// The order entry roles a bar was given, none until it is given a view. A
+// bar copied takes the same roles (a bar's state is a value).
+class OrderEntrySlot {
+public:
+  OrderEntrySlot() = default;
+  OrderEntrySlot(const OrderEntrySlot &other) { Set(other.Get()); }
+  OrderEntrySlot &operator=(const OrderEntrySlot &other) {
+    if (this != &other)
+      Set(other.Get());
+    return *this;
+  }
+  void Set(const OrderEntryRoles *roles) {
+    m_roles.reset();
+    if (roles)
+      m_roles.emplace(*roles);
+  }
+  const OrderEntryRoles *Get() const { return m_roles ? &*m_roles : nullptr; }
+  explicit operator bool() const { return m_roles.has_value(); }
+  const OrderEntryRoles *operator->() const { return &*m_roles; }
+
+private:
+  std::optional<OrderEntryRoles> m_roles;
+};
+
 class COrderBar {
 public:
   enum : int {
@@ -64,10 +88,17 @@ public:
   // A bar without a view works as with no active document: it keeps its
   // fields and sends nothing. Message boxes go to the prompt service given,
   // or the program's.
-  explicit COrderBar(OrderEntryView *view = nullptr, plat::PromptService *prompt = nullptr);
+  explicit COrderBar(const OrderEntryRoles *view = nullptr, plat::PromptService *prompt = nullptr);
   virtual ~COrderBar() = default;
-  void SetView(OrderEntryView *view) { m_view = view; }
-  OrderEntryView *View() const { return m_view; }
+  void SetView(OrderEntryView *view) {
+    if (view) {
+      const OrderEntryRoles roles = RolesOf(*view);
+      m_view.Set(&roles);
+    } else {
+      m_view.Set(nullptr);
+    }
+  }
+  const OrderEntryRoles *View() const { return m_view.Get(); }
   // Puts the bar on the controls of a window (the main frame's row of
   // template 183's controls); null keeps the fields in memory.
   void Attach(plat::ControlSurface *surface);
@@ -193,7 +224,7 @@ private:
                                            const std::string &branch, int32_t quantity, int &link,
                                            std::string &linkTemplate);
 
-  OrderEntryView *m_view = nullptr;
+  OrderEntrySlot m_view;
   plat::ControlSurface *m_surface = nullptr;
   plat::PromptService *m_prompt = nullptr;
   std::map<int, std::string> m_fields;

@@ -167,7 +167,8 @@ public:
   plat::ScriptedPromptService prompt;
   plat::ScopedPromptService scoped{prompt};
   FakeOrderEntryView view;
-  COrderBar bar{&view};
+  const OrderEntryRoles roles = RolesOf(view);
+  COrderBar bar{&roles};
 };
 
 TEST_F(OrderBarTest, EachRefusalShowsItsTextSendsNothingAndKeepsTheFields) {
@@ -308,7 +309,8 @@ TEST_F(OrderBarTest, EachRefusalShowsItsTextSendsNothingAndKeepsTheFields) {
     FakeOrderEntryView freshView;
     freshView.settings = settings;
     view = freshView;
-    COrderBar fresh{&view};
+    const OrderEntryRoles roles = RolesOf(view);
+    COrderBar fresh{&roles};
     for (const char *route : {"DEFAULT", "NYSE", "CHX", "MASTER", "Ping-FAST"})
       fresh.AddRoute(route);
     fresh.m_strTif = "DAY ";
