@@ -60,10 +60,12 @@ if [ $instructions -eq 1 ]; then
     fi
     file="$out/$path.out"
     taskset -c "$core" valgrind --tool=callgrind --callgrind-out-file="$file" --toggle-collect="$function" \
-      "build/release/bench/$program" --benchmark_filter="$filter" --benchmark_min_time=0.01 >"$out/$path.log" 2>&1 ||
+      "build/release/bench/$program" --benchmark_filter="$filter" --benchmark_min_time=0.5 >"$out/$path.log" 2>&1 ||
       { printf '%-20s %16s (see %s)\n' "$path" "(failed)" "$out/$path.log"; continue; }
     # The collected total over the calls of the measured function: the calls
-    # are the call arcs into it that callgrind recorded.
+    # are the call arcs into it that callgrind recorded. Half a second of
+    # benchmark time under callgrind gives the short cases thousands of
+    # calls, so the first call's lazy binding does not count.
     python3 - "$file" "$function" "$per" "$budget" "$path" <<'EOF'
 import fnmatch, re, sys
 path_, pattern, per, budget, name = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]

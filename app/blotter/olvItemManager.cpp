@@ -732,11 +732,22 @@ void olvItemManager::RemoveItem(olvItem *item) {
 
 // --- Visibility
 
+// Every order update re-checks its row: the answer is kept with the account
+// cell and the lists' version it was given for, and asked again only when
+// one of them moved. A new execution row takes its order row's answer.
 bool olvItemManager::IsAccountHidden(olvItem &item) {
   if (!m_document)
     return true;
-  const std::string account = item.GetText(olvColumn::kAcct);
-  return !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
+  std::string account = item.GetText(olvColumn::kAcct);
+  const uint64_t version = m_document->AccountListsVersion();
+  if (const std::optional<bool> kept = item.KeptAccountVerdict(account, version))
+    return *kept;
+  const olvItem *parent = item.GetParent();
+  const std::optional<bool> parents = parent ? parent->KeptAccountVerdict(account, version) : std::nullopt;
+  const bool hidden =
+      parents ? *parents : !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
+  item.KeepAccountVerdict(std::move(account), version, hidden);
+  return hidden;
 }
 
 void olvItemManager::MarkAccount(olvItem *item) { item->SetForeign(IsAccountHidden(*item)); }
@@ -805,6 +816,7 @@ void olvItemManager::SetColumnFilter(const std::string &text, int column) {
   }
   const bool anyTerms =
       std::any_of(m_ColumnFilters.begin(), m_ColumnFilters.end(), [](const auto &terms) { return !terms.empty(); });
+  m_bAnyColumnFilter = anyTerms;
   if (!anyTerms) {
     for (auto &item : m_AllItems)
       if (item->IsFilteredOut())
@@ -827,6 +839,9 @@ void olvItemManager::SetColumnFilter(const std::string &text, int column) {
 }
 
 bool olvItemManager::IsFilteredOut(olvItem &item, int column) {
+  // Every order update asks: without a filter there are no columns to read.
+  if (column < 0 && !m_bAnyColumnFilter)
+    return false;
   for (size_t i = 0; i < m_ColumnFilters.size(); ++i) {
     const auto &terms = m_ColumnFilters[i];
     if (static_cast<int>(i) != column && terms.empty())
