@@ -6,7 +6,6 @@
 #include <cctype>
 #include <exception>
 #include <mutex>
-#include <unordered_set>
 
 #include "app/foundation/GroupKey.h"
 #include "app/foundation/TextUtil.h"
@@ -694,7 +693,13 @@ void olvItemManager::RemoveItem(olvItem *item) {
   Lock lock(m_Lock);
   std::vector<olvItem *> doomed;
   CollectSubtree(item, doomed);
-  const std::unordered_set<olvItem *> doomedSet(doomed.begin(), doomed.end());
+  // The walks below ask of every row of the registry whether it goes: a
+  // search of the few doomed rows, sorted, costs less than hashing each.
+  std::vector<olvItem *> sortedDoomed = doomed;
+  std::sort(sortedDoomed.begin(), sortedDoomed.end());
+  const auto isDoomed = [&sortedDoomed](olvItem *row) {
+    return std::binary_search(sortedDoomed.begin(), sortedDoomed.end(), row);
+  };
   for (olvItem *row : doomed) {
     if (DotOrder *order = row->GetOrder())
       if (order->GetBlotterItem() == row)
@@ -702,27 +707,30 @@ void olvItemManager::RemoveItem(olvItem *item) {
     m_QuoteCells.erase(row);
     if (row->GetSerial() < m_ItemsBySerial.size())
       m_ItemsBySerial[row->GetSerial()] = nullptr;
+    // A row is under a key only as the key it was filed by.
+    if (const std::string &key = row->GetFiledKey(); !key.empty())
+      if (auto found = m_ItemsByKey.find(key); found != m_ItemsByKey.end() && found->second == row)
+        m_ItemsByKey.erase(found);
   }
   // Every order filed under a doomed row, its own or one a parent-order row
   // took on, lets go of it.
   m_ItemsByOrder.EraseIf([&](DotOrder *order, olvItem *row) {
-    if (!doomedSet.count(row))
+    if (!isDoomed(row))
       return false;
     if (order->GetBlotterItem() == row)
       order->SetBlotterItem(nullptr);
     return true;
   });
-  std::erase_if(m_ItemsByKey, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
   for (auto &[kind, map] : m_KindMaps)
-    std::erase_if(map, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
+    std::erase_if(map, [&](const auto &entry) { return isDoomed(entry.second); });
   // Emptied in place: the lines after stay valid until the next rebuild.
   for (olvItem *&row : m_Rows)
-    if (row && doomedSet.count(row))
+    if (row && isDoomed(row))
       row = nullptr;
   olvItem *parent = item->GetParent();
   if (parent)
     parent->RemoveChild(item);
-  std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return doomedSet.count(owned.get()) != 0; });
+  std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return isDoomed(owned.get()); });
   // A group's state follows the children it has left.
   if (parent && parent->GetKind() != kOlvRoot)
     parent->Refresh();
