@@ -108,8 +108,9 @@ struct Blotter {
     day.clock.AdvanceMs(1000);
     manager->OnTimer();
   }
-  // The day filed and every row laid out once.
-  void FileAndLayOutDay(Day &day) {
+  // The day filed and every row laid out once; out of line, so that
+  // callgrind can count it alone (scripts/bench.sh --instructions).
+  [[gnu::noinline]] void FileAndLayOutDay(Day &day) {
     FileDay(day);
     manager->SetRebuildAll();
     Tick(day);

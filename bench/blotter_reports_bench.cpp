@@ -16,6 +16,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "bench/RunFolder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -25,25 +26,14 @@ namespace {
 constexpr int kReportsBenchCount = 100000;
 constexpr int kReportsBenchOrders = 2000;
 
-// The settings file of a scratch working folder for the life of the run.
+// The settings file in a working folder of the run's own, for the life of
+// the run.
 class ReportsBenchFolder {
 public:
-  ReportsBenchFolder() {
-    m_folder = std::filesystem::temp_directory_path() / "qel_blotter_reports_bench";
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
-    m_before = std::filesystem::current_path();
-    std::filesystem::current_path(m_folder);
-    dov::SetBugOutTraceLevel(1);
-  }
-  ~ReportsBenchFolder() {
-    std::filesystem::current_path(m_before);
-    std::filesystem::remove_all(m_folder);
-  }
+  ReportsBenchFolder() : m_folder("qel_blotter_reports_bench") { dov::SetBugOutTraceLevel(1); }
 
 private:
-  std::filesystem::path m_folder;
-  std::filesystem::path m_before;
+  qel::RunFolder m_folder;
 };
 
 class ReportsBenchHost : public qel::ReporterHost {

@@ -25,6 +25,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "bench/RunFolder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/text/DateLetters.h"
@@ -172,13 +173,9 @@ std::string CheckEnds(qel::DotOrderCollection &orders, const Day &day, int lastC
 }
 
 void BM_DocumentDay(benchmark::State &state) {
-  // The station's working folder: its log file and message store. The
-  // settings a document writes at its end are not read by the next run.
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_document_day_bench";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  std::filesystem::remove(dov::GetIniPath());
+  // The station's working folder, the run's own: its log file, message
+  // store and settings.
+  const qel::RunFolder folder("qel_document_day_bench");
   dov::CreateBugFileIfMissing();
   dov::SetBugOutTraceLevel(kDefaultTraceLevel);
 
@@ -205,7 +202,6 @@ void BM_DocumentDay(benchmark::State &state) {
     }
   }
   dov::SetBugOutTraceLevel(0);
-  std::filesystem::current_path(before);
 
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kMessages);
   state.counters["orders"] = static_cast<double>(day.ends.size());

@@ -25,28 +25,21 @@
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/hotkeys/HotKeySettings.h"
 #include "app/trading/hotkeys/HotKeyTemplates.h"
+#include "bench/RunFolder.h"
 #include "bench/SendingDocument.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace {
 
-// Runs the benchmark body in a scratch working folder (the settings file
-// lives there) and goes back afterwards.
+// Runs the benchmark body in a working folder of the run's own (the settings
+// file lives there) and goes back afterwards.
 class HotKeyBenchFolder {
 public:
-  explicit HotKeyBenchFolder(const char *name)
-      : m_folder(std::filesystem::temp_directory_path() / name), m_before(std::filesystem::current_path()) {
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
-    std::filesystem::current_path(m_folder);
-    dov::CreateBugFileIfMissing();
-  }
-  ~HotKeyBenchFolder() { std::filesystem::current_path(m_before); }
+  explicit HotKeyBenchFolder(const char *name) : m_folder(name) { dov::CreateBugFileIfMissing(); }
 
 private:
-  std::filesystem::path m_folder;
-  std::filesystem::path m_before;
+  qel::RunFolder m_folder;
 };
 
 // A market buy of 300 for ACC1 through NYSE, the way the hot-key window

@@ -25,6 +25,7 @@
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/windows/OrderBar.h"
+#include "bench/RunFolder.h"
 #include "bench/SendingDocument.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -82,13 +83,9 @@ BENCHMARK(BM_RequestImageWrittenAndReadBack);
 // Enters, outside the timing) keeps the rate limit out of the figure; only
 // new orders count.
 void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_order_entry_bench";
-  // A fresh folder: the router messages a run received are remembered there,
-  // and the next run would take its own as repeats.
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
+  // The run's own folder: the router messages a run received are remembered
+  // there, and a later or a parallel run would take them as repeats.
+  const qel::RunFolder folder("qel_order_entry_bench");
   dov::CreateBugFileIfMissing();
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 0);
   {
@@ -130,7 +127,6 @@ void BM_OrderBarEnterToRouterClient(benchmark::State &state) {
     doc.reset();
     qel::SetActiveDocumentSource({});
   }
-  std::filesystem::current_path(before);
 }
 BENCHMARK(BM_OrderBarEnterToRouterClient)->ArgName("scripted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

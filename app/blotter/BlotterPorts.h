@@ -43,6 +43,9 @@ public:
   virtual bool IsStartUpMode() = 0;
   virtual bool IsMyCustomer(const std::string &account) = 0;
   virtual bool IsMyAllocationAccount(const std::string &account) = 0;
+  // Moves on whenever the two answers above may have changed: a row keeps
+  // its account's answer while this stands. 0: nothing may be kept.
+  virtual uint64_t AccountListsVersion() = 0;
 };
 
 // The list view, as the registry drives it. A headless document has none.

@@ -28,6 +28,7 @@
 // Everything here runs on the user-interface thread.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,17 @@ public:
 
   void SetFilteredOut(bool on);
   void SetForeign(bool on);
+  // The registry's last account verdict on the row (hidden or not, apart
+  // from the foreign mark a child may clear), if it was given for this
+  // account cell under this version of the account lists (0: none).
+  std::optional<bool> KeptAccountVerdict(const std::string &account, uint64_t listsVersion) const {
+    if (listsVersion == 0 || listsVersion != m_accountVerdict.listsVersion || account != m_accountVerdict.account)
+      return std::nullopt;
+    return m_accountVerdict.hidden;
+  }
+  void KeepAccountVerdict(std::string account, uint64_t listsVersion, bool hidden) {
+    m_accountVerdict = {std::move(account), listsVersion, hidden};
+  }
   void SetExpanded(bool on) { Set(kExpanded, on); }
   void SetTicketed(bool on) { Set(kTicketed, on); }
   // The user's moves (exclusive of each other).
@@ -403,6 +415,12 @@ private:
   uint64_t m_serial = 0;
   std::string m_filedKey;
   std::vector<olvSortValue> m_sortValues;
+  struct AccountVerdict {
+    std::string account;
+    uint64_t listsVersion = 0;
+    bool hidden = false;
+  };
+  AccountVerdict m_accountVerdict;
 };
 
 // A row with children: the child operations over its sorted collection.

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <exception>
 #include <mutex>
-#include <unordered_set>
 
 #include "app/foundation/GroupKey.h"
 #include "app/foundation/TextUtil.h"
@@ -694,7 +693,13 @@ void olvItemManager::RemoveItem(olvItem *item) {
   Lock lock(m_Lock);
   std::vector<olvItem *> doomed;
   CollectSubtree(item, doomed);
-  const std::unordered_set<olvItem *> doomedSet(doomed.begin(), doomed.end());
+  // The walks below ask of every row of the registry whether it goes: a
+  // search of the few doomed rows, sorted, costs less than hashing each.
+  std::vector<olvItem *> sortedDoomed = doomed;
+  std::sort(sortedDoomed.begin(), sortedDoomed.end());
+  const auto isDoomed = [&sortedDoomed](olvItem *row) {
+    return std::binary_search(sortedDoomed.begin(), sortedDoomed.end(), row);
+  };
   for (olvItem *row : doomed) {
     if (DotOrder *order = row->GetOrder())
       if (order->GetBlotterItem() == row)
@@ -702,27 +707,30 @@ void olvItemManager::RemoveItem(olvItem *item) {
     m_QuoteCells.erase(row);
     if (row->GetSerial() < m_ItemsBySerial.size())
       m_ItemsBySerial[row->GetSerial()] = nullptr;
+    // A row is under a key only as the key it was filed by.
+    if (const std::string &key = row->GetFiledKey(); !key.empty())
+      if (auto found = m_ItemsByKey.find(key); found != m_ItemsByKey.end() && found->second == row)
+        m_ItemsByKey.erase(found);
   }
   // Every order filed under a doomed row, its own or one a parent-order row
   // took on, lets go of it.
   m_ItemsByOrder.EraseIf([&](DotOrder *order, olvItem *row) {
-    if (!doomedSet.count(row))
+    if (!isDoomed(row))
       return false;
     if (order->GetBlotterItem() == row)
       order->SetBlotterItem(nullptr);
     return true;
   });
-  std::erase_if(m_ItemsByKey, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
   for (auto &[kind, map] : m_KindMaps)
-    std::erase_if(map, [&](const auto &entry) { return doomedSet.count(entry.second) != 0; });
+    std::erase_if(map, [&](const auto &entry) { return isDoomed(entry.second); });
   // Emptied in place: the lines after stay valid until the next rebuild.
   for (olvItem *&row : m_Rows)
-    if (row && doomedSet.count(row))
+    if (row && isDoomed(row))
       row = nullptr;
   olvItem *parent = item->GetParent();
   if (parent)
     parent->RemoveChild(item);
-  std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return doomedSet.count(owned.get()) != 0; });
+  std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return isDoomed(owned.get()); });
   // A group's state follows the children it has left.
   if (parent && parent->GetKind() != kOlvRoot)
     parent->Refresh();
@@ -732,11 +740,22 @@ void olvItemManager::RemoveItem(olvItem *item) {
 
 // --- Visibility
 
+// Every order update re-checks its row: the answer is kept with the account
+// cell and the lists' version it was given for, and asked again only when
+// one of them moved. A new execution row takes its order row's answer.
 bool olvItemManager::IsAccountHidden(olvItem &item) {
   if (!m_document)
     return true;
-  const std::string account = item.GetText(olvColumn::kAcct);
-  return !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
+  std::string account = item.GetText(olvColumn::kAcct);
+  const uint64_t version = m_document->AccountListsVersion();
+  if (const std::optional<bool> kept = item.KeptAccountVerdict(account, version))
+    return *kept;
+  const olvItem *parent = item.GetParent();
+  const std::optional<bool> parents = parent ? parent->KeptAccountVerdict(account, version) : std::nullopt;
+  const bool hidden =
+      parents ? *parents : !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
+  item.KeepAccountVerdict(std::move(account), version, hidden);
+  return hidden;
 }
 
 void olvItemManager::MarkAccount(olvItem *item) { item->SetForeign(IsAccountHidden(*item)); }
@@ -805,6 +824,7 @@ void olvItemManager::SetColumnFilter(const std::string &text, int column) {
   }
   const bool anyTerms =
       std::any_of(m_ColumnFilters.begin(), m_ColumnFilters.end(), [](const auto &terms) { return !terms.empty(); });
+  m_bAnyColumnFilter = anyTerms;
   if (!anyTerms) {
     for (auto &item : m_AllItems)
       if (item->IsFilteredOut())
@@ -827,6 +847,9 @@ void olvItemManager::SetColumnFilter(const std::string &text, int column) {
 }
 
 bool olvItemManager::IsFilteredOut(olvItem &item, int column) {
+  // Every order update asks: without a filter there are no columns to read.
+  if (column < 0 && !m_bAnyColumnFilter)
+    return false;
   for (size_t i = 0; i < m_ColumnFilters.size(); ++i) {
     const auto &terms = m_ColumnFilters[i];
     if (static_cast<int>(i) != column && terms.empty())

@@ -216,6 +216,7 @@ private:
   // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
   std::vector<std::vector<olvFilterTerm>> m_ColumnFilters;
+  bool m_bAnyColumnFilter = false; // a column of m_ColumnFilters has terms
   olvItemRoot m_Root;
   int16_t m_nTab = kTabOpen;
   std::vector<olvItem *> m_Rows;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -447,6 +448,59 @@ TEST_F(OlvItemManagerTest, RefilterAndAccountChecksAfterAnOrderChanged) {
   EXPECT_TRUE(row->IsFilteredOut());
   EXPECT_NO_FATAL_FAILURE(manager.RefilterItem(nullptr));
   EXPECT_NO_FATAL_FAILURE(manager.RecheckAccountFilter(nullptr));
+}
+
+// Every order update re-checks its row's account: the answer is kept while
+// the account cell and the document's account lists stand, and asked again
+// when either moves.
+TEST_F(OlvItemManagerTest, ARowKeepsItsAccountVerdictUntilItsAccountOrTheListsChange) {
+  m_document.allAccountsMine = false;
+  m_document.customers = {"A100"};
+  m_document.steadyLists = true;
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.symbol = "IBM"});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_FALSE(row->IsForeign());
+  int asked = m_document.customerQuestions;
+  manager.RecheckAccountFilter(row);
+  manager.RecheckAccountFilter(row);
+  EXPECT_EQ(m_document.customerQuestions, asked);
+  EXPECT_FALSE(row->IsForeign());
+
+  struct Case {
+    const char *what;
+    std::function<void()> change;
+    bool foreign;
+  };
+  const Case cases[] = {
+      {"the account changed", [&] { order.SetAccount("B200"); }, true},
+      {"an allocation list took the account",
+       [&] {
+         m_document.allocationAccounts = {"B200"};
+         ++m_document.listsVersion;
+       },
+       false},
+      {"the allocation list let it go",
+       [&] {
+         m_document.allocationAccounts.clear();
+         ++m_document.listsVersion;
+       },
+       true},
+      {"the account changed back", [&] { order.SetAccount("A100"); }, false},
+  };
+  for (const Case &c : cases) {
+    c.change();
+    manager.RecheckAccountFilter(row);
+    EXPECT_EQ(row->IsForeign(), c.foreign) << c.what;
+    EXPECT_EQ(m_document.customerQuestions, ++asked) << c.what;
+    manager.RecheckAccountFilter(row);
+    EXPECT_EQ(m_document.customerQuestions, asked) << c.what << ", asked again";
+  }
+  // Version 0: the lists cannot say, and nothing is kept.
+  m_document.listsVersion = 0;
+  manager.RecheckAccountFilter(row);
+  manager.RecheckAccountFilter(row);
+  EXPECT_EQ(m_document.customerQuestions, asked + 2);
 }
 
 TEST_F(OlvItemManagerTest, TimerLaysOutAfterStartUpAndFollowsTheTab) {

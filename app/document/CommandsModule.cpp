@@ -171,6 +171,7 @@ bool CommandsModule::IsAllAllocationAccounts() const { return m_appliers->Applie
 bool CommandsModule::HasAllocationAccount(const std::string &account) const {
   return ContainsUpper(m_appliers->Appliers().AllocationAccounts(), account);
 }
+uint64_t CommandsModule::AccountListsVersion() const { return m_appliers->Appliers().AccountListsVersion(); }
 bool CommandsModule::IsInHouseAccount(const std::string &account) {
   const CustomerRecord *record = m_appliers->FindKtwCustomer(account);
   return record && record->inHouse;

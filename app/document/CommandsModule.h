@@ -92,6 +92,7 @@ public:
   bool HasCustomer(const std::string &account) const override;
   bool IsAllAllocationAccounts() const override;
   bool HasAllocationAccount(const std::string &account) const override;
+  uint64_t AccountListsVersion() const override;
   bool IsInHouseAccount(const std::string &account) override;
   bool IsSelfLocateAccount(const std::string &account) override;
   bool IsAllBranches() const override;

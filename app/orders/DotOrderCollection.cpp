@@ -37,6 +37,23 @@ dov::OrderPriceType PriceTypeOf(const std::string &text, int *result = nullptr) 
   return type;
 }
 
+// The order's own price type, parsed again only when its price text changed.
+dov::OrderPriceType OwnPriceTypeOf(DotOrderImpl &order) {
+  const std::string &text = order.GetOrderData()->priceText;
+  if (text.empty())
+    return {};
+  DotOrderImpl::ParsedPriceType &kept = order.KeptPriceType();
+  if (!kept.kept || kept.text != text) {
+    const dov::OrderPriceType parsed = PriceTypeOf(text);
+    kept = {.text = text, .flags = parsed.flags, .limit = parsed.limit, .stop = parsed.stop, .kept = true};
+  }
+  dov::OrderPriceType type;
+  type.flags = kept.flags;
+  type.limit = kept.limit;
+  type.stop = kept.stop;
+  return type;
+}
+
 // How far a message's price may stray from an order's and still match.
 double Tolerance(double x) {
   if (x > 3)
@@ -358,7 +375,7 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
     if (q.matchText && d.allocationId != q.matchText)
       return true;
     if (priced) {
-      const dov::OrderPriceType own = d.priceText.empty() ? dov::OrderPriceType() : PriceTypeOf(d.priceText);
+      const dov::OrderPriceType own = OwnPriceTypeOf(*order);
       double limit_tolerance = Tolerance(given.limit);
       if (given.limit < 0 && own.limit < 0)
         limit_tolerance = -limit_tolerance;

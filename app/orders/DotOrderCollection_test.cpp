@@ -257,6 +257,35 @@ TEST_F(DotOrderCollectionTest, MatchingPrefersTheNearerPriceWhateverTheArrival) 
   }
 }
 
+// Each order's price type is kept between matches: a replace that changes
+// its price text changes what matches.
+TEST_F(DotOrderCollectionTest, MatchingReadsAnOrdersPriceTextAgainOnceItChanged) {
+  DotOrderCollectionImpl orders(m_host);
+  DotOrder *first = nullptr;
+  DotOrder *second = nullptr;
+  for (DotOrder **made : {&first, &second}) {
+    *made = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+    (*made)->SetSymbol("IBM");
+    (*made)->SetSide("BUY");
+    (*made)->SetQuantity(100);
+  }
+  first->SetPriceText("9.80");
+  second->SetPriceText("10.40");
+  OrderMatchQuery query;
+  query.branch = "ABC";
+  query.sequence = 12;
+  query.date = 240115;
+  query.priceText = "10.00";
+  EXPECT_EQ(orders.FindMatchingOrder(query), first);
+  first->SetPriceText("12.00");
+  EXPECT_EQ(orders.FindMatchingOrder(query), second);
+  first->SetPriceText("MKT");
+  query.priceText = "MKT";
+  EXPECT_EQ(orders.FindMatchingOrder(query), first);
+  first->SetPriceText("");
+  EXPECT_EQ(orders.FindMatchingOrder(query), nullptr);
+}
+
 TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
   // Two orders under one key; the nearer price belongs to the one whose time
   // in force, instrument or match text differs from what the message says.

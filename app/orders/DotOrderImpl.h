@@ -345,6 +345,18 @@ public:
   const std::list<OrderListener> &GetListeners() const { return m_listeners; }
   uint64_t GetCreationNumber() const override { return m_creationNumber; }
 
+  // The order-type words and prices of the price text, as the collection's
+  // matching parsed them last, with the text they were parsed from: an
+  // order is a candidate for many messages, its price text seldom changes.
+  struct ParsedPriceType {
+    std::string text;
+    int32_t flags = 0;
+    double limit = 0;
+    double stop = 0;
+    bool kept = false;
+  };
+  ParsedPriceType &KeptPriceType() { return m_parsedPriceType; }
+
 private:
   int32_t LeavesOf() const;
   const OrderFill *FillAt(int32_t index) const;
@@ -365,6 +377,7 @@ private:
   DotOrder *m_replacingOrder = nullptr;
   DotOrder *m_relatedOrder = nullptr;
   std::vector<DotOrder *> m_referringOrders;
+  ParsedPriceType m_parsedPriceType;
   DotOrder *m_bookLinkedOrder = nullptr;
   olvItem *m_blotterItem = nullptr;
   DotOrder *m_bookLinkingOrder = nullptr;

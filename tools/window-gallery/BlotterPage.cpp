@@ -31,6 +31,7 @@ public:
   bool IsStartUpMode() override { return false; }
   bool IsMyCustomer(const std::string &) override { return true; }
   bool IsMyAllocationAccount(const std::string &) override { return false; }
+  uint64_t AccountListsVersion() override { return 1; }
 };
 
 struct GalleryBlotter {

@@ -241,6 +241,10 @@ bool DocumentBlotterRows::IsMyAllocationAccount(const std::string &account) {
   return m_checks && m_checks->IsMyAllocationAccount(account);
 }
 
+// Without the checks every account is foreign, and nothing is kept: the
+// checks come at hand-over.
+uint64_t DocumentBlotterRows::AccountListsVersion() { return m_checks ? m_checks->AccountListsVersion() + 1 : 0; }
+
 void DocumentBlotterRows::AddOrder(DotOrder &order) {
   Settle();
   if (!m_manager)

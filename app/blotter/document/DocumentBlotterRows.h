@@ -96,6 +96,7 @@ public:
   bool IsStartUpMode() override;
   bool IsMyCustomer(const std::string &account) override;
   bool IsMyAllocationAccount(const std::string &account) override;
+  uint64_t AccountListsVersion() override;
 
   // --- BlotterOrderFollower: nothing thrown leaves them.
   void AddOrder(DotOrder &order) override;

@@ -19,9 +19,18 @@ namespace qel {
 class FakeBlotterDocument : public BlotterDocument {
 public:
   bool IsStartUpMode() override { return startUpMode; }
-  bool IsMyCustomer(const std::string &account) override { return allAccountsMine || customers.count(account); }
+  bool IsMyCustomer(const std::string &account) override {
+    ++customerQuestions;
+    return allAccountsMine || customers.count(account);
+  }
   bool IsMyAllocationAccount(const std::string &account) override { return allocationAccounts.count(account) != 0; }
+  // Unless a test says it moves the version itself (steadyLists), the
+  // lists may change at any time and no answer is kept.
+  uint64_t AccountListsVersion() override { return steadyLists ? listsVersion : ++listsVersion; }
 
+  int customerQuestions = 0;
+  bool steadyLists = false;
+  uint64_t listsVersion = 1;
   bool startUpMode = false;
   bool allAccountsMine = true;
   std::set<std::string> customers;

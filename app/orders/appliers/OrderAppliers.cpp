@@ -162,7 +162,8 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   if (!same(branch, m_links.m_facts.Branch()) || !same(trader, m_links.m_facts.Trader()))
     return;
   CustomerListHooks *lists = m_links.m_customerLists;
-  auto changed = [lists] {
+  auto changed = [this, lists] {
+    ++m_accounts.m_version;
     if (lists)
       lists->OnCustomerListsChanged();
   };

@@ -287,6 +287,8 @@ public:
   const std::set<std::string> &AllocationAccounts() const { return m_accounts.m_allocationAccounts; }
   bool AllCustomers() const { return m_accounts.m_allCustomers; }
   bool AllAllocationAccounts() const { return m_accounts.m_allAllocationAccounts; }
+  // Moves on with every customer message that reaches the lists above.
+  uint64_t AccountListsVersion() const { return m_accounts.m_version; }
   const std::string &DefaultAccount() const { return m_accounts.m_defaultAccount; }
   // The capacity letter of a program trade.
   static char ProgramTradeRule80A(char capacity, bool program);
@@ -435,6 +437,7 @@ private:
     std::set<std::string> m_allocationAccounts;
     bool m_allCustomers = false;
     bool m_allAllocationAccounts = false;
+    uint64_t m_version = 0;
     std::string m_defaultAccount;
     std::set<std::string> m_maAccounts, m_mnAccounts, m_onAccounts;
   };

@@ -597,6 +597,25 @@ TEST_F(OrderAppliersTest, CustomerListsAndLineWordsAreBounded) {
   EXPECT_EQ(Only()->GetOpenClose(), 'C');
 }
 
+// What keeps an answer about an account (a blotter row's) keeps it while the
+// version stands: every message that reaches the lists moves it, a message
+// for another trader or a cut line does not.
+TEST_F(OrderAppliersTest, EveryCustomerListChangeMovesTheListsVersion) {
+  const struct {
+    const char *line;
+    bool moves;
+  } cases[] = {
+      {"TC_LCL_MSG AB TR1 ACC1", true},   {"TC_LCL_MSG AB TR1 $ALLOC1", true}, {"TC_LCL_MSG AB TR1 ALL", true},
+      {"TC_LCL_MSG AB TR1 !ALL", true},   {"TC_LCL_MSG AB TR1 !ACC1", true},   {"TC_LCL_MSG ZZ TR1 OTHER", false},
+      {"TC_LCL_MSG AB TR2 OTHER", false}, {"TC_LCL_MSG AB TR1", false},
+  };
+  for (const auto &c : cases) {
+    const uint64_t before = appliers.AccountListsVersion();
+    appliers.OnTraderCustomerListMessage(c.line);
+    EXPECT_EQ(appliers.AccountListsVersion() != before, c.moves) << c.line;
+  }
+}
+
 TEST_F(OrderAppliersTest, AccountAttributesResetWhatTheElementDoesNotCarry) {
   appliers.OnLocalCustomersMessage(
       R"(<LCL_Custs><C Acct="ACC1" Firm="XYZ" MM="MA" Rule80a="P" Deliv="D" Options="Y"/></LCL_Custs>)");

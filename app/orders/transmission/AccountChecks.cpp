@@ -210,6 +210,8 @@ bool AccountChecks::IsMyAllocationAccount(const std::string &account) const {
   return m_accounts.HasAllocationAccount(UpperCopy(account.substr(0, kAccountMax)));
 }
 
+uint64_t AccountChecks::AccountListsVersion() const { return m_accounts.AccountListsVersion(); }
+
 bool AccountChecks::IsKnownAccount(const std::string &account) const {
   return IsMyCustomer(account) || IsMyAllocationAccount(account);
 }

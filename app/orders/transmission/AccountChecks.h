@@ -55,6 +55,8 @@ public:
   bool CheckAccountStopped(const std::string &account);
   bool IsMyCustomer(const std::string &account) const;
   bool IsMyAllocationAccount(const std::string &account) const;
+  // The two answers above stand while this stands.
+  uint64_t AccountListsVersion() const;
   bool IsKnownAccount(const std::string &account) const override;
   bool CanTradeBranch(const std::string &branch) const;
   bool IsMyOrder(const std::string &branch, const std::string &trader) const;

@@ -50,6 +50,10 @@ public:
   virtual bool HasCustomer(const std::string &account) const = 0;
   virtual bool IsAllAllocationAccounts() const = 0;
   virtual bool HasAllocationAccount(const std::string &account) const = 0;
+  // Moves on whenever the four answers above may have changed, so that an
+  // answer kept with the version it was given under stays right while the
+  // version stands.
+  virtual uint64_t AccountListsVersion() const = 0;
   // The account's record carries the in-house attribute.
   virtual bool IsInHouseAccount(const std::string &account) = 0;
   // The account's record carries the self-locate attribute.

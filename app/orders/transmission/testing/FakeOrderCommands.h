@@ -22,6 +22,8 @@ public:
   bool HasCustomer(const std::string &account) const override { return customers.count(account) != 0; }
   bool IsAllAllocationAccounts() const override { return allAllocation; }
   bool HasAllocationAccount(const std::string &account) const override { return allocation.count(account) != 0; }
+  // A test changes the lists at will: no answer is ever kept.
+  uint64_t AccountListsVersion() const override { return ++listsVersion; }
   bool IsInHouseAccount(const std::string &account) override { return inHouse.count(account) != 0; }
   bool IsSelfLocateAccount(const std::string &account) override { return selfLocate.count(account) != 0; }
   bool IsAllBranches() const override { return allBranches; }
@@ -60,6 +62,7 @@ public:
   std::set<std::string> customers;
   bool allAllocation = false;
   std::set<std::string> allocation;
+  mutable uint64_t listsVersion = 0;
   std::set<std::string> inHouse;
   std::set<std::string> selfLocate;
   bool allBranches = false;
