@@ -88,6 +88,13 @@ int RouterOutbox::CustomerChange(const RouterCustomerChange &change) {
   return change.element ? Send(change.destination, 'X', text) : Send("AWY", 'L', text);
 }
 
+int RouterOutbox::Identity(const RouterIdentity &identity) {
+  const std::string text = FormatIdentity(identity);
+  if (text.empty())
+    return kRefused;
+  return Send("QelID", 'J', text);
+}
+
 void RouterOutbox::RunSessionDuty() {
   if (OrderRouterLink *link = m_session ? m_session() : nullptr)
     link->RunTimerDuty();

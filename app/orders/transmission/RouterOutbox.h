@@ -114,6 +114,8 @@ public:
   int Locate(const RouterLocate &locate);
   // A move of an order to another customer with its terms.
   int CustomerChange(const RouterCustomerChange &change);
+  // The station's identity ("QelID"); refused when no id text can be made.
+  int Identity(const RouterIdentity &identity);
 
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.

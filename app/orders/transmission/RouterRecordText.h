@@ -14,5 +14,7 @@ namespace qel {
 std::optional<std::string> FormatStockLocateMessage(const RouterLocate &fields);
 // The customer change's element or record text.
 std::string FormatCustomerChange(const RouterCustomerChange &change);
+// The identity text; empty when the writer could not make one.
+std::string FormatIdentity(const RouterIdentity &identity);
 
 } // namespace qel

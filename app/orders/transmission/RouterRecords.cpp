@@ -7,6 +7,7 @@
 
 #include "app/orders/transmission/OrderMessages.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/QelIdUserInfo.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
@@ -75,6 +76,13 @@ std::string FormatCustomerChange(const RouterCustomerChange &change) {
     text += " OPEN";
   else if (change.openClose == "C")
     text += " CLOSE";
+  return text;
+}
+
+std::string FormatIdentity(const RouterIdentity &identity) {
+  std::string text;
+  dov::QelID::MakeLogonIdText(identity.application.c_str(), identity.trader.c_str(), text, 254,
+                              identity.settingsFile.c_str(), identity.branch.c_str());
   return text;
 }
 

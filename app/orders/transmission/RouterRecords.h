@@ -51,6 +51,16 @@ struct RouterCustomerChange {
   plat::SystemTime newYork = {}; // the record's time
 };
 
+// The station's identity, sent once the order router's first message is in:
+// the id text the logon id writer makes of the settings file for the trader
+// and branch (to "QelID", kind 'J').
+struct RouterIdentity {
+  std::string application = "Qel2000";
+  std::string trader = {};
+  std::string branch = {};
+  std::string settingsFile = {};
+};
+
 // The desk reads a locate value of at most this many characters, in and
 // out: a longer one refuses the whole message.
 inline constexpr size_t kRouterLocateValueLimit = 63;

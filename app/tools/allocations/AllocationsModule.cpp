@@ -115,11 +115,11 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
 bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->Client(); }
 
 int DocumentAllocationHost::SendRouterText(const RouterTextMessage &message) {
-  return RouterOutbox(m_parts.router ? m_parts.router->Client() : nullptr).TextMessage(message);
+  return m_parts.router ? m_parts.router->Outbox().TextMessage(message) : RouterOutbox::kNoSession;
 }
 
 int DocumentAllocationHost::SendRouterAllocation(const RouterAllocation &message) {
-  return RouterOutbox(m_parts.router ? m_parts.router->Client() : nullptr).Allocation(message);
+  return m_parts.router ? m_parts.router->Outbox().Allocation(message) : RouterOutbox::kNoSession;
 }
 
 void DocumentAllocationHost::ShowErrorBox(const std::string &text) {
