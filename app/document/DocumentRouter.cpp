@@ -243,7 +243,9 @@ RouterIdentity DocumentRouter::Identity() {
   return {.trader = m_session.GetTraderName(), .branch = m_session.GetBranch(), .settingsFile = dov::GetIniPath()};
 }
 
-OrderRouterLink *DocumentRouter::CurrentOrderLink() { return m_orderLinkSet ? m_orderLinkSet : m_orderClientLink.get(); }
+OrderRouterLink *DocumentRouter::CurrentOrderLink() {
+  return m_orderLinkSet ? m_orderLinkSet : m_orderClientLink.get();
+}
 
 OrderRouterLink *DocumentRouter::CurrentBookLink() { return m_bookClientLink.get(); }
 

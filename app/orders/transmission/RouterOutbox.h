@@ -16,6 +16,7 @@
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/RouterTextMessage.h"
 #include "app/orders/transmission/RouterRecords.h"
+#include "app/orders/transmission/StreetFillRecords.h"
 
 namespace dov {
 class NoticeMessage;
@@ -114,6 +115,16 @@ public:
   int Locate(const RouterLocate &locate);
   // A move of an order to another customer with its terms.
   int CustomerChange(const RouterCustomerChange &change);
+  // A station notice to the desk's notice queue.
+  int StationNotice(const RouterStationNotice &notice);
+  // A completed trade report to its put-out queue.
+  int TradeReport(const RouterTradeReport &report);
+  // A conditional order's echo; refused when a value would break it.
+  int ConditionalEcho(const RouterConditionalEcho &echo);
+  // A street fill's report (refused when a dialect report does not read
+  // back) and its commission message.
+  int StreetFill(const RouterStreetFill &fill);
+  int StreetCommission(const RouterStreetCommission &commission);
   // The station's identity ("QelID"); refused when no id text can be made.
   int Identity(const RouterIdentity &identity);
 

@@ -3,6 +3,7 @@
 // hands the outbox the record, never its text).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/orders/transmission/RouterRecords.h"
 
@@ -14,6 +15,15 @@ namespace qel {
 std::optional<std::string> FormatStockLocateMessage(const RouterLocate &fields);
 // The customer change's element or record text.
 std::string FormatCustomerChange(const RouterCustomerChange &change);
+// The "<QelNotice ... />" element of a station notice.
+std::string FormatStationNotice(const RouterStationNotice &notice);
+// False for an echo value holding '"', '<', '>', '&' or a byte outside
+// 1..126: written unescaped it would change the element, and the reader
+// takes nothing else.
+bool IsEchoTextWritable(std::string_view text);
+// "<Conditional" and ' name="value"' per attribute, then " />". None when a
+// name or value is not writable or a name is empty.
+std::optional<std::string> FormatConditionalEcho(const RouterConditionalEcho &echo);
 // The identity text; empty when the writer could not make one.
 std::string FormatIdentity(const RouterIdentity &identity);
 

@@ -9,6 +9,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QelIdUserInfo.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 
@@ -24,6 +25,18 @@ bool StockLocateIsSafeValue(const std::string &value) {
       return false;
   }
   return true;
+}
+
+// A notice's values are written as stored: a double quote would end the
+// attribute, a line break the record.
+std::string NoticeAttributeValue(std::string text) {
+  for (char &c : text) {
+    if (c == '"')
+      c = '\'';
+    else if (c == '\r' || c == '\n')
+      c = ' ';
+  }
+  return text;
 }
 
 } // namespace
@@ -76,6 +89,58 @@ std::string FormatCustomerChange(const RouterCustomerChange &change) {
     text += " OPEN";
   else if (change.openClose == "C")
     text += " CLOSE";
+  return text;
+}
+
+std::string FormatStationNotice(const RouterStationNotice &notice) {
+  const NoticeArgs &args = notice.notice;
+  dov::XmlElement element;
+  element.SetName("QelNotice");
+  auto optional = [&element](const char *name, const std::string &value) {
+    if (!value.empty())
+      element.SetAttribute(name, NoticeAttributeValue(value));
+  };
+  element.SetAttribute("Tr", NoticeAttributeValue(notice.trader));
+  element.SetAttribute("StaID", NoticeAttributeValue(args.station.empty() ? notice.stationId : args.station));
+  element.SetAttribute("Br", NoticeAttributeValue(args.branch.empty() ? notice.branch : args.branch));
+  element.SetAttribute("NoticeText", NoticeAttributeValue(args.text.substr(0, 639)));
+  element.SetAttribute("ErrLvl", std::to_string(args.errorLevel));
+  optional("GrpID", args.groupId);
+  optional("Cust", args.customer);
+  optional("Type", args.type);
+  if (args.beep)
+    element.SetAttribute("Beep", "1");
+  optional("Sym", args.symbol);
+  optional("Prc", args.price);
+  if (args.quantity != 0)
+    element.SetAttribute("Qty", std::to_string(args.quantity));
+  return element.ToString();
+}
+
+bool IsEchoTextWritable(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 1 || byte > 126 || c == '"' || c == '<' || c == '>' || c == '&')
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::string> FormatConditionalEcho(const RouterConditionalEcho &echo) {
+  std::string text = "<";
+  text += "Conditional";
+  for (const auto &[name, value] : echo.attributes) {
+    // A name also may not hold '=' or a blank: the reader would split it.
+    if (name.empty() || !IsEchoTextWritable(name) || name.find_first_of("= \t\r\n/") != std::string::npos ||
+        !IsEchoTextWritable(value))
+      return std::nullopt;
+    text += ' ';
+    text += name;
+    text += "=\"";
+    text += value;
+    text += '"';
+  }
+  text += " />";
   return text;
 }
 
