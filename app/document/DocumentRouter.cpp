@@ -229,8 +229,6 @@ bool DocumentRouter::TakeRouterChanged(std::string &server) {
   return true;
 }
 
-int DocumentRouter::SendToRouter(const RouterTextMessage &message) { return m_orderOutbox.TextMessage(message); }
-
 void DocumentRouter::OnLoggedOff() { m_logOffTime = dov::GetLocalNewYorkFileTime(); }
 
 bool DocumentRouter::TakeSettingsWriteFailure() {

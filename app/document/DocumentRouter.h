@@ -173,7 +173,7 @@ private:
   int64_t GetCurrentTimeSkew() const override;
   bool IsReplayingJournal() const override { return m_fromServer && !m_fromServer->IsLive(); }
   bool TakeRouterChanged(std::string &server) override;
-  int SendToRouter(const RouterTextMessage &message) override;
+  int ReportServerChange(const RouterServerChange &change) override { return m_orderOutbox.ServerChange(change); }
   void OnLoggedOff() override;
   bool IsClosing() const override { return m_hooks.isClosing && m_hooks.isClosing(); }
   std::string GetHelpDeskPhone() const override { return m_settings.helpDeskPhone; }

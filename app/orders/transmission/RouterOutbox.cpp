@@ -116,6 +116,22 @@ int RouterOutbox::StreetCommission(const RouterStreetCommission &commission) {
   return Send(message.destination, message.kind, message.text);
 }
 
+int RouterOutbox::ServerChange(const RouterServerChange &change) {
+  return Send("Problem", 'J', FormatServerChange(change));
+}
+
+int RouterOutbox::AllocationDelete(const RouterAllocationDelete &remove) {
+  const std::string text = FormatAllocationDelete(remove);
+  return remove.element ? Send("ALLOC", 'X', text) : Send("AWY", 'L', text);
+}
+
+int RouterOutbox::SecurityInfo(const RouterSecurityInfoRequest &request) {
+  const std::optional<RouterTextMessage> message = SecurityInfoRequest(request.cusip);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
 int RouterOutbox::Identity(const RouterIdentity &identity) {
   const std::string text = FormatIdentity(identity);
   if (text.empty())

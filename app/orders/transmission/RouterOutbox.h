@@ -125,6 +125,13 @@ public:
   // back) and its commission message.
   int StreetFill(const RouterStreetFill &fill);
   int StreetCommission(const RouterStreetCommission &commission);
+  // The order router's server change, to the help desk ("Problem").
+  int ServerChange(const RouterServerChange &change);
+  // An allocation's delete.
+  int AllocationDelete(const RouterAllocationDelete &remove);
+  // The bond ticket's security-information request; refused for a text
+  // that is no CUSIP/ISIN.
+  int SecurityInfo(const RouterSecurityInfoRequest &request);
   // The station's identity ("QelID"); refused when no id text can be made.
   int Identity(const RouterIdentity &identity);
 

@@ -112,6 +112,28 @@ std::vector<Operation> Operations() {
          return o.TradeReport({.queue = "ACTPU", .report = *report});
        },
        {"ACTPU", 'X', R"(<TradeRpt ExQuan="100" Sym="IBM" />)"}},
+      {"server change",
+       [](RouterOutbox &o) { return o.ServerChange({.branch = "BR1", .trader = "TRADER", .server = "BACKUP1"}); },
+       {"Problem", 'J', "BRANCH: [BR1] TRADER: [TRADER]\nRTR CHANGE TO BACKUP1"}},
+      {"allocation delete",
+       [](RouterOutbox &o) {
+         return o.AllocationDelete({.allocationId = "TRD01,5",
+                                    .branch = "BR7",
+                                    .trader = "JSMITH",
+                                    .firmOnHeader = "DOV",
+                                    .logonBranch = "BR1",
+                                    .newYork = {.wYear = 2026, .wMonth = 12, .wDay = 16}});
+       },
+       {"AWY", 'L', "DOV BR1 xxxx R ?????? ????\nLCL_MSG_ALOC_DEL 20261216\nTRD01,5 BR7 JSMITH\nBR1\n"}},
+      {"allocation element delete",
+       [](RouterOutbox &o) {
+         return o.AllocationDelete(
+             {.element = true, .allocationId = "BR1-WS01-3", .branch = "BR1", .trader = "JSMITH"});
+       },
+       {"ALLOC", 'X', R"(<Allocation AllocID="BR1-WS01-3" Br="BR1" Del="Y" Tr="JSMITH" />)"}},
+      {"security information request",
+       [](RouterOutbox &o) { return o.SecurityInfo({.cusip = "912828XG0"}); },
+       {"FIX-ME", 'X', "<SecurityInfoReq Cusip=\"912828XG0\"/>"}},
       {"conditional echo",
        [](RouterOutbox &o) {
          return o.ConditionalEcho({.attributes = {{"Ty", "Stop"}, {"Key", "K1"}}});
@@ -184,14 +206,16 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
        [](RouterOutbox &o) {
          return o.ConditionalEcho({.attributes = {{"Ty", "St\"op"}}});
        }},
-      {"an echo value with a line end",
+      {"an echo value with a byte past 126",
        [](RouterOutbox &o) {
-         return o.ConditionalEcho({.attributes = {{"Ty", "Stop\n"}}});
+         return o.ConditionalEcho({.attributes = {{"Ty", "Stop\x7f"}}});
        }},
       {"an echo name with a blank",
        [](RouterOutbox &o) {
          return o.ConditionalEcho({.attributes = {{"T y", "S"}}});
        }},
+      {"a security request for no CUSIP",
+       [](RouterOutbox &o) { return o.SecurityInfo({.cusip = "037833100\"/><Order x=\""}); }},
       {"an empty echo name",
        [](RouterOutbox &o) {
          return o.ConditionalEcho({.attributes = {{"", "S"}}});

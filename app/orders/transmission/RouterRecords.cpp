@@ -1,5 +1,7 @@
 #include "app/orders/transmission/RouterRecordText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string_view>
 
@@ -142,6 +144,36 @@ std::optional<std::string> FormatConditionalEcho(const RouterConditionalEcho &ec
   }
   text += " />";
   return text;
+}
+
+std::string FormatServerChange(const RouterServerChange &change) {
+  return "BRANCH: [" + change.branch + "] TRADER: [" + change.trader + "]\nRTR CHANGE TO " + change.server;
+}
+
+std::string FormatAllocationDelete(const RouterAllocationDelete &remove) {
+  if (remove.element) {
+    dov::XmlElement element;
+    element.SetName("Allocation");
+    element.SetAttribute("AllocID", remove.allocationId);
+    element.SetAttribute("Br", remove.branch);
+    element.SetAttribute("Tr", remove.trader);
+    element.SetAttribute("Del", "Y");
+    return element.ToString();
+  }
+  return dov::FormatTicketStamp(remove.firmOnHeader, remove.logonBranch, 'R') + "LCL_MSG_ALOC_DEL" +
+         fmt::sprintf(" %04d%02d%02d\n", remove.newYork.wYear, remove.newYork.wMonth, remove.newYork.wDay) +
+         remove.allocationId + " " + remove.branch + " " + remove.trader + "\n" + remove.logonBranch + "\n";
+}
+
+std::optional<RouterTextMessage> SecurityInfoRequest(std::string_view cusip) {
+  const auto isCusipCharacter = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '*' || c == '@' || c == '#';
+  };
+  if (!std::all_of(cusip.begin(), cusip.end(), isCusipCharacter))
+    return std::nullopt;
+  return RouterTextMessage{.destination = kSecurityInfoDestination,
+                           .kind = 'X',
+                           .text = fmt::sprintf("<SecurityInfoReq Cusip=\"%s\"/>", std::string(cusip))};
 }
 
 std::string FormatIdentity(const RouterIdentity &identity) {

@@ -101,6 +101,32 @@ struct RouterIdentity {
   std::string settingsFile = {};
 };
 
+// The report to the help desk's "Problem" queue that the order router
+// switched servers: who the station is and the server it now uses.
+struct RouterServerChange {
+  std::string branch = {};
+  std::string trader = {};
+  std::string server = {};
+};
+
+// An allocation's delete: the "LCL_MSG_ALOC_DEL" record to "AWY" (kind 'L'),
+// or for an allocation the router sent as an element the "<Allocation ...
+// Del="Y" />" element to "ALLOC".
+struct RouterAllocationDelete {
+  bool element = false;
+  std::string allocationId = {};
+  std::string branch = {}; // the allocation's
+  std::string trader = {};
+  std::string firmOnHeader = {}; // the record's stamp, with the logon branch
+  std::string logonBranch = {};
+  plat::SystemTime newYork = {}; // the record's date
+};
+
+// The bond ticket's request for what the router knows of a CUSIP/ISIN.
+struct RouterSecurityInfoRequest {
+  std::string cusip = {}; // trimmed
+};
+
 // A conditional order's echo to the router's "ECHO" destination: its
 // attributes, name to value (written in byte order of their names).
 struct RouterConditionalEcho {
