@@ -132,6 +132,11 @@ int RouterOutbox::SecurityInfo(const RouterSecurityInfoRequest &request) {
   return Send(message->destination, message->kind, message->text);
 }
 
+int RouterOutbox::GroupCustomerChange(const RouterGroupCustomerChange &change) {
+  const RouterTextMessage message = GroupCustomerChangeMessage(change);
+  return Send(message.destination, message.kind, message.text);
+}
+
 int RouterOutbox::Identity(const RouterIdentity &identity) {
   const std::string text = FormatIdentity(identity);
   if (text.empty())

@@ -15,6 +15,7 @@
 
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/orders/transmission/RouterRecords.h"
 #include "app/orders/transmission/StreetFillRecords.h"
 
@@ -132,6 +133,8 @@ public:
   // The bond ticket's security-information request; refused for a text
   // that is no CUSIP/ISIN.
   int SecurityInfo(const RouterSecurityInfoRequest &request);
+  // A list's, a pair's or one of their orders' move to another customer.
+  int GroupCustomerChange(const RouterGroupCustomerChange &change);
   // The station's identity ("QelID"); refused when no id text can be made.
   int Identity(const RouterIdentity &identity);
 
