@@ -42,10 +42,6 @@ OrderRouterLink *SendPathAnswers::OrderRouter() const { return m_links.router->O
 
 RouterOutbox &SendPathAnswers::Outbox() { return m_links.router->Outbox(); }
 
-bool SendPathAnswers::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
-  return Outbox().TextMessage({.destination = destination, .kind = type, .text = text}) == RouterOutbox::kSent;
-}
-
 SecurityFactsSource *SendPathAnswers::GetSecurityFacts() { return m_positions.GetSecurityFacts(); }
 
 DotOrderCollection *SendPathAnswers::GetOrders() { return &m_orders; }

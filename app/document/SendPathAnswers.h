@@ -60,8 +60,6 @@ public:
   OrderRouterLink *OrderRouter() const;
   // The order-entry dialogs (not owned; null: every dialog is cancelled).
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_dialogs = dialogs; }
-  // Through the router link; false when not sent.
-  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text);
 
   // --- TransmissionHost
   // The checks are made with the commands, on first use.

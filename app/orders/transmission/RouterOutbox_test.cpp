@@ -5,6 +5,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
@@ -146,7 +147,7 @@ std::vector<Operation> Operations() {
       {"dialect street fill",
        [](RouterOutbox &o) { return o.StreetFill(StreetFillRow(true)); },
        {"NYSE;ABC;HOME", 'X',
-        R"(<DOVFIX 11="aCS-ABC-12" 10033="ABC" 207="RUZA" 128="KTW" 54="1" 151="500" 40="2" 44="10.500000" )"
+        R"(<DOVFIX 11="???-ABC-12" 10033="ABC" 207="RUZA" 128="KTW" 54="1" 151="500" 40="2" 44="10.500000" )"
         R"(10006="10.5 LMT" 31="10.500000" 32="100" 60="????????-09:31:05" 10034="12" 55="IBM" 59="0" 10048="RUZA" )"
         R"(99="0.000000" 143="MAN" 35="8" 39="1" 150="1"/>)"}},
       {"street commission",
@@ -165,17 +166,25 @@ std::vector<Operation> Operations() {
   };
 }
 
-// The ticket stamp's date and time, and the dialect report's date taken
-// from it, are the moment of the send: masked, the rest is compared byte for
-// byte.
+// The ticket stamp's date and time, and the dialect report's order id and
+// date taken from it, are the moment of the send: masked, the rest is
+// compared byte for byte.
 std::string MaskSendTime(std::string text) {
   if (const size_t stamp = text.find(" xxxx R "); stamp != std::string::npos && stamp < text.find('\n'))
     for (size_t i = stamp + 8; i < text.find('\n'); ++i)
       if (std::isdigit(static_cast<unsigned char>(text[i])))
         text[i] = '?';
-  if (const size_t date = text.find(" 60=\""); date != std::string::npos)
-    for (size_t i = date + 5; i < text.size() && text[i] != '-'; ++i)
-      text[i] = '?';
+  // The report's order id and time begin with the stamp's day.
+  for (const std::string_view tag : {"<DOVFIX 11=\"", " 60=\""}) {
+    const size_t at = text.find(tag);
+    if (at == std::string::npos)
+      continue;
+    const size_t start = at + tag.size();
+    const size_t dash = text.find('-', start);
+    if (dash < text.find('"', start))
+      for (size_t i = start; i < dash; ++i)
+        text[i] = '?';
+  }
   return text;
 }
 
