@@ -17,6 +17,7 @@
 #include "app/positions/StartingPositions.h"
 #include "app/positions/StationMessages.h"
 #include "fuzz/QuietTrace.h"
+#include "libdov/dialect/Notice.h"
 
 #include "fuzz/FuzzTarget.h"
 
@@ -38,7 +39,7 @@ public:
   std::string GetProfitLossCurrency() const override { return {}; }
   qel::SecurityFactsSource *GetSecurityFacts() override { return nullptr; }
   qel::RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
-  void SendNoticeText(const std::string &) override {}
+  void SendNotice(dov::NoticeMessage &) override {}
   void RefreshProfitLossWindows(const std::string &, int) override {}
 };
 

@@ -39,9 +39,9 @@ public:
   }
 
   int SendMessageToRouter(SendRequest request) override { return m_doc.SendMessageToRouter(std::move(request)); }
-  int SendRouterText(const RouterTextMessage &message) override {
+  int SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) override {
     SendRole *send = m_doc.Modules().Find<SendRole>();
-    return send ? send->Host().Outbox().TextMessage(message) : RouterOutbox::kNoSession;
+    return send ? send->Host().Outbox().SecurityInfo(request) : RouterOutbox::kNoSession;
   }
   void ErrBox(const std::string &text, const std::string &) override { errBoxes.push_back(text); }
 

@@ -49,8 +49,9 @@ public:
   bool IsTarv6Available() const override { return m_doc.IsTarv6Available(); }
   void ReportTarv6Down(const std::string &text) override { m_doc.ReportTarv6Down(text); }
   bool HasRouterClient() const override { return m_outbox.HasSession(); }
-  bool SendRouterMessage(const std::string &destination, char type, const std::string &body) override {
-    return m_outbox.TextMessage({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent;
+  int SendStreetFill(const RouterStreetFill &fill) override { return m_outbox.StreetFill(fill); }
+  int SendStreetCommission(const RouterStreetCommission &commission) override {
+    return m_outbox.StreetCommission(commission);
   }
 
 private:

@@ -25,16 +25,12 @@
 namespace qel {
 
 void CBarDoc::State::AddAppliersModule() {
-  SendPathAnswers *answers = m_sendPathAnswers;
   auto side =
       std::make_unique<DocumentApplierSide>(Session(), Router(), PingRoutes(), PendingCrosses(), m_settings, *m_tables);
   m_applierSide = side.get();
   m_appliersModule = &m_modules->Add(std::make_unique<AppliersModule>(
       std::move(side), &Router().TraceStore(), Desk().MainOrders(), m_sendPath->Transmission(), m_sendPath->Updates(),
-      *m_classification, *m_classification,
-      [answers](const std::string &destination, char type, const std::string &text) {
-        return answers->SendToOrderRouter(destination, type, text);
-      }));
+      *m_classification, *m_classification, [router = &Router()] { return &router->Outbox(); }));
   m_orderAppliers = &m_appliersModule->Appliers();
   m_classification->SetDestinations(&m_orderAppliers->Destinations());
   m_classification->SetIgnoreList(&m_orderAppliers->MessagesToIgnore());

@@ -129,10 +129,10 @@ bool ConditionalOrdersSide::IsConditionalGateOpen() const { return m_services &&
 
 bool ConditionalOrdersSide::HasRouterClient() const { return m_send && m_send->Host().Outbox().HasSession(); }
 
-int ConditionalOrdersSide::SendRouterMessage(const RouterTextMessage &message) {
+int ConditionalOrdersSide::SendEcho(const RouterConditionalEcho &echo) {
   if (!m_send)
     return RouterOutbox::kNoSession;
-  return m_send->Host().Outbox().TextMessage(message);
+  return m_send->Host().Outbox().ConditionalEcho(echo);
 }
 
 std::optional<RouterMessageRef> ConditionalOrdersSide::TraceRouterMessage(std::string_view text, char type,

@@ -45,7 +45,7 @@ public:
   std::string GetBranch() const override;
   bool IsConditionalGateOpen() const override;
   bool HasRouterClient() const override;
-  int SendRouterMessage(const RouterTextMessage &message) override;
+  int SendEcho(const RouterConditionalEcho &echo) override;
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
                                                      const dov::RouterMessageHeader &header) override;
   Security *FindSecurityByIndex(int64_t index) override;

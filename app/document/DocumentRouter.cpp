@@ -28,7 +28,9 @@ DocumentRouter::~DocumentRouter() { ReleaseSessions(); }
 
 void DocumentRouter::ReleaseSessions() {
   plat::MessageLoop *loop = plat::GetLoop();
+  m_bookClientLink.reset();
   m_bookServer.reset();
+  m_orderClientLink.reset();
   m_fromServer.reset();
   if (loop != nullptr) {
     for (plat::WindowId window : {m_orderWindow, m_bookWindow, m_timerWindow}) {
@@ -102,9 +104,11 @@ plat::WindowId DocumentRouter::MakeClientWindow(dov::RouterClient *client, bool 
 CFromServer &DocumentRouter::CreateOrderRouterClient() {
   if (m_fromServer) {
     m_fromServer->Shutdown();
+    m_orderClientLink.reset();
     m_fromServer.reset();
   }
   m_fromServer = std::make_unique<CFromServer>(m_registry, this);
+  m_orderClientLink = std::make_unique<RouterClientLink>(*m_fromServer);
   if (plat::GetLoop() != nullptr) {
     if (m_orderWindow != 0)
       plat::GetLoop()->DestroyWindow(m_orderWindow);
@@ -179,9 +183,11 @@ void DocumentRouter::LogonToBookRtr() {
   if (m_bookServer) {
     m_bookServer->Close();
     m_bookServer->Shutdown();
+    m_bookClientLink.reset();
     m_bookServer.reset();
   }
   m_bookServer = std::make_unique<CBookServer>(m_registry, this);
+  m_bookClientLink = std::make_unique<RouterClientLink>(*m_bookServer);
   if (plat::GetLoop() != nullptr) {
     if (m_bookWindow != 0)
       plat::GetLoop()->DestroyWindow(m_bookWindow);
@@ -223,10 +229,6 @@ bool DocumentRouter::TakeRouterChanged(std::string &server) {
   return true;
 }
 
-int DocumentRouter::SendToRouter(const RouterTextMessage &message) {
-  return RouterOutbox(m_fromServer.get()).TextMessage(message);
-}
-
 void DocumentRouter::OnLoggedOff() { m_logOffTime = dov::GetLocalNewYorkFileTime(); }
 
 bool DocumentRouter::TakeSettingsWriteFailure() {
@@ -235,13 +237,15 @@ bool DocumentRouter::TakeSettingsWriteFailure() {
   return failed;
 }
 
-std::string DocumentRouter::BuildIdText() {
-  std::string text;
-  const std::string ini = dov::GetIniPath();
-  dov::QelID::MakeLogonIdText("Qel2000", m_session.GetTraderName().c_str(), text, 254, ini.c_str(),
-                              m_session.GetBranch().c_str());
-  return text;
+RouterIdentity DocumentRouter::Identity() {
+  return {.trader = m_session.GetTraderName(), .branch = m_session.GetBranch(), .settingsFile = dov::GetIniPath()};
 }
+
+OrderRouterLink *DocumentRouter::CurrentOrderLink() {
+  return m_orderLinkSet ? m_orderLinkSet : m_orderClientLink.get();
+}
+
+OrderRouterLink *DocumentRouter::CurrentBookLink() { return m_bookClientLink.get(); }
 
 void DocumentRouter::OnRouterClosedSession(const std::string &text) {
   if (IsClosing())

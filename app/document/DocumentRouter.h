@@ -15,6 +15,8 @@
 #include "app/foundation/DataFileStore.h"
 #include "app/orders/appliers/OrderRouterSession.h"
 #include "app/orders/appliers/RouterTraceStore.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/session/SessionRegistry.h"
 
 namespace qel {
@@ -131,6 +133,15 @@ public:
   // may send the next message.
   void AckRouterMessage();
 
+  // Each router link's one door, made with the link: every message to the
+  // order router (over the link a test set, else the order router client)
+  // and to the desk book router leaves through these.
+  RouterOutbox &Outbox() override { return m_orderOutbox; }
+  RouterOutbox &BookOutbox() { return m_bookOutbox; }
+  // The order-router session (not owned; null: the order router client).
+  void SetOrderLink(OrderRouterLink *link) { m_orderLinkSet = link; }
+  OrderRouterLink *OrderLinkSet() const { return m_orderLinkSet; }
+
   RouterIntake &Intake() { return m_intake; }
   RouterTraceStore &TraceStore() override { return m_trace; }
   CFromServer *FromServer() { return m_fromServer.get(); }
@@ -162,17 +173,19 @@ private:
   int64_t GetCurrentTimeSkew() const override;
   bool IsReplayingJournal() const override { return m_fromServer && !m_fromServer->IsLive(); }
   bool TakeRouterChanged(std::string &server) override;
-  int SendToRouter(const RouterTextMessage &message) override;
+  int ReportServerChange(const RouterServerChange &change) override { return m_orderOutbox.ServerChange(change); }
   void OnLoggedOff() override;
   bool IsClosing() const override { return m_hooks.isClosing && m_hooks.isClosing(); }
   std::string GetHelpDeskPhone() const override { return m_settings.helpDeskPhone; }
   void WriteRouterSetting(const std::string &key, const std::string &value) override;
   // RouterClientOwner
   bool TakeSettingsWriteFailure() override;
-  std::string BuildIdText() override;
+  RouterIdentity Identity() override;
   void OnRouterClosedSession(const std::string &text) override;
   void OnRouterConnected() override;
 
+  OrderRouterLink *CurrentOrderLink();
+  OrderRouterLink *CurrentBookLink();
   plat::WindowId MakeClientWindow(dov::RouterClient *client, bool orderRouter);
   void OnRouterTimer();
   void OnLogonTimer();
@@ -193,6 +206,12 @@ private:
   RouterIntake m_intake;
   std::unique_ptr<CFromServer> m_fromServer;
   std::unique_ptr<CBookServer> m_bookServer;
+  // The links over the clients, made with each client.
+  std::unique_ptr<RouterClientLink> m_orderClientLink;
+  std::unique_ptr<RouterClientLink> m_bookClientLink;
+  OrderRouterLink *m_orderLinkSet = nullptr;
+  RouterOutbox m_orderOutbox{[this] { return CurrentOrderLink(); }};
+  RouterOutbox m_bookOutbox{[this] { return CurrentBookLink(); }};
   plat::WindowId m_orderWindow = 0;
   plat::WindowId m_bookWindow = 0;
   plat::WindowId m_timerWindow = 0;

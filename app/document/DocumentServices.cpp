@@ -30,12 +30,10 @@ namespace {
 // The refusals are the document's: its trace source.
 constexpr const char *kDocumentServicesSource = "BarDoc.cpp";
 
-// Hands the ready-made message to the session: 1 when it answered sent (or
-// queued), every other answer 0.
-int SendThrough(dov::RouterClient &client, const std::string &destination, char type, const std::string &body) {
-  return RouterOutbox(&client).Admin({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent
-             ? 1
-             : 0;
+// Hands the ready-made message to the desk book router: 1 when it answered
+// sent (or queued), every other answer 0.
+int SendThrough(RouterOutbox &book, const std::string &destination, char type, const std::string &body) {
+  return book.Admin({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent ? 1 : 0;
 }
 
 } // namespace
@@ -140,14 +138,14 @@ int DocumentServices::SendRouterMessage(const std::string &destination, char typ
     ReportTarv6Down({});
     return 0;
   }
-  return SendThrough(*book, destination, type, body);
+  return SendThrough(m_router->BookOutbox(), destination, type, body);
 }
 
 int DocumentServices::SendBookAdminMessage(const std::string &destination, const std::string &body) {
   CBookServer *book = m_router->BookServer();
   if (book == nullptr || destination.empty() || body.empty())
     return 0;
-  return SendThrough(*book, destination, 'X', body);
+  return SendThrough(m_router->BookOutbox(), destination, 'X', body);
 }
 
 int DocumentServices::SendAdminMessage(const std::string &destination, const std::string &body) {

@@ -34,6 +34,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CreditSessionModule.h"
@@ -362,8 +363,8 @@ PingRouteBook &DocumentSide::PingRoutes() { return m_sources.pingRoutes; }
 
 // --- PositionOutlets
 
-bool DocumentSide::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
-  return m_doc.m_sendPathAnswers->SendToOrderRouter(destination, type, text);
+bool DocumentSide::SendNotice(dov::NoticeMessage &notice) {
+  return m_doc.m_sendPathAnswers->Outbox().Notice(notice) == RouterOutbox::kSent;
 }
 void DocumentSide::AddCheckedCustomer(const std::string &account, bool forced) {
   m_doc.m_commands->Checks().AddCustomerToLists(account, forced);

@@ -300,7 +300,7 @@ private:
   void NotifyTradingSettingsChanged() override;
 
   // --- PositionOutlets
-  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;
+  bool SendNotice(dov::NoticeMessage &notice) override;
   void AddCheckedCustomer(const std::string &account, bool forced) override;
   PositionWindows *AccountWindows() override;
 

@@ -310,7 +310,7 @@ int32_t DocumentStrategies::GetStrategyKeyFloor() const {
 // --- the order router
 
 int DocumentStrategies::SendRouterMessage(const RouterTextMessage &message) {
-  return RouterOutbox(m_router ? m_router->FromServer() : nullptr).TextMessage(message);
+  return m_router ? m_router->Outbox().TextMessage(message) : RouterOutbox::kNoSession;
 }
 
 std::string DocumentStrategies::UploadFileHome(const std::string &path) {

@@ -113,9 +113,8 @@ int CFromServer::OnMessage(const char *body, int length, const dov::RouterMessag
   m_owner->OnData(std::string_view(body, static_cast<size_t>(length)), header, FormatRouterMessageKey(header));
   if (!m_identitySent) {
     m_identitySent = true;
-    const std::string id = m_owner->BuildIdText();
-    if (!id.empty())
-      RouterOutbox(this).TextMessage({.destination = "QelID", .kind = 'J', .text = id});
+    // None when no id text can be made.
+    static_cast<void>(m_owner->Outbox().Identity(m_owner->Identity()));
   }
   if (m_owner->TakeSettingsWriteFailure()) {
     dov::NoticeMessage notice;
@@ -123,7 +122,7 @@ int CFromServer::OnMessage(const char *body, int length, const dov::RouterMessag
     notice.SetAttribute("Br", m_owner->GetBranch());
     notice.SetAttribute("NoticeText", "Unable to update INI file.  Your settings will NOT be saved!");
     notice.SetErrLvl(4);
-    RouterOutbox(this).Element({.destination = "NOTICE", .element = notice.Format()});
+    m_owner->Outbox().Notice(notice);
   }
   return 0;
 }

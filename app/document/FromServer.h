@@ -9,10 +9,13 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Types.h"
 
 namespace qel {
+
+class RouterOutbox;
 
 // What the clients ask of the document.
 class RouterClientOwner {
@@ -25,8 +28,10 @@ public:
   virtual std::string GetHelpDeskPhone() const = 0;
   // The settings file could not be written since the last call.
   virtual bool TakeSettingsWriteFailure() = 0;
-  // The station's identification text; empty when it cannot be made.
-  virtual std::string BuildIdText() = 0;
+  // The order router link's door (the identity and the settings notice
+  // leave through it) and the station's identity as it sends it.
+  virtual RouterOutbox &Outbox() = 0;
+  virtual RouterIdentity Identity() = 0;
   // The router ended the session: the box (unless one titled "QEL Log Off"
   // is open, or the document is going) and the log-off time.
   virtual void OnRouterClosedSession(const std::string &text) = 0;

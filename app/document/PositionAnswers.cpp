@@ -65,8 +65,8 @@ std::string PositionAnswers::GetProfitLossCurrency() const { return {}; }
 
 RiskPriceCache *PositionAnswers::GetRiskPriceCache() { return m_riskCache; }
 
-void PositionAnswers::SendNoticeText(const std::string &element) {
-  if (!m_roles.outlets.SendToOrderRouter("NOTICE", 'X', element))
+void PositionAnswers::SendNotice(dov::NoticeMessage &notice) {
+  if (!m_roles.outlets.SendNotice(notice))
     BugOutLog(1, kPositionAnswersSource, __LINE__, "CustomerPositionCollection notice not sent");
 }
 

@@ -22,8 +22,8 @@ class QuoteProcessorsModule;
 class PositionOutlets {
 public:
   virtual ~PositionOutlets() = default;
-  // Through the send path's router link; false when not sent.
-  virtual bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) = 0;
+  // Through the order router link's outbox; false when not sent.
+  virtual bool SendNotice(dov::NoticeMessage &notice) = 0;
   virtual void AddCheckedCustomer(const std::string &account, bool forced) = 0;
   // Null while no window shows accounts.
   virtual PositionWindows *AccountWindows() = 0;
@@ -65,7 +65,7 @@ public:
   void AddCustomerToLists(const std::string &account, bool forced) override;
   std::string GetProfitLossCurrency() const override;
   RiskPriceCache *GetRiskPriceCache() override;
-  void SendNoticeText(const std::string &element) override;
+  void SendNotice(dov::NoticeMessage &notice) override;
   void RefreshProfitLossWindows(const std::string &account, int flag) override;
 
   Roles m_roles;

@@ -243,9 +243,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
   }
   std::string server;
   if (m_host.TakeRouterChanged(server)) {
-    const std::string text =
-        "BRANCH: [" + m_host.GetBranch() + "] TRADER: [" + m_host.GetTraderName() + "]\nRTR CHANGE TO " + server;
-    m_host.SendToRouter({.destination = "Problem", .kind = 'J', .text = text});
+    m_host.ReportServerChange({.branch = m_host.GetBranch(), .trader = m_host.GetTraderName(), .server = server});
   }
   const int64_t skew = storedSkew == -1 ? 0 : storedSkew;
   m_latency = static_cast<double>(m_lastMessageTime - skew - sent) / plat::kFileTimePerSecond;

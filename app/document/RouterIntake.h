@@ -18,9 +18,9 @@
 #include "app/document/InFlightKey.h"
 #include "app/document/RouterElementTable.h"
 #include "app/document/SequenceBitSet.h"
-#include "app/foundation/RouterTextMessage.h"
 #include "app/orders/appliers/RouterAppliers.h"
 #include "app/orders/appliers/RouterTraceStore.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Types.h"
 
@@ -66,7 +66,7 @@ public:
   // The order router switched servers since the last call; server: the one
   // it now uses.
   virtual bool TakeRouterChanged(std::string &server) = 0;
-  virtual int SendToRouter(const RouterTextMessage &message) = 0;
+  virtual int ReportServerChange(const RouterServerChange &change) = 0;
   virtual void DisconnectAll(bool logOffOrderRouter) = 0;
   // The router asked this station to log off (multiple logon).
   virtual void OnLoggedOff() = 0;

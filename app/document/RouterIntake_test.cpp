@@ -12,6 +12,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/orders/appliers/testing/RecordingAppliers.h"
+#include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
@@ -46,8 +47,9 @@ public:
     server = "BACKUP1";
     return true;
   }
-  int SendToRouter(const RouterTextMessage &message) override {
-    sent.push_back(message.destination + " " + message.kind + " " + message.text);
+  // Kept as the outbox writes it.
+  int ReportServerChange(const RouterServerChange &change) override {
+    sent.push_back(std::string("Problem J ") + FormatServerChange(change));
     return 0;
   }
   void DisconnectAll(bool logOff) override { disconnects.push_back(logOff); }

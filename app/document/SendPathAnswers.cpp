@@ -36,22 +36,11 @@ std::string SendPathAnswers::GetUserBranch() const { return m_session.GetBranch(
 
 bool SendPathAnswers::IsHouseDeskBranch() const { return qel::IsHouseDeskBranch(m_session.GetBranch()); }
 
-OrderRouterLink *SendPathAnswers::CurrentLink() {
-  if (m_router)
-    return m_router;
-  CFromServer *client = m_links.router ? m_links.router->FromServer() : nullptr;
-  if (!client)
-    return nullptr;
-  if (client != m_linkedClient) {
-    m_clientLink = std::make_unique<RouterClientLink>(*client);
-    m_linkedClient = client;
-  }
-  return m_clientLink.get();
-}
+void SendPathAnswers::SetOrderRouter(OrderRouterLink *router) { m_links.router->SetOrderLink(router); }
 
-bool SendPathAnswers::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
-  return m_outbox.TextMessage({.destination = destination, .kind = type, .text = text}) == RouterOutbox::kSent;
-}
+OrderRouterLink *SendPathAnswers::OrderRouter() const { return m_links.router->OrderLinkSet(); }
+
+RouterOutbox &SendPathAnswers::Outbox() { return m_links.router->Outbox(); }
 
 SecurityFactsSource *SendPathAnswers::GetSecurityFacts() { return m_positions.GetSecurityFacts(); }
 

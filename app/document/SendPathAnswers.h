@@ -3,7 +3,6 @@
 // router link, the customers, the routes and destinations the router told,
 // the credit session and the easy-to-borrow quantities.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,10 +12,6 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
-
-namespace dov {
-class RouterClient;
-} // namespace dov
 
 namespace qel {
 
@@ -59,13 +54,12 @@ public:
   void Link(const SendPathReads &links) { m_links = links; }
   // What the router and the settings told the send path.
   SendPathState &State() { return m_state; }
-  // The order-router session (not owned; null: the document's own client).
-  void SetOrderRouter(OrderRouterLink *router) { m_router = router; }
-  OrderRouterLink *OrderRouter() const { return m_router; }
+  // The order-router session (not owned; null: the document's own client),
+  // kept with the router link.
+  void SetOrderRouter(OrderRouterLink *router);
+  OrderRouterLink *OrderRouter() const;
   // The order-entry dialogs (not owned; null: every dialog is cancelled).
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_dialogs = dialogs; }
-  // Through the router link; false when not sent.
-  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text);
 
   // --- TransmissionHost
   // The checks are made with the commands, on first use.
@@ -74,7 +68,8 @@ public:
   std::string GetStationId() const override;
   std::string GetUserBranch() const override;
   bool IsHouseDeskBranch() const override;
-  RouterOutbox &Outbox() override { return m_outbox; }
+  // The order router link's one door, which lives with the link.
+  RouterOutbox &Outbox() override;
   SecurityFactsSource *GetSecurityFacts() override;
   DotOrderCollection *GetOrders() override;
   OrderEntryDialogs *GetOrderEntryDialogs() override;
@@ -110,8 +105,6 @@ public:
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override;
 
 private:
-  OrderRouterLink *CurrentLink();
-
   const UserSession &m_session;
   DotOrderCollection &m_orders;
   PositionHost &m_positions;
@@ -120,13 +113,7 @@ private:
   CurrencyHost &m_currencies;
   SendPathReads m_links;
   SendPathState m_state;
-  OrderRouterLink *m_router = nullptr;
-  // The document's own order router client, when no link was set.
-  std::unique_ptr<RouterClientLink> m_clientLink;
-  dov::RouterClient *m_linkedClient = nullptr;
   OrderEntryDialogs *m_dialogs = nullptr;
-  // The station's one door to the router, over the link as it stands.
-  RouterOutbox m_outbox{[this] { return CurrentLink(); }};
 };
 
 } // namespace qel

@@ -525,10 +525,9 @@ int CustomerPositionCollection::CheckCreditLimit(const char *account, const dov:
                           fmt::sprintf("QEL Credit Error - %s %s",
                                        result == 3 ? "Credit Limit Exceeded - " : "Credit Limit Warning - ", message));
       notice.SetErrLvl(result == 3 ? 4 : 2);
-      const std::string element = notice.Format();
       BugOutLog(1, kPositionCollectionSource, __LINE__, "CustomerPositionCollection::CheckCreditLimit() %s",
-                element.c_str());
-      m_host.SendNoticeText(element);
+                notice.Format().c_str());
+      m_host.SendNotice(notice);
     }
     return result;
   } catch (...) {

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace dov {
+class NoticeMessage;
+} // namespace dov
+
 namespace qel {
 
 class CustomerPositionItem;
@@ -79,9 +83,8 @@ public:
   virtual ~PositionLinks() = default;
   virtual SecurityFactsSource *GetSecurityFacts() = 0;
   virtual RiskPriceCache *GetRiskPriceCache() = 0;
-  // A notice element to the router's "NOTICE" destination; lost without a
-  // router.
-  virtual void SendNoticeText(const std::string &element) = 0;
+  // A notice to the router's "NOTICE" destination; lost without a router.
+  virtual void SendNotice(dov::NoticeMessage &notice) = 0;
   // Marks the customer P/L windows that show the account for refresh.
   virtual void RefreshProfitLossWindows(const std::string &account, int flag) = 0;
 };

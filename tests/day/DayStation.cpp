@@ -74,12 +74,7 @@ std::unique_ptr<qel::CreditLimitSession> LiveCreditSession() {
 class CountingAppliers : public qel::RouterAppliers {
 public:
   explicit CountingAppliers(qel::CBarDoc &doc)
-      : m_inner(doc.Appliers(), qel::StationAppliers::Callbacks{.send = [&doc](const std::string &destination,
-                                                                               char type, const std::string &text) {
-                  return static_cast<qel::RouterIntakeHost &>(doc.Router())
-                             .SendToRouter({.destination = destination, .kind = type, .text = text}) ==
-                         dov::RouterClient::kSent;
-                }}) {}
+      : m_inner(doc.Appliers(), qel::StationAppliers::Callbacks{.outbox = [&doc] { return &doc.Router().Outbox(); }}) {}
 
   char ClassifyRouterText(std::string_view copy, char type) override { return m_inner.ClassifyRouterText(copy, type); }
   void ApplyLocalLine(char kind, const qel::RouterMessage &message) override {

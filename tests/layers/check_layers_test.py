@@ -179,10 +179,12 @@ CASES = [
                               "  return o.Notice(n) == RouterOutbox::kSent ? p->Locate(l) : RouterOutbox::kRefused;\n}\n",
       "app/orders/transmission/Sends.cpp": "int F(RouterOutbox &o) { return o.Element({.destination = \"D\", .element = t}); }\n"
                                            "RouterOutbox g(static_cast<OrderRouterLink *>(nullptr));\n",
-      # The owner keeps its one listed port beside the outbox it owns.
-      "app/document/SendPathAnswers.h": "#pragma once\nnamespace qel {\nstruct A {\n"
-                                        "  bool SendToOrderRouter(const std::string &d, char t, const std::string &x);\n"
-                                        "  RouterOutbox m_outbox{[this] { return CurrentLink(); }};\n};\n}\n",
+      # The owner makes the outboxes it owns; a listed file keeps its one listed port.
+      "app/document/DocumentRouter.h": "#pragma once\nnamespace qel {\nstruct A {\n"
+                                       "  RouterOutbox m_orderOutbox{[this] { return CurrentOrderLink(); }};\n};\n}\n",
+      "app/document/DocumentServices.h": "#pragma once\nnamespace qel {\nstruct A {\n"
+                                         "  int SendRouterMessage(const std::string &d, char t, const std::string &x);\n"
+                                         "};\n}\n",
       "app/trading/Send_test.cpp": "void F() { RouterOutbox o(&link); o.TextMessage({.destination = \"D\", .text = \"T\"}); }\n",
       "app/orders/appliers/Rows.cpp": "void F(ModuleContext &c) { c.AddRouterElement(RouterElementRow{}); }\n"}, True),
     ("a rule file naming a row that has none", {"app/newarea/LAYERS": "may-include app/nowhere\n"}, False, "which has no row"),

@@ -61,7 +61,7 @@ public:
   std::string GetProfitLossCurrency() const override { return {}; }
   SecurityFactsSource *GetSecurityFacts() override { return &m_marks; }
   RiskPriceCache *GetRiskPriceCache() override { return &m_risk; }
-  void SendNoticeText(const std::string &) override {}
+  void SendNotice(dov::NoticeMessage &) override {}
   void RefreshProfitLossWindows(const std::string &, int) override {}
 
 private:

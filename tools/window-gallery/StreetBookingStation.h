@@ -62,7 +62,7 @@ public:
   bool ConfirmTransmit(const NewOrderRequest &) override { return false; }
   bool SendNewOrder(NewOrderRequest &, const NewOrderArgs &) override { return false; }
   int SendMessageToRouter(SendRequest) override { return 0; }
-  int SendRouterText(const RouterTextMessage &) override { return 0; }
+  int SendSecurityInfoRequest(const RouterSecurityInfoRequest &) override { return 0; }
   void ErrBox(const std::string &, const std::string &) override {}
 
   std::string contraBrokers = "RUZA|GSCO|";

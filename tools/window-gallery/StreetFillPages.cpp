@@ -1,5 +1,6 @@
 #include "tools/window-gallery/StreetFillPages.h"
 
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/StreetFillDialogs.h"
 
 namespace qel::gallery {
@@ -19,7 +20,8 @@ public:
   bool IsTarv6Available() const override { return false; }
   void ReportTarv6Down(const std::string &) override {}
   bool HasRouterClient() const override { return false; }
-  bool SendRouterMessage(const std::string &, char, const std::string &) override { return false; }
+  int SendStreetFill(const RouterStreetFill &) override { return RouterOutbox::kNoSession; }
+  int SendStreetCommission(const RouterStreetCommission &) override { return RouterOutbox::kNoSession; }
 };
 
 StandInStreetFillStation &FillStation() {

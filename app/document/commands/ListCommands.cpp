@@ -61,12 +61,12 @@ void ListCommands::ErrBox(const std::string &text) {
 
 // Without a router session nothing can go out: a change the router never
 // hears of would leave station and server disagreeing about the account.
-bool ListCommands::Send(const std::string &destination, char kind, const std::string &body) {
+bool ListCommands::Send(const RouterGroupCustomerChange &change) {
   RouterOutbox *outbox = m_reads.outbox ? m_reads.outbox() : nullptr;
-  if (outbox && outbox->Change({.destination = destination, .kind = kind, .text = body}) == RouterOutbox::kSent)
+  if (outbox && outbox->GroupCustomerChange(change) == RouterOutbox::kSent)
     return true;
   BugOutLog(1, kListCommandsSource, __LINE__, "CBarDoc::OnChangeListAccount() message to %s not sent",
-            destination.c_str());
+            GroupCustomerChangeMessage(change).destination.c_str());
   return false;
 }
 
@@ -102,10 +102,14 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
   dov::GetNewYorkSystemTime(now);
   // The router first: the list's file and windows change only once it
   // took the change.
-  if (!Send(
-          kChangeCustomerDestination, kChangeCustomerKind,
-          FormatAccountChangeText(
-              stamp, FormatListChangeBody(list->branch, list->listId, list->station, list->listDate, customer), now))) {
+  if (!Send({.names = RouterGroupCustomerChange::Names::kList,
+             .stamp = stamp,
+             .branch = list->branch,
+             .groupId = list->listId,
+             .station = list->station,
+             .listDate = list->listDate,
+             .customer = customer,
+             .newYork = now})) {
     ErrBox(kNotHookedUpChangeCustomer);
     return Outcome::kSendFailed;
   }
@@ -131,14 +135,20 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
       unchanged.push_back(OrderNameOf(order));
       continue;
     }
-    if (!Send(kChangeCustomerDestination, kChangeCustomerKind,
-              FormatAccountChangeText(stamp, FormatOrderChangeBody(order, customer), now))) {
+    if (!Send({.names = RouterGroupCustomerChange::Names::kOrder,
+               .stamp = stamp,
+               .order = order,
+               .customer = customer,
+               .newYork = now})) {
       failure = kNotHookedUpChangeCustomer;
       unchanged.push_back(OrderNameOf(order));
       continue;
     }
     const std::string destination = m_reads.translateRoute ? m_reads.translateRoute(order.route) : order.route;
-    if (!Send(destination, 'X', FormatOrderChangeElement(order, customer))) {
+    if (!Send({.names = RouterGroupCustomerChange::Names::kOrderElement,
+               .order = order,
+               .destination = destination,
+               .customer = customer})) {
       failure = std::string(kNotHookedUpChangeCustomer) + ".";
       unchanged.push_back(OrderNameOf(order));
       continue;

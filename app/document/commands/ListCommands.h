@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/document/commands/ListChangeCustomer.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/ui/context/OrderDialogRequests.h"
 
@@ -190,7 +190,7 @@ private:
   bool Gate(const char *action);
   bool Confirm(const std::string &what);
   void ErrBox(const std::string &text);
-  bool Send(const std::string &destination, char kind, const std::string &body);
+  bool Send(const RouterGroupCustomerChange &change);
 
   ListCommandReads m_reads;
   std::string m_currentBranch;

@@ -1,10 +1,11 @@
 #include "app/document/commands/PairCommands.h"
 
 #include "app/document/DocumentPorts.h"
-#include "app/document/commands/ListChangeCustomer.h"
+#include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -48,15 +49,19 @@ PairCommands::Outcome PairCommands::OnChangePairAccount() {
     ErrBox(kRefusedText);
     return Outcome::kRefused;
   }
-  const std::string text = FormatAccountChangeText(
-      m_reads.stamp ? m_reads.stamp() : std::string(),
-      FormatPairChangeBody(pair->branch, pair->pairId, pair->station, pair->created, choice.customer));
+  plat::SystemTime now;
+  dov::GetNewYorkSystemTime(now);
   // Without a router session the pair's orders stay where they are: the
   // router must hear of the pair before any of them moves.
   RouterOutbox *outbox = m_reads.outbox ? m_reads.outbox() : nullptr;
-  if (!outbox ||
-      outbox->Change({.destination = kChangeCustomerDestination, .kind = kChangeCustomerKind, .text = text}) !=
-          RouterOutbox::kSent) {
+  if (!outbox || outbox->GroupCustomerChange({.names = RouterGroupCustomerChange::Names::kPair,
+                                              .stamp = m_reads.stamp ? m_reads.stamp() : std::string(),
+                                              .branch = pair->branch,
+                                              .groupId = pair->pairId,
+                                              .station = pair->station,
+                                              .created = pair->created,
+                                              .customer = choice.customer,
+                                              .newYork = now}) != RouterOutbox::kSent) {
     ErrBox(kNotHookedUpChangeCustomer);
     return Outcome::kSendFailed;
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -87,8 +87,10 @@ public:
                                const std::string &symbol, int32_t quantity, bool easyToBorrow) = 0;
   // Sends a parked custom change for the quantity; false when not sent.
   virtual bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) = 0;
-  // Sends a message to the order router; false when not sent.
-  virtual bool SendToRouter(const RouterTextMessage &message) = 0;
+  // A notice and a completed trade report to the order router; false when
+  // not sent.
+  virtual bool SendNotice(const RouterStationNotice &notice) = 0;
+  virtual bool SendTradeReport(const RouterTradeReport &report) = 0;
   // List and quote-request messages of the dialect.
   virtual void OnOrderListMessage(std::string_view text) = 0;
   virtual void OnQuoteMessage(std::string_view text) = 0;
@@ -144,7 +146,8 @@ public:
   void OnConditionalAdmin(DotOrder &, double) override {}
   void OnConditionalReject(DotOrder *) override {}
   bool SendCustomChange(const CustomChangeRecord &, int32_t) override { return false; }
-  bool SendToRouter(const RouterTextMessage &) override { return false; }
+  bool SendNotice(const RouterStationNotice &) override { return false; }
+  bool SendTradeReport(const RouterTradeReport &) override { return false; }
   void OnOrderListMessage(std::string_view) override {}
   void OnQuoteMessage(std::string_view) override {}
   void WriteSetting(const std::string &, const std::string &, const std::string &) override {}

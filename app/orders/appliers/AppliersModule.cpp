@@ -9,9 +9,20 @@
 #include "app/orders/appliers/OrderRouterSession.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionUpdates.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/positions/OpenOrderPositions.h"
 
 namespace qel {
+
+bool DocumentApplierHooks::SendNotice(const RouterStationNotice &notice) {
+  RouterOutbox *outbox = m_outbox ? m_outbox() : nullptr;
+  return outbox && outbox->StationNotice(notice) == RouterOutbox::kSent;
+}
+
+bool DocumentApplierHooks::SendTradeReport(const RouterTradeReport &report) {
+  RouterOutbox *outbox = m_outbox ? m_outbox() : nullptr;
+  return outbox && outbox->TradeReport(report) == RouterOutbox::kSent;
+}
 
 void DocumentApplierHooks::UpdatePositionWindows(DotOrder &order) {
   m_positions.UpdatePositionWindows(&order, nullptr);
@@ -137,8 +148,11 @@ void ApplierHookChain::OnConditionalReject(DotOrder *order) {
 bool ApplierHookChain::SendCustomChange(const CustomChangeRecord &change, int32_t quantity) {
   return AnySays([&](ApplierHooks &h) { return h.SendCustomChange(change, quantity); });
 }
-bool ApplierHookChain::SendToRouter(const RouterTextMessage &message) {
-  return AnySays([&](ApplierHooks &h) { return h.SendToRouter(message); });
+bool ApplierHookChain::SendNotice(const RouterStationNotice &notice) {
+  return AnySays([&](ApplierHooks &h) { return h.SendNotice(notice); });
+}
+bool ApplierHookChain::SendTradeReport(const RouterTradeReport &report) {
+  return AnySays([&](ApplierHooks &h) { return h.SendTradeReport(report); });
 }
 void ApplierHookChain::OnOrderListMessage(std::string_view text) {
   Tell([&](ApplierHooks &h) { h.OnOrderListMessage(text); });
@@ -152,13 +166,13 @@ void ApplierHookChain::WriteSetting(const std::string &section, const std::strin
 
 AppliersModule::AppliersModule(std::unique_ptr<ApplierDocumentSide> side, RouterTraceStore *trace,
                                DotOrderCollection &orders, OrderTransmission &transmission, PositionUpdates &positions,
-                               const OrderMessageFilter &messages, const BranchOwnership &branches, Send send)
+                               const OrderMessageFilter &messages, const BranchOwnership &branches, Outbox outbox)
     : m_side(std::move(side)), m_transmission(transmission), m_ownHooks(positions, messages, branches),
       m_appliers(orders, m_chain, trace, m_side->Facts(), m_side->ConstructionSettings()),
-      m_station(m_appliers, StationAppliers::Callbacks{.send = send}) {
+      m_station(m_appliers, StationAppliers::Callbacks{.outbox = outbox}) {
   m_appliers.SetPorts(&m_side->UserPorts());
   m_ownHooks.SetReportPorts(&m_side->UserPorts());
-  m_ownHooks.SetRouterSend(std::move(send));
+  m_ownHooks.SetOutbox(std::move(outbox));
   SetOrderGroupHooks({});
 }
 

@@ -91,18 +91,15 @@ public:
       m_orderListMessages(text);
   }
 
-  // Texts the appliers send on their own (the completed trade-report
-  // put-out) go through the document's order-router client.
-  void SetRouterSend(std::function<bool(const std::string &, char, const std::string &)> send) {
-    m_routerSend = std::move(send);
-  }
-  bool SendToRouter(const RouterTextMessage &message) override {
-    return m_routerSend && m_routerSend(message.destination, message.kind, message.text);
-  }
+  // What the appliers send on their own (an order's notice, the completed
+  // trade-report put-out) leaves through the order router link's outbox.
+  void SetOutbox(std::function<RouterOutbox *()> outbox) { m_outbox = std::move(outbox); }
+  bool SendNotice(const RouterStationNotice &notice) override;
+  bool SendTradeReport(const RouterTradeReport &report) override;
 
 private:
   std::function<void(std::string_view text)> m_orderListMessages;
-  std::function<bool(const std::string &, char, const std::string &)> m_routerSend;
+  std::function<RouterOutbox *()> m_outbox;
   PositionUpdates &m_positions;
   const OrderMessageFilter &m_messages;
   const BranchOwnership &m_branches;
@@ -141,7 +138,8 @@ public:
   void OnConditionalAdmin(DotOrder &order, double price) override;
   void OnConditionalReject(DotOrder *order) override;
   bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) override;
-  bool SendToRouter(const RouterTextMessage &message) override;
+  bool SendNotice(const RouterStationNotice &notice) override;
+  bool SendTradeReport(const RouterTradeReport &report) override;
   void OnOrderListMessage(std::string_view text) override;
   void OnQuoteMessage(std::string_view text) override;
   void WriteSetting(const std::string &section, const std::string &key, const std::string &value) override;
@@ -159,15 +157,15 @@ private:
 // Made with the document, after the router.
 class AppliersModule : public DocumentModule, public ApplierSlots {
 public:
-  // send: a notice element to the order router; false when not sent.
-  using Send = std::function<bool(const std::string &destination, char type, const std::string &text)>;
+  // The order router link's outbox (null: nothing is sent).
+  using Outbox = std::function<RouterOutbox *()>;
   // side: what the document lends (kept); trace: the router's message
   // store; transmission: the pre-assigned strategies the applied orders
   // take; positions: where applied order changes are booked; messages,
   // branches: the document's classification.
   AppliersModule(std::unique_ptr<ApplierDocumentSide> side, RouterTraceStore *trace, DotOrderCollection &orders,
                  OrderTransmission &transmission, PositionUpdates &positions, const OrderMessageFilter &messages,
-                 const BranchOwnership &branches, Send send);
+                 const BranchOwnership &branches, Outbox outbox);
 
   const char *Name() const override { return "Appliers"; }
   ModuleDeclaration Declare() const override;

@@ -805,9 +805,9 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   args.symbol = order.GetSymbol();
   args.price = order.GetPriceText();
   args.quantity = order.GetQuantity();
-  if (!m_links.m_hooks->SendToRouter({.destination = "NOTICE",
-                                      .kind = 'X',
-                                      .text = StationAppliers::FormatNotice(m_links.m_facts.Identity(), args)}))
+  const ApplierIdentity identity = m_links.m_facts.Identity();
+  if (!m_links.m_hooks->SendNotice(
+          {.trader = identity.trader, .stationId = identity.stationId, .branch = identity.branch, .notice = args}))
     BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The order router's session as a module that sends and records router
 // messages of its own sees it (the allocations): the store that traces the
-// messages it takes, and the router client (null while there is none); and
+// messages it takes, the router client (null while there is none) and the
+// link's outbox; and
 // its timer that steps the waiting parent-order change requests, which the
 // appliers' module answers.
 #include <functional>
@@ -12,6 +13,7 @@ class RouterClient;
 
 namespace qel {
 
+class RouterOutbox;
 class RouterTraceStore;
 
 class OrderRouterSession {
@@ -19,6 +21,8 @@ public:
   virtual ~OrderRouterSession() = default;
   virtual RouterTraceStore &TraceStore() = 0;
   virtual dov::RouterClient *Client() = 0;
+  // The link's one door.
+  virtual RouterOutbox &Outbox() = 0;
   // None: the timer steps nothing.
   virtual void SetParentOrderRequests(std::function<void()> tick) = 0;
 };

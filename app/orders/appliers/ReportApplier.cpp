@@ -276,10 +276,8 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!m_links.m_hooks->SendToRouter(
-          {.destination = m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU",
-           .kind = 'X',
-           .text = element->ToString()})) {
+  if (!m_links.m_hooks->SendTradeReport(
+          {.queue = m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU", .report = *element})) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kReportApplierSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");

@@ -1,24 +1,13 @@
 #include "app/orders/appliers/StationAppliers.h"
 
+#include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
-#include "libdov/text/XmlElement.h"
 
 namespace qel {
 namespace {
 
 const char *const kStationAppliersSource = "app\\document\\StationAppliers";
-
-// Values are written as stored: a double quote would end the attribute.
-std::string AttributeValue(std::string text) {
-  for (char &c : text) {
-    if (c == '"')
-      c = '\'';
-    else if (c == '\r' || c == '\n')
-      c = ' ';
-  }
-  return text;
-}
 
 } // namespace
 
@@ -105,27 +94,8 @@ std::string StationAppliers::FormatNotice(const ApplierIdentity &identity, const
 }
 
 std::string StationAppliers::FormatNotice(const ApplierIdentity &identity, const NoticeArgs &args) {
-  dov::XmlElement notice;
-  notice.SetName("QelNotice");
-  auto optional = [&notice](const char *name, const std::string &value) {
-    if (!value.empty())
-      notice.SetAttribute(name, AttributeValue(value));
-  };
-  notice.SetAttribute("Tr", AttributeValue(identity.trader));
-  notice.SetAttribute("StaID", AttributeValue(args.station.empty() ? identity.stationId : args.station));
-  notice.SetAttribute("Br", AttributeValue(args.branch.empty() ? identity.branch : args.branch));
-  notice.SetAttribute("NoticeText", AttributeValue(args.text.substr(0, 639)));
-  notice.SetAttribute("ErrLvl", std::to_string(args.errorLevel));
-  optional("GrpID", args.groupId);
-  optional("Cust", args.customer);
-  optional("Type", args.type);
-  if (args.beep)
-    notice.SetAttribute("Beep", "1");
-  optional("Sym", args.symbol);
-  optional("Prc", args.price);
-  if (args.quantity != 0)
-    notice.SetAttribute("Qty", std::to_string(args.quantity));
-  return notice.ToString();
+  return FormatStationNotice(
+      {.trader = identity.trader, .stationId = identity.stationId, .branch = identity.branch, .notice = args});
 }
 
 void StationAppliers::SendNotice(const std::string &text, int errorLevel) {
@@ -136,8 +106,12 @@ void StationAppliers::SendNotice(const std::string &text, int errorLevel) {
 }
 
 bool StationAppliers::SendNotice(const NoticeArgs &args) {
-  const std::string element = FormatNotice(m_appliers.Facts().Identity(), args);
-  if (m_callbacks.send && m_callbacks.send("NOTICE", 'X', element))
+  const ApplierIdentity identity = m_appliers.Facts().Identity();
+  RouterOutbox *outbox = m_callbacks.outbox ? m_callbacks.outbox() : nullptr;
+  if (outbox &&
+      outbox->StationNotice(
+          {.trader = identity.trader, .stationId = identity.stationId, .branch = identity.branch, .notice = args}) ==
+          RouterOutbox::kSent)
     return true;
   BugOutLog(1, kStationAppliersSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", args.text.c_str());
   return false;

@@ -10,6 +10,7 @@
 
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/RouterAppliers.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 
 namespace qel {
@@ -17,8 +18,8 @@ namespace qel {
 class StationAppliers : public RouterAppliers {
 public:
   struct Callbacks {
-    // Sends a notice element to the order router; false when not sent.
-    std::function<bool(const std::string &destination, char type, const std::string &text)> send;
+    // The order router link's outbox (null: a notice is not sent).
+    std::function<RouterOutbox *()> outbox;
   };
 
   StationAppliers(OrderAppliers &appliers, Callbacks callbacks);

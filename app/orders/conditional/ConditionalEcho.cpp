@@ -8,33 +8,6 @@
 
 namespace qel {
 
-bool IsEchoTextWritable(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 1 || byte > 126 || c == '"' || c == '<' || c == '>' || c == '&')
-      return false;
-  }
-  return true;
-}
-
-std::optional<std::string> WriteConditionalEcho(const EchoAttributes &attributes) {
-  std::string text = "<";
-  text += kEchoElementName;
-  for (const auto &[name, value] : attributes) {
-    // A name also may not hold '=' or a blank: the reader would split it.
-    if (name.empty() || !IsEchoTextWritable(name) || name.find_first_of("= \t\r\n/") != std::string::npos ||
-        !IsEchoTextWritable(value))
-      return std::nullopt;
-    text += ' ';
-    text += name;
-    text += "=\"";
-    text += value;
-    text += '"';
-  }
-  text += " />";
-  return text;
-}
-
 std::string FormatEchoPrice(double value) {
   if (value == 0)
     return "_";

@@ -8,7 +8,8 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "app/orders/transmission/RouterRecordText.h"
 
 namespace qel {
 
@@ -19,14 +20,11 @@ inline constexpr char kEchoMessageType = 'X';
 // Name to value; std::map keeps the names in byte order, the order written.
 using EchoAttributes = std::map<std::string, std::string>;
 
-// False for a value holding '"', '<', '>', '&' or a byte outside 1..126:
-// written unescaped it would change the element, and the reader takes
-// nothing else.
-bool IsEchoTextWritable(std::string_view text);
-
-// "<Conditional" and ' name="value"' per attribute, then " />". None when a
-// name or value is not writable or a name is empty.
-std::optional<std::string> WriteConditionalEcho(const EchoAttributes &attributes);
+// The echo as the outbox writes it (IsEchoTextWritable says which values it
+// takes); none when it would not write it.
+inline std::optional<std::string> WriteConditionalEcho(const EchoAttributes &attributes) {
+  return FormatConditionalEcho({.attributes = attributes});
+}
 
 // The six-decimal form of "Trigger" and "StopPx": "_" for zero, else the
 // value half a millionth away from zero, cut after the sixth decimal, with

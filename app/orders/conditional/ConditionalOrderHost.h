@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/foundation/RouterTextMessage.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/transmission/RouterRecords.h"
 
 namespace dov {
 struct RouterMessageHeader;
@@ -44,10 +44,10 @@ public:
   // their echoes are sent only then.
   virtual bool IsConditionalGateOpen() const = 0;
 
-  // The order router: whether the document has a client, and one message to
-  // it with RouterClient::SendMsg's result (0 sent or queued).
+  // The order router: whether the document has a client, and an order's
+  // echo to it with the outbox's answer (0 sent or queued).
   virtual bool HasRouterClient() const = 0;
-  virtual int SendRouterMessage(const RouterTextMessage &message) = 0;
+  virtual int SendEcho(const RouterConditionalEcho &echo) = 0;
   // Writes a received message to the router-message log; none when the log
   // is off.
   virtual std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,

@@ -387,8 +387,8 @@ std::string ConditionalOrderManager::AddConditionalOrder(std::unique_ptr<Conditi
     return {}; // GetNewKey has said why
   const std::string key = order->GetKey();
   QEL_ASSERT(m_orders.count(key) == 0, return {});
-  const std::optional<std::string> echo = WriteConditionalEcho(order->GetEchoAttributes());
-  if (!echo) {
+  EchoAttributes checked = order->GetEchoAttributes();
+  if (!WriteConditionalEcho(checked)) {
     BugOutLog(1, kConditionalOrderManagerSource, __LINE__,
               "ConditionalOrderManager::AddConditionalOrder() %s not made: a value of its echo holds a character "
               "the echo cannot carry",
@@ -402,8 +402,8 @@ std::string ConditionalOrderManager::AddConditionalOrder(std::unique_ptr<Conditi
   // The echo tells the order as it started (a floating order's first price is
   // known only now); the one checked above stands in should the started one
   // not be writable.
-  const std::optional<std::string> started = WriteConditionalEcho(kept.GetEchoAttributes());
-  SendEcho(kept, started ? *started : *echo);
+  EchoAttributes started = kept.GetEchoAttributes();
+  SendEcho(kept, WriteConditionalEcho(started) ? std::move(started) : std::move(checked));
   if (blotterRow)
     if (ConditionalOrderBlotter *blotter = m_host.GetBlotter())
       blotter->AddConditionalOrder(kept);
@@ -411,12 +411,13 @@ std::string ConditionalOrderManager::AddConditionalOrder(std::unique_ptr<Conditi
 }
 
 // The order works the same with or without its echo.
-void ConditionalOrderManager::SendEcho(ConditionalOrder &order, const std::string &text) {
+void ConditionalOrderManager::SendEcho(ConditionalOrder &order, EchoAttributes attributes) {
   if (!m_host.IsConditionalGateOpen() || !m_host.HasRouterClient())
     return;
-  if (m_host.SendRouterMessage({.destination = kEchoDestination, .kind = kEchoMessageType, .text = text}) != 0)
+  const RouterConditionalEcho echo{.attributes = std::move(attributes)};
+  if (m_host.SendEcho(echo) != 0)
     BugOutLog(1, kConditionalOrderManagerSource, __LINE__, "%s: Couldn't send message to rtr: %s",
-              order.GetEchoWriterName().c_str(), text.c_str());
+              order.GetEchoWriterName().c_str(), FormatConditionalEcho(echo).value_or("").c_str());
 }
 
 // ---------------------------------------------------------------- cancel and look-up

@@ -28,6 +28,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "app/orders/conditional/ConditionalEcho.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace dov {
@@ -188,7 +189,7 @@ private:
   void Dispatch(PendingEvent event);
   void DeliverNow(const PendingEvent &event);
   void Deliver(ConditionalOrder &order, const ConditionalOrderEvent &event);
-  void SendEcho(ConditionalOrder &order, const std::string &text);
+  void SendEcho(ConditionalOrder &order, EchoAttributes attributes);
   static std::string WatchKeyOf(DotOrder &order);
 
   ConditionalOrderHost &m_host;

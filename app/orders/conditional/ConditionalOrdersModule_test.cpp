@@ -45,7 +45,7 @@ public:
   std::string GetBranch() const override { return host.GetBranch(); }
   bool IsConditionalGateOpen() const override { return true; }
   bool HasRouterClient() const override { return true; }
-  int SendRouterMessage(const RouterTextMessage &message) override { return host.SendRouterMessage(message); }
+  int SendEcho(const RouterConditionalEcho &echo) override { return host.SendEcho(echo); }
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
                                                      const dov::RouterMessageHeader &header) override {
     return host.TraceRouterMessage(text, type, header);

@@ -4,6 +4,7 @@
 #include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 
@@ -86,6 +87,61 @@ int RouterOutbox::Locate(const RouterLocate &locate) {
 int RouterOutbox::CustomerChange(const RouterCustomerChange &change) {
   const std::string text = FormatCustomerChange(change);
   return change.element ? Send(change.destination, 'X', text) : Send("AWY", 'L', text);
+}
+
+int RouterOutbox::StationNotice(const RouterStationNotice &notice) {
+  return Send("NOTICE", 'X', FormatStationNotice(notice));
+}
+
+int RouterOutbox::TradeReport(const RouterTradeReport &report) {
+  return Send(report.queue, 'X', report.report.ToString());
+}
+
+int RouterOutbox::ConditionalEcho(const RouterConditionalEcho &echo) {
+  const std::optional<std::string> text = FormatConditionalEcho(echo);
+  if (!text)
+    return kRefused;
+  return Send("ECHO", 'X', *text);
+}
+
+int RouterOutbox::StreetFill(const RouterStreetFill &fill) {
+  const std::optional<RouterTextMessage> message = StreetFillMessage(fill);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
+int RouterOutbox::StreetCommission(const RouterStreetCommission &commission) {
+  const RouterTextMessage message = StreetCommissionMessage(commission);
+  return Send(message.destination, message.kind, message.text);
+}
+
+int RouterOutbox::ServerChange(const RouterServerChange &change) {
+  return Send("Problem", 'J', FormatServerChange(change));
+}
+
+int RouterOutbox::AllocationDelete(const RouterAllocationDelete &remove) {
+  const std::string text = FormatAllocationDelete(remove);
+  return remove.element ? Send("ALLOC", 'X', text) : Send("AWY", 'L', text);
+}
+
+int RouterOutbox::SecurityInfo(const RouterSecurityInfoRequest &request) {
+  const std::optional<RouterTextMessage> message = SecurityInfoRequest(request.cusip);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
+int RouterOutbox::GroupCustomerChange(const RouterGroupCustomerChange &change) {
+  const RouterTextMessage message = GroupCustomerChangeMessage(change);
+  return Send(message.destination, message.kind, message.text);
+}
+
+int RouterOutbox::Identity(const RouterIdentity &identity) {
+  const std::string text = FormatIdentity(identity);
+  if (text.empty())
+    return kRefused;
+  return Send("QelID", 'J', text);
 }
 
 void RouterOutbox::RunSessionDuty() {

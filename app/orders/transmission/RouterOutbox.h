@@ -15,7 +15,9 @@
 
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/orders/transmission/RouterRecords.h"
+#include "app/orders/transmission/StreetFillRecords.h"
 
 namespace dov {
 class NoticeMessage;
@@ -114,6 +116,27 @@ public:
   int Locate(const RouterLocate &locate);
   // A move of an order to another customer with its terms.
   int CustomerChange(const RouterCustomerChange &change);
+  // A station notice to the desk's notice queue.
+  int StationNotice(const RouterStationNotice &notice);
+  // A completed trade report to its put-out queue.
+  int TradeReport(const RouterTradeReport &report);
+  // A conditional order's echo; refused when a value would break it.
+  int ConditionalEcho(const RouterConditionalEcho &echo);
+  // A street fill's report (refused when a dialect report does not read
+  // back) and its commission message.
+  int StreetFill(const RouterStreetFill &fill);
+  int StreetCommission(const RouterStreetCommission &commission);
+  // The order router's server change, to the help desk ("Problem").
+  int ServerChange(const RouterServerChange &change);
+  // An allocation's delete.
+  int AllocationDelete(const RouterAllocationDelete &remove);
+  // The bond ticket's security-information request; refused for a text
+  // that is no CUSIP/ISIN.
+  int SecurityInfo(const RouterSecurityInfoRequest &request);
+  // A list's, a pair's or one of their orders' move to another customer.
+  int GroupCustomerChange(const RouterGroupCustomerChange &change);
+  // The station's identity ("QelID"); refused when no id text can be made.
+  int Identity(const RouterIdentity &identity);
 
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "libdov/dialect/Notice.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 namespace {
@@ -24,6 +27,26 @@ struct Operation {
   std::function<int(RouterOutbox &)> send;
   Expected wire;
 };
+
+// A fill of 100 of an order of 1,000 IBM at 10.5 with 400 done.
+RouterStreetFill StreetFillRow(bool dialect) {
+  return {
+      .firmOnHeader = "KTW",
+      .order = {.branch = "ABC",
+                .sequence = 12,
+                .symbol = "IBM",
+                .priceText = "10.5",
+                .timeInForce = "DAY",
+                .date = 261228,
+                .account = "C1",
+                .leaves = 600,
+                .dialect = dialect,
+                .route = "NYSE"},
+      .shown =
+          {.branchSeq = "ABC 12", .side = "BOT", .quantity = "100", .symbol = "IBM", .price = "10.5", .contra = "RUZA"},
+      .filled = 100,
+      .newYork = {.wHour = 9, .wMinute = 31, .wSecond = 5}};
+}
 
 std::vector<Operation> Operations() {
   return {
@@ -74,7 +97,95 @@ std::vector<Operation> Operations() {
        {"SLLOCATE", 'X',
         R"(<StockLocate Acct="A" ClOrdID="S1LAAA" Qty="" ReplyTo="" SID="" Sym="" Tm="" Tr="" )"
         R"(Type="REQ" />)"}},
+      {"station notice",
+       [](RouterOutbox &o) {
+         return o.StationNotice(
+             {.trader = "JD",
+              .stationId = "S1",
+              .branch = "ABC",
+              .notice = {.text = "Held \"now\"\r\n", .errorLevel = 1, .customer = "C1", .quantity = 5}});
+       },
+       {"NOTICE", 'X',
+        R"(<QelNotice Br="ABC" Cust="C1" ErrLvl="1" NoticeText="Held 'now'  " Qty="5" StaID="S1" Tr="JD" />)"}},
+      {"trade report",
+       [](RouterOutbox &o) {
+         const auto report = dov::XmlElement::Parse(R"(<TradeRpt Sym="IBM" ExQuan="100" />)");
+         return o.TradeReport({.queue = "ACTPU", .report = *report});
+       },
+       {"ACTPU", 'X', R"(<TradeRpt ExQuan="100" Sym="IBM" />)"}},
+      {"server change",
+       [](RouterOutbox &o) { return o.ServerChange({.branch = "BR1", .trader = "TRADER", .server = "BACKUP1"}); },
+       {"Problem", 'J', "BRANCH: [BR1] TRADER: [TRADER]\nRTR CHANGE TO BACKUP1"}},
+      {"allocation delete",
+       [](RouterOutbox &o) {
+         return o.AllocationDelete({.allocationId = "TRD01,5",
+                                    .branch = "BR7",
+                                    .trader = "JSMITH",
+                                    .firmOnHeader = "DOV",
+                                    .logonBranch = "BR1",
+                                    .newYork = {.wYear = 2026, .wMonth = 12, .wDay = 16}});
+       },
+       {"AWY", 'L', "DOV BR1 xxxx R ?????? ????\nLCL_MSG_ALOC_DEL 20261216\nTRD01,5 BR7 JSMITH\nBR1\n"}},
+      {"allocation element delete",
+       [](RouterOutbox &o) {
+         return o.AllocationDelete(
+             {.element = true, .allocationId = "BR1-WS01-3", .branch = "BR1", .trader = "JSMITH"});
+       },
+       {"ALLOC", 'X', R"(<Allocation AllocID="BR1-WS01-3" Br="BR1" Del="Y" Tr="JSMITH" />)"}},
+      {"security information request",
+       [](RouterOutbox &o) { return o.SecurityInfo({.cusip = "912828XG0"}); },
+       {"FIX-ME", 'X', "<SecurityInfoReq Cusip=\"912828XG0\"/>"}},
+      {"conditional echo",
+       [](RouterOutbox &o) {
+         return o.ConditionalEcho({.attributes = {{"Ty", "Stop"}, {"Key", "K1"}}});
+       },
+       {"ECHO", 'X', R"(<Conditional Key="K1" Ty="Stop" />)"}},
+      {"street fill",
+       [](RouterOutbox &o) { return o.StreetFill(StreetFillRow(false)); },
+       {"AWY", 'L',
+        "KTW MAN xxxx R ?????? ????\nABC 12\nBOT\n100 IBM 10.5\nON 10.5 LMT \nLVS 500 DAY\n\n000 RUZA0 /0 093105\n"}},
+      {"dialect street fill",
+       [](RouterOutbox &o) { return o.StreetFill(StreetFillRow(true)); },
+       {"NYSE;ABC;HOME", 'X',
+        R"(<DOVFIX 11="???-ABC-12" 10033="ABC" 207="RUZA" 128="KTW" 54="1" 151="500" 40="2" 44="10.500000" )"
+        R"(10006="10.5 LMT" 31="10.500000" 32="100" 60="????????-09:31:05" 10034="12" 55="IBM" 59="0" 10048="RUZA" )"
+        R"(99="0.000000" 143="MAN" 35="8" 39="1" 150="1"/>)"}},
+      {"street commission",
+       [](RouterOutbox &o) {
+         return o.StreetCommission({.firmOnHeader = "KTW",
+                                    .branch = "BRX",
+                                    .order = StreetFillRow(false).order,
+                                    .fields = {.customer = "C1",
+                                               .kind = StreetCommissionKind::kTotal,
+                                               .commission = "12.50",
+                                               .rep = "REPLONG"},
+                                    .newYork = {.wHour = 9, .wMinute = 31, .wSecond = 5, .wMilliseconds = 250}});
+       },
+       {"AWY", 'L',
+        "KTW BRX xxxx R ?????? ????\n\nCC_LCL_MSG ABC 12 IBM 261228 C1 NOEXCUST 093105.50  TOTAL 12.50 REP "}},
   };
+}
+
+// The ticket stamp's date and time, and the dialect report's order id and
+// date taken from it, are the moment of the send: masked, the rest is
+// compared byte for byte.
+std::string MaskSendTime(std::string text) {
+  if (const size_t stamp = text.find(" xxxx R "); stamp != std::string::npos && stamp < text.find('\n'))
+    for (size_t i = stamp + 8; i < text.find('\n'); ++i)
+      if (std::isdigit(static_cast<unsigned char>(text[i])))
+        text[i] = '?';
+  // The report's order id and time begin with the stamp's day.
+  for (const std::string_view tag : {"<DOVFIX 11=\"", " 60=\""}) {
+    const size_t at = text.find(tag);
+    if (at == std::string::npos)
+      continue;
+    const size_t start = at + tag.size();
+    const size_t dash = text.find('-', start);
+    if (dash < text.find('"', start))
+      for (size_t i = start; i < dash; ++i)
+        text[i] = '?';
+  }
+  return text;
 }
 
 TEST(RouterOutbox, EveryOperationHandsItsMessageToTheSessionAsItIs) {
@@ -87,11 +198,44 @@ TEST(RouterOutbox, EveryOperationHandsItsMessageToTheSessionAsItIs) {
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].destination, op.wire.destination);
     EXPECT_EQ(link.sent[0].type, op.wire.kind);
-    EXPECT_EQ(link.sent[0].body, op.wire.text);
+    EXPECT_EQ(MaskSendTime(link.sent[0].body), op.wire.text);
     // The session's refusal comes back unchanged.
     link.result = 4;
     EXPECT_EQ(op.send(outbox), 4);
     EXPECT_EQ(link.sent.size(), 1u);
+  }
+}
+
+TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
+  const struct {
+    const char *name;
+    std::function<int(RouterOutbox &)> send;
+  } cases[] = {
+      {"an echo value with a quote",
+       [](RouterOutbox &o) {
+         return o.ConditionalEcho({.attributes = {{"Ty", "St\"op"}}});
+       }},
+      {"an echo value with a byte past 126",
+       [](RouterOutbox &o) {
+         return o.ConditionalEcho({.attributes = {{"Ty", "Stop\x7f"}}});
+       }},
+      {"an echo name with a blank",
+       [](RouterOutbox &o) {
+         return o.ConditionalEcho({.attributes = {{"T y", "S"}}});
+       }},
+      {"a security request for no CUSIP",
+       [](RouterOutbox &o) { return o.SecurityInfo({.cusip = "037833100\"/><Order x=\""}); }},
+      {"an empty echo name",
+       [](RouterOutbox &o) {
+         return o.ConditionalEcho({.attributes = {{"", "S"}}});
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingRouterLink link;
+    RouterOutbox outbox(&link);
+    EXPECT_EQ(c.send(outbox), RouterOutbox::kRefused);
+    EXPECT_TRUE(link.sent.empty());
   }
 }
 

@@ -3,7 +3,9 @@
 // hands the outbox the record, never its text).
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/foundation/RouterTextMessage.h"
 #include "app/orders/transmission/RouterRecords.h"
 
 namespace qel {
@@ -14,5 +16,25 @@ namespace qel {
 std::optional<std::string> FormatStockLocateMessage(const RouterLocate &fields);
 // The customer change's element or record text.
 std::string FormatCustomerChange(const RouterCustomerChange &change);
+// The "<QelNotice ... />" element of a station notice.
+std::string FormatStationNotice(const RouterStationNotice &notice);
+// False for an echo value holding '"', '<', '>', '&' or a byte outside
+// 1..126: written unescaped it would change the element, and the reader
+// takes nothing else.
+bool IsEchoTextWritable(std::string_view text);
+// "<Conditional" and ' name="value"' per attribute, then " />". None when a
+// name or value is not writable or a name is empty.
+std::optional<std::string> FormatConditionalEcho(const RouterConditionalEcho &echo);
+// The server change report's text.
+std::string FormatServerChange(const RouterServerChange &change);
+// The allocation delete's record or element text.
+std::string FormatAllocationDelete(const RouterAllocationDelete &remove);
+inline constexpr const char *kSecurityInfoDestination = "FIX-ME";
+// The request for a CUSIP/ISIN as it leaves. The empty text is asked for as
+// it stands; a text with anything but letters, digits, '*', '@' and '#' is
+// not asked for at all.
+std::optional<RouterTextMessage> SecurityInfoRequest(std::string_view cusip);
+// The identity text; empty when the writer could not make one.
+std::string FormatIdentity(const RouterIdentity &identity);
 
 } // namespace qel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/positions/CreditServerState.h"
 
 namespace qel {
@@ -19,24 +20,6 @@ class DotOrderCollection;
 class OrderEntryDialogs;
 class RouterOutbox;
 class SecurityFactsSource;
-
-// A notice through the document's notice sender; empty texts and a 0
-// quantity are left out, an empty branch or station is the user's own. Built
-// with designated initialisers: each field has its default so a notice names
-// only what it carries.
-struct NoticeArgs {
-  std::string text{};
-  int errorLevel = 0;
-  std::string branch{};
-  std::string station{};
-  std::string groupId{};
-  std::string customer{};
-  std::string type{};
-  bool beep = false;
-  std::string symbol{};
-  std::string price{};
-  int32_t quantity = 0;
-};
 
 // The account attributes the send path reads.
 struct CustomerFacts {

@@ -8,6 +8,7 @@
 
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/orders/windows/TypedRouterText.h"
 #include "app/ui/context/WindowKinds.h"
@@ -53,10 +54,6 @@ plat::SystemTime Midnight(const plat::SystemTime &date) {
   day.wDay = date.wDay;
   day.wDayOfWeek = static_cast<uint16_t>(plat::DayOfWeek(date.wYear, date.wMonth, date.wDay));
   return day;
-}
-
-bool IsCusipCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '*' || c == '@' || c == '#';
 }
 
 } // namespace
@@ -202,16 +199,6 @@ BondPriceRead ReadBondPrice(std::string_view boxText) {
   read.priceText = WithoutCommas(dov::FormatDecimal(*value, 7, true, false));
   read.price = *value;
   return read;
-}
-
-// ---- The security-information request
-
-std::optional<RouterTextMessage> SecurityInfoRequest(std::string_view cusip) {
-  if (!std::all_of(cusip.begin(), cusip.end(), IsCusipCharacter))
-    return std::nullopt;
-  return RouterTextMessage{.destination = kSecurityInfoDestination,
-                           .kind = 'X',
-                           .text = fmt::sprintf("<SecurityInfoReq Cusip=\"%s\"/>", std::string(cusip))};
 }
 
 // ---- The booking message
@@ -530,15 +517,11 @@ void CBondOrderOnTheStreet::ApplyDefaultAccount(const std::string &symbol) {
 void CBondOrderOnTheStreet::RequestSecurityInfo() {
   m_strCusip = TrimStreetText(Surface().GetText(kCusip));
   ApplyDefaultAccount(m_strCusip);
-  const std::optional<RouterTextMessage> request = SecurityInfoRequest(m_strCusip);
-  if (!request) {
+  if (m_bond.SendSecurityInfoRequest({.cusip = m_strCusip}) == RouterOutbox::kRefused)
     BugOutLog(3, kBondSource, __LINE__,
               "CBondOrderOnTheStreet::RequestSecurityInfo: a CUSIP/ISIN of %zu characters that is no CUSIP not asked "
               "for",
               m_strCusip.size());
-    return;
-  }
-  static_cast<void>(m_bond.SendRouterText(*request));
 }
 
 bool CBondOrderOnTheStreet::Refuse(const std::string &text, int focus) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
-#include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/ui/controls/FloatEdit.h"
@@ -106,15 +106,6 @@ struct BondPriceRead {
 // error in the field.
 BondPriceRead ReadBondPrice(std::string_view boxText);
 
-// ---- The security-information request
-
-inline constexpr const char *kSecurityInfoDestination = "FIX-ME";
-
-// The request for a CUSIP/ISIN (trimmed). The empty text is asked for as it
-// stands; a text with anything but letters, digits, '*', '@' and '#' is not
-// asked for at all.
-std::optional<RouterTextMessage> SecurityInfoRequest(std::string_view cusip);
-
 // ---- The booking message
 
 struct BondBookingEntry {
@@ -166,8 +157,8 @@ public:
   virtual ~BondBookingView() = default;
   // 1 when the send path handed the booking to the router.
   virtual int SendMessageToRouter(SendRequest request) = 0;
-  // The router session's answer; the ticket does not look at it.
-  virtual int SendRouterText(const RouterTextMessage &message) = 0;
+  // The outbox's answer; the ticket only logs a request it refused.
+  virtual int SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) = 0;
   virtual void ErrBox(const std::string &text, const std::string &title) = 0;
 };
 

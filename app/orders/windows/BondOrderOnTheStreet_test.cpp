@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/RouterRecordText.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/orders/windows/testing/FakeStreetBookingView.h"
 #include "app/ui/context/WindowKinds.h"
@@ -315,8 +317,12 @@ public:
     sends.push_back(std::move(request));
     return sendResult;
   }
-  int SendRouterText(const RouterTextMessage &message) override {
-    texts.push_back(message);
+  // Kept as the outbox writes it.
+  int SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) override {
+    const std::optional<RouterTextMessage> message = SecurityInfoRequest(request.cusip);
+    if (!message)
+      return RouterOutbox::kRefused;
+    texts.push_back(*message);
     return 0;
   }
   void ErrBox(const std::string &text, const std::string &) override { errBoxes.push_back(text); }

@@ -5,12 +5,9 @@
 #include <fmt/printf.h>
 
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/TypedRouterText.h"
-#include "libdov/dialect/ReportFix.h"
-#include "libdov/dialect/Tags.h"
-#include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/ordertext/ZovevText.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -45,12 +42,6 @@ std::string StreetFillUngrouped(const std::string &text) {
 
 dov::NumberOr<int64_t> StreetFillQuantity(const std::string &text) {
   return dov::ReadInt64(StreetFillUngrouped(text), "street fill quantity");
-}
-
-// A number the price text begins with ("10.5", "10.5 STP"); 0 when none.
-double StreetFillLeadingNumber(const std::string &text) {
-  const dov::NumberOr<double> read = dov::ReadPrice(StreetFillTrim(text), "order price", dov::ReadMode::kPrefix);
-  return read.ok() ? *read : 0;
 }
 
 // A text already checked to be a number; 0 otherwise.
@@ -89,91 +80,6 @@ StreetFillOrderFacts ReadStreetFillFacts(DotOrder &order) {
   facts.dialect = order.IsFromOrderMessage();
   facts.route = order.GetRoute();
   return facts;
-}
-
-std::string FormatStreetFillReport(const std::string &stamp, const StreetFillOrderFacts &order,
-                                   const StreetFillShown &shown, int64_t filled, bool wholeFill,
-                                   const plat::SystemTime &newYork) {
-  std::string text = stamp;
-  text += shown.branchSeq + "\n";
-  text += shown.side + "\n";
-  text += shown.quantity + " " + shown.symbol + " " + shown.price + "\n";
-  text += "ON " + order.priceText;
-  if (StreetFillLeadingNumber(order.priceText) > 0)
-    text += " LMT";
-  if (order.stopPrice > 0)
-    text += " STP";
-  text += " \n";
-  const int64_t left = order.leaves - filled;
-  text += !wholeFill && left > 0 ? fmt::sprintf("LVS %ld ", static_cast<long>(left)) : std::string("FILLS ");
-  text += order.timeInForce + "\n";
-  if (!order.stock) {
-    text += order.openClose == 'O' ? "OPEN " : "CLOSE ";
-    if (order.capacity == 'P') {
-      text += "FIRM";
-    } else {
-      text += "CUST ";
-      if (order.capacity == 'W')
-        text += "BD";
-    }
-    text += "\n";
-  }
-  text += "\n";
-  text += fmt::sprintf("000 %s0 /0 %02d%02d%02d\n", shown.contra, newYork.wHour, newYork.wMinute, newYork.wSecond);
-  return text;
-}
-
-const char *StreetCommissionKindWord(StreetCommissionKind kind) {
-  switch (kind) {
-  case StreetCommissionKind::kTotal:
-    return "TOTAL";
-  case StreetCommissionKind::kPerShare:
-    return "PERSHARE";
-  case StreetCommissionKind::kTable:
-    break;
-  }
-  return "TABLE";
-}
-
-std::string FormatStreetCommissionMessage(const std::string &stamp, const StreetFillOrderFacts &order,
-                                          const StreetCommissionFields &fields, const plat::SystemTime &newYork) {
-  const std::string extra = fields.extraCustomer.empty() ? std::string("NOEXCUST") : fields.extraCustomer;
-  const std::string commission = fields.commission.empty() ? std::string("NOCOMMISSION") : fields.commission;
-  const std::string rep = fields.rep.empty() ? std::string("NOREP") : fields.rep.substr(0, 3);
-  std::string text = stamp + "\nCC_LCL_MSG ";
-  // The date is six digits whatever century the order keeps.
-  text += fmt::sprintf("%s %d %s %06d %s %s ", order.branch, order.sequence, AccountChangeSymbol(order.symbol),
-                       order.date % 1000000, fields.customer, extra);
-  text += fmt::sprintf("%02d%02d%02d.%02ld ", newYork.wHour, newYork.wMinute, newYork.wSecond,
-                       static_cast<long>(newYork.wMilliseconds % 100));
-  text += " ";
-  text += std::string(StreetCommissionKindWord(fields.kind)) + " " + commission + " " + rep + " ";
-  return text;
-}
-
-std::optional<std::string> BuildStreetFillDialect(const std::string &reportText,
-                                                  const std::optional<StreetDialectCommission> &commission) {
-  dov::ZovevReport record;
-  if (dov::ParseZovevReport(reportText, record, true) != 0)
-    return std::nullopt;
-  dov::CReportFIX report;
-  if (report.LoadFromReport(record) < 0)
-    return std::nullopt;
-  report.SetField(dov::tag::kTargetLocationID, "MAN");
-  if (commission && commission->kind == StreetCommissionKind::kTotal) {
-    report.SetField(dov::tag::kCommType, "3");
-    if (commission->commission.empty())
-      report.RemoveField(dov::tag::kCommission);
-    else
-      report.SetField(dov::tag::kCommission, commission->commission);
-  } else if (commission && commission->kind == StreetCommissionKind::kPerShare) {
-    report.SetField(dov::tag::kCommType, "3");
-    report.SetDoubleField(dov::tag::kCommission, commission->perShareTotal, 6);
-  }
-  std::string message;
-  if (report.Format(message, false) <= 0 || message.empty())
-    return std::nullopt;
-  return message;
 }
 
 std::optional<StreetFillRefusal> CheckStreetFillOrderFields(const StreetFillTyped &typed, int64_t leaves) {
@@ -460,22 +366,18 @@ bool CFillOrderOnTheStreet::SendReport(const StreetFillEntry &entry, const Stree
   }
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
-  const std::string text = FormatStreetFillReport(dov::FormatTicketStamp(m_view.FirmOnHeader(), "MAN", 'R'), facts,
-                                                  shown, filled, m_several, now);
-  bool sent = false;
-  if (facts.dialect) {
-    const std::optional<std::string> message = BuildStreetFillDialect(text, commission);
-    if (!message) {
-      BugOutLog(1, kStreetFillSource, __LINE__, "CFillOrderOnTheStreet::SendOrder() report did not read back: %s",
-                text.c_str());
-      MessageBox(kDialectNotRead, "QEL", kStreetFillErrorBox);
-      return false;
-    }
-    sent = m_view.SendRouterMessage(facts.route + ";" + facts.branch + ";HOME", 'X', *message);
-  } else {
-    sent = m_view.SendRouterMessage("AWY", 'L', text);
+  const int result = m_view.SendStreetFill({.firmOnHeader = m_view.FirmOnHeader(),
+                                            .order = facts,
+                                            .shown = shown,
+                                            .filled = filled,
+                                            .wholeFill = m_several,
+                                            .newYork = now,
+                                            .commission = commission});
+  if (result == RouterOutbox::kRefused) {
+    MessageBox(kDialectNotRead, "QEL", kStreetFillErrorBox);
+    return false;
   }
-  if (!sent) {
+  if (result != RouterOutbox::kSent) {
     MessageBox(kReportNotSent, "QEL", kStreetFillErrorBox);
     return false;
   }
@@ -495,15 +397,15 @@ bool CFillOrderOnTheStreet::SendCommission(DotOrder &order, const StreetFillOrde
     order.SetNumberText(fmt::sprintf("%.2f", static_cast<double>(quantity) * commission));
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
-  const std::string text =
-      FormatStreetCommissionMessage(dov::FormatTicketStamp(m_view.FirmOnHeader(), m_view.BranchSetting(), 'R'), facts,
-                                    {.customer = customer,
-                                     .extraCustomer = m_strExtraCustomer,
-                                     .kind = kind,
-                                     .commission = m_strCommission,
-                                     .rep = m_strRep},
-                                    now);
-  return m_view.HasRouterClient() && m_view.SendRouterMessage("AWY", 'L', text);
+  return m_view.HasRouterClient() && m_view.SendStreetCommission({.firmOnHeader = m_view.FirmOnHeader(),
+                                                                  .branch = m_view.BranchSetting(),
+                                                                  .order = facts,
+                                                                  .fields = {.customer = customer,
+                                                                             .extraCustomer = m_strExtraCustomer,
+                                                                             .kind = kind,
+                                                                             .commission = m_strCommission,
+                                                                             .rep = m_strRep},
+                                                                  .newYork = now}) == RouterOutbox::kSent;
 }
 
 bool CFillOrderOnTheStreet::SendOne() {

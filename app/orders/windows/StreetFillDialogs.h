@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/transmission/StreetFillRecords.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
@@ -39,75 +40,18 @@ public:
   // The credit-limit server is up, or the trader's branch is a house desk.
   virtual bool IsTarv6Available() const = 0;
   virtual void ReportTarv6Down(const std::string &text) = 0;
-  // The order-router client; a message goes to it whole or not at all.
+  // The order-router client; a message goes to it whole or not at all, with
+  // the outbox's answer (refused: a dialect report that does not read back).
   virtual bool HasRouterClient() const = 0;
-  virtual bool SendRouterMessage(const std::string &destination, char type, const std::string &body) = 0;
+  virtual int SendStreetFill(const RouterStreetFill &fill) = 0;
+  virtual int SendStreetCommission(const RouterStreetCommission &commission) = 0;
 };
 
 // The codes of a contra list: each ended by '|', cut to 31 characters; text
 // after the last '|' is not a code.
 std::vector<std::string> ContraBrokerCodes(const std::string &list);
 
-// What the fill texts take of an order.
-struct StreetFillOrderFacts {
-  std::string branch = {};
-  int32_t sequence = 0;
-  std::string symbol = {};    // plain; the commission message's
-  std::string priceText = {}; // the order's own
-  double stopPrice = 0;
-  std::string timeInForce = {};
-  bool stock = true;
-  char openClose = 0; // 'O' opens
-  char capacity = 0;  // 'P' principal, 'W' broker-dealer
-  int32_t date = 0;   // YYMMDD
-  std::string account = {};
-  int64_t leaves = 0; // quantity less executed less cancelled
-  bool dialect = false;
-  std::string route = {};
-};
 StreetFillOrderFacts ReadStreetFillFacts(DotOrder &order);
-
-// The values a report shows on its first three lines and its last.
-struct StreetFillShown {
-  std::string branchSeq = {};
-  std::string side = {};
-  std::string quantity = {};
-  std::string symbol = {};
-  std::string price = {};
-  std::string contra = {};
-};
-
-// The report text after its stamp line; filled: the quantity this report
-// books (line 5 "FILLS " when nothing is left after it, and always when
-// wholeFill); newYork: the time of the last line.
-std::string FormatStreetFillReport(const std::string &stamp, const StreetFillOrderFacts &order,
-                                   const StreetFillShown &shown, int64_t filled, bool wholeFill,
-                                   const plat::SystemTime &newYork);
-
-enum class StreetCommissionKind { kTable, kTotal, kPerShare };
-const char *StreetCommissionKindWord(StreetCommissionKind kind);
-
-struct StreetCommissionFields {
-  std::string customer = {};
-  std::string extraCustomer = {};
-  StreetCommissionKind kind = StreetCommissionKind::kTable;
-  std::string commission = {};
-  std::string rep = {};
-};
-std::string FormatStreetCommissionMessage(const std::string &stamp, const StreetFillOrderFacts &order,
-                                          const StreetCommissionFields &fields, const plat::SystemTime &newYork);
-
-// The dialect execution report of a fill report text: read back, route
-// "MAN", and for commissionFor the commission tags (Total: the commission,
-// removed when empty; Cents/Share: quantity × commission with 6 decimals).
-// Nullopt when the text does not read back or the message cannot be written.
-struct StreetDialectCommission {
-  StreetCommissionKind kind = StreetCommissionKind::kTable;
-  std::string commission = {};
-  double perShareTotal = 0;
-};
-std::optional<std::string> BuildStreetFillDialect(const std::string &reportText,
-                                                  const std::optional<StreetDialectCommission> &commission);
 
 // The typed quantity and price of a one-order fill, checked in the ticket's
 // order: the refusal's text and the field to take the focus, or nullopt.

@@ -9,6 +9,7 @@
 
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/ordertext/ZovevText.h"
@@ -38,11 +39,19 @@ public:
   bool IsTarv6Available() const override { return tarv6; }
   void ReportTarv6Down(const std::string &text) override { down.push_back(text); }
   bool HasRouterClient() const override { return client; }
-  bool SendRouterMessage(const std::string &destination, char type, const std::string &body) override {
+  // Kept as the outbox writes them.
+  int SendStreetFill(const RouterStreetFill &fill) override {
+    const std::optional<RouterTextMessage> message = StreetFillMessage(fill);
+    return message ? Send(*message) : RouterOutbox::kRefused;
+  }
+  int SendStreetCommission(const RouterStreetCommission &commission) override {
+    return Send(StreetCommissionMessage(commission));
+  }
+  int Send(const RouterTextMessage &message) {
     if (failFrom >= 0 && static_cast<int>(sent.size()) >= failFrom)
-      return false;
-    sent.push_back({destination, type, body});
-    return true;
+      return RouterOutbox::kNoSession;
+    sent.push_back({message.destination, message.kind, message.text});
+    return RouterOutbox::kSent;
   }
 
   bool showExtra = true;

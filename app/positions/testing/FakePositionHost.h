@@ -9,6 +9,7 @@
 
 #include "app/positions/PositionHost.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
+#include "libdov/dialect/Notice.h"
 
 namespace qel {
 
@@ -74,7 +75,7 @@ public:
   std::string GetProfitLossCurrency() const override { return ""; }
   SecurityFactsSource *GetSecurityFacts() override { return &securities; }
   RiskPriceCache *GetRiskPriceCache() override { return riskCache ? riskCache : &risk; }
-  void SendNoticeText(const std::string &element) override { notices.push_back(element); }
+  void SendNotice(dov::NoticeMessage &notice) override { notices.push_back(notice.Format()); }
   void RefreshProfitLossWindows(const std::string &account, int) override { refreshed.push_back(account); }
 
   bool notifications = true;

@@ -81,10 +81,8 @@ public:
   virtual ~AllocationRouterLink() = default;
   virtual bool HasRouterClient() const = 0;
   // Through the router's door: 0 sent or queued, the session's refusal
-  // otherwise. A delete goes as a text record, a dialect delete as an
-  // allocation element.
-  virtual int SendRouterText(const RouterTextMessage &message) = 0;
-  virtual int SendRouterAllocation(const RouterAllocation &message) = 0;
+  // otherwise.
+  virtual int SendAllocationDelete(const RouterAllocationDelete &remove) = 0;
   // A system-modal error box.
   virtual void ShowErrorBox(const std::string &text) = 0;
 };

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/tools/allocations/AllocationModel.h"
 
 namespace dov {
@@ -63,7 +64,9 @@ public:
   // The deletes; the store changes only when the router echoes them.
   bool SendDelete(const CAllocation *allocation);
   bool SendTypeXDelete(const TypeXAllocation *allocation);
-  // The bodies they send.
+  // The records they send, and their texts as the outbox writes them.
+  RouterAllocationDelete DeleteRecord(const CAllocation &allocation) const;
+  RouterAllocationDelete DeleteRecord(const TypeXAllocation &allocation) const;
   std::string FormatDeleteRecord(const CAllocation &allocation) const;
   std::string FormatTypeXDelete(const TypeXAllocation &allocation) const;
 

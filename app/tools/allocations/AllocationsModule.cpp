@@ -114,12 +114,8 @@ void DocumentAllocationHost::OnOrderAccountChanged(DotOrder &order, const std::s
 
 bool DocumentAllocationHost::HasRouterClient() const { return m_parts.router && m_parts.router->Client(); }
 
-int DocumentAllocationHost::SendRouterText(const RouterTextMessage &message) {
-  return RouterOutbox(m_parts.router ? m_parts.router->Client() : nullptr).TextMessage(message);
-}
-
-int DocumentAllocationHost::SendRouterAllocation(const RouterAllocation &message) {
-  return RouterOutbox(m_parts.router ? m_parts.router->Client() : nullptr).Allocation(message);
+int DocumentAllocationHost::SendAllocationDelete(const RouterAllocationDelete &remove) {
+  return m_parts.router ? m_parts.router->Outbox().AllocationDelete(remove) : RouterOutbox::kNoSession;
 }
 
 void DocumentAllocationHost::ShowErrorBox(const std::string &text) {

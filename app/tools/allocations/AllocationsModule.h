@@ -64,8 +64,7 @@ public:
   void OnOrderAccountChanged(DotOrder &order, const std::string &previousAccount) override;
   CustomerPositionCollection *GetPositions() override { return m_parts.positions; }
   bool HasRouterClient() const override;
-  int SendRouterText(const RouterTextMessage &message) override;
-  int SendRouterAllocation(const RouterAllocation &message) override;
+  int SendAllocationDelete(const RouterAllocationDelete &remove) override;
   void ShowErrorBox(const std::string &text) override;
 
 private:

@@ -128,9 +128,7 @@ bool BarDocFrame::AnyOpenCustomChange() const {
 
 bool BarDocFrame::HasRouterClient() const { return m_router.FromServer() != nullptr; }
 
-bool BarDocFrame::SendRouterMessage(const RouterTextMessage &message) {
-  return m_outbox.TextMessage(message) == RouterOutbox::kSent;
-}
+bool BarDocFrame::SendNotice(dov::NoticeMessage &notice) { return m_outbox.Notice(notice) == RouterOutbox::kSent; }
 
 void BarDocFrame::SetServersChanged() {
   if (CFromServer *client = m_router.FromServer())

@@ -90,7 +90,7 @@ public:
   bool IsMyAllocationAccount(const std::string &account) const override;
   // FrameRouterLink
   bool HasRouterClient() const override;
-  bool SendRouterMessage(const RouterTextMessage &message) override;
+  bool SendNotice(dov::NoticeMessage &notice) override;
   void SetServersChanged() override;
   void AckRouterMessage() override;
   // FrameDocumentLife

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "app/foundation/RouterTextMessage.h"
 #include "app/ui/windows/StatusPanes.h"
 
 namespace qel {
@@ -21,6 +20,10 @@ struct BlotterTotals {
   std::string open;
 };
 } // namespace qel
+
+namespace dov {
+class NoticeMessage;
+} // namespace dov
 
 namespace qel {
 
@@ -61,12 +64,12 @@ public:
   virtual bool IsMyAllocationAccount(const std::string &account) const = 0;
 };
 
-// The order router: whether the client exists, and a message to it.
+// The order router: whether the client exists, and a notice to it.
 class FrameRouterLink {
 public:
   virtual ~FrameRouterLink() = default;
   virtual bool HasRouterClient() const = 0;
-  virtual bool SendRouterMessage(const RouterTextMessage &message) = 0;
+  virtual bool SendNotice(dov::NoticeMessage &notice) = 0;
   virtual void SetServersChanged() = 0;
   // Acknowledges the held-back router message when asynchronous processing
   // is on.

@@ -25,8 +25,10 @@ bool DocStreetFillView::IsTarv6Available() const { return m_doc.IsTarv6Available
 void DocStreetFillView::ReportTarv6Down(const std::string &text) { m_doc.ReportTarv6Down(text); }
 bool DocStreetFillView::HasRouterClient() const { return m_outbox.HasSession(); }
 
-bool DocStreetFillView::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  return m_outbox.TextMessage({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent;
+int DocStreetFillView::SendStreetFill(const RouterStreetFill &fill) { return m_outbox.StreetFill(fill); }
+
+int DocStreetFillView::SendStreetCommission(const RouterStreetCommission &commission) {
+  return m_outbox.StreetCommission(commission);
 }
 
 std::vector<StreetFillEntry> StreetFillEntries(const StreetFillTicket &ticket) {

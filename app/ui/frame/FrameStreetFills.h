@@ -30,7 +30,8 @@ public:
   bool IsTarv6Available() const override;
   void ReportTarv6Down(const std::string &text) override;
   bool HasRouterClient() const override;
-  bool SendRouterMessage(const std::string &destination, char type, const std::string &body) override;
+  int SendStreetFill(const RouterStreetFill &fill) override;
+  int SendStreetCommission(const RouterStreetCommission &commission) override;
 
 private:
   CBarDoc &m_doc;

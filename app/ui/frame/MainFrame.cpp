@@ -951,7 +951,7 @@ void CMainFrame::FinishExit(std::string losses) {
     notice.SetAttribute("NoticeText", "Exit QEL - User verified to stop current " + losses);
     notice.SetAttribute("ErrLvl", "1");
     if (m_doc->HasRouterClient())
-      m_doc->SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = notice.Format()});
+      m_doc->SendNotice(notice);
   }
   if (m_doc && m_subsystems.strategies && m_subsystems.strategies->Exists())
     m_subsystems.strategies->PauseAllRunningStrategies();

@@ -450,7 +450,9 @@ int DocBondBookings::SendMessageToRouter(SendRequest request) { return m_doc.Sen
 
 // Through the order router's door: the document's plain router sends go to
 // the desk book's session.
-int DocBondBookings::SendRouterText(const RouterTextMessage &message) { return m_outbox.TextMessage(message); }
+int DocBondBookings::SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) {
+  return m_outbox.SecurityInfo(request);
+}
 
 void DocBondBookings::ErrBox(const std::string &text, const std::string &title) {
   static_cast<void>(qel::ErrBox(m_services, text, title));

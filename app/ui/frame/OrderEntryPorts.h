@@ -96,7 +96,7 @@ public:
   DocBondBookings(plat::WindowServices &services, CBarDoc &doc, RouterOutbox &outbox)
       : m_services(services), m_doc(doc), m_outbox(outbox) {}
   int SendMessageToRouter(SendRequest request) override;
-  int SendRouterText(const RouterTextMessage &message) override;
+  int SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) override;
   void ErrBox(const std::string &text, const std::string &title) override;
 
 private:

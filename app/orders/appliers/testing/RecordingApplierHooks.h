@@ -8,6 +8,8 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/IgnoreList.h"
+#include "app/orders/transmission/RouterRecordText.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 
@@ -60,8 +62,13 @@ public:
     customChangeQuantities.push_back(quantity);
     return sendsSucceed;
   }
-  bool SendToRouter(const RouterTextMessage &message) override {
-    sent.push_back({message.destination, message.kind, message.text});
+  // Kept as the outbox writes them.
+  bool SendNotice(const RouterStationNotice &notice) override {
+    sent.push_back({"NOTICE", 'X', FormatStationNotice(notice)});
+    return sendsSucceed;
+  }
+  bool SendTradeReport(const RouterTradeReport &report) override {
+    sent.push_back({report.queue, 'X', report.report.ToString()});
     return sendsSucceed;
   }
   void OnOrderListMessage(std::string_view text) override { listMessages.emplace_back(text); }

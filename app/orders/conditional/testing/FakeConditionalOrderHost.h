@@ -10,6 +10,7 @@
 
 #include "app/foundation/HiddenWindow.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
+#include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/session/RouterClient.h"
 
 namespace qel {
@@ -31,8 +32,9 @@ public:
   std::string GetBranch() const override { return branch; }
   bool IsConditionalGateOpen() const override { return gateOpen; }
   bool HasRouterClient() const override { return routerClient; }
-  int SendRouterMessage(const RouterTextMessage &message) override {
-    sent.push_back({message.destination, message.kind, message.text});
+  // Kept as the outbox writes it.
+  int SendEcho(const RouterConditionalEcho &echo) override {
+    sent.push_back({"ECHO", 'X', FormatConditionalEcho(echo).value_or("")});
     return sendResult;
   }
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/RouterRecordText.h"
 #include "app/tools/allocations/AllocationHost.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 
@@ -53,12 +54,9 @@ public:
   CustomerPositionCollection *GetPositions() override { return positions; }
 
   bool HasRouterClient() const override { return routerClient; }
-  int SendRouterText(const RouterTextMessage &message) override {
-    sent.push_back({message.destination, message.kind, message.text});
-    return sendResult;
-  }
-  int SendRouterAllocation(const RouterAllocation &message) override {
-    sent.push_back({message.destination, 'X', message.element});
+  // Kept as the outbox writes it.
+  int SendAllocationDelete(const RouterAllocationDelete &remove) override {
+    sent.push_back({remove.element ? "ALLOC" : "AWY", remove.element ? 'X' : 'L', FormatAllocationDelete(remove)});
     return sendResult;
   }
   void ShowErrorBox(const std::string &text) override { boxes.push_back(text); }

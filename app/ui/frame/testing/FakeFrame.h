@@ -11,6 +11,7 @@
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/frame/Themes.h"
 #include "app/ui/windows/OrderBar.h"
+#include "libdov/dialect/Notice.h"
 #include "platform/ui/testing/FakeSurface.h"
 
 namespace qel {
@@ -28,8 +29,8 @@ public:
   StatusFacts GetStatusFacts() const override { return facts; }
   std::optional<BlotterTotals> CurrentShareTotals() override { return totals; }
   bool HasRouterClient() const override { return has_router; }
-  bool SendRouterMessage(const RouterTextMessage &message) override {
-    sent.push_back({message.destination, std::string(1, message.kind) + message.text});
+  bool SendNotice(dov::NoticeMessage &notice) override {
+    sent.push_back({"NOTICE", "X" + notice.Format()});
     return true;
   }
   void SetServersChanged() override { ++servers_changed; }

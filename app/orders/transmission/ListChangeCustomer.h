@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/foundation/RouterTextMessage.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -55,5 +56,26 @@ int32_t FullYearOf(int32_t storedYear);
 bool IsSendableOrder(const ChangeCustomerOrder &order);
 // "branch-sequence", as boxes name an order.
 std::string OrderNameOf(const ChangeCustomerOrder &order);
+
+// A list's, a pair's or one of their orders' move to another customer, as
+// the outbox takes it (RouterOutbox::GroupCustomerChange): the back office's
+// record naming the list, the pair or the order, or the order's element to
+// its route. The values were checked (IsSendableField, IsSendableOrder).
+struct RouterGroupCustomerChange {
+  enum class Names { kList, kPair, kOrder, kOrderElement };
+  Names names = Names::kList;
+  std::string stamp = {};  // the record's ticket stamp, as the station writes it
+  std::string branch = {}; // the list's or the pair's
+  std::string groupId = {};
+  std::string station = {};
+  int32_t listDate = 0;       // a list's, YYYYMMDD
+  plat::FileTime created = 0; // a pair's
+  ChangeCustomerOrder order = {};
+  std::string destination = {}; // the element's: the order's route as the router names it
+  std::string customer = {};
+  plat::SystemTime newYork = {}; // the record's time
+};
+// The message as it leaves.
+RouterTextMessage GroupCustomerChangeMessage(const RouterGroupCustomerChange &change);
 
 } // namespace qel

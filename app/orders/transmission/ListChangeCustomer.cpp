@@ -1,4 +1,4 @@
-#include "app/document/commands/ListChangeCustomer.h"
+#include "app/orders/transmission/ListChangeCustomer.h"
 
 #include <fmt/printf.h>
 
@@ -63,6 +63,23 @@ std::string FormatOrderChangeBody(const ChangeCustomerOrder &order, const std::s
 std::string FormatOrderChangeElement(const ChangeCustomerOrder &order, const std::string &customer) {
   return FormatCustomerChangeElement(order.branch, order.sequence, order.symbol,
                                      FullYearOf(order.year) * 10000 + order.month * 100 + order.day, customer);
+}
+
+RouterTextMessage GroupCustomerChangeMessage(const RouterGroupCustomerChange &change) {
+  using Names = RouterGroupCustomerChange::Names;
+  if (change.names == Names::kOrderElement)
+    return {.destination = change.destination,
+            .kind = 'X',
+            .text = FormatOrderChangeElement(change.order, change.customer)};
+  const std::string body =
+      change.names == Names::kList
+          ? FormatListChangeBody(change.branch, change.groupId, change.station, change.listDate, change.customer)
+      : change.names == Names::kPair
+          ? FormatPairChangeBody(change.branch, change.groupId, change.station, change.created, change.customer)
+          : FormatOrderChangeBody(change.order, change.customer);
+  return {.destination = kChangeCustomerDestination,
+          .kind = kChangeCustomerKind,
+          .text = FormatAccountChangeText(change.stamp, body, change.newYork)};
 }
 
 } // namespace qel
