@@ -23,11 +23,15 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/commands/WindowOpenerCommands.h"
+#include "app/foundation/OptionUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/trading/pnc/StockPncBook.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TransmitOrder.h"
@@ -126,6 +130,7 @@ protected:
     router.books_file = m_env.File("test-router.books");
     m_router = std::make_unique<qel::tools::TestRouter>(router);
     ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 24);
+    ASSERT_EQ(m_router->LoadQueueDayFile("QXBOOK", QEL_SAMPLE_DAY_DIR "/desk-book.txt"), 4);
     ASSERT_EQ(m_router->Start(0), 0);
 
     // Its cipher's constants are the run folder's settings, as the station's.
@@ -294,6 +299,47 @@ TEST_F(DemoDayTest, TheDemoPointAndClickWindowShowsTheMarketMakers) {
   ASSERT_FALSE(window->Book().bids.empty());
   EXPECT_EQ(window->Book().bids.front().name, "GSCO");
   EXPECT_DOUBLE_EQ(window->Book().bids.front().price, 150.23);
+}
+
+// The desk book the demo settings log on to: the router serves the book's
+// queue its own day, the branches' orders routed to the desk, and the book
+// window's orders are those, with the cancel a branch asked for pending;
+// none of the order router's day reaches the book.
+TEST_F(DemoDayTest, TheDeskBookShowsTheOrdersTheBranchesRoutedToTheDesk) {
+  StartTheDemo();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return Order(6) != nullptr && !m_doc->Router().IsStartupMode(); }, 120'000));
+  auto *slots = m_doc->Modules().Find<qel::DeskBookWindowSlots>();
+  ASSERT_NE(slots, nullptr);
+  qel::BookOrdersModel *model = slots->Model();
+  ASSERT_NE(model, nullptr);
+  const std::string today = qel::EncodeDateCode(20000000 + m_doc->Desk().DeskBookOrders().GetTradeDate() % 1000000);
+  struct Expected {
+    const char *key;
+    const char *symbol;
+    int32_t quantity;
+    bool buy;
+  };
+  const Expected expected[] = {
+      {"-ABC-21", "IBM", 500, true}, {"-XYZ-8", "MSFT", 1000, false}, {"-ABC-22", "GE", 300, true}};
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return model->FindOrder(today + "-XYZ-8") && !model->FindOrder(today + "-XYZ-8")->pendingRequestKey.empty();
+      },
+      60'000))
+      << model->Orders().GetOrderCount() << " book orders";
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(e.key);
+    qel::BookOrder *order = model->FindOrder(today + e.key);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Order().GetDisplaySymbol(), e.symbol);
+    EXPECT_EQ(order->Order().GetQuantity(), e.quantity);
+    EXPECT_EQ(order->Order().IsBuy(), e.buy);
+  }
+  EXPECT_EQ(model->FindOrder(today + "-XYZ-8")->pendingRequestKey, today + "-XYZ-9");
+  EXPECT_EQ(model->FindOrder(today + "-ABC-21")->pendingRequestKey, "");
+  // The book holds the desk's orders only: the day's own orders stay out.
+  EXPECT_EQ(model->Orders().GetOrderCount(), 3);
 }
 
 } // namespace
