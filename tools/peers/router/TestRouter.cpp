@@ -511,6 +511,11 @@ void TestRouter::OnAccept() {
   const plat::Socket socket = plat::Accept(m_listener, &peer);
   if (socket == plat::kInvalidSocket)
     return;
+  // Each frame goes out as it is written. Held back for the station's
+  // delayed acknowledgement, a PING waits some 40 ms of real time, which a
+  // test's virtual clock can cross in minutes: the station then sees a silent
+  // router and drops the link. A refusal changes nothing else.
+  plat::SetSocketOption(socket, plat::SocketOption::kTcpNoDelay, 1);
   m_sessions.push_back(std::make_unique<RouterSideSession>(*this, socket));
 }
 
