@@ -1,7 +1,8 @@
 // The test router's scripted answers over a real session: it books the
 // orders a station sends, fills the one a chosen station message carries, and
 // cuts a frame in the middle after a chosen message; the station gets every
-// message once, in order, after it reconnects.
+// message once, in order, after it reconnects. Its pings reach the station
+// as they are sent, however fast a test walks its virtual clock.
 #include <gtest/gtest.h>
 
 #include <fstream>
