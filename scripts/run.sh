@@ -24,7 +24,10 @@ chain and point-and-click window and the currency and index watches; the
 folder gets the demo's strategy templates (two VWAP, one Max Show).
 
 The day announces the routes DEFAULT, NYSE and ARCA, the option routes
-OPTION and CBOE and the currency route FXTRADE, and grants every quote kind. The router books every
+OPTION and CBOE and the currency route FXTRADE, and grants every quote kind.
+The desk book's queue QXBOOK is served a day of its own
+(resources/sample-day/desk-book.txt: three orders branches route to the
+desk's book and a cancel request), which the desk book window shows. The router books every
 order the station sends as branch QX from order 7 on, acknowledges it and
 fills an order with a limit whole at its limit (an order at the market stays
 open); it pings the station every 30 seconds and keeps the day's messages in
@@ -183,8 +186,11 @@ day_count="$(grep -c '^ORDERS RTR ' "$root/resources/sample-day/day.txt")"
 
 # The router picks a free port itself and says which.
 router_log="$run_dir/test-router.log"
+# The desk book's queue QXBOOK (the demo settings' "BookQueue") gets a day of
+# its own: the orders branches route to the desk's book.
 router_args=(--as-today --enciphered --user DEMO_QX --day-file "$day_file" --record "$run_dir/station-sent.txt"
-  --answer QX --first-order 7 --fill --ping 30 --books "$run_dir/test-router.books")
+  --answer QX --first-order 7 --fill --ping 30 --books "$run_dir/test-router.books"
+  --queue-day "QXBOOK=$root/resources/sample-day/desk-book.txt")
 QEL_TEST_ROUTER_PASSWORD="$QEL_LOGON_PASSWORD" "$router_bin" --port 0 "${router_args[@]}" \
   </dev/null >"$router_log" 2>&1 &
 router_pid=$!

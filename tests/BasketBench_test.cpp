@@ -132,9 +132,12 @@ TEST_F(BasketBenchTest, FileFollowsTheFillsAndASecondStartRebuildsTheBasket) {
   StartStation();
   if (HasFatalFailure())
     return;
+  // The first start's basket went with its document; the new one is built
+  // from the file and the router's day. Their addresses prove nothing: an
+  // allocator may give the new basket the old one's place.
+  basket = nullptr;
   qel::Basket *again = Collection().Find(key);
   ASSERT_NE(again, nullptr);
-  EXPECT_NE(again, basket);
   ASSERT_TRUE(Subscribed({"IBM", "MSFT"}));
   Quote("IBM", 20.00, 20.10, 20.05);
   Quote("MSFT", 10.00, 10.02, 10.01);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,12 +21,19 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/commands/WindowOpenerCommands.h"
+#include "app/foundation/OptionUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/tools/deskbook/BookOrder.h"
+#include "app/tools/deskbook/BookOrdersModel.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/trading/pnc/StockPncBook.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -42,6 +50,7 @@
 #include "tests/testkit/TempDir.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/credit/CreditServer.h"
+#include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 // The rows after the frame: the frame's tab bar names its tabs in a scope of
@@ -84,13 +93,33 @@ protected:
     if (m_credit)
       m_credit->Stop();
     m_credit.reset();
+    m_quotes.reset();
     m_router.reset();
     m_loop.RunPending();
     plat::SetLoop(nullptr);
   }
 
+  // The stock quote server as run.sh starts it: the demo's quote user and
+  // the day's sample quotes replayed from its start.
+  void StartTheStockQuoteServer() {
+    m_quotes = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
+    m_quotes->AddUser("LSR7639", "HB8TN4KM");
+    ASSERT_GT(m_quotes->LoadUpdatesFile(QEL_SAMPLE_DAY_DIR "/quotes.txt"), 0);
+    ASSERT_EQ(m_quotes->Start(0), 0);
+    dov::WriteIniString("Router", "QUOTE_MACHINE", "127.0.0.1");
+    dov::WriteIniInt("Router", "StockQuotePortNumber", m_quotes->GetPort());
+  }
+
+  // The grants run.sh adds after the day, and its option and currency routes.
+  void PublishTheRunShGrants() {
+    for (const char *route : {"OPTION CBOE O", "CBOE CBOE O", "FXTRADE FXTRADE"})
+      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', std::string("OUTQ_LCL_MSG QX ") + route + "\n"));
+    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X',
+                                            "<QuoteAuth><User Br=\"QX\" Tr=\"DEMO\" QF=\"0SPAIOFXQ\"/></QuoteAuth>\n"));
+  }
+
   // What scripts/run.sh starts, with the options it gives.
-  void StartTheDemo() {
+  void StartTheDemo(const std::function<void()> &beforeTheStation = {}) {
     std::filesystem::copy_file(QEL_SAMPLE_DAY_DIR "/qel.INI", dov::GetIniPath(),
                                std::filesystem::copy_options::overwrite_existing);
     qel::tools::TestRouterOptions router = testkit::DemoDayRouterOptions();
@@ -101,6 +130,7 @@ protected:
     router.books_file = m_env.File("test-router.books");
     m_router = std::make_unique<qel::tools::TestRouter>(router);
     ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 24);
+    ASSERT_EQ(m_router->LoadQueueDayFile("QXBOOK", QEL_SAMPLE_DAY_DIR "/desk-book.txt"), 4);
     ASSERT_EQ(m_router->Start(0), 0);
 
     // Its cipher's constants are the run folder's settings, as the station's.
@@ -117,6 +147,8 @@ protected:
       dov::WriteIniString("Router", key, "127.0.0.1");
     dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
     dov::WriteIniInt("Rir", "Splash_Delay", 0);
+    if (beforeTheStation)
+      beforeTheStation();
 
     m_instance = qel::MakePlatformSingleInstance();
     qel::AppPlatform platform;
@@ -152,6 +184,7 @@ protected:
   plat::FakeWindowServices m_fakes;
   std::unique_ptr<qel::tools::TestRouter> m_router;
   std::unique_ptr<qel::tools::CreditServer> m_credit;
+  std::unique_ptr<qel::tools::QuoteServer> m_quotes;
   std::unique_ptr<qel::SingleInstance> m_instance;
   std::unique_ptr<plat::FakeSurface> m_surface;
   std::unique_ptr<qel::CBarApp> m_app;
@@ -222,14 +255,91 @@ TEST_F(DemoDayTest, TheRoutesAndGrantsRunShAddsOpenEveryWindowKind) {
             lite = qel::kCmdOptionPointNClickLite, options = qel::kCmdOptionQuoteWatch;
   for (int command : {fx, foreign})
     EXPECT_FALSE(frame.IsCommandEnabled(command)) << command << " before the route FXTRADE";
-  for (const char *route : {"OPTION CBOE O", "CBOE CBOE O", "FXTRADE FXTRADE"})
-    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', std::string("OUTQ_LCL_MSG QX ") + route + "\n"));
-  m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X',
-                                          "<QuoteAuth><User Br=\"QX\" Tr=\"DEMO\" QF=\"0SPAIOFXQ\"/></QuoteAuth>\n"));
+  PublishTheRunShGrants();
   ASSERT_TRUE(RunUntil([&] { return frame.IsCommandEnabled(fx); }, 30'000));
   for (int command : {fx, foreign, chain, lite, options, static_cast<int>(qel::kCmdIndexQuoteWatch)})
     EXPECT_TRUE(frame.IsCommandEnabled(command)) << command;
   EXPECT_EQ(m_doc->ResolveDestination("DEFAULT", "IBM_CALL_15JAN27_150", true, false, false, false, false), "CBOE");
+}
+
+// The point-and-click window the demo settings open on IBM shows the market
+// makers' quotes the stock quote server replays from the day's sample
+// quotes: the window is restored before the quote server is reached, and
+// its book fills once the router grants the quotes.
+TEST_F(DemoDayTest, TheDemoPointAndClickWindowShowsTheMarketMakers) {
+  StartTheDemo([&] { StartTheStockQuoteServer(); });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return Order(6) != nullptr && !m_doc->Router().IsStartupMode(); }, 120'000));
+  PublishTheRunShGrants();
+  const auto *windows = qel::FindWindowView<qel::CStockPointNClickVector>(m_doc->Ports().windows);
+  ASSERT_NE(windows, nullptr);
+  ASSERT_EQ(windows->size(), 1u) << "the demo settings open one stock point-and-click window";
+  qel::CStockPointNClick *window = windows->Windows().front();
+  ASSERT_EQ(window->SubscribedSymbol(), "IBM");
+  const auto makers = [&](const std::vector<qel::BookRow> &rows) {
+    std::vector<std::string> names;
+    for (const qel::BookRow &row : rows)
+      names.push_back(row.name);
+    return names;
+  };
+  const std::vector<std::string> all = {"GSCO", "NITE", "INET", "ARCX", "MSCO"};
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        window->UpdateQuoteDisplay();
+        std::vector<std::string> bids = makers(window->Book().bids), asks = makers(window->Book().asks);
+        std::sort(bids.begin(), bids.end());
+        std::sort(asks.begin(), asks.end());
+        std::vector<std::string> want = all;
+        std::sort(want.begin(), want.end());
+        return bids == want && asks == want;
+      },
+      60'000))
+      << window->Book().bids.size() << " bids, " << window->Book().asks.size() << " asks";
+  // The best bid leads, at the inside the record gives.
+  ASSERT_FALSE(window->Book().bids.empty());
+  EXPECT_EQ(window->Book().bids.front().name, "GSCO");
+  EXPECT_DOUBLE_EQ(window->Book().bids.front().price, 150.23);
+}
+
+// The desk book the demo settings log on to: the router serves the book's
+// queue its own day, the branches' orders routed to the desk, and the book
+// window's orders are those, with the cancel a branch asked for pending;
+// none of the order router's day reaches the book.
+TEST_F(DemoDayTest, TheDeskBookShowsTheOrdersTheBranchesRoutedToTheDesk) {
+  StartTheDemo();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return Order(6) != nullptr && !m_doc->Router().IsStartupMode(); }, 120'000));
+  auto *slots = m_doc->Modules().Find<qel::DeskBookWindowSlots>();
+  ASSERT_NE(slots, nullptr);
+  qel::BookOrdersModel *model = slots->Model();
+  ASSERT_NE(model, nullptr);
+  const std::string today = qel::EncodeDateCode(20000000 + m_doc->Desk().DeskBookOrders().GetTradeDate() % 1000000);
+  struct Expected {
+    const char *key;
+    const char *symbol;
+    int32_t quantity;
+    bool buy;
+  };
+  const Expected expected[] = {
+      {"-ABC-21", "IBM", 500, true}, {"-XYZ-8", "MSFT", 1000, false}, {"-ABC-22", "GE", 300, true}};
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return model->FindOrder(today + "-XYZ-8") && !model->FindOrder(today + "-XYZ-8")->pendingRequestKey.empty();
+      },
+      60'000))
+      << model->Orders().GetOrderCount() << " book orders";
+  for (const Expected &e : expected) {
+    SCOPED_TRACE(e.key);
+    qel::BookOrder *order = model->FindOrder(today + e.key);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Order().GetDisplaySymbol(), e.symbol);
+    EXPECT_EQ(order->Order().GetQuantity(), e.quantity);
+    EXPECT_EQ(order->Order().IsBuy(), e.buy);
+  }
+  EXPECT_EQ(model->FindOrder(today + "-XYZ-8")->pendingRequestKey, today + "-XYZ-9");
+  EXPECT_EQ(model->FindOrder(today + "-ABC-21")->pendingRequestKey, "");
+  // The book holds the desk's orders only: the day's own orders stay out.
+  EXPECT_EQ(model->Orders().GetOrderCount(), 3);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The test router's scripted answers over a real session: it books the
 // orders a station sends, fills the one a chosen station message carries, and
 // cuts a frame in the middle after a chosen message; the station gets every
-// message once, in order, after it reconnects.
+// message once, in order, after it reconnects. Its pings reach the station
+// as they are sent, however fast a test walks its virtual clock.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -86,6 +87,28 @@ TEST_F(TestRouterAnswersTest, BooksFillsTheChosenMessagesOrderAndCutsAFrameAfter
   EXPECT_FALSE(m_router->Fill(8, 1, 25.5));
   EXPECT_FALSE(m_router->Fill(9, 1, 25.5));
   EXPECT_FALSE(m_router->Fill(7, 101, 25.5));
+}
+
+// A quiet day in long steps of the virtual clock, as the trading day walks
+// one: each ping of the router reaches the station in the step it was sent,
+// so the station never finds the router silent and keeps its one logon. A
+// ping held back for the station's acknowledgement would arrive only after
+// real time the steps do not take, minutes later on the day's clock.
+TEST_F(TestRouterAnswersTest, PingsOfAQuietStretchReachTheStationAsTheyAreSent) {
+  qel::tools::TestRouterOptions options;
+  options.ping_seconds = 30;
+  Start(options);
+  ASSERT_EQ(m_router->SignonCount(), 1u);
+  // A morning's traffic (the router answers each message with an
+  // acknowledgement the station does not answer in turn), then the router is
+  // quiet but for its pings.
+  for (size_t n = 1; n <= 40; ++n) {
+    ASSERT_EQ(m_station->SendMsg("NOTICE", 'X', "<QelNotice Text=\"morning\"/>"), 0);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_router->Received().size() == n; }, 10'000, 10));
+  }
+  m_loop.RunUntil([] { return false; }, 6 * 60'000, 7'800);
+  EXPECT_EQ(m_router->SignonCount(), 1u) << "the station dropped the link and logged on again";
+  EXPECT_TRUE(m_station->Connected());
 }
 
 // The copy of a booked order comes under the station's queue, or, when the

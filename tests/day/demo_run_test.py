@@ -3,8 +3,8 @@ starts the test router, the credit-limit server and the three quote servers
 and the station of the build tree on the demo settings, in a new run folder.
 The station saves every picture of the demo and ends by itself; the option
 quote server's list of what the station asked for names an IBM series, a
-currency pair and an index, and the run folder holds the demo's VWAP
-templates. A station that ends by a fault (the sanitizers' exit) fails.
+currency pair and an index, the router serves the desk book's queue its own
+day, and the run folder holds the demo's VWAP templates. A station that ends by a fault (the sanitizers' exit) fails.
 
 usage: demo_run_test.py SOURCE_DIR BUILD_DIR
 """
@@ -54,6 +54,10 @@ class DemoRun(unittest.TestCase):
         for topic in ("IBM_CALL_", "IBM_PUT_", "EUR/USD,", "SPX,", "NDX,"):
             with self.subTest(topic=topic):
                 self.assertIn(" LSR7639: " + topic, asked)
+
+    def test_the_router_serves_the_desk_books_queue_its_own_day(self):
+        self.assertIn("test-router: 4 messages for queue QXBOOK", self.read("test-router.log"))
+        self.assertIn("Logon to QelBook Router '127.0.0.1' with QueToView 'QXBOOK'", self.read("qel.BUG"))
 
     def test_the_run_folder_holds_the_demo_strategy_templates(self):
         folder = os.path.join(self.run_dir, "StrategyTemplates")

@@ -267,7 +267,7 @@ void RouterSideSession::Pump() {
     return;
   Gathering gathering(*this);
   CheckDay();
-  const RouterDayBook &book = m_router.Book(m_day);
+  const RouterDayBook &book = m_router.BookOf(m_queue, m_day);
   // In 64 bits: a station's OK may name any number. A dropped message is
   // lost on the way and holds no place in the window, so the next one goes
   // out and draws the SYNC.
@@ -371,6 +371,14 @@ const RouterDayBook &TestRouter::Book(const std::string &day) const {
   return it == m_book->days.end() ? kNoBook : it->second;
 }
 
+const RouterDayBook &TestRouter::BookOf(const std::string &queue, const std::string &day) const {
+  const auto own = m_book->queueDays.find(queue);
+  if (own == m_book->queueDays.end())
+    return Book(day);
+  const auto it = own->second.find(day);
+  return it == own->second.end() ? kNoBook : it->second;
+}
+
 const RouterDayBook &TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
 
 std::string TestRouter::MakeMessage(const std::string &queue, const std::string &sender, char type,
@@ -420,11 +428,40 @@ int32_t TestRouter::Publish(const std::string &message) {
   return count;
 }
 
+int32_t TestRouter::PublishToQueue(const std::string &queue, const std::string &message) {
+  if (queue.empty())
+    return 0;
+  RouterDayBook &book = m_book->queueDays[queue][NewYorkDay()];
+  book.push_back(message);
+  PumpAll("PublishToQueue");
+  return static_cast<int32_t>(book.size());
+}
+
 int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
+  const int count = ReadDayFile(path, day, m_book->days[day.empty() ? NewYorkDay() : day]);
+  if (count >= 0)
+    PumpAll("LoadDayFile");
+  return count;
+}
+
+int TestRouter::LoadQueueDayFile(const std::string &queue, const std::string &path, const std::string &day) {
+  if (queue.empty())
+    return -1;
+  RouterDayBook read;
+  const int count = ReadDayFile(path, day, read);
+  if (count < 0)
+    return -1;
+  RouterDayBook &book = m_book->queueDays[queue][day.empty() ? NewYorkDay() : day];
+  for (const std::string &message : read)
+    book.push_back(message);
+  PumpAll("LoadQueueDayFile");
+  return count;
+}
+
+int TestRouter::ReadDayFile(const std::string &path, const std::string &day, RouterDayBook &book) const {
   std::ifstream in(path);
   if (!in)
     return -1;
-  RouterDayBook &book = m_book->days[day.empty() ? NewYorkDay() : day];
   int count = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -438,7 +475,6 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
     book.push_back(std::move(message));
     ++count;
   }
-  PumpAll("LoadDayFile");
   return count;
 }
 
@@ -475,6 +511,11 @@ void TestRouter::OnAccept() {
   const plat::Socket socket = plat::Accept(m_listener, &peer);
   if (socket == plat::kInvalidSocket)
     return;
+  // Each frame goes out as it is written. Held back for the station's
+  // delayed acknowledgement, a PING waits some 40 ms of real time, which a
+  // test's virtual clock can cross in minutes: the station then sees a silent
+  // router and drops the link. A refusal changes nothing else.
+  plat::SetSocketOption(socket, plat::SocketOption::kTcpNoDelay, 1);
   m_sessions.push_back(std::make_unique<RouterSideSession>(*this, socket));
 }
 

@@ -91,6 +91,10 @@ struct BookedOrder {
 // What a restarted router keeps: its day books and its orders.
 struct RouterBooks {
   std::map<std::string, RouterDayBook> days;
+  // The days of the queues served on their own (a desk book's queue), by
+  // queue and then day: a session signed on under such a queue gets these
+  // messages, numbered from 1 of their own, and none of `days`.
+  std::map<std::string, std::map<std::string, RouterDayBook>> queueDays;
   std::map<int32_t, BookedOrder> orders;
   int32_t nextOrder = 0; // 0: first_order
   std::string orderDay;  // the New York day the order numbers belong to
@@ -236,7 +240,18 @@ public:
   // feed and a backslash; empty lines and lines starting "#" are skipped.
   // Returns the number of messages read, -1 when the file cannot be read.
   int LoadDayFile(const std::string &path, const std::string &day = {});
+  // Loads a day file, as LoadDayFile does, into the day of a queue served on
+  // its own (see RouterBooks::queueDays): the stations signed on under queue
+  // get these messages and not the router's day. An empty queue is refused
+  // (-1), as is a file that cannot be read.
+  int LoadQueueDayFile(const std::string &queue, const std::string &path, const std::string &day = {});
+  // Adds a message to today's book of a queue served on its own and offers
+  // it to the stations signed on under that queue.
+  int32_t PublishToQueue(const std::string &queue, const std::string &message);
   const RouterDayBook &Book(const std::string &day) const;
+  // The book a station signed on under queue is served on day: the queue's
+  // own when it has one, the router's day otherwise.
+  const RouterDayBook &BookOf(const std::string &queue, const std::string &day) const;
   const RouterDayBook &TodaysBook() const;
   static std::string NewYorkDay();
 
@@ -302,6 +317,8 @@ private:
   plat::LResult OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   void OnAccept();
   void PumpAll(const char *what);
+  // Reads a day file's messages onto the end of book; -1 when unreadable.
+  int ReadDayFile(const std::string &path, const std::string &day, RouterDayBook &book) const;
   void Remove(plat::Socket socket);
   void Record(const StationMessage &message);
   // The router's answer to a station's order message (answer_branch).

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/peers/common/PeerMain.h"
 #include "tools/peers/router/TestRouter.h"
@@ -25,6 +27,12 @@ void Usage(FILE *out) {
                "                    \\\\ a backslash; empty lines and '#' lines are skipped.\n"
                "                    A message is the router's header line and the body:\n"
                "                    QUEUE SENDER NUMBER TYPE MMDDYY HHMMSS\\nBODY\n"
+               "  --queue-day QUEUE=FILE\n"
+               "                    the day of the stations signed on under QUEUE (a desk\n"
+               "                    book's queue), in the form of --day-file: they get\n"
+               "                    FILE's messages, numbered 1, 2, 3 ... of their own,\n"
+               "                    and none of the router's day (may be given more than\n"
+               "                    once, for other queues)\n"
                "  --as-today        move the day file's messages to today: the dates of\n"
                "                    the header lines and of tags 52 and 60 become\n"
                "                    today's New York date\n"
@@ -87,6 +95,7 @@ bool TakeValue(size_t &i, const std::vector<std::string> &args, std::string &val
 int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
   TestRouterOptions options;
   std::string day_file;
+  std::vector<std::pair<std::string, std::string>> queue_days;
   int port = 2091;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &arg = args[i];
@@ -113,7 +122,8 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
         arg != "--name" && arg != "--user" && arg != "--drop" && arg != "--answer" && arg != "--first-order" &&
-        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping" && arg != "--books" && arg != "--echo") {
+        arg != "--fill-message" && arg != "--kill-after" && arg != "--ping" && arg != "--books" && arg != "--echo" &&
+        arg != "--queue-day") {
       fprintf(stderr, "test-router: unknown option %s\n", arg.c_str());
       Usage(stderr);
       return 2;
@@ -151,6 +161,13 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       refused = "--echo needs a destination";
     else if (arg == "--echo")
       options.echo.push_back(value);
+    if (arg == "--queue-day") {
+      const size_t eq = value.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == value.size())
+        refused = "--queue-day needs QUEUE=FILE (it is \"" + value + "\")";
+      else
+        queue_days.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    }
     if (arg == "--ping")
       refused = IntOption(options.ping_seconds, 0, 86'400)(arg, value);
     if (!refused.empty()) {
@@ -170,6 +187,14 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
       return 1;
     }
     printf("test-router: %d messages for %s\n", count, TestRouter::NewYorkDay().c_str());
+  }
+  for (const auto &[queue, file] : queue_days) {
+    const int count = router.LoadQueueDayFile(queue, file);
+    if (count < 0) {
+      fprintf(stderr, "test-router: cannot read %s\n", file.c_str());
+      return 1;
+    }
+    printf("test-router: %d messages for queue %s\n", count, queue.c_str());
   }
   if (!options.books_file.empty()) {
     const int kept = router.LoadBooksFile();
