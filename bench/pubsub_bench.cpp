@@ -97,6 +97,17 @@ constexpr uint32_t kStationMask = 0x100587;
 constexpr int kRounds = 4;
 constexpr int64_t kDrainEvery = 1024;
 
+// The measured step, a function of its own so that an instruction count can
+// be taken of it alone: one frame in, and after a burst of frames the loop's
+// turn, in which the downstream session's queue is encoded and written to
+// its socket.
+[[gnu::noinline]] void PassFrame(dov::ps3Publisher &up, plat::ManualLoop &loop, const std::string &frame,
+                                 int64_t count) {
+  up.Receive(frame.data(), frame.size());
+  if (count % kBurst == 0)
+    loop.RunPending();
+}
+
 void BM_InMemoryFramesToTheDownstreamSocket(benchmark::State &state) {
   dov::SetBugOutTraceLevel(0);
   const int topics = static_cast<int>(state.range(0));
@@ -145,14 +156,9 @@ void BM_InMemoryFramesToTheDownstreamSocket(benchmark::State &state) {
   size_t at = 0;
   int64_t frame = 0;
   for (auto _ : state) {
-    const std::string &f = frames[at];
-    up->Receive(f.data(), f.size());
+    PassFrame(*up, loop, frames[at], ++frame);
     if (++at == frames.size())
       at = 0;
-    // A burst of frames, then the loop's turn: the downstream session's
-    // queue is encoded and written to its socket.
-    if (++frame % kBurst == 0)
-      loop.RunPending();
     if (frame % kDrainEvery == 0) {
       state.PauseTiming();
       drain();
