@@ -153,6 +153,8 @@ BENCHMARK(BM_OrderBarEnterToACountingLink)->ArgName("scripted")->Arg(0)->Arg(1)-
 const char *const kBranch = "AB";
 const char *const kTrader = "TR1";
 const char *const kPassword = "entry-bench-pw";
+// The station's trace level when its settings name none ("DebugAppEx").
+constexpr int kDefaultTraceLevel = 3;
 
 // A station of its own: a fresh working folder (settings, log, the router
 // client's journal) and registry hives, so that runs at once do not share
@@ -173,8 +175,10 @@ public:
                                    .machine_hive = (m_folder / "machine.reg").string(),
                                    .user_hive = (m_folder / "user.reg").string()});
     dov::CreateBugFileIfMissing();
+    dov::SetBugOutTraceLevel(kDefaultTraceLevel);
   }
   ~ScratchStation() {
+    dov::SetBugOutTraceLevel(m_level);
     m_facts.reset();
     std::filesystem::current_path(m_before);
     if (!m_folder.empty())
@@ -188,6 +192,7 @@ private:
   std::filesystem::path m_folder;
   std::filesystem::path m_before;
   std::unique_ptr<plat::ScopedProcessFacts> m_facts;
+  const int m_level = dov::GetBugOutTraceLevel();
 };
 
 // A document started from its settings (Init), logged on over loopback to
@@ -352,9 +357,10 @@ private:
 // Enter on a filled bar to the router's read of the order, every check real
 // and the document logged on to the local test router over loopback (the
 // router client's session, its journal, a real socket). At the end the
-// router must have received exactly one order for each Enter.
+// router must have received exactly one order for each Enter. The station
+// traces at its default level (3, its settings naming none), its log
+// written in its own folder.
 void BM_OrderBarEnterToTheRouterOnLoopback(benchmark::State &state) {
-  dov::SetBugOutTraceLevel(0);
   ScratchStation scratch;
   if (!scratch.Made()) {
     state.SkipWithError("no working folder");

@@ -245,6 +245,10 @@ public:
                            static_cast<char>('A' + i % 26), '\0'};
       m_names.emplace_back(name);
       m_records.push_back(m_securities.FindOrAdd(name, nullptr, 0, false));
+      if (!m_records.back()) {
+        m_wrong = std::string("no security for ") + name;
+        return;
+      }
     }
     if (!m_loop.RunUntil([&] { return m_server->SessionSubscriptions().size() >= m_records.size(); }, 60'000, 5))
       m_wrong = "the symbols were not all subscribed: " + std::to_string(m_server->SessionSubscriptions().size()) +
