@@ -313,9 +313,10 @@ public:
   void Pace() { m_loop.AdvanceMs(600); }
 
   // The measured step: Enter on the bar, the send path with its checks, the
-  // dialect message, the router client's session and journal, the socket
-  // write, and the router's read of it, until the router has the order;
-  // false when it did not within five seconds.
+  // dialect message, the router client's session (its send window, the link
+  // cipher), the socket write, and the router's read of it, until the router
+  // has the order; what the router's session answers meanwhile is read in
+  // the step too. False when the order did not arrive within five seconds.
   [[gnu::noinline]] bool EnterToTheRouter() {
     m_bar.m_strTif = "DAY ";
     m_bar.SendOrder();
@@ -356,7 +357,8 @@ private:
 
 // Enter on a filled bar to the router's read of the order, every check real
 // and the document logged on to the local test router over loopback (the
-// router client's session, its journal, a real socket). At the end the
+// router client's enciphered session with its journal live, a real socket).
+// At the end the
 // router must have received exactly one order for each Enter. The station
 // traces at its default level (3, its settings naming none), its log
 // written in its own folder.
