@@ -38,7 +38,7 @@ budgets=(
   "blotter-filing|blotter_registry_bench|FileTheDay|*Blotter::FileAndLayOutDay(*|1|450000000"
   "customer-pl|customer_pl_rebuild_bench|BM_CustomerPLRebuild2000Items|qel::CCustomerPL2::RebuildPositions(*|1|40000000"
   "dialect-parse|order_dialect_bench|BM_ParseReport/raw:1$|dov::CDovFix::Parse(*|1|2600"
-  "order-entry|order_entry_bench|BM_OrderBarEnterToRouterClient/scripted:0$|qel::COrderBar::SendOrder(*|1|-"
+  "order-entry|order_entry_bench|BM_OrderBarEnterToACountingLink/scripted:0$|qel::COrderBar::SendOrder(*|1|-"
   "implied-volatility|option_pricing_bench|BM_ImpliedVolatility|qel::COptionAnalytics::ImpliedVolatility(*|1|-"
   "option-chain|option_chain_bench|BM_OptionChainTickRebuildAndPage|qel::OptionChainModel::Rebuild(*|1|-"
 )
