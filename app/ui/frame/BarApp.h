@@ -101,7 +101,6 @@ class FrameCustomerPLOrders;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
-class FrameTimeAndSales;
 class FrameMarketAlerts;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -271,7 +270,6 @@ private:
   void DropStockPointNClick();
   void DropQuoteWatchKinds();
   void DropIntegratedQuoteWatch();
-  void DropTimeAndSales();
   void DropMarketAlerts();
   void DropPairTemplate();
   void DropBasketDialogs();
@@ -379,7 +377,6 @@ private:
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
   std::unique_ptr<FrameIntegratedQuoteWatch> m_integratedQuoteWatch;
-  std::unique_ptr<FrameTimeAndSales> m_timeAndSales;
   std::unique_ptr<FrameMarketAlerts> m_marketAlerts;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;

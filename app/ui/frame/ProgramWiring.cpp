@@ -134,7 +134,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
        "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},
       {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
-       "CBarApp: FrameTimeAndSales (the time-and-sales windows)", kNeeded},
+       "QuoteWatchWindowArea: TimeAndSalesWindowsStation (the time-and-sales windows)", kNeeded},
       {"CustomerPLRefreshSlot::SetPLRefresh", "CBarApp: FrameCustomerPL's open P/L windows", kNeeded},
       {"PriceAlertWindowsSlot::SetPriceAlertNotification",
        "CBarApp: FrameMarketAlerts (the price alert notification window)", kNeeded},
