@@ -1,7 +1,9 @@
 // The quote watches' window area on a document logged on to the test
 // router: connected through the window areas' lifecycle with the roles the
 // program's start-up finds, it offers the time-and-sales windows' station
-// and open list and is the quote processors' requery until it closes.
+// and open list and the alert windows' station, and is the quote
+// processors' requery and the price alert check's notification window until
+// it closes.
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,9 @@
 #include "app/document/BarDoc.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/ui/context/CompanionWindows.h"
@@ -24,14 +29,18 @@ namespace {
 
 class QuoteWatchWindowAreaOnRouter : public testkit::DocumentOnRouter {};
 
-// The station reads the document's securities, the processors' requery
-// slot is filled while the area is connected, and at the close the slot is
-// emptied and every view taken back.
-TEST_F(QuoteWatchWindowAreaOnRouter, OffersTheTimeAndSalesStationAndIsTheRequeryUntilItCloses) {
+// The stations read the document's securities and alerts, the processors'
+// requery and the alerts' notification slots are filled while the area is
+// connected, and at the close the slots are emptied and every view taken
+// back.
+TEST_F(QuoteWatchWindowAreaOnRouter, OffersItsStationsAndFillsTheQuoteModulesSlotsUntilItCloses) {
   ViewSet roles = FindWindowAreaRoles(*m_doc);
   auto *requery = roles.Find<TimeAndSalesWindowsRequerySlot>();
   ASSERT_NE(requery, nullptr);
   ASSERT_FALSE(requery->HasTimeAndSalesWindowsRequery());
+  auto *alerts = roles.Find<PriceAlertWindowsSlot>();
+  ASSERT_NE(alerts, nullptr);
+  ASSERT_FALSE(alerts->HasPriceAlertNotification());
   AreaHostOverPort host(roles, m_ports.windows);
   WindowAreas areas;
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
@@ -51,9 +60,17 @@ TEST_F(QuoteWatchWindowAreaOnRouter, OffersTheTimeAndSalesStationAndIsTheRequery
   // No key, no window: nothing opens.
   EXPECT_EQ(companions->OpenWindow(""), 0u);
   EXPECT_TRUE(requery->HasTimeAndSalesWindowsRequery());
+  EXPECT_TRUE(alerts->HasPriceAlertNotification());
+  auto *alertWindows = host.views.Find<PriceAlertWindowsStation>();
+  ASSERT_NE(alertWindows, nullptr);
+  EXPECT_NE(host.views.Find<SecurityStatusAlertsStation>(), nullptr);
+  EXPECT_EQ(alertWindows->PriceAlertManager(), alerts->PriceAlerts());
 
   areas.Close();
   EXPECT_FALSE(requery->HasTimeAndSalesWindowsRequery());
+  EXPECT_FALSE(alerts->HasPriceAlertNotification());
+  EXPECT_EQ(host.views.Find<PriceAlertWindowsStation>(), nullptr);
+  EXPECT_EQ(host.views.Find<SecurityStatusAlertsStation>(), nullptr);
   EXPECT_EQ(host.views.Find<TimeAndSalesStation>(), nullptr);
   EXPECT_EQ(host.views.Find<CTimeAndSalesDlgVector>(), nullptr);
   EXPECT_EQ(host.views.Find<TimeAndSalesCompanions>(), nullptr);

@@ -40,8 +40,6 @@
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
-#include "app/marketdata/windows/SecurityStatusAlerts.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
@@ -104,7 +102,6 @@
 #include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
-#include "app/ui/frame/FrameMarketAlerts.h"
 #include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
@@ -363,7 +360,6 @@ CBarApp::~CBarApp() {
   if (m_areas)
     m_areas->Close();
   DropIntegratedQuoteWatch();
-  DropMarketAlerts();
   DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();
@@ -1320,12 +1316,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
   if (m_spreadQuoteWatch)
     m_spreadQuoteWatch->SetOpenWatches(&m_integratedQuoteWatch->OpenWatches());
-  // The price alert check reports to the notification window the frame
-  // opens; the window reads the document's alerts through the module's slot.
-  m_marketAlerts = std::make_unique<FrameMarketAlerts>(services, *m_ports, roles.quotes,
-                                                       m_doc->Modules().Find<PriceAlertWindowsSlot>());
-  m_ports->Offer<PriceAlertWindowsStation>(m_marketAlerts.get());
-  m_ports->Offer<SecurityStatusAlertsStation>(m_marketAlerts.get());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1789,16 +1779,6 @@ void CBarApp::DropIntegratedQuoteWatch() {
   m_integratedQuoteWatch.reset();
 }
 
-// The notification window closes and the alert check goes back to the trace.
-void CBarApp::DropMarketAlerts() {
-  if (m_ports) {
-    m_ports->CloseByKind(CSecurityStatusAlerts::kKind);
-    m_ports->Offer<PriceAlertWindowsStation>(nullptr);
-    m_ports->Offer<SecurityStatusAlertsStation>(nullptr);
-  }
-  m_marketAlerts.reset();
-}
-
 // The option, index and currency watches close, and the station takes back
 // what it was handed for them.
 void CBarApp::DropQuoteWatchKinds() {
@@ -2125,7 +2105,6 @@ int CBarApp::ExitInstance() {
   if (m_areas)
     m_areas->Close();
   DropIntegratedQuoteWatch();
-  DropMarketAlerts();
   DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();

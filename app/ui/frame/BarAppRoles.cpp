@@ -19,6 +19,7 @@
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -127,7 +128,8 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>())
       .Offer<HotKeyOrders>(modules.Find<HotKeyOrders>())
-      .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>());
+      .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>())
+      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>());
   return roles;
 }
 

@@ -137,7 +137,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        "QuoteWatchWindowArea: TimeAndSalesWindowsStation (the time-and-sales windows)", kNeeded},
       {"CustomerPLRefreshSlot::SetPLRefresh", "CBarApp: FrameCustomerPL's open P/L windows", kNeeded},
       {"PriceAlertWindowsSlot::SetPriceAlertNotification",
-       "CBarApp: FrameMarketAlerts (the price alert notification window)", kNeeded},
+       "QuoteWatchWindowArea: MarketAlertsStation (the price alert notification window)", kNeeded},
       {"OrderUpdateSlots.exerciseIds", "OptionExercisesModule: the day's used exercise ids", kNeeded},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},

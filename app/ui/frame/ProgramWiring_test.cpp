@@ -15,6 +15,8 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
@@ -179,6 +181,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   // The quote watches' area offers the time-and-sales windows' station.
   EXPECT_NE(windows->Find<TimeAndSalesStation>(), nullptr);
   EXPECT_NE(windows->Find<CTimeAndSalesDlgVector>(), nullptr);
+  EXPECT_NE(windows->Find<PriceAlertWindowsStation>(), nullptr);
+  EXPECT_NE(windows->Find<SecurityStatusAlertsStation>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 
