@@ -18,38 +18,11 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
-#include "app/ui/frame/testing/AreaWindowsOverPort.h"
-#include "platform/ui/testing/FakeWindowServices.h"
+#include "app/ui/frame/testing/AreaHostOverPort.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace qel {
 namespace {
-
-// The frame's part of the lifecycle without a frame: the views and kinds in
-// sets of their own, the commands in a map.
-class AreaHostOverDocument final : public WindowAreaHost {
-public:
-  AreaHostOverDocument(ViewSet roles, DocumentWindows &windows) : m_roles(std::move(roles)), m_windows(windows) {}
-  void *FindRole(std::type_index role) const override { return m_roles.Get(role); }
-  void *FindView(std::type_index view) const override { return views.Get(view); }
-  void OfferView(std::type_index view, void *pointer) override { views.OfferType(view, pointer); }
-  WindowKinds &Kinds() override { return kinds; }
-  plat::WindowServices &Services() override { return fakes.services; }
-  AreaWindows &Windows() override { return m_windows; }
-  plat::WindowId Owner() const override { return 0; }
-  void SetCommand(int id, std::function<void()> handler, std::function<bool()>) override {
-    commands[id] = handler != nullptr;
-  }
-
-  ViewSet views;
-  WindowKinds kinds;
-  plat::FakeWindowServices fakes;
-  std::map<int, bool> commands;
-
-private:
-  ViewSet m_roles;
-  AreaWindowsOverPort m_windows;
-};
 
 class PositionsWindowAreaOnRouter : public testkit::DocumentOnRouter {};
 
@@ -61,7 +34,7 @@ class PositionsWindowAreaOnRouter : public testkit::DocumentOnRouter {};
 TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCloses) {
   m_doc->Appliers().OnTraderCustomerListMessage("TRCUST ABC TRADER1 ACC1");
   ASSERT_TRUE(m_doc->IsMyCustomer("ACC1"));
-  AreaHostOverDocument host(FindWindowAreaRoles(*m_doc), m_ports.windows);
+  AreaHostOverPort host(FindWindowAreaRoles(*m_doc), m_ports.windows);
   WindowAreas areas;
   areas.Add(std::make_unique<PositionsWindowArea>());
   ASSERT_TRUE(areas.Connect(host)) << areas.Fault();

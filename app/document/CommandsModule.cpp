@@ -62,7 +62,7 @@ ModuleDeclaration CommandsModule::Declare() const {
   return {.needs = Interfaces<SendRole, ApplierRole, StationRole, PMACacheTables, TraderRights, CreditSessionLink>(),
           .optional = {},
           .offers = Interfaces<CommandsModule, AccountChecks, KnownAccounts, OrderCommands, OrderCommandHost,
-                               OrderCommandHooks>()};
+                               OrderCommandHooks, HotKeyOrders>()};
 }
 
 void CommandsModule::Connect(ModuleContext &context) {
@@ -86,6 +86,7 @@ void CommandsModule::Connect(ModuleContext &context) {
   context.Provide<AccountChecks>(*m_checks);
   context.Provide<KnownAccounts>(*m_checks);
   context.Provide<OrderCommands>(*m_commands);
+  context.Provide<HotKeyOrders>(*m_commands);
   context.Provide<OrderCommandHost>(*this);
   context.Provide<OrderCommandHooks>(*this);
 }

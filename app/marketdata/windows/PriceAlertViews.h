@@ -1,7 +1,7 @@
 #pragma once
-// What the price alert windows read of the station, answered by the frame
-// (FrameMarketAlerts): the document's alert collection and the definition
-// of one alert.
+// What the price alert windows read of the station, answered by the quote
+// watches' window area (MarketAlertsStation): the alerts module's alert
+// collection and the definition of one alert.
 #include <string>
 
 #include "platform/loop/MessageLoop.h"

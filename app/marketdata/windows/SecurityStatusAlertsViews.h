@@ -1,7 +1,7 @@
 #pragma once
 // What the security status alerts window reads of the station, answered by
-// the frame (FrameMarketAlerts): the securities it follows and the
-// security-status colours with their dialog.
+// the quote watches' window area (MarketAlertsStation): the securities it
+// follows and the security-status colours with their dialog.
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/Geometry.h"

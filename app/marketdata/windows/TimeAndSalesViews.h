@@ -1,7 +1,8 @@
 #pragma once
 // What a time-and-sales window reads of the station and asks of the trader,
-// answered by the frame (FrameTimeAndSales). A window without a service
-// shows no rows; without securities its quote line stays empty.
+// answered by the quote watches' window area (TimeAndSalesWindowsStation). A
+// window without a service shows no rows; without securities its quote line
+// stays empty.
 #include <optional>
 #include <string>
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 
@@ -71,7 +72,7 @@ struct PingOrderEvent {
   int32_t reportLeaves = 0;
 };
 
-class OrderCommands {
+class OrderCommands : public HotKeyOrders {
 public:
   OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandHost &commands,
                 AccountChecks &checks, OrderCommandSettings settings);
@@ -94,7 +95,7 @@ public:
   int SendOrderMessage(const TextOrderArgs &args);
 
   // --- hot keys
-  bool SendHotKeyOrder(const std::string &key, const std::string &symbol);
+  bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
 
   // --- changes
   void ChangeOrder(DotOrder *order);

@@ -32,6 +32,13 @@ public:
   virtual int CloseByKind(const std::string &kind) = 0;
   // Null takes the closer back.
   virtual void SetKindCloser(const std::string &kind, std::function<int()> closer) = 0;
+  // Tells the open windows of a kind (a requery, a redraw); nothing where the
+  // port has no windows.
+  virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}
+  // A view offered to the windows at the time of asking, for a view the
+  // station offers after the areas connect; null when none.
+  virtual void *FindView(std::type_index /*view*/) const { return nullptr; }
+  template <class View> View *FindOffered() const { return static_cast<View *>(FindView(typeid(View))); }
 };
 
 struct WindowAreaDeclaration {

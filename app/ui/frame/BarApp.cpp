@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <typeindex>
 
 #include "app/automation/bridge/RtdSocketServe.h"
 #include "app/blotter/document/BlotterAutoMoves.h"
@@ -39,8 +40,7 @@
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
-#include "app/marketdata/windows/SecurityStatusAlerts.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
@@ -102,7 +102,6 @@
 #include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
-#include "app/ui/frame/FrameMarketAlerts.h"
 #include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
@@ -148,7 +147,6 @@
 #include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
-#include "app/ui/frame/FrameTimeAndSales.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -362,8 +360,6 @@ CBarApp::~CBarApp() {
   if (m_areas)
     m_areas->Close();
   DropIntegratedQuoteWatch();
-  DropTimeAndSales();
-  DropMarketAlerts();
   DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();
@@ -1321,21 +1317,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
   if (m_spreadQuoteWatch)
     m_spreadQuoteWatch->SetOpenWatches(&m_integratedQuoteWatch->OpenWatches());
-  // The time-and-sales windows read the service and the securities; the
-  // layout and the document's commands open them by kind, and the service's
-  // requery after a failover reaches them through the window port.
-  m_timeAndSales = std::make_unique<FrameTimeAndSales>(services, *m_doc, roles.quotes, *m_ports);
-  m_ports->Offer<TimeAndSalesStation>(m_timeAndSales.get());
-  m_ports->Offer<CTimeAndSalesDlgVector>(&m_timeAndSales->OpenWindows());
-  m_ports->Offer<TimeAndSalesCompanions>(m_timeAndSales.get());
-  if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
-    requery->SetTimeAndSalesWindowsRequery(m_timeAndSales.get());
-  // The price alert check reports to the notification window the frame
-  // opens; the window reads the document's alerts through the module's slot.
-  m_marketAlerts = std::make_unique<FrameMarketAlerts>(services, *m_ports, roles.quotes,
-                                                       m_doc->Modules().Find<PriceAlertWindowsSlot>());
-  m_ports->Offer<PriceAlertWindowsStation>(m_marketAlerts.get());
-  m_ports->Offer<SecurityStatusAlertsStation>(m_marketAlerts.get());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
@@ -1799,33 +1780,6 @@ void CBarApp::DropIntegratedQuoteWatch() {
   m_integratedQuoteWatch.reset();
 }
 
-// The time-and-sales windows close (keeping their records), and the station
-// takes back what it was handed for them.
-void CBarApp::DropTimeAndSales() {
-  if (!m_timeAndSales)
-    return;
-  if (m_doc)
-    if (auto *requery = m_doc->Modules().Find<TimeAndSalesWindowsRequerySlot>())
-      requery->SetTimeAndSalesWindowsRequery(nullptr);
-  m_timeAndSales->OpenWindows().CloseAll();
-  if (m_ports) {
-    m_ports->Offer<TimeAndSalesStation>(nullptr);
-    m_ports->Offer<CTimeAndSalesDlgVector>(nullptr);
-    m_ports->Offer<TimeAndSalesCompanions>(nullptr);
-  }
-  m_timeAndSales.reset();
-}
-
-// The notification window closes and the alert check goes back to the trace.
-void CBarApp::DropMarketAlerts() {
-  if (m_ports) {
-    m_ports->CloseByKind(CSecurityStatusAlerts::kKind);
-    m_ports->Offer<PriceAlertWindowsStation>(nullptr);
-    m_ports->Offer<SecurityStatusAlertsStation>(nullptr);
-  }
-  m_marketAlerts.reset();
-}
-
 // The option, index and currency watches close, and the station takes back
 // what it was handed for them.
 void CBarApp::DropQuoteWatchKinds() {
@@ -1906,8 +1860,11 @@ bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
 }
 
 bool CBarApp::TimeAndSalesWindowsHaveRows() const {
-  if (m_timeAndSales)
-    for (const CTimeAndSalesDlg *window : m_timeAndSales->OpenWindows().Windows())
+  // The quote watches' area keeps the open list.
+  if (const auto *open = m_ports ? static_cast<const CTimeAndSalesDlgVector *>(
+                                       m_ports->FindView(std::type_index(typeid(CTimeAndSalesDlgVector))))
+                                 : nullptr)
+    for (const CTimeAndSalesDlg *window : open->Windows())
       if (!window->Symbol().empty() && window->Engine().GetListRowCount() == 0)
         return false;
   return true;
@@ -2149,8 +2106,6 @@ int CBarApp::ExitInstance() {
   if (m_areas)
     m_areas->Close();
   DropIntegratedQuoteWatch();
-  DropTimeAndSales();
-  DropMarketAlerts();
   DropStockPointNClick();
   DropQuoteWatches();
   DropQuoteWatchKinds();

@@ -101,8 +101,6 @@ class FrameCustomerPLOrders;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
-class FrameTimeAndSales;
-class FrameMarketAlerts;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -271,8 +269,6 @@ private:
   void DropStockPointNClick();
   void DropQuoteWatchKinds();
   void DropIntegratedQuoteWatch();
-  void DropTimeAndSales();
-  void DropMarketAlerts();
   void DropPairTemplate();
   void DropBasketDialogs();
   // The strategy windows, before the document goes: the strategies open
@@ -379,8 +375,6 @@ private:
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
   std::unique_ptr<FrameIntegratedQuoteWatch> m_integratedQuoteWatch;
-  std::unique_ptr<FrameTimeAndSales> m_timeAndSales;
-  std::unique_ptr<FrameMarketAlerts> m_marketAlerts;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;

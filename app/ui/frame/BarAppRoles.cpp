@@ -15,8 +15,11 @@
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/HotKeyOrders.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/TimeAndSalesWindowsRequery.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -123,7 +126,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<ShownSymbols>(modules.Find<ShownSymbols>())
       .Offer<COptionPositions>(modules.Find<COptionPositions>())
       .Offer<CustomerPositionCollection>(modules.Find<CustomerPositionCollection>())
-      .Offer<PMAReportServices>(modules.Find<PMAReportServices>());
+      .Offer<PMAReportServices>(modules.Find<PMAReportServices>())
+      .Offer<HotKeyOrders>(modules.Find<HotKeyOrders>())
+      .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>())
+      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>());
   return roles;
 }
 

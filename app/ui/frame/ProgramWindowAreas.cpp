@@ -2,13 +2,17 @@
 
 #include <memory>
 
+#include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
 namespace qel {
 
-void AddProgramWindowAreas(WindowAreas &areas) { areas.Add(std::make_unique<PositionsWindowArea>()); }
+void AddProgramWindowAreas(WindowAreas &areas) {
+  areas.Add(std::make_unique<PositionsWindowArea>());
+  areas.Add(std::make_unique<QuoteWatchWindowArea>());
+}
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
 
@@ -34,6 +38,8 @@ WindowResult FrameAreaHost::Open(const std::string &kind, const WindowRequest &r
 bool FrameAreaHost::HasKind(const std::string &kind) const { return m_ports.HasKind(kind); }
 
 int FrameAreaHost::CloseByKind(const std::string &kind) { return m_ports.CloseByKind(kind); }
+
+void FrameAreaHost::NotifyKind(const std::string &kind, WindowNote note) { m_ports.NotifyKind(kind, note); }
 
 void FrameAreaHost::SetKindCloser(const std::string &kind, std::function<int()> closer) {
   m_ports.SetKindCloser(kind, std::move(closer));

@@ -40,6 +40,7 @@ public:
   bool HasKind(const std::string &kind) const override;
   int CloseByKind(const std::string &kind) override;
   void SetKindCloser(const std::string &kind, std::function<int()> closer) override;
+  void NotifyKind(const std::string &kind, WindowNote note) override;
 
 private:
   FramePorts &m_ports;

@@ -134,10 +134,10 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
        "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},
       {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
-       "CBarApp: FrameTimeAndSales (the time-and-sales windows)", kNeeded},
+       "QuoteWatchWindowArea: TimeAndSalesWindowsStation (the time-and-sales windows)", kNeeded},
       {"CustomerPLRefreshSlot::SetPLRefresh", "CBarApp: FrameCustomerPL's open P/L windows", kNeeded},
       {"PriceAlertWindowsSlot::SetPriceAlertNotification",
-       "CBarApp: FrameMarketAlerts (the price alert notification window)", kNeeded},
+       "QuoteWatchWindowArea: MarketAlertsStation (the price alert notification window)", kNeeded},
       {"OrderUpdateSlots.exerciseIds", "OptionExercisesModule: the day's used exercise ids", kNeeded},
       // Filled inside the document at start-up.
       {"BasketsModule::SetNeutralizeLists", "CBarDoc: DocumentNeutralizeLists over the order lists", kNeeded},

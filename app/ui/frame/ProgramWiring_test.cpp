@@ -15,6 +15,10 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
+#include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/positions/options/OptionChartData.h"
 #include "app/positions/windows/AccountDetail.h"
@@ -154,6 +158,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
                        "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector\n"),
             std::string::npos)
       << graph;
+  EXPECT_NE(graph.find("2. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)
+      << graph;
 
   ASSERT_TRUE(Start());
   ASSERT_NE(m_app->Areas(), nullptr);
@@ -172,6 +178,11 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<CustomerPLCreditView>(), nullptr);
   EXPECT_NE(windows->Find<OptionAnalyticsStation>(), nullptr);
   EXPECT_NE(windows->Find<COptionPositionAnalyticsDlgVector>(), nullptr);
+  // The quote watches' area offers the time-and-sales windows' station.
+  EXPECT_NE(windows->Find<TimeAndSalesStation>(), nullptr);
+  EXPECT_NE(windows->Find<CTimeAndSalesDlgVector>(), nullptr);
+  EXPECT_NE(windows->Find<PriceAlertWindowsStation>(), nullptr);
+  EXPECT_NE(windows->Find<SecurityStatusAlertsStation>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 

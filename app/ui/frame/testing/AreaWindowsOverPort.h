@@ -18,6 +18,8 @@ public:
   bool HasKind(const std::string &kind) const override { return m_windows.HasKind(kind); }
   int CloseByKind(const std::string &kind) override { return m_windows.CloseByKind(kind); }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
+  void NotifyKind(const std::string &kind, WindowNote note) override { m_windows.NotifyKind(kind, note); }
+  void *FindView(std::type_index view) const override { return m_windows.FindView(view); }
 
 private:
   DocumentWindows &m_windows;

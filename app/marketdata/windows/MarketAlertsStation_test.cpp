@@ -1,14 +1,15 @@
-// The frame's notification window for the price alert check: handed to the
-// alerts' slot while the frame has it, made on the first triggered alert
-// (the check then beeps), shown again while open, taken back when the frame
-// lets go; a double click's definition runs through the window port.
-#include "app/ui/frame/FrameMarketAlerts.h"
+// The notification window for the price alert check: handed to the alerts'
+// slot while the quote watches' area has it, made on the first triggered
+// alert (the check then beeps), shown again while open, taken back when the
+// area lets go; a double click's definition runs through the window port.
+#include "app/marketdata/windows/MarketAlertsStation.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "platform/loop/ManualLoop.h"
@@ -18,7 +19,7 @@
 namespace qel {
 namespace {
 
-class FrameMarketAlertsSlot final : public PriceAlertWindowsSlot {
+class MarketAlertsSlot final : public PriceAlertWindowsSlot {
 public:
   StockAlertManager *PriceAlerts() override { return nullptr; }
   void SetPriceAlertNotification(PriceAlertNotification *given) override { window = given; }
@@ -26,7 +27,7 @@ public:
   PriceAlertNotification *window = nullptr;
 };
 
-class FrameMarketAlertsQuotes final : public QuoteSources {
+class MarketAlertsQuotes final : public QuoteSources {
 public:
   Securities *GetSecurities() override { return nullptr; }
   CStockQuoteProcessor *Stock() override { return nullptr; }
@@ -34,8 +35,11 @@ public:
   CTimeAndSalesProcessor *TimeAndSales() override { return nullptr; }
 };
 
-class FrameMarketAlertsWindows final : public FakeDocumentWindows {
+class MarketAlertsWindows final : public AreaWindows {
 public:
+  bool HasKind(const std::string &) const override { return true; }
+  int CloseByKind(const std::string &) override { return 0; }
+  void SetKindCloser(const std::string &, std::function<int()>) override {}
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
     opened.push_back(kind + " " + request.argument);
     return {.opened = kind == "StockAlert", .code = plat::kIdOk, .output = {}};
@@ -43,17 +47,17 @@ public:
   std::vector<std::string> opened;
 };
 
-TEST(FrameMarketAlerts, TheNotificationWindowIsMadeOnceShownAgainAndTakenBack) {
+TEST(MarketAlertsStation, TheNotificationWindowIsMadeOnceShownAgainAndTakenBack) {
   testkit::StationEnv env;
   plat::ManualLoop loop{env.clock};
   plat::SetLoop(&loop);
   plat::FakeWindowServices fakes;
   fakes.services.SetLoop(&loop);
-  FrameMarketAlertsSlot slot;
-  FrameMarketAlertsQuotes quotes;
-  FrameMarketAlertsWindows windows;
+  MarketAlertsSlot slot;
+  MarketAlertsQuotes quotes;
+  MarketAlertsWindows windows;
   {
-    FrameMarketAlerts alerts(fakes.services, windows, quotes, &slot);
+    MarketAlertsStation alerts(fakes.services, windows, quotes, &slot);
     ASSERT_EQ(slot.window, &alerts);
     EXPECT_FALSE(alerts.ShowOpenWindow());
     alerts.OpenWindow();

@@ -12,26 +12,26 @@
 #include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/StockAlertNotify.h"
+#include "app/ui/context/WindowArea.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class DocumentWindows;
 class PriceAlertWindowsSlot;
 class QuoteSources;
 
-class FrameMarketAlerts final : public PriceAlertNotification,
-                                public PriceAlertWindowsStation,
-                                public SecurityStatusAlertsStation {
+class MarketAlertsStation final : public PriceAlertNotification,
+                                  public PriceAlertWindowsStation,
+                                  public SecurityStatusAlertsStation {
 public:
   // slot may be null (a document without price alerts); while this lives it
   // is the slot's notification window.
-  FrameMarketAlerts(plat::WindowServices &services, DocumentWindows &windows, QuoteSources &quotes,
-                    PriceAlertWindowsSlot *slot);
+  MarketAlertsStation(plat::WindowServices &services, AreaWindows &windows, QuoteSources &quotes,
+                      PriceAlertWindowsSlot *slot);
   // The notification window closes and the slot is let go.
-  ~FrameMarketAlerts() override;
-  FrameMarketAlerts(const FrameMarketAlerts &) = delete;
-  FrameMarketAlerts &operator=(const FrameMarketAlerts &) = delete;
+  ~MarketAlertsStation() override;
+  MarketAlertsStation(const MarketAlertsStation &) = delete;
+  MarketAlertsStation &operator=(const MarketAlertsStation &) = delete;
 
   CStockAlertNotify *OpenNotification() const { return m_open->window; }
 
@@ -52,7 +52,7 @@ public:
 
 private:
   plat::WindowServices &m_services;
-  DocumentWindows &m_windows;
+  AreaWindows &m_windows;
   QuoteSources &m_quotes;
   PriceAlertWindowsSlot *m_slot;
   std::shared_ptr<StockAlertNotifyOpen> m_open = std::make_shared<StockAlertNotifyOpen>();

@@ -1,7 +1,6 @@
-#include "app/ui/frame/FrameTimeAndSales.h"
+#include "app/marketdata/windows/TimeAndSalesWindowsStation.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentWindows.h"
+#include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -17,9 +16,9 @@ namespace {
 
 // The document's service of the moment; without one, a service that is not
 // connected and sends nothing.
-class FrameTimeAndSalesFeed final : public TimeAndSalesFeed {
+class TimeAndSalesWindowsFeed final : public TimeAndSalesFeed {
 public:
-  explicit FrameTimeAndSalesFeed(QuoteSources &quotes) : m_quotes(quotes) {}
+  explicit TimeAndSalesWindowsFeed(QuoteSources &quotes) : m_quotes(quotes) {}
   bool IsConnected() override {
     CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
     return processor && ProcessorTimeAndSalesFeed(*processor).IsConnected();
@@ -51,29 +50,30 @@ private:
 
 } // namespace
 
-FrameTimeAndSales::FrameTimeAndSales(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes,
-                                     DocumentWindows &windows)
-    : m_services(services), m_doc(doc), m_quotes(quotes), m_windows(windows),
-      m_feed(std::make_unique<FrameTimeAndSalesFeed>(quotes)) {}
+TimeAndSalesWindowsStation::TimeAndSalesWindowsStation(plat::WindowServices &services, HotKeyOrders *hotKeys,
+                                                       QuoteSources &quotes, AreaWindows &windows)
+    : m_services(services), m_hotKeys(hotKeys), m_quotes(quotes), m_windows(windows),
+      m_feed(std::make_unique<TimeAndSalesWindowsFeed>(quotes)) {}
 
-FrameTimeAndSales::~FrameTimeAndSales() { m_open.CloseAll(); }
+TimeAndSalesWindowsStation::~TimeAndSalesWindowsStation() { m_open.CloseAll(); }
 
-TimeAndSalesFeed *FrameTimeAndSales::TimeAndSalesService() { return m_feed.get(); }
+TimeAndSalesFeed *TimeAndSalesWindowsStation::TimeAndSalesService() { return m_feed.get(); }
 
-Securities *FrameTimeAndSales::TimeAndSalesSecurities() { return m_quotes.GetSecurities(); }
+Securities *TimeAndSalesWindowsStation::TimeAndSalesSecurities() { return m_quotes.GetSecurities(); }
 
-std::string FrameTimeAndSales::TimeAndSalesUnderlying(const std::string &option) {
+std::string TimeAndSalesWindowsStation::TimeAndSalesUnderlying(const std::string &option) {
   Securities *securities = m_quotes.GetSecurities();
   Security *security = securities ? securities->Find(option, kKindOption) : nullptr;
   return security ? security->GetUnderlyingSymbol() : std::string();
 }
 
-void FrameTimeAndSales::SendTimeAndSalesHotKey(const std::string &key, const std::string &symbol) {
-  m_doc.SendHotKeyOrder(key, symbol);
+void TimeAndSalesWindowsStation::SendTimeAndSalesHotKey(const std::string &key, const std::string &symbol) {
+  if (m_hotKeys)
+    m_hotKeys->SendHotKeyOrder(key, symbol);
 }
 
-std::optional<std::string> FrameTimeAndSales::ChooseTimeAndSalesExportFile(const std::string &defaultName,
-                                                                           plat::WindowId owner) {
+std::optional<std::string> TimeAndSalesWindowsStation::ChooseTimeAndSalesExportFile(const std::string &defaultName,
+                                                                                    plat::WindowId owner) {
   // The platform has no file dialog: the path is asked as a line, offering
   // the default name; an empty answer is a cancel.
   CAskLineDialog dialog(m_services, "Save As", "File to save the rows in:", defaultName);
@@ -85,50 +85,51 @@ std::optional<std::string> FrameTimeAndSales::ChooseTimeAndSalesExportFile(const
   return path;
 }
 
-void FrameTimeAndSales::RequeryTimeAndSalesWindows() {
+void TimeAndSalesWindowsStation::RequeryTimeAndSalesWindows() {
   m_windows.NotifyKind(CTimeAndSalesDlg::kKind, WindowNote::kTimeAndSalesRequery);
 }
 
-CTimeAndSalesDlg *FrameTimeAndSales::Find(CompanionWindowId window) const {
+CTimeAndSalesDlg *TimeAndSalesWindowsStation::Find(CompanionWindowId window) const {
   for (CTimeAndSalesDlg *open : m_open.Windows())
     if (window != 0 && open->GetSafeHwnd() == window)
       return open;
   return nullptr;
 }
 
-std::vector<std::string> FrameTimeAndSales::OpenKeys() const {
+std::vector<std::string> TimeAndSalesWindowsStation::OpenKeys() const {
   std::vector<std::string> keys;
   for (const CTimeAndSalesDlg *open : m_open.Windows())
     keys.push_back(open->Key());
   return keys;
 }
 
-CompanionWindowId FrameTimeAndSales::OpenWindow(const std::string &key) {
+CompanionWindowId TimeAndSalesWindowsStation::OpenWindow(const std::string &key) {
   if (key.empty() || m_open.FindByKey(key))
     return 0;
   TimeAndSalesSetup setup;
   setup.key = key;
   CTimeAndSalesDlg *open = m_open.OpenWindow(std::make_unique<CTimeAndSalesDlg>(
-      m_services, *this, FindWindowView<QuoteWatchKindsDialogs>(&m_windows), m_open, std::move(setup)));
+      m_services, *this, m_windows.FindOffered<QuoteWatchKindsDialogs>(), m_open, std::move(setup)));
   return open ? open->GetSafeHwnd() : 0;
 }
 
-void FrameTimeAndSales::ShowSymbol(CompanionWindowId window, const std::string &symbol) {
+void TimeAndSalesWindowsStation::ShowSymbol(CompanionWindowId window, const std::string &symbol) {
   if (CTimeAndSalesDlg *open = Find(window))
     open->ShowSymbol(symbol);
 }
 
-void FrameTimeAndSales::ShowSymbolEx(CompanionWindowId window, const std::string &linkedId, const std::string &symbol) {
+void TimeAndSalesWindowsStation::ShowSymbolEx(CompanionWindowId window, const std::string &linkedId,
+                                              const std::string &symbol) {
   if (CTimeAndSalesDlg *open = Find(window))
     open->ShowSymbolEx(linkedId, symbol);
 }
 
-void FrameTimeAndSales::ClearLink(CompanionWindowId window) {
+void TimeAndSalesWindowsStation::ClearLink(CompanionWindowId window) {
   if (CTimeAndSalesDlg *open = Find(window))
     open->Unlink();
 }
 
-bool FrameTimeAndSales::FollowSymbol(CompanionWindowId window, const std::string &symbol) {
+bool TimeAndSalesWindowsStation::FollowSymbol(CompanionWindowId window, const std::string &symbol) {
   CTimeAndSalesDlg *open = Find(window);
   return open && open->ShowLinkedSymbol(symbol);
 }

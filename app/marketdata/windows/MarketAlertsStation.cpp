@@ -1,6 +1,5 @@
-#include "app/ui/frame/FrameMarketAlerts.h"
+#include "app/marketdata/windows/MarketAlertsStation.h"
 
-#include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/ui/windows/ColorDialogs.h"
@@ -11,27 +10,27 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kFrameMarketAlertsSource = "FrameMarketAlerts.cpp";
+constexpr const char *kMarketAlertsStationSource = "MarketAlertsStation.cpp";
 // The system message beep of the check's new window.
-constexpr uint32_t kFrameMarketAlertsBeep = 1;
+constexpr uint32_t kMarketAlertsStationBeep = 1;
 
 } // namespace
 
-FrameMarketAlerts::FrameMarketAlerts(plat::WindowServices &services, DocumentWindows &windows, QuoteSources &quotes,
-                                     PriceAlertWindowsSlot *slot)
+MarketAlertsStation::MarketAlertsStation(plat::WindowServices &services, AreaWindows &windows, QuoteSources &quotes,
+                                         PriceAlertWindowsSlot *slot)
     : m_services(services), m_windows(windows), m_quotes(quotes), m_slot(slot) {
   if (m_slot)
     m_slot->SetPriceAlertNotification(this);
 }
 
-FrameMarketAlerts::~FrameMarketAlerts() {
+MarketAlertsStation::~MarketAlertsStation() {
   if (m_slot)
     m_slot->SetPriceAlertNotification(nullptr);
   if (CStockAlertNotify *window = m_open->window)
     window->DestroyWindow();
 }
 
-bool FrameMarketAlerts::ShowOpenWindow() {
+bool MarketAlertsStation::ShowOpenWindow() {
   CStockAlertNotify *window = m_open->window;
   if (!window)
     return false;
@@ -39,50 +38,50 @@ bool FrameMarketAlerts::ShowOpenWindow() {
   return true;
 }
 
-void FrameMarketAlerts::OpenWindow() {
+void MarketAlertsStation::OpenWindow() {
   auto *window = new CStockAlertNotify(m_services, *this, m_open);
   window->SetAutoDelete(true);
   if (!window->Create(0)) {
     window->SetAutoDelete(false);
     delete window;
-    BugOutLog(1, kFrameMarketAlertsSource, __LINE__, "CStockAlertNotify could not be created");
+    BugOutLog(1, kMarketAlertsStationSource, __LINE__, "CStockAlertNotify could not be created");
     return;
   }
   window->ShowNormal();
 }
 
-void FrameMarketAlerts::Beep() { m_services.sound().MessageBeep(kFrameMarketAlertsBeep); }
+void MarketAlertsStation::Beep() { m_services.sound().MessageBeep(kMarketAlertsStationBeep); }
 
-void FrameMarketAlerts::AddAlertRow(const std::string &symbol, const std::string &text) {
+void MarketAlertsStation::AddAlertRow(const std::string &symbol, const std::string &text) {
   if (CStockAlertNotify *window = m_open->window)
     window->AddAlertRow(symbol, text);
 }
 
-StockAlertManager *FrameMarketAlerts::PriceAlertManager() { return m_slot ? m_slot->PriceAlerts() : nullptr; }
+StockAlertManager *MarketAlertsStation::PriceAlertManager() { return m_slot ? m_slot->PriceAlerts() : nullptr; }
 
-bool FrameMarketAlerts::EditPriceAlert(const std::string &symbol, plat::WindowId) {
+bool MarketAlertsStation::EditPriceAlert(const std::string &symbol, plat::WindowId) {
   const WindowResult result = m_windows.Open("StockAlert", {.argument = symbol, .input = {}});
   if (!result.opened)
-    BugOutLog(2, kFrameMarketAlertsSource, __LINE__, "CStockAlertNotify::OnDblclkList('%s') no price alert window",
+    BugOutLog(2, kMarketAlertsStationSource, __LINE__, "CStockAlertNotify::OnDblclkList('%s') no price alert window",
               symbol.c_str());
   return result.opened && result.code == plat::kIdOk;
 }
 
-Securities *FrameMarketAlerts::StatusSecurities() { return m_quotes.GetSecurities(); }
+Securities *MarketAlertsStation::StatusSecurities() { return m_quotes.GetSecurities(); }
 
-plat::ColorRef FrameMarketAlerts::StatusBackColor() {
+plat::ColorRef MarketAlertsStation::StatusBackColor() {
   StationColorPair colors = InitialSecurityStatusColors();
   LoadSecurityStatusColors(colors);
   return colors.back;
 }
 
-plat::ColorRef FrameMarketAlerts::StatusTextColor() {
+plat::ColorRef MarketAlertsStation::StatusTextColor() {
   StationColorPair colors = InitialSecurityStatusColors();
   LoadSecurityStatusColors(colors);
   return colors.text;
 }
 
-void FrameMarketAlerts::EditStatusColors(plat::WindowId owner) {
+void MarketAlertsStation::EditStatusColors(plat::WindowId owner) {
   StationColorPair colors = InitialSecurityStatusColors();
   LoadSecurityStatusColors(colors);
   CSecurityStatusColorDlg dialog(m_services, colors);

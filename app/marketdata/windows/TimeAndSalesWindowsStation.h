@@ -1,9 +1,9 @@
 #pragma once
-// The time-and-sales windows' view of the station: the document's
+// The time-and-sales windows' view of the station: the quote processors'
 // time-and-sales service (as the windows' feed), the securities of their
-// quote lines, an option's underlying, the document's hot-key orders and the
-// export file's path; and the document's list of open windows, which it
-// keeps (they close when the frame lets go). It is also the quote
+// quote lines, an option's underlying, the order commands' hot-key orders and
+// the export file's path; and the list of open windows, which it keeps (they
+// close when the quote watches' area closes). It is also the quote
 // processors' requery after a failover, which reaches the open windows
 // through the window port.
 #include <memory>
@@ -14,23 +14,25 @@
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/ui/context/CompanionWindows.h"
+#include "app/ui/context/WindowArea.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
-class DocumentWindows;
+class HotKeyOrders;
 class QuoteSources;
 
-class FrameTimeAndSales final : public TimeAndSalesStation,
-                                public TimeAndSalesWindowsRequery,
-                                public TimeAndSalesCompanions {
+class TimeAndSalesWindowsStation final : public TimeAndSalesStation,
+                                         public TimeAndSalesWindowsRequery,
+                                         public TimeAndSalesCompanions {
 public:
-  FrameTimeAndSales(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, DocumentWindows &windows);
+  // hotKeys: null sends no hot-key order.
+  TimeAndSalesWindowsStation(plat::WindowServices &services, HotKeyOrders *hotKeys, QuoteSources &quotes,
+                             AreaWindows &windows);
   // Every open window closes (keeping its record for the next start).
-  ~FrameTimeAndSales() override;
-  FrameTimeAndSales(const FrameTimeAndSales &) = delete;
-  FrameTimeAndSales &operator=(const FrameTimeAndSales &) = delete;
+  ~TimeAndSalesWindowsStation() override;
+  TimeAndSalesWindowsStation(const TimeAndSalesWindowsStation &) = delete;
+  TimeAndSalesWindowsStation &operator=(const TimeAndSalesWindowsStation &) = delete;
 
   CTimeAndSalesDlgVector &OpenWindows() { return m_open; }
 
@@ -56,9 +58,9 @@ private:
   CTimeAndSalesDlg *Find(CompanionWindowId window) const;
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
+  HotKeyOrders *m_hotKeys;
   QuoteSources &m_quotes;
-  DocumentWindows &m_windows;
+  AreaWindows &m_windows;
   // The windows' one feed: it asks the service the document has at each
   // call, so a window outlives a service the document made again.
   std::unique_ptr<TimeAndSalesFeed> m_feed;
