@@ -60,7 +60,7 @@ public:
   void EndStartupMode() override {}
   bool IsReplayingJournal() const override { return false; }
   bool TakeRouterChanged(std::string &) override { return false; }
-  int SendToRouter(const RouterTextMessage &) override { return 0; }
+  int ReportServerChange(const RouterServerChange &) override { return 0; }
   void DisconnectAll(bool) override {}
   void OnLoggedOff() override {}
   bool IsClosing() const override { return false; }
