@@ -23,6 +23,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditSessionBatchChecker.h"
+#include "app/positions/CreditSessionQueues.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/StationMessages.h"
 #include "app/positions/testing/FakeCreditLinkClient.h"
@@ -275,6 +276,61 @@ TEST_F(CreditProcessorTest, IsConnectedFollowsTheClockAndASilentServerIsReconnec
   EXPECT_EQ(1, m_client.load()->Closes());
   EXPECT_TRUE(ServerSaw("subscribe NYCTIME 7", 2));
 }
+
+// The station loses its server session and logs on again between two passes
+// of the registration timer, so no pass sees it away: the accounts still
+// reach the new server session, and a quiet pass sends nothing.
+class CreditReconnectTest : public CreditProcessorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CreditReconnectTest, AReconnectBetweenTwoTimerPassesSubscribesTheAccountsAgain) {
+  const bool silence = GetParam();
+  m_useStationClient = true;
+  StartServer();
+  Connect(m_server.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  qel::CreditCustomers customers;
+  customers.Add("ACC1");
+  customers.Add("WARN");
+  // The module's timer pass.
+  const auto pass = [&] {
+    customers.FollowLogons(*m_processor);
+    customers.Register(*m_processor);
+  };
+  pass();
+  ASSERT_TRUE(WaitFor([&] { return ServerSaw("subscribe ACC1 7") && ServerSaw("subscribe WARN 7"); }));
+  EXPECT_EQ(1u, m_processor->GetLogonCount());
+
+  if (silence) {
+    // The station closes the silent link and logs on again by itself.
+    m_server.SetSilent(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int i = 0; i < 40 && !ServerSaw("closed"); ++i)
+      ASSERT_TRUE(Tick());
+  } else {
+    m_server.DropAll();
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    Tick();
+    return ServerSaw("logon T1_BR1 accepted", 2);
+  }));
+  ASSERT_TRUE(WaitFor([&] { return m_processor->GetLogonCount() == 2; }));
+  m_server.SetSilent(false);
+  ASSERT_TRUE(TickUntilLive());
+  pass();
+  EXPECT_TRUE(WaitFor([&] { return ServerSaw("subscribe ACC1 7", 2) && ServerSaw("subscribe WARN 7", 2); }));
+
+  ASSERT_TRUE(Tick());
+  pass();
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(2u, CountOf(m_server.Events(), "subscribe ACC1 7"));
+  EXPECT_EQ(2u, CountOf(m_server.Events(), "subscribe WARN 7"));
+  Drop();
+}
+
+INSTANTIATE_TEST_SUITE_P(DroppedOrSilent, CreditReconnectTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return info.param ? "TheServerFallsSilent" : "TheServerDropsTheLink";
+                         });
 
 TEST_F(CreditProcessorTest, OrdersAreCheckedAgainstTheLoadedAccounts) {
   StartServer();

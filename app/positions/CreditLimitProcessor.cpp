@@ -222,6 +222,7 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
       publisher->SetSelectTimeoutMs(m_setup.selectTimeoutMs);
       publisher->SetRetryAfterSeconds(m_setup.retryAfterSeconds);
       publisher->SetEncryptionWanted(true);
+      publisher->SetLogonFollower([this] { m_logons.fetch_add(1); });
       {
         std::lock_guard<std::mutex> hold(m_publisherLock);
         m_publisher = publisher;

@@ -194,6 +194,8 @@ public:
   // The primary machine the processor was given (the publisher's current
   // host is the worker's to change).
   std::string GetServerName() const override { return m_setup.primaryHost; }
+  // Counted by the worker as the server accepts each logon.
+  uint64_t GetLogonCount() const override { return m_logons.load(); }
   bool FindAccount(const std::string &account, std::string &name) override;
   int IsOrderAllowed(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
   bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override;
@@ -238,6 +240,7 @@ private:
   std::atomic<bool> m_workerRunning{false};
   std::atomic<bool> m_stopRequested{false};
   std::atomic<plat::FileTime> m_serverStamp{0};
+  std::atomic<uint64_t> m_logons{0};
   // The warning level: set on the user-interface thread, read by the worker
   // as it makes its engine.
   std::atomic<int> m_warningPercent;

@@ -36,6 +36,11 @@ public:
   // neither to show.
   virtual bool HasServerSession() const { return false; }
   virtual std::string GetServerName() const { return {}; }
+  // How many times the session has logged on to a server so far. The
+  // accounts the server knows belong to one logon: a change means a new
+  // server session that has to be told of them again, also when no one saw
+  // the old one go. A session that cannot tell stays at 0.
+  virtual uint64_t GetLogonCount() const { return 0; }
   // Whether the server knows the account (asking it for the account's latest
   // data); name: the name the session's record holds it under.
   virtual bool FindAccount(const std::string &account, std::string &name) = 0;

@@ -153,6 +153,7 @@ void CreditSessionModule::TickBatch() { m_batch.Tick(dov::GetLocalNewYorkFileTim
 
 void CreditSessionModule::OnCustomerTimer() {
   if (CreditLimitSession *session = m_session.get()) {
+    m_customers.FollowLogons(*session);
     if (session->IsServerConnected() && !m_customers.Pending().empty()) {
       m_router->StopTimer(DocumentTimerIds::kCreditCustomerTimer);
       RegisterCustomers();

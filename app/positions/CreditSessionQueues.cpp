@@ -27,9 +27,19 @@ void CreditCustomers::Unregister() {
   m_registered.clear();
 }
 
+bool CreditCustomers::FollowLogons(const CreditLimitSession &session) {
+  if (m_registered.empty() || !session.IsServerConnected() || session.GetLogonCount() == m_logons)
+    return false;
+  Unregister();
+  return true;
+}
+
 bool CreditCustomers::Register(CreditLimitSession &session) {
   if (!session.IsServerConnected())
     return !m_pending.empty();
+  // Read before the accounts go out: a logon meanwhile sends them again.
+  if (m_registered.empty())
+    m_logons = session.GetLogonCount();
   for (auto it = m_pending.begin(); it != m_pending.end();) {
     std::string name;
     if (!session.FindAccount(*it, name)) {

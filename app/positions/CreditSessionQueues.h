@@ -33,12 +33,18 @@ public:
   void Unregister();
   // Registers what the session knows; true when accounts still wait.
   bool Register(CreditLimitSession &session);
+  // Every registered account goes back to pending when the session has
+  // logged on to its server again since they were registered (a reconnect
+  // between two timer ticks); true when they did.
+  bool FollowLogons(const CreditLimitSession &session);
   const std::set<std::string> &Pending() const { return m_pending; }
   const std::set<std::string> &Registered() const { return m_registered; }
 
 private:
   std::set<std::string> m_pending;
   std::set<std::string> m_registered;
+  // The session's logon count when the registered accounts were first sent.
+  uint64_t m_logons = 0;
 };
 
 // New orders of the script interface waiting for one group credit check;

@@ -62,6 +62,56 @@ TEST_F(CreditSessionQueuesTest, AnAccountLearnedWhileTheServerIsUpIsRegisteredAt
   EXPECT_EQ(customers.Pending(), std::set<std::string>{"A9"});
 }
 
+// The registration timer's pass, as the module runs it: the accounts go to
+// the server again exactly when the session has logged on anew since they
+// were sent, whether or not a tick saw it away in between.
+TEST_F(CreditSessionQueuesTest, AccountsGoAgainToEachNewLogonAndOnlyThen) {
+  struct Case {
+    const char *what;
+    bool awayBetween; // a tick saw the server away
+    uint64_t logonsAfter;
+    bool connectedAtTick;
+    std::vector<std::string> askedAtTick;
+  };
+  const std::vector<Case> cases = {
+      {"a quiet tick", false, 1, true, {}},
+      {"a reconnect between two ticks", false, 2, true, {"A1", "A2", "GROUP-A"}},
+      {"two reconnects between two ticks", false, 3, true, {"A1", "A2", "GROUP-A"}},
+      {"a reconnect not yet live", false, 2, false, {}},
+      {"a reconnect a tick saw", true, 2, true, {"A1", "A2", "GROUP-A"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeCreditLimitSession session;
+    session.known = {{"A1", "GROUP-A"}, {"A2", ""}, {"GROUP-A", ""}};
+    CreditCustomers customers;
+    customers.Add("A1");
+    customers.Add("A2");
+    EXPECT_FALSE(customers.Register(session));
+    if (c.awayBetween) {
+      session.connected = false;
+      EXPECT_FALSE(customers.FollowLogons(session));
+      customers.Unregister();
+    }
+    // One pass of the timer: what the server was asked for.
+    const auto tick = [&] {
+      session.asked.clear();
+      customers.FollowLogons(session);
+      customers.Register(session);
+      return session.asked;
+    };
+    const std::vector<std::string> all = {"A1", "A2", "GROUP-A"};
+    session.logons = c.logonsAfter;
+    session.connected = c.connectedAtTick;
+    EXPECT_EQ(c.askedAtTick, tick());
+    session.connected = true;
+    EXPECT_EQ(c.connectedAtTick ? std::vector<std::string>{} : all, tick()) << "the tick once it is live";
+    EXPECT_EQ(customers.Registered(), (std::set<std::string>{"A1", "A2", "GROUP-A"}));
+    EXPECT_TRUE(customers.Pending().empty());
+    EXPECT_TRUE(tick().empty()) << "a quiet tick asks nothing";
+  }
+}
+
 class CreditBatchTest : public CreditSessionQueuesTest {
 protected:
   CreditBatchTest() {

@@ -17,7 +17,9 @@ class FakeCreditLimitSession : public CreditLimitSession {
 public:
   void ConnectToServer() override { ++connects; }
   bool IsServerConnected() const override { return connected; }
+  uint64_t GetLogonCount() const override { return logons; }
   bool FindAccount(const std::string &account, std::string &name) override {
+    asked.push_back(account);
     const auto found = known.find(account);
     if (found == known.end())
       return false;
@@ -69,8 +71,10 @@ public:
   void SetLastPrice(const std::string &symbol, double price) override { lastPrices[symbol] = price; }
 
   bool connected = true;
+  uint64_t logons = 1;
   int connects = 0;
   std::map<std::string, std::string> known;
+  std::vector<std::string> asked; // each account FindAccount was given
   std::set<std::string> stopped;
   std::map<std::string, uint32_t> accountFlags;
   uint32_t globalFlags = 0;

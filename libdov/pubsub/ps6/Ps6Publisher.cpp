@@ -448,6 +448,8 @@ void ps6Publisher::OnLogonAccepted() {
     m_ziruVersion = 1;
   m_loggedOn = true;
   BugOutLog(2, kPs6PublisherSource, __LINE__, "ps6Publisher[%s]::OnReceive() logon accepted", GetName().c_str());
+  if (m_logonFollower)
+    m_logonFollower();
   if (m_encryptionWanted) {
     uint64_t key = MakeSessionKey();
     if (key != 0) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,6 +90,10 @@ public:
   void SetDataDownloadRequestMask(uint32_t mask);
   uint32_t GetDataDownloadRequestMask() const { return m_downloadMask; }
   void SetEncryptionWanted(bool on) { m_encryptionWanted = on; }
+  // Called on the loop's thread each time the server accepts the logon, so
+  // that the owner learns of a new server session even when it never saw
+  // the old one go.
+  void SetLogonFollower(std::function<void()> follower) { m_logonFollower = std::move(follower); }
 
   // ---- the loop's hooks --------------------------------------------------------------
   // Hands the manager's waiting requests to Subscribe once logged on; the
@@ -168,6 +173,7 @@ private:
   bool m_closedByManager = false;
   bool m_wentDown = false;
   bool m_loggedOn = false;
+  std::function<void()> m_logonFollower;
   bool m_sendRequested = false;
   bool m_encryptionWanted = false;
   uint32_t m_ziruVersion = 0;
