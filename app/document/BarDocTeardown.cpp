@@ -135,7 +135,7 @@ void CBarDoc::State::TearDown() {
   drop(ClosingPart::kOrderLists);
   if (m_ports.windows) {
     m_ports.windows->CloseByKind("BasketAnalysis");
-    m_ports.windows->CloseByKind("BasketPL");
+    m_ports.windows->CloseByKind(kBasketPLKind.text);
   }
   drop(ClosingPart::kBasketTemplates);
   drop(ClosingPart::kBaskets);
@@ -152,7 +152,7 @@ void CBarDoc::State::TearDown() {
     if (windows->IsTitleVisible("Hot Keys"))
       windows->SavePlacement("Hot Keys", "HotKey");
     windows->DestroyByTitle("Hot Keys");
-    windows->CloseByKind("OrderDetails");
+    windows->CloseByKind(kOrderDetailsKind.text);
   }
   m_tables->hotKeys.clear();
   BugOutLog(2, kTeardownSource, __LINE__, "Total size: %ld", orphans);

@@ -340,10 +340,10 @@ TEST_F(DocumentBlotterLogicTest, CurrencyOrderOpensItsPairsWindowFilledFromIt) {
 TEST_F(DocumentBlotterLogicTest, BasketRowOpensThePLWindowOfItsBasket) {
   class BasketPLKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      if (const auto *basket = std::any_cast<Basket *>(&request.input))
-        opened.push_back({kind, *basket});
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      if (Basket *const *basket = call.RequestOf(kBasketPLKind))
+        opened.push_back({std::string(call.Kind()), *basket});
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<std::pair<std::string, Basket *>> opened;
   } windows;

@@ -415,7 +415,7 @@ void DocumentBlotterGroups::OpenGroupWindow(int kind, const std::string &key) {
   if (kind == kOlvBasket) {
     BasketCollection *baskets = Baskets();
     Basket *basket = baskets ? baskets->Find(key) : nullptr;
-    opened = basket && windows && windows->Open("BasketPL", {.input = basket}).opened;
+    opened = basket && windows && windows->Open(kBasketPLKind, basket).opened;
   } else if (kind == kOlvLizt) {
     LiztCollection *lists = Lists();
     const Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;

@@ -843,7 +843,7 @@ void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t d
     }
   }
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!basket || !windows || !windows->Open("BasketPL", {.input = basket}).opened)
+  if (!basket || !windows || !windows->Open(kBasketPLKind, basket).opened)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
               branch.c_str(), dateKey, station.c_str(), id.c_str());
 }
@@ -953,7 +953,7 @@ void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, 
 
 void DocumentBlotterLogic::OpenBookFxTrade() {
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open("BookFxTrade", {}).opened)
+  if (!windows || !windows->Open(kBookFxTradeKind).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency booking window");
 }
 

@@ -63,6 +63,7 @@
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/StationWindowKinds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/UiWindowKinds.h"
@@ -244,36 +245,7 @@ void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
 
 FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
     : m_services(services), m_frame(frame), m_rangePrompt(services, frame) {
-  // Each window area's kinds, one line each.
-  RegisterUiWindows(m_kinds);
-  RegisterTradingWindows(m_kinds);
-  RegisterOptionSpreadWindows(m_kinds);
-  RegisterOrderWindows(m_kinds);
-  RegisterToolWindows(m_kinds);
-  RegisterCustomerPLWindow(m_kinds);
-  RegisterFlexPLWindow(m_kinds);
-  RegisterStockQuoteWatchWindow(m_kinds);
-  RegisterStockPointNClickWindow(m_kinds);
-  RegisterStockLocateWindow(m_kinds);
-  RegisterOptionPointNClickWindow(m_kinds);
-  RegisterOptionPointNClickLiteWindow(m_kinds);
-  RegisterStockOrderBarWindow(m_kinds);
-  RegisterStockOrderExtendedWindow(m_kinds);
-  RegisterStockQuoteWatchManagerWindow(m_kinds);
-  RegisterOptionInputWindows(m_kinds);
-  RegisterAccountDetailWindow(m_kinds);
-  RegisterRiskAnalysisWindows(m_kinds);
-  RegisterBlotterWindows(m_kinds);
-  RegisterQuoteWatchKinds(m_kinds);
-  RegisterIntegratedQuoteWatchWindow(m_kinds);
-  RegisterOptionAnalyticsWindow(m_kinds);
-  RegisterOptionChartsWindow(m_kinds);
-  RegisterQelChartWindow(m_kinds);
-  RegisterTimeAndSalesWindow(m_kinds);
-  RegisterSecurityStatusAlertsWindow(m_kinds);
-  RegisterStockAlertWindow(m_kinds);
-  RegisterStockAlertManagerWindow(m_kinds);
-  RegisterOptionOrderWindows(m_kinds);
+  RegisterStationWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
@@ -346,11 +318,16 @@ WindowContext FramePorts::Context() {
   return context;
 }
 
-void FramePorts::ShowOrderDetails(COrderDetails *order) { Open("OrderDetails", {.input = order}); }
+void FramePorts::ShowOrderDetails(COrderDetails *order) { Open(kOrderDetailsKind, order); }
 
 WindowResult FramePorts::Open(const std::string &kind, const WindowRequest &request) {
   WindowContext context = Context();
   return m_kinds.Open(kind, context, request);
+}
+
+void FramePorts::OpenCall(const WindowCall &call) {
+  WindowContext context = Context();
+  m_kinds.Open(call, context);
 }
 
 bool FramePorts::HasKind(const std::string &kind) const {
@@ -378,7 +355,7 @@ bool FramePorts::IsSymbolShownByKind(const std::string &kind, const std::string 
 bool FramePorts::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
   if (m_frame.GetSafeHwnd() == 0)
     return false;
-  const WindowResult loaded = Open("OrderBar", {.input = OrderBarLoadRequest{.order = order, .routeKey = routeKey}});
+  const auto loaded = Open(kOrderBarKind, {.order = order, .routeKey = routeKey});
   return loaded.opened && loaded.code == 1;
 }
 
@@ -516,7 +493,7 @@ int FramePorts::OpenWebPage(const std::string &address) { return m_services.shel
 
 void FramePorts::ShowStartupTip() {
   if (CQelTipOfTheDay::ShowsAtStartup())
-    OpenByKind("TipOfTheDay", "");
+    Open(kTipOfTheDayKind);
 }
 
 void FramePorts::SetKindCloser(const std::string &kind, std::function<int()> closer) {

@@ -277,13 +277,13 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows as OptionExerciseWindow",
                     m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});
   // The group cancels' windows open only over their choosers.
-  handed.push_back({"DocumentWindows kind CancelBasket", m_ports && m_ports->HasKind(kCancelBasketKind)});
-  handed.push_back({"DocumentWindows kind CancelLizt", m_ports && m_ports->HasKind(kCancelLiztKind)});
+  handed.push_back({"DocumentWindows kind CancelBasket", m_ports && m_ports->HasKind(kCancelBasketKind.text)});
+  handed.push_back({"DocumentWindows kind CancelLizt", m_ports && m_ports->HasKind(kCancelLiztKind.text)});
   // The import window of command 21251 opens only with both of its views.
-  handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
-  handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind("ImportOrder")});
+  handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind(kImportCrossKind.text)});
+  handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind(kImportOrderKind.text)});
   handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind("ScaleOrder")});
-  handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind("BookFxTrade")});
+  handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind(kBookFxTradeKind.text)});
   handed.push_back({"DocumentWindows kind FxTrade", m_ports && m_ports->HasKind("FxTrade")});
   handed.push_back(
       {"DocumentWindows kind TradeInForeignCurrency", m_ports && m_ports->HasKind("TradeInForeignCurrency")});
@@ -291,8 +291,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
   handed.push_back(
       {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind("StreamingQuoteManager")});
-  handed.push_back({"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind("AllocationManager")});
-  handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind("AllocationImport")});
+  handed.push_back(
+      {"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind(kAllocationManagerKind.text)});
+  handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind(kAllocationImportKind.text)});
 
   // Each row of the table with its state; a port a holder reported that the
   // table does not list comes last, with no filler.
