@@ -473,7 +473,7 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
   default: {
     // The pair's detail window: the open one raised, else a new one.
     WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-    if (!windows || !windows->Open(kPairDetailWindowKind, {.argument = pair->m_key}).opened)
+    if (!windows || !windows->Open(kPairDetailWindowKind, pair->m_key).opened)
       BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no pair detail window for %s", key.id.c_str());
     break;
   }
@@ -497,7 +497,7 @@ void DocumentBlotterLogic::OpenForeignCurrencyTrade(olvItem &row) {
   if (!conditional || !windows)
     return;
   const std::string key = conditional->GetConditionalOrder()->GetName();
-  if (!windows->Open(kTradeInForeignCurrencyWindowKind, {.argument = key}).opened)
+  if (!windows->Open(kTradeInForeignCurrencyWindowKind, key).opened)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no foreign-currency ticket for %s", key.c_str());
 }
 
@@ -852,7 +852,7 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
                                           const std::string &id) {
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   const LiztAnalysisRequest request{.listKey = branch + "_" + station + "_" + id};
-  if (windows && windows->Open(kLiztAnalysisKind, {.input = request}).opened)
+  if (windows && windows->Open(kLiztAnalysisKind, request).opened)
     return;
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
             branch.c_str(), station.c_str(), id.c_str());
@@ -878,10 +878,10 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
 }
 
 void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
-  const char *kind = first.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+  const auto &kind = first.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kind, {.input = CrossTicketOrders{&first, &second}}).opened)
-    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no %s ticket for %s and %s", kind,
+  if (!windows || !windows->Open(kind, CrossTicketOrders{&first, &second}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no %s ticket for %s and %s", kind.text,
               first.GetOrderKey().c_str(), second.GetOrderKey().c_str());
 }
 
@@ -961,9 +961,7 @@ void DocumentBlotterLogic::OpenSingleChildOrder(DotOrder &parent, bool street) {
   MasterOrder *master = parent.GetMasterOrder();
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!master || !windows ||
-      !windows
-           ->Open(kSingleChildOrderKind, {.input = ChildTicketRequest{.parents = {master->GetKey()}, .street = street}})
-           .opened)
+      !windows->Open(kSingleChildOrderKind, {.parents = {master->GetKey()}, .street = street}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no child ticket for %s",
               parent.GetOrderKey().c_str());
 }
@@ -991,7 +989,7 @@ void DocumentBlotterLogic::OpenMultiChildOrder(const std::vector<olvItem *> &row
       if (MasterOrder *master = order->GetMasterOrder())
         request.parents.push_back(master->GetKey());
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kMultiChildOrderKind, {.input = std::move(request)}).opened)
+  if (!windows || !windows->Open(kMultiChildOrderKind, request).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no multi child ticket for %zu rows",
               rows.size());
 }

@@ -9,6 +9,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/Validators.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/orders/windows/TypedRouterText.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/Tags.h"
@@ -707,18 +708,18 @@ void CBondOrderOnTheStreet::OnButtonSend() {
 }
 
 void RegisterBondBookingWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = "BondOrderOnTheStreet",
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
+  kinds.Add(kBondOrderOnTheStreetKind,
+            {.open =
+                 [](WindowContext &context, const NoWindowRecord &) {
                    // Owned by its window once made; a window that cannot be
                    // made deletes it.
                    auto *ticket = new CBondOrderOnTheStreet(context.services, *context.Find<StreetBookingView>(),
                                                             *context.Find<BondBookingView>());
                    ticket->SetAutoDelete(true);
                    if (!ticket->Create(0))
-                     return WindowResult{};
+                     return WindowAnswer<>{};
                    ticket->ShowWindow(plat::kSwShowNormal);
-                   return WindowResult{.opened = true};
+                   return WindowAnswer<>{.opened = true};
                  },
              .needs = NeedsViews<StreetBookingView, BondBookingView>()});
 }

@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
+
 namespace qel {
+
+// The streaming quote manager window (one, raised when open).
+inline constexpr PlainWindowKind kStreamingQuoteManagerKind{"StreamingQuoteManager"};
 
 class StreamingQuoteTemplate;
 class StreamingQuoteTemplateCollection;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/foundation/WindowKind.h"
@@ -100,19 +101,27 @@ public:
   std::vector<std::string> Kinds() const;
 
 private:
-  // A kind that takes nothing or one text is still opened by its text where
-  // a caller has not moved to the typed kind yet (the text is the request's
-  // argument); a kind that takes a record is opened typed only.
+  // Whether a kind's request is a text, or a choice of ways one of which is.
+  template <class Request> struct TakesText : std::is_same<Request, std::string> {};
+  template <class... Ways>
+  struct TakesText<std::variant<Ways...>> : std::disjunction<std::is_same<Ways, std::string>...> {};
+
+  // A kind that takes nothing or a text (alone or as one of its ways) is
+  // still opened by its text where a caller has not moved to the typed kind
+  // yet: the text is the request's argument, and a request carrying a record
+  // opens nothing. A kind that takes a record only is opened typed only.
   template <class Request, class Result>
   static std::function<WindowResult(WindowContext &, const WindowRequest &)>
   UntypedOpening(const std::function<WindowAnswer<Result>(WindowContext &, const Request &)> &open) {
-    if constexpr (std::is_same_v<Request, NoWindowRecord> || std::is_same_v<Request, std::string>)
+    if constexpr (std::is_same_v<Request, NoWindowRecord> || TakesText<Request>::value)
       return [open](WindowContext &context, const WindowRequest &request) {
+        if (request.input.has_value())
+          return WindowResult{};
         WindowAnswer<Result> answer;
-        if constexpr (std::is_same_v<Request, std::string>)
-          answer = open(context, request.argument);
-        else
+        if constexpr (std::is_same_v<Request, NoWindowRecord>)
           answer = open(context, NoWindowRecord{});
+        else
+          answer = open(context, Request(request.argument));
         WindowResult result{.opened = answer.opened, .code = answer.code};
         if constexpr (!std::is_same_v<Result, NoWindowRecord>)
           result.output = std::move(answer.output);

@@ -64,21 +64,21 @@ inline constexpr WindowKind<OrderBarLoadRequest> kOrderBarKind{"OrderBar"};
 // current list), and whether it then sends all the list's orders and offers
 // their child orders on its next tick. The result's code is 1 when the
 // list's orders were sent.
-inline constexpr char kLiztAnalysisKind[] = "LiztAnalysis";
 struct LiztAnalysisRequest {
   std::string listKey{};
   bool sendAll = false;
   bool autoSendChildOrders = false;
 };
+inline constexpr WindowKind<LiztAnalysisRequest> kLiztAnalysisKind{"LiztAnalysis"};
 
 // The foreign-currency stock ticket's kind; its request's argument is the
 // key of a floating order whose price the ticket changes (empty: a new
 // order).
-inline constexpr const char *kTradeInForeignCurrencyWindowKind = "TradeInForeignCurrency";
+inline constexpr TextWindowKind kTradeInForeignCurrencyWindowKind{"TradeInForeignCurrency"};
 
 // The pair detail window's kind ("ArbDetail"); its request's argument is
 // the pair's key.
-inline constexpr const char *kPairDetailWindowKind = "ArbDetail";
+inline constexpr TextWindowKind kPairDetailWindowKind{"ArbDetail"};
 
 // What the settings sheet ("CSettingsSheet") opens with: the kinds of its
 // pages in the sheet's order, and the step that runs once when it closes.

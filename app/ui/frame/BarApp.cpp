@@ -1050,15 +1050,12 @@ bool CBarApp::CreateFrame() {
       FrameRiskAnalysis::Sources{.riskServices = m_doc->Modules().Find<PMAReportServices>(),
                                  .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   m_ports->Offer<RiskAnalysisView>(m_riskAnalysis.get());
-  for (const std::pair<int, const char *> &entry :
-       {std::pair<int, const char *>{kCmdQelRiskAnalysis, kRiskAnalysisKind},
-        std::pair<int, const char *>{kCmdTarv6RiskAnalysis, kTarv6RiskAnalysisKind}}) {
-    const char *kind = entry.second;
-    m_frame->SetCommandHandler(
-        entry.first,
-        [this, kind] { m_ports->Open(kind, WindowRequest{.argument = {}, .input = RiskAnalysisChoose{}}); },
-        [this, kind] { return m_ports->HasKind(kind); });
-  }
+  m_frame->SetCommandHandler(
+      kCmdQelRiskAnalysis, [this] { m_ports->Open(kRiskAnalysisKind, RiskAnalysisChoose{}); },
+      [this] { return m_ports->HasKind(kRiskAnalysisKind.text); });
+  m_frame->SetCommandHandler(
+      kCmdTarv6RiskAnalysis, [this] { m_ports->Open(kTarv6RiskAnalysisKind, RiskAnalysisChoose{}); },
+      [this] { return m_ports->HasKind(kTarv6RiskAnalysisKind.text); });
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,
@@ -1822,7 +1819,7 @@ void CBarApp::DropStreetTickets() {
   if (m_optionOrder)
     m_optionOrder->Drop();
   if (m_ports)
-    m_ports->CloseByKind(kSingleChildOrderKind);
+    m_ports->CloseByKind(kSingleChildOrderKind.text);
   if (m_childTickets)
     m_childTickets->Drop();
 }
@@ -2140,8 +2137,8 @@ void CBarApp::DropCrossTickets() {
 
 void CBarApp::DropRiskAnalysis() {
   if (m_ports) {
-    m_ports->CloseByKind(kRiskAnalysisKind);
-    m_ports->CloseByKind(kTarv6RiskAnalysisKind);
+    m_ports->CloseByKind(kRiskAnalysisKind.text);
+    m_ports->CloseByKind(kTarv6RiskAnalysisKind.text);
     m_ports->Offer<RiskAnalysisView>(nullptr);
   }
   m_riskAnalysis.reset();

@@ -269,12 +269,12 @@ void *FramePorts::FindView(std::type_index view) {
   if (view == typeid(StreetFillWindow))
     return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
   if (view == typeid(ChangeLiztWindow))
-    return HasKind(kChangeLiztKind) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
+    return HasKind(kChangeLiztKind.text) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
   return m_views.Get(view);
 }
 
 WindowShown FramePorts::RunChangeLizt() {
-  const WindowResult result = Open(kChangeLiztKind, {.argument = {}, .input = ChangeLiztRequest{}});
+  const auto result = Open(kChangeLiztKind, ChangeLiztRequest{});
   return {.shown = result.opened};
 }
 

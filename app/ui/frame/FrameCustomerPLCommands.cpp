@@ -62,7 +62,7 @@ std::string FrameCustomerPLCommands::DeliveryInstruction(const std::string &acco
 
 bool FrameCustomerPLCommands::IsPMAEnabled() { return m_settings.enablePMA; }
 
-bool FrameCustomerPLCommands::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind); }
+bool FrameCustomerPLCommands::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind.text); }
 
 bool FrameCustomerPLCommands::ChooseColors(CustomerPLColorSet &colors, plat::WindowId) {
   if (!m_windows)
@@ -72,10 +72,10 @@ bool FrameCustomerPLCommands::ChooseColors(CustomerPLColorSet &colors, plat::Win
                                 .shortPos = colors.shortPos,
                                 .flat = colors.flatPos,
                                 .customer = colors.customer};
-  const WindowResult result = m_windows->Open(kCustPlColorKind, {.argument = {}, .input = given});
-  const auto *chosen = std::any_cast<CustPlColorChoice>(&result.output);
-  if (!result.opened || result.code != 1 || !chosen)
+  const auto result = m_windows->Open(kCustPlColorKind, given);
+  if (!result.opened || result.code != 1)
     return false;
+  const CustPlColorChoice *chosen = &result.output;
   colors = CustomerPLColorSet{.list = chosen->background,
                               .longPos = chosen->longPos,
                               .shortPos = chosen->shortPos,

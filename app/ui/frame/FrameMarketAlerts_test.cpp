@@ -11,6 +11,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -36,9 +37,9 @@ public:
 
 class FrameMarketAlertsWindows final : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    opened.push_back(kind + " " + request.argument);
-    return {.opened = kind == "StockAlert", .code = plat::kIdOk, .output = {}};
+  void OpenCall(const WindowCall &call) override {
+    opened.push_back(std::string(call.Kind()) + " " + (call.Text() ? *call.Text() : std::string()));
+    call.Mark(call.Is(kStockAlertKind), plat::kIdOk);
   }
   std::vector<std::string> opened;
 };

@@ -91,13 +91,13 @@ void FrameOptionAnalytics::UnsubscribeOptionPositions(Security &security) {
 bool FrameOptionAnalytics::RunInterestRates() {
   if (!m_sources.windows)
     return false;
-  return m_sources.windows->Open(kInterestRateDlgKind, {}).opened;
+  return m_sources.windows->Open(kInterestRateDlgKind).opened;
 }
 
 bool FrameOptionAnalytics::RunDividends(const std::string &underlying) {
   if (!m_sources.windows)
     return false;
-  return m_sources.windows->Open(kDividendsDlgKind, {.argument = underlying}).opened;
+  return m_sources.windows->Open(kDividendsDlgKind, underlying).opened;
 }
 
 bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::string &underlying, double price,
@@ -106,13 +106,12 @@ bool FrameOptionAnalytics::OpenCalculator(const std::string &window, const std::
     return false;
   const OptionCalculatorRequest request{
       .opener = window, .underlying = underlying, .price = price, .volatility = volatility};
-  return m_sources.windows->Open(kCalculatorDlgKind, {.input = request}).opened;
+  return m_sources.windows->Open(kCalculatorDlgKind, request).opened;
 }
 
 void FrameOptionAnalytics::CloseOwnedWindows(const std::string &window) {
   if (m_sources.windows)
-    m_sources.windows->Open(kCalculatorDlgKind,
-                            {.argument = "close", .input = OptionCalculatorRequest{.opener = window}});
+    m_sources.windows->Open(kCalculatorDlgKind, {.opener = window, .close = true});
 }
 
 std::optional<std::vector<std::string>> FrameOptionAnalytics::ChainList(const std::string &topic, int list) {

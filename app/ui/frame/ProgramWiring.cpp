@@ -1,4 +1,6 @@
 #include "app/ui/frame/ProgramWiring.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
+#include "app/trading/windows/ScaleOrder.h"
 
 #include <set>
 #include <type_traits>
@@ -263,7 +265,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back(
       {"DocumentWindows as BasketManagerWindow", m_ports && m_ports->FindView(typeid(BasketManagerWindow)) != nullptr});
   // The neutralize lists are sent by the List Analysis window's kind.
-  handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
+  handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind.text)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
         WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
@@ -282,15 +284,15 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The import window of command 21251 opens only with both of its views.
   handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind(kImportCrossKind.text)});
   handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind(kImportOrderKind.text)});
-  handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind("ScaleOrder")});
+  handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind(kScaleOrderKind.text)});
   handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind(kBookFxTradeKind.text)});
   handed.push_back({"DocumentWindows kind FxTrade", m_ports && m_ports->HasKind("FxTrade")});
-  handed.push_back(
-      {"DocumentWindows kind TradeInForeignCurrency", m_ports && m_ports->HasKind("TradeInForeignCurrency")});
+  handed.push_back({"DocumentWindows kind TradeInForeignCurrency",
+                    m_ports && m_ports->HasKind(kTradeInForeignCurrencyWindowKind.text)});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
   handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
   handed.push_back(
-      {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind("StreamingQuoteManager")});
+      {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind(kStreamingQuoteManagerKind.text)});
   handed.push_back(
       {"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind(kAllocationManagerKind.text)});
   handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind(kAllocationImportKind.text)});

@@ -36,6 +36,9 @@ std::multimap<std::string, DeclaredKind> DeclaredKinds(const std::filesystem::pa
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
+    // Most sources declare no kind: the pattern runs only where one may be.
+    if (source.find("WindowKind") == std::string::npos)
+      continue;
     for (std::sregex_iterator it(source.begin(), source.end(), kDeclaration), end; it != end; ++it)
       declared.emplace((*it)[2].str(), DeclaredKind{(*it)[1].str(), path.lexically_relative(root).string()});
   }
