@@ -134,7 +134,7 @@ void CBarDoc::State::TearDown() {
   drop(ClosingPart::kLizts);
   drop(ClosingPart::kOrderLists);
   if (m_ports.windows) {
-    m_ports.windows->CloseByKind("BasketAnalysis");
+    m_ports.windows->CloseByKind(kBasketAnalysisKind.text);
     m_ports.windows->CloseByKind(kBasketPLKind.text);
   }
   drop(ClosingPart::kBasketTemplates);

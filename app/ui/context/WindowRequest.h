@@ -40,6 +40,8 @@ inline constexpr WindowKind<FeedbackText> kFeedbackKind{"Feedback"};
 // A sent basket's P/L window, for the basket (never null).
 class Basket;
 inline constexpr WindowKind<Basket *> kBasketPLKind{"BasketPL"};
+// A basket template's analysis window, for the template's name.
+inline constexpr TextWindowKind kBasketAnalysisKind{"BasketAnalysis"};
 // The currency booking window.
 inline constexpr PlainWindowKind kBookFxTradeKind{"BookFxTrade"};
 // An order's details window, for the order's details (never null).

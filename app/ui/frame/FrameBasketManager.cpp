@@ -118,8 +118,7 @@ bool FrameBasketManager::RaiseWindow(const std::string &title) {
 }
 
 bool FrameBasketManager::OpenBasketAnalysis(const std::string &templateName) {
-  return BasketAnalysisOpener(
-             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
+  return BasketAnalysisOpener([this](const WindowCall &call) { m_windows.OpenCall(call); })
       .OpenBasketAnalysis(templateName);
 }
 
