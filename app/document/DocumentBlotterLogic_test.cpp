@@ -160,11 +160,11 @@ TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument)
 // loaded from.
 class SpreadTicketWindows : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (kind == kOptionSpreadOrderKind)
-      if (const auto *orders = std::any_cast<std::vector<SpreadTicketOrder>>(&request.input))
-        loads.push_back({request.argument, *orders});
-    return FakeDocumentWindows::Open(kind, request);
+  void OpenCall(const WindowCall &call) override {
+    if (const auto *request = call.RequestOf(kOptionSpreadOrderKind))
+      if (const auto *load = std::get_if<SpreadTicketLoad>(request))
+        loads.push_back({load->underlying, load->orders});
+    FakeDocumentWindows::OpenCall(call);
   }
   std::vector<std::pair<std::string, std::vector<SpreadTicketOrder>>> loads;
 };

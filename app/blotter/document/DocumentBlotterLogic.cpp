@@ -872,7 +872,8 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
   if (legs.size() < 2)
     return;
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
+  if (!windows ||
+      !windows->Open(kOptionSpreadOrderKind, SpreadTicketLoad{.underlying = underlying, .orders = legs}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",
               legs.size(), underlying.c_str());
 }
