@@ -17,6 +17,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditSessionModule.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -140,7 +141,7 @@ void CBarDoc::State::TearDown() {
   drop(ClosingPart::kBasketTemplates);
   drop(ClosingPart::kBaskets);
   if (m_ports.windows)
-    m_ports.windows->CloseByKind("StreamingQuote");
+    m_ports.windows->CloseByKind(kStreamingQuotesKind.text);
   drop(ClosingPart::kStreamingQuoteTemplates);
   drop(ClosingPart::kStreamingQuotes);
   if (DocumentWindows *windows = m_ports.windows) {

@@ -303,7 +303,9 @@ class CheckLayersTest(unittest.TestCase):
         path, allowed = sorted(script.KNOWN_UNTYPED_WINDOWS.items())[0]
         plant = lambda n: "namespace qel {\n" + 'bool F(W &w) { return w.HasKind("Detail"); }\n' * n + "}\n"
         result = self.run_on({path: plant(allowed)})
-        self.assertEqual([line for line in result.stdout.splitlines() if line.startswith(path)], [])
+        # (A file listed under another rule too may be reported for that one.)
+        self.assertEqual([line for line in result.stdout.splitlines()
+                          if line.startswith(path) and "untyped window" in line], [])
         result = self.run_on({path: plant(allowed + 1)})
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn(f"{path}: {allowed + 1} untyped window kinds, listed with at most {allowed}", result.stdout)

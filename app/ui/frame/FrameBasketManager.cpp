@@ -141,8 +141,8 @@ void FrameBasketManager::OpenStreamingQuotes(std::shared_ptr<const BasketTemplat
               basketTemplate ? basketTemplate->m_name.c_str() : "");
     return;
   }
-  const WindowResult result =
-      m_windows.Open(CStreamingQuotesDlg::kKind, {.argument = route, .input = std::move(basketTemplate)});
+  const auto result =
+      m_windows.Open(kStreamingQuotesKind, {.basketTemplate = std::move(basketTemplate), .route = route});
   if (!result.opened)
     BugOutLog(1, kFrameBasketManagerSource, __LINE__,
               "CBasketManager::OnStreamQuotes() the streaming quotes window did not open");

@@ -290,7 +290,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows kind TradeInForeignCurrency",
                     m_ports && m_ports->HasKind(kTradeInForeignCurrencyWindowKind.text)});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
-  handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
+  handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind(kStreamingQuotesKind.text)});
   handed.push_back(
       {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind(kStreamingQuoteManagerKind.text)});
   handed.push_back(
