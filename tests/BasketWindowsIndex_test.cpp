@@ -179,6 +179,7 @@ public:
   qel::WindowResult Open(const std::string &kind, const qel::WindowRequest &request) override {
     return m_kinds.Open(kind, m_context, request);
   }
+  void OpenCall(const qel::WindowCall &call) override { m_kinds.Open(call, m_context); }
   bool HasKind(const std::string &kind) const override { return m_kinds.CanOpen(kind, m_context); }
   int CloseByKind(const std::string &) override { return 0; }
 

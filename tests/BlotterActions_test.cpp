@@ -407,10 +407,11 @@ TEST_F(BlotterActionsOnGroupDayTest, GroupRowsReachTheirOwnCommandsAndThePairIsS
   // with the row's list chosen.
   struct CancelListWindows : qel::FakeDocumentWindows {
     CancelListWindows() {
-      answers[qel::kCancelLiztKind] = [this](const qel::WindowRequest &request) {
-        shown.push_back(std::any_cast<const qel::CancelLiztRequest &>(request.input).current);
-        return qel::WindowResult{.opened = true, .code = 2, .output = qel::CancelListChoice{}};
-      };
+      Answer(qel::kCancelLiztKind, {[this](const qel::CancelLiztRequest &request) {
+               shown.push_back(request.current);
+               return qel::WindowAnswer<qel::CancelListChoice>{
+                   .opened = true, .code = 2, .output = qel::CancelListChoice{}};
+             }});
     }
     std::vector<std::optional<qel::ListKey>> shown;
   } windows;

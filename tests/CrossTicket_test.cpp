@@ -99,8 +99,8 @@ protected:
     m_context.Offer<CrossTicketWindows>(&m_windows);
   }
 
-  plat::FakeSurface &Open(const char *kind, int templateId) {
-    EXPECT_TRUE(m_kinds.Open(kind, m_context, {}).opened);
+  template <class Kind> plat::FakeSurface &Open(const Kind &kind, int templateId) {
+    EXPECT_TRUE(m_kinds.Open(kind, m_context, std::string()).opened);
     return *m_fakes.dialogs.OpenSurface(templateId);
   }
   static void ChooseRoute(plat::FakeSurface &s, const std::string &route) {

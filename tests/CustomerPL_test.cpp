@@ -46,6 +46,11 @@ public:
       return kinds.Open(kind, *context, request);
     return FakeDocumentWindows::Open(kind, request);
   }
+  void OpenCall(const WindowCall &call) override {
+    if (context && kinds.Find(std::string(call.Kind())))
+      return kinds.Open(call, *context);
+    FakeDocumentWindows::OpenCall(call);
+  }
   WindowKinds kinds;
   WindowContext *context = nullptr;
 };

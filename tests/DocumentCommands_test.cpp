@@ -116,9 +116,10 @@ class CancelWindows : public qel::FakeDocumentWindows, public qel::CancelSpreadW
 public:
   CancelWindows() {
     OfferSelf<qel::CancelSpreadWindow>(this);
-    answers[qel::kCancelBasketKind] = [this](const qel::WindowRequest &) {
-      return qel::WindowResult{.opened = true, .code = basket.ok ? 1 : 2, .output = basket};
-    };
+    Answer(qel::kCancelBasketKind, {[this](const qel::NoWindowRecord &) {
+             return qel::WindowAnswer<qel::CancelBasketChoice>{
+                 .opened = true, .code = basket.ok ? 1 : 2, .output = basket};
+           }});
   }
   qel::CancelSpreadChoice RunCancelSpreadOrder() override { return spread; }
   qel::CancelSpreadChoice spread;

@@ -179,8 +179,7 @@ protected:
     DocumentWindows *windows = m_doc->Ports().windows;
     if (!windows)
       return nullptr;
-    const WindowResult shown =
-        windows->Open(kLiztAnalysisKind, {.input = LiztAnalysisRequest{.listKey = "BQZ_ST1_NB", .sendAll = true}});
+    const auto shown = windows->Open(kLiztAnalysisKind, {.listKey = "BQZ_ST1_NB", .sendAll = true});
     EXPECT_TRUE(shown.opened);
     EXPECT_EQ(shown.code, 1);
     const auto *slot = FindWindowView<LiztAnalysisSlot>(windows);

@@ -122,10 +122,10 @@ protected:
     qel::RegisterLiztAnalysisWindow(m_kinds);
     return true;
   }
-  qel::WindowResult Open(const qel::LiztAnalysisRequest &request) { return OpenRequest({.input = request}); }
+  qel::WindowAnswer<> Open(const qel::LiztAnalysisRequest &request) { return OpenRequest(request); }
 
 public:
-  qel::WindowResult OpenRequest(const qel::WindowRequest &request) {
+  qel::WindowAnswer<> OpenRequest(const qel::LiztAnalysisRequest &request) {
     qel::WindowContext context(m_fakes.services);
     context.Offer<qel::LiztAnalysisView>(m_frame.get()).Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
     return m_kinds.Open(qel::kLiztAnalysisKind, context, request);
@@ -151,7 +151,7 @@ protected:
 
 TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
   ASSERT_TRUE(Start());
-  const qel::WindowResult shown = Open({.listKey = "BQZ_ST1_NB", .sendAll = true});
+  const auto shown = Open({.listKey = "BQZ_ST1_NB", .sendAll = true});
   ASSERT_TRUE(shown.opened);
   EXPECT_EQ(shown.code, 1);
   qel::CLiztAnalysis *window = m_frame->Slot().window;
@@ -196,7 +196,7 @@ TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
   EXPECT_NE(window->CurrentList()->m_lastSaved, 0);
 
   // A second opener reuses the window.
-  const qel::WindowResult again = Open({});
+  const auto again = Open({});
   EXPECT_TRUE(again.opened);
   EXPECT_EQ(m_frame->Slot().window, window);
 }
@@ -206,7 +206,7 @@ TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {
 class ListAnalysisSendWindows final : public qel::FakeDocumentWindows {
 public:
   explicit ListAnalysisSendWindows(ListAnalysisSend &test) : m_test(test) {}
-  qel::WindowResult Open(const std::string &kind, const qel::WindowRequest &request) override;
+  void OpenCall(const qel::WindowCall &call) override;
 
 private:
   ListAnalysisSend &m_test;
@@ -259,10 +259,11 @@ TEST_F(ListAnalysisSend, ACustomerPLCloseoutIsFiledAndSentFromTheListWindow) {
   }
 }
 
-qel::WindowResult ListAnalysisSendWindows::Open(const std::string &kind, const qel::WindowRequest &request) {
-  if (kind != qel::kLiztAnalysisKind)
-    return FakeDocumentWindows::Open(kind, request);
-  return m_test.OpenRequest(request);
+void ListAnalysisSendWindows::OpenCall(const qel::WindowCall &call) {
+  const qel::LiztAnalysisRequest *request = call.RequestOf(qel::kLiztAnalysisKind);
+  if (!request)
+    return FakeDocumentWindows::OpenCall(call);
+  call.Answer(qel::kLiztAnalysisKind, m_test.OpenRequest(*request));
 }
 
 } // namespace

@@ -45,13 +45,13 @@ public:
   ListCancelTestWindows() {
     OfferSelf<qel::LiztManagerWindow>(this);
     qel::RegisterTradingWindows(m_kinds);
-    answers[qel::kCancelLiztKind] = [this](const qel::WindowRequest &request) {
-      if (!dialogs || !services)
-        return qel::WindowResult{};
-      qel::WindowContext context(*services);
-      context.Offer<qel::LiztChooserView>(&dialogs->LiztChooser());
-      return m_kinds.Open(qel::kCancelLiztKind, context, request);
-    };
+    Answer(qel::kCancelLiztKind, {[this](const qel::CancelLiztRequest &request) {
+             if (!dialogs || !services)
+               return qel::WindowAnswer<qel::CancelListChoice>{};
+             qel::WindowContext context(*services);
+             context.Offer<qel::LiztChooserView>(&dialogs->LiztChooser());
+             return m_kinds.Open(qel::kCancelLiztKind, context, request);
+           }});
   }
   qel::ListManagerChoice RunLiztManager() override {
     return dialogs ? dialogs->RunLiztManager({}) : qel::ListManagerChoice{};

@@ -50,20 +50,23 @@ class OrderEntryDlgTestWindows : public qel::FakeDocumentWindows {
 public:
   OrderEntryDlgTestWindows() {
     qel::RegisterTradingWindows(m_kinds);
-    for (const char *kind : {qel::kCancelBasketKind, qel::kCancelLiztKind})
-      answers[kind] = [this, kind](const qel::WindowRequest &request) {
-        if (!dialogs || !services)
-          return qel::WindowResult{};
-        qel::WindowContext context(*services);
-        context.Offer<qel::BasketChooserView>(&dialogs->BasketChooser());
-        context.Offer<qel::LiztChooserView>(&dialogs->LiztChooser());
-        return m_kinds.Open(kind, context, request);
-      };
+    Through(qel::kCancelBasketKind);
+    Through(qel::kCancelLiztKind);
   }
   qel::FrameOrderDialogs *dialogs = nullptr;
   plat::WindowServices *services = nullptr;
 
 private:
+  template <class Request, class Result> void Through(const qel::WindowKind<Request, Result> &kind) {
+    Answer(kind, {[this, kind](const Request &request) {
+             if (!dialogs || !services)
+               return qel::WindowAnswer<Result>{};
+             qel::WindowContext context(*services);
+             context.Offer<qel::BasketChooserView>(&dialogs->BasketChooser());
+             context.Offer<qel::LiztChooserView>(&dialogs->LiztChooser());
+             return m_kinds.Open(kind, context, request);
+           }});
+  }
   qel::WindowKinds m_kinds;
 };
 
@@ -525,7 +528,7 @@ TEST_F(OrderEntryDialogsRejectTest, ANewRejectReplacesThePopUpAndCloseWritesTheC
   qel::WindowContext context(m_fakes.services);
   context.Offer<qel::RejectLocateView>(m_dialogs.get());
   const auto show = [&](const qel::RejectWithLocateArgs &args) {
-    return kinds.Open(qel::kRejectWithLocateKind, context, {.input = args}).opened;
+    return kinds.Open(qel::kRejectWithLocateKind, context, args).opened;
   };
   const qel::RejectWithLocateArgs first{.text = "REJ: BQZ 1 no shares to borrow",
                                         .title = "Reject",

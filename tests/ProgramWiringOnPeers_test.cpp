@@ -163,6 +163,20 @@ Probe Opens(const std::string &kind) {
   };
 }
 
+// The same for a typed kind, opened with its request as the command fills
+// it by default.
+template <class Request, class Result> Probe Opens(const WindowKind<Request, Result> &kind) {
+  const WindowKind<Request, Result> *opening = &kind;
+  return [opening](ProgramWiringOnPeers &t) {
+    DocumentWindows *windows = t.m_doc->Ports().windows;
+    if (!windows)
+      return Answer(false, "no window port");
+    const bool opened = windows->Open(*opening, Request{}).opened;
+    windows->CloseByKind(opening->text);
+    return Answer(opened, "not opened");
+  };
+}
+
 // One probe per port: what the port answers on the running station.
 const std::map<std::string, Probe> &Probes() {
   using T = ProgramWiringOnPeers;

@@ -147,11 +147,10 @@ TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
   positions.AddStartPosition("ACC1", "IBM", 100, -14000, "USD", -1);
   positions.AddStartPosition("ACC2", "IBM", -40, 5800, "USD", -1);
 
-  const WindowResult opened =
-      m_kinds.Open(kRiskAnalysisKind, m_context, WindowRequest{.argument = " ACC1 ACC2 ", .input = {}});
+  const auto opened = m_kinds.Open(kRiskAnalysisKind, m_context, std::string(" ACC1 ACC2 "));
   ASSERT_TRUE(opened.opened);
-  CPMAReport *const *report = std::any_cast<CPMAReport *>(&opened.output);
-  ASSERT_NE(report, nullptr);
+  CPMAReport *const *report = &opened.output;
+  ASSERT_NE(*report, nullptr);
   EXPECT_EQ((std::vector<std::string>{"ACC1", "ACC2"}), (*report)->GetNames());
   plat::FakeSurface *surface = Surface();
   ASSERT_NE(surface, nullptr);
@@ -274,7 +273,7 @@ protected:
 };
 
 TEST_F(RiskAnalysisTarv6, TheWindowFollowsTheServersUpdatesOfItsAccountOnly) {
-  ASSERT_TRUE(m_kinds.Open(kTarv6RiskAnalysisKind, m_context, WindowRequest{.argument = "ACC9", .input = {}}).opened);
+  ASSERT_TRUE(m_kinds.Open(kTarv6RiskAnalysisKind, m_context, std::string("ACC9")).opened);
   plat::FakeSurface *surface = Surface();
   ASSERT_NE(surface, nullptr);
   auto *window = dynamic_cast<CPMAReportTarv6Wnd *>(surface->model());

@@ -101,7 +101,7 @@ protected:
 TEST_F(StrategyWindowsAdjustTest, OneStrategysAdjustmentReachesTheRouter) {
   qel::Strategy_VWAP *strategy = StartVwap("ALONG10", 971);
   ASSERT_NE(strategy, nullptr);
-  ASSERT_TRUE(m_kinds.Open("VwapAdjust", m_context, {.argument = std::to_string(strategy->GetKey())}).opened);
+  ASSERT_TRUE(m_kinds.Open(qel::kVwapAdjustKind, m_context, std::to_string(strategy->GetKey())).opened);
   plat::FakeSurface *s = m_fakes.dialogs.OpenSurface(CStrategyVwapAdjust::kIdd);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GetTitle(), "Adjust " + strategy->m_Name);
@@ -121,7 +121,7 @@ TEST_F(StrategyWindowsAdjustTest, AGroupsAdjustmentReachesTheRouterForEachStrate
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   const std::vector<int32_t> ids{first->GetKey(), second->GetKey()};
-  ASSERT_TRUE(m_kinds.Open("VwapAdjust", m_context, {.input = ids}).opened);
+  ASSERT_TRUE(m_kinds.Open(qel::kVwapAdjustKind, m_context, ids).opened);
   plat::FakeSurface *s = m_fakes.dialogs.OpenSurface(CStrategyVwapAdjust::kIdd);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GetTitle(), "Adjust " + first->GetMasterOrder()->GetName() + ", " + second->GetMasterOrder()->GetName() +

@@ -68,8 +68,7 @@ protected:
     qel::RegisterToolWindows(kinds);
     windows = std::make_unique<qel::FrameStrategyWindows>(
         qel::FrameStrategyWindows::Kinds{
-            .open = [this](const std::string &kind,
-                           const qel::WindowRequest &request) { return kinds.Open(kind, context, request); },
+            .open = [this](const qel::WindowCall &call) { kinds.Open(call, context); },
             .notify = [this](const std::string &kind, qel::WindowNote note,
                              const std::string &argument) { kinds.Notify(kind, context, note, argument); },
             .notifyAll = [this](qel::WindowNote note,

@@ -44,6 +44,11 @@ public:
       return m_kinds.Open(kind, m_context, request);
     return FakeDocumentWindows::Open(kind, request);
   }
+  void OpenCall(const WindowCall &call) override {
+    if (m_kinds.Find(std::string(call.Kind())))
+      return m_kinds.Open(call, m_context);
+    FakeDocumentWindows::OpenCall(call);
+  }
   bool HasKind(const std::string &kind) const override {
     return m_kinds.CanOpen(kind, m_context) || FakeDocumentWindows::HasKind(kind);
   }

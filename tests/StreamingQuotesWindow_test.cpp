@@ -41,6 +41,8 @@ public:
   qel::WindowResult Open(const std::string &kind, const qel::WindowRequest &request) override {
     return m_kinds.Open(kind, m_context, request);
   }
+  using qel::DocumentWindows::Open;
+  void OpenCall(const qel::WindowCall &call) override { m_kinds.Open(call, m_context); }
   bool HasKind(const std::string &kind) const override { return m_kinds.CanOpen(kind, m_context); }
   int CloseByKind(const std::string &) override { return 0; }
 
@@ -150,7 +152,7 @@ protected:
   plat::FakeSurface *OpenQuotes() {
     std::shared_ptr<const qel::BasketTemplate> spy = Template("SPYB.BSK");
     EXPECT_NE(spy, nullptr);
-    EXPECT_TRUE(m_port->Open(qel::CStreamingQuotesDlg::kKind, {.argument = "", .input = spy}).opened);
+    EXPECT_TRUE(m_port->Open(qel::kStreamingQuotesKind, {.basketTemplate = spy, .route = ""}).opened);
     return m_fakes.dialogs.OpenSurface(qel::CStreamingQuotesDlg::kIdd);
   }
 

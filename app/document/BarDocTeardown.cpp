@@ -17,6 +17,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditSessionModule.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -134,13 +135,13 @@ void CBarDoc::State::TearDown() {
   drop(ClosingPart::kLizts);
   drop(ClosingPart::kOrderLists);
   if (m_ports.windows) {
-    m_ports.windows->CloseByKind("BasketAnalysis");
-    m_ports.windows->CloseByKind("BasketPL");
+    m_ports.windows->CloseByKind(kBasketAnalysisKind.text);
+    m_ports.windows->CloseByKind(kBasketPLKind.text);
   }
   drop(ClosingPart::kBasketTemplates);
   drop(ClosingPart::kBaskets);
   if (m_ports.windows)
-    m_ports.windows->CloseByKind("StreamingQuote");
+    m_ports.windows->CloseByKind(kStreamingQuotesKind.text);
   drop(ClosingPart::kStreamingQuoteTemplates);
   drop(ClosingPart::kStreamingQuotes);
   if (DocumentWindows *windows = m_ports.windows) {
@@ -152,7 +153,7 @@ void CBarDoc::State::TearDown() {
     if (windows->IsTitleVisible("Hot Keys"))
       windows->SavePlacement("Hot Keys", "HotKey");
     windows->DestroyByTitle("Hot Keys");
-    windows->CloseByKind("OrderDetails");
+    windows->CloseByKind(kOrderDetailsKind.text);
   }
   m_tables->hotKeys.clear();
   BugOutLog(2, kTeardownSource, __LINE__, "Total size: %ld", orphans);

@@ -11,6 +11,7 @@
 #include "app/document/UserSession.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
+#include "app/ui/context/OrderDialogRequests.h"
 
 namespace qel {
 namespace {
@@ -95,7 +96,7 @@ bool DocumentApplierPorts::ShowFeedback(const FeedbackWindowText &feedback) {
                           .url = feedback.url,
                           .toolTip = feedback.toolTip,
                           .buttonText = feedback.buttonText};
-  return m_ports.windows->Open("Feedback", {.input = text}).opened;
+  return m_ports.windows->Open(kFeedbackKind, text).opened;
 }
 
 void DocumentApplierPorts::AddExecutionReport(const dov::ZovevReport &report, DotOrder *order, int32_t number,
@@ -110,7 +111,7 @@ bool DocumentApplierPorts::AskPrimaryExchange(const std::string &asked, std::str
   // -1: no dialog to ask with; 0: cancelled.
   int letter = -1;
   if (m_ports.windows)
-    if (const WindowResult result = m_ports.windows->Open("PrimaryExchange", {.argument = asked}); result.opened)
+    if (const auto result = m_ports.windows->Open(kPrimaryExchangeKind, asked); result.opened)
       letter = result.code;
   if (letter > 0) {
     answer.assign(1, static_cast<char>(letter));

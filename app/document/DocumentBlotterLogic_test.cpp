@@ -160,11 +160,11 @@ TEST_F(DocumentBlotterLogicTest, StrategyStatesAndListOrdersComeFromTheDocument)
 // loaded from.
 class SpreadTicketWindows : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (kind == kOptionSpreadOrderKind)
-      if (const auto *orders = std::any_cast<std::vector<SpreadTicketOrder>>(&request.input))
-        loads.push_back({request.argument, *orders});
-    return FakeDocumentWindows::Open(kind, request);
+  void OpenCall(const WindowCall &call) override {
+    if (const auto *request = call.RequestOf(kOptionSpreadOrderKind))
+      if (const auto *load = std::get_if<SpreadTicketLoad>(request))
+        loads.push_back({load->underlying, load->orders});
+    FakeDocumentWindows::OpenCall(call);
   }
   std::vector<std::pair<std::string, std::vector<SpreadTicketOrder>>> loads;
 };
@@ -216,10 +216,12 @@ TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKin
   };
   class CrossTicketKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      if (const auto *orders = std::any_cast<CrossTicketOrders>(&request.input))
-        loads.push_back({kind, orders->first, orders->second});
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      for (const auto *kind : {&kStockCrossOrderKind, &kOptionCrossOrderKind})
+        if (const auto *request = call.RequestOf(*kind))
+          if (const auto *orders = std::get_if<CrossTicketOrders>(request))
+            loads.push_back({std::string(call.Kind()), orders->first, orders->second});
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<CrossTicketLoad> loads;
   } windows;
@@ -236,10 +238,10 @@ TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKin
   host->OpenCrossOrder(stock, stockContra);
   host->OpenCrossOrder(option, stock);
   ASSERT_EQ(windows.loads.size(), 2u);
-  EXPECT_EQ(windows.loads[0].kind, kStockCrossOrderKind);
+  EXPECT_EQ(windows.loads[0].kind, kStockCrossOrderKind.text);
   EXPECT_EQ(windows.loads[0].first, &stock);
   EXPECT_EQ(windows.loads[0].second, &stockContra);
-  EXPECT_EQ(windows.loads[1].kind, kOptionCrossOrderKind);
+  EXPECT_EQ(windows.loads[1].kind, kOptionCrossOrderKind.text);
   EXPECT_EQ(windows.loads[1].first, &option);
   m_doc->Side().SetPorts(DocumentPorts{});
 }
@@ -249,10 +251,12 @@ TEST_F(DocumentBlotterLogicTest, CrossTwoOrdersOpensTheTicketOfTheFirstOrdersKin
 TEST_F(DocumentBlotterLogicTest, ChildOrderActionOpensTheSingleTicketWithTheParentsKey) {
   class ChildTicketKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      if (const auto *asked = std::any_cast<ChildTicketRequest>(&request.input))
-        loads.emplace_back(kind, *asked);
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      if (const ChildTicketRequest *asked = call.RequestOf(kSingleChildOrderKind))
+        loads.emplace_back(call.Kind(), *asked);
+      else if (const ChildTicketRequest *many = call.RequestOf(kMultiChildOrderKind))
+        loads.emplace_back(call.Kind(), *many);
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<std::pair<std::string, ChildTicketRequest>> loads;
   } windows;
@@ -265,7 +269,7 @@ TEST_F(DocumentBlotterLogicTest, ChildOrderActionOpensTheSingleTicketWithThePare
   order.SetMasterOrder(&parent);
   host->OpenSingleChildOrder(order, true);
   ASSERT_EQ(windows.loads.size(), 1u);
-  EXPECT_EQ(windows.loads[0].first, kSingleChildOrderKind);
+  EXPECT_EQ(windows.loads[0].first, kSingleChildOrderKind.text);
   EXPECT_EQ(windows.loads[0].second.parents, std::vector<std::string>{parent.GetKey()});
   EXPECT_TRUE(windows.loads[0].second.street);
   order.SetMasterOrder(nullptr);
@@ -340,10 +344,10 @@ TEST_F(DocumentBlotterLogicTest, CurrencyOrderOpensItsPairsWindowFilledFromIt) {
 TEST_F(DocumentBlotterLogicTest, BasketRowOpensThePLWindowOfItsBasket) {
   class BasketPLKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      if (const auto *basket = std::any_cast<Basket *>(&request.input))
-        opened.push_back({kind, *basket});
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      if (Basket *const *basket = call.RequestOf(kBasketPLKind))
+        opened.push_back({std::string(call.Kind()), *basket});
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<std::pair<std::string, Basket *>> opened;
   } windows;
@@ -399,10 +403,10 @@ TEST_F(DocumentBlotterLogicTest, BasketRowOpensThePLWindowOfItsBasket) {
 TEST_F(DocumentBlotterLogicTest, ListRowOpensTheListAnalysisWindowOnItsList) {
   class ListAnalysisKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      if (const auto *asked = std::any_cast<LiztAnalysisRequest>(&request.input))
-        askedFor.push_back(kind + " " + asked->listKey + (asked->sendAll ? " send" : ""));
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      if (const LiztAnalysisRequest *asked = call.RequestOf(kLiztAnalysisKind))
+        askedFor.push_back(std::string(call.Kind()) + " " + asked->listKey + (asked->sendAll ? " send" : ""));
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<std::string> askedFor;
   } windows;

@@ -227,7 +227,7 @@ bool CBarDoc::State::Init() {
     m_quoteDisplay->SetShowSpxIndexQuotes(false);
   }
   if (m_ports.windows)
-    m_ports.windows->OpenByKind("StartupDialog", "");
+    m_ports.windows->Open(kStartupDialogKind);
   if (frame)
     frame->ShowStartupTip();
 

@@ -338,6 +338,10 @@ WindowResult DocumentSide::Open(const std::string &kind, const WindowRequest &re
   DocumentWindows *windows = Ports().windows;
   return windows ? windows->Open(kind, request) : WindowResult{};
 }
+void DocumentSide::OpenCall(const WindowCall &call) {
+  if (DocumentWindows *windows = Ports().windows)
+    windows->OpenCall(call);
+}
 bool DocumentSide::BringToTopById(uint64_t window) {
   DocumentWindows *windows = Ports().windows;
   return windows && windows->BringToTopById(window);

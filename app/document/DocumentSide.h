@@ -287,7 +287,9 @@ private:
   std::vector<std::string> GetCustomerChoices() const override;
   // --- WindowOpener: the window port the program handed, asked at each use
   // (nothing opens and no view is found while it has handed none).
+  using WindowOpener::Open;
   WindowResult Open(const std::string &kind, const WindowRequest &request) override;
+  void OpenCall(const WindowCall &call) override;
   bool BringToTopById(uint64_t window) override;
   void *FindView(std::type_index view) override;
   // --- CustomerDisplay

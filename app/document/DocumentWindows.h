@@ -18,6 +18,7 @@
 #include "app/foundation/WindowOpener.h"
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/tools/strategy/StrategyApplyChoice.h"
+#include "app/ui/context/DialogKinds.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace dov {
@@ -44,22 +45,25 @@ enum class DocumentDialog : int {
 inline const char *DialogKind(DocumentDialog dialog) {
   switch (dialog) {
   case DocumentDialog::kStrategyManager:
-    return "StrategyManager";
+    return kStrategyManagerKind.text;
   case DocumentDialog::kStrategyTemplateApply:
-    return "StrategyTemplateApply";
+    return kStrategyTemplateApplyKind.text;
   case DocumentDialog::kAllocationManager:
-    return "AllocationManager";
+    return kAllocationManagerKind.text;
   case DocumentDialog::kAllocationImport:
-    return "AllocationImport";
+    return kAllocationImportKind.text;
   case DocumentDialog::kImportOrder:
-    return "ImportOrder";
+    return kImportOrderKind.text;
   case DocumentDialog::kImportCross:
-    return "ImportCross";
+    return kImportCrossKind.text;
   case DocumentDialog::kHotKeyOrder:
-    return "HotKeyOrder";
+    return kHotKeyOrderKind.text;
   }
   return "";
 }
+// The dialog as a kind opened with nothing (all but the strategy template
+// apply, which takes its drivers: kStrategyTemplateApplyKind).
+inline PlainWindowKind PlainDialogKind(DocumentDialog dialog) { return PlainWindowKind(DialogKind(dialog)); }
 
 // The main window's message list (CNoticesListView) as the document's
 // commands reach it.

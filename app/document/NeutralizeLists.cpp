@@ -104,7 +104,7 @@ std::unique_ptr<NeutralizeListSink> MakeNeutralizeLists(ListBooks &lists, std::f
             const LiztAnalysisRequest request{.listKey = list.branch + "_" + list.station + "_" + list.listId,
                                               .sendAll = sendAll,
                                               .autoSendChildOrders = autoSendChildOrders};
-            const WindowResult shown = port->Open(kLiztAnalysisKind, {.input = request});
+            const auto shown = port->Open(kLiztAnalysisKind, request);
             return sendAll ? shown.code == 1 : shown.opened;
           },
   });

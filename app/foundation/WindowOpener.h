@@ -1,7 +1,7 @@
 #pragma once
 // The station's windows as the areas' modules reach them: a window opened by
-// kind (its layout section name: "PointNClick", "StockOrderBar"...) through
-// the registry the window areas fill (app/ui/context/WindowKinds.h), and the
+// its typed kind (app/foundation/WindowKind.h) through the registry the
+// window areas fill (app/ui/context/WindowKinds.h), and the
 // views the window side offers by type. The document's window port is one;
 // the modules find it as a role (or through StationRole::Windows), so that
 // none of them needs the port's own header. A kind the program has no
@@ -9,8 +9,11 @@
 #include <any>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
 
@@ -34,12 +37,17 @@ struct WindowResult {
   std::any output{};
 };
 
-class WindowOpener {
+class WindowOpener : public TypedWindowOpening {
 public:
   virtual ~WindowOpener() = default;
   // Opens a window of a kind or runs its dialog, with the kind's argument
   // and record; not opened when the program has no window of the kind.
   virtual WindowResult Open(const std::string &kind, const WindowRequest &request) = 0;
+  // Opens a window of the kind with its request, typed.
+  using TypedWindowOpening::Open;
+  // The typed opening as it reaches the port; the window side answers it
+  // from the kind's row. By default nothing opens.
+  void OpenCall(const WindowCall & /*call*/) override {}
   // Shows the open window of this id and brings it to the top; false when
   // it is gone.
   virtual bool BringToTopById(uint64_t /*window*/) { return false; }

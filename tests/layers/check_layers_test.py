@@ -160,6 +160,19 @@ CASES = [
       "app/main.cpp": '#include "app/document/BarDoc.h"\nint main() { CBarDoc doc; doc.Settings(); }\n',
       "app/orders/Reads.cpp": "int F(Station &s) { return s.Settings().size(); }\n",
       "app/orders/Rows.cpp": "void B::Connect(ModuleContext &context) {\n  auto add = [&context](const char *p) { context.AddRouterElement({.prefix = p}); };\n  add(\"<X\");\n}\n"}, True),
+    ("an untyped window opening: std::any and a literal kind in a call of the port",
+     {"app/orders/Order.cpp": '#include <any>\nnamespace qel {\nvoid F(W &w) {\n  w.Open("Detail", {.input = std::any(1)});\n  w.HasKind("Detail");\n}\n}\n'},
+     False, "app/orders/Order.cpp:1: std::any (open the kind with its typed request",
+     "app/orders/Order.cpp:4: a literal window kind", "app/orders/Order.cpp:5: a literal window kind"),
+    ("a literal kind in a registry's row and in a chosen kind",
+     {"app/ui/windows/Kinds.cpp": 'namespace qel {\nvoid R(WindowKinds &k, W &w, bool b) {\n  k.Add({.kind = "Detail"});\n  w.Open(b ? "A" : "B", {});\n}\n}\n'},
+     False, "app/ui/windows/Kinds.cpp:3: a literal window kind", "app/ui/windows/Kinds.cpp:4: a literal window kind"),
+    ("typed kinds, their declarations, texts in comments, and std::any in a test",
+     {"app/ui/windows/Kinds.h": '#pragma once\nnamespace qel {\ninline constexpr PlainWindowKind kDetailKind{"Detail"};\n'
+                                'inline void F(W &w) {\n  w.Open(kDetailKind);\n  w.HasKind(kDetailKind.text);\n  w.Open(kNameKind, "IBM");\n}\n'
+                                '// w.Open("Detail", {}) and std::any were here\n}\n',
+      "app/ui/windows/Kinds_test.cpp": '#include <any>\nnamespace qel {\nvoid G(W &w) { w.Open("Detail", {.input = std::any(1)}); }\n}\n'},
+     True),
     ("router text outside the outbox's home: a raw record, a text field of a raw operation, a port of a "
      "destination, a kind letter and a text, an outbox of its own",
      {"app/tools/lists/Send.cpp": 'int F(RouterOutbox &o, const std::string &t) {\n  return o.Element(RouterElement{"D", t});\n}\n',
@@ -283,6 +296,24 @@ class CheckLayersTest(unittest.TestCase):
         result = self.run_on({path: plant(allowed - 1)})
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_ROUTER_TEXT", result.stdout)
+
+    def test_known_untyped_windows_only_shrink(self):
+        # A listed file opens window kinds untyped exactly as often as
+        # listed: more fails, and so does less until the list says so.
+        import importlib.machinery
+        script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
+        path, allowed = sorted(script.KNOWN_UNTYPED_WINDOWS.items())[0]
+        plant = lambda n: "namespace qel {\n" + 'bool F(W &w) { return w.HasKind("Detail"); }\n' * n + "}\n"
+        result = self.run_on({path: plant(allowed)})
+        # (A file listed under another rule too may be reported for that one.)
+        self.assertEqual([line for line in result.stdout.splitlines()
+                          if line.startswith(path) and "untyped window" in line], [])
+        result = self.run_on({path: plant(allowed + 1)})
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn(f"{path}: {allowed + 1} untyped window kinds, listed with at most {allowed}", result.stdout)
+        result = self.run_on({path: plant(allowed - 1)})
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_UNTYPED_WINDOWS", result.stdout)
 
     def test_table_cases(self):
         for what, path, old, new in TABLE_CASES:

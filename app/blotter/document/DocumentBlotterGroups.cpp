@@ -415,12 +415,11 @@ void DocumentBlotterGroups::OpenGroupWindow(int kind, const std::string &key) {
   if (kind == kOlvBasket) {
     BasketCollection *baskets = Baskets();
     Basket *basket = baskets ? baskets->Find(key) : nullptr;
-    opened = basket && windows && windows->Open("BasketPL", {.input = basket}).opened;
+    opened = basket && windows && windows->Open(kBasketPLKind, basket).opened;
   } else if (kind == kOlvLizt) {
     LiztCollection *lists = Lists();
     const Lizt *list = lists ? FindGroupListByKey(lists->Lists(), key) : nullptr;
-    opened = list && windows &&
-             windows->Open(kLiztAnalysisKind, {.input = LiztAnalysisRequest{.listKey = list->m_key}}).opened;
+    opened = list && windows && windows->Open(kLiztAnalysisKind, {.listKey = list->m_key}).opened;
   }
   if (!opened)
     BugOutLog(2, "DocumentBlotterGroups.cpp", __LINE__, "DocumentBlotterGroups: no window for group %d %s", kind,
@@ -437,7 +436,7 @@ void DocumentBlotterGroups::ChangeOrderPrice(DotOrder &order, const std::string 
 void DocumentBlotterGroups::ShowPairDetails(const std::string &key) {
   StationRole *station = m_sources.station;
   WindowOpener *windows = station ? station->Windows() : nullptr;
-  if (!ContainsPair(key) || !windows || !windows->Open(kPairDetailWindowKind, {.argument = key}).opened)
+  if (!ContainsPair(key) || !windows || !windows->Open(kPairDetailWindowKind, key).opened)
     BugOutLog(2, "DocumentBlotterGroups.cpp", __LINE__, "DocumentBlotterGroups: no pair detail window for %s",
               key.c_str());
 }

@@ -473,7 +473,7 @@ void DocumentBlotterLogic::PairCommand(const GroupKey &key, int what) {
   default: {
     // The pair's detail window: the open one raised, else a new one.
     WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-    if (!windows || !windows->Open(kPairDetailWindowKind, {.argument = pair->m_key}).opened)
+    if (!windows || !windows->Open(kPairDetailWindowKind, pair->m_key).opened)
       BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no pair detail window for %s", key.id.c_str());
     break;
   }
@@ -497,7 +497,7 @@ void DocumentBlotterLogic::OpenForeignCurrencyTrade(olvItem &row) {
   if (!conditional || !windows)
     return;
   const std::string key = conditional->GetConditionalOrder()->GetName();
-  if (!windows->Open(kTradeInForeignCurrencyWindowKind, {.argument = key}).opened)
+  if (!windows->Open(kTradeInForeignCurrencyWindowKind, key).opened)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no foreign-currency ticket for %s", key.c_str());
 }
 
@@ -843,7 +843,7 @@ void DocumentBlotterLogic::OpenBasketWindow(const std::string &branch, int32_t d
     }
   }
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!basket || !windows || !windows->Open("BasketPL", {.input = basket}).opened)
+  if (!basket || !windows || !windows->Open(kBasketPLKind, basket).opened)
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no basket P&L window for %s %d %s %s",
               branch.c_str(), dateKey, station.c_str(), id.c_str());
 }
@@ -852,7 +852,7 @@ void DocumentBlotterLogic::OpenListWindow(const std::string &branch, const std::
                                           const std::string &id) {
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   const LiztAnalysisRequest request{.listKey = branch + "_" + station + "_" + id};
-  if (windows && windows->Open(kLiztAnalysisKind, {.input = request}).opened)
+  if (windows && windows->Open(kLiztAnalysisKind, request).opened)
     return;
   BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no list analysis window for %s %s %s",
             branch.c_str(), station.c_str(), id.c_str());
@@ -872,16 +872,17 @@ void DocumentBlotterLogic::OpenOptionSpreadFromOrders(const std::vector<DotOrder
   if (legs.size() < 2)
     return;
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kOptionSpreadOrderKind, {.argument = underlying, .input = legs}).opened)
+  if (!windows ||
+      !windows->Open(kOptionSpreadOrderKind, SpreadTicketLoad{.underlying = underlying, .orders = legs}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no spread ticket for %zu orders of %s",
               legs.size(), underlying.c_str());
 }
 
 void DocumentBlotterLogic::OpenCrossOrder(DotOrder &first, DotOrder &second) {
-  const char *kind = first.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+  const auto &kind = first.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kind, {.input = CrossTicketOrders{&first, &second}}).opened)
-    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no %s ticket for %s and %s", kind,
+  if (!windows || !windows->Open(kind, CrossTicketOrders{&first, &second}).opened)
+    BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no %s ticket for %s and %s", kind.text,
               first.GetOrderKey().c_str(), second.GetOrderKey().c_str());
 }
 
@@ -953,7 +954,7 @@ void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, 
 
 void DocumentBlotterLogic::OpenBookFxTrade() {
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open("BookFxTrade", {}).opened)
+  if (!windows || !windows->Open(kBookFxTradeKind).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency booking window");
 }
 
@@ -961,9 +962,7 @@ void DocumentBlotterLogic::OpenSingleChildOrder(DotOrder &parent, bool street) {
   MasterOrder *master = parent.GetMasterOrder();
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
   if (!master || !windows ||
-      !windows
-           ->Open(kSingleChildOrderKind, {.input = ChildTicketRequest{.parents = {master->GetKey()}, .street = street}})
-           .opened)
+      !windows->Open(kSingleChildOrderKind, {.parents = {master->GetKey()}, .street = street}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no child ticket for %s",
               parent.GetOrderKey().c_str());
 }
@@ -991,7 +990,7 @@ void DocumentBlotterLogic::OpenMultiChildOrder(const std::vector<olvItem *> &row
       if (MasterOrder *master = order->GetMasterOrder())
         request.parents.push_back(master->GetKey());
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kMultiChildOrderKind, {.input = std::move(request)}).opened)
+  if (!windows || !windows->Open(kMultiChildOrderKind, request).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no multi child ticket for %zu rows",
               rows.size());
 }

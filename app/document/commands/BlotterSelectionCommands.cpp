@@ -165,7 +165,7 @@ void BlotterSelectionCommands::Act(int id, OrderBlotter *blotter, DocumentWindow
   if (DialogOf(id)) {
     if (!windows)
       return;
-    windows->OpenByKind(DialogKind(*DialogOf(id)), "");
+    windows->Open(PlainDialogKind(*DialogOf(id)));
     return;
   }
   if (!blotter)

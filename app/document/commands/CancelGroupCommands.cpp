@@ -61,7 +61,7 @@ bool CancelGroupCommands::OnUpdateCancelSpreadOrder() {
 
 bool CancelGroupCommands::OnUpdateCancelBasket() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return windows && windows->HasKind(kCancelBasketKind);
+  return windows && windows->HasKind(kCancelBasketKind.text);
 }
 
 CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
@@ -102,11 +102,10 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelBasket() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
   if (!windows)
     return Outcome::kNothing;
-  const WindowResult shown = windows->Open(kCancelBasketKind, {});
-  const auto *answer = std::any_cast<CancelBasketChoice>(&shown.output);
-  if (!shown.opened || !answer || !answer->ok)
+  const auto shown = windows->Open(kCancelBasketKind);
+  if (!shown.opened || !shown.output.ok)
     return Outcome::kNothing;
-  const CancelBasketChoice choice = *answer;
+  const CancelBasketChoice choice = shown.output;
   // Orders are matched on the first two letters of the id: a shorter id
   // would match the orders of no basket at all (their id is empty).
   if (!IsPlainText(choice.branch) || !IsPlainText(choice.station) || choice.basketId.size() < 2 ||

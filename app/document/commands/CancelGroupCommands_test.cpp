@@ -24,10 +24,10 @@ class FakeCancelWindows : public FakeDocumentWindows, public CancelSpreadWindow 
 public:
   FakeCancelWindows() {
     OfferSelf<CancelSpreadWindow>(this);
-    answers[kCancelBasketKind] = [this](const WindowRequest &) {
-      ++basketRuns;
-      return WindowResult{.opened = true, .code = basket.ok ? 1 : 2, .output = basket};
-    };
+    Answer(kCancelBasketKind, {[this](const NoWindowRecord &) {
+             ++basketRuns;
+             return WindowAnswer<CancelBasketChoice>{.opened = true, .code = basket.ok ? 1 : 2, .output = basket};
+           }});
   }
   CancelSpreadChoice RunCancelSpreadOrder() override {
     ++spreadRuns;

@@ -13,9 +13,9 @@ namespace qel {
 const char *CrossTicketCommands::KindOf(int command) {
   switch (command) {
   case kCmdStockCrossOrder:
-    return kStockCrossOrderKind;
+    return kStockCrossOrderKind.text;
   case kCmdOptionCrossOrder:
-    return kOptionCrossOrderKind;
+    return kOptionCrossOrderKind.text;
   default:
     return nullptr;
   }
@@ -37,7 +37,8 @@ bool CrossTicketCommands::Open(int command) {
       m_reads.reportTarv6Down(kGateText);
     return false;
   }
-  return windows->OpenByKind(kind, "");
+  return windows->Open(command == kCmdStockCrossOrder ? kStockCrossOrderKind : kOptionCrossOrderKind, std::string())
+      .opened;
 }
 
 ModuleDeclaration CrossTicketCommandsModule::Declare() const {

@@ -17,7 +17,7 @@ namespace {
 class FakeCrossTicketKinds : public FakeDocumentWindows {
 public:
   bool HasKind(const std::string &kind) const override { return kinds.contains(kind); }
-  std::set<std::string> kinds{kStockCrossOrderKind, kOptionCrossOrderKind};
+  std::set<std::string> kinds{kStockCrossOrderKind.text, kOptionCrossOrderKind.text};
 };
 
 TEST(CrossTicketCommandsTest, EachCommandOpensItsTicketBehindTheGate) {
@@ -29,15 +29,20 @@ TEST(CrossTicketCommandsTest, EachCommandOpensItsTicketBehindTheGate) {
     std::vector<std::string> opened;
     size_t refusals;
   } const kCases[] = {
-      {"gate open", true, true, {true, true}, {kStockCrossOrderKind, kOptionCrossOrderKind}, 0},
+      {"gate open", true, true, {true, true}, {kStockCrossOrderKind.text, kOptionCrossOrderKind.text}, 0},
       {"gate closed", false, true, {true, true}, {}, 2},
-      {"no option ticket in the frame", true, false, {true, false}, {kStockCrossOrderKind, kOptionCrossOrderKind}, 0},
+      {"no option ticket in the frame",
+       true,
+       false,
+       {true, false},
+       {kStockCrossOrderKind.text, kOptionCrossOrderKind.text},
+       0},
   };
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);
     FakeCrossTicketKinds windows;
     if (!c.optionKind)
-      windows.kinds.erase(kOptionCrossOrderKind);
+      windows.kinds.erase(kOptionCrossOrderKind.text);
     std::vector<std::string> refusals;
     CrossTicketCommands commands(
         CrossTicketCommandReads{.tarv6Available = [&] { return c.gateOpen; },

@@ -299,12 +299,12 @@ void HelpCommands::TakeRefreshRate() {
 
 void HelpCommands::OnLogonTroubleshooting() {
   if (DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr)
-    windows->OpenByKind(kLogonTroubleshootingKind, "");
+    windows->Open(kLogonTroubleshootingKind);
 }
 
 bool HelpCommands::CanShowLogonTroubleshooting() const {
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
-  return windows && windows->HasKind(kLogonTroubleshootingKind);
+  return windows && windows->HasKind(kLogonTroubleshootingKind.text);
 }
 
 } // namespace qel

@@ -34,7 +34,7 @@ void HotKeyOrderCommand::OnHotKeyOrder() {
   DocumentWindows &windows = *Windows();
   if (windows.IsTitleVisible(kWindowTitle) && windows.BringToTopByTitle(kWindowTitle))
     return;
-  if (!windows.OpenByKind(DialogKind(DocumentDialog::kHotKeyOrder), ""))
+  if (!windows.Open(kHotKeyOrderKind).opened)
     BugOutLog(1, kHotKeyCommandSource, __LINE__, "CBarDoc::OnHotKeyOrder() the hot-key window could not be opened");
 }
 

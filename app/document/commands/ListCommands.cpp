@@ -171,18 +171,17 @@ ListCommands::Outcome ListCommands::OnChangeListAccount() {
 
 bool ListCommands::OnUpdateListsCancelList() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  return !OptionsOnly() && windows && windows->HasKind(kCancelLiztKind);
+  return !OptionsOnly() && windows && windows->HasKind(kCancelLiztKind.text);
 }
 
 ListCommands::Outcome ListCommands::OnListsCancelList() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
   if (!windows)
     return Outcome::kNothing;
-  const WindowResult shown = windows->Open(kCancelLiztKind, {.input = CancelLiztRequest{.current = m_currentList}});
-  const auto *answer = std::any_cast<CancelListChoice>(&shown.output);
-  if (!shown.opened || !answer || !answer->ok)
+  const auto shown = windows->Open(kCancelLiztKind, {.current = m_currentList});
+  if (!shown.opened || !shown.output.ok)
     return Outcome::kNothing;
-  const CancelListChoice choice = *answer;
+  const CancelListChoice choice = shown.output;
   const std::optional<ListFacts> list =
       m_reads.findList ? m_reads.findList(choice.branch, choice.station, choice.listId) : std::nullopt;
   if (!list) {

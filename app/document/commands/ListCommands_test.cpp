@@ -68,10 +68,10 @@ public:
   FakeListWindows() {
     OfferSelf<LiztChangeCustWindow, LiztManagerWindow, LiztAnalysisWindow, ChangeLiztWindow, BasketManagerWindow,
               ArbChangeCustWindow, PairsManagerWindow>(this);
-    answers[kCancelLiztKind] = [this](const WindowRequest &request) {
-      preselected = std::any_cast<const CancelLiztRequest &>(request.input).current;
-      return WindowResult{.opened = true, .code = 1, .output = Ran("CancelLizt", cancelList)};
-    };
+    Answer(kCancelLiztKind, {[this](const CancelLiztRequest &request) {
+             preselected = request.current;
+             return WindowAnswer<CancelListChoice>{.opened = true, .code = 1, .output = Ran("CancelLizt", cancelList)};
+           }});
   }
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override {
     preselected = current;

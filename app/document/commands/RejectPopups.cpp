@@ -53,7 +53,7 @@ RejectPopups::Shown RejectPopups::ShowRejectPopup(const RejectPopupArgs &reject)
                                     .account = reject.account,
                                     .symbol = reject.symbol,
                                     .quantity = reject.quantity};
-    if (windows != nullptr && windows->Open(kRejectWithLocateKind, {.input = args}).opened) {
+    if (windows != nullptr && windows->Open(kRejectWithLocateKind, args).opened) {
       if (notifier)
         notifier->PlaySound("");
       return Shown::kLocateWindow;

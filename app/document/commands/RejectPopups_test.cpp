@@ -42,14 +42,15 @@ constexpr int64_t kSkew = 7 * kRejectPopupsSecond;
 // does, replaces the window still open.
 class FakeRejectWindows : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (kind != kRejectWithLocateKind)
-      return FakeDocumentWindows::Open(kind, request);
+  void OpenCall(const WindowCall &call) override {
+    const RejectWithLocateArgs *args = call.RequestOf(kRejectWithLocateKind);
+    if (!args)
+      return FakeDocumentWindows::OpenCall(call);
     if (!fills)
-      return {};
-    shown.push_back(std::any_cast<const RejectWithLocateArgs &>(request.input));
+      return;
+    shown.push_back(*args);
     open = 1;
-    return {.opened = true};
+    call.Mark(true);
   }
   bool fills = true;
   int open = 0;

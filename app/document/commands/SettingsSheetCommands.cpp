@@ -56,7 +56,7 @@ bool SettingsSheetCommands::IsEnabled(int command) const {
   switch (command) {
   case kCmdSettings: {
     DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-    return windows && windows->HasKind(kSettingsSheetKind);
+    return windows && windows->HasKind(kSettingsSheetKind.text);
   }
   case kCmdSwitchAllServers:
   case kCmdSwitchQuoteServers:
@@ -83,7 +83,7 @@ void SettingsSheetCommands::OpenSettings() {
                                  if (alive.lock())
                                    AfterSheet();
                                }};
-  if (!windows->Open(kSettingsSheetKind, WindowRequest{.argument = {}, .input = std::move(request)}).opened)
+  if (!windows->Open(kSettingsSheetKind, request).opened)
     BugOutLog(1, kSettingsSheetCommandsSource, __LINE__, "CBarDoc::OnSettings() the settings sheet did not open");
 }
 

@@ -16,11 +16,12 @@ namespace {
 
 class SettingsSheetCommandsWindows : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (kind != kSettingsSheetKind)
-      return FakeDocumentWindows::Open(kind, request);
-    sheets.push_back(std::any_cast<const SettingsSheetRequest &>(request.input));
-    return {.opened = true};
+  void OpenCall(const WindowCall &call) override {
+    const SettingsSheetRequest *sheet = call.RequestOf(kSettingsSheetKind);
+    if (!sheet)
+      return FakeDocumentWindows::OpenCall(call);
+    sheets.push_back(*sheet);
+    call.Mark(true);
   }
   std::vector<SettingsSheetRequest> sheets;
 };
@@ -113,7 +114,7 @@ TEST(SettingsSheetCommandsTest, TheSheetOpensByKindAndItsClosingRefreshesTheBlot
   SettingsSheetCommandsRig rig;
   SettingsSheetCommands commands = rig.Make();
   EXPECT_FALSE(commands.IsEnabled(kCmdSettings)); // no sheet in this frame
-  rig.windows.kinds.insert(kSettingsSheetKind);
+  rig.windows.kinds.insert(kSettingsSheetKind.text);
   EXPECT_TRUE(commands.IsEnabled(kCmdSettings));
 
   rig.state.optionsOnly = true;

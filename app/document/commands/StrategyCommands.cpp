@@ -201,14 +201,12 @@ void StrategyCommands::ErrorBox(const std::string &text) {
 
 std::optional<StrategyApplyChoice> StrategyCommands::ChooseTemplate() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
-  if (!windows || !windows->HasKind(DialogKind(DocumentDialog::kStrategyTemplateApply)))
+  if (!windows || !windows->HasKind(kStrategyTemplateApplyKind.text))
     return std::nullopt;
-  const WindowResult result =
-      windows->Open(DialogKind(DocumentDialog::kStrategyTemplateApply), {.input = m_drivers.Names()});
-  const auto *answer = std::any_cast<StrategyApplyChoice>(&result.output);
-  if (!result.opened || !answer)
+  const auto result = windows->Open(kStrategyTemplateApplyKind, m_drivers.Names());
+  if (!result.opened)
     return std::nullopt;
-  StrategyApplyChoice choice = *answer;
+  StrategyApplyChoice choice = result.output;
   if (!choice.ok || !choice.strategyTemplate)
     return std::nullopt;
   // Only a driver the dialog was offered is passed on; a list or basket is
@@ -238,7 +236,7 @@ void StrategyCommands::Run(int id) {
   switch (command->verb) {
   case StrategyVerb::kManagerDialog:
     if (DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr)
-      windows->OpenByKind(DialogKind(DocumentDialog::kStrategyManager), "");
+      windows->Open(kStrategyManagerKind);
     return;
   case StrategyVerb::kPauseAll: {
     if (!(m_reads.pauseAllRunningStrategies && m_reads.pauseAllRunningStrategies()))

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowContext.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
@@ -199,51 +200,78 @@ public:
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
     if (const auto answer = answers.find(kind); answer != answers.end())
       return answer->second(request);
-    if (kind == "HotKeyOrder") {
-      ++hotKeyOrderOpens;
-      titles.insert("Hot Keys");
-      hidden.erase("Hot Keys");
-      return {.opened = true};
-    }
-    if (kind == "Feedback") {
-      const auto &text = std::any_cast<const FeedbackText &>(request.input);
-      feedbacks.push_back(FeedbackWindowText{.title = text.title,
-                                             .message = text.message,
-                                             .url = text.url,
-                                             .toolTip = text.toolTip,
-                                             .buttonText = text.buttonText});
-      return {.opened = feedbackWindow};
-    }
-    if (kind == "PrimaryExchange") {
-      exchangeQuestions.push_back(request.argument);
-      if (exchangeAnswers.empty())
-        return {};
-      const int answer = exchangeAnswers.front();
-      exchangeAnswers.pop_front();
-      return {.opened = true, .code = answer};
-    }
     // A new bar filled with an order (a bar the layout reopens has its
     // entry instead, and is counted as any other kind).
     if (kind == "StockOrderBar" && request.input.type() == typeid(StockOrderBarFill)) {
       orderBars.push_back(std::any_cast<const StockOrderBarFill &>(request.input));
       return {.opened = true};
     }
-    if (kind == DialogKind(DocumentDialog::kStrategyTemplateApply)) {
-      Ran("strategy apply");
-      offeredDrivers = std::any_cast<const std::vector<std::string> &>(request.input);
-      return {.opened = true, .code = 1, .output = applyChoice};
-    }
-    for (const auto &[dialog, name] : kDialogNames)
-      if (kind == DialogKind(dialog))
-        return {.opened = true, .code = Ran(name)};
     opened.emplace_back(kind, request.argument);
     ++openByKind[kind];
     return {.opened = true};
   }
+  // The same for a typed kind: a kind a test answers itself, the hot-key
+  // window, the primary-exchange question, the menu commands' dialogs, the
+  // feedback window; any other kind opens and is counted with its text.
+  using DocumentWindows::Open;
+  void OpenCall(const WindowCall &call) override {
+    const std::string kind(call.Kind());
+    if (const auto answer = callAnswers.find(kind); answer != callAnswers.end()) {
+      answer->second(call);
+      return;
+    }
+    if (call.Is(kHotKeyOrderKind)) {
+      ++hotKeyOrderOpens;
+      titles.insert("Hot Keys");
+      hidden.erase("Hot Keys");
+      call.Mark(true);
+      return;
+    }
+    if (const std::string *symbol = call.RequestOf(kPrimaryExchangeKind)) {
+      exchangeQuestions.push_back(*symbol);
+      if (exchangeAnswers.empty())
+        return;
+      const int answer = exchangeAnswers.front();
+      exchangeAnswers.pop_front();
+      call.Mark(true, answer);
+      return;
+    }
+    if (const auto *drivers = call.RequestOf(kStrategyTemplateApplyKind)) {
+      Ran("strategy apply");
+      offeredDrivers = drivers->value_or(std::vector<std::string>{});
+      call.Answer(kStrategyTemplateApplyKind, {.opened = true, .code = 1, .output = applyChoice});
+      return;
+    }
+    for (const auto &[dialog, name] : kDialogNames)
+      if (kind == DialogKind(dialog)) {
+        call.Mark(true, Ran(name));
+        return;
+      }
+    if (const FeedbackText *text = call.RequestOf(kFeedbackKind)) {
+      feedbacks.push_back(FeedbackWindowText{.title = text->title,
+                                             .message = text->message,
+                                             .url = text->url,
+                                             .toolTip = text->toolTip,
+                                             .buttonText = text->buttonText});
+      call.Mark(feedbackWindow);
+      return;
+    }
+    opened.emplace_back(kind, call.Text() ? *call.Text() : std::string());
+    ++openByKind[kind];
+    call.Mark(true);
+  }
+  // A typed kind a test answers itself.
+  template <class Request, class Result>
+  void Answer(const WindowKind<Request, Result> &kind, std::function<WindowAnswer<Result>(const Request &)> answer) {
+    callAnswers[kind.text] = [kind, answer = std::move(answer)](const WindowCall &call) {
+      if (const Request *request = call.RequestOf(kind))
+        call.Answer(kind, answer(*request));
+    };
+  }
   // A dialog's kind is there when the dialog is in dialogs; any other kind
   // when it is in kinds.
   bool HasKind(const std::string &kind) const override {
-    if (kinds.count(kind) != 0 || answers.count(kind) != 0)
+    if (kinds.count(kind) != 0 || answers.count(kind) != 0 || callAnswers.count(kind) != 0)
       return true;
     for (DocumentDialog dialog : dialogs)
       if (kind == DialogKind(dialog))
@@ -251,7 +279,7 @@ public:
     return false;
   }
   void NotifyKind(const std::string &kind, WindowNote note) override {
-    if (kind == "HotKeyOrder" && note == WindowNote::kStrategyListChanged)
+    if (kind == kHotKeyOrderKind.text && note == WindowNote::kStrategyListChanged)
       ++hotKeyStrategyFills;
   }
   // The symbols the open windows of each kind show.
@@ -335,6 +363,7 @@ public:
   // A kind a test answers itself (a dialog's choice): there, and opened
   // through the answer.
   std::map<std::string, std::function<WindowResult(const WindowRequest &)>> answers;
+  std::map<std::string, std::function<void(const WindowCall &)>> callAnswers;
   std::vector<std::string> dialogRuns;
   StrategyApplyChoice applyChoice;
   std::vector<std::string> offeredDrivers;

@@ -1,7 +1,7 @@
 #pragma once
 // The window port as a module opens windows by kind, recording what it
 // opened: a new stock order bar with its fill, any other kind with its
-// argument. It offers no views.
+// argument (a typed kind with its text). It offers no views.
 #include <any>
 #include <string>
 #include <typeinfo>
@@ -21,6 +21,12 @@ public:
     else
       opened.emplace_back(kind, request.argument);
     return {.opened = true};
+  }
+  // A typed kind is recorded with its text (empty for a kind that takes
+  // none) and opens.
+  void OpenCall(const WindowCall &call) override {
+    opened.emplace_back(std::string(call.Kind()), call.Text() ? *call.Text() : std::string());
+    call.Mark(true);
   }
 
   std::vector<std::pair<std::string, std::string>> opened;

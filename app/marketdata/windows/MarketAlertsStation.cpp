@@ -2,6 +2,7 @@
 
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
 #include "app/ui/windows/ColorDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -60,7 +61,7 @@ void MarketAlertsStation::AddAlertRow(const std::string &symbol, const std::stri
 StockAlertManager *MarketAlertsStation::PriceAlertManager() { return m_slot ? m_slot->PriceAlerts() : nullptr; }
 
 bool MarketAlertsStation::EditPriceAlert(const std::string &symbol, plat::WindowId) {
-  const WindowResult result = m_windows.Open("StockAlert", {.argument = symbol, .input = {}});
+  const auto result = m_windows.Open(kStockAlertKind, symbol);
   if (!result.opened)
     BugOutLog(2, kMarketAlertsStationSource, __LINE__, "CStockAlertNotify::OnDblclkList('%s') no price alert window",
               symbol.c_str());

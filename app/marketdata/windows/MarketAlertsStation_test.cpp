@@ -12,6 +12,7 @@
 
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -42,7 +43,11 @@ public:
   void SetKindCloser(const std::string &, std::function<int()>) override {}
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
     opened.push_back(kind + " " + request.argument);
-    return {.opened = kind == "StockAlert", .code = plat::kIdOk, .output = {}};
+    return {.opened = false, .code = 0, .output = {}};
+  }
+  void OpenCall(const WindowCall &call) override {
+    opened.push_back(std::string(call.Kind()) + " " + (call.Text() ? *call.Text() : std::string()));
+    call.Mark(call.Is(kStockAlertKind), plat::kIdOk);
   }
   std::vector<std::string> opened;
 };

@@ -471,18 +471,18 @@ void CStockAlert::Rows::OnRowDoubleClick(int row, int, bool) {
 
 namespace {
 
-WindowResult OpenStockAlertKind(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenStockAlertKind(WindowContext &context, const std::string &symbol) {
   PriceAlertWindowsStation *station = context.Find<PriceAlertWindowsStation>();
   if (!station || !station->PriceAlertManager())
     return {};
-  CStockAlert dialog(context.services, *station, context.Find<QuoteWatchKindsDialogs>(), request.argument);
+  CStockAlert dialog(context.services, *station, context.Find<QuoteWatchKindsDialogs>(), symbol);
   return {.opened = true, .code = dialog.DoModal(context.owner), .output = {}};
 }
 
 } // namespace
 
 void RegisterStockAlertWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockAlert::kKind, .open = &OpenStockAlertKind, .needs = NeedsViews<PriceAlertWindowsStation>()});
+  kinds.Add(kStockAlertKind, {.open = &OpenStockAlertKind, .needs = NeedsViews<PriceAlertWindowsStation>()});
 }
 
 } // namespace qel

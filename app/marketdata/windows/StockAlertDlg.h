@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -20,6 +21,9 @@ class QuoteWatchKindsDialogs;
 class Security;
 class StockAlert;
 class WindowKinds;
+
+// The price alert dialog, opened for a symbol (empty: none filled in).
+inline constexpr TextWindowKind kStockAlertKind{"StockAlert"};
 
 class CStockAlert : public plat::CDialogModel {
 public:
@@ -52,7 +56,7 @@ public:
     kTimerPeriodMs = 3000,
   };
   enum Column : int { kColField, kColGreater, kColLess, kColEqual };
-  static constexpr const char *kKind = "StockAlert";
+  static constexpr const char *kKind = kStockAlertKind.text;
   static constexpr const char *kCaption = "Price Alert";
 
   // dialogs (may be null): the option symbol entry.

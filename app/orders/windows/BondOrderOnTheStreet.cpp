@@ -10,6 +10,7 @@
 #include "app/foundation/Validators.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/orders/windows/TypedRouterText.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/dialect/Tags.h"
@@ -690,20 +691,20 @@ void CBondOrderOnTheStreet::OnButtonSend() {
 }
 
 void RegisterBondBookingWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = "BondOrderOnTheStreet",
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   // Owned by its window once made; a window that cannot be
-                   // made deletes it.
-                   auto *ticket = new CBondOrderOnTheStreet(
-                       context.services, RolesOf(*context.Find<StreetBookingView>()), *context.Find<BondBookingView>());
-                   ticket->SetAutoDelete(true);
-                   if (!ticket->Create(0))
-                     return WindowResult{};
-                   ticket->ShowWindow(plat::kSwShowNormal);
-                   return WindowResult{.opened = true};
-                 },
-             .needs = NeedsViews<StreetBookingView, BondBookingView>()});
+  kinds.Add(kBondOrderOnTheStreetKind, {.open =
+                                            [](WindowContext &context, const NoWindowRecord &) {
+                                              // Owned by its window once made; a window that cannot be
+                                              // made deletes it.
+                                              auto *ticket = new CBondOrderOnTheStreet(
+                                                  context.services, RolesOf(*context.Find<StreetBookingView>()),
+                                                  *context.Find<BondBookingView>());
+                                              ticket->SetAutoDelete(true);
+                                              if (!ticket->Create(0))
+                                                return WindowAnswer<>{};
+                                              ticket->ShowWindow(plat::kSwShowNormal);
+                                              return WindowAnswer<>{.opened = true};
+                                            },
+                                        .needs = NeedsViews<StreetBookingView, BondBookingView>()});
 }
 
 } // namespace qel

@@ -572,15 +572,13 @@ TEST_F(ChildOrderTicketsTest, KindsOpenTheTicketsOverTheOfferedViewAndAGoneParen
   const ChildParentFacts parent = ChildOrderTicketsParent("P1", "IBM", "BUY", 700);
   AddParent(parent);
   WindowContext bare(fakes.services);
-  EXPECT_FALSE(kinds.CanOpen(kSingleChildOrderKind, bare)) << "no view, no ticket";
+  EXPECT_FALSE(kinds.CanOpen(kSingleChildOrderKind.text, bare)) << "no view, no ticket";
   WindowContext context(fakes.services);
   context.Offer<ChildOrderTicketView>(&view);
-  EXPECT_FALSE(kinds.Open(kSingleChildOrderKind, context, {.input = ChildTicketRequest{.parents = {"gone"}}}).opened);
+  EXPECT_FALSE(kinds.Open(kSingleChildOrderKind, context, {.parents = {"gone"}}).opened);
   EXPECT_FALSE(kinds.Open(kSingleChildOrderKind, context, {}).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
-  ASSERT_TRUE(
-      kinds.Open(kSingleChildOrderKind, context, {.input = ChildTicketRequest{.parents = {parent.key}, .street = true}})
-          .opened);
+  ASSERT_TRUE(kinds.Open(kSingleChildOrderKind, context, {.parents = {parent.key}, .street = true}).opened);
   plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(S::kIdd);
   ASSERT_NE(ticket, nullptr);
   EXPECT_EQ(ticket->GetTitle(), "P1 - Order on the Street");
@@ -590,11 +588,10 @@ TEST_F(ChildOrderTicketsTest, KindsOpenTheTicketsOverTheOfferedViewAndAGoneParen
     s.Click(M::kMarket);
     s.Click(M::kSend);
   });
-  const WindowResult multi =
-      kinds.Open(kMultiChildOrderKind, context, {.input = ChildTicketRequest{.parents = {parent.key, "gone"}}});
+  const auto multi = kinds.Open(kMultiChildOrderKind, context, {.parents = {parent.key, "gone"}});
   EXPECT_TRUE(multi.opened);
   EXPECT_EQ(multi.code, plat::kIdOk);
-  EXPECT_EQ(std::any_cast<int>(multi.output), 1);
+  EXPECT_EQ(multi.output, 1);
   ASSERT_EQ(view.sent.size(), 1u);
   EXPECT_EQ(view.sent[0].params.quantity, 700);
   ticket->Click(plat::kIdCancel);

@@ -443,16 +443,16 @@ TEST_F(StockStreetTicketTest, KindsOpenNewTicketsOverTheOfferedView) {
   WindowKinds kinds;
   RegisterStreetBookingWindows(kinds);
   WindowContext bare(fakes.services);
-  EXPECT_FALSE(kinds.CanOpen(kStockOrderOnTheStreetKind, bare)) << "no view, no ticket";
+  EXPECT_FALSE(kinds.CanOpen(kStockOrderOnTheStreetKind.text, bare)) << "no view, no ticket";
   WindowContext context(fakes.services);
   context.Offer<StreetBookingView>(&view);
   ASSERT_TRUE(kinds.Open(kStockOrderOnTheStreetKind, context, {}).opened);
-  ASSERT_TRUE(kinds.Open(kStockOrderOnTheStreetKind, context, {.argument = "MSFT"}).opened);
+  ASSERT_TRUE(kinds.Open(kStockOrderOnTheStreetKind, context, "MSFT").opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 2u) << "any number may be open";
   plat::FakeSurface *stock = fakes.dialogs.OpenSurface(Ticket::kIdd);
   ASSERT_NE(stock, nullptr);
   EXPECT_EQ(stock->GetText(Ticket::kSymbol), "MSFT");
-  EXPECT_NE(fakes.windows.FindByKind(kStockOrderOnTheStreetKind), 0u) << "the station closes them by kind";
+  EXPECT_NE(fakes.windows.FindByKind(kStockOrderOnTheStreetKind.text), 0u) << "the station closes them by kind";
 
   ASSERT_TRUE(
       kinds.Open(kOptionOrderOnTheStreetKind, context, {.argument = "IBM 17JAN20 150", .input = std::string("CALL")})

@@ -84,7 +84,7 @@ public:
     kScale = 1645,
     kSend = 1259,
   };
-  static constexpr const char *kKind = kMultiChildOrderKind;
+  static constexpr const char *kKind = kMultiChildOrderKind.text;
   static constexpr const char *kCaption = " Multi Child Order";
   static constexpr const char *kMissingTitle = "Manual Order Alert";
   static constexpr const char *kAskPrompt = "Prompt for prices I do not have.";

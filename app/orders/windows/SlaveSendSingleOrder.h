@@ -67,7 +67,7 @@ public:
     kQuoteTimerMs = 5000,
     kQuoteMessage = 0x802A,
   };
-  static constexpr const char *kKind = kSingleChildOrderKind;
+  static constexpr const char *kKind = kSingleChildOrderKind.text;
   static constexpr const char *kCaption = " Single Child Order";
   static constexpr const char *kNotSentLog = "CSlaveSendSingleOrder::OnButtonSend() Did not send order";
 

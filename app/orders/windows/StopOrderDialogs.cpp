@@ -509,14 +509,12 @@ void CStopOrderInput::SetToolTips() {
 
 namespace {
 
-template <class Dialog> WindowResult RunStopDialog(WindowContext &context, const WindowRequest &request) {
-  const auto *fill = std::any_cast<StopDialogFill>(&request.input);
-  if (!fill)
-    return {};
+template <class Dialog>
+WindowAnswer<std::optional<StopDialogFill>> RunStopDialog(WindowContext &context, const StopDialogFill &fill) {
   Dialog dialog(context.services, *context.Find<StopOrderDialogView>());
-  dialog.m_fill = *fill;
+  dialog.m_fill = fill;
   const int code = dialog.DoModal(context.owner);
-  WindowResult result{.opened = true, .code = code};
+  WindowAnswer<std::optional<StopDialogFill>> result{.opened = true, .code = code};
   if (code == plat::kIdOk)
     result.output = dialog.m_fill;
   return result;
@@ -525,11 +523,9 @@ template <class Dialog> WindowResult RunStopDialog(WindowContext &context, const
 } // namespace
 
 void RegisterStopOrderWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = "TrailingStopInput",
-             .open = &RunStopDialog<CTrailingStopInput>,
-             .needs = NeedsViews<StopOrderDialogView>()});
-  kinds.Add(
-      {.kind = "StopOrderInput", .open = &RunStopDialog<CStopOrderInput>, .needs = NeedsViews<StopOrderDialogView>()});
+  kinds.Add(kTrailingStopInputKind,
+            {.open = &RunStopDialog<CTrailingStopInput>, .needs = NeedsViews<StopOrderDialogView>()});
+  kinds.Add(kStopOrderInputKind, {.open = &RunStopDialog<CStopOrderInput>, .needs = NeedsViews<StopOrderDialogView>()});
 }
 
 } // namespace qel

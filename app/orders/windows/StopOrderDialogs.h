@@ -235,8 +235,11 @@ protected:
   void SetToolTips() override;
 };
 
-// The window kinds "TrailingStopInput" and "StopOrderInput": the request's
-// input is the StopDialogFill, the result's output the fill after OK.
+// The trailing stop and stop order dialogs, run for the opener's fill: the
+// fill as taken when the dialog closed with OK (none otherwise), and the
+// dialog's code.
+inline constexpr WindowKind<StopDialogFill, std::optional<StopDialogFill>> kTrailingStopInputKind{"TrailingStopInput"};
+inline constexpr WindowKind<StopDialogFill, std::optional<StopDialogFill>> kStopOrderInputKind{"StopOrderInput"};
 void RegisterStopOrderWindows(WindowKinds &kinds);
 
 } // namespace qel

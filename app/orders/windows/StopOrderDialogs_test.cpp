@@ -407,7 +407,7 @@ TEST_F(StopOrderDialogsTest, TheKindsRunTheDialogsForTheOpenersFill) {
   WindowKinds kinds;
   RegisterStopOrderWindows(kinds);
   WindowContext bare(fakes.services);
-  EXPECT_FALSE(kinds.CanOpen("TrailingStopInput", bare));
+  EXPECT_FALSE(kinds.CanOpen(kTrailingStopInputKind.text, bare));
   WindowContext context(fakes.services);
   context.Offer<StopOrderDialogView>(&view);
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
@@ -415,19 +415,19 @@ TEST_F(StopOrderDialogsTest, TheKindsRunTheDialogsForTheOpenersFill) {
     fakes.prompt.QueueAnswer(plat::kIdYes);
     s.Click(plat::kIdOk);
   });
-  const WindowResult ok = kinds.Open("TrailingStopInput", context, {.input = LongPosition("IBM")});
+  const auto ok = kinds.Open(kTrailingStopInputKind, context, LongPosition("IBM"));
   ASSERT_TRUE(ok.opened);
   EXPECT_EQ(ok.code, plat::kIdOk);
-  const auto *fill = std::any_cast<StopDialogFill>(&ok.output);
-  ASSERT_NE(fill, nullptr);
+  ASSERT_TRUE(ok.output.has_value());
+  const StopDialogFill *fill = &*ok.output;
   EXPECT_EQ(fill->priceValue, 1);
   EXPECT_EQ(fill->account, "ACC1");
 
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
-  const WindowResult cancelled = kinds.Open("StopOrderInput", context, {.input = LongPosition("IBM")});
+  const auto cancelled = kinds.Open(kStopOrderInputKind, context, LongPosition("IBM"));
   EXPECT_EQ(cancelled.code, plat::kIdCancel);
   EXPECT_FALSE(cancelled.output.has_value());
-  EXPECT_FALSE(kinds.Open("StopOrderInput", context, {}).opened);
+  EXPECT_FALSE(kinds.Open(kStopOrderInputKind.text, context, WindowRequest{}).opened);
 }
 
 } // namespace

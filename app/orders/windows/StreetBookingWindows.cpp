@@ -24,17 +24,16 @@ template <class Ticket> Ticket *StreetTicketOpen(WindowContext &context) {
 } // namespace
 
 void RegisterStreetBookingWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = kStockOrderOnTheStreetKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &request) {
-                   COrderOnTheStreet *ticket = StreetTicketOpen<COrderOnTheStreet>(context);
-                   if (!ticket)
-                     return WindowResult{};
-                   if (!request.argument.empty())
-                     ticket->CopySymbol(request.argument);
-                   return WindowResult{.opened = true};
-                 },
-             .needs = NeedsViews<StreetBookingView>()});
+  kinds.Add(kStockOrderOnTheStreetKind, {.open =
+                                             [](WindowContext &context, const std::string &symbol) {
+                                               COrderOnTheStreet *ticket = StreetTicketOpen<COrderOnTheStreet>(context);
+                                               if (!ticket)
+                                                 return WindowAnswer<>{};
+                                               if (!symbol.empty())
+                                                 ticket->CopySymbol(symbol);
+                                               return WindowAnswer<>{.opened = true};
+                                             },
+                                         .needs = NeedsViews<StreetBookingView>()});
   kinds.Add({.kind = kOptionOrderOnTheStreetKind,
              .open =
                  [](WindowContext &context, const WindowRequest &request) {

@@ -1,7 +1,5 @@
 #include "app/positions/windows/CustomerPLCommandsStation.h"
 
-#include <any>
-
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -66,7 +64,7 @@ std::string CustomerPLCommandsStation::DeliveryInstruction(const std::string &ac
 
 bool CustomerPLCommandsStation::IsPMAEnabled() { return m_settings.enablePMA; }
 
-bool CustomerPLCommandsStation::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind); }
+bool CustomerPLCommandsStation::HasColorDialog() { return m_windows && m_windows->HasKind(kCustPlColorKind.text); }
 
 bool CustomerPLCommandsStation::ChooseColors(CustomerPLColorSet &colors, plat::WindowId) {
   if (!m_windows)
@@ -76,10 +74,10 @@ bool CustomerPLCommandsStation::ChooseColors(CustomerPLColorSet &colors, plat::W
                                 .shortPos = colors.shortPos,
                                 .flat = colors.flatPos,
                                 .customer = colors.customer};
-  const WindowResult result = m_windows->Open(kCustPlColorKind, {.argument = {}, .input = given});
-  const auto *chosen = std::any_cast<CustPlColorChoice>(&result.output);
-  if (!result.opened || result.code != 1 || !chosen)
+  const auto result = m_windows->Open(kCustPlColorKind, given);
+  if (!result.opened || result.code != 1)
     return false;
+  const CustPlColorChoice *chosen = &result.output;
   colors = CustomerPLColorSet{.list = chosen->background,
                               .longPos = chosen->longPos,
                               .shortPos = chosen->shortPos,

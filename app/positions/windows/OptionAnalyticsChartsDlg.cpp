@@ -297,18 +297,19 @@ bool COptionAnalyticsChartsDlg::ChartArea::OnLButtonDblClkAt(int x, int y) {
 }
 
 void RegisterOptionChartsWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kOptionChartsWindowKind,
-             .open = [](WindowContext &context, const WindowRequest &request) -> WindowResult {
-               const auto *input = std::any_cast<OptionChartsRequest>(&request.input);
-               if (!input || !input->owner) {
-                 BugOutLog(2, kChartsSource, __LINE__, "COptionAnalyticsChartsDlg: opened without an owner");
-                 return {};
-               }
-               COptionAnalyticsChartsDlg *window = COptionAnalyticsChartsDlg::Open(context.services, *input->owner);
-               if (!window)
-                 return {};
-               return {.opened = true, .code = 0, .output = static_cast<OptionChartsDisplay *>(window)};
-             }});
+  kinds.Add(
+      kOptionChartsWindowKind,
+      {.open = [](WindowContext &context, const OptionChartsRequest &request) -> WindowAnswer<OptionChartsDisplay *> {
+        const OptionChartsRequest *input = &request;
+        if (!input->owner) {
+          BugOutLog(2, kChartsSource, __LINE__, "COptionAnalyticsChartsDlg: opened without an owner");
+          return {};
+        }
+        COptionAnalyticsChartsDlg *window = COptionAnalyticsChartsDlg::Open(context.services, *input->owner);
+        if (!window)
+          return {};
+        return {.opened = true, .code = 0, .output = static_cast<OptionChartsDisplay *>(window)};
+      }});
 }
 
 } // namespace qel

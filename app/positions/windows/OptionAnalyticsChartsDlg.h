@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/foundation/WindowKind.h"
 #include "app/positions/options/OptionChartData.h"
 #include "app/positions/windows/OptionRiskChartDraw.h"
 #include "platform/ui/controls/DrawList.h"
@@ -24,12 +25,12 @@ namespace qel {
 class WindowKinds;
 
 // The kind the charts open by, and its request: the owner the curves come
-// from. The result's output is the window as its owner reaches it
-// (OptionChartsDisplay *).
-inline constexpr const char *kOptionChartsWindowKind = "OptionAnalyticsCharts";
+// from. The answer is the window as its owner reaches it.
 struct OptionChartsRequest {
   OptionChartsOwner *owner = nullptr;
 };
+inline constexpr WindowKind<OptionChartsRequest, OptionChartsDisplay *> kOptionChartsWindowKind{
+    "OptionAnalyticsCharts"};
 
 class COptionAnalyticsChartsDlg : public plat::CDialogModel, public OptionChartsDisplay {
 public:
@@ -47,7 +48,7 @@ public:
   // `owner` may be null (a window nobody feeds).
   COptionAnalyticsChartsDlg(plat::WindowServices &services, OptionChartsOwner *owner);
   ~COptionAnalyticsChartsDlg() override;
-  std::string Kind() const override { return kOptionChartsWindowKind; }
+  std::string Kind() const override { return kOptionChartsWindowKind.text; }
 
   // Makes, shows and raises a charts window for the owner; null when it
   // cannot be made. It deletes itself after its window is gone.

@@ -220,10 +220,9 @@ TEST(OptionAnalyticsChartsKind, OpensOnlyWithAnOwnerAndHandsBackTheDisplay) {
   WindowContext context(fakes.services);
   EXPECT_FALSE(kinds.Open(kOptionChartsWindowKind, context, {}).opened);
   OptionAnalyticsChartsDlgTestOwner owner;
-  const WindowResult result =
-      kinds.Open(kOptionChartsWindowKind, context, {.argument = {}, .input = OptionChartsRequest{&owner}});
+  const auto result = kinds.Open(kOptionChartsWindowKind, context, {&owner});
   ASSERT_TRUE(result.opened);
-  auto *display = std::any_cast<OptionChartsDisplay *>(result.output);
+  OptionChartsDisplay *display = result.output;
   ASSERT_NE(display, nullptr);
   display->CloseCharts();
   loop.RunPending();

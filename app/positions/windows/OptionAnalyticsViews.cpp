@@ -93,13 +93,13 @@ void OptionAnalyticsViews::UnsubscribeOptionPositions(Security &security) {
 bool OptionAnalyticsViews::RunInterestRates() {
   if (!m_sources.windows)
     return false;
-  return m_sources.windows->Open(kInterestRateDlgKind, {}).opened;
+  return m_sources.windows->Open(kInterestRateDlgKind).opened;
 }
 
 bool OptionAnalyticsViews::RunDividends(const std::string &underlying) {
   if (!m_sources.windows)
     return false;
-  return m_sources.windows->Open(kDividendsDlgKind, {.argument = underlying}).opened;
+  return m_sources.windows->Open(kDividendsDlgKind, underlying).opened;
 }
 
 bool OptionAnalyticsViews::OpenCalculator(const std::string &window, const std::string &underlying, double price,
@@ -108,13 +108,12 @@ bool OptionAnalyticsViews::OpenCalculator(const std::string &window, const std::
     return false;
   const OptionCalculatorRequest request{
       .opener = window, .underlying = underlying, .price = price, .volatility = volatility};
-  return m_sources.windows->Open(kCalculatorDlgKind, {.input = request}).opened;
+  return m_sources.windows->Open(kCalculatorDlgKind, request).opened;
 }
 
 void OptionAnalyticsViews::CloseOwnedWindows(const std::string &window) {
   if (m_sources.windows)
-    m_sources.windows->Open(kCalculatorDlgKind,
-                            {.argument = "close", .input = OptionCalculatorRequest{.opener = window}});
+    m_sources.windows->Open(kCalculatorDlgKind, {.opener = window, .close = true});
 }
 
 std::optional<std::vector<std::string>> OptionAnalyticsViews::ChainList(const std::string &topic, int list) {

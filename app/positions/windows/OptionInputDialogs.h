@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/foundation/WindowKind.h"
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -24,10 +25,9 @@ class COptionPositions;
 class WindowKinds;
 
 // The kinds of the window registry.
-inline constexpr char kInterestRateDlgKind[] = "OptionAnalyticsInterestRateDlg";
-inline constexpr char kDividendsDlgKind[] = "OptionAnalyticsDividendsDlg";
-inline constexpr char kShortSaleStockRateDlgKind[] = "ShortSaleStockRateDlg";
-inline constexpr char kCalculatorDlgKind[] = "OptionAnalyticsCalculatorDlg";
+inline constexpr PlainWindowKind kInterestRateDlgKind{"OptionAnalyticsInterestRateDlg"};
+inline constexpr TextWindowKind kDividendsDlgKind{"OptionAnalyticsDividendsDlg"};
+inline constexpr PlainWindowKind kShortSaleStockRateDlgKind{"ShortSaleStockRateDlg"};
 
 // The station as the input dialogs see it; the frame answers it over the
 // option positions module and the document's settings.
@@ -53,7 +53,10 @@ struct OptionCalculatorRequest {
   std::string underlying{};
   double price = 0;
   double volatility = 0;
+  // Closes the opener's calculator instead.
+  bool close = false;
 };
+inline constexpr WindowKind<OptionCalculatorRequest> kCalculatorDlgKind{"OptionAnalyticsCalculatorDlg"};
 
 // The open calculators by opener. The calculator tells it when its window
 // is gone.

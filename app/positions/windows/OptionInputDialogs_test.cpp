@@ -590,15 +590,17 @@ TEST_F(OptionCalculatorTest, TheKindOpensOneCalculatorPerOpenerAndClosesIt) {
   WindowContext context(fakes.services);
   context.Offer<OptionInputsStation>(&station).Offer<OptionCalculatorWindows>(&windows);
   const OptionCalculatorRequest request{.opener = "Window2", .underlying = "IBM", .price = 100, .volatility = 25};
-  EXPECT_EQ(kinds.Open(kCalculatorDlgKind, context, {.argument = {}, .input = request}).code, 1);
-  EXPECT_EQ(kinds.Open(kCalculatorDlgKind, context, {.argument = {}, .input = request}).code, 0);
+  EXPECT_EQ(kinds.Open(kCalculatorDlgKind, context, request).code, 1);
+  EXPECT_EQ(kinds.Open(kCalculatorDlgKind, context, request).code, 0);
   EXPECT_EQ(windows.Count(), 1u);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
-  EXPECT_TRUE(kinds.Open(kCalculatorDlgKind, context, {.argument = "close", .input = request}).opened);
+  OptionCalculatorRequest closing = request;
+  closing.close = true;
+  EXPECT_TRUE(kinds.Open(kCalculatorDlgKind, context, closing).opened);
   loop.RunPending();
   EXPECT_EQ(windows.Count(), 0u);
   // Its own close box forgets it too.
-  kinds.Open(kCalculatorDlgKind, context, {.argument = {}, .input = request});
+  kinds.Open(kCalculatorDlgKind, context, request);
   Surface().CloseBox();
   loop.RunPending();
   EXPECT_EQ(windows.Count(), 0u);
@@ -611,15 +613,15 @@ TEST_F(OptionInputDialogsTest, TheModalKindsRunOneAtATimeAndMarkTheOptionWindows
   context.Offer<OptionInputsStation>(&station);
   int marker = 0;
   store.CustOptionPositions("ACC1")->AddAnalyticsWindow(&marker);
-  station.open.insert(kInterestRateDlgKind);
+  station.open.insert(kInterestRateDlgKind.text);
   EXPECT_FALSE(kinds.Open(kInterestRateDlgKind, context, {}).opened) << "one is open";
   station.open.clear();
   fakes.dialogs.QueueScript([&](FakeSurface &s, plat::CDialogModel &) {
-    EXPECT_EQ(station.open.count(kDividendsDlgKind), 1u);
+    EXPECT_EQ(station.open.count(kDividendsDlgKind.text), 1u);
     EXPECT_EQ(s.GetText(DividendsDlg::kSymbol), "IBM");
     s.Click(plat::kIdCancel);
   });
-  const WindowResult result = kinds.Open(kDividendsDlgKind, context, {.argument = "IBM", .input = {}});
+  const auto result = kinds.Open(kDividendsDlgKind, context, "IBM");
   EXPECT_TRUE(result.opened);
   EXPECT_TRUE(station.open.empty());
   EXPECT_EQ(store.FindCustOptionPositions("ACC1")->m_analyticsWindows.at(&marker), 2) << "marked changed";

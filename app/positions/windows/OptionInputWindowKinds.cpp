@@ -51,7 +51,7 @@ namespace {
 // Runs one modal dialog of the kind unless one is open; the option windows
 // then read their inputs again.
 template <typename Run>
-WindowResult OptionInputWindowKindsRunModal(WindowContext &context, const char *kind, Run &&run) {
+WindowAnswer<> OptionInputWindowKindsRunModal(WindowContext &context, const char *kind, Run &&run) {
   OptionInputsStation *station = context.Find<OptionInputsStation>();
   COptionPositions *store = station ? station->OptionStore() : nullptr;
   if (!store)
@@ -66,12 +66,12 @@ WindowResult OptionInputWindowKindsRunModal(WindowContext &context, const char *
   return {.opened = true, .code = code, .output = {}};
 }
 
-WindowResult OptionInputWindowKindsOpenCalculator(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OptionInputWindowKindsOpenCalculator(WindowContext &context, const OptionCalculatorRequest &request) {
   auto *windows = context.Find<OptionCalculatorWindows>();
-  const auto *input = std::any_cast<OptionCalculatorRequest>(&request.input);
-  if (!windows || !input)
+  const OptionCalculatorRequest *input = &request;
+  if (!windows)
     return {};
-  if (request.argument == "close")
+  if (input->close)
     return {.opened = windows->CloseFor(input->opener), .code = 0, .output = {}};
   if (windows->Find(input->opener))
     return {.opened = true, .code = 0, .output = {}};
@@ -92,41 +92,38 @@ WindowResult OptionInputWindowKindsOpenCalculator(WindowContext &context, const 
 } // namespace
 
 void RegisterOptionInputWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = kInterestRateDlgKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   return OptionInputWindowKindsRunModal(
-                       context, kInterestRateDlgKind, [&context](OptionInputsStation &, COptionPositions &store) {
-                         COptionAnalyticsInterestRateDlg dialog(context.services, store);
-                         return dialog.DoModal(context.owner);
-                       });
-                 },
-             .needs = NeedsViews<OptionInputsStation>()});
-  kinds.Add({.kind = kDividendsDlgKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &request) {
-                   return OptionInputWindowKindsRunModal(
-                       context, kDividendsDlgKind,
-                       [&context, &request](OptionInputsStation &, COptionPositions &store) {
-                         COptionAnalyticsDividendsDlg dialog(context.services, store, request.argument);
-                         return dialog.DoModal(context.owner);
-                       });
-                 },
-             .needs = NeedsViews<OptionInputsStation>()});
-  kinds.Add({.kind = kShortSaleStockRateDlgKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   return OptionInputWindowKindsRunModal(
-                       context, kShortSaleStockRateDlgKind,
-                       [&context](OptionInputsStation &station, COptionPositions &store) {
-                         CShortSaleStockRateDlg dialog(context.services, store, station);
-                         return dialog.DoModal(context.owner);
-                       });
-                 },
-             .needs = NeedsViews<OptionInputsStation>()});
-  kinds.Add({.kind = kCalculatorDlgKind,
-             .open = &OptionInputWindowKindsOpenCalculator,
-             .needs = NeedsViews<OptionCalculatorWindows>()});
+  kinds.Add(kInterestRateDlgKind, {.open =
+                                       [](WindowContext &context, const NoWindowRecord &) {
+                                         return OptionInputWindowKindsRunModal(
+                                             context, kInterestRateDlgKind.text,
+                                             [&context](OptionInputsStation &, COptionPositions &store) {
+                                               COptionAnalyticsInterestRateDlg dialog(context.services, store);
+                                               return dialog.DoModal(context.owner);
+                                             });
+                                       },
+                                   .needs = NeedsViews<OptionInputsStation>()});
+  kinds.Add(kDividendsDlgKind, {.open =
+                                    [](WindowContext &context, const std::string &underlying) {
+                                      return OptionInputWindowKindsRunModal(
+                                          context, kDividendsDlgKind.text,
+                                          [&context, &underlying](OptionInputsStation &, COptionPositions &store) {
+                                            COptionAnalyticsDividendsDlg dialog(context.services, store, underlying);
+                                            return dialog.DoModal(context.owner);
+                                          });
+                                    },
+                                .needs = NeedsViews<OptionInputsStation>()});
+  kinds.Add(kShortSaleStockRateDlgKind, {.open =
+                                             [](WindowContext &context, const NoWindowRecord &) {
+                                               return OptionInputWindowKindsRunModal(
+                                                   context, kShortSaleStockRateDlgKind.text,
+                                                   [&context](OptionInputsStation &station, COptionPositions &store) {
+                                                     CShortSaleStockRateDlg dialog(context.services, store, station);
+                                                     return dialog.DoModal(context.owner);
+                                                   });
+                                             },
+                                         .needs = NeedsViews<OptionInputsStation>()});
+  kinds.Add(kCalculatorDlgKind,
+            {.open = &OptionInputWindowKindsOpenCalculator, .needs = NeedsViews<OptionCalculatorWindows>()});
 }
 
 } // namespace qel

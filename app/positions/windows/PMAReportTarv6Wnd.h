@@ -18,7 +18,7 @@ namespace qel {
 
 class CPMAReportTarv6Wnd final : public CRiskReportDlg {
 public:
-  static constexpr const char *kKind = kTarv6RiskAnalysisKind;
+  static constexpr const char *kKind = kTarv6RiskAnalysisKind.text;
   static constexpr const char *kRootText = "Tarv6 Risk Analysis";
   static constexpr uintptr_t kTimer = 1194;
   static constexpr uint32_t kTimerMs = 100;

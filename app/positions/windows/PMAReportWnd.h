@@ -20,7 +20,7 @@ struct WindowContext;
 
 class CPMAReportWnd final : public CRiskReportDlg {
 public:
-  static constexpr const char *kKind = kRiskAnalysisKind;
+  static constexpr const char *kKind = kRiskAnalysisKind.text;
   static constexpr const char *kRootText = "QEL Risk Analysis";
   static constexpr uintptr_t kTimer = 0;
 

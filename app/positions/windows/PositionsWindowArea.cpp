@@ -90,16 +90,13 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   m_riskAnalysis = std::make_unique<RiskAnalysisStation>(
       accounts, context.Windows(), RiskAnalysisStation::Sources{.riskServices = risk, .positions = positions});
   context.Offer<RiskAnalysisView>(m_riskAnalysis.get());
-  for (const std::pair<int, const char *> &entry :
-       {std::pair<int, const char *>{kCmdQelRiskAnalysis, kRiskAnalysisKind},
-        std::pair<int, const char *>{kCmdTarv6RiskAnalysis, kTarv6RiskAnalysisKind}}) {
-    const char *kind = entry.second;
-    AreaWindows *windows = m_windows;
-    context.AddCommand(
-        entry.first,
-        [windows, kind] { windows->Open(kind, WindowRequest{.argument = {}, .input = RiskAnalysisChoose{}}); },
-        [windows, kind] { return windows->HasKind(kind); });
-  }
+  AreaWindows *windows = m_windows;
+  context.AddCommand(
+      kCmdQelRiskAnalysis, [windows] { windows->Open(kRiskAnalysisKind, RiskAnalysisChoose{}); },
+      [windows] { return windows->HasKind(kRiskAnalysisKind.text); });
+  context.AddCommand(
+      kCmdTarv6RiskAnalysis, [windows] { windows->Open(kTarv6RiskAnalysisKind, RiskAnalysisChoose{}); },
+      [windows] { return windows->HasKind(kTarv6RiskAnalysisKind.text); });
   // The option windows' risk charts, opened by kind through the window port.
   m_riskCharts = std::make_unique<RiskChartsOpener>(context.Windows());
   context.Offer<OptionChartsOpener>(m_riskCharts.get());
@@ -151,7 +148,7 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
 void PositionsWindowArea::Close() {
   if (!m_windows)
     return;
-  for (const char *kind : {kRiskAnalysisKind, kTarv6RiskAnalysisKind, kAccountDetailKind})
+  for (const char *kind : {kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind})
     m_windows->CloseByKind(kind);
   // The analytics windows close through their list as the views go.
   m_windows->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);

@@ -11,22 +11,24 @@ namespace qel {
 
 namespace {
 
-WindowResult OpenQelRiskAnalysisKind(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<CPMAReport *>
+OpenQelRiskAnalysisKind(WindowContext &context,
+                        const std::variant<std::string, RiskAnalysisChoose, RiskAnalysisEntries> &request) {
   RiskAnalysisView *view = context.Find<RiskAnalysisView>();
   if (!view)
     return {};
   std::vector<std::string> entries;
   int code = 0;
-  if (std::any_cast<RiskAnalysisChoose>(&request.input)) {
+  if (std::holds_alternative<RiskAnalysisChoose>(request)) {
     CRACustSelect chooser(context.services, *view, false);
     code = chooser.DoModal();
     if (code != plat::kIdOk)
       return {.opened = true, .code = code, .output = {}};
     entries = SplitText(TrimmedCopy(chooser.GetSelection()), " ", true);
-  } else if (const RiskAnalysisEntries *given = std::any_cast<RiskAnalysisEntries>(&request.input)) {
+  } else if (const RiskAnalysisEntries *given = std::get_if<RiskAnalysisEntries>(&request)) {
     entries = given->entries;
   } else {
-    entries = SplitText(TrimmedCopy(request.argument), " ", true);
+    entries = SplitText(TrimmedCopy(std::get<std::string>(request)), " ", true);
   }
   if (entries.empty())
     return {.opened = code != 0, .code = code, .output = {}};
@@ -36,13 +38,15 @@ WindowResult OpenQelRiskAnalysisKind(WindowContext &context, const WindowRequest
   return {.opened = true, .code = code, .output = &window->Report()};
 }
 
-WindowResult OpenTarv6RiskAnalysisKind(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenTarv6RiskAnalysisKind(WindowContext &context,
+                                         const std::variant<std::string, RiskAnalysisChoose> &request) {
   RiskAnalysisView *view = context.Find<RiskAnalysisView>();
   if (!view)
     return {};
-  std::string account = request.argument;
+  const std::string *text = std::get_if<std::string>(&request);
+  std::string account = text ? *text : std::string();
   int code = 0;
-  if (std::any_cast<RiskAnalysisChoose>(&request.input)) {
+  if (std::holds_alternative<RiskAnalysisChoose>(request)) {
     CRACustSelect chooser(context.services, *view, true);
     code = chooser.DoModal();
     if (code != plat::kIdOk)
@@ -63,9 +67,8 @@ WindowResult OpenTarv6RiskAnalysisKind(WindowContext &context, const WindowReque
 } // namespace
 
 void RegisterRiskAnalysisWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = CPMAReportWnd::kKind, .open = &OpenQelRiskAnalysisKind, .needs = NeedsViews<RiskAnalysisView>()});
-  kinds.Add(
-      {.kind = CPMAReportTarv6Wnd::kKind, .open = &OpenTarv6RiskAnalysisKind, .needs = NeedsViews<RiskAnalysisView>()});
+  kinds.Add(kRiskAnalysisKind, {.open = &OpenQelRiskAnalysisKind, .needs = NeedsViews<RiskAnalysisView>()});
+  kinds.Add(kTarv6RiskAnalysisKind, {.open = &OpenTarv6RiskAnalysisKind, .needs = NeedsViews<RiskAnalysisView>()});
 }
 
 } // namespace qel

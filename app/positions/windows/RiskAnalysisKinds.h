@@ -1,20 +1,21 @@
 #pragma once
-// The risk-analysis window kinds: "RiskAnalysis" (CPMAReportWnd) and
-// "Tarv6RiskAnalysis" (CPMAReportTarv6Wnd), each a new window on the desktop
-// every time. A RiskAnalysisChoose input runs the customer chooser first (the
-// document's "QEL Risk Analysis..." and "Tarv6 Risk Analysis..."); a
-// RiskAnalysisEntries input (or the argument, split at blanks) gives the
-// accounts and groups of a QEL window, the argument the account of a Tarv6
-// window. A QEL window's result carries its CPMAReport *.
+// The risk-analysis window kinds: the QEL window (CPMAReportWnd) and the
+// Tarv6 window (CPMAReportTarv6Wnd), each a new window on the desktop every
+// time. RiskAnalysisChoose runs the customer chooser first (the document's
+// "QEL Risk Analysis..." and "Tarv6 Risk Analysis..."); RiskAnalysisEntries
+// (or a text, split at blanks) gives the accounts and groups of a QEL
+// window, a text the account of a Tarv6 window. A QEL window answers its
+// CPMAReport *.
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
 
+class CPMAReport;
 class WindowKinds;
-
-inline constexpr char kRiskAnalysisKind[] = "RiskAnalysis";
-inline constexpr char kTarv6RiskAnalysisKind[] = "Tarv6RiskAnalysis";
 
 struct RiskAnalysisChoose {};
 
@@ -23,6 +24,10 @@ struct RiskAnalysisChoose {};
 struct RiskAnalysisEntries {
   std::vector<std::string> entries;
 };
+
+inline constexpr WindowKind<std::variant<std::string, RiskAnalysisChoose, RiskAnalysisEntries>, CPMAReport *>
+    kRiskAnalysisKind{"RiskAnalysis"};
+inline constexpr WindowKind<std::variant<std::string, RiskAnalysisChoose>> kTarv6RiskAnalysisKind{"Tarv6RiskAnalysis"};
 
 inline constexpr int kCmdQelRiskAnalysis = 21026;
 inline constexpr int kCmdTarv6RiskAnalysis = 21101;

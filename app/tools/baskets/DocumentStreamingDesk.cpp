@@ -1,4 +1,5 @@
 #include "app/tools/baskets/DocumentStreamingDesk.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
 
 #include <utility>
 
@@ -180,7 +181,7 @@ void DocumentStreamingQuotesDeskHost::OpenStockPointNClick(const std::string &sy
 void DocumentStreamingQuotesDeskHost::OpenTemplateManager(plat::WindowId parent) {
   (void)parent;
   WindowOpener *windows = Answer(m_station.windows);
-  if (!windows || !windows->Open("StreamingQuoteManager", {}).opened)
+  if (!windows || !windows->Open(kStreamingQuoteManagerKind).opened)
     BugOutLog(2, kStreamingDeskSource, __LINE__, "CStreamingQuotesDlg::OnTemplates() no template manager opened");
 }
 

@@ -9,11 +9,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
+
 namespace qel {
+
+// The streaming quote manager window (one, raised when open).
+inline constexpr PlainWindowKind kStreamingQuoteManagerKind{"StreamingQuoteManager"};
+
+// A basket template's streaming quotes window, on a route.
+class BasketTemplate;
+struct StreamingQuotesRequest {
+  std::shared_ptr<const BasketTemplate> basketTemplate;
+  std::string route;
+};
+inline constexpr WindowKind<StreamingQuotesRequest> kStreamingQuotesKind{"StreamingQuote"};
 
 class StreamingQuoteTemplate;
 class StreamingQuoteTemplateCollection;

@@ -5,13 +5,15 @@
 // lives with the strategy windows.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
 
 class StrategyTemplate;
 
-// The output of the apply dialog's kind. Its input is the driver orders'
-// names, a std::vector<std::string>.
+// The output of the apply dialog's kind.
 struct StrategyApplyChoice {
   bool ok = false;
   StrategyTemplate *strategyTemplate = nullptr;
@@ -22,5 +24,10 @@ struct StrategyApplyChoice {
   // key when it starts, rather than a driver order.
   bool tracksCollection = false;
 };
+
+// The apply dialog: the driver orders' names in (none: every parent order
+// may drive); the choice made (and code 1 when made) out.
+inline constexpr WindowKind<std::optional<std::vector<std::string>>, StrategyApplyChoice> kStrategyTemplateApplyKind{
+    "StrategyTemplateApply"};
 
 } // namespace qel

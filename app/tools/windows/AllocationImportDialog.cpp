@@ -12,6 +12,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
+#include "app/ui/context/DialogKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
@@ -620,7 +621,7 @@ bool CAllocationImportDialog::SendGroup(const GroupKey &key, const AllocationImp
 
 namespace {
 
-WindowResult RunAllocationImportDialog(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> RunAllocationImportDialog(WindowContext &context, const NoWindowRecord &) {
   CAllocationImportDialog dialog(context.services, *context.Find<AllocationImportStation>());
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
@@ -628,9 +629,8 @@ WindowResult RunAllocationImportDialog(WindowContext &context, const WindowReque
 } // namespace
 
 void RegisterAllocationImportWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CAllocationImportDialog::kKind,
-             .open = &RunAllocationImportDialog,
-             .needs = NeedsViews<AllocationImportStation>()});
+  kinds.Add(kAllocationImportKind,
+            {.open = &RunAllocationImportDialog, .needs = NeedsViews<AllocationImportStation>()});
 }
 
 } // namespace qel

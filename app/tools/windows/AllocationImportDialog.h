@@ -62,7 +62,6 @@ public:
     kFormatText = 3993,
     kRulesText = 3994,
   };
-  static constexpr const char *kKind = "AllocationImport";
   static constexpr const char *kLayoutName = "AllocImportSettings";
   static constexpr const char *kFileFilter = "Excel Files (*.xls*)|*.xls*|All Files (*.*)|*.*||";
   static constexpr const char *kNotExcelText = "Please Import Orders through Excel File format.";

@@ -8,6 +8,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/tools/windows/AllocationDetails.h"
+#include "app/ui/context/DialogKinds.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -325,7 +326,7 @@ void CAllocationManager::DeleteSelected(const std::string &key, const std::strin
 
 namespace {
 
-WindowResult RunAllocationManager(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> RunAllocationManager(WindowContext &context, const NoWindowRecord &) {
   CAllocationManager dialog(context.services, *context.Find<AllocationManagerView>());
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
@@ -333,8 +334,7 @@ WindowResult RunAllocationManager(WindowContext &context, const WindowRequest &)
 } // namespace
 
 void RegisterAllocationManagerWindow(WindowKinds &kinds) {
-  kinds.Add(
-      {.kind = CAllocationManager::kKind, .open = &RunAllocationManager, .needs = NeedsViews<AllocationManagerView>()});
+  kinds.Add(kAllocationManagerKind, {.open = &RunAllocationManager, .needs = NeedsViews<AllocationManagerView>()});
 }
 
 } // namespace qel

@@ -47,7 +47,6 @@ public:
     kShow = 1754,
     kDelete = 1320,
   };
-  static constexpr const char *kKind = "AllocationManager";
   static constexpr const char *kCaption = "Allocation Manager";
   static constexpr const char *kSelectToShow = "Please select an Allocation from the left";
   static constexpr const char *kSelectToDelete = "Please select an Allocation from the left before selecting 'Delete'";

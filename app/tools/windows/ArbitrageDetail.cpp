@@ -371,14 +371,14 @@ bool CArbitrageDetail::Open(plat::WindowServices &services, PairDetailView &view
 
 namespace {
 
-WindowResult OpenArbitrageDetailKind(WindowContext &context, const WindowRequest &request) {
-  return {.opened = CArbitrageDetail::Open(context, request.argument), .code = 0, .output = {}};
+WindowAnswer<> OpenArbitrageDetailKind(WindowContext &context, const std::string &pairKey) {
+  return {.opened = CArbitrageDetail::Open(context, pairKey), .code = 0, .output = {}};
 }
 
 } // namespace
 
 void RegisterArbitrageDetailWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CArbitrageDetail::kKind, .open = &OpenArbitrageDetailKind, .needs = NeedsViews<PairDetailView>()});
+  kinds.Add(kPairDetailWindowKind, {.open = &OpenArbitrageDetailKind, .needs = NeedsViews<PairDetailView>()});
 }
 
 } // namespace qel

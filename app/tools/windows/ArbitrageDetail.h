@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "platform/core/Types.h"
 
@@ -96,7 +97,7 @@ public:
     kColPL,
     kColumnCount,
   };
-  static constexpr const char *kKind = "ArbDetail";
+  static constexpr const char *kKind = kPairDetailWindowKind.text;
   static constexpr const char *kLayout = "ArbDetail";
 
   CArbitrageDetail(plat::WindowServices &services, PairDetailView &view, std::string pairKey);

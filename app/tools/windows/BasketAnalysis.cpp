@@ -788,7 +788,8 @@ bool CBasketAnalysis::Open(const WindowContext &context, const std::string &temp
 bool BasketAnalysisOpener::OpenBasketAnalysis(const std::string &templateName) const {
   if (!m_open)
     return false;
-  const WindowResult result = m_open(CBasketAnalysis::kKind, {.argument = templateName, .input = {}});
+  WindowAnswer<> result;
+  m_open(WindowCall(kBasketAnalysisKind, templateName, result));
   if (!result.opened)
     BugOutLog(1, kAnalysisSource, __LINE__, "CBasketAnalysis: the station has no analysis window for '%s'",
               templateName.c_str());
@@ -797,16 +798,15 @@ bool BasketAnalysisOpener::OpenBasketAnalysis(const std::string &templateName) c
 
 namespace {
 
-WindowResult OpenAnalysisKind(WindowContext &context, const WindowRequest &request) {
-  return {.opened = CBasketAnalysis::Open(context, request.argument), .code = 0, .output = {}};
+WindowAnswer<> OpenAnalysisKind(WindowContext &context, const std::string &templateName) {
+  return {.opened = CBasketAnalysis::Open(context, templateName), .code = 0, .output = {}};
 }
 
 } // namespace
 
 void RegisterBasketAnalysisWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CBasketAnalysis::kKind,
-             .open = &OpenAnalysisKind,
-             .needs = NeedsViews<BasketAnalysisView, BasketMoneyWindows>()});
+  kinds.Add(kBasketAnalysisKind,
+            {.open = &OpenAnalysisKind, .needs = NeedsViews<BasketAnalysisView, BasketMoneyWindows>()});
 }
 
 } // namespace qel

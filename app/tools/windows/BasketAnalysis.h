@@ -145,7 +145,7 @@ public:
     kRemarksColumn,
     kColumnCount
   };
-  static constexpr const char *kKind = "BasketAnalysis";
+  static constexpr const char *kKind = kBasketAnalysisKind.text;
   static constexpr const char *kTitlePrefix = "Basket Analysis : ";
   static constexpr const char *kSection = "BasketAnalysis";
   static constexpr const char *kPlacementSection = "BasketAnalysisPos";
@@ -284,7 +284,8 @@ private:
 // window port; false when the station has no analysis window to open.
 class BasketAnalysisOpener {
 public:
-  using Open = std::function<WindowResult(const std::string &kind, const WindowRequest &request)>;
+  // Opens the analysis window's kind through the station's window port.
+  using Open = std::function<void(const WindowCall &call)>;
   explicit BasketAnalysisOpener(Open open) : m_open(std::move(open)) {}
   bool OpenBasketAnalysis(const std::string &templateName) const;
 
@@ -292,7 +293,7 @@ private:
   Open m_open;
 };
 
-// The kind "BasketAnalysis": the request's argument is the template name.
+// Adds the analysis kind (kBasketAnalysisKind, for a template's name).
 void RegisterBasketAnalysisWindow(WindowKinds &kinds);
 
 } // namespace qel

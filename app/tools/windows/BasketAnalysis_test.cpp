@@ -449,8 +449,7 @@ TEST_F(BasketAnalysisTest, AnalyzeOpensOneWindowPerTemplateThroughTheKind) {
   RegisterBasketAnalysisWindow(kinds);
   WindowContext context(fakes.services);
   context.Offer<BasketAnalysisView>(&view).Offer<BasketMoneyWindows>(&open);
-  const BasketAnalysisOpener opener(
-      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, context, request); });
+  const BasketAnalysisOpener opener([&](const WindowCall &call) { kinds.Open(call, context); });
   EXPECT_TRUE(opener.OpenBasketAnalysis("TECH.BSK"));
   EXPECT_TRUE(opener.OpenBasketAnalysis("TECH.BSK"));
   EXPECT_EQ(open.Analyses().size(), 1u);
@@ -458,8 +457,7 @@ TEST_F(BasketAnalysisTest, AnalyzeOpensOneWindowPerTemplateThroughTheKind) {
   EXPECT_EQ(open.Analyses().size(), 2u);
 
   WindowContext bare(fakes.services);
-  const BasketAnalysisOpener without(
-      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, bare, request); });
+  const BasketAnalysisOpener without([&](const WindowCall &call) { kinds.Open(call, bare); });
   EXPECT_FALSE(without.OpenBasketAnalysis("OTHER.BSK"));
   EXPECT_FALSE(BasketAnalysisOpener(nullptr).OpenBasketAnalysis("TECH.BSK"));
   EXPECT_EQ(open.Analyses().size(), 2u);

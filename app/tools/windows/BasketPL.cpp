@@ -778,20 +778,18 @@ bool CBasketPL::Open(plat::WindowServices &services, BasketPLView &view, Basket 
 
 namespace {
 
-WindowResult OpenBasketPLKind(WindowContext &context, const WindowRequest &request) {
-  Basket *const *basket = std::any_cast<Basket *>(&request.input);
-  if (!basket || !*basket) {
+WindowAnswer<> OpenBasketPLKind(WindowContext &context, Basket *const &basket) {
+  if (!basket) {
     BugOutLog(1, kBasketPLSource, __LINE__, "CBasketPL: opened without a basket");
     return {};
   }
-  return {.opened = CBasketPL::Open(context, **basket), .code = 0, .output = {}};
+  return {.opened = CBasketPL::Open(context, *basket), .code = 0, .output = {}};
 }
 
 } // namespace
 
 void RegisterBasketPLWindow(WindowKinds &kinds) {
-  kinds.Add(
-      {.kind = CBasketPL::kKind, .open = &OpenBasketPLKind, .needs = NeedsViews<BasketPLView, BasketMoneyWindows>()});
+  kinds.Add(kBasketPLKind, {.open = &OpenBasketPLKind, .needs = NeedsViews<BasketPLView, BasketMoneyWindows>()});
 }
 
 } // namespace qel

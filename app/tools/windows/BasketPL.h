@@ -16,6 +16,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Types.h"
@@ -159,7 +160,7 @@ public:
     kColCurrency,
     kColumnCount,
   };
-  static constexpr const char *kKind = "BasketPL";
+  static constexpr const char *kKind = kBasketPLKind.text;
   static constexpr const char *kSection = "BasketPLPos";
   static constexpr const char *kLayout = "BasketPL";
   static constexpr const char *kNoLinesToCopy = "There are no items in the Basket P&L list to copy";

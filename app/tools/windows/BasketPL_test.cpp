@@ -106,7 +106,7 @@ protected:
     context.Offer<BasketPLView>(&view).Offer<BasketMoneyWindows>(&open);
     WindowKinds kinds;
     RegisterBasketPLWindow(kinds);
-    EXPECT_TRUE(kinds.Open(BPL::kKind, context, {.input = &basket}).opened);
+    EXPECT_TRUE(kinds.Open(kBasketPLKind, context, &basket).opened);
     surface = fakes.dialogs.OpenSurface(BPL::kIdd);
     return open.BasketPLs().empty() ? nullptr : open.BasketPLs().back();
   }
@@ -154,7 +154,7 @@ TEST_F(BasketPLWindowTest, OneWindowPerBasketHoldsAReferenceAndListensUntilClose
   // A request without a basket opens nothing.
   WindowKinds kinds;
   RegisterBasketPLWindow(kinds);
-  EXPECT_FALSE(kinds.Open(BPL::kKind, context, {}).opened);
+  EXPECT_FALSE(kinds.Open(kBasketPLKind, context, nullptr).opened);
 
   w->Dispatch(plat::kWmCommand, plat::MakeWParam(BPL::kHiddenDefault, 0), 0);
   w->Dispatch(plat::kWmCommand, plat::MakeWParam(plat::kIdOk, 0), 0);

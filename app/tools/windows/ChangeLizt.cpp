@@ -607,17 +607,16 @@ void CChangeLizt::SendOne(Pending &entry, Lizt &list) {
 
 namespace {
 
-WindowResult RunChangeLizt(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> RunChangeLizt(WindowContext &context, const ChangeLiztRequest &request) {
   ChangeLiztView &view = *context.Find<ChangeLiztView>();
-  const auto *input = std::any_cast<ChangeLiztRequest>(&request.input);
-  CChangeLizt dialog(context.services, view, input ? input->orderKeys : std::vector<std::string>{});
-  return WindowResult{.opened = true, .code = dialog.DoModal(context.owner), .output = {}};
+  CChangeLizt dialog(context.services, view, request.orderKeys);
+  return WindowAnswer<>{.opened = true, .code = dialog.DoModal(context.owner), .output = {}};
 }
 
 } // namespace
 
 void RegisterChangeLiztWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kChangeLiztKind, .open = &RunChangeLizt, .needs = NeedsViews<ChangeLiztView>()});
+  kinds.Add(kChangeLiztKind, {.open = &RunChangeLizt, .needs = NeedsViews<ChangeLiztView>()});
 }
 
 } // namespace qel

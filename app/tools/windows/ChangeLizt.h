@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/WindowKind.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/ui/controls/QuantityEdit.h"
@@ -198,10 +199,10 @@ private:
 
 // The kind "ChangeLizt", modal: the request's input is a ChangeLiztRequest
 // (or none for the document command's change); OK once a change was sent.
-inline constexpr const char *kChangeLiztKind = "ChangeLizt";
 struct ChangeLiztRequest {
   std::vector<std::string> orderKeys;
 };
+inline constexpr WindowKind<ChangeLiztRequest> kChangeLiztKind{"ChangeLizt"};
 void RegisterChangeLiztWindow(WindowKinds &kinds);
 
 } // namespace qel

@@ -494,8 +494,7 @@ TEST_F(ChangeLiztTest, SelectedItemsChangeOnlyTheirOrders) {
     s.Click(CL::kMarket);
     s.Click(plat::kIdOk);
   });
-  const WindowResult result =
-      kinds.Open(kChangeLiztKind, context, {.argument = {}, .input = ChangeLiztRequest{{ibm.GetOrderKey(), "gone"}}});
+  const auto result = kinds.Open(kChangeLiztKind, context, ChangeLiztRequest{{ibm.GetOrderKey(), "gone"}});
   EXPECT_EQ(result.code, plat::kIdOk);
   EXPECT_EQ(SentPrices(), std::vector<std::string>{"IBM MKT"});
 }

@@ -1054,7 +1054,8 @@ namespace {
 
 // Opens the current ticket of the kind or makes one; a request with two
 // orders pre-fills it, one with an argument (an option's symbol) shows it.
-template <class Ticket> WindowResult OpenCrossTicket(WindowContext &context, const WindowRequest &request) {
+template <class Ticket>
+WindowAnswer<> OpenCrossTicket(WindowContext &context, const std::variant<std::string, CrossTicketOrders> &request) {
   auto *view = context.Find<CrossTicketView>();
   auto *windows = context.Find<CrossTicketWindows>();
   if (!view || !windows)
@@ -1073,22 +1074,20 @@ template <class Ticket> WindowResult OpenCrossTicket(WindowContext &context, con
   }
   ticket->ShowWindow(plat::kSwShowNormal);
   ticket->Surface().BringToTop();
-  if (const auto *orders = std::any_cast<CrossTicketOrders>(&request.input))
+  if (const auto *orders = std::get_if<CrossTicketOrders>(&request))
     ticket->Load(orders->first, orders->second);
-  else if (!request.argument.empty())
-    ticket->LoadArgument(request.argument);
+  else if (const std::string &argument = std::get<std::string>(request); !argument.empty())
+    ticket->LoadArgument(argument);
   return {.opened = true};
 }
 
 } // namespace
 
 void RegisterCrossTicketWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = kStockCrossOrderKind,
-             .open = &OpenCrossTicket<CStockCrossDlg>,
-             .needs = NeedsViews<CrossTicketView, CrossTicketWindows>()});
-  kinds.Add({.kind = kOptionCrossOrderKind,
-             .open = &OpenCrossTicket<COptionCrossDlg>,
-             .needs = NeedsViews<CrossTicketView, CrossTicketWindows>()});
+  kinds.Add(kStockCrossOrderKind,
+            {.open = &OpenCrossTicket<CStockCrossDlg>, .needs = NeedsViews<CrossTicketView, CrossTicketWindows>()});
+  kinds.Add(kOptionCrossOrderKind,
+            {.open = &OpenCrossTicket<COptionCrossDlg>, .needs = NeedsViews<CrossTicketView, CrossTicketWindows>()});
 }
 
 } // namespace qel

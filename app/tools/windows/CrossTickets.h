@@ -264,7 +264,7 @@ public:
 
   CStockCrossDlg(plat::WindowServices &services, CrossTicketView &view, CrossTicketWindows &windows);
   static const plat::DialogTemplate &Template();
-  std::string Kind() const override { return kStockCrossOrderKind; }
+  std::string Kind() const override { return kStockCrossOrderKind.text; }
 
   static CStockCrossDlg *CurrentOf(const CrossTicketWindows &windows) { return windows.Stock(); }
 
@@ -330,7 +330,7 @@ public:
 
   COptionCrossDlg(plat::WindowServices &services, CrossTicketView &view, CrossTicketWindows &windows);
   static const plat::DialogTemplate &Template();
-  std::string Kind() const override { return kOptionCrossOrderKind; }
+  std::string Kind() const override { return kOptionCrossOrderKind.text; }
 
   static COptionCrossDlg *CurrentOf(const CrossTicketWindows &windows) { return windows.Option(); }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/orders/DotOrderImpl.h"
@@ -56,12 +57,12 @@ protected:
   }
   ~CrossTicketTest() override { plat::SetLoop(nullptr); }
 
-  plat::FakeSurface &OpenStock(const WindowRequest &request = {}) {
-    EXPECT_TRUE(kinds.Open("StockCrossOrder", context, request).opened);
+  plat::FakeSurface &OpenStock(const std::variant<std::string, CrossTicketOrders> &request = {}) {
+    EXPECT_TRUE(kinds.Open(kStockCrossOrderKind, context, request).opened);
     return *fakes.dialogs.OpenSurface(CStockCrossDlg::kIdd);
   }
-  plat::FakeSurface &OpenOption(const WindowRequest &request = {}) {
-    EXPECT_TRUE(kinds.Open("OptionCrossOrder", context, request).opened);
+  plat::FakeSurface &OpenOption(const std::variant<std::string, CrossTicketOrders> &request = {}) {
+    EXPECT_TRUE(kinds.Open(kOptionCrossOrderKind, context, request).opened);
     return *fakes.dialogs.OpenSurface(COptionCrossDlg::kIdd);
   }
   static void ChooseText(plat::FakeSurface &s, int id, const std::string &text) {
@@ -397,7 +398,7 @@ TEST_F(CrossTicketTest, APrefilledStockTicketHoldsToTheSmallerOrderAndCarriesIts
   CrossTestOrder sell("SL", "S1", 500);
   buy.order.SetCapacity(1);
   views.settings.leaveQuantityEnabled = true;
-  plat::FakeSurface &s = OpenStock({.input = CrossTicketOrders{&sell.order, &buy.order}});
+  plat::FakeSurface &s = OpenStock(CrossTicketOrders{&sell.order, &buy.order});
   EXPECT_EQ(s.GetText(S::kQuantity), "300");
   EXPECT_EQ(s.GetText(S::kSymbol), "IBM");
   EXPECT_EQ(s.GetText(S::kBuyCustomer), "B1");
@@ -538,7 +539,7 @@ TEST_F(CrossTicketTest, APrefilledOptionTicketRefusesMoreThanTheSmallerOrder) {
   sell.order.SetOpenClose('O');
   views.settings.optionOpenClose = "Close";
   views.settings.leaveQuantityEnabled = true;
-  plat::FakeSurface &s = OpenOption({.input = CrossTicketOrders{&buy.order, &sell.order}});
+  plat::FakeSurface &s = OpenOption(CrossTicketOrders{&buy.order, &sell.order});
   EXPECT_EQ(s.GetText(O::kQuantity), "10");
   EXPECT_EQ(s.GetCheck(O::kBuyOpen), plat::kBstChecked);
   EXPECT_EQ(s.GetCheck(O::kBuyClose), plat::kBstUnchecked);

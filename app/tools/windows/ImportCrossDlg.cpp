@@ -9,6 +9,7 @@
 #include "app/foundation/windows/ExcelRange.h"
 #include "app/tools/crosses/CrossImportSheet.h"
 #include "app/tools/crosses/CrossView.h"
+#include "app/ui/context/DialogKinds.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -280,7 +281,7 @@ void CImportCrossDlg::OnCreateSheet() {
 
 namespace {
 
-WindowResult RunImportCrossDlg(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> RunImportCrossDlg(WindowContext &context, const NoWindowRecord &) {
   CImportCrossDlg dialog(context.services, *context.Find<CrossImportStation>(), *context.Find<CrossView>());
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
@@ -288,9 +289,7 @@ WindowResult RunImportCrossDlg(WindowContext &context, const WindowRequest &) {
 } // namespace
 
 void RegisterImportCrossWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CImportCrossDlg::kKind,
-             .open = &RunImportCrossDlg,
-             .needs = NeedsViews<CrossImportStation, CrossView>()});
+  kinds.Add(kImportCrossKind, {.open = &RunImportCrossDlg, .needs = NeedsViews<CrossImportStation, CrossView>()});
 }
 
 } // namespace qel

@@ -31,7 +31,6 @@ public:
     kGroup = 1665,
     kHint = 1666,
   };
-  static constexpr const char *kKind = "ImportCross";
   // Where the placement is kept between runs.
   static constexpr const char *kPlacementSection = "ImportCrossOrders";
   static constexpr const char *kFileFilter = "Excel Files (*.xls*)|*.xls*|All Files (*.*)|*.*||";

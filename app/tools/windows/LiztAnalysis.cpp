@@ -973,11 +973,11 @@ CLiztAnalysis *CLiztAnalysis::Open(const WindowContext &context) {
 
 namespace {
 
-WindowResult OpenLiztAnalysisKind(WindowContext &context, const WindowRequest &request) {
-  const auto *asked = std::any_cast<LiztAnalysisRequest>(&request.input);
+WindowAnswer<> OpenLiztAnalysisKind(WindowContext &context, const LiztAnalysisRequest &request) {
+  const LiztAnalysisRequest *asked = &request;
   // The list asked for becomes the document's current list, which the
   // window shows.
-  if (asked && !asked->listKey.empty())
+  if (!asked->listKey.empty())
     if (LiztAnalysisView *view = context.Find<LiztAnalysisView>())
       if (LiztCollection *lizts = view->Lizts()) {
         const auto found = lizts->Lists().find(asked->listKey);
@@ -992,7 +992,7 @@ WindowResult OpenLiztAnalysisKind(WindowContext &context, const WindowRequest &r
   if (!window)
     return {.opened = false, .code = 0, .output = {}};
   int code = 0;
-  if (asked && asked->sendAll) {
+  if (asked->sendAll) {
     code = window->SendAllOrdersToMaster() ? 1 : 0;
     if (code == 1 && asked->autoSendChildOrders)
       window->m_bAutoSendChildOrders = true;
@@ -1003,9 +1003,8 @@ WindowResult OpenLiztAnalysisKind(WindowContext &context, const WindowRequest &r
 } // namespace
 
 void RegisterLiztAnalysisWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CLiztAnalysis::kKind,
-             .open = &OpenLiztAnalysisKind,
-             .needs = NeedsViews<LiztAnalysisView, LiztAnalysisSlot>()});
+  kinds.Add(kLiztAnalysisKind,
+            {.open = &OpenLiztAnalysisKind, .needs = NeedsViews<LiztAnalysisView, LiztAnalysisSlot>()});
 }
 
 } // namespace qel

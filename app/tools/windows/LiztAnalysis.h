@@ -176,7 +176,7 @@ public:
     kUnExecMktValColumn,
     kColumnCount
   };
-  static constexpr const char *kKind = kLiztAnalysisKind;
+  static constexpr const char *kKind = kLiztAnalysisKind.text;
   static constexpr const char *kTitle = "List Analysis";
   static constexpr const char *kPlacementSection = "ListAnalysis";
   static constexpr const char *kLayout = "CLiztAnalysis";

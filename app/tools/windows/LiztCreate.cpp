@@ -538,11 +538,10 @@ void CLiztCreate::OnCancel() {
 
 namespace {
 
-WindowResult RunLiztCreate(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> RunLiztCreate(WindowContext &context, const LiztCreateRequest &request) {
   LiztCreateView &view = *context.Find<LiztCreateView>();
-  const auto *input = std::any_cast<LiztCreateRequest>(&request.input);
-  CLiztCreate dialog(context.services, view, input ? input->rows : std::vector<ListImportRow>{});
-  return WindowResult{.opened = true, .code = dialog.DoModal(context.owner), .output = {}};
+  CLiztCreate dialog(context.services, view, request.rows);
+  return WindowAnswer<>{.opened = true, .code = dialog.DoModal(context.owner), .output = {}};
 }
 
 } // namespace
@@ -550,14 +549,16 @@ WindowResult RunLiztCreate(WindowContext &context, const WindowRequest &request)
 bool LiztCreateOpener::CreateList(const std::vector<ListImportRow> &rows) const {
   if (!m_open)
     return false;
-  const WindowResult result = m_open(kLiztCreateKind, {.argument = {}, .input = LiztCreateRequest{rows}});
+  const LiztCreateRequest request{rows};
+  WindowAnswer<> result;
+  m_open(WindowCall(kLiztCreateKind, request, result));
   if (!result.opened)
     BugOutLog(1, kLiztCreateSource, __LINE__, "CLiztCreate: the station has no list editor");
   return result.opened && result.code == plat::kIdOk;
 }
 
 void RegisterLiztCreateWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kLiztCreateKind, .open = &RunLiztCreate, .needs = NeedsViews<LiztCreateView>()});
+  kinds.Add(kLiztCreateKind, {.open = &RunLiztCreate, .needs = NeedsViews<LiztCreateView>()});
 }
 
 } // namespace qel

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/tools/windows/ListImportRow.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowRequest.h"
@@ -227,17 +228,18 @@ private:
 
 // The kind "LiztCreate", modal: the request's input is a LiztCreateRequest
 // (or none for a new list); the result code is OK only after a save.
-inline constexpr const char *kLiztCreateKind = "LiztCreate";
 struct LiztCreateRequest {
   std::vector<ListImportRow> rows;
 };
+inline constexpr WindowKind<LiztCreateRequest> kLiztCreateKind{"LiztCreate"};
 void RegisterLiztCreateWindow(WindowKinds &kinds);
 
 // The list editor as the list manager and the List Analysis window open it,
 // by kind through the station's window port.
 class LiztCreateOpener {
 public:
-  using Open = std::function<WindowResult(const std::string &kind, const WindowRequest &request)>;
+  // Opens the list editor's kind through the station's window port.
+  using Open = std::function<void(const WindowCall &call)>;
   explicit LiztCreateOpener(Open open) : m_open(std::move(open)) {}
 
   // True only after a successful save: the list is then filed and is the

@@ -406,8 +406,7 @@ TEST_F(LiztCreateTest, TheOpenerReportsASaveOnly) {
   RegisterLiztCreateWindow(kinds);
   WindowContext context(fakes.services);
   context.views.Offer<LiztCreateView>(&view);
-  LiztCreateOpener opener(
-      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, context, request); });
+  LiztCreateOpener opener([&](const WindowCall &call) { kinds.Open(call, context); });
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_FALSE(opener.CreateList());
   view.securities.Add("IBM").last = 1;

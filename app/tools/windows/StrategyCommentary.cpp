@@ -174,16 +174,14 @@ void CStrategyCommentaryDisplay::OnDestroy() {
 }
 
 void RegisterStrategyCommentaryWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = "StrategyCommentary",
-             .open = [](WindowContext &context, const WindowRequest &request) -> WindowResult {
-               const auto id = dov::ReadInt32(request.argument, "strategy id");
+  kinds.Add(kStrategyCommentaryKind,
+            {.open = [](WindowContext &context, const StrategyCommentaryRequest &request) -> WindowAnswer<> {
+               const auto id = dov::ReadInt32(request.strategyId, "strategy id");
                if (!id) {
                  BugOutLog(1, kCommentarySource, __LINE__, "%s", id.error().Describe().c_str());
                  return {};
                }
-               const auto *title = std::any_cast<std::string>(&request.input);
-               return {.opened =
-                           CStrategyCommentaryDisplay::Show(context, *id, title ? *title : std::string()) != nullptr};
+               return {.opened = CStrategyCommentaryDisplay::Show(context, *id, request.title) != nullptr};
              },
              .needs = NeedsViews<StrategyWindowSource, StrategyCommentaryWindows>(),
              .notify =

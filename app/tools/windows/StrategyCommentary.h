@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
+
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
@@ -70,8 +72,15 @@ private:
   bool m_gone = false;
 };
 
-// Adds the "StrategyCommentary" kind: argument the strategy id, input its
-// title (std::string); needs StrategyWindowSource and
+// What a strategy's commentary window is opened for: the strategy's id (as
+// its text) and the window's title.
+struct StrategyCommentaryRequest {
+  std::string strategyId;
+  std::string title;
+};
+inline constexpr WindowKind<StrategyCommentaryRequest> kStrategyCommentaryKind{"StrategyCommentary"};
+
+// Adds the commentary kind; needs StrategyWindowSource and
 // StrategyCommentaryWindows.
 void RegisterStrategyCommentaryWindow(WindowKinds &kinds);
 

@@ -21,7 +21,8 @@ protected:
   }
   bool Open(Strategy &s, const std::string &title = "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP") {
     s.ShowCommentary(); // the strategy now sends its status lines
-    return kinds.Open("StrategyCommentary", context, {.argument = std::to_string(s.GetKey()), .input = title}).opened;
+    return kinds.Open(kStrategyCommentaryKind, context, {.strategyId = std::to_string(s.GetKey()), .title = title})
+        .opened;
   }
   void Tell(Strategy &s, WindowNote note = WindowNote::kStrategyChanged) {
     kinds.Notify("StrategyCommentary", context, note, std::to_string(s.GetKey()));
@@ -107,7 +108,7 @@ TEST_F(StrategyCommentaryTest, AStrategyThatGoesLeavesTheLinesAndNoLink) {
   ASSERT_TRUE(Open(s));
   Surface()->Click(CStrategyCommentaryDisplay::kClose);
   EXPECT_FALSE(s.m_CommentaryWindowOpen);
-  EXPECT_FALSE(kinds.Open("StrategyCommentary", context, {.argument = "99999"}).opened);
+  EXPECT_FALSE(kinds.Open(kStrategyCommentaryKind, context, {.strategyId = "99999"}).opened);
 }
 
 } // namespace

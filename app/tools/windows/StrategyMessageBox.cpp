@@ -107,12 +107,9 @@ namespace {
 // is deleted. User-interface thread only.
 class StrategyMessageBoxList {
 public:
-  WindowResult Open(const std::shared_ptr<StrategyMessageBoxList> &self, WindowContext &context,
-                    const WindowRequest &request) {
-    const auto *asked = std::any_cast<StrategyMessageBoxRequest>(&request.input);
-    if (!asked)
-      return {};
-    auto *box = new CStrategyMessageBox(context.services, *context.Find<StrategyOpenDialogs>(), *asked);
+  WindowAnswer<> Open(const std::shared_ptr<StrategyMessageBoxList> &self, WindowContext &context,
+                      const StrategyMessageBoxRequest &asked) {
+    auto *box = new CStrategyMessageBox(context.services, *context.Find<StrategyOpenDialogs>(), asked);
     box->SetAutoDelete(true);
     std::weak_ptr<StrategyMessageBoxList> list = self;
     box->SetOnGone([list, box] {
@@ -149,9 +146,9 @@ private:
 
 void RegisterStrategyMessageBoxWindows(WindowKinds &kinds) {
   auto boxes = std::make_shared<StrategyMessageBoxList>();
-  kinds.Add({.kind = "StrategyMessageBox",
-             .open = [boxes](WindowContext &context,
-                             const WindowRequest &request) { return boxes->Open(boxes, context, request); },
+  kinds.Add(kStrategyMessageBoxKind,
+            {.open = [boxes](WindowContext &context,
+                             const StrategyMessageBoxRequest &request) { return boxes->Open(boxes, context, request); },
              .needs = NeedsViews<StrategyOpenDialogs>(),
              .notify = [boxes](WindowContext &, WindowNote note,
                                const std::string &argument) { boxes->Notify(note, argument); }});

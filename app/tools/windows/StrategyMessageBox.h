@@ -11,13 +11,15 @@
 #include <functional>
 #include <string>
 
+#include "app/foundation/WindowKind.h"
+
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
 class WindowKinds;
 
-// The input of the kind "StrategyMessageBox": the text, the caption (empty
+// What a strategy's message box shows: the text, the caption (empty
 // keeps "QEL") and the strategy of the parent order concerned (0: none).
 struct StrategyMessageBoxRequest {
   std::string text;
@@ -70,8 +72,10 @@ private:
   std::function<void()> m_onGone;
 };
 
-// The kind "StrategyMessageBox" (input: StrategyMessageBoxRequest); its
-// notify hook closes the boxes of a strategy that is gone.
+inline constexpr WindowKind<StrategyMessageBoxRequest> kStrategyMessageBoxKind{"StrategyMessageBox"};
+
+// Adds the message box kind; its notify hook closes the boxes of a strategy
+// that is gone.
 void RegisterStrategyMessageBoxWindows(WindowKinds &kinds);
 
 } // namespace qel

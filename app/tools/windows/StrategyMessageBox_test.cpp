@@ -24,9 +24,8 @@ protected:
   ~StrategyMessageBoxTest() override { plat::SetLoop(nullptr); }
 
   plat::FakeSurface *Open(const std::string &text, const std::string &caption, int32_t strategy) {
-    const WindowResult opened =
-        kinds.Open("StrategyMessageBox", context,
-                   {.input = StrategyMessageBoxRequest{.text = text, .caption = caption, .strategyId = strategy}});
+    const auto opened =
+        kinds.Open(kStrategyMessageBoxKind, context, {.text = text, .caption = caption, .strategyId = strategy});
     EXPECT_TRUE(opened.opened);
     return fakes.dialogs.OpenSurface(CStrategyMessageBox::kIdd);
   }

@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "app/tools/strategy/StrategyApplyChoice.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/windows/StrategyTemplateDesk.h"
+#include "app/ui/context/DialogKinds.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -492,15 +494,15 @@ void CStrategyTemplateApply::OnOK() {
 
 namespace {
 
-WindowResult RunStrategyManagerDialog(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> RunStrategyManagerDialog(WindowContext &context, const NoWindowRecord &) {
   CStrategyManager dialog(context.services, *context.Find<StrategyTemplateDesk>());
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
 
-WindowResult RunStrategyApplyDialog(WindowContext &context, const WindowRequest &request) {
-  const auto *drivers = std::any_cast<std::vector<std::string>>(&request.input);
+WindowAnswer<StrategyApplyChoice> RunStrategyApplyDialog(WindowContext &context,
+                                                         const std::optional<std::vector<std::string>> &drivers) {
   CStrategyTemplateApply dialog(context.services, *context.Find<StrategyTemplateDesk>(),
-                                *context.Find<StrategyApplySources>(), drivers);
+                                *context.Find<StrategyApplySources>(), drivers ? &*drivers : nullptr);
   const int code = dialog.DoModal(context.owner);
   StrategyApplyChoice choice;
   choice.ok = code == plat::kIdOk;
@@ -515,11 +517,9 @@ WindowResult RunStrategyApplyDialog(WindowContext &context, const WindowRequest 
 } // namespace
 
 void RegisterStrategyTemplateListWindows(WindowKinds &kinds) {
-  kinds.Add(
-      {.kind = "StrategyManager", .open = &RunStrategyManagerDialog, .needs = NeedsViews<StrategyTemplateDesk>()});
-  kinds.Add({.kind = "StrategyTemplateApply",
-             .open = &RunStrategyApplyDialog,
-             .needs = NeedsViews<StrategyTemplateDesk, StrategyApplySources>()});
+  kinds.Add(kStrategyManagerKind, {.open = &RunStrategyManagerDialog, .needs = NeedsViews<StrategyTemplateDesk>()});
+  kinds.Add(kStrategyTemplateApplyKind,
+            {.open = &RunStrategyApplyDialog, .needs = NeedsViews<StrategyTemplateDesk, StrategyApplySources>()});
 }
 
 } // namespace qel

@@ -8,6 +8,7 @@
 #include "app/tools/testing/FakeStrategyWindowViews.h"
 #include "app/tools/testing/StrategyEngineTest.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/ui/context/DialogKinds.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 
@@ -225,10 +226,9 @@ protected:
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &model) {
       script(s, static_cast<CStrategyTemplateApply &>(model));
     });
-    const WindowResult result = kinds.Open("StrategyTemplateApply", context, {.input = drivers});
+    const auto result = kinds.Open(kStrategyTemplateApplyKind, context, drivers);
     EXPECT_TRUE(result.opened);
-    const auto *choice = std::any_cast<StrategyApplyChoice>(&result.output);
-    return choice ? *choice : StrategyApplyChoice{};
+    return result.output;
   }
   static StrategyTrackable Parent(const std::string &name, int64_t total, int64_t cancelled, int64_t executed,
                                   const std::string &branch = "BRA") {

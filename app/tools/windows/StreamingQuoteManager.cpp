@@ -142,16 +142,15 @@ bool CStreamingQuoteManager::Open(const WindowContext &context) {
 
 namespace {
 
-WindowResult OpenStreamingQuoteManagerKind(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> OpenStreamingQuoteManagerKind(WindowContext &context, const NoWindowRecord &) {
   return {.opened = CStreamingQuoteManager::Open(context), .code = 0, .output = {}};
 }
 
 } // namespace
 
 void RegisterStreamingQuoteManagerWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStreamingQuoteManager::kKind,
-             .open = &OpenStreamingQuoteManagerKind,
-             .needs = NeedsViews<StreamingQuoteManagerView>()});
+  kinds.Add(kStreamingQuoteManagerKind,
+            {.open = &OpenStreamingQuoteManagerKind, .needs = NeedsViews<StreamingQuoteManagerView>()});
 }
 
 } // namespace qel

@@ -45,7 +45,7 @@ public:
   };
   static constexpr const char *kTitle = "Streaming Quote Template Manager";
   static constexpr const char *kSection = "StreamingQuoteManager";
-  static constexpr const char *kKind = "StreamingQuoteManager";
+  static constexpr const char *kKind = kStreamingQuoteManagerKind.text;
 
   // The templates and windows outlive the window.
   CStreamingQuoteManager(plat::WindowServices &services, StreamingQuoteTemplateCollection &templates,

@@ -595,19 +595,14 @@ bool CStreamingQuotesDlg::Open(const WindowContext &context, std::shared_ptr<con
 
 namespace {
 
-WindowResult OpenStreamingQuotesKind(WindowContext &context, const WindowRequest &request) {
-  const auto *basketTemplate = std::any_cast<std::shared_ptr<const BasketTemplate>>(&request.input);
-  if (!basketTemplate)
-    return {};
-  return {.opened = CStreamingQuotesDlg::Open(context, *basketTemplate, request.argument), .code = 0, .output = {}};
+WindowAnswer<> OpenStreamingQuotesKind(WindowContext &context, const StreamingQuotesRequest &request) {
+  return {.opened = CStreamingQuotesDlg::Open(context, request.basketTemplate, request.route), .code = 0, .output = {}};
 }
 
 } // namespace
 
 void RegisterStreamingQuotesWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStreamingQuotesDlg::kKind,
-             .open = &OpenStreamingQuotesKind,
-             .needs = NeedsViews<StreamingQuotesWindowView>()});
+  kinds.Add(kStreamingQuotesKind, {.open = &OpenStreamingQuotesKind, .needs = NeedsViews<StreamingQuotesWindowView>()});
 }
 
 } // namespace qel

@@ -56,7 +56,7 @@ public:
     kSizeSpinFirst = 2970,  // the eight level sizes' spins
   };
   static constexpr const char *kTitle = "Streaming Quotes";
-  static constexpr const char *kKind = "StreamingQuote";
+  static constexpr const char *kKind = kStreamingQuotesKind.text;
   static constexpr const char *kCloseQuestion = "Close window & stop Streaming Quotes?";
 
   CStreamingQuotesDlg(plat::WindowServices &services, StreamingQuotesWindowView &view,

@@ -802,16 +802,16 @@ void CStrategyVwapAdjust::OnMoreLess(int id) {
 
 namespace {
 
-WindowResult OpenVwapAdjust(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenVwapAdjust(WindowContext &context, const std::variant<std::string, std::vector<int32_t>> &request) {
   VwapAdjustView *view = context.Find<VwapAdjustView>();
   if (view == nullptr)
     return {};
   std::vector<int32_t> ids;
   bool single = false;
-  if (const auto *list = std::any_cast<std::vector<int32_t>>(&request.input)) {
+  if (const auto *list = std::get_if<std::vector<int32_t>>(&request)) {
     ids = *list;
   } else {
-    const dov::NumberOr<int32_t> id = dov::ReadInt32(request.argument, "adjust strategy id");
+    const dov::NumberOr<int32_t> id = dov::ReadInt32(std::get<std::string>(request), "adjust strategy id");
     if (!id) {
       BugOutLog(1, kVwapAdjustSource, __LINE__, "CStrategyVwapAdjust %s", id.error().Describe().c_str());
       return {};
@@ -834,10 +834,8 @@ void NotifyVwapAdjust(WindowContext &context, WindowNote note, const std::string
 } // namespace
 
 void RegisterVwapAdjustWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = "VwapAdjust",
-             .open = &OpenVwapAdjust,
-             .needs = NeedsViews<VwapAdjustView>(),
-             .notify = &NotifyVwapAdjust});
+  kinds.Add(kVwapAdjustKind,
+            {.open = &OpenVwapAdjust, .needs = NeedsViews<VwapAdjustView>(), .notify = &NotifyVwapAdjust});
 }
 
 } // namespace qel

@@ -12,8 +12,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/tools/windows/VwapSettingControls.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -132,6 +134,10 @@ private:
   int32_t m_primaryRandomCents = -1;
   bool m_primaryStayWithin = false;
 };
+
+// The adjust window, for one strategy (its id as text) or for several (their
+// ids).
+inline constexpr WindowKind<std::variant<std::string, std::vector<int32_t>>> kVwapAdjustKind{"VwapAdjust"};
 
 void RegisterVwapAdjustWindow(WindowKinds &kinds);
 

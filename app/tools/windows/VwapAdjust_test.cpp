@@ -354,7 +354,7 @@ protected:
 
 TEST_F(VwapAdjustWindowTest, OneStrategyAdjustedClosesAndReports) {
   NamingVwap &strategy = Held();
-  ASSERT_TRUE(kinds.Open("VwapAdjust", context, {.argument = std::to_string(strategy.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapAdjustKind, context, std::to_string(strategy.GetKey())).opened);
   plat::FakeSurface *s = Surface();
   ASSERT_NE(s, nullptr);
   EXPECT_NE(strategy.m_pOpenDialog, 0u);
@@ -373,7 +373,7 @@ TEST_F(VwapAdjustWindowTest, OneStrategyAdjustedClosesAndReports) {
 
 TEST_F(VwapAdjustWindowTest, ARefusalKeepsTheWindowAndWritesNothing) {
   NamingVwap &strategy = Held();
-  ASSERT_TRUE(kinds.Open("VwapAdjust", context, {.argument = std::to_string(strategy.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapAdjustKind, context, std::to_string(strategy.GetKey())).opened);
   plat::FakeSurface *s = Surface();
   s->Type(vwapctl::kPercentGoAlong, "0");
   s->Click(Adjust::kAdjust);
@@ -392,7 +392,7 @@ TEST_F(VwapAdjustWindowTest, AGroupWindowLetsGoOfStrategiesThatGo) {
   NamingVwap &second = Held();
   NamingVwap &third = Held();
   const std::vector<int32_t> ids{first.GetKey(), second.GetKey(), third.GetKey()};
-  ASSERT_TRUE(kinds.Open("VwapAdjust", context, {.input = ids}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapAdjustKind, context, ids).opened);
   EXPECT_NE(first.m_pOpenDialog, 0u);
   EXPECT_EQ(second.m_pOpenDialog, first.m_pOpenDialog);
   EXPECT_EQ(third.m_pOpenDialog, first.m_pOpenDialog);
@@ -409,8 +409,7 @@ TEST_F(VwapAdjustWindowTest, AGroupWindowLetsGoOfStrategiesThatGo) {
   EXPECT_EQ(third.m_firstSettings.PercentGoAlong, 11);
 
   // The primary goes: the window closes without writing.
-  ASSERT_TRUE(
-      kinds.Open("VwapAdjust", context, {.input = std::vector<int32_t>{first.GetKey(), third.GetKey()}}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapAdjustKind, context, std::vector<int32_t>{first.GetKey(), third.GetKey()}).opened);
   Surface()->Type(vwapctl::kPercentGoAlong, "13");
   view.strategies.erase(first.GetKey());
   kinds.Notify("VwapAdjust", context, WindowNote::kStrategyGone, std::to_string(first.GetKey()));
@@ -421,7 +420,7 @@ TEST_F(VwapAdjustWindowTest, AGroupWindowLetsGoOfStrategiesThatGo) {
 
 TEST_F(VwapAdjustWindowTest, ControlRules) {
   NamingVwap &strategy = Held({{"RandomizePriceCentsBelow", "4"}, {"StayWithinBidAsk", "Y"}});
-  ASSERT_TRUE(kinds.Open("VwapAdjust", context, {.argument = std::to_string(strategy.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapAdjustKind, context, std::to_string(strategy.GetKey())).opened);
   plat::FakeSurface &s = *Surface();
   // More and Less: at most one.
   s.Click(vwapctl::kMore);

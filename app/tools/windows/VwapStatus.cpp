@@ -727,26 +727,25 @@ void CStrategyVwapStatus::PostNcDestroy() {
 }
 
 void RegisterVwapStatusWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = "VwapStatus",
-             .open = [](WindowContext &context, const WindowRequest &request) -> WindowResult {
-               int32_t id = 0;
-               const auto read = dov::ReadInt32(request.argument, "strategy id");
-               if (!read) {
-                 BugOutLog(1, kVwapStatusSource, __LINE__, "%s", read.error().Describe().c_str());
-                 return {};
-               }
-               id = *read;
-               return {.opened = CStrategyVwapStatus::Open(context, id) != nullptr};
-             },
-             .needs = NeedsViews<StrategyWindowSource, VwapStatusWindows>(),
-             .notify =
-                 [](WindowContext &context, WindowNote note, const std::string &argument) {
-                   if (note != WindowNote::kStrategyChanged && note != WindowNote::kStrategyGone)
-                     return;
-                   const auto read = dov::ReadInt32(argument, "strategy id");
-                   if (read)
-                     CStrategyVwapStatus::Notify(context, *read, note == WindowNote::kStrategyGone);
-                 }});
+  kinds.Add(kVwapStatusKind, {.open = [](WindowContext &context, const std::string &strategyId) -> WindowAnswer<> {
+                                int32_t id = 0;
+                                const auto read = dov::ReadInt32(strategyId, "strategy id");
+                                if (!read) {
+                                  BugOutLog(1, kVwapStatusSource, __LINE__, "%s", read.error().Describe().c_str());
+                                  return {};
+                                }
+                                id = *read;
+                                return {.opened = CStrategyVwapStatus::Open(context, id) != nullptr};
+                              },
+                              .needs = NeedsViews<StrategyWindowSource, VwapStatusWindows>(),
+                              .notify =
+                                  [](WindowContext &context, WindowNote note, const std::string &argument) {
+                                    if (note != WindowNote::kStrategyChanged && note != WindowNote::kStrategyGone)
+                                      return;
+                                    const auto read = dov::ReadInt32(argument, "strategy id");
+                                    if (read)
+                                      CStrategyVwapStatus::Notify(context, *read, note == WindowNote::kStrategyGone);
+                                  }});
 }
 
 } // namespace qel

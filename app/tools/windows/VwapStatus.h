@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
+
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -222,8 +224,10 @@ private:
   plat::DrawList m_lastDrawing;
 };
 
-// Adds the "VwapStatus" kind: argument the strategy id; needs
-// StrategyWindowSource and VwapStatusWindows.
+// A strategy's status window, for the strategy's id (as its text).
+inline constexpr TextWindowKind kVwapStatusKind{"VwapStatus"};
+
+// Adds the status kind; needs StrategyWindowSource and VwapStatusWindows.
 void RegisterVwapStatusWindow(WindowKinds &kinds);
 
 } // namespace qel

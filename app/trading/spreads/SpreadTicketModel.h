@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
-namespace qel {
+#include "app/foundation/WindowKind.h"
 
-// The ticket's window kind; a request with a std::vector<SpreadTicketOrder>
-// as its input opens it loaded from those orders.
-inline constexpr const char *kOptionSpreadOrderKind = "OptionSpreadOrder";
+namespace qel {
 
 // One row of the Buys or the Sells list.
 struct SpreadTicketLeg {
@@ -42,6 +41,15 @@ struct SpreadTicketOrder {
   char openClose = 0;     // the order's open/close letter
   SpreadCombinedOrder order{};
 };
+
+// The combined orders a ticket is loaded from, with their underlying.
+struct SpreadTicketLoad {
+  std::string underlying;
+  std::vector<SpreadTicketOrder> orders;
+};
+// The ticket's window kind: for an underlying (its text), or loaded from
+// combined orders.
+inline constexpr WindowKind<std::variant<std::string, SpreadTicketLoad>> kOptionSpreadOrderKind{"OptionSpreadOrder"};
 
 // One leg order of a spread that is ticketed again.
 struct SpreadTicketSpreadLeg {

@@ -408,14 +408,14 @@ void CBookFxTrade::OnBookTrade() {
 
 namespace {
 
-WindowResult OpenBookFxTrade(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> OpenBookFxTrade(WindowContext &context, const NoWindowRecord &) {
   return {.opened = CreateModelessWindow(new CBookFxTrade(context.services, *context.Find<FxBookingView>()))};
 }
 
 } // namespace
 
 void RegisterBookFxTradeWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CBookFxTrade::kKind, .open = &OpenBookFxTrade, .needs = NeedsViews<FxBookingView>()});
+  kinds.Add(kBookFxTradeKind, {.open = &OpenBookFxTrade, .needs = NeedsViews<FxBookingView>()});
 }
 
 } // namespace qel

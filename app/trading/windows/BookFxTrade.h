@@ -38,7 +38,7 @@ public:
     kBook = 1259,
     kReset = 1555,
   };
-  static constexpr const char *kKind = "BookFxTrade";
+  static constexpr const char *kKind = kBookFxTradeKind.text;
   static constexpr int kTimerId = 559;
 
   CBookFxTrade(plat::WindowServices &services, FxBookingView &view);

@@ -456,8 +456,8 @@ TEST_F(CancelDialogsTest, TheCancelKindsAnswerTheGroupPickedOverTheirChoosers) {
   WindowKinds kinds;
   RegisterTradingWindows(kinds);
   WindowContext bare(fakes.services);
-  EXPECT_FALSE(kinds.CanOpen(kCancelBasketKind, bare));
-  EXPECT_FALSE(kinds.CanOpen(kCancelLiztKind, bare));
+  EXPECT_FALSE(kinds.CanOpen(kCancelBasketKind.text, bare));
+  EXPECT_FALSE(kinds.CanOpen(kCancelLiztKind.text, bare));
   EXPECT_FALSE(kinds.Open(kCancelLiztKind, bare, {}).opened);
 
   WindowContext context(fakes.services);
@@ -471,9 +471,9 @@ TEST_F(CancelDialogsTest, TheCancelKindsAnswerTheGroupPickedOverTheirChoosers) {
     s.Choose(CCancelBasket::kBasketList, 0);
     s.Click(plat::kIdOk);
   });
-  const WindowResult basket = kinds.Open(kCancelBasketKind, context, {});
+  const auto basket = kinds.Open(kCancelBasketKind, context, {});
   EXPECT_TRUE(basket.opened);
-  EXPECT_EQ(std::any_cast<CancelBasketChoice>(basket.output),
+  EXPECT_EQ(basket.output,
             (CancelBasketChoice{.ok = true, .branch = "BR1", .station = "ST1", .basketId = "AB", .askFirst = true}));
 
   dov::WriteIniInt("Basket", "ConfirmOrderTransmit", 0);
@@ -482,16 +482,15 @@ TEST_F(CancelDialogsTest, TheCancelKindsAnswerTheGroupPickedOverTheirChoosers) {
     EXPECT_EQ(s.GetCurSel(CCancelLizt::kListList), 1);
     s.Click(plat::kIdOk);
   });
-  const WindowResult list =
-      kinds.Open(kCancelLiztKind, context,
-                 {.input = CancelLiztRequest{.current = ListKey{.branch = "BR1", .station = "ST1", .listId = "PQ"}}});
-  EXPECT_EQ(std::any_cast<CancelListChoice>(list.output),
+  const auto list =
+      kinds.Open(kCancelLiztKind, context, {.current = ListKey{.branch = "BR1", .station = "ST1", .listId = "PQ"}});
+  EXPECT_EQ(list.output,
             (CancelListChoice{.ok = true, .branch = "BR1", .station = "ST1", .listId = "PQ", .askFirst = false}));
 
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
-  const WindowResult cancelled = kinds.Open(kCancelLiztKind, context, {});
+  const auto cancelled = kinds.Open(kCancelLiztKind, context, {});
   EXPECT_TRUE(cancelled.opened);
-  EXPECT_FALSE(std::any_cast<CancelListChoice>(cancelled.output).ok);
+  EXPECT_FALSE(cancelled.output.ok);
 }
 
 } // namespace

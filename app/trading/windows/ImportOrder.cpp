@@ -10,6 +10,7 @@
 #include "app/foundation/Validators.h"
 #include "app/trading/fx/OrderImportSend.h"
 #include "app/trading/windows/ImportOrderViews.h"
+#include "app/ui/context/DialogKinds.h"
 #include "app/ui/controls/TIFComboBox.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -323,7 +324,7 @@ void CImportOrder::OnSend() {
 
 namespace {
 
-WindowResult RunImportOrder(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> RunImportOrder(WindowContext &context, const NoWindowRecord &) {
   CImportOrder dialog(context.services, *context.Find<ImportOrderStation>());
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
@@ -331,7 +332,7 @@ WindowResult RunImportOrder(WindowContext &context, const WindowRequest &) {
 } // namespace
 
 void RegisterImportOrderWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CImportOrder::kKind, .open = &RunImportOrder, .needs = NeedsViews<ImportOrderStation>()});
+  kinds.Add(kImportOrderKind, {.open = &RunImportOrder, .needs = NeedsViews<ImportOrderStation>()});
 }
 
 } // namespace qel

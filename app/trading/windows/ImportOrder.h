@@ -33,7 +33,6 @@ public:
     kFormat = 3965,
     kOptionFormat = 3966,
   };
-  static constexpr const char *kKind = "ImportOrder";
   static constexpr const char *kPlacementSection = "ImportOrder";
   static constexpr const char *kFileFilter = "Excel Files (*.xls*)|*.xls*|All Files (*.*)|*.*||";
   static constexpr const char *kFormatText = "Format:  Instr (B/S/T/C/M/P), Quantity, Symbol, Price,  [Customer], "

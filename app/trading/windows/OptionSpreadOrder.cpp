@@ -1450,13 +1450,13 @@ bool OptionSpreadTicketKeeper::OpenFromOrders(const std::string &underlying,
 }
 
 void RegisterOptionSpreadWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = kOptionSpreadOrderKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &request) {
+  kinds.Add(kOptionSpreadOrderKind,
+            {.open =
+                 [](WindowContext &context, const std::variant<std::string, SpreadTicketLoad> &request) {
                    OptionSpreadTickets *tickets = context.Find<OptionSpreadTickets>();
-                   if (const auto *orders = std::any_cast<std::vector<SpreadTicketOrder>>(&request.input))
-                     return WindowResult{.opened = tickets->OpenFromOrders(request.argument, *orders)};
-                   return WindowResult{.opened = tickets->Open(request.argument)};
+                   if (const auto *load = std::get_if<SpreadTicketLoad>(&request))
+                     return WindowAnswer<>{.opened = tickets->OpenFromOrders(load->underlying, load->orders)};
+                   return WindowAnswer<>{.opened = tickets->Open(std::get<std::string>(request))};
                  },
              .needs = NeedsViews<OptionSpreadTickets>()});
 }

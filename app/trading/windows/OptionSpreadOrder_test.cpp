@@ -1403,11 +1403,12 @@ TEST(OptionSpreadWindowKindTest, TheKindOpensTheKeepersOneTicket) {
   // Combined orders open it loaded; a single order opens nothing.
   view.quotes.legs = {{kCall150, {.bid = 1, .ask = 1.2}}, {kCall160, {.bid = 0.5, .ask = 0.6}}};
   const std::vector<SpreadTicketOrder> one{{.symbol = kCall150, .sideText = "BUY"}};
-  EXPECT_FALSE(kinds.Open(kOptionSpreadOrderKind, context, {.argument = "IBM", .input = one}).opened);
+  EXPECT_FALSE(
+      kinds.Open(kOptionSpreadOrderKind, context, SpreadTicketLoad{.underlying = "IBM", .orders = one}).opened);
   EXPECT_EQ(first->Model().m_strUnderlying, "MSFT");
   const std::vector<SpreadTicketOrder> two{{.symbol = kCall150, .sideText = "BUY"},
                                            {.symbol = kCall160, .sideText = "SL"}};
-  EXPECT_TRUE(kinds.Open(kOptionSpreadOrderKind, context, {.argument = "IBM", .input = two}).opened);
+  EXPECT_TRUE(kinds.Open(kOptionSpreadOrderKind, context, SpreadTicketLoad{.underlying = "IBM", .orders = two}).opened);
   EXPECT_EQ(first->Model().m_strUnderlying, "IBM");
   EXPECT_EQ(first->Model().m_mapCombinedOrders.size(), 2u);
   EXPECT_EQ(first->Model().LegCount(), 2u);

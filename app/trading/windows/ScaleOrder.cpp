@@ -439,7 +439,7 @@ void CScaleOrder::OnButtonSend() {
 
 namespace {
 
-WindowResult RunScaleOrder(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> RunScaleOrder(WindowContext &context, const NoWindowRecord &) {
   ScaleOrderView &view = *context.Find<ScaleOrderView>();
   CScaleOrder dialog(context.services, view.Entry(), view);
   return {.opened = true, .code = dialog.DoModal(context.owner)};
@@ -448,7 +448,7 @@ WindowResult RunScaleOrder(WindowContext &context, const WindowRequest &) {
 } // namespace
 
 void RegisterScaleOrderWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CScaleOrder::kKind, .open = &RunScaleOrder, .needs = NeedsViews<ScaleOrderView>()});
+  kinds.Add(kScaleOrderKind, {.open = &RunScaleOrder, .needs = NeedsViews<ScaleOrderView>()});
 }
 
 } // namespace qel

@@ -5,6 +5,7 @@
 // orders one by one; a refused send stops the series where it stands.
 #include <string>
 
+#include "app/foundation/WindowKind.h"
 #include "app/trading/fx/ScaleOrderRules.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowKinds.h"
@@ -13,6 +14,9 @@
 namespace qel {
 
 class ScaleOrderView;
+
+// The scale order dialog, modal.
+inline constexpr PlainWindowKind kScaleOrderKind{"ScaleOrder"};
 
 class CScaleOrder : public plat::CDialogModel {
 public:
@@ -45,7 +49,7 @@ public:
     kQuoteLine = 1733,
     kSend = 1259,
   };
-  static constexpr const char *kKind = "ScaleOrder";
+  static constexpr const char *kKind = kScaleOrderKind.text;
 
   CScaleOrder(plat::WindowServices &services, const OrderEntryRoles &entry, ScaleOrderView &view);
   static const plat::DialogTemplate &Template();

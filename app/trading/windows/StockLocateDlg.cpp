@@ -311,7 +311,7 @@ public:
       window->DestroyWindow();
   }
 
-  WindowResult Show(WindowContext &context, const StockLocateArgs &args) {
+  WindowAnswer<> Show(WindowContext &context, const StockLocateArgs &args) {
     if (!m_window) {
       auto *window = new CStockLocateDlg(context.services, *context.Find<StockLocateView>());
       window->SetAutoDelete(true);
@@ -337,14 +337,15 @@ private:
 } // namespace
 
 void RegisterStockLocateWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockLocateDlg::kKind,
-             .open =
-                 [slot = std::make_shared<StockLocateDlgSlot>()](WindowContext &context, const WindowRequest &request) {
+  kinds.Add(kStockLocateKind,
+            {.open =
+                 [slot = std::make_shared<StockLocateDlgSlot>()](
+                     WindowContext &context, const std::variant<std::string, StockLocateArgs> &request) {
                    StockLocateArgs args;
-                   if (const auto *given = std::any_cast<StockLocateArgs>(&request.input))
+                   if (const auto *given = std::get_if<StockLocateArgs>(&request))
                      args = *given;
                    else
-                     args.symbol = request.argument;
+                     args.symbol = std::get<std::string>(request);
                    return slot->Show(context, args);
                  },
              .needs = NeedsViews<StockLocateView>()});

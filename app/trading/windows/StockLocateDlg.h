@@ -8,8 +8,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/trading/StockLocateMgr.h"
 #include "app/ui/context/WindowKinds.h"
@@ -47,6 +49,8 @@ struct StockLocateArgs {
   std::string customer;
   int32_t quantity = 0;
 };
+// The one locate window, for its arguments or a symbol alone.
+inline constexpr WindowKind<std::variant<std::string, StockLocateArgs>> kStockLocateKind{"StockLocate"};
 
 class CStockLocateDlg : public CSizingDialog, public StockLocateRows {
 public:
@@ -70,7 +74,7 @@ public:
     kTimer = 1,
     kTimerMs = 10000,
   };
-  static constexpr const char *kKind = "StockLocate";
+  static constexpr const char *kKind = kStockLocateKind.text;
   static constexpr const char *kTitle = "Request Stock Locate";
   static constexpr const char *kNoSymbolText = "Symbol cannot be empty.";
   static constexpr const char *kNotAllowedText = "You are not allowed to request locates for this branch!";

@@ -558,17 +558,16 @@ namespace {
 
 // The request's argument: the key of a floating order whose price the
 // ticket changes; empty for a new order.
-WindowResult OpenTradeInForeignCurrency(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenTradeInForeignCurrency(WindowContext &context, const std::string &floatingKey) {
   return {.opened = CreateModelessWindow(new CTradeInForeignCurrencyDisplay(
-              context.services, *context.Find<ForeignCurrencyTicketView>(), request.argument))};
+              context.services, *context.Find<ForeignCurrencyTicketView>(), floatingKey))};
 }
 
 } // namespace
 
 void RegisterTradeInForeignCurrencyWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CTradeInForeignCurrencyDisplay::kKind,
-             .open = &OpenTradeInForeignCurrency,
-             .needs = NeedsViews<ForeignCurrencyTicketView>()});
+  kinds.Add(kTradeInForeignCurrencyWindowKind,
+            {.open = &OpenTradeInForeignCurrency, .needs = NeedsViews<ForeignCurrencyTicketView>()});
 }
 
 } // namespace qel

@@ -50,7 +50,7 @@ public:
     kTimerId = 1,
     kTimerMs = 250,
   };
-  static constexpr const char *kKind = kTradeInForeignCurrencyWindowKind;
+  static constexpr const char *kKind = kTradeInForeignCurrencyWindowKind.text;
   static constexpr const char *kCaption = "Trade in Foreign Currency";
 
   // changeKey: the conditional-order manager's key of a floating order whose

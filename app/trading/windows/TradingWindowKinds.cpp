@@ -1,6 +1,5 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 
-#include <any>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -37,7 +36,7 @@ public:
     if (CRejectWithLocate *popup = std::exchange(m_popup, nullptr))
       popup->DestroyWindow();
   }
-  WindowResult Show(WindowContext &context, const RejectWithLocateArgs &args) {
+  WindowAnswer<> Show(WindowContext &context, const RejectWithLocateArgs &args) {
     Destroy();
     auto *popup =
         new CRejectWithLocate(context.services, *context.Find<RejectLocateView>(), args.text, args.title, args.button);
@@ -66,7 +65,7 @@ private:
 constexpr NumberSettingRow kCancelConfirmEachRow = NumberRow(
     "Basket", "ConfirmOrderTransmit", "0", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 
-WindowResult RunCancelBasket(WindowContext &context) {
+WindowAnswer<CancelBasketChoice> RunCancelBasket(WindowContext &context) {
   CCancelBasket dialog(context.services, *context.Find<BasketChooserView>(), ReadSetting(kCancelConfirmEachRow) != 0);
   const int code = dialog.DoModal(context.owner);
   if (code != plat::kIdOk || !dialog.m_pBasket)
@@ -80,12 +79,12 @@ WindowResult RunCancelBasket(WindowContext &context) {
                                        .askFirst = dialog.m_bConfirmEach != 0}};
 }
 
-WindowResult RunCancelLizt(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<CancelListChoice> RunCancelLizt(WindowContext &context, const CancelLiztRequest &open) {
   std::optional<LiztListing> chosen;
-  if (const auto *open = std::any_cast<CancelLiztRequest>(&request.input); open && open->current)
-    chosen = LiztListing{.branch = open->current->branch,
-                         .station = open->current->station,
-                         .listId = open->current->listId,
+  if (open.current)
+    chosen = LiztListing{.branch = open.current->branch,
+                         .station = open.current->station,
+                         .listId = open.current->listId,
                          .listDate = 0};
   CCancelLizt dialog(context.services, *context.Find<LiztChooserView>(), ReadSetting(kCancelConfirmEachRow) != 0,
                      chosen);
@@ -109,53 +108,50 @@ void RegisterTradingWindows(WindowKinds &kinds) {
   RegisterBookFxTradeWindow(kinds);
   RegisterFxTradeWindow(kinds);
   RegisterTradeInForeignCurrencyWindow(kinds);
-  kinds.Add(
-      {.kind = "HotKeyOrder",
-       .open = [](WindowContext &context,
-                  const WindowRequest &) { return WindowResult{.opened = context.Find<HotKeyOrderWindows>()->Open()}; },
-       .needs = NeedsViews<HotKeyOrderWindows>(),
-       .notify =
-           [](WindowContext &context, WindowNote note, const std::string &) {
-             if (note == WindowNote::kStrategyListChanged)
-               context.Find<HotKeyOrderWindows>()->FillStrategyList();
-           }});
-  kinds.Add({.kind = "PrimaryExchange", .open = [](WindowContext &context, const WindowRequest &request) {
-               CPrimaryExchangeDlg dialog(context.services);
-               dialog.m_symbol = request.argument;
-               if (dialog.DoModal(context.owner) != plat::kIdOk)
-                 return WindowResult{.opened = true, .code = 0};
-               return WindowResult{.opened = true, .code = static_cast<unsigned char>(dialog.m_letter)};
-             }});
-  kinds.Add({.kind = "TipOfTheDay", .open = [](WindowContext &context, const WindowRequest &) {
-               BugOutLog(2, "QEL", __LINE__, "CBarDoc::OnHelpTipOfTheDay");
-               // Owned by its window once made; the runner deletes it when it
-               // cannot be.
-               auto *tip = new CQelTipOfTheDay(context.services, "QEL Tip of the Day");
-               tip->SetAutoDelete(true);
-               if (!tip->Create(context.owner))
-                 return WindowResult{};
-               tip->ShowWindow(plat::kSwShowNormal);
-               return WindowResult{.opened = true};
-             }});
-  kinds.Add({.kind = "AboutBox", .open = [](WindowContext &context, const WindowRequest &) {
-               CAboutDlg about(context.services);
-               return WindowResult{.opened = true, .code = about.DoModal(context.owner)};
-             }});
-  kinds.Add({.kind = kRejectWithLocateKind,
-             .open =
-                 [slot = std::make_shared<RejectPopupSlot>()](WindowContext &context, const WindowRequest &request) {
-                   const auto *args = std::any_cast<RejectWithLocateArgs>(&request.input);
-                   return args ? slot->Show(context, *args) : WindowResult{};
-                 },
-             .needs = NeedsViews<RejectLocateView>()});
-  kinds.Add({.kind = kCancelBasketKind,
-             .open = [](WindowContext &context, const WindowRequest &) { return RunCancelBasket(context); },
+  kinds.Add(kHotKeyOrderKind, {.open =
+                                   [](WindowContext &context, const NoWindowRecord &) {
+                                     return WindowAnswer<>{.opened = context.Find<HotKeyOrderWindows>()->Open()};
+                                   },
+                               .needs = NeedsViews<HotKeyOrderWindows>(),
+                               .notify =
+                                   [](WindowContext &context, WindowNote note, const std::string &) {
+                                     if (note == WindowNote::kStrategyListChanged)
+                                       context.Find<HotKeyOrderWindows>()->FillStrategyList();
+                                   }});
+  kinds.Add(kPrimaryExchangeKind, {.open = [](WindowContext &context, const std::string &symbol) {
+              CPrimaryExchangeDlg dialog(context.services);
+              dialog.m_symbol = symbol;
+              if (dialog.DoModal(context.owner) != plat::kIdOk)
+                return WindowAnswer<>{.opened = true, .code = 0};
+              return WindowAnswer<>{.opened = true, .code = static_cast<unsigned char>(dialog.m_letter)};
+            }});
+  kinds.Add(kTipOfTheDayKind, {.open = [](WindowContext &context, const NoWindowRecord &) {
+              BugOutLog(2, "QEL", __LINE__, "CBarDoc::OnHelpTipOfTheDay");
+              // Owned by its window once made; the runner deletes it when it
+              // cannot be.
+              auto *tip = new CQelTipOfTheDay(context.services, "QEL Tip of the Day");
+              tip->SetAutoDelete(true);
+              if (!tip->Create(context.owner))
+                return WindowAnswer<>{};
+              tip->ShowWindow(plat::kSwShowNormal);
+              return WindowAnswer<>{.opened = true};
+            }});
+  kinds.Add(kAboutBoxKind, {.open = [](WindowContext &context, const NoWindowRecord &) {
+              CAboutDlg about(context.services);
+              return WindowAnswer<>{.opened = true, .code = about.DoModal(context.owner)};
+            }});
+  kinds.Add(kRejectWithLocateKind, {.open = [slot = std::make_shared<RejectPopupSlot>()](
+                                                WindowContext &context,
+                                                const RejectWithLocateArgs &args) { return slot->Show(context, args); },
+                                    .needs = NeedsViews<RejectLocateView>()});
+  kinds.Add(kCancelBasketKind,
+            {.open = [](WindowContext &context, const NoWindowRecord &) { return RunCancelBasket(context); },
              .needs = NeedsViews<BasketChooserView>()});
-  kinds.Add({.kind = kCancelLiztKind, .open = RunCancelLizt, .needs = NeedsViews<LiztChooserView>()});
-  kinds.Add({.kind = "WindowManager", .open = [](WindowContext &context, const WindowRequest &) {
-               CWindowManagerDialog manager(context.services, context.owner);
-               return WindowResult{.opened = true, .code = manager.DoModal(context.owner)};
-             }});
+  kinds.Add(kCancelLiztKind, {.open = RunCancelLizt, .needs = NeedsViews<LiztChooserView>()});
+  kinds.Add(kWindowManagerKind, {.open = [](WindowContext &context, const NoWindowRecord &) {
+              CWindowManagerDialog manager(context.services, context.owner);
+              return WindowAnswer<>{.opened = true, .code = manager.DoModal(context.owner)};
+            }});
 }
 
 } // namespace qel

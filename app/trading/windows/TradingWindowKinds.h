@@ -1,8 +1,15 @@
 #pragma once
 // The window kinds of order entry, as the station opens them by kind.
+#include "app/foundation/WindowKind.h"
+#include "app/ui/context/DialogKinds.h"
+#include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowKinds.h"
 
 namespace qel {
+
+inline constexpr PlainWindowKind kTipOfTheDayKind{"TipOfTheDay"};
+inline constexpr PlainWindowKind kAboutBoxKind{"AboutBox"};
+inline constexpr PlainWindowKind kWindowManagerKind{"WindowManager"};
 
 // The one hot-key window the station keeps: made on the first open, brought
 // to the top on the next.
@@ -18,16 +25,15 @@ public:
   virtual void FillStrategyList() = 0;
 };
 
-// Adds the rows of the hot-key window ("HotKeyOrder", over the
+// Adds the rows of the hot-key window (kHotKeyOrderKind, over the
 // HotKeyOrderWindows its context offers), the primary-exchange question
-// ("PrimaryExchange": the symbol is the argument, the code the letter chosen
-// or 0 when cancelled), the tip of the day ("TipOfTheDay", a new one each
-// time), the About box ("AboutBox") and the window manager
-// ("WindowManager"), both modal, and the reject pop-up with its locate offer
-// ("RejectWithLocate", over the RejectLocateView its context offers; one
-// kept, a newer reject replacing it), and the cancel-basket and cancel-list
-// windows (kCancelBasketKind over the BasketChooserView, kCancelLiztKind
-// over the LiztChooserView; app/ui/context/OrderDialogRequests.h), modal.
+// (kPrimaryExchangeKind), the tip of the day (a new one each time), the
+// About box and the window manager, both modal, and the reject pop-up with
+// its locate offer (kRejectWithLocateKind, over the RejectLocateView its
+// context offers; one kept, a newer reject replacing it), and the
+// cancel-basket and cancel-list windows (kCancelBasketKind over the
+// BasketChooserView, kCancelLiztKind over the LiztChooserView;
+// app/ui/context/OrderDialogRequests.h), modal.
 void RegisterTradingWindows(WindowKinds &kinds);
 
 } // namespace qel

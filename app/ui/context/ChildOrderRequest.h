@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
-namespace qel {
+#include "app/foundation/WindowKind.h"
 
-inline constexpr char kSingleChildOrderKind[] = "SingleChildOrder";
-inline constexpr char kMultiChildOrderKind[] = "MultiChildOrder";
+namespace qel {
 
 struct ChildTicketRequest {
   std::vector<std::string> parents{};
   bool street = false;
   bool startWithMarket = false;
 };
+// The single child ticket (modeless, one parent) and the multi ticket
+// (modal, answering how many children it sent).
+inline constexpr WindowKind<ChildTicketRequest> kSingleChildOrderKind{"SingleChildOrder"};
+inline constexpr WindowKind<ChildTicketRequest, int> kMultiChildOrderKind{"MultiChildOrder"};
 
 } // namespace qel

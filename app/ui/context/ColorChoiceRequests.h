@@ -5,18 +5,19 @@
 // colour opens its picker on the colour's default.
 #include <cstdint>
 
+#include "app/foundation/WindowKind.h"
+
 namespace qel {
 
 // "Color Choice": one background colour.
-inline constexpr const char *kBackgroundColorKind = "BackgroundColor";
 struct BackgroundColorChoice {
   uint32_t defaultColor = 0x00E1FFFF;
   uint32_t color = 0xFF000000;
 };
+inline constexpr WindowKind<BackgroundColorChoice, BackgroundColorChoice> kBackgroundColorKind{"BackgroundColor"};
 
 // The quote watches' "Set Color": four colours, the separator (its picker
 // shown only when asked) and the up/down basis (0 net change, 1 tick).
-inline constexpr const char *kQuoteWatchColorKind = "QuoteWatchColor";
 struct QuoteWatchColorChoice {
   uint32_t background = 0xFF000000;
   uint32_t up = 0xFF000000;
@@ -26,9 +27,9 @@ struct QuoteWatchColorChoice {
   int basis = 0;
   bool showSeparator = false;
 };
+inline constexpr WindowKind<QuoteWatchColorChoice, QuoteWatchColorChoice> kQuoteWatchColorKind{"QuoteWatchColor"};
 
 // The profit-and-loss windows' "Set Color".
-inline constexpr const char *kCustPlColorKind = "CustPlColor";
 struct CustPlColorChoice {
   uint32_t background = 0xFF000000;
   uint32_t longPos = 0xFF000000;
@@ -36,8 +37,9 @@ struct CustPlColorChoice {
   uint32_t flat = 0xFF000000;
   uint32_t customer = 0xFF000000;
 };
+inline constexpr WindowKind<CustPlColorChoice, CustPlColorChoice> kCustPlColorKind{"CustPlColor"};
 
 // The Help menu's legend of the logon dialog's colours.
-inline constexpr const char *kLogonTroubleshootingKind = "LogonTroubleshooting";
+inline constexpr PlainWindowKind kLogonTroubleshootingKind{"LogonTroubleshooting"};
 
 } // namespace qel

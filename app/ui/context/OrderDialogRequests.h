@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/foundation/WindowKind.h"
 #include "app/tools/ListKey.h"
 
 namespace qel {
@@ -12,7 +13,6 @@ namespace qel {
 // The reject pop-up with its locate offer (CRejectWithLocate). The station
 // keeps at most one: opening the kind replaces the open one. Its input is
 // a RejectWithLocateArgs; opened when it is shown.
-inline constexpr const char *kRejectWithLocateKind = "RejectWithLocate";
 
 struct RejectWithLocateArgs {
   std::string text;
@@ -23,11 +23,11 @@ struct RejectWithLocateArgs {
   int32_t quantity = 0;
   bool operator==(const RejectWithLocateArgs &) const = default;
 };
+inline constexpr WindowKind<RejectWithLocateArgs> kRejectWithLocateKind{"RejectWithLocate"};
 
 // The cancel-basket window (CCancelBasket), modal: the station's baskets not
 // fully executed, the current one chosen. It takes no input; its output is
 // a CancelBasketChoice.
-inline constexpr const char *kCancelBasketKind = "CancelBasket";
 
 // The basket the user chose; ok false: cancelled. askFirst is the window's
 // check box, handed to every single cancel.
@@ -39,11 +39,11 @@ struct CancelBasketChoice {
   bool askFirst = false;
   bool operator==(const CancelBasketChoice &) const = default;
 };
+inline constexpr WindowKind<NoWindowRecord, CancelBasketChoice> kCancelBasketKind{"CancelBasket"};
 
 // The cancel-list window (CCancelLizt), modal: the session's lists with the
 // document's current one chosen. Its input is a CancelLiztRequest, its
 // output a CancelListChoice.
-inline constexpr const char *kCancelLiztKind = "CancelLizt";
 
 struct CancelLiztRequest {
   // The document's current list (none: nothing chosen).
@@ -60,5 +60,10 @@ struct CancelListChoice {
   bool askFirst = false;
   bool operator==(const CancelListChoice &) const = default;
 };
+inline constexpr WindowKind<CancelLiztRequest, CancelListChoice> kCancelLiztKind{"CancelLizt"};
+
+// The primary-exchange question: the symbol asked is the request; the code
+// the letter chosen (0 when cancelled).
+inline constexpr TextWindowKind kPrimaryExchangeKind{"PrimaryExchange"};
 
 } // namespace qel

@@ -24,10 +24,10 @@ namespace qel {
 // The window port as an area's views reach it: windows opened, asked for
 // and closed by kind, and the kinds whose open windows the area closes
 // through its own list.
-class AreaWindows {
+class AreaWindows : public TypedWindowOpening {
 public:
-  virtual ~AreaWindows() = default;
   virtual WindowResult Open(const std::string &kind, const WindowRequest &request) = 0;
+  using TypedWindowOpening::Open;
   virtual bool HasKind(const std::string &kind) const = 0;
   virtual int CloseByKind(const std::string &kind) = 0;
   // Null takes the closer back.

@@ -29,6 +29,7 @@ struct SomeRole {
 class NoWindows final : public AreaWindows {
 public:
   WindowResult Open(const std::string &, const WindowRequest &) override { return {}; }
+  void OpenCall(const WindowCall &) override {}
   bool HasKind(const std::string &) const override { return false; }
   int CloseByKind(const std::string &) override { return 0; }
   void SetKindCloser(const std::string &, std::function<int()>) override {}

@@ -22,7 +22,7 @@ const WindowKindRow *WindowKinds::Find(const std::string &kind) const {
 
 bool WindowKinds::CanOpen(const std::string &kind, const WindowContext &context) const {
   const WindowKindRow *row = Find(kind);
-  if (!row || !row->open)
+  if (!row || (!row->open && !row->call))
     return false;
   for (const std::type_index &view : row->needs)
     if (!context.views.Has(view))
@@ -35,7 +35,27 @@ WindowResult WindowKinds::Open(const std::string &kind, WindowContext &context, 
     BugOutLog(3, "QEL", __LINE__, "WindowKinds::Open() no window of kind %s in this build", kind.c_str());
     return {};
   }
-  return Find(kind)->open(context, request);
+  const WindowKindRow *row = Find(kind);
+  if (!row->open) {
+    BugOutLog(1, "QEL", __LINE__, "WindowKinds::Open() the kind %s is typed: opened by its text", kind.c_str());
+    return {};
+  }
+  return row->open(context, request);
+}
+
+void WindowKinds::Open(const WindowCall &call, WindowContext &context) const {
+  const std::string kind(call.Kind());
+  if (!CanOpen(kind, context)) {
+    BugOutLog(3, "QEL", __LINE__, "WindowKinds::Open() no window of kind %s in this build", kind.c_str());
+    return;
+  }
+  const WindowKindRow *row = Find(kind);
+  if (!row->call || !call.Carries(row->request, row->result)) {
+    BugOutLog(1, "QEL", __LINE__, "WindowKinds::Open() the kind %s was asked with other types than its row's",
+              kind.c_str());
+    return;
+  }
+  row->call(context, call);
 }
 
 void WindowKinds::Notify(const std::string &kind, WindowContext &context, WindowNote note,

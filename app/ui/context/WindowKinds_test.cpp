@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
@@ -124,6 +128,119 @@ TEST(WindowKinds, ASecondRowOfAKindIsRefused) {
   WindowContext context(services);
   EXPECT_EQ(kinds.Open("Dup", context, {}).code, 1);
   EXPECT_EQ(kinds.Kinds(), std::vector<std::string>{"Dup"});
+}
+
+// The kinds of the typed tests: one taking a record and answering one, one
+// taking a text, and a second declaration of the first's text with other
+// types (a wiring fault the registry refuses at the call).
+struct CountRequest {
+  int add = 0;
+};
+struct CountAnswer {
+  int total = 0;
+};
+inline constexpr WindowKind<CountRequest, CountAnswer> kCounterKind{"Counter"};
+inline constexpr TextWindowKind kEchoKind{"Echo"};
+inline constexpr TextWindowKind kCounterAsTextKind{"Counter"};
+
+template <class Kind, class Request>
+concept OpensWith = requires(WindowOpener &windows, const Kind &kind, const Request &request) {
+  windows.Open(kind, request);
+};
+// A request of another type does not compile; the kind's own does.
+static_assert(OpensWith<decltype(kCounterKind), CountRequest>);
+static_assert(!OpensWith<decltype(kCounterKind), CountAnswer>);
+static_assert(!OpensWith<decltype(kCounterKind), std::string>);
+static_assert(OpensWith<decltype(kEchoKind), std::string>);
+static_assert(!OpensWith<decltype(kEchoKind), CountRequest>);
+
+// A typed row takes its kind's own request and answers its own record, with
+// its views offered; a call of its text with other types, a kind without a
+// row and a context without the views open nothing.
+TEST(WindowKinds, ATypedRowAnswersItsOwnRecordAndRefusesOtherTypes) {
+  plat::WindowServices services;
+  Both both;
+  WindowKinds kinds;
+  ASSERT_TRUE(kinds.Add(kCounterKind, {.open =
+                                           [](WindowContext &c, const CountRequest &request) {
+                                             const int total = c.Find<CountView>()->Count() + request.add;
+                                             return WindowAnswer<CountAnswer>{
+                                                 .opened = true, .code = 1, .output = {.total = total}};
+                                           },
+                                       .needs = NeedsViews<CountView>()}));
+  WindowContext bare(services);
+  WindowContext full(services);
+  full.Offer<CountView>(&both);
+
+  const auto opened = kinds.Open(kCounterKind, full, {.add = 3});
+  EXPECT_TRUE(opened.opened);
+  EXPECT_EQ(opened.code, 1);
+  EXPECT_EQ(opened.output.total, 10);
+  EXPECT_FALSE(kinds.Open(kCounterKind, bare, {.add = 3}).opened);
+  EXPECT_FALSE(kinds.Open(kCounterAsTextKind, full, "3").opened) << "the text of a kind with other types";
+  EXPECT_FALSE(kinds.Open(kEchoKind, full, "IBM").opened) << "no row";
+  // The registry's row is the typed one; its record is never read untyped.
+  ASSERT_NE(kinds.Find(kCounterKind.text), nullptr);
+  EXPECT_TRUE(kinds.Find(kCounterKind.text)->call);
+  EXPECT_FALSE(kinds.Open(kCounterKind.text, full, WindowRequest{}).opened);
+}
+
+// A kind that takes a text (alone or as one of its ways) or nothing is
+// still opened by its text for a caller not yet moved to it, with the
+// request's argument as its text; a request carrying a record opens nothing.
+TEST(WindowKinds, AKindOfATextIsOpenedByItsTextTooWithTheArgument) {
+  plat::WindowServices services;
+  WindowKinds kinds;
+  std::vector<std::string> seen;
+  constexpr WindowKind<std::variant<std::string, CountRequest>, int> kWaysKind{"Ways"};
+  ASSERT_TRUE(kinds.Add(kEchoKind, {.open = [&seen](WindowContext &, const std::string &text) {
+                          seen.push_back("echo " + text);
+                          return WindowAnswer<>{.opened = true, .code = 2};
+                        }}));
+  ASSERT_TRUE(
+      kinds.Add(kWaysKind, {.open = [&seen](WindowContext &, const std::variant<std::string, CountRequest> &request) {
+                  const std::string *text = std::get_if<std::string>(&request);
+                  seen.push_back(text ? "ways " + *text : "ways record");
+                  return WindowAnswer<int>{.opened = true, .code = 0, .output = 5};
+                }}));
+  WindowContext context(services);
+  const WindowResult echo = kinds.Open(kEchoKind.text, context, {.argument = "IBM"});
+  EXPECT_TRUE(echo.opened);
+  EXPECT_EQ(echo.code, 2);
+  const WindowResult ways = kinds.Open(kWaysKind.text, context, {.argument = "MSFT"});
+  EXPECT_TRUE(ways.opened);
+  EXPECT_EQ(std::any_cast<int>(ways.output), 5);
+  EXPECT_FALSE(kinds.Open(kEchoKind.text, context, {.argument = "IBM", .input = 1}).opened);
+  EXPECT_EQ(kinds.Open(kWaysKind, context, CountRequest{}).output, 5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"echo IBM", "ways MSFT", "ways record"}));
+}
+
+// The port's call reads back only for a holder of its own kind; any holder
+// may answer whether it opened.
+TEST(WindowCall, OnlyItsOwnKindReadsTheRequestAndAnyHolderMarksTheAnswer) {
+  WindowAnswer<CountAnswer> answer;
+  const CountRequest request{.add = 4};
+  const WindowCall call(kCounterKind, request, answer);
+  EXPECT_EQ(call.Kind(), "Counter");
+  EXPECT_TRUE(call.Is(kCounterKind));
+  EXPECT_FALSE(call.Is(kCounterAsTextKind));
+  EXPECT_EQ(call.RequestOf(kCounterAsTextKind), nullptr);
+  EXPECT_EQ(call.Text(), nullptr);
+  ASSERT_NE(call.RequestOf(kCounterKind), nullptr);
+  EXPECT_EQ(call.RequestOf(kCounterKind)->add, 4);
+  EXPECT_FALSE(call.Answer(kCounterAsTextKind, {.opened = true}));
+  EXPECT_FALSE(answer.opened);
+  call.Mark(true, 7);
+  EXPECT_TRUE(answer.opened);
+  EXPECT_EQ(answer.code, 7);
+  EXPECT_TRUE(call.Answer(kCounterKind, {.opened = true, .code = 1, .output = {.total = 9}}));
+  EXPECT_EQ(answer.output.total, 9);
+
+  WindowAnswer<> echoed;
+  const std::string symbol = "IBM";
+  const WindowCall text(kEchoKind, symbol, echoed);
+  ASSERT_NE(text.Text(), nullptr);
+  EXPECT_EQ(*text.Text(), "IBM");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/foundation/WindowOpener.h"
 
 namespace qel {
@@ -34,6 +35,21 @@ struct FeedbackText {
   std::string toolTip;
   std::string buttonText;
 };
+inline constexpr WindowKind<FeedbackText> kFeedbackKind{"Feedback"};
+
+// A sent basket's P/L window, for the basket (never null).
+class Basket;
+inline constexpr WindowKind<Basket *> kBasketPLKind{"BasketPL"};
+// A basket template's analysis window, for the template's name.
+inline constexpr TextWindowKind kBasketAnalysisKind{"BasketAnalysis"};
+// The currency booking window.
+inline constexpr PlainWindowKind kBookFxTradeKind{"BookFxTrade"};
+// An order's details window, for the order's details (never null).
+class COrderDetails;
+inline constexpr WindowKind<COrderDetails *> kOrderDetailsKind{"OrderDetails"};
+
+// The start-up box, shown once the logon's steps are done.
+inline constexpr PlainWindowKind kStartupDialogKind{"StartupDialog"};
 
 // What the main order bar is loaded with: an order of the day and the route
 // key whose route it is worked on (empty: the default route).
@@ -42,34 +58,36 @@ struct OrderBarLoadRequest {
   DotOrder *order = nullptr;
   std::string routeKey{};
 };
+// The answer's code is 1 when the bar took the order.
+inline constexpr WindowKind<OrderBarLoadRequest> kOrderBarKind{"OrderBar"};
 
 // What the List Analysis window ("LiztAnalysis") is opened for: the list it
 // shows (its collection key, "branch_station_id"; empty: the document's
 // current list), and whether it then sends all the list's orders and offers
 // their child orders on its next tick. The result's code is 1 when the
 // list's orders were sent.
-inline constexpr char kLiztAnalysisKind[] = "LiztAnalysis";
 struct LiztAnalysisRequest {
   std::string listKey{};
   bool sendAll = false;
   bool autoSendChildOrders = false;
 };
+inline constexpr WindowKind<LiztAnalysisRequest> kLiztAnalysisKind{"LiztAnalysis"};
 
 // The foreign-currency stock ticket's kind; its request's argument is the
 // key of a floating order whose price the ticket changes (empty: a new
 // order).
-inline constexpr const char *kTradeInForeignCurrencyWindowKind = "TradeInForeignCurrency";
+inline constexpr TextWindowKind kTradeInForeignCurrencyWindowKind{"TradeInForeignCurrency"};
 
 // The pair detail window's kind ("ArbDetail"); its request's argument is
 // the pair's key.
-inline constexpr const char *kPairDetailWindowKind = "ArbDetail";
+inline constexpr TextWindowKind kPairDetailWindowKind{"ArbDetail"};
 
 // What the settings sheet ("CSettingsSheet") opens with: the kinds of its
 // pages in the sheet's order, and the step that runs once when it closes.
-inline constexpr char kSettingsSheetKind[] = "CSettingsSheet";
 struct SettingsSheetRequest {
   std::vector<std::string> pages{};
   std::function<void()> closed{};
 };
+inline constexpr WindowKind<SettingsSheetRequest> kSettingsSheetKind{"CSettingsSheet"};
 
 } // namespace qel

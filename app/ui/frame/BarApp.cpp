@@ -1,9 +1,11 @@
 #include "app/ui/frame/BarApp.h"
+
 #include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/ui/windows/UiWindowKinds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -714,7 +716,7 @@ bool CBarApp::CreateFrame() {
   // document asks for a window: through the window port, which gives each
   // what it needs.
   m_probe = std::make_unique<PlatformNetworkProbe>();
-  m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
+  m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->Open(kDiagnosticsKind); });
   // The blotter's fill commands: a new stock point-and-click window with the
   // selected order embedded, prefilled (21052) or not (21057).
   for (const auto &[command, prefill] : {std::pair{21052, true}, std::pair{21057, false}})
@@ -725,11 +727,11 @@ bool CBarApp::CreateFrame() {
             m_blotter->OpenSelectedOrderInPointNClick(prefill);
         },
         [this, command = command] { return m_blotter && m_blotter->IsCommandEnabled(command); });
-  m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
+  m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->Open(kServerConnectionDetailKind); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
-  m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->OpenByKind("WindowManager", ""); });
-  m_frame->SetCommandHandler(kCmdTipOfTheDay, [this] { m_ports->OpenByKind("TipOfTheDay", ""); });
-  m_frame->SetCommandHandler(kCmdAbout, [this] { m_ports->OpenByKind("AboutBox", ""); });
+  m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->Open(kWindowManagerKind); });
+  m_frame->SetCommandHandler(kCmdTipOfTheDay, [this] { m_ports->Open(kTipOfTheDayKind); });
+  m_frame->SetCommandHandler(kCmdAbout, [this] { m_ports->Open(kAboutBoxKind); });
   // The commands the document's modules answer (the positions file, the
   // executions export...), each with its module's enabler; the order
   // commands below keep theirs where both answer one id.
@@ -1424,14 +1426,14 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());
   m_ports->Offer<ManualOrderPageView>(m_settingsPages.get());
   m_frame->SetCommandHandler(
-      kCmdRoutesSettings, [this] { m_ports->OpenByKind("CPageRoutes", ""); },
-      [this] { return m_ports->HasKind("CPageRoutes"); });
+      kCmdRoutesSettings, [this] { m_ports->Open(kRoutesPageKind); },
+      [this] { return m_ports->HasKind(kRoutesPageKind.text); });
   m_frame->SetCommandHandler(
-      kCmdManualOrderSettings, [this] { m_ports->OpenByKind("CPageManualOrder", ""); },
-      [this] { return m_ports->HasKind("CPageManualOrder"); });
+      kCmdManualOrderSettings, [this] { m_ports->Open(kManualOrderPageKind); },
+      [this] { return m_ports->HasKind(kManualOrderPageKind.text); });
   m_frame->SetCommandHandler(
-      kCmdRouterQuotesSettings, [this] { m_ports->OpenByKind("CPageOutputRouter", ""); },
-      [this] { return m_ports->HasKind("CPageOutputRouter"); });
+      kCmdRouterQuotesSettings, [this] { m_ports->Open(kRouterQuotesPageKind); },
+      [this] { return m_ports->HasKind(kRouterQuotesPageKind.text); });
   m_notificationsPage = std::make_unique<FrameNotificationsPage>(
       services, roles,
       FrameNotificationsPageParts{.reloadSounds =
@@ -1451,8 +1453,8 @@ bool CBarApp::CreateFrame() {
                                       }});
   m_ports->Offer<NotificationsPageView>(m_notificationsPage.get());
   m_frame->SetCommandHandler(
-      kCmdNotificationsSettings, [this] { m_ports->OpenByKind("CPageNotifications", ""); },
-      [this] { return m_ports->HasKind("CPageNotifications"); });
+      kCmdNotificationsSettings, [this] { m_ports->Open(kNotificationsPageKind); },
+      [this] { return m_ports->HasKind(kNotificationsPageKind.text); });
   m_miscPage = std::make_unique<FrameMiscPage>(
       services, roles,
       FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
@@ -1479,8 +1481,8 @@ bool CBarApp::CreateFrame() {
                          .positions = [this] { return m_doc->Modules().Find<CustomerPositionCollection>(); }});
   m_ports->Offer<MiscPageView>(m_miscPage.get());
   m_frame->SetCommandHandler(
-      kCmdMiscSettings, [this] { m_ports->OpenByKind("CPageMisc", ""); },
-      [this] { return m_ports->HasKind("CPageMisc"); });
+      kCmdMiscSettings, [this] { m_ports->Open(kMiscPageKind); },
+      [this] { return m_ports->HasKind(kMiscPageKind.text); });
   // The Symbols and Customer pages change the send path's copies of their lists.
   const auto changeSendPath = [this](const std::function<void(TransmissionSettings &)> &change) {
     OrderTransmission &transmission = m_doc->Transmission();
@@ -1497,8 +1499,8 @@ bool CBarApp::CreateFrame() {
                                                                       .changeSendPath = changeSendPath});
   m_ports->Offer<SymbolsPageView>(m_symbolsPage.get());
   m_frame->SetCommandHandler(
-      kCmdSymbolsSettings, [this] { m_ports->OpenByKind("CPageSymbol", ""); },
-      [this] { return m_ports->HasKind("CPageSymbol"); });
+      kCmdSymbolsSettings, [this] { m_ports->Open(kSymbolsPageKind); },
+      [this] { return m_ports->HasKind(kSymbolsPageKind.text); });
   // The hot-key buttons page and a saved hot key: the open ladders load
   // their rows again.
   const auto reloadHotKeyButtons = [this] {
@@ -1511,8 +1513,8 @@ bool CBarApp::CreateFrame() {
   m_ports->SetHotKeyButtonsReload(reloadHotKeyButtons);
   m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
   m_frame->SetCommandHandler(
-      kCmdHotKeyButtonsSettings, [this] { m_ports->OpenByKind("CPageHotKeyButtonSettings", ""); },
-      [this] { return m_ports->HasKind("CPageHotKeyButtonSettings"); });
+      kCmdHotKeyButtonsSettings, [this] { m_ports->Open(kHotKeyButtonsPageKind); },
+      [this] { return m_ports->HasKind(kHotKeyButtonsPageKind.text); });
   m_customerPage = std::make_unique<FrameCustomerPage>(
       roles,
       FrameCustomerPageParts{
@@ -1527,8 +1529,8 @@ bool CBarApp::CreateFrame() {
           .changeSendPath = changeSendPath});
   m_ports->Offer<CustomerPageView>(m_customerPage.get());
   m_frame->SetCommandHandler(
-      kCmdCustomerSettings, [this] { m_ports->OpenByKind("CPageCustomer", ""); },
-      [this] { return m_ports->HasKind("CPageCustomer"); });
+      kCmdCustomerSettings, [this] { m_ports->Open(kCustomerPageKind); },
+      [this] { return m_ports->HasKind(kCustomerPageKind.text); });
   // The Display page changes the main window, the blotter and the document's
   // base currency and display flags.
   m_displayPage = std::make_unique<FrameDisplayPage>(
@@ -1542,8 +1544,8 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<DisplayPageFrame>(m_displayPage.get());
   m_ports->Offer<DisplayPageTools>(m_displayPage.get());
   m_frame->SetCommandHandler(
-      kCmdDisplaySettings, [this] { m_ports->OpenByKind("CPageDisplay", ""); },
-      [this] { return m_ports->HasKind("CPageDisplay"); });
+      kCmdDisplaySettings, [this] { m_ports->Open(kDisplayPageKind); },
+      [this] { return m_ports->HasKind(kDisplayPageKind.text); });
   // The Input page hands the document, the send path and the account checks
   // their copies, and changes the order bar and the point-and-click windows.
   m_inputPage = std::make_unique<FrameInputPage>(
@@ -1564,8 +1566,8 @@ bool CBarApp::CreateFrame() {
                           .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
   m_ports->Offer<InputPageView>(m_inputPage.get());
   m_frame->SetCommandHandler(
-      kCmdInputSettings, [this] { m_ports->OpenByKind("CPageInput", ""); },
-      [this] { return m_ports->HasKind("CPageInput"); });
+      kCmdInputSettings, [this] { m_ports->Open(kInputPageKind); },
+      [this] { return m_ports->HasKind(kInputPageKind.text); });
   // The Stock PNC page hands the document its routes and overrides and has
   // the open stock point-and-click windows read their settings again.
   m_stockPncPage = std::make_unique<FrameStockPncPage>(
@@ -1578,8 +1580,8 @@ bool CBarApp::CreateFrame() {
           .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
   m_ports->Offer<StockPncPageView>(m_stockPncPage.get());
   m_frame->SetCommandHandler(
-      kCmdStockPncSettings, [this] { m_ports->OpenByKind("CPagePointNClick", ""); },
-      [this] { return m_ports->HasKind("CPagePointNClick"); });
+      kCmdStockPncSettings, [this] { m_ports->Open(kStockPncPageKind); },
+      [this] { return m_ports->HasKind(kStockPncPageKind.text); });
   // The Option PNC page hands the document its linkage entries, series-name
   // style and sweep switch and has the open option windows rebuild.
   m_optionPncPage = std::make_unique<FrameOptionPncPage>(
@@ -1596,8 +1598,8 @@ bool CBarApp::CreateFrame() {
               }});
   m_ports->Offer<OptionPncPageView>(m_optionPncPage.get());
   m_frame->SetCommandHandler(
-      kCmdOptionPncSettings, [this] { m_ports->OpenByKind("CPageOptionPointNClick", ""); },
-      [this] { return m_ports->HasKind("CPageOptionPointNClick"); });
+      kCmdOptionPncSettings, [this] { m_ports->Open(kOptionPncPageKind); },
+      [this] { return m_ports->HasKind(kOptionPncPageKind.text); });
   // The streaming quotes windows and the template manager read the baskets
   // module's desks and templates; the teardown closes the windows without a
   // question, their floating orders cancelled.
@@ -1747,7 +1749,7 @@ void CBarApp::DropStreetTickets() {
   if (m_optionOrder)
     m_optionOrder->Drop();
   if (m_ports)
-    m_ports->CloseByKind(kSingleChildOrderKind);
+    m_ports->CloseByKind(kSingleChildOrderKind.text);
   if (m_childTickets)
     m_childTickets->Drop();
 }

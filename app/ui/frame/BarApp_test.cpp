@@ -2185,10 +2185,10 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   ASSERT_TRUE(Start());
   FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
   FramePorts ports(fakes.services, *app->Frame());
-  EXPECT_FALSE(ports.HasKind("StopOrderInput"));
+  EXPECT_FALSE(ports.HasKind(kStopOrderInputKind.text));
   ports.SetOrderDialogs(&dialogs);
-  EXPECT_TRUE(ports.HasKind("TrailingStopInput"));
-  EXPECT_TRUE(ports.HasKind("StopOrderInput"));
+  EXPECT_TRUE(ports.HasKind(kTrailingStopInputKind.text));
+  EXPECT_TRUE(ports.HasKind(kStopOrderInputKind.text));
   Securities *securities = FindFrameDocumentRoles(*app->Document()).quotes.GetSecurities();
   ASSERT_NE(securities, nullptr);
   Security *listened = nullptr;
@@ -2197,15 +2197,14 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
     EXPECT_EQ(s.GetItemText(StopInputDialog::kRoute, s.GetCurSel(StopInputDialog::kRoute)), "DEFAULT");
     s.Click(plat::kIdCancel);
   });
-  const WindowResult result =
-      ports.Open("StopOrderInput", {.input = StopDialogFill{.side = "Sell", .quantity = 100, .symbol = "IBM"}});
+  const auto result = ports.Open(kStopOrderInputKind, {.side = "Sell", .quantity = 100, .symbol = "IBM"});
   EXPECT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdCancel);
   ASSERT_NE(listened, nullptr);
   EXPECT_EQ(listened, securities->Find("IBM", 0));
   EXPECT_TRUE(listened->Listeners().empty());
   ports.SetOrderDialogs(nullptr);
-  EXPECT_FALSE(ports.HasKind("StopOrderInput"));
+  EXPECT_FALSE(ports.HasKind(kStopOrderInputKind.text));
 }
 
 // The VWAP template editor opens by kind over the document once the order
@@ -2312,7 +2311,7 @@ TEST_F(BarAppTest, TheColourDialogsAreKindsTheWindowsReach) {
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
-  for (const char *kind : {kCustPlColorKind, kQuoteWatchColorKind, kBackgroundColorKind})
+  for (const char *kind : {kCustPlColorKind.text, kQuoteWatchColorKind.text, kBackgroundColorKind.text})
     EXPECT_TRUE(windows->HasKind(kind)) << kind;
   auto *plCommands = FindWindowView<CustomerPLCommandView>(windows);
   ASSERT_NE(plCommands, nullptr);

@@ -63,6 +63,7 @@
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/StationWindowKinds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/UiWindowKinds.h"
@@ -242,30 +243,9 @@ void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
 
 FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
     : m_services(services), m_frame(frame), m_rangePrompt(services, frame) {
-  // Each window area's kinds, one line each, until the area registers
-  // them through its lifecycle (ProgramWindowAreas).
-  RegisterUiWindows(m_kinds);
-  RegisterTradingWindows(m_kinds);
-  RegisterOptionSpreadWindows(m_kinds);
-  RegisterOrderWindows(m_kinds);
-  RegisterToolWindows(m_kinds);
-  RegisterStockQuoteWatchWindow(m_kinds);
-  RegisterStockPointNClickWindow(m_kinds);
-  RegisterStockLocateWindow(m_kinds);
-  RegisterOptionPointNClickWindow(m_kinds);
-  RegisterOptionPointNClickLiteWindow(m_kinds);
-  RegisterStockOrderBarWindow(m_kinds);
-  RegisterStockOrderExtendedWindow(m_kinds);
-  RegisterStockQuoteWatchManagerWindow(m_kinds);
-  RegisterBlotterWindows(m_kinds);
-  RegisterQuoteWatchKinds(m_kinds);
-  RegisterIntegratedQuoteWatchWindow(m_kinds);
-  RegisterQelChartWindow(m_kinds);
-  RegisterTimeAndSalesWindow(m_kinds);
-  RegisterSecurityStatusAlertsWindow(m_kinds);
-  RegisterStockAlertWindow(m_kinds);
-  RegisterStockAlertManagerWindow(m_kinds);
-  RegisterOptionOrderWindows(m_kinds);
+  // The kinds of the window areas not yet on their lifecycle; the others
+  // register theirs as they connect (ProgramWindowAreas).
+  RegisterStationWindows(m_kinds);
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.
@@ -288,12 +268,12 @@ void *FramePorts::FindView(std::type_index view) {
   if (view == typeid(StreetFillWindow))
     return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
   if (view == typeid(ChangeLiztWindow))
-    return HasKind(kChangeLiztKind) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
+    return HasKind(kChangeLiztKind.text) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
   return m_views.Get(view);
 }
 
 WindowShown FramePorts::RunChangeLizt() {
-  const WindowResult result = Open(kChangeLiztKind, {.argument = {}, .input = ChangeLiztRequest{}});
+  const auto result = Open(kChangeLiztKind, ChangeLiztRequest{});
   return {.shown = result.opened};
 }
 
@@ -337,11 +317,16 @@ WindowContext FramePorts::Context() {
   return context;
 }
 
-void FramePorts::ShowOrderDetails(COrderDetails *order) { Open("OrderDetails", {.input = order}); }
+void FramePorts::ShowOrderDetails(COrderDetails *order) { Open(kOrderDetailsKind, order); }
 
 WindowResult FramePorts::Open(const std::string &kind, const WindowRequest &request) {
   WindowContext context = Context();
   return m_kinds.Open(kind, context, request);
+}
+
+void FramePorts::OpenCall(const WindowCall &call) {
+  WindowContext context = Context();
+  m_kinds.Open(call, context);
 }
 
 bool FramePorts::HasKind(const std::string &kind) const {
@@ -369,7 +354,7 @@ bool FramePorts::IsSymbolShownByKind(const std::string &kind, const std::string 
 bool FramePorts::LoadOrderBar(DotOrder *order, const std::string &routeKey) {
   if (m_frame.GetSafeHwnd() == 0)
     return false;
-  const WindowResult loaded = Open("OrderBar", {.input = OrderBarLoadRequest{.order = order, .routeKey = routeKey}});
+  const auto loaded = Open(kOrderBarKind, {.order = order, .routeKey = routeKey});
   return loaded.opened && loaded.code == 1;
 }
 
@@ -507,7 +492,7 @@ int FramePorts::OpenWebPage(const std::string &address) { return m_services.shel
 
 void FramePorts::ShowStartupTip() {
   if (CQelTipOfTheDay::ShowsAtStartup())
-    OpenByKind("TipOfTheDay", "");
+    Open(kTipOfTheDayKind);
 }
 
 void FramePorts::SetKindCloser(const std::string &kind, std::function<int()> closer) {

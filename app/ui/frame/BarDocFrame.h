@@ -248,7 +248,9 @@ public:
   bool IsTitleVisible(const std::string &title) const override;
   bool DestroyByTitle(const std::string &title) override;
   // Through the registered kinds, with the offered views.
+  using DocumentWindows::Open;
   WindowResult Open(const std::string &kind, const WindowRequest &request) override;
+  void OpenCall(const WindowCall &call) override;
   bool HasKind(const std::string &kind) const override;
   void NotifyKind(const std::string &kind, WindowNote note) override;
   void NotifyAll(WindowNote note, const std::string &argument) override;

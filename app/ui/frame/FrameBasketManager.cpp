@@ -118,8 +118,7 @@ bool FrameBasketManager::RaiseWindow(const std::string &title) {
 }
 
 bool FrameBasketManager::OpenBasketAnalysis(const std::string &templateName) {
-  return BasketAnalysisOpener(
-             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
+  return BasketAnalysisOpener([this](const WindowCall &call) { m_windows.OpenCall(call); })
       .OpenBasketAnalysis(templateName);
 }
 
@@ -142,8 +141,8 @@ void FrameBasketManager::OpenStreamingQuotes(std::shared_ptr<const BasketTemplat
               basketTemplate ? basketTemplate->m_name.c_str() : "");
     return;
   }
-  const WindowResult result =
-      m_windows.Open(CStreamingQuotesDlg::kKind, {.argument = route, .input = std::move(basketTemplate)});
+  const auto result =
+      m_windows.Open(kStreamingQuotesKind, {.basketTemplate = std::move(basketTemplate), .route = route});
   if (!result.opened)
     BugOutLog(1, kFrameBasketManagerSource, __LINE__,
               "CBasketManager::OnStreamQuotes() the streaming quotes window did not open");

@@ -285,8 +285,8 @@ void FrameBookActions::OpenForOrder(BookOrder &order) {
       ShowError("The cross of " + order.Name() + " has no other side here.  Not forwarded.", "QEL");
       return;
     }
-    const char *kind = dot.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
-    if (!m_ports.Open(kind, {.input = CrossTicketOrders{&legs->first->Order(), &legs->second->Order()}}).opened)
+    const auto &kind = dot.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+    if (!m_ports.Open(kind, CrossTicketOrders{&legs->first->Order(), &legs->second->Order()}).opened)
       ShowError("Order " + order.Name() + " cannot be opened here: no cross ticket.", "QEL");
     return;
   }

@@ -215,9 +215,9 @@ void FrameBookNotify::OpenCrossOrder(BookOrderView &first, BookOrderView *second
     BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify: no cross ticket for %s", first.Name().c_str());
     return;
   }
-  const char *kind = firstOrder->IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
-  if (!m_ports.Open(kind, {.input = CrossTicketOrders{firstOrder, secondOrder}}).opened)
-    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify: no %s ticket for %s", kind, first.Name().c_str());
+  const auto &kind = firstOrder->IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
+  if (!m_ports.Open(kind, CrossTicketOrders{firstOrder, secondOrder}).opened)
+    BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify: no %s ticket for %s", kind.text, first.Name().c_str());
 }
 
 void FrameBookNotify::LoadOrderIntoOrderBar(BookOrderView &order) {

@@ -118,10 +118,10 @@ bool FrameCustomerPLOrders::RunStopDialog(const CustomerPLStopFill &fill, plat::
   asked.branch = fill.branch;
   asked.openClose = fill.openClose;
   asked.account = fill.account;
-  const WindowResult result = m_windows.Open(fill.trailing ? "TrailingStopInput" : "StopOrderInput", {.input = asked});
-  const auto *answer = std::any_cast<StopDialogFill>(&result.output);
-  if (!result.opened || result.code != plat::kIdOk || !answer)
+  const auto result = m_windows.Open(fill.trailing ? kTrailingStopInputKind : kStopOrderInputKind, asked);
+  if (!result.opened || result.code != plat::kIdOk || !result.output)
     return false;
+  const StopDialogFill *answer = &*result.output;
   ConditionalOrderManager *manager = m_doc.ConditionalOrders();
   if (!manager) {
     BugOutLog(1, kFrameCustomerPLOrdersSource, __LINE__, "CCustomerPL2: no conditional-order manager; %s %s not set",
@@ -206,14 +206,14 @@ bool FrameCustomerPLOrders::MayTradeOptions() { return !m_roles.rights.noOptions
 void FrameCustomerPLOrders::OpenQelRiskAnalysis(const CustomerPLRiskRequest &request) {
   if (!m_sources.riskServices || !m_sources.positions)
     return;
-  if (m_windows.HasKind(kRiskAnalysisKind)) {
+  if (m_windows.HasKind(kRiskAnalysisKind.text)) {
     RiskAnalysisEntries entries;
     if (!request.group.empty())
       entries.entries.push_back("GROUP-" + request.group);
     for (const std::string &group : request.groups)
       entries.entries.push_back("GROUP-" + group);
     entries.entries.insert(entries.entries.end(), request.accounts.begin(), request.accounts.end());
-    m_windows.Open(kRiskAnalysisKind, WindowRequest{.argument = {}, .input = std::move(entries)});
+    m_windows.Open(kRiskAnalysisKind, std::move(entries));
     return;
   }
   // Without the risk window the last report is kept here, computed.
@@ -231,7 +231,7 @@ void FrameCustomerPLOrders::OpenQelRiskAnalysis(const CustomerPLRiskRequest &req
 
 void FrameCustomerPLOrders::OpenTarv6RiskAnalysis(const std::string &account) {
   // A window of several accounts hands no name: the window opens unbound.
-  if (m_windows.Open(kTarv6RiskAnalysisKind, WindowRequest{.argument = account}).opened)
+  if (m_windows.Open(kTarv6RiskAnalysisKind, account).opened)
     return;
   BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
             "CCustomerPL2::OnTarv6RiskAnalysis('%s') no risk window in this station", account.c_str());

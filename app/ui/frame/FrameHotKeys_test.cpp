@@ -219,7 +219,7 @@ TEST_F(FrameHotKeysTest, ATemplateChangeRefillsTheOpenWindowsStrategyList) {
   theirs->SetAuthoredBy("BQZ_ANN");
   std::vector<std::string> names = strategies();
   EXPECT_EQ(std::count(names.begin(), names.end(), "THEIRS"), 0);
-  doc.Ports().windows->NotifyKind("HotKeyOrder", WindowNote::kStrategyListChanged);
+  doc.Ports().windows->NotifyKind(kHotKeyOrderKind.text, WindowNote::kStrategyListChanged);
   names = strategies();
   EXPECT_EQ(std::count(names.begin(), names.end(), "THEIRS"), 1);
 

@@ -151,11 +151,8 @@ CPMAReport *FrameIndexPosition::LaunchRiskAnalysis(const std::vector<std::string
   CustomerPositionCollection *positions = m_sources.positions;
   if (!services || !positions)
     return nullptr;
-  if (m_sources.windows && m_sources.windows->HasKind(kRiskAnalysisKind)) {
-    const WindowResult opened = m_sources.windows->Open(
-        kRiskAnalysisKind, WindowRequest{.argument = {}, .input = RiskAnalysisEntries{.entries = accounts}});
-    CPMAReport *const *report = std::any_cast<CPMAReport *>(&opened.output);
-    return report ? *report : nullptr;
+  if (m_sources.windows && m_sources.windows->HasKind(kRiskAnalysisKind.text)) {
+    return m_sources.windows->Open(kRiskAnalysisKind, RiskAnalysisEntries{.entries = accounts}).output;
   }
   // Without the risk window the last report is kept here, computed.
   auto report = std::make_unique<CPMAReport>(*services, *positions);

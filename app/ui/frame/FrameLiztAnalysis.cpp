@@ -206,14 +206,12 @@ void FrameLiztAnalysis::OpenStockPointNClick(const std::string &symbol) {
 }
 
 std::optional<StrategyApplyChoice> FrameLiztAnalysis::ChooseStrategy(plat::WindowId) {
-  const std::string kind = DialogKind(DocumentDialog::kStrategyTemplateApply);
-  if (!m_links.windows.HasKind(kind))
+  if (!m_links.windows.HasKind(kStrategyTemplateApplyKind.text))
     return std::nullopt;
-  const WindowResult result = m_links.windows.Open(kind, {});
-  const auto *answer = std::any_cast<StrategyApplyChoice>(&result.output);
-  if (!result.opened || !answer || !answer->ok || !answer->strategyTemplate)
+  const auto result = m_links.windows.Open(kStrategyTemplateApplyKind, std::nullopt);
+  if (!result.opened || !result.output.ok || !result.output.strategyTemplate)
     return std::nullopt;
-  return *answer;
+  return result.output;
 }
 
 std::optional<int32_t> FrameLiztAnalysis::AskPartialQuantity(int32_t step, int32_t maximum) {

@@ -66,14 +66,14 @@ Lizt *FrameLiztManager::RunLiztEditor(plat::WindowId owner, const std::vector<Li
 }
 
 void FrameLiztManager::ShowAnalysisAndSend(Lizt &list) {
-  if (!m_links.windows || !m_links.windows->HasKind(kLiztAnalysisKind)) {
+  if (!m_links.windows || !m_links.windows->HasKind(kLiztAnalysisKind.text)) {
     BugOutLog(1, kFrameLiztManagerSource, __LINE__, "CLiztManager: no List Analysis window to send '%s'",
               list.m_ListName.c_str());
     return;
   }
   const LiztAnalysisRequest request{.listKey = list.m_Branch + "_" + list.m_StationID + "_" + list.m_ListID,
                                     .sendAll = true};
-  m_links.windows->Open(kLiztAnalysisKind, {.input = request});
+  m_links.windows->Open(kLiztAnalysisKind, request);
 }
 
 void FrameLiztManager::RefillAnalysisLists() {

@@ -30,7 +30,7 @@ void FrameOptionPointNClickLaunches::OpenTimeAndSales(const std::string &optionS
 }
 
 void FrameOptionPointNClickLaunches::OpenCross(const std::string &optionSymbol) {
-  if (!m_ports.Open(kOptionCrossOrderKind, {.argument = optionSymbol, .input = {}}).opened)
+  if (!m_ports.Open(kOptionCrossOrderKind, optionSymbol).opened)
     BugOutLog(2, "FrameOptionPointNClickLaunches", __LINE__, "CBarDoc::OnOptionCrossOrder() no window for %s",
               optionSymbol.c_str());
 }

@@ -79,23 +79,23 @@ double FrameOptionPointNClickTools::ImpliedVolatility(const OptionChainRow &row,
                                         price, delta);
 }
 
-bool FrameOptionPointNClickTools::RunInterestRates() { return m_ports.Open(kInterestRateDlgKind, {}).opened; }
+bool FrameOptionPointNClickTools::RunInterestRates() { return m_ports.Open(kInterestRateDlgKind).opened; }
 
 bool FrameOptionPointNClickTools::RunDividends(const std::string &underlying) {
-  return m_ports.Open(kDividendsDlgKind, {.argument = underlying, .input = {}}).opened;
+  return m_ports.Open(kDividendsDlgKind, underlying).opened;
 }
 
-bool FrameOptionPointNClickTools::RunStockRates() { return m_ports.Open(kShortSaleStockRateDlgKind, {}).opened; }
+bool FrameOptionPointNClickTools::RunStockRates() { return m_ports.Open(kShortSaleStockRateDlgKind).opened; }
 
 bool FrameOptionPointNClickTools::OpenCalculator(const std::string &opener, const std::string &underlying, double price,
                                                  double volatility) {
   const OptionCalculatorRequest request{
       .opener = opener, .underlying = underlying, .price = price, .volatility = volatility};
-  return m_ports.Open(kCalculatorDlgKind, {.argument = {}, .input = request}).opened;
+  return m_ports.Open(kCalculatorDlgKind, request).opened;
 }
 
 void FrameOptionPointNClickTools::CloseCalculator(const std::string &opener) {
-  m_ports.Open(kCalculatorDlgKind, {.argument = "close", .input = OptionCalculatorRequest{.opener = opener}});
+  m_ports.Open(kCalculatorDlgKind, {.opener = opener, .close = true});
 }
 
 OptionChartsOpener *FrameOptionPointNClickTools::Charts() { return m_ports.Context().Find<OptionChartsOpener>(); }

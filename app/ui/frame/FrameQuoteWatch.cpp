@@ -8,6 +8,7 @@
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
@@ -62,7 +63,7 @@ void FrameQuoteWatch::FillTicketsFromQuote(const std::string &symbol, char side,
 }
 
 void FrameQuoteWatch::DefinePriceAlert(const std::string &symbol, plat::WindowId) {
-  if (!m_windows.OpenByKind("StockAlert", symbol))
+  if (!m_windows.Open(kStockAlertKind, symbol).opened)
     BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CStockQuoteWatch::OnSetAlert('%s') no price alert window",
               symbol.c_str());
 }

@@ -1,7 +1,5 @@
 #include "app/ui/frame/FrameQuoteWatchColors.h"
 
-#include <any>
-
 #include "app/document/DocumentWindows.h"
 #include "app/ui/context/ColorChoiceRequests.h"
 
@@ -16,10 +14,10 @@ std::optional<QuoteWatchColors> ChooseQuoteWatchColors(DocumentWindows &windows,
                                     .separator = colors.separator,
                                     .basis = static_cast<int>(colors.basis),
                                     .showSeparator = withSeparator};
-  const WindowResult result = windows.Open(kQuoteWatchColorKind, {.argument = {}, .input = given});
-  const auto *chosen = std::any_cast<QuoteWatchColorChoice>(&result.output);
-  if (!result.opened || result.code != 1 || !chosen)
+  const auto result = windows.Open(kQuoteWatchColorKind, given);
+  if (!result.opened || result.code != 1)
     return std::nullopt;
+  const QuoteWatchColorChoice *chosen = &result.output;
   QuoteWatchColors taken = colors;
   taken.background = chosen->background;
   taken.up = chosen->up;
@@ -34,11 +32,10 @@ std::optional<QuoteWatchColors> ChooseQuoteWatchColors(DocumentWindows &windows,
 std::optional<plat::ColorRef> ChooseQuoteWatchBackground(DocumentWindows &windows, plat::ColorRef defaultColor,
                                                          plat::ColorRef current) {
   const BackgroundColorChoice given{.defaultColor = defaultColor, .color = current};
-  const WindowResult result = windows.Open(kBackgroundColorKind, {.argument = {}, .input = given});
-  const auto *chosen = std::any_cast<BackgroundColorChoice>(&result.output);
-  if (!result.opened || result.code != 1 || !chosen)
+  const auto result = windows.Open(kBackgroundColorKind, given);
+  if (!result.opened || result.code != 1)
     return std::nullopt;
-  return chosen->color;
+  return result.output.color;
 }
 
 } // namespace qel

@@ -17,16 +17,20 @@ namespace {
 // Answers the two colour kinds with a scripted code and choice.
 class FrameQuoteWatchColorsWindows final : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (kind == kQuoteWatchColorKind) {
-      given = std::any_cast<QuoteWatchColorChoice>(request.input);
-      return {.opened = true, .code = code, .output = chosen};
+  void OpenCall(const WindowCall &call) override {
+    if (const QuoteWatchColorChoice *asked = call.RequestOf(kQuoteWatchColorKind)) {
+      given = *asked;
+      call.Answer(kQuoteWatchColorKind, {.opened = true, .code = code, .output = chosen});
+      return;
     }
-    if (kind == kBackgroundColorKind) {
-      background = std::any_cast<BackgroundColorChoice>(request.input);
-      return {.opened = true, .code = code, .output = BackgroundColorChoice{.defaultColor = 1, .color = 0x123456}};
+    if (const BackgroundColorChoice *asked = call.RequestOf(kBackgroundColorKind)) {
+      background = *asked;
+      call.Answer(
+          kBackgroundColorKind,
+          {.opened = true, .code = code, .output = BackgroundColorChoice{.defaultColor = 1, .color = 0x123456}});
+      return;
     }
-    return FakeDocumentWindows::Open(kind, request);
+    FakeDocumentWindows::OpenCall(call);
   }
   int code = 1;
   QuoteWatchColorChoice chosen{.background = 1, .up = 2, .down = 3, .unchanged = 4, .separator = 5, .basis = 1};

@@ -171,12 +171,12 @@ void FrameStockPointNClickDisplay::DeletePriceAlerts(const std::string &symbol) 
 
 void FrameStockPointNClickDisplay::CopyToOrderOnTheStreet(const std::string &symbol) {
   if (m_ports)
-    m_ports->OpenByKind(kStockOrderOnTheStreetKind, symbol);
+    m_ports->Open(kStockOrderOnTheStreetKind, symbol);
 }
 
 void FrameStockPointNClickDisplay::OpenStockLocate(const std::string &symbol) {
   if (m_ports)
-    m_ports->OpenByKind(CStockLocateDlg::kKind, symbol);
+    m_ports->Open(kStockLocateKind, symbol);
 }
 
 std::string FrameStockPointNClickDisplay::NasdaqRoutingHelp() { return AboutNasdaqRoutingText(); }

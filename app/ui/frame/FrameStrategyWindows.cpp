@@ -1,7 +1,6 @@
 #include "app/ui/frame/FrameStrategyWindows.h"
 
 #include "app/tools/strategy/StrategyManager.h"
-#include "app/tools/windows/StrategyMessageBox.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "libdov/log/BugOut.h"
 
@@ -13,7 +12,7 @@ constexpr const char *kFrameStrategyWindowsSource = "FrameStrategyWindows";
 
 FrameStrategyWindows::Kinds FrameStrategyWindows::PortKinds(FramePorts &ports) {
   FramePorts *p = &ports;
-  return Kinds{.open = [p](const std::string &kind, const WindowRequest &request) { return p->Open(kind, request); },
+  return Kinds{.open = [p](const WindowCall &call) { p->OpenCall(call); },
                .notify =
                    [p](const std::string &kind, WindowNote note, const std::string &argument) {
                      WindowContext context = p->Context();
@@ -29,13 +28,13 @@ void FrameStrategyWindows::OfferViews(FramePorts &ports) {
 }
 
 void FrameStrategyWindows::ShowCommentary(int32_t strategyId, const std::string &title) {
-  if (!m_kinds.open("StrategyCommentary", {.argument = std::to_string(strategyId), .input = std::string(title)}).opened)
+  if (!Open(kStrategyCommentaryKind, {.strategyId = std::to_string(strategyId), .title = title}).opened)
     BugOutLog(4, kFrameStrategyWindowsSource, __LINE__, "Strategy[%d]::ShowCommentary() Create Dialog failed.",
               static_cast<int>(strategyId));
 }
 
 void FrameStrategyWindows::RefreshCommentary(int32_t strategyId) {
-  m_kinds.notify("StrategyCommentary", WindowNote::kStrategyChanged, std::to_string(strategyId));
+  m_kinds.notify(kStrategyCommentaryKind.text, WindowNote::kStrategyChanged, std::to_string(strategyId));
 }
 
 void FrameStrategyWindows::OnStrategyGone(int32_t strategyId) {
@@ -43,27 +42,24 @@ void FrameStrategyWindows::OnStrategyGone(int32_t strategyId) {
 }
 
 void FrameStrategyWindows::ShowVwapStatus(int32_t strategyId) {
-  if (!m_kinds.open("VwapStatus", {.argument = std::to_string(strategyId)}).opened)
+  if (!Open(kVwapStatusKind, std::to_string(strategyId)).opened)
     BugOutLog(1, kFrameStrategyWindowsSource, __LINE__, "ShowVwapStatus(): no status window for strategy %d",
               static_cast<int>(strategyId));
 }
 
 void FrameStrategyWindows::DoAdjustStrategy2(const std::vector<int32_t> &strategyIds) {
-  if (!m_kinds.open("VwapAdjust", {.input = std::vector<int32_t>(strategyIds)}).opened)
+  if (!Open(kVwapAdjustKind, strategyIds).opened)
     BugOutLog(1, kFrameStrategyWindowsSource, __LINE__,
               "olvBusinessLogic::DoAdjustStrategy2 - Could not create dialog (%zu strategies)", strategyIds.size());
 }
 
 bool FrameStrategyWindows::OpenVwapAdjust(int32_t strategyId) {
-  return m_kinds.open("VwapAdjust", {.argument = std::to_string(strategyId)}).opened;
+  return Open(kVwapAdjustKind, std::to_string(strategyId)).opened;
 }
 
 bool FrameStrategyWindows::ShowStrategyMessage(int32_t strategyId, const std::string &text,
                                                const std::string &caption) {
-  return m_kinds
-      .open("StrategyMessageBox",
-            {.input = StrategyMessageBoxRequest{.text = text, .caption = caption, .strategyId = strategyId}})
-      .opened;
+  return Open(kStrategyMessageBoxKind, {.text = text, .caption = caption, .strategyId = strategyId}).opened;
 }
 
 Strategy *FrameStrategyWindows::FindStrategy(int32_t id) {

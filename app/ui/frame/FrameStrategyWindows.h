@@ -11,7 +11,9 @@
 
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/windows/StrategyCommentary.h"
+#include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyWindowSource.h"
+#include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapStatus.h"
 #include "app/ui/context/WindowRequest.h"
 
@@ -24,7 +26,7 @@ class FrameStrategyWindows final : public StrategyWindowOpener, public StrategyW
 public:
   // How the kinds are reached: open one, tell one kind, tell every kind.
   struct Kinds {
-    std::function<WindowResult(const std::string &kind, const WindowRequest &request)> open;
+    std::function<void(const WindowCall &call)> open;
     std::function<void(const std::string &kind, WindowNote note, const std::string &argument)> notify;
     std::function<void(WindowNote note, const std::string &argument)> notifyAll;
   };
@@ -53,6 +55,14 @@ public:
   StrategyCommentaryWindows &CommentaryWindows() { return m_commentaryWindows; }
 
 private:
+  template <class Request, class Result>
+  WindowAnswer<Result> Open(const WindowKind<Request, Result> &kind, const std::type_identity_t<Request> &request) {
+    WindowAnswer<Result> answer;
+    if (m_kinds.open)
+      m_kinds.open(WindowCall(kind, request, answer));
+    return answer;
+  }
+
   Kinds m_kinds;
   std::function<StrategyManager *()> m_manager;
   StrategyCommentaryWindows m_commentaryWindows;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
+#include <variant>
 
 #include "app/tools/testing/VwapStrategyTest.h"
 
@@ -12,16 +12,28 @@ namespace {
 // What the opener asked of the kinds, one line per call.
 struct FrameStrategyKindCalls {
   std::vector<std::string> lines;
-  std::any lastInput;
+  std::string lastTitle;
+  std::vector<int32_t> lastIds;
   bool opens = true;
 };
 
 FrameStrategyWindows::Kinds RecordingKinds(FrameStrategyKindCalls &calls) {
   return {.open =
-              [&calls](const std::string &kind, const WindowRequest &request) {
-                calls.lines.push_back("open " + kind + " " + request.argument);
-                calls.lastInput = request.input;
-                return WindowResult{.opened = calls.opens};
+              [&calls](const WindowCall &call) {
+                std::string argument;
+                if (const StrategyCommentaryRequest *commentary = call.RequestOf(kStrategyCommentaryKind)) {
+                  argument = commentary->strategyId;
+                  calls.lastTitle = commentary->title;
+                } else if (const std::string *text = call.Text()) {
+                  argument = *text;
+                } else if (const auto *adjust = call.RequestOf(kVwapAdjustKind)) {
+                  if (const auto *ids = std::get_if<std::vector<int32_t>>(adjust))
+                    calls.lastIds = *ids;
+                  else
+                    argument = std::get<std::string>(*adjust);
+                }
+                calls.lines.push_back("open " + std::string(call.Kind()) + " " + argument);
+                call.Mark(calls.opens);
               },
           .notify =
               [&calls](const std::string &kind, WindowNote note, const std::string &argument) {
@@ -39,11 +51,11 @@ TEST_F(FrameStrategyWindowsTest, EachOperationOpensOrTellsItsKindByStrategyId) {
   FrameStrategyKindCalls calls;
   FrameStrategyWindows windows(RecordingKinds(calls), [this] { return &m_manager; });
   windows.ShowCommentary(7, "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
-  EXPECT_EQ(std::any_cast<std::string>(calls.lastInput), "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
+  EXPECT_EQ(calls.lastTitle, "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
   windows.RefreshCommentary(7);
   windows.ShowVwapStatus(8);
   windows.DoAdjustStrategy2({8, 9});
-  EXPECT_EQ(std::any_cast<std::vector<int32_t>>(calls.lastInput), (std::vector<int32_t>{8, 9}));
+  EXPECT_EQ(calls.lastIds, (std::vector<int32_t>{8, 9}));
   windows.OnStrategyGone(9);
   const int changed = static_cast<int>(WindowNote::kStrategyChanged);
   const int gone = static_cast<int>(WindowNote::kStrategyGone);

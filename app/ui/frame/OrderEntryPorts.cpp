@@ -464,9 +464,7 @@ bool FrameOrderDialogs::ShowStockLocate(const std::string &symbol, const std::st
   if (!m_windowPort)
     return false;
   return m_windowPort
-      ->Open(
-          CStockLocateDlg::kKind,
-          {.argument = symbol, .input = StockLocateArgs{.symbol = symbol, .customer = account, .quantity = quantity}})
+      ->Open(kStockLocateKind, StockLocateArgs{.symbol = symbol, .customer = account, .quantity = quantity})
       .opened;
 }
 

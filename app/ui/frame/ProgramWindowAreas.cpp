@@ -35,6 +35,8 @@ WindowResult FrameAreaHost::Open(const std::string &kind, const WindowRequest &r
   return m_ports.Open(kind, request);
 }
 
+void FrameAreaHost::OpenCall(const WindowCall &call) { m_ports.OpenCall(call); }
+
 bool FrameAreaHost::HasKind(const std::string &kind) const { return m_ports.HasKind(kind); }
 
 int FrameAreaHost::CloseByKind(const std::string &kind) { return m_ports.CloseByKind(kind); }

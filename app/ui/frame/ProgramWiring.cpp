@@ -1,4 +1,6 @@
 #include "app/ui/frame/ProgramWiring.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
+#include "app/trading/windows/ScaleOrder.h"
 
 #include <set>
 #include <type_traits>
@@ -263,7 +265,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back(
       {"DocumentWindows as BasketManagerWindow", m_ports && m_ports->FindView(typeid(BasketManagerWindow)) != nullptr});
   // The neutralize lists are sent by the List Analysis window's kind.
-  handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind)});
+  handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind.text)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
         WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
@@ -277,22 +279,23 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows as OptionExerciseWindow",
                     m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});
   // The group cancels' windows open only over their choosers.
-  handed.push_back({"DocumentWindows kind CancelBasket", m_ports && m_ports->HasKind(kCancelBasketKind)});
-  handed.push_back({"DocumentWindows kind CancelLizt", m_ports && m_ports->HasKind(kCancelLiztKind)});
+  handed.push_back({"DocumentWindows kind CancelBasket", m_ports && m_ports->HasKind(kCancelBasketKind.text)});
+  handed.push_back({"DocumentWindows kind CancelLizt", m_ports && m_ports->HasKind(kCancelLiztKind.text)});
   // The import window of command 21251 opens only with both of its views.
-  handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind("ImportCross")});
-  handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind("ImportOrder")});
-  handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind("ScaleOrder")});
-  handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind("BookFxTrade")});
+  handed.push_back({"DocumentWindows kind ImportCross", m_ports && m_ports->HasKind(kImportCrossKind.text)});
+  handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind(kImportOrderKind.text)});
+  handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind(kScaleOrderKind.text)});
+  handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind(kBookFxTradeKind.text)});
   handed.push_back({"DocumentWindows kind FxTrade", m_ports && m_ports->HasKind("FxTrade")});
-  handed.push_back(
-      {"DocumentWindows kind TradeInForeignCurrency", m_ports && m_ports->HasKind("TradeInForeignCurrency")});
+  handed.push_back({"DocumentWindows kind TradeInForeignCurrency",
+                    m_ports && m_ports->HasKind(kTradeInForeignCurrencyWindowKind.text)});
   handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
-  handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind("StreamingQuote")});
+  handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind(kStreamingQuotesKind.text)});
   handed.push_back(
-      {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind("StreamingQuoteManager")});
-  handed.push_back({"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind("AllocationManager")});
-  handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind("AllocationImport")});
+      {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind(kStreamingQuoteManagerKind.text)});
+  handed.push_back(
+      {"DocumentWindows kind AllocationManager", m_ports && m_ports->HasKind(kAllocationManagerKind.text)});
+  handed.push_back({"DocumentWindows kind AllocationImport", m_ports && m_ports->HasKind(kAllocationImportKind.text)});
 
   // Each row of the table with its state; a port a holder reported that the
   // table does not list comes last, with no filler.

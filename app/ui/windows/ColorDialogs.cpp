@@ -249,51 +249,45 @@ bool CLogonErrorColorDlg::OnInitDialog() {
 }
 
 void RegisterColorDialogs(WindowKinds &kinds) {
-  kinds.Add({.kind = kBackgroundColorKind, .open = [](WindowContext &context, const WindowRequest &request) {
-               const auto *given = std::any_cast<BackgroundColorChoice>(&request.input);
-               if (!given)
-                 return WindowResult{};
-               CBackgroundColor dlg(context.services, given->defaultColor, given->color);
-               const int code = dlg.DoModal(context.owner);
-               BackgroundColorChoice chosen = *given;
-               chosen.color = dlg.GetBackgroundColor();
-               return WindowResult{.opened = true, .code = code, .output = chosen};
-             }});
-  kinds.Add({.kind = kQuoteWatchColorKind, .open = [](WindowContext &context, const WindowRequest &request) {
-               const auto *given = std::any_cast<QuoteWatchColorChoice>(&request.input);
-               if (!given)
-                 return WindowResult{};
-               CQuoteWatchColorDlg dlg(context.services, given->background, given->up, given->down, given->unchanged,
-                                       given->separator, given->basis);
-               dlg.m_showSeparator = given->showSeparator;
-               const int code = dlg.DoModal(context.owner);
-               QuoteWatchColorChoice chosen{.background = dlg.GetBackground(),
-                                            .up = dlg.GetUp(),
-                                            .down = dlg.GetDown(),
-                                            .unchanged = dlg.GetUnchanged(),
-                                            .separator = dlg.GetSeparator(),
-                                            .basis = dlg.GetBasis(),
-                                            .showSeparator = given->showSeparator};
-               return WindowResult{.opened = true, .code = code, .output = chosen};
-             }});
-  kinds.Add({.kind = kCustPlColorKind, .open = [](WindowContext &context, const WindowRequest &request) {
-               const auto *given = std::any_cast<CustPlColorChoice>(&request.input);
-               if (!given)
-                 return WindowResult{};
-               CCustPlColor dlg(context.services, given->background, given->longPos, given->shortPos, given->flat,
-                                given->customer);
-               const int code = dlg.DoModal(context.owner);
-               CustPlColorChoice chosen{.background = dlg.GetColor(0),
-                                        .longPos = dlg.GetColor(1),
-                                        .shortPos = dlg.GetColor(2),
-                                        .flat = dlg.GetColor(3),
-                                        .customer = dlg.GetColor(4)};
-               return WindowResult{.opened = true, .code = code, .output = chosen};
-             }});
-  kinds.Add({.kind = kLogonTroubleshootingKind, .open = [](WindowContext &context, const WindowRequest &) {
-               CLogonErrorColorDlg dlg(context.services);
-               return WindowResult{.opened = true, .code = dlg.DoModal(context.owner)};
-             }});
+  kinds.Add(kBackgroundColorKind, {.open = [](WindowContext &context, const BackgroundColorChoice &choice) {
+              const BackgroundColorChoice *given = &choice;
+              CBackgroundColor dlg(context.services, given->defaultColor, given->color);
+              const int code = dlg.DoModal(context.owner);
+              BackgroundColorChoice chosen = *given;
+              chosen.color = dlg.GetBackgroundColor();
+              return WindowAnswer<BackgroundColorChoice>{.opened = true, .code = code, .output = chosen};
+            }});
+  kinds.Add(kQuoteWatchColorKind, {.open = [](WindowContext &context, const QuoteWatchColorChoice &choice) {
+              const QuoteWatchColorChoice *given = &choice;
+              CQuoteWatchColorDlg dlg(context.services, given->background, given->up, given->down, given->unchanged,
+                                      given->separator, given->basis);
+              dlg.m_showSeparator = given->showSeparator;
+              const int code = dlg.DoModal(context.owner);
+              QuoteWatchColorChoice chosen{.background = dlg.GetBackground(),
+                                           .up = dlg.GetUp(),
+                                           .down = dlg.GetDown(),
+                                           .unchanged = dlg.GetUnchanged(),
+                                           .separator = dlg.GetSeparator(),
+                                           .basis = dlg.GetBasis(),
+                                           .showSeparator = given->showSeparator};
+              return WindowAnswer<QuoteWatchColorChoice>{.opened = true, .code = code, .output = chosen};
+            }});
+  kinds.Add(kCustPlColorKind, {.open = [](WindowContext &context, const CustPlColorChoice &choice) {
+              const CustPlColorChoice *given = &choice;
+              CCustPlColor dlg(context.services, given->background, given->longPos, given->shortPos, given->flat,
+                               given->customer);
+              const int code = dlg.DoModal(context.owner);
+              CustPlColorChoice chosen{.background = dlg.GetColor(0),
+                                       .longPos = dlg.GetColor(1),
+                                       .shortPos = dlg.GetColor(2),
+                                       .flat = dlg.GetColor(3),
+                                       .customer = dlg.GetColor(4)};
+              return WindowAnswer<CustPlColorChoice>{.opened = true, .code = code, .output = chosen};
+            }});
+  kinds.Add(kLogonTroubleshootingKind, {.open = [](WindowContext &context, const NoWindowRecord &) {
+              CLogonErrorColorDlg dlg(context.services);
+              return WindowAnswer<>{.opened = true, .code = dlg.DoModal(context.owner)};
+            }});
 }
 
 } // namespace qel

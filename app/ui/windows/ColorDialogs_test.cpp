@@ -212,30 +212,26 @@ TEST_F(ColorDialogsTest, KindsTakeTheGivenColoursAndAnswerTheChosenOnes) {
   WindowKinds kinds;
   RegisterColorDialogs(kinds);
   WindowContext context(fakes.services);
-  EXPECT_FALSE(kinds.Open(kQuoteWatchColorKind, context, {}).opened) << "no colours given";
+  EXPECT_FALSE(kinds.Open(kQuoteWatchColorKind.text, context, WindowRequest{}).opened) << "no colours given";
   fakes.menus.picks = {plat::CColorPickerButton::kPickPalette + 0}; // "Black" as the separator
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_TRUE(s.control(ColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow).visible);
     s.Click(ColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow);
     s.Click(plat::kIdOk);
   });
-  const WindowResult result =
-      kinds.Open(kQuoteWatchColorKind, context,
-                 {.argument = {}, .input = QuoteWatchColorChoice{.up = 0x00010203, .basis = 1, .showSeparator = true}});
+  const auto result = kinds.Open(kQuoteWatchColorKind, context, {.up = 0x00010203, .basis = 1, .showSeparator = true});
   ASSERT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdOk);
-  const auto *chosen = std::any_cast<QuoteWatchColorChoice>(&result.output);
-  ASSERT_NE(chosen, nullptr);
+  const QuoteWatchColorChoice *chosen = &result.output;
   EXPECT_EQ(chosen->up, 0x00010203u);
   EXPECT_EQ(chosen->background, 0x00E1FFFFu);
   EXPECT_EQ(chosen->separator, 0u);
   EXPECT_EQ(chosen->basis, 1);
 
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
-  const WindowResult background = kinds.Open(
-      kBackgroundColorKind, context, {.argument = {}, .input = BackgroundColorChoice{.defaultColor = 0x00C0C0C0}});
+  const auto background = kinds.Open(kBackgroundColorKind, context, {.defaultColor = 0x00C0C0C0});
   EXPECT_EQ(background.code, plat::kIdCancel);
-  EXPECT_EQ(std::any_cast<BackgroundColorChoice>(background.output).color, 0x00C0C0C0u);
+  EXPECT_EQ(background.output.color, 0x00C0C0C0u);
   EXPECT_TRUE(kinds.Open(kLogonTroubleshootingKind, context, {}).opened);
 }
 

@@ -40,92 +40,85 @@ template <class Window> bool ShowModeless(Window *window, plat::WindowId owner) 
 
 void RegisterUiWindows(WindowKinds &kinds) {
   RegisterColorDialogs(kinds);
-  kinds.Add({.kind = "StartupDialog", .open = [](WindowContext &context, const WindowRequest &) {
-               return WindowResult{.opened = ShowModeless(new CStartupDialog(context), context.owner)};
-             }});
-  kinds.Add({.kind = "ServerConnectionDetail",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenServerConnectionDetail(context)}; },
-             .needs = NeedsViews<dov::RouterLinksView, QuoteLinksView, CreditLinkView>()});
-  kinds.Add({.kind = "Diagnostics",
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   return WindowResult{.opened = RunDiagnosticsCommand(context, *context.Find<NetworkProbe>())};
+  kinds.Add(kStartupDialogKind, {.open = [](WindowContext &context, const NoWindowRecord &) {
+              return WindowAnswer<>{.opened = ShowModeless(new CStartupDialog(context), context.owner)};
+            }});
+  kinds.Add(kServerConnectionDetailKind, {.open =
+                                              [](WindowContext &context, const NoWindowRecord &) {
+                                                return WindowAnswer<>{.opened = OpenServerConnectionDetail(context)};
+                                              },
+                                          .needs = NeedsViews<dov::RouterLinksView, QuoteLinksView, CreditLinkView>()});
+  kinds.Add(kDiagnosticsKind,
+            {.open =
+                 [](WindowContext &context, const NoWindowRecord &) {
+                   return WindowAnswer<>{.opened = RunDiagnosticsCommand(context, *context.Find<NetworkProbe>())};
                  },
              .needs = NeedsViews<NetworkProbe, LogonIdentity, dov::RouterLinksView, QuoteLinksView, CreditLinkView>()});
-  kinds.Add({.kind = "Feedback", .open = [](WindowContext &context, const WindowRequest &request) {
-               const auto *text = std::any_cast<FeedbackText>(&request.input);
-               if (!text)
-                 return WindowResult{};
-               return WindowResult{.opened = ShowModeless(new CFeedbackDlg(context.services, *text), context.owner)};
-             }});
+  kinds.Add(kFeedbackKind, {.open = [](WindowContext &context, const FeedbackText &text) {
+              return WindowAnswer<>{.opened = ShowModeless(new CFeedbackDlg(context.services, text), context.owner)};
+            }});
   // The main order bar is the main window's own: loading it opens nothing,
   // and the answer is whether the bar took the order.
-  kinds.Add({.kind = "OrderBar",
-             .open =
-                 [](WindowContext &context, const WindowRequest &request) {
-                   const auto *load = std::any_cast<OrderBarLoadRequest>(&request.input);
-                   if (!load)
-                     return WindowResult{};
-                   const bool took = context.Find<COrderBar>()->LoadOrder(load->order, load->routeKey);
-                   return WindowResult{.opened = true, .code = took ? 1 : 0};
-                 },
-             .needs = NeedsViews<COrderBar>()});
+  kinds.Add(kOrderBarKind, {.open =
+                                [](WindowContext &context, const OrderBarLoadRequest &load) {
+                                  const bool took = context.Find<COrderBar>()->LoadOrder(load.order, load.routeKey);
+                                  return WindowAnswer<>{.opened = true, .code = took ? 1 : 0};
+                                },
+                            .needs = NeedsViews<COrderBar>()});
   // The settings pages, each a window of its own until the settings sheet
   // holds them.
-  kinds.Add({.kind = "CPageRoutes",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenRoutesPage(context)}; },
+  kinds.Add(kRoutesPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenRoutesPage(context)}; },
              .needs = NeedsViews<RoutesPageView>()});
-  kinds.Add({.kind = "CPageOutputRouter",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenRouterQuotesPage(context)}; },
+  kinds.Add(kRouterQuotesPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenRouterQuotesPage(context)}; },
              .needs = NeedsViews<RouterQuotesPageStation, RouterQuotesPageLinks>()});
-  kinds.Add({.kind = "CPageManualOrder",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenManualOrderPage(context)}; },
+  kinds.Add(kManualOrderPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenManualOrderPage(context)}; },
              .needs = NeedsViews<ManualOrderPageView>()});
-  kinds.Add({.kind = "CPageNotifications",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenNotificationsPage(context)}; },
+  kinds.Add(kNotificationsPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenNotificationsPage(context)}; },
              .needs = NeedsViews<NotificationsPageView>()});
-  kinds.Add({.kind = "CPageMisc",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenMiscPage(context)}; },
+  kinds.Add(kMiscPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenMiscPage(context)}; },
              .needs = NeedsViews<MiscPageView>()});
-  kinds.Add({.kind = "CPageSymbol",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenSymbolsPage(context)}; },
+  kinds.Add(kSymbolsPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenSymbolsPage(context)}; },
              .needs = NeedsViews<SymbolsPageView>()});
-  kinds.Add({.kind = "CPageCustomer",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenCustomerPage(context)}; },
+  kinds.Add(kCustomerPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenCustomerPage(context)}; },
              .needs = NeedsViews<CustomerPageView>()});
-  kinds.Add({.kind = "CPageHotKeyButtonSettings",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenHotKeyButtonsPage(context)}; },
+  kinds.Add(kHotKeyButtonsPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenHotKeyButtonsPage(context)}; },
              .needs = NeedsViews<HotKeyButtonsPageView>()});
-  kinds.Add({.kind = "CPageDisplay",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenDisplayPage(context)}; },
+  kinds.Add(kDisplayPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenDisplayPage(context)}; },
              .needs = NeedsViews<DisplayPageStation, DisplayPageFrame, DisplayPageTools>()});
-  kinds.Add({.kind = "CPageInput",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenInputPage(context)}; },
+  kinds.Add(kInputPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenInputPage(context)}; },
              .needs = NeedsViews<InputPageView>()});
-  kinds.Add({.kind = "CPagePointNClick",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenStockPncPage(context)}; },
+  kinds.Add(kStockPncPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenStockPncPage(context)}; },
              .needs = NeedsViews<StockPncPageView>()});
-  kinds.Add({.kind = "CPageOptionPointNClick",
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = OpenOptionPncPage(context)}; },
+  kinds.Add(kOptionPncPageKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = OpenOptionPncPage(context)}; },
              .needs = NeedsViews<OptionPncPageView>()});
   // The settings sheet holds the pages whose views the context has.
-  kinds.Add({.kind = kSettingsSheetKind, .open = [](WindowContext &context, const WindowRequest &request) {
-               const auto *sheet = std::any_cast<SettingsSheetRequest>(&request.input);
-               return WindowResult{.opened = OpenSettingsSheet(context, sheet ? *sheet : SettingsSheetRequest{})};
-             }});
+  kinds.Add(kSettingsSheetKind, {.open = [](WindowContext &context, const SettingsSheetRequest &sheet) {
+              return WindowAnswer<>{.opened = OpenSettingsSheet(context, sheet)};
+            }});
 }
 
 } // namespace qel

@@ -1,9 +1,27 @@
 #pragma once
 // The window kinds of the main window's area, as the station opens them by
 // kind.
+#include "app/foundation/WindowKind.h"
 #include "app/ui/context/WindowKinds.h"
 
 namespace qel {
+
+inline constexpr PlainWindowKind kServerConnectionDetailKind{"ServerConnectionDetail"};
+inline constexpr PlainWindowKind kDiagnosticsKind{"Diagnostics"};
+// The settings pages, each a window of its own until the settings sheet
+// holds them.
+inline constexpr PlainWindowKind kRoutesPageKind{"CPageRoutes"};
+inline constexpr PlainWindowKind kRouterQuotesPageKind{"CPageOutputRouter"};
+inline constexpr PlainWindowKind kManualOrderPageKind{"CPageManualOrder"};
+inline constexpr PlainWindowKind kNotificationsPageKind{"CPageNotifications"};
+inline constexpr PlainWindowKind kMiscPageKind{"CPageMisc"};
+inline constexpr PlainWindowKind kSymbolsPageKind{"CPageSymbol"};
+inline constexpr PlainWindowKind kCustomerPageKind{"CPageCustomer"};
+inline constexpr PlainWindowKind kHotKeyButtonsPageKind{"CPageHotKeyButtonSettings"};
+inline constexpr PlainWindowKind kDisplayPageKind{"CPageDisplay"};
+inline constexpr PlainWindowKind kInputPageKind{"CPageInput"};
+inline constexpr PlainWindowKind kStockPncPageKind{"CPagePointNClick"};
+inline constexpr PlainWindowKind kOptionPncPageKind{"CPageOptionPointNClick"};
 
 // Adds the rows of the start-up box ("StartupDialog"), the server connection
 // detail ("ServerConnectionDetail"), the diagnostics ("Diagnostics", after

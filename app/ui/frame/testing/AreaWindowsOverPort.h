@@ -15,6 +15,7 @@ public:
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
     return m_windows.Open(kind, request);
   }
+  void OpenCall(const WindowCall &call) override { m_windows.OpenCall(call); }
   bool HasKind(const std::string &kind) const override { return m_windows.HasKind(kind); }
   int CloseByKind(const std::string &kind) override { return m_windows.CloseByKind(kind); }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
