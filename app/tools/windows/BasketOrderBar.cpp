@@ -370,21 +370,9 @@ bool CBasketOrderBar::CheckOrder(QuickBasketSendRequest &request, int32_t &units
   if (!capacity)
     return false;
   request.capacity = *capacity;
-  request.route = routeText;
-  if (request.route.empty()) {
-    m_rules.Refuse("No route selected.", kRoute);
+  if (!m_rules.CheckRouteStrategyAndShow(request, routeText, {kRoute, kStrategy, kMaxShow, kLocated}))
     return false;
-  }
-  const std::optional<std::string> strategy = m_rules.CheckStrategy(kStrategy, request.priceBase);
-  if (!strategy)
-    return false;
-  request.strategy = *strategy;
-  const std::optional<std::string> maxShow = m_rules.CheckMaxShow(kMaxShow);
-  if (!maxShow)
-    return false;
-  request.maxShow = *maxShow;
   request.timeInForce = request.priceBase.find("OPEN") != std::string::npos ? "OPG" : "DAY";
-  request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
   request.instructions = TrimmedCopy(m_coverText);
   return true;
 }

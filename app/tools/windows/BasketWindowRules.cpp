@@ -233,6 +233,26 @@ std::optional<std::string> BasketWindowRules::CheckMaxShow(int box) {
   return std::to_string(*show);
 }
 
+bool BasketWindowRules::CheckRouteStrategyAndShow(QuickBasketSendRequest &request, const std::string &route,
+                                                  const SendBoxes &boxes) {
+  request.route = route;
+  if (request.route.empty()) {
+    Refuse("No route selected.", boxes.route);
+    return false;
+  }
+  const std::optional<std::string> strategy = CheckStrategy(boxes.strategy, request.priceBase);
+  if (!strategy)
+    return false;
+  request.strategy = *strategy;
+  const std::optional<std::string> maxShow = CheckMaxShow(boxes.maxShow);
+  if (!maxShow)
+    return false;
+  request.maxShow = *maxShow;
+  plat::ControlSurface &s = m_window.Surface();
+  request.located = s.IsVisible(boxes.located) && s.GetCheck(boxes.located) == plat::kBstChecked;
+  return true;
+}
+
 // ---- the send's boxes and dialogs
 
 void BasketSendPrompts::ShowMessage(const std::string &text) { m_window.MessageBox(text, "QEL", plat::kMbOk); }

@@ -546,21 +546,7 @@ bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &uni
     return false;
   }
 
-  request.route = routeText;
-  if (request.route.empty()) {
-    Refuse("No route selected.", kRoute);
-    return false;
-  }
-  const std::optional<std::string> strategy = m_rules.CheckStrategy(kStrategy, request.priceBase);
-  if (!strategy)
-    return false;
-  request.strategy = *strategy;
-  const std::optional<std::string> maxShow = m_rules.CheckMaxShow(kMaxShow);
-  if (!maxShow)
-    return false;
-  request.maxShow = *maxShow;
-  request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
-  return true;
+  return m_rules.CheckRouteStrategyAndShow(request, routeText, {kRoute, kStrategy, kMaxShow, kLocated});
 }
 
 void CQuickBasketOrder::SetSending(bool on) {
