@@ -75,11 +75,7 @@ void StockPncTicketPane::UpdateAlgoPanel() {
   // The refresh below comes back here through the lists' notices.
   if (m_algoGuard)
     return;
-  m_algoGuard = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_algoGuard};
+  const HeldFlag held(m_algoGuard);
   plat::ControlSurface &s = S();
   const int selected = s.GetCurSel(kRoute);
   const std::string route = selected < 0 ? std::string() : s.GetItemText(kRoute, selected);

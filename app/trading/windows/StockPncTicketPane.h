@@ -699,6 +699,22 @@ private:
   plat::ControlSurface &S() const { return m_window.Surface(); }
   bool Checked(int id) const { return S().GetCheck(id) == 1; }
   void ShowRefusal(const StockTicketRefusal &refusal);
+  // The form's checks before a send's first box; a refusal is shown and
+  // the result says so (none).
+  std::optional<StockTicketVerdict> CheckForm(const StockTicketForm &form, StockPncTicketStation &station,
+                                              StockTicketSendResult &result);
+  // Holds a re-entry flag for one call: the refills and boxes under it come
+  // back here through the controls' notices.
+  class HeldFlag {
+  public:
+    explicit HeldFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~HeldFlag() { m_flag = false; }
+    HeldFlag(const HeldFlag &) = delete;
+    HeldFlag &operator=(const HeldFlag &) = delete;
+
+  private:
+    bool &m_flag;
+  };
   int MaxShowFor(const std::string &destination) const;
 
   // "QuickPD"'s right double click opens the delete menu.
