@@ -9,6 +9,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/CustomerPosition.h"
@@ -202,17 +203,8 @@ CCustomerPL2 *CCustomerPL2Vector::Add(std::unique_ptr<CCustomerPL2> window) {
   if (!window)
     return nullptr;
   CCustomerPL2 *made = window.release();
-  if (made->m_open != this) {
-    made->m_open = this;
-    m_windows.push_back(made);
-  }
-  made->SetAutoDelete(true);
-  // A failed creation deletes the self-deleting window, which leaves the
-  // list as it goes.
-  if (!made->Create(0))
-    return nullptr;
-  made->ShowWindow(plat::kSwShowNormal);
-  return made;
+  made->m_open = this;
+  return CreateListedWindow(m_windows, made);
 }
 
 CCustomerPL2 *CCustomerPL2Vector::Find(const std::string &selection) const {

@@ -5,6 +5,7 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
@@ -77,17 +78,8 @@ CBasketNetDeltas *CBasketNetDeltasVector::AddBasketNetDeltas(std::unique_ptr<CBa
   if (!window)
     return nullptr;
   CBasketNetDeltas *made = window.release();
-  if (made->m_open != this) {
-    made->m_open = this;
-    m_windows.push_back(made);
-  }
-  made->SetAutoDelete(true);
-  // A failed creation deletes the self-deleting window, which leaves the
-  // list as it goes.
-  if (!made->Create(0))
-    return nullptr;
-  made->ShowWindow(plat::kSwShowNormal);
-  return made;
+  made->m_open = this;
+  return CreateListedWindow(m_windows, made);
 }
 
 CBasketNetDeltas *CBasketNetDeltasVector::FindBasketNetDeltas(const std::string &customerList) const {
