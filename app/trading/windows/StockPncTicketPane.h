@@ -25,6 +25,7 @@
 #include "app/trading/windows/StockTicketRoutes.h"
 #include "app/trading/windows/StockTicketSend.h"
 #include "app/trading/windows/StockTicketValidation.h"
+#include "app/trading/windows/TicketAlgorithmPanel.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/controls/SendOrderButton.h"
 #include "platform/ui/kernel/ControlModel.h"
@@ -318,7 +319,8 @@ private:
   OrderEntryView &m_entry;
 };
 
-class StockPncTicketPane final : public RSPInfoClient {
+// The broker algorithm panel's ids are the pane's own (StockPncTicketPane::kAlgorithm).
+class StockPncTicketPane final : public RSPInfoClient, public TicketAlgorithmPanelIds {
 public:
   enum : int {
     kBuy = 1566,
@@ -381,22 +383,13 @@ public:
     kDefaultToLabel = 2349,
     kDefaultShort = 1907,
     kDefaultCover = 3134,
-    // The broker algorithm panel (in the NASDAQ rows' place).
+    // The broker algorithm panel's labels (the panel stands in the NASDAQ
+    // rows' place).
     kAlgorithmLabel = 3343,
-    kAlgorithm = 3159,
-    kStartTime = 3168,
-    kStartPicker = 3160,
-    kEndTime = 3169,
-    kEndPicker = 3161,
-    kNextDay = 3174,
     kMinVolumeLabel = 3345,
-    kMinVolume = 3167,
     kMaxVolumeLabel = 3346,
-    kMaxVolume = 3162,
     kAggressivenessLabel = 3347,
-    kAggressiveness = 3163,
     kTriggerLabel = 3344,
-    kTrigger = 3164,
     // The cross pane: the two customers with their branches, the cross
     // types and the sweep-and-print controls.
     kCrossBuyLabel = 3125,

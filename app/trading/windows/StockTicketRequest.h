@@ -91,6 +91,12 @@ std::string KeepTicketFreeTokens(const std::string &typed, const std::string &fo
 std::string MergeTicketItemLetters(const std::string &text, const std::string &item, const std::string &letters);
 // The N- letters put in front of the typed N- item's letters, or a new item.
 std::string MergeTicketNLetters(const std::string &text, const std::string &letters);
+// The Z- letters of the imbalance-only and driver boxes, in the order the
+// items carry them.
+std::string TicketBoxZLetters(const StockTicketForm &form, const StockTicketOptions &options);
+// An algorithm that ends on the next trading day: every " Z-" item gets the
+// O letter in front of its letters, or a " Z-O" item is appended.
+std::string MarkTicketNextDay(const std::string &text);
 // The broker algorithm and aggressiveness codes of a destination's lists
 // (empty: none).
 std::string TicketAlgorithmCode(const std::string &destination, int index);
