@@ -628,15 +628,8 @@ void COptionOrder::SetHotKeyOB(bool on) {
 }
 
 void COptionOrder::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
-  if (route.empty())
-    return;
-  for (int i = 0; i < s.GetCount(kRoute); ++i)
-    if (s.GetItemText(kRoute, i) == route) {
-      s.SetCurSel(kRoute, i);
-      OnRouteChanged();
-      return;
-    }
+  if (SelectHotKeyRoute(Surface(), kRoute, route))
+    OnRouteChanged();
 }
 
 void COptionOrder::SetHotKeyAccount(const std::string &account) {

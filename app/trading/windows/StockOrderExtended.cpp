@@ -1000,16 +1000,7 @@ void CStockOrderExtended::SetHotKeyPrice(const std::string &price) {
   OnPriceChanged();
 }
 
-void CStockOrderExtended::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
-  if (route.empty())
-    return;
-  for (int i = 0; i < s.GetCount(kRoute); ++i)
-    if (s.GetItemText(kRoute, i) == route) {
-      s.SetCurSel(kRoute, i);
-      return;
-    }
-}
+void CStockOrderExtended::SetHotKeyRoute(const std::string &route) { SelectHotKeyRoute(Surface(), kRoute, route); }
 
 void CStockOrderExtended::SetHotKeyAccount(const std::string &account) {
   plat::ControlSurface &s = Surface();

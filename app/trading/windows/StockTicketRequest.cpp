@@ -126,6 +126,15 @@ std::string MergeTicketItemLetters(const std::string &text, const std::string &i
   return RequestJoin(rest);
 }
 
+NewOrderArgs StockTicketSendArgs(const std::string &route, const std::string &infoTime, const std::string &infoSource) {
+  return {.route = route,
+          .rateLimitFlag = 1,
+          .creditCheck = true,
+          .limitCheck = true,
+          .infoTime = infoTime,
+          .infoSource = infoSource};
+}
+
 std::string TicketBoxZLetters(const StockTicketForm &form, const StockTicketOptions &options) {
   std::string letters;
   if (options.nasdaqImbalanceOnly)

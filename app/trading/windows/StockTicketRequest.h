@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/trading/windows/StockTicketValidation.h"
 
 namespace qel {
@@ -81,6 +82,11 @@ public:
   // them.
   virtual std::string AskBoothRouting(const std::string &symbol, std::string &exchange, std::string &message) = 0;
 };
+
+// How a stock ticket sends the order the trader filled in: counted for the
+// message-rate window, credit- and limit-checked, with the QVR information
+// the trader gave for it.
+NewOrderArgs StockTicketSendArgs(const std::string &route, const std::string &infoTime, const std::string &infoSource);
 
 // --- the free-text rules
 // The tokens of the typed extra text the request does not already carry
