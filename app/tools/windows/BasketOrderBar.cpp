@@ -144,10 +144,7 @@ bool CBasketOrderBar::OnInitDialog() {
   s.ResetContent(kPriceBase);
   for (const char *base : kBasketOrderBarPriceBases)
     s.AddString(kPriceBase, base);
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_view.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  m_rules.FillCustomers(kCustomer);
   s.ResetContent(kRoute);
   for (const std::string &route : m_view.RouteNames())
     AddRoute(route);

@@ -29,6 +29,14 @@ bool BasketWindowCustomerCharacter(char c) {
 
 } // namespace
 
+void BasketWindowRules::FillCustomers(int box) {
+  plat::ControlSurface &s = m_window.Surface();
+  s.ResetContent(box);
+  for (const std::string &account : m_station.CustomerAccounts())
+    s.AddString(box, account);
+  s.SetText(box, m_station.DefaultCustomer());
+}
+
 void BasketWindowRules::FillStrategies(int box) {
   plat::ControlSurface &s = m_window.Surface();
   const std::string shown = s.GetText(box);

@@ -27,6 +27,8 @@ public:
   void SetSettings(const QuickBasketSettings &settings) { m_settings = settings; }
   const QuickBasketSettings &Settings() const { return m_settings; }
 
+  // Every customer account of the station, the default customer shown.
+  void FillCustomers(int box);
   // A blank entry, then every strategy template of the station in its order
   // (only this branch's when the station hides the others'); the text shown
   // before is chosen again.

@@ -250,10 +250,7 @@ bool CQuickBasketOrder::OnInitDialog() {
   }
 
   s.SetText(kQuantity, "0");
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_view.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  m_rules.FillCustomers(kCustomer);
   s.ResetContent(kRoute);
   for (const std::string &route : m_view.RouteNames())
     if (!route.starts_with("Spray-"))
