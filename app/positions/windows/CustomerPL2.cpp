@@ -14,6 +14,7 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/FlexPL.h"
+#include "app/ui/context/LayoutPlacement.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -1115,18 +1116,11 @@ void CCustomerPL2::RebuildPositions(bool full) {
 // ---- closing
 
 PlWindowEntry CCustomerPL2::LayoutEntry() const {
-  PlWindowEntry entry{.account = m_selection,
-                      .rect = {},
-                      .positionView = m_displayType,
-                      .breakDown = m_breakdown == 1 ? 1 : 0,
-                      .viewSelector = m_view};
-  plat::WindowPlacement placement;
-  if (HasSurface() && Surface().GetPlacement(placement))
-    entry.rect = LayoutRect{.left = placement.normal.left,
-                            .top = placement.normal.top,
-                            .right = placement.normal.right,
-                            .bottom = placement.normal.bottom};
-  return entry;
+  return PlWindowEntry{.account = m_selection,
+                       .rect = NormalLayoutRect(*this),
+                       .positionView = m_displayType,
+                       .breakDown = m_breakdown == 1 ? 1 : 0,
+                       .viewSelector = m_view};
 }
 
 void CCustomerPL2::OnClose() {

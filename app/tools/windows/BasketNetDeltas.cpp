@@ -7,6 +7,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/windows/WindowList.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/ui/context/LayoutPlacement.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ListSort.h"
@@ -412,14 +413,7 @@ bool CBasketNetDeltas::AskYesNo(const std::string &text, const std::string &titl
 // ---- closing
 
 BasketDeltaEntry CBasketNetDeltas::LayoutEntry() const {
-  BasketDeltaEntry entry{.name = m_customerList, .rect = {}};
-  plat::WindowPlacement placement;
-  if (HasSurface() && Surface().GetPlacement(placement))
-    entry.rect = LayoutRect{.left = placement.normal.left,
-                            .top = placement.normal.top,
-                            .right = placement.normal.right,
-                            .bottom = placement.normal.bottom};
-  return entry;
+  return BasketDeltaEntry{.name = m_customerList, .rect = NormalLayoutRect(*this)};
 }
 
 void CBasketNetDeltas::CloseWindow() {
