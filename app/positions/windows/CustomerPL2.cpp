@@ -423,19 +423,7 @@ void CCustomerPL2::FillAccountCombo() {
   plat::ControlSurface &s = Surface();
   s.ResetContent(kAccount);
   s.AddString(kAccount, "");
-  CustomerPositionCollection *positions = m_station.PLPositions();
-  if (!positions)
-    return;
-  std::set<std::string> entries;
-  for (const auto &[account, position] : positions->Individuals())
-    if (m_station.IsMyCustomer(account) || m_station.IsMyAllocationAccount(account))
-      entries.insert(account);
-  for (const auto &[name, group] : positions->Groups())
-    if (entries.count(name)) {
-      entries.erase(name);
-      entries.insert("GROUP-" + name);
-    }
-  for (const std::string &entry : entries)
+  for (const std::string &entry : ComboEntries())
     s.AddString(kAccount, entry);
 }
 
