@@ -8,6 +8,7 @@
 
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/HeldFlag.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
@@ -359,11 +360,7 @@ void CArbitrageManager::Refresh() {
     Surface().SetText(kCurrencyNote, note);
     return;
   }
-  m_refreshing = true;
-  struct Done {
-    bool &flag;
-    ~Done() { flag = false; }
-  } done{m_refreshing};
+  const HeldFlag held(m_refreshing);
 
   // The keys first: a box raised by a wave lets the loop run, and the
   // collection may change under the walk.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/HeldFlag.h"
 #include "app/orders/SlaveOrderParams.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
@@ -696,18 +697,6 @@ private:
   // the result says so (none).
   std::optional<StockTicketVerdict> CheckForm(const StockTicketForm &form, StockPncTicketStation &station,
                                               StockTicketSendResult &result);
-  // Holds a re-entry flag for one call: the refills and boxes under it come
-  // back here through the controls' notices.
-  class HeldFlag {
-  public:
-    explicit HeldFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~HeldFlag() { m_flag = false; }
-    HeldFlag(const HeldFlag &) = delete;
-    HeldFlag &operator=(const HeldFlag &) = delete;
-
-  private:
-    bool &m_flag;
-  };
   int MaxShowFor(const std::string &destination) const;
 
   // "QuickPD"'s right double click opens the delete menu.
