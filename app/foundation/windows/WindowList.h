@@ -65,12 +65,13 @@ inline std::string FormatKeyedWindowEntry(const plat::Rect &position, const std:
          std::to_string(long{position.right}) + "," + std::to_string(long{position.bottom}) + "," + text + ",";
 }
 
-// Lists, creates and shows the window; null when it could not be made (then
-// the failed creation deleted it and took it off the list).
+// Lists (once), creates and shows the window; null when it could not be made
+// (then the failed creation deleted it and took it off the list).
 template <class Window> Window *CreateListedWindow(std::vector<Window *> &windows, Window *window) {
   if (!window)
     return nullptr;
-  windows.push_back(window);
+  if (std::find(windows.begin(), windows.end(), window) == windows.end())
+    windows.push_back(window);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return nullptr;

@@ -96,6 +96,21 @@ const WorkbookCell &WorkbookSheet::At(int32_t row, int32_t column) const {
   return m_rows[row][column];
 }
 
+CellRange WorkbookSheet::Reach(const CellRange &range) const {
+  const auto cut = [](int32_t last, int32_t count) { return last < 0 ? count - 1 : std::min(last, count - 1); };
+  return {.firstRow = range.firstRow,
+          .firstColumn = range.firstColumn,
+          .lastRow = cut(range.lastRow, RowCount()),
+          .lastColumn = cut(range.lastColumn, ColumnCount())};
+}
+
+std::vector<WorkbookCell> WorkbookSheet::RangeCells(int32_t row, const CellRange &range) const {
+  std::vector<WorkbookCell> cells;
+  for (int32_t column = range.firstColumn; column <= range.lastColumn; ++column)
+    cells.push_back(At(row, column));
+  return cells;
+}
+
 const std::vector<WorkbookCell> &WorkbookSheet::Row(int32_t row) const {
   static const std::vector<WorkbookCell> kNone;
   return row < 0 || row >= RowCount() ? kNone : m_rows[row];

@@ -65,6 +65,12 @@ public:
   // An empty cell outside the rows read.
   const WorkbookCell &At(int32_t row, int32_t column) const;
   const std::vector<WorkbookCell> &Row(int32_t row) const;
+  // A range as far as the sheet goes: its last row and column cut to the
+  // sheet's (an end of -1 runs to the sheet's last). A range typed to a far
+  // corner is then read row by row, not cell by empty cell.
+  CellRange Reach(const CellRange &range) const;
+  // One row's cells across a range's columns (empty past a short row).
+  std::vector<WorkbookCell> RangeCells(int32_t row, const CellRange &range) const;
 
   // For the readers: the cell at (row, column), made with the rows and
   // columns before it when missing.

@@ -81,6 +81,42 @@ TEST(WorkbookReferenceTest, CellsAndRangesAsTheTraderTypesThem) {
   EXPECT_FALSE(ParseCellRange("A1", "nowhere"));
 }
 
+TEST(WorkbookSheetTest, ARangeReachesAsFarAsTheSheetGoes) {
+  // Three rows, the second short: columns 0..2 in the widest.
+  WorkbookSheet sheet;
+  sheet.Put(0, 2).text = "C1";
+  sheet.Put(1, 0).text = "A2";
+  sheet.Put(2, 1).text = "B3";
+  struct Case {
+    CellRange range;
+    int32_t lastRow, lastColumn;
+  };
+  const Case cases[] = {
+      {{.firstRow = 0, .firstColumn = 0, .lastRow = -1, .lastColumn = -1}, 2, 2},
+      {{.firstRow = 1, .firstColumn = 1, .lastRow = 1048575, .lastColumn = 16383}, 2, 2},
+      {{.firstRow = 0, .firstColumn = 0, .lastRow = 1, .lastColumn = 1}, 1, 1},
+      {{.firstRow = 5, .firstColumn = 4, .lastRow = 9, .lastColumn = 9}, 2, 2},
+  };
+  for (const Case &c : cases) {
+    const CellRange reach = sheet.Reach(c.range);
+    EXPECT_EQ(reach.firstRow, c.range.firstRow);
+    EXPECT_EQ(reach.firstColumn, c.range.firstColumn);
+    EXPECT_EQ(reach.lastRow, c.lastRow) << c.range.lastRow;
+    EXPECT_EQ(reach.lastColumn, c.lastColumn) << c.range.lastColumn;
+  }
+  EXPECT_EQ(WorkbookSheet{}.Reach({}).lastRow, -1);
+
+  // A row's cells across the range's columns; a short row's are empty.
+  const CellRange reach = sheet.Reach({.firstRow = 0, .firstColumn = 1, .lastRow = -1, .lastColumn = -1});
+  std::vector<std::string> texts;
+  for (const WorkbookCell &cell : sheet.RangeCells(1, reach))
+    texts.push_back(cell.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"", ""}));
+  ASSERT_EQ(sheet.RangeCells(0, reach).size(), 2u);
+  EXPECT_EQ(sheet.RangeCells(0, reach)[1].text, "C1");
+  EXPECT_TRUE(sheet.RangeCells(0, {.firstRow = 0, .firstColumn = 3, .lastRow = 0, .lastColumn = 2}).empty());
+}
+
 TEST(WorkbookReaderTest, SeparatedTextIsTypedAndQuotedAsSpreadsheetsWriteIt) {
   const WorkbookReader reader;
   struct Case {

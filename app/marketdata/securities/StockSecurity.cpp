@@ -597,8 +597,8 @@ int StockSecurity::GetOtcTier() const {
   return 0;
 }
 
-std::string StockSecurity::GetOtcTierText() const {
-  switch (GetOtcTier()) {
+std::string OtcTierText(int tier) {
+  switch (tier) {
   case 21:
     return "OTC Pink Limited Information";
   case 22:
@@ -612,10 +612,11 @@ std::string StockSecurity::GetOtcTierText() const {
   }
 }
 
-bool StockSecurity::IsRestrictedOtcTier() const {
-  int tier = GetOtcTier();
-  return tier == 21 || tier == 22 || tier == 30 || tier == 99;
-}
+bool IsRestrictedOtcTier(int tier) { return tier == 21 || tier == 22 || tier == 30 || tier == 99; }
+
+std::string StockSecurity::GetOtcTierText() const { return OtcTierText(GetOtcTier()); }
+
+bool StockSecurity::IsRestrictedOtcTier() const { return qel::IsRestrictedOtcTier(GetOtcTier()); }
 
 double StockSecurity::GetBtValue() const { return m_record ? m_record->GetValues().Bt : 0; }
 int StockSecurity::GetVAdCount() const { return m_record ? static_cast<int>(m_record->GetValues().VAd) : 0; }

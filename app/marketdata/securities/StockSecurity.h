@@ -30,6 +30,11 @@ struct StockContext {
   const LogonIdentity *station = nullptr;
 };
 
+// The OTC tiers under trading restrictions (21, 22, 30 and 99) and the text
+// each shows; empty for any other tier.
+std::string OtcTierText(int tier);
+bool IsRestrictedOtcTier(int tier);
+
 class StockSecurity : public Security {
 public:
   // The context (may be null) outlives the security.

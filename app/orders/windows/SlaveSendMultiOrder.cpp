@@ -121,14 +121,8 @@ bool CSlaveSendMultiOrder::OnInitDialog() {
     s.Show(id, m_street);
   if (m_street) {
     s.SetTitle(title + " - Order on the Street");
-    const std::pair<int, const std::string *> lists[] = {{kContra, &m_settings.contraBrokers},
-                                                         {kClearing, &m_settings.clearingBrokers}};
-    for (const auto &[id, setting] : lists) {
-      s.ResetContent(id);
-      for (const std::string &broker : ParseStreetBrokerList(*setting))
-        s.AddString(id, broker);
-      s.SetCurSel(id, s.GetCount(id) > 0 ? 0 : -1);
-    }
+    FillStreetBrokerBox(s, kContra, m_settings.contraBrokers);
+    FillStreetBrokerBox(s, kClearing, m_settings.clearingBrokers);
   } else {
     s.SetTitle(title + " - Child Order");
     s.SelectString(kTif, "DAY");

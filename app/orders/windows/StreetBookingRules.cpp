@@ -24,6 +24,13 @@ std::vector<std::string> ParseStreetBrokerList(std::string_view setting) {
   return entries;
 }
 
+void FillStreetBrokerBox(plat::ControlSurface &surface, int box, std::string_view setting) {
+  surface.ResetContent(box);
+  for (const std::string &broker : ParseStreetBrokerList(setting))
+    surface.AddString(box, broker);
+  surface.SetCurSel(box, surface.GetCount(box) > 0 ? 0 : -1);
+}
+
 std::string TrimStreetText(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   size_t begin = 0;

@@ -17,6 +17,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/ControlSurface.h"
 
 namespace dov {
 struct ZovevOrder;
@@ -51,6 +52,9 @@ inline constexpr const char *kDefaultOptionSymbolKey = "DefaultOptionSymbol";
 // ends with a "|"; what follows the last "|" is no entry (so "RUZA" alone
 // offers none), and an entry keeps at most 31 characters.
 std::vector<std::string> ParseStreetBrokerList(std::string_view setting);
+// A contra or clearing box filled from its broker list setting, the first
+// broker chosen (none when the list offers none).
+void FillStreetBrokerBox(plat::ControlSurface &surface, int box, std::string_view setting);
 
 // ---- The texts the tickets show.
 namespace street_text {

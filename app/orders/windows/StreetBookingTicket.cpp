@@ -122,13 +122,8 @@ void CStreetBookingTicket::FillRecentSymbolsAndAccounts() {
 void CStreetBookingTicket::FillCaptionAndBrokers(const char *caption) {
   plat::ControlSurface &s = Surface();
   s.SetTitle(caption);
-  for (const auto &[list, setting] : {std::pair{kContra, m_view.settings.ContraBrokerList()},
-                                      std::pair{kClearing, m_view.settings.ClearingBrokerList()}}) {
-    s.ResetContent(list);
-    for (const std::string &broker : ParseStreetBrokerList(setting))
-      s.AddString(list, broker);
-    s.SetCurSel(list, s.GetCount(list) > 0 ? 0 : -1);
-  }
+  FillStreetBrokerBox(s, kContra, m_view.settings.ContraBrokerList());
+  FillStreetBrokerBox(s, kClearing, m_view.settings.ClearingBrokerList());
 }
 
 void CStreetBookingTicket::TakeSide(int id, const char *side) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/positions/windows/CustomerChooserIds.h"
 #include "app/ui/controls/SendOrderButton.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -16,25 +17,8 @@ namespace qel {
 class CCustomerPL2Vector;
 class CustomerPLStation;
 
-class CCustPandLSelectEx : public plat::CDialogModel {
+class CCustPandLSelectEx : public plat::CDialogModel, public CustomerChooserIds {
 public:
-  enum : int {
-    kIdd = 324,
-    kSelectBox = 3974,
-    kAvailableLabel = 3975,
-    kSelectedLabel = 3976,
-    kFilterLabel = 3977,
-    kTab = 3120,
-    kAccounts = 2899,
-    kGroups = 3171,
-    kSelected = 2898,
-    kAddAll = 2897,
-    kAdd = 2895,
-    kRemove = 2894,
-    kRemoveAll = 2896,
-    kPin = 1768,
-    kFilter = 3686,
-  };
   enum class Mode { kCustomerPL, kIndexPositionSummary };
 
   // windows (may be null) are the open customer P/L windows the pin makes

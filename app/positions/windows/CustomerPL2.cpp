@@ -9,10 +9,12 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/FlexPL.h"
+#include "app/ui/context/LayoutPlacement.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -202,17 +204,8 @@ CCustomerPL2 *CCustomerPL2Vector::Add(std::unique_ptr<CCustomerPL2> window) {
   if (!window)
     return nullptr;
   CCustomerPL2 *made = window.release();
-  if (made->m_open != this) {
-    made->m_open = this;
-    m_windows.push_back(made);
-  }
-  made->SetAutoDelete(true);
-  // A failed creation deletes the self-deleting window, which leaves the
-  // list as it goes.
-  if (!made->Create(0))
-    return nullptr;
-  made->ShowWindow(plat::kSwShowNormal);
-  return made;
+  made->m_open = this;
+  return CreateListedWindow(m_windows, made);
 }
 
 CCustomerPL2 *CCustomerPL2Vector::Find(const std::string &selection) const {
@@ -430,19 +423,7 @@ void CCustomerPL2::FillAccountCombo() {
   plat::ControlSurface &s = Surface();
   s.ResetContent(kAccount);
   s.AddString(kAccount, "");
-  CustomerPositionCollection *positions = m_station.PLPositions();
-  if (!positions)
-    return;
-  std::set<std::string> entries;
-  for (const auto &[account, position] : positions->Individuals())
-    if (m_station.IsMyCustomer(account) || m_station.IsMyAllocationAccount(account))
-      entries.insert(account);
-  for (const auto &[name, group] : positions->Groups())
-    if (entries.count(name)) {
-      entries.erase(name);
-      entries.insert("GROUP-" + name);
-    }
-  for (const std::string &entry : entries)
+  for (const std::string &entry : ComboEntries())
     s.AddString(kAccount, entry);
 }
 
@@ -1138,18 +1119,11 @@ void CCustomerPL2::RebuildPositions(bool full) {
 // ---- closing
 
 PlWindowEntry CCustomerPL2::LayoutEntry() const {
-  PlWindowEntry entry{.account = m_selection,
-                      .rect = {},
-                      .positionView = m_displayType,
-                      .breakDown = m_breakdown == 1 ? 1 : 0,
-                      .viewSelector = m_view};
-  plat::WindowPlacement placement;
-  if (HasSurface() && Surface().GetPlacement(placement))
-    entry.rect = LayoutRect{.left = placement.normal.left,
-                            .top = placement.normal.top,
-                            .right = placement.normal.right,
-                            .bottom = placement.normal.bottom};
-  return entry;
+  return PlWindowEntry{.account = m_selection,
+                       .rect = NormalLayoutRect(*this),
+                       .positionView = m_displayType,
+                       .breakDown = m_breakdown == 1 ? 1 : 0,
+                       .viewSelector = m_view};
 }
 
 void CCustomerPL2::OnClose() {

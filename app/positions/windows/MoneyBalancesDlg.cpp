@@ -5,6 +5,7 @@
 
 #include "app/positions/CustomerPosition.h"
 #include "libdov/text/NumberText.h"
+#include "platform/ui/controls/CopyKey.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -50,9 +51,7 @@ bool CMoneyBalancesDlg::OnInitDialog() {
 }
 
 bool CMoneyBalancesDlg::PreTranslateMessage(const plat::KeyMessage &message) {
-  const plat::KeyboardState &keys = Services().keyboard();
-  if (message.message == plat::kWmKeyDown && message.virtual_key == 'C' && keys.IsDown(plat::kVkControl) &&
-      !keys.IsDown(plat::kVkShift)) {
+  if (plat::IsCopyKeystroke(message, Services().keyboard())) {
     OnEditCopy();
     return true;
   }

@@ -10,6 +10,7 @@
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/OptionVolatilityHistory.h"
@@ -1042,13 +1043,7 @@ COptionPositionAnalyticsDlg *COptionPositionAnalyticsDlgVector::OpenOptionPositi
     return nullptr;
   COptionPositionAnalyticsDlg *made = window.release();
   made->m_links.list = this;
-  m_windows.push_back(made);
-  made->SetAutoDelete(true);
-  // A failed creation deletes the window, which leaves the list as it goes.
-  if (!made->Create(0))
-    return nullptr;
-  made->ShowWindow(plat::kSwShowNormal);
-  return made;
+  return CreateListedWindow(m_windows, made);
 }
 
 int COptionPositionAnalyticsDlgVector::CountWindowsForSymbol(const std::string &symbol) const {

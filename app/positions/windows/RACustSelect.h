@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/positions/windows/CustomerChooserIds.h"
 #include "platform/ui/kernel/ControlModel.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -16,21 +17,8 @@ namespace qel {
 
 class RiskAnalysisView;
 
-class CRACustSelect : public plat::CDialogModel {
+class CRACustSelect : public plat::CDialogModel, public CustomerChooserIds {
 public:
-  enum : int {
-    kIdd = 324,
-    kTab = 3120,
-    kAccounts = 2899,
-    kGroups = 3171,
-    kSelected = 2898,
-    kAddAll = 2897,
-    kAdd = 2895,
-    kRemove = 2894,
-    kRemoveAll = 2896,
-    kPin = 1768,
-    kFilter = 3686,
-  };
   static constexpr const char *kGroupPrefix = "GROUP-";
 
   // tarv6: the credit-server form, whose title it chooses and whose OK takes

@@ -8,6 +8,7 @@
 #include "app/ui/controls/ListCtrlPrint.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/controls/CopyKey.h"
 
 namespace qel {
 
@@ -209,9 +210,7 @@ void CAllocationDetails::OnEditCopy() {
 }
 
 bool CAllocationDetails::PreTranslateMessage(const plat::KeyMessage &message) {
-  const plat::KeyboardState &keys = Services().keyboard();
-  if (message.message == plat::kWmKeyDown && message.virtual_key == 'C' && keys.IsDown(plat::kVkControl) &&
-      !keys.IsDown(plat::kVkShift)) {
+  if (plat::IsCopyKeystroke(message, Services().keyboard())) {
     OnEditCopy();
     return true;
   }

@@ -8,6 +8,7 @@
 
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/HeldFlag.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
@@ -21,6 +22,7 @@
 #include "libdov/text/NumberText.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/DrawList.h"
+#include "platform/ui/controls/ListPress.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -358,11 +360,7 @@ void CArbitrageManager::Refresh() {
     Surface().SetText(kCurrencyNote, note);
     return;
   }
-  m_refreshing = true;
-  struct Done {
-    bool &flag;
-    ~Done() { flag = false; }
-  } done{m_refreshing};
+  const HeldFlag held(m_refreshing);
 
   // The keys first: a box raised by a wave lets the loop run, and the
   // collection may change under the walk.
@@ -1090,24 +1088,14 @@ void CArbitrageManager::PairRows::OnRowPress(int row, bool left, unsigned keys) 
     m_owner.OnListRightClick(row);
     return;
   }
-  std::set<int> rows;
-  for (const int selected : m_owner.SelectedRows())
-    rows.insert(selected);
-  if (keys & plat::kMkShift) {
-    const int anchor = m_nFocusedItem >= 0 && m_nFocusedItem < count ? m_nFocusedItem : row;
-    if (!(keys & plat::kMkControl))
-      rows.clear();
-    for (int each = std::min(anchor, row); each <= std::max(anchor, row); ++each)
-      rows.insert(each);
-  } else if (keys & plat::kMkControl) {
-    if (!rows.erase(row))
-      rows.insert(row);
+  std::set<int> selected;
+  for (const int each : m_owner.SelectedRows())
+    selected.insert(each);
+  const plat::PressedSelection pressed =
+      plat::LeftPressSelection(std::move(selected), row, m_nFocusedItem, count, keys);
+  if (pressed.anchorMoved)
     m_nFocusedItem = row;
-  } else {
-    rows = {row};
-    m_nFocusedItem = row;
-  }
-  m_owner.SelectRows(rows);
+  m_owner.SelectRows(pressed.rows);
   m_owner.UpdateDetails();
   if (m_owner.Alive())
     m_owner.Surface().SetFocus(kPreload);

@@ -19,6 +19,7 @@
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/controls/CopyKey.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -707,9 +708,7 @@ void CBasketAnalysis::OnPrint() {
 
 bool CBasketAnalysis::PreTranslateMessage(const plat::KeyMessage &message) {
   // The window's accelerator: Ctrl+C copies the lines.
-  const plat::KeyboardState &keys = Services().keyboard();
-  if (message.message == plat::kWmKeyDown && message.virtual_key == 'C' && keys.IsDown(plat::kVkControl) &&
-      !keys.IsDown(plat::kVkShift)) {
+  if (plat::IsCopyKeystroke(message, Services().keyboard())) {
     OnCopy();
     return true;
   }

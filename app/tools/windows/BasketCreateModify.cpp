@@ -10,6 +10,7 @@
 #include <fmt/printf.h>
 
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/windows/HeldFlag.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
@@ -479,11 +480,7 @@ std::optional<std::string> CBasketCreateModify::CheckedPath(const std::string &f
 void CBasketCreateModify::OnSave() {
   if (m_saving)
     return;
-  m_saving = true;
-  struct Done {
-    bool &flag;
-    ~Done() { flag = false; }
-  } done{m_saving};
+  const HeldFlag held(m_saving);
   plat::ControlSurface &s = Surface();
   const uint32_t error = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
   std::string name = TrimBoth(s.GetText(kFileName));

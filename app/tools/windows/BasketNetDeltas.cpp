@@ -5,7 +5,9 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/tools/baskets/BasketTemplate.h"
+#include "app/ui/context/LayoutPlacement.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ListSort.h"
@@ -77,17 +79,8 @@ CBasketNetDeltas *CBasketNetDeltasVector::AddBasketNetDeltas(std::unique_ptr<CBa
   if (!window)
     return nullptr;
   CBasketNetDeltas *made = window.release();
-  if (made->m_open != this) {
-    made->m_open = this;
-    m_windows.push_back(made);
-  }
-  made->SetAutoDelete(true);
-  // A failed creation deletes the self-deleting window, which leaves the
-  // list as it goes.
-  if (!made->Create(0))
-    return nullptr;
-  made->ShowWindow(plat::kSwShowNormal);
-  return made;
+  made->m_open = this;
+  return CreateListedWindow(m_windows, made);
 }
 
 CBasketNetDeltas *CBasketNetDeltasVector::FindBasketNetDeltas(const std::string &customerList) const {
@@ -420,14 +413,7 @@ bool CBasketNetDeltas::AskYesNo(const std::string &text, const std::string &titl
 // ---- closing
 
 BasketDeltaEntry CBasketNetDeltas::LayoutEntry() const {
-  BasketDeltaEntry entry{.name = m_customerList, .rect = {}};
-  plat::WindowPlacement placement;
-  if (HasSurface() && Surface().GetPlacement(placement))
-    entry.rect = LayoutRect{.left = placement.normal.left,
-                            .top = placement.normal.top,
-                            .right = placement.normal.right,
-                            .bottom = placement.normal.bottom};
-  return entry;
+  return BasketDeltaEntry{.name = m_customerList, .rect = NormalLayoutRect(*this)};
 }
 
 void CBasketNetDeltas::CloseWindow() {

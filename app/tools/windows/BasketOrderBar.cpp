@@ -144,10 +144,7 @@ bool CBasketOrderBar::OnInitDialog() {
   s.ResetContent(kPriceBase);
   for (const char *base : kBasketOrderBarPriceBases)
     s.AddString(kPriceBase, base);
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_view.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  m_rules.FillCustomers(kCustomer);
   s.ResetContent(kRoute);
   for (const std::string &route : m_view.RouteNames())
     AddRoute(route);
@@ -370,21 +367,9 @@ bool CBasketOrderBar::CheckOrder(QuickBasketSendRequest &request, int32_t &units
   if (!capacity)
     return false;
   request.capacity = *capacity;
-  request.route = routeText;
-  if (request.route.empty()) {
-    m_rules.Refuse("No route selected.", kRoute);
+  if (!m_rules.CheckRouteStrategyAndShow(request, routeText, {kRoute, kStrategy, kMaxShow, kLocated}))
     return false;
-  }
-  const std::optional<std::string> strategy = m_rules.CheckStrategy(kStrategy, request.priceBase);
-  if (!strategy)
-    return false;
-  request.strategy = *strategy;
-  const std::optional<std::string> maxShow = m_rules.CheckMaxShow(kMaxShow);
-  if (!maxShow)
-    return false;
-  request.maxShow = *maxShow;
   request.timeInForce = request.priceBase.find("OPEN") != std::string::npos ? "OPG" : "DAY";
-  request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
   request.instructions = TrimmedCopy(m_coverText);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/controls/CopyKey.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -713,9 +714,7 @@ void CBasketPL::OnCopy() {
 }
 
 bool CBasketPL::PreTranslateMessage(const plat::KeyMessage &message) {
-  const plat::KeyboardState &keys = Services().keyboard();
-  if (message.message == plat::kWmKeyDown && message.virtual_key == 'C' && keys.IsDown(plat::kVkControl) &&
-      !keys.IsDown(plat::kVkShift)) {
+  if (plat::IsCopyKeystroke(message, Services().keyboard())) {
     OnCopy();
     return true;
   }

@@ -29,6 +29,14 @@ bool BasketWindowCustomerCharacter(char c) {
 
 } // namespace
 
+void BasketWindowRules::FillCustomers(int box) {
+  plat::ControlSurface &s = m_window.Surface();
+  s.ResetContent(box);
+  for (const std::string &account : m_station.CustomerAccounts())
+    s.AddString(box, account);
+  s.SetText(box, m_station.DefaultCustomer());
+}
+
 void BasketWindowRules::FillStrategies(int box) {
   plat::ControlSurface &s = m_window.Surface();
   const std::string shown = s.GetText(box);
@@ -231,6 +239,26 @@ std::optional<std::string> BasketWindowRules::CheckMaxShow(int box) {
     return std::nullopt;
   }
   return std::to_string(*show);
+}
+
+bool BasketWindowRules::CheckRouteStrategyAndShow(QuickBasketSendRequest &request, const std::string &route,
+                                                  const SendBoxes &boxes) {
+  request.route = route;
+  if (request.route.empty()) {
+    Refuse("No route selected.", boxes.route);
+    return false;
+  }
+  const std::optional<std::string> strategy = CheckStrategy(boxes.strategy, request.priceBase);
+  if (!strategy)
+    return false;
+  request.strategy = *strategy;
+  const std::optional<std::string> maxShow = CheckMaxShow(boxes.maxShow);
+  if (!maxShow)
+    return false;
+  request.maxShow = *maxShow;
+  plat::ControlSurface &s = m_window.Surface();
+  request.located = s.IsVisible(boxes.located) && s.GetCheck(boxes.located) == plat::kBstChecked;
+  return true;
 }
 
 // ---- the send's boxes and dialogs

@@ -27,6 +27,8 @@ public:
   void SetSettings(const QuickBasketSettings &settings) { m_settings = settings; }
   const QuickBasketSettings &Settings() const { return m_settings; }
 
+  // Every customer account of the station, the default customer shown.
+  void FillCustomers(int box);
   // A blank entry, then every strategy template of the station in its order
   // (only this branch's when the station hides the others'); the text shown
   // before is chosen again.
@@ -58,6 +60,16 @@ public:
   // The MaxShow goes on every line as typed: empty, or a whole number of at
   // least 1 (written as read); none after a refusal.
   std::optional<std::string> CheckMaxShow(int box);
+  // The send's route (refused when none is chosen), strategy and MaxShow,
+  // checked in that order into the request, and its Located box; false
+  // after a refusal.
+  struct SendBoxes {
+    int route;
+    int strategy;
+    int maxShow;
+    int located;
+  };
+  bool CheckRouteStrategyAndShow(QuickBasketSendRequest &request, const std::string &route, const SendBoxes &boxes);
 
   // The last steps of a Send on a basket the window just made (null or an
   // invalid id: nothing): the confirmation, the side, account and bench

@@ -18,6 +18,7 @@
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/controls/DrawList.h"
+#include "platform/ui/controls/ListPress.h"
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -587,22 +588,10 @@ void CBasket_PL_Select::BasketRows::OnRowPress(int row, bool left, unsigned keys
     m_owner.OnContextMenu();
     return;
   }
-  std::set<int> rows = m_owner.m_selected;
-  if (keys & plat::kMkShift) {
-    const int anchor = m_nFocusedItem >= 0 && m_nFocusedItem < count ? m_nFocusedItem : row;
-    if (!(keys & plat::kMkControl))
-      rows.clear();
-    for (int each = std::min(anchor, row); each <= std::max(anchor, row); ++each)
-      rows.insert(each);
-  } else if (keys & plat::kMkControl) {
-    if (!rows.erase(row))
-      rows.insert(row);
+  const plat::PressedSelection pressed = plat::LeftPressSelection(m_owner.m_selected, row, m_nFocusedItem, count, keys);
+  if (pressed.anchorMoved)
     m_nFocusedItem = row;
-  } else {
-    rows = {row};
-    m_nFocusedItem = row;
-  }
-  m_owner.SelectRows(rows);
+  m_owner.SelectRows(pressed.rows);
 }
 
 void CBasket_PL_Select::BasketRows::OnRowDoubleClick(int row, int, bool) {

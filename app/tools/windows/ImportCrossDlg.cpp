@@ -179,17 +179,9 @@ void CImportCrossDlg::OnImport() {
 }
 
 void CImportCrossDlg::ImportSheet(const WorkbookSheet &sheet, const CellRange &range, CrossImportErrors &errors) {
-  // Cells past the sheet's rows and columns are empty: a range typed to the
-  // sheet's far corner is read as far as the sheet goes.
-  const int32_t lastRow = range.lastRow < 0 ? sheet.RowCount() - 1 : std::min(range.lastRow, sheet.RowCount() - 1);
-  const int32_t lastColumn =
-      range.lastColumn < 0 ? sheet.ColumnCount() - 1 : std::min(range.lastColumn, sheet.ColumnCount() - 1);
-  for (int32_t row = range.firstRow; row <= lastRow; ++row) {
-    std::vector<WorkbookCell> cells;
-    for (int32_t column = range.firstColumn; column <= lastColumn; ++column)
-      cells.push_back(sheet.At(row, column));
-    ValidateRow(ReadCrossSheetRow(cells, m_qvr), errors);
-  }
+  const CellRange reach = sheet.Reach(range);
+  for (int32_t row = reach.firstRow; row <= reach.lastRow; ++row)
+    ValidateRow(ReadCrossSheetRow(sheet.RangeCells(row, reach), m_qvr), errors);
 }
 
 void CImportCrossDlg::ValidateRow(const CrossImportRawRow &read, CrossImportErrors &errors) {

@@ -20,6 +20,7 @@
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/controls/CopyKey.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
@@ -939,9 +940,7 @@ void CLiztAnalysis::OnDestroy() {
 
 bool CLiztAnalysis::PreTranslateMessage(const plat::KeyMessage &message) {
   // Accelerators 5: Ctrl+C copies the list.
-  const plat::KeyboardState &keys = Services().keyboard();
-  if (message.message == plat::kWmKeyDown && message.virtual_key == 'C' && keys.IsDown(plat::kVkControl) &&
-      !keys.IsDown(plat::kVkShift)) {
+  if (plat::IsCopyKeystroke(message, Services().keyboard())) {
     OnCopy();
     return true;
   }

@@ -10,6 +10,7 @@
 
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/Validators.h"
+#include "app/foundation/windows/HeldFlag.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/PriceText.h"
@@ -480,11 +481,7 @@ bool CLiztCreate::CheckDollarLimit() {
 void CLiztCreate::OnSave() {
   if (m_saving || !m_list)
     return;
-  m_saving = true;
-  struct Done {
-    bool &flag;
-    ~Done() { flag = false; }
-  } done{m_saving};
+  const HeldFlag held(m_saving);
   plat::ControlSurface &s = Surface();
 
   const std::string customer = LiztCreateTrim(s.GetText(kAccount));

@@ -250,10 +250,7 @@ bool CQuickBasketOrder::OnInitDialog() {
   }
 
   s.SetText(kQuantity, "0");
-  s.ResetContent(kCustomer);
-  for (const std::string &account : m_view.CustomerAccounts())
-    s.AddString(kCustomer, account);
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  m_rules.FillCustomers(kCustomer);
   s.ResetContent(kRoute);
   for (const std::string &route : m_view.RouteNames())
     if (!route.starts_with("Spray-"))
@@ -546,21 +543,7 @@ bool CQuickBasketOrder::CheckOrder(QuickBasketSendRequest &request, int32_t &uni
     return false;
   }
 
-  request.route = routeText;
-  if (request.route.empty()) {
-    Refuse("No route selected.", kRoute);
-    return false;
-  }
-  const std::optional<std::string> strategy = m_rules.CheckStrategy(kStrategy, request.priceBase);
-  if (!strategy)
-    return false;
-  request.strategy = *strategy;
-  const std::optional<std::string> maxShow = m_rules.CheckMaxShow(kMaxShow);
-  if (!maxShow)
-    return false;
-  request.maxShow = *maxShow;
-  request.located = s.IsVisible(kLocated) && s.GetCheck(kLocated) == plat::kBstChecked;
-  return true;
+  return m_rules.CheckRouteStrategyAndShow(request, routeText, {kRoute, kStrategy, kMaxShow, kLocated});
 }
 
 void CQuickBasketOrder::SetSending(bool on) {

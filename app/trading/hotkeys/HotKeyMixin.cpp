@@ -13,6 +13,7 @@
 #include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
+#include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
@@ -186,6 +187,17 @@ void HotKeyMixin::LoadHotKeyOrder(const std::string &key) {
   SetHotKeyCustomerExtra(r.GetOtherItems());
   if (!m_bStockWindow)
     SetHotKeyOpenClose(r.GetOpenClose());
+}
+
+bool HotKeyMixin::SelectHotKeyRoute(plat::ControlSurface &s, int routeBox, const std::string &route) {
+  if (route.empty())
+    return false;
+  for (int i = 0; i < s.GetCount(routeBox); ++i)
+    if (s.GetItemText(routeBox, i) == route) {
+      s.SetCurSel(routeBox, i);
+      return true;
+    }
+  return false;
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace plat {
+class ControlSurface;
 class CWndModel;
 struct KeyMessage;
 } // namespace plat
@@ -79,6 +80,11 @@ public:
 
 protected:
   explicit HotKeyMixin(bool stockWindow) : m_bStockWindow(stockWindow) {}
+
+  // A hot key's route chosen in the window's route box: the entry of
+  // exactly that name (the box's own search takes a prefix). False, the
+  // box unchanged, for no route or one the box lacks.
+  static bool SelectHotKeyRoute(plat::ControlSurface &s, int routeBox, const std::string &route);
 
   const bool m_bStockWindow;
   bool m_bHotKeyItemsLoaded = false;

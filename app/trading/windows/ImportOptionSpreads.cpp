@@ -203,16 +203,9 @@ void CImportOptionSpreads::ImportRange(const WorkbookSheet &sheet, const CellRan
   long errors = 0;
   bool missingDefaultCustomer = false;
   const bool defaultToLocated = m_station.DefaultToLocated();
-  // Cells past the sheet's rows and columns are empty: a range typed to the
-  // sheet's last cell is read as far as the sheet goes, not cell by cell.
-  const int32_t lastRow = range.lastRow < 0 ? sheet.RowCount() - 1 : std::min(range.lastRow, sheet.RowCount() - 1);
-  const int32_t lastColumn =
-      range.lastColumn < 0 ? sheet.ColumnCount() - 1 : std::min(range.lastColumn, sheet.ColumnCount() - 1);
-  for (int32_t row = range.firstRow; row <= lastRow; ++row) {
-    std::vector<WorkbookCell> cells;
-    for (int32_t column = range.firstColumn; column <= lastColumn; ++column)
-      cells.push_back(sheet.At(row, column));
-    SpreadRowRead read = ReadSpreadRow(cells, row + 1, range.firstColumn + 1);
+  const CellRange reach = sheet.Reach(range);
+  for (int32_t row = reach.firstRow; row <= reach.lastRow; ++row) {
+    SpreadRowRead read = ReadSpreadRow(sheet.RangeCells(row, reach), row + 1, range.firstColumn + 1);
     if (read.rowText.empty())
       continue; // a blank row inside the range
     if (read.defaultCustomer && m_station.DefaultOptionCustomer().empty())

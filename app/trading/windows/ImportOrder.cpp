@@ -47,11 +47,9 @@ std::string ImportOrderUpper(std::string text) {
 
 ImportReading ReadImportSheet(const WorkbookSheet &sheet, const CellRange &range, bool qvr) {
   ImportReading reading;
-  const int32_t lastRow = range.lastRow < 0 ? sheet.RowCount() - 1 : std::min(range.lastRow, sheet.RowCount() - 1);
-  const int32_t sheetLastColumn =
-      range.lastColumn < 0 ? sheet.ColumnCount() - 1 : std::min(range.lastColumn, sheet.ColumnCount() - 1);
-  const int32_t lastColumn = std::min(sheetLastColumn, range.firstColumn + kImportMaxColumns - 1);
-  for (int32_t rowIndex = range.firstRow; rowIndex <= lastRow; ++rowIndex) {
+  const CellRange reach = sheet.Reach(range);
+  const int32_t lastColumn = std::min(reach.lastColumn, range.firstColumn + kImportMaxColumns - 1);
+  for (int32_t rowIndex = range.firstRow; rowIndex <= reach.lastRow; ++rowIndex) {
     if (static_cast<int32_t>(reading.rows.size()) >= kImportMaxRows) {
       reading.refusedLines.push_back(fmt::format("Rows past {} were not read.", kImportMaxRows));
       break;

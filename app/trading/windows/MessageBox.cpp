@@ -1,5 +1,6 @@
 #include "app/trading/windows/MessageBox.h"
 
+#include "app/foundation/windows/WarningBoxTemplate.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
@@ -8,22 +9,7 @@ using plat::ControlKind;
 using plat::Ctl;
 
 const plat::DialogTemplate &CMessageBox::Template() {
-  static const plat::DialogTemplate tmpl = [] {
-    plat::DialogTemplate t;
-    t.id = kIdd;
-    t.caption = "QEL";
-    t.cx = 201;
-    t.cy = 120;
-    t.style = plat::kDsSystemModal | plat::kDsSetForeground;
-    t.controls = {
-        Ctl(-1, ControlKind::kPicture, "", 8, 11, 20, 20, 0, 0, 252),
-        Ctl(kHeading, ControlKind::kStatic, "", 41, 3, 143, 8),
-        Ctl(kText, ControlKind::kStatic, "", 41, 16, 143, 66),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "OK", 73, 93, 50, 14, plat::kCsDefault),
-        Ctl(kDontShow, ControlKind::kCheck, "Do not show this warning again.", 8, 108, 117, 11, plat::kCsHidden),
-    };
-    return t;
-  }();
+  static const plat::DialogTemplate tmpl = WarningBoxTemplate(0);
   return tmpl;
 }
 

@@ -5,13 +5,19 @@
 // asks before an order whose price is out of the user's range goes out.
 #include <string>
 
+#include "app/foundation/windows/WarningBoxTemplate.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
 class CMessageBox : public plat::CDialogModel {
 public:
-  enum : int { kIdd = 251, kDontShow = 2457, kHeading = 3182, kText = 2265 };
+  enum : int {
+    kIdd = WarningBoxIds::kIdd,
+    kDontShow = WarningBoxIds::kDontShow,
+    kHeading = WarningBoxIds::kHeading,
+    kText = WarningBoxIds::kText
+  };
 
   CMessageBox(plat::WindowServices &services, std::string text, std::string caption, std::string heading);
   static const plat::DialogTemplate &Template();

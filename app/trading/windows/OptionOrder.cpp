@@ -10,6 +10,7 @@
 #include "app/foundation/Validators.h"
 #include "app/foundation/windows/OptionExpiryDates.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
+#include "app/trading/windows/OptionTicketFocus.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -439,35 +440,18 @@ OptionOrderEntry COptionOrder::ReadEntry() {
 }
 
 int COptionOrder::FocusId(OptionOrderFocus focus) const {
-  switch (focus) {
-  case OptionOrderFocus::kNone:
-    return 0;
-  case OptionOrderFocus::kBranch:
-    return kBranch;
-  case OptionOrderFocus::kQuantity:
-    return kQuantity;
-  case OptionOrderFocus::kSymbol:
-    return kSymbol;
-  case OptionOrderFocus::kStrike:
-    return kStrike;
-  case OptionOrderFocus::kAccount:
-    return kAccount;
-  case OptionOrderFocus::kExtra:
-    return kExtra;
-  case OptionOrderFocus::kTif:
-    return kTif;
-  case OptionOrderFocus::kMinutes:
-    return kMinutes;
-  case OptionOrderFocus::kTime:
-    return kGoodTill;
-  case OptionOrderFocus::kPrice:
-    return kPrice;
-  case OptionOrderFocus::kMaxShow:
-  case OptionOrderFocus::kMinQuantity:
-  case OptionOrderFocus::kDescription:
-    return 0;
-  }
-  return 0;
+  // The ticket has no max-show, minimum quantity or description box.
+  static constexpr OptionTicketFocusIds kIds{.branch = kBranch,
+                                             .quantity = kQuantity,
+                                             .symbol = kSymbol,
+                                             .strike = kStrike,
+                                             .account = kAccount,
+                                             .extra = kExtra,
+                                             .tif = kTif,
+                                             .minutes = kMinutes,
+                                             .time = kGoodTill,
+                                             .price = kPrice};
+  return OptionTicketFocusId(kIds, focus);
 }
 
 bool COptionOrder::Refuse(const OptionOrderRefusal &refusal) {
@@ -644,15 +628,8 @@ void COptionOrder::SetHotKeyOB(bool on) {
 }
 
 void COptionOrder::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
-  if (route.empty())
-    return;
-  for (int i = 0; i < s.GetCount(kRoute); ++i)
-    if (s.GetItemText(kRoute, i) == route) {
-      s.SetCurSel(kRoute, i);
-      OnRouteChanged();
-      return;
-    }
+  if (SelectHotKeyRoute(Surface(), kRoute, route))
+    OnRouteChanged();
 }
 
 void COptionOrder::SetHotKeyAccount(const std::string &account) {

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "app/trading/windows/OptionTicketFocus.h"
 #include "app/trading/windows/testing/FakeOptionOrderTicketView.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/controls/DateTimePicker.h"
@@ -270,6 +272,33 @@ TEST_F(OptionOrderTest, SendWithoutKeepOpenClosesTheTicket) {
   EXPECT_EQ(fakes.dialogs.OpenSurface(Ticket::kIdd), nullptr);
   EXPECT_EQ(view.orderBar, (std::vector<bool>{false, true}));
   EXPECT_TRUE(view.listening.empty());
+}
+
+TEST(OptionTicketFocus, EachRefusedFieldFocusesItsTicketsBoxOrNone) {
+  // Every field with a box of its own; a ticket without one keeps the focus.
+  const OptionTicketFocusIds ids{.branch = 1,
+                                 .quantity = 2,
+                                 .symbol = 3,
+                                 .strike = 4,
+                                 .account = 5,
+                                 .extra = 6,
+                                 .tif = 7,
+                                 .minutes = 8,
+                                 .time = 9,
+                                 .price = 10,
+                                 .maxShow = 11,
+                                 .minQuantity = 12,
+                                 .description = 13};
+  const std::pair<OptionOrderFocus, int> boxes[] = {
+      {OptionOrderFocus::kNone, 0},         {OptionOrderFocus::kBranch, 1},      {OptionOrderFocus::kQuantity, 2},
+      {OptionOrderFocus::kSymbol, 3},       {OptionOrderFocus::kStrike, 4},      {OptionOrderFocus::kAccount, 5},
+      {OptionOrderFocus::kExtra, 6},        {OptionOrderFocus::kTif, 7},         {OptionOrderFocus::kMinutes, 8},
+      {OptionOrderFocus::kTime, 9},         {OptionOrderFocus::kPrice, 10},      {OptionOrderFocus::kMaxShow, 11},
+      {OptionOrderFocus::kMinQuantity, 12}, {OptionOrderFocus::kDescription, 13}};
+  for (const auto &[focus, box] : boxes) {
+    EXPECT_EQ(OptionTicketFocusId(ids, focus), box) << static_cast<int>(focus);
+    EXPECT_EQ(OptionTicketFocusId(OptionTicketFocusIds{}, focus), 0) << static_cast<int>(focus);
+  }
 }
 
 } // namespace

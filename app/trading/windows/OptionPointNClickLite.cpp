@@ -369,14 +369,7 @@ const Security *COptionPointNClickLite::GetHotKeySecurity() {
 void COptionPointNClickLite::SetHotKeyPrice(const std::string &price) { Surface().SetText(kPrice, price); }
 
 void COptionPointNClickLite::SetHotKeyRoute(const std::string &route) {
-  if (route.empty())
-    return;
-  plat::ControlSurface &s = Surface();
-  for (int i = 0; i < s.GetCount(kDestination); ++i)
-    if (s.GetItemText(kDestination, i) == route) {
-      s.SetCurSel(kDestination, i);
-      return;
-    }
+  SelectHotKeyRoute(Surface(), kDestination, route);
 }
 
 void COptionPointNClickLite::SetHotKeyAccount(const std::string &account) {

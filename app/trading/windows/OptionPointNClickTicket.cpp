@@ -15,6 +15,7 @@
 #include "app/trading/options/OptionSweep.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionTicketFocus.h"
 #include "app/trading/windows/TicketKeys.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -46,34 +47,20 @@ plat::SystemTime OptionPointNClickNewYorkNow() {
 bool COptionPointNClick::Checked(int id) const { return Surface().GetCheck(id) == plat::kBstChecked; }
 
 int COptionPointNClick::FocusId(OptionOrderFocus focus) const {
-  switch (focus) {
-  case OptionOrderFocus::kBranch:
-    return kBranch;
-  case OptionOrderFocus::kQuantity:
-    return kQuantity;
-  case OptionOrderFocus::kAccount:
-    return kAccount;
-  case OptionOrderFocus::kExtra:
-  case OptionOrderFocus::kDescription:
-    return kDescr;
-  case OptionOrderFocus::kTif:
-    return kTif;
-  case OptionOrderFocus::kMinutes:
-    return kMinutes;
-  case OptionOrderFocus::kTime:
-    return kGoodTill;
-  case OptionOrderFocus::kPrice:
-    return kPrice;
-  case OptionOrderFocus::kMaxShow:
-    return kMaxShow;
-  case OptionOrderFocus::kMinQuantity:
-    return kMinQty;
-  case OptionOrderFocus::kNone:
-  case OptionOrderFocus::kSymbol:
-  case OptionOrderFocus::kStrike:
-    break;
-  }
-  return 0;
+  // The chain picks the symbol and strike; the one description box takes
+  // the extra text as well.
+  static constexpr OptionTicketFocusIds kIds{.branch = kBranch,
+                                             .quantity = kQuantity,
+                                             .account = kAccount,
+                                             .extra = kDescr,
+                                             .tif = kTif,
+                                             .minutes = kMinutes,
+                                             .time = kGoodTill,
+                                             .price = kPrice,
+                                             .maxShow = kMaxShow,
+                                             .minQuantity = kMinQty,
+                                             .description = kDescr};
+  return OptionTicketFocusId(kIds, focus);
 }
 
 bool COptionPointNClick::Refuse(const OptionOrderRefusal &refusal) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/foundation/RouterSafeText.h"
+#include "app/marketdata/securities/StockSecurity.h"
 #include "platform/ui/controls/DrawList.h"
 #include "platform/ui/controls/Pictures.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -163,22 +164,9 @@ const plat::DialogTemplate &COtcbbRestrictedDlg::Template() {
 COtcbbRestrictedDlg::COtcbbRestrictedDlg(plat::WindowServices &services, std::optional<DisclosureFacts> security)
     : CDialogModel(services, Template()), m_security(std::move(security)) {}
 
-std::string COtcbbRestrictedDlg::StatusText(int code) {
-  switch (code) {
-  case 21:
-    return "OTC Pink Limited Information";
-  case 22:
-    return "OTC Pink No Information";
-  case 30:
-    return "Grey Market";
-  case 99:
-    return "Caveat Emptor";
-  default:
-    return {};
-  }
-}
+std::string COtcbbRestrictedDlg::StatusText(int code) { return OtcTierText(code); }
 
-bool COtcbbRestrictedDlg::IsRestricted(int code) { return code == 21 || code == 22 || code == 30 || code == 99; }
+bool COtcbbRestrictedDlg::IsRestricted(int code) { return IsRestrictedOtcTier(code); }
 
 int COtcbbRestrictedDlg::IconOf(int code) {
   // A code the map does not know takes the first icon, and is kept.

@@ -596,15 +596,8 @@ void CStockOrderBar::SetHotKeyPrice(const std::string &price) {
 }
 
 void CStockOrderBar::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
-  if (route.empty())
-    return;
-  for (int i = 0; i < s.GetCount(kRoute); ++i)
-    if (s.GetItemText(kRoute, i) == route) {
-      s.SetCurSel(kRoute, i);
-      OnRouteChanged();
-      return;
-    }
+  if (SelectHotKeyRoute(Surface(), kRoute, route))
+    OnRouteChanged();
 }
 
 void CStockOrderBar::SetHotKeyAccount(const std::string &account) {

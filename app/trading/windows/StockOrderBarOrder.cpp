@@ -303,12 +303,7 @@ StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, OrderEn
   }
   if (!form.symbolKnown)
     view.AddToSymbolHistory(symbol);
-  const bool sent = view.SendNewOrder(request, {.route = request.GetRoute(),
-                                                .rateLimitFlag = 1,
-                                                .creditCheck = true,
-                                                .limitCheck = true,
-                                                .infoTime = infoTime,
-                                                .infoSource = infoSource});
+  const bool sent = view.SendNewOrder(request, StockTicketSendArgs(request.GetRoute(), infoTime, infoSource));
   view.AddCustomerToLists(c.account);
   result.end = sent ? StockOrderBarSendEnd::kSent : StockOrderBarSendEnd::kNotSent;
   return result;

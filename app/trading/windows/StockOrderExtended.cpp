@@ -17,6 +17,10 @@
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
+
+// The send path names the min-volume box by the order's own id.
+static_assert(CStockOrderExtended::kMinVolume == stockorderextended::kMinVolume);
+
 namespace {
 
 constexpr const char *kStockOrderExtendedWindowSource = "StockOrderExtended.cpp";
@@ -792,19 +796,7 @@ void CStockOrderExtended::UpdateAlgorithmLists() {
   const bool algorithmic = m_view.Orders().IsForeignExchange(destination) || destination == "DARK1" ||
                            destination == "CSCROSS" || destination == "LIQUID" || destination.ends_with("INSTUK");
   if (algorithmic != s.IsEnabled(kAlgorithm)) {
-    for (int id : {kAlgorithm, kStartTime, kEndTime, kMinVolume, kMaxVolume, kAggressiveness, kTrigger})
-      s.Enable(id, algorithmic);
-    if (!algorithmic) {
-      s.SetCurSel(kAlgorithm, 0);
-      s.SetCurSel(kAggressiveness, 0);
-      SetChecked(kStartTime, false);
-      SetChecked(kEndTime, false);
-      for (int id : {kMinVolume, kMaxVolume})
-        s.SetText(id, "0");
-      s.SetText(kTrigger, "0.00");
-    }
-    OnStartTimeClicked();
-    OnEndTimeClicked();
+    OpenTicketAlgorithmPanel(s, algorithmic, "0.00");
   }
   if (algorithmic) {
     const TicketAlgorithmLists &lists = TicketAlgorithmListsFor(destination);
@@ -830,16 +822,9 @@ void CStockOrderExtended::UpdateAlgorithmLists() {
   m_bInAlgorithms = false;
 }
 
-void CStockOrderExtended::OnStartTimeClicked() { Surface().Enable(kStartPicker, Checked(kStartTime)); }
+void CStockOrderExtended::OnStartTimeClicked() { FollowTicketAlgorithmStart(Surface()); }
 
-void CStockOrderExtended::OnEndTimeClicked() {
-  plat::ControlSurface &s = Surface();
-  const bool on = Checked(kEndTime);
-  s.Enable(kEndPicker, on);
-  s.Enable(kNextDay, on);
-  if (!on)
-    SetChecked(kNextDay, false);
-}
+void CStockOrderExtended::OnEndTimeClicked() { FollowTicketAlgorithmEnd(Surface()); }
 
 // ---- sending
 
@@ -1015,16 +1000,7 @@ void CStockOrderExtended::SetHotKeyPrice(const std::string &price) {
   OnPriceChanged();
 }
 
-void CStockOrderExtended::SetHotKeyRoute(const std::string &route) {
-  plat::ControlSurface &s = Surface();
-  if (route.empty())
-    return;
-  for (int i = 0; i < s.GetCount(kRoute); ++i)
-    if (s.GetItemText(kRoute, i) == route) {
-      s.SetCurSel(kRoute, i);
-      return;
-    }
-}
+void CStockOrderExtended::SetHotKeyRoute(const std::string &route) { SelectHotKeyRoute(Surface(), kRoute, route); }
 
 void CStockOrderExtended::SetHotKeyAccount(const std::string &account) {
   plat::ControlSurface &s = Surface();

@@ -18,6 +18,7 @@
 
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderExtendedOrder.h"
+#include "app/trading/windows/TicketAlgorithmPanel.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
@@ -73,7 +74,8 @@ public:
   virtual void TicketShown(bool shown) = 0;
 };
 
-class CStockOrderExtended : public plat::CDialogModel, public HotKeyMixin {
+// The broker algorithm panel's ids are the ticket's own (CStockOrderExtended::kAlgorithm).
+class CStockOrderExtended : public plat::CDialogModel, public HotKeyMixin, public TicketAlgorithmPanelIds {
 public:
   enum : int {
     kIdd = 261,
@@ -137,18 +139,8 @@ public:
     kKeep = 1048,
     kSend = 1259,
     kReset = 1749,
-    kAlgorithm = 3159,
-    kStartTime = 3168,
-    kStartPicker = 3160,
-    kEndTime = 3169,
-    kEndPicker = 3161,
-    kNextDay = 3174,
-    kMinVolume = stockorderextended::kMinVolume,
     kMinVolumeSpin = 3165,
-    kMaxVolume = 3162,
     kMaxVolumeSpin = 3166,
-    kAggressiveness = 3163,
-    kTrigger = 3164,
     kLocateCode = stockorderextended::kLocateCode,
     kLocateLabel = 3917,
     kTimer = 461,

@@ -618,12 +618,7 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
     return result;
   }
 
-  const bool sent = view.SendNewOrder(request, {.route = destination,
-                                                .rateLimitFlag = 1,
-                                                .creditCheck = true,
-                                                .limitCheck = true,
-                                                .infoTime = time,
-                                                .infoSource = source});
+  const bool sent = view.SendNewOrder(request, StockTicketSendArgs(destination, time, source));
   result.end = sent ? StockOrderExtendedEnd::kSent : StockOrderExtendedEnd::kNotSent;
   result.close = !form.keep;
   return result;

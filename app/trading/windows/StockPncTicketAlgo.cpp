@@ -75,11 +75,7 @@ void StockPncTicketPane::UpdateAlgoPanel() {
   // The refresh below comes back here through the lists' notices.
   if (m_algoGuard)
     return;
-  m_algoGuard = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_algoGuard};
+  const HeldFlag held(m_algoGuard);
   plat::ControlSurface &s = S();
   const int selected = s.GetCurSel(kRoute);
   const std::string route = selected < 0 ? std::string() : s.GetItemText(kRoute, selected);
@@ -96,18 +92,7 @@ void StockPncTicketPane::UpdateAlgoPanel() {
   if (show != s.IsVisible(kAlgorithm)) {
     for (int id : kStockPncAlgoPanel)
       s.Show(id, show);
-    for (int id : {kAlgorithm, kStartTime, kEndTime, kMinVolume, kMaxVolume, kAggressiveness, kTrigger})
-      s.Enable(id, show);
-    if (!show) {
-      s.SetCurSel(kAlgorithm, 0);
-      s.SetCurSel(kAggressiveness, 0);
-      s.SetCheck(kStartTime, 0);
-      s.SetCheck(kEndTime, 0);
-      for (int id : {kMinVolume, kMaxVolume, kTrigger})
-        s.SetText(id, "0");
-    }
-    OnStartTime();
-    OnEndTime();
+    OpenTicketAlgorithmPanel(s, show, "0");
   }
   if (!lists)
     return;
@@ -117,16 +102,9 @@ void StockPncTicketPane::UpdateAlgoPanel() {
   }
 }
 
-void StockPncTicketPane::OnStartTime() { S().Enable(kStartPicker, Checked(kStartTime)); }
+void StockPncTicketPane::OnStartTime() { FollowTicketAlgorithmStart(S()); }
 
-void StockPncTicketPane::OnEndTime() {
-  plat::ControlSurface &s = S();
-  const bool on = Checked(kEndTime);
-  s.Enable(kEndPicker, on);
-  s.Enable(kNextDay, on);
-  if (!on)
-    s.SetCheck(kNextDay, 0);
-}
+void StockPncTicketPane::OnEndTime() { FollowTicketAlgorithmEnd(S()); }
 
 std::optional<int32_t> StockPncTicketPane::PickerTime(int check, int picker) const {
   if (!Checked(check))

@@ -173,11 +173,7 @@ void StockPncTicketPane::UpdateCrossControls() {
   plat::ControlSurface &s = S();
   if (!s.HasControl(kCrossBuyLabel) || m_crossGuard)
     return;
-  m_crossGuard = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_crossGuard};
+  const HeldFlag held(m_crossGuard);
   const bool on = CrossOn();
   if (s.IsEnabled(kCrossBuyLabel) != on) {
     for (int id : kStockPncCrossPaneControls)
@@ -853,22 +849,15 @@ StockTicketSendResult StockPncTicketPane::SendCrossOrder() {
   StockPncCrossView *crosses = m_view ? m_view->Crosses() : nullptr;
   if (!m_view || m_sending)
     return result;
-  m_sending = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_sending};
+  const HeldFlag held(m_sending);
 
   // The inputs as they stand before the first box.
   const StockTicketForm form = Form();
   StockPncTicketStation station(*m_view);
-  const StockTicketVerdict verdict = ValidateStockTicket(form, station);
-  if (!verdict.ok()) {
-    ShowRefusal(*verdict.refusal);
-    result.end = StockTicketSendEnd::kRefused;
-    result.refusal = verdict.refusal;
+  const std::optional<StockTicketVerdict> checked = CheckForm(form, station, result);
+  if (!checked)
     return result;
-  }
+  const StockTicketVerdict &verdict = *checked;
   if (!verdict.checked.warning.empty())
     m_window.MessageBox(verdict.checked.warning, "Stock PNC", plat::kMbOk);
   if (!crosses)

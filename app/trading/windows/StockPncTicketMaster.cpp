@@ -89,22 +89,15 @@ StockTicketSendResult StockPncTicketPane::SendOrder(bool oneClick) {
   result.end = StockTicketSendEnd::kCancelled;
   if (!m_view || m_sending)
     return result;
-  m_sending = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_sending};
+  const HeldFlag held(m_sending);
 
   const StockTicketForm form = Form();
   const StockTicketOptions options = Options();
   StockPncTicketStation station(*m_view);
-  const StockTicketVerdict verdict = ValidateStockTicket(form, station);
-  if (!verdict.ok()) {
-    ShowRefusal(*verdict.refusal);
-    result.end = StockTicketSendEnd::kRefused;
-    result.refusal = verdict.refusal;
+  const std::optional<StockTicketVerdict> checked = CheckForm(form, station, result);
+  if (!checked)
     return result;
-  }
+  const StockTicketVerdict &verdict = *checked;
   // The window must still show the symbol and the link the send began with.
   StockTicketPlainInput input;
   input.oneClick = oneClick;

@@ -646,11 +646,7 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
   // The combo's own notices come back here while it is refilled.
   if (m_locateGuard)
     return;
-  m_locateGuard = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_locateGuard};
+  const HeldFlag held(m_locateGuard);
   plat::ControlSurface &s = S();
   // A master that locates its shares itself holds its children located.
   const std::optional<StockPncMasterFacts> owner = OwnerMaster();
@@ -1385,6 +1381,18 @@ void StockPncTicketPane::ShowRefusal(const StockTicketRefusal &refusal) {
     S().SetFocus(refusal.focus);
 }
 
+std::optional<StockTicketVerdict> StockPncTicketPane::CheckForm(const StockTicketForm &form,
+                                                                StockPncTicketStation &station,
+                                                                StockTicketSendResult &result) {
+  StockTicketVerdict verdict = ValidateStockTicket(form, station);
+  if (verdict.ok())
+    return verdict;
+  ShowRefusal(*verdict.refusal);
+  result.end = StockTicketSendEnd::kRefused;
+  result.refusal = verdict.refusal;
+  return std::nullopt;
+}
+
 StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   BugOutLog(2, kStockPncTicketSource, __LINE__, "%s",
             m_host.popUp ? "CPopUpOrder::OnButtonSend() called" : "CStockPointNClick::OnButtonSendOrder() called");
@@ -1421,11 +1429,7 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
       m_host.rspQuotesChanged();
     return result;
   }
-  m_sending = true;
-  struct Guard {
-    bool &flag;
-    ~Guard() { flag = false; }
-  } guard{m_sending};
+  const HeldFlag held(m_sending);
 
   // The inputs as they stand before the first box.
   const StockTicketForm form = Form();
@@ -1433,13 +1437,10 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   StockPncTicketStation station(*m_view);
   OrderEntryView &entry = m_view->OrderEntry();
 
-  const StockTicketVerdict verdict = ValidateStockTicket(form, station);
-  if (!verdict.ok()) {
-    ShowRefusal(*verdict.refusal);
-    result.end = StockTicketSendEnd::kRefused;
-    result.refusal = verdict.refusal;
+  const std::optional<StockTicketVerdict> checked = CheckForm(form, station, result);
+  if (!checked)
     return result;
-  }
+  const StockTicketVerdict &verdict = *checked;
   if (!verdict.checked.warning.empty())
     m_window.MessageBox(verdict.checked.warning, kStockPncTicketCaption, plat::kMbOk);
   // The window's symbol must still be the one the send began with.

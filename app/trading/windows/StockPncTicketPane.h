@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/windows/HeldFlag.h"
 #include "app/orders/SlaveOrderParams.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
@@ -25,6 +26,7 @@
 #include "app/trading/windows/StockTicketRoutes.h"
 #include "app/trading/windows/StockTicketSend.h"
 #include "app/trading/windows/StockTicketValidation.h"
+#include "app/trading/windows/TicketAlgorithmPanel.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/controls/SendOrderButton.h"
 #include "platform/ui/kernel/ControlModel.h"
@@ -318,7 +320,8 @@ private:
   OrderEntryRoles m_entry;
 };
 
-class StockPncTicketPane final : public RSPInfoClient {
+// The broker algorithm panel's ids are the pane's own (StockPncTicketPane::kAlgorithm).
+class StockPncTicketPane final : public RSPInfoClient, public TicketAlgorithmPanelIds {
 public:
   enum : int {
     kBuy = 1566,
@@ -381,22 +384,13 @@ public:
     kDefaultToLabel = 2349,
     kDefaultShort = 1907,
     kDefaultCover = 3134,
-    // The broker algorithm panel (in the NASDAQ rows' place).
+    // The broker algorithm panel's labels (the panel stands in the NASDAQ
+    // rows' place).
     kAlgorithmLabel = 3343,
-    kAlgorithm = 3159,
-    kStartTime = 3168,
-    kStartPicker = 3160,
-    kEndTime = 3169,
-    kEndPicker = 3161,
-    kNextDay = 3174,
     kMinVolumeLabel = 3345,
-    kMinVolume = 3167,
     kMaxVolumeLabel = 3346,
-    kMaxVolume = 3162,
     kAggressivenessLabel = 3347,
-    kAggressiveness = 3163,
     kTriggerLabel = 3344,
-    kTrigger = 3164,
     // The cross pane: the two customers with their branches, the cross
     // types and the sweep-and-print controls.
     kCrossBuyLabel = 3125,
@@ -699,6 +693,10 @@ private:
   plat::ControlSurface &S() const { return m_window.Surface(); }
   bool Checked(int id) const { return S().GetCheck(id) == 1; }
   void ShowRefusal(const StockTicketRefusal &refusal);
+  // The form's checks before a send's first box; a refusal is shown and
+  // the result says so (none).
+  std::optional<StockTicketVerdict> CheckForm(const StockTicketForm &form, StockPncTicketStation &station,
+                                              StockTicketSendResult &result);
   int MaxShowFor(const std::string &destination) const;
 
   // "QuickPD"'s right double click opens the delete menu.

@@ -196,19 +196,8 @@ std::string StockTicketChildExtra(const StockTicketForm &form, const StockTicket
     text += " F-" + std::to_string(*options.startTime);
   if (options.endTime) {
     text += " E-" + std::to_string(*options.endTime);
-    if (options.nextDay) {
-      if (TicketPlainContains(text, " Z-")) {
-        std::string out;
-        size_t from = 0;
-        for (size_t at = text.find(" Z-"); at != std::string::npos; at = text.find(" Z-", from)) {
-          out += text.substr(from, at - from) + " Z-O";
-          from = at + 3;
-        }
-        text = out + text.substr(from);
-      } else {
-        text += " Z-O";
-      }
-    }
+    if (options.nextDay)
+      text = MarkTicketNextDay(text);
   }
   // The volume and trigger edits give their text only above 0.
   const auto positive = [](const std::string &value, const char *field) {
@@ -281,15 +270,7 @@ StockTicketOrderText BuildStockTicketOrderText(const StockTicketForm &form, cons
   StockTicketOrderText out;
   std::string extra = prep.extra;
   // The Z item: the typed letters and the boxes' letters, once.
-  std::string zLetters;
-  if (form.noRouteAway)
-    zLetters += 'G';
-  if (options.nasdaqImbalanceOnly)
-    zLetters += 'B';
-  if (form.nyseImbalanceOnly)
-    zLetters += 'V';
-  if (options.driver)
-    zLetters += 'Z';
+  const std::string zLetters = (form.noRouteAway ? "G" : "") + TicketBoxZLetters(form, options);
   extra = MergeTicketItemLetters(extra, "Z", zLetters);
   if (!extra.empty())
     extra += ' ';

@@ -126,6 +126,38 @@ std::string MergeTicketItemLetters(const std::string &text, const std::string &i
   return RequestJoin(rest);
 }
 
+NewOrderArgs StockTicketSendArgs(const std::string &route, const std::string &infoTime, const std::string &infoSource) {
+  return {.route = route,
+          .rateLimitFlag = 1,
+          .creditCheck = true,
+          .limitCheck = true,
+          .infoTime = infoTime,
+          .infoSource = infoSource};
+}
+
+std::string TicketBoxZLetters(const StockTicketForm &form, const StockTicketOptions &options) {
+  std::string letters;
+  if (options.nasdaqImbalanceOnly)
+    letters += 'B';
+  if (form.nyseImbalanceOnly)
+    letters += 'V';
+  if (options.driver)
+    letters += 'Z';
+  return letters;
+}
+
+std::string MarkTicketNextDay(const std::string &text) {
+  if (!RequestContains(text, " Z-"))
+    return text + " Z-O";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(" Z-"); at != std::string::npos; at = text.find(" Z-", from)) {
+    out += text.substr(from, at - from) + " Z-O";
+    from = at + 3;
+  }
+  return out + text.substr(from);
+}
+
 std::string MergeTicketNLetters(const std::string &text, const std::string &letters) {
   if (letters.empty())
     return text;
@@ -227,19 +259,8 @@ std::optional<StockTicketRefusal> AppendTicketAlgorithmItems(const std::string &
     request.SetStartTime(*panel.startTime);
   if (panel.endTime) {
     request.SetEndTime(*panel.endTime);
-    if (panel.nextDay) {
-      if (RequestContains(text, " Z-")) {
-        std::string out;
-        size_t from = 0;
-        for (size_t at = text.find(" Z-"); at != std::string::npos; at = text.find(" Z-", from)) {
-          out += text.substr(from, at - from) + " Z-O";
-          from = at + 3;
-        }
-        text = out + text.substr(from);
-      } else {
-        text += " Z-O";
-      }
-    }
+    if (panel.nextDay)
+      text = MarkTicketNextDay(text);
   }
   for (const auto &[item, value] : {std::pair<const char *, const std::string &>{" PM-", *minVolume},
                                     {" PN-", *maxVolume},
@@ -392,14 +413,7 @@ std::optional<StockTicketRefusal> BuildStockTicketRequest(const StockTicketForm 
     request.SetCapacity(capacity[0]);
 
   // The items of the ticket's boxes, merged with what the trader typed.
-  std::string zLetters;
-  if (options.nasdaqImbalanceOnly)
-    zLetters += 'B';
-  if (form.nyseImbalanceOnly)
-    zLetters += 'V';
-  if (options.driver)
-    zLetters += 'Z';
-  free = MergeTicketItemLetters(free, "Z", zLetters);
+  free = MergeTicketItemLetters(free, "Z", TicketBoxZLetters(form, options));
   std::string nLetters;
   if (options.systemHours)
     nLetters += 'A';

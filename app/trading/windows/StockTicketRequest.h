@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/trading/windows/StockTicketValidation.h"
 
 namespace qel {
@@ -82,6 +83,11 @@ public:
   virtual std::string AskBoothRouting(const std::string &symbol, std::string &exchange, std::string &message) = 0;
 };
 
+// How a stock ticket sends the order the trader filled in: counted for the
+// message-rate window, credit- and limit-checked, with the QVR information
+// the trader gave for it.
+NewOrderArgs StockTicketSendArgs(const std::string &route, const std::string &infoTime, const std::string &infoSource);
+
 // --- the free-text rules
 // The tokens of the typed extra text the request does not already carry
 // (formatted: the request's own items), each followed by one blank.
@@ -91,6 +97,12 @@ std::string KeepTicketFreeTokens(const std::string &typed, const std::string &fo
 std::string MergeTicketItemLetters(const std::string &text, const std::string &item, const std::string &letters);
 // The N- letters put in front of the typed N- item's letters, or a new item.
 std::string MergeTicketNLetters(const std::string &text, const std::string &letters);
+// The Z- letters of the imbalance-only and driver boxes, in the order the
+// items carry them.
+std::string TicketBoxZLetters(const StockTicketForm &form, const StockTicketOptions &options);
+// An algorithm that ends on the next trading day: every " Z-" item gets the
+// O letter in front of its letters, or a " Z-O" item is appended.
+std::string MarkTicketNextDay(const std::string &text);
 // The broker algorithm and aggressiveness codes of a destination's lists
 // (empty: none).
 std::string TicketAlgorithmCode(const std::string &destination, int index);

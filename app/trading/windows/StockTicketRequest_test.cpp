@@ -148,6 +148,28 @@ TEST(StockTicketRequest, FreeTextRules) {
     EXPECT_EQ(MergeTicketNLetters(c.text, c.letters), c.merged) << c.text;
 }
 
+TEST(StockTicketRequest, NextDayAndBoxLetters) {
+  struct NextDay {
+    const char *text, *marked;
+  };
+  // Every Z- item takes the O in front; text without one gains its own item.
+  const NextDay days[] = {
+      {" FC-VWAP", " FC-VWAP Z-O"},       {"", " Z-O"},           {" Z-B FC-VWAP", " Z-OB FC-VWAP"},
+      {" Z-B E-9 Z-V", " Z-OB E-9 Z-OV"}, {" XZ-B", " XZ-B Z-O"},
+  };
+  for (const NextDay &c : days)
+    EXPECT_EQ(MarkTicketNextDay(c.text), c.marked) << c.text;
+
+  StockTicketForm form;
+  StockTicketOptions options;
+  EXPECT_EQ(TicketBoxZLetters(form, options), "");
+  options.driver = true;
+  form.nyseImbalanceOnly = true;
+  EXPECT_EQ(TicketBoxZLetters(form, options), "VZ");
+  options.nasdaqImbalanceOnly = true;
+  EXPECT_EQ(TicketBoxZLetters(form, options), "BVZ");
+}
+
 TEST(StockTicketRequest, AlgorithmAndAggressivenessCodes) {
   struct Code {
     const char *destination;

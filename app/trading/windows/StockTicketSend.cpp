@@ -7,6 +7,7 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/TextUtil.h"
+#include "app/trading/windows/StockTicketRequest.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/log/BugOut.h"
@@ -119,12 +120,7 @@ StockTicketSendResult SendStockTicketOrder(NewOrderRequest &request, const Stock
 
   BugOutLog(2, kTicketSendSource, __LINE__, "CStockPointNClick::SendOrderEx() sending order: %s %i %s @ %s",
             side.c_str(), request.GetQuantity(), request.GetSymbol().c_str(), request.GetPriceText().c_str());
-  const bool sent = view.SendNewOrder(request, {.route = destination,
-                                                .rateLimitFlag = 1,
-                                                .creditCheck = true,
-                                                .limitCheck = true,
-                                                .infoTime = time,
-                                                .infoSource = source});
+  const bool sent = view.SendNewOrder(request, StockTicketSendArgs(destination, time, source));
   result.end = sent ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent;
   if (sent && linkStrategy) {
     BugOutLog(4, kTicketSendSource, __LINE__,

@@ -5,6 +5,7 @@
 // only closes the window: it opens no address.
 #include <string>
 
+#include "app/foundation/windows/WarningBoxTemplate.h"
 #include "app/ui/context/WindowRequest.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -13,7 +14,13 @@ namespace qel {
 class CFeedbackDlg : public plat::CDialogModel {
 public:
   // The program message box's template and ids.
-  enum : int { kIdd = 251, kText = 2265, kHeading = 3182, kDontShow = 2457, kFlashTimer = 558 };
+  enum : int {
+    kIdd = WarningBoxIds::kIdd,
+    kText = WarningBoxIds::kText,
+    kHeading = WarningBoxIds::kHeading,
+    kDontShow = WarningBoxIds::kDontShow,
+    kFlashTimer = 558
+  };
 
   CFeedbackDlg(plat::WindowServices &services, FeedbackText feedback);
   static const plat::DialogTemplate &Template();
