@@ -69,10 +69,11 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();
   m_station = context.Find<StationRole>();
+  m_lists = context.Find<StationRole>();
   m_rights = context.Find<TraderRights>();
   m_credit = context.Find<CreditSessionLink>();
   m_riskCache = context.Find<PMACacheTables>();
-  QEL_ASSERT(m_send && m_appliers && m_station && m_rights && m_credit, return );
+  QEL_ASSERT(m_send && m_appliers && m_station && m_lists && m_rights && m_credit, return );
   m_hotKeys.SetStation(m_station);
   m_checks.emplace(m_send->Host(), *this, m_limitSettings);
   m_commands.emplace(m_send->Transmission(), m_send->Host(), *this, *m_checks, m_commandSettings);
@@ -217,11 +218,11 @@ double CommandsModule::GetCachedVolatility(const std::string &symbol) {
 }
 
 void CommandsModule::StoreCurrencyRatio(const std::string &code, double rate) {
-  m_station->Ratios().SetRatio(code, rate);
+  m_lists->Ratios().SetRatio(code, rate);
 }
-double CommandsModule::LookupCurrencyRatio(const std::string &code) { return m_station->Ratios().Lookup(code); }
-void CommandsModule::AddToSymbolHistory(const std::string &symbol) { m_station->AddToSymbolHistory(symbol); }
-void CommandsModule::AddCustomerChoice(const std::string &account) { m_station->AddCustomerChoice(account, false); }
+double CommandsModule::LookupCurrencyRatio(const std::string &code) { return m_lists->Ratios().Lookup(code); }
+void CommandsModule::AddToSymbolHistory(const std::string &symbol) { m_lists->AddToSymbolHistory(symbol); }
+void CommandsModule::AddCustomerChoice(const std::string &account) { m_lists->AddCustomerChoice(account, false); }
 std::string CommandsModule::GetCustomerOverride(const std::string &symbol) {
   const auto &overrides = m_station->Tables().customerOverrides;
   const auto found = overrides.find(symbol);
@@ -230,7 +231,7 @@ std::string CommandsModule::GetCustomerOverride(const std::string &symbol) {
 char CommandsModule::ProgramTradeLetter(char capacity, bool programTrade) {
   return OrderAppliers::ProgramTradeRule80A(capacity, programTrade);
 }
-PingRouteBook &CommandsModule::PingRoutes() { return m_station->PingRoutes(); }
+PingRouteBook &CommandsModule::PingRoutes() { return m_lists->PingRoutes(); }
 void CommandsModule::StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) {
   CustomChangeRecord record;
   record.changed = change.order;

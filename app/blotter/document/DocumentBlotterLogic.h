@@ -49,7 +49,8 @@ class DocumentServices;
 class MasterOrder;
 class SendRole;
 class SlaveOrder;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class SymbolMarkets;
 
 // The replace of the order's open quantity at priceText, naming the order
@@ -267,7 +268,8 @@ private:
   static MasterOrder *ParentOf(DotOrder &order);
 
   SendRole *m_send = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
+  StationListsRole *m_lists = nullptr;
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
   SpreadPriceSlot m_spreadPriceSlot;
   OrderPriceSlot m_orderPriceSlot;

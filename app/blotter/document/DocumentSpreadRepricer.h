@@ -22,13 +22,13 @@ class QuoteSources;
 class SendRole;
 class SpreadCollectionSource;
 class SpreadIdSource;
-class StationRole;
+class StationFactsRole;
 
 class DocumentSpreadRepricer final : public SpreadRepriceDesk {
 public:
   // What it reads, each null while no module offers it.
   struct Parts {
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
     SendRole *send = nullptr;
     OrderCommandHost *commandHost = nullptr;
     CreditServerState *services = nullptr;

@@ -26,7 +26,8 @@ class OrderHost;
 class OrderTransmission;
 class OrderUpdateSlots;
 class ParentOrderAccessSlot;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource, public SprayManagerSource {
 public:
   ParentOrdersModule();
@@ -57,7 +58,8 @@ private:
     OrderCommands *commands = nullptr;
     OrderCommandHost *commandHost = nullptr;
     OrderCommandHooks *commandHooks = nullptr;
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
+    StationListsRole *lists = nullptr;
     OrderHost *orders = nullptr;
     ParentOrderAccessSlot *access = nullptr;
     OrderUpdateSlots *slots = nullptr;
