@@ -31,7 +31,7 @@ class BatchCreditChecker;
 class CurrentListChoice;
 class DayBasketsSource;
 class ListBooks;
-class OrderCommandHost;
+class OrderCommandBooks;
 class OrderCommands;
 class PairEngineSource;
 class QuoteSources;
@@ -275,7 +275,7 @@ private:
   OrderPriceSlot m_orderPriceSlot;
   ChangePriceExSlot m_changePriceExSlot;
   OrderCommands *m_commands = nullptr;
-  OrderCommandHost *m_commandHost = nullptr;
+  OrderCommandBooks *m_commandHost = nullptr;
   // What the modules connected after this one offer (the lists, pairs,
   // strategies, allocation store, street-fill desk...), taken at the
   // hand-over and let go at teardown; each null while none is offered.

@@ -17,7 +17,7 @@ class BatchCreditChecker;
 class ConditionalOrderManager;
 class CreditServerState;
 class MainOrderBook;
-class OrderCommandHost;
+class OrderCommandBooks;
 class QuoteSources;
 class SendRole;
 class SpreadCollectionSource;
@@ -30,7 +30,7 @@ public:
   struct Parts {
     StationFactsRole *station = nullptr;
     SendRole *send = nullptr;
-    OrderCommandHost *commandHost = nullptr;
+    OrderCommandBooks *commandHost = nullptr;
     CreditServerState *services = nullptr;
     ApplierRole *appliers = nullptr;
     QuoteSources *quotes = nullptr;

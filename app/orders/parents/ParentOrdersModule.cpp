@@ -212,7 +212,7 @@ public:
   MasterSlaveManager *m_manager = nullptr;
   StationFactsRole *m_station = nullptr;
   StationListsRole *m_lists = nullptr;
-  OrderCommandHost *m_commands = nullptr;
+  TraderAccounts *m_commands = nullptr;
 };
 
 ParentOrdersModule::ParentOrdersModule() = default;

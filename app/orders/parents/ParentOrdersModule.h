@@ -19,7 +19,7 @@ class FoundationHost;
 class MasterSlaveManager;
 class OrderAppliers;
 class OrderCommandHooks;
-class OrderCommandHost;
+class TraderAccounts;
 class OrderCommands;
 class MainOrderBook;
 class OrderHost;
@@ -56,7 +56,7 @@ private:
   struct Parts {
     ApplierRole *appliers = nullptr;
     OrderCommands *commands = nullptr;
-    OrderCommandHost *commandHost = nullptr;
+    TraderAccounts *commandHost = nullptr;
     OrderCommandHooks *commandHooks = nullptr;
     StationFactsRole *station = nullptr;
     StationListsRole *lists = nullptr;

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 
 namespace qel {
 
 class AccountChecks;
 class DotOrder;
-class OrderCommandHost;
 class OrderTransmission;
 class TransmissionHost;
 struct PingRoute;
@@ -73,7 +73,7 @@ struct PingOrderEvent {
 
 class OrderCommands {
 public:
-  OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandHost &commands,
+  OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandRoles commands,
                 AccountChecks &checks, OrderCommandSettings settings);
 
   void SetPorts(const OrderCommandPorts &ports) { m_ports = ports; }
@@ -154,7 +154,7 @@ private:
 
   OrderTransmission &m_transmission;
   TransmissionHost &m_host;
-  OrderCommandHost &m_commands;
+  OrderCommandRoles m_commands;
   AccountChecks &m_checks;
   OrderCommandSettings m_settings;
   OrderCommandPorts m_ports;
