@@ -535,7 +535,7 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
 // its server is live: an order and a basket judged by the server form.
 class SendPathCreditTest : public CreditProcessorTest {
 protected:
-  SendPathCreditTest() : m_checks(m_host, m_commands, qel::LimitSettings{}) {
+  SendPathCreditTest() : m_checks(m_host, m_commands, m_commands, qel::LimitSettings{}) {
     m_commands.positions = &m_positions;
     m_host.securities.Add("IBM").last = 10;
   }

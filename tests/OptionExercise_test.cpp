@@ -75,7 +75,7 @@ protected:
   // Exercises 3 contracts of the June 150 calls; the id handed out.
   std::string Exercise() {
     OptionExerciseOnDocument view(*m_doc, *m_exercises);
-    COptionExerciseDlg dialog(m_fakes.services, view, "ACC1", "IBM_CALL_19JUN26_150", 10);
+    COptionExerciseDlg dialog(m_fakes.services, RolesOf(view), "ACC1", "IBM_CALL_19JUN26_150", 10);
     m_fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
       s.SetText(COptionExerciseDlg::kQuantity, "3");
       s.Click(COptionExerciseDlg::kExercise);

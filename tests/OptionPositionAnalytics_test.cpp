@@ -41,6 +41,7 @@ protected:
     m_fakes.services.SetLoop(&m_station.Loop());
     m_frame = std::make_unique<qel::OptionAnalyticsViews>(
         *Doc().Modules().Find<qel::QuoteSources>(), *Doc().Modules().Find<qel::StationRole>(),
+        *Doc().Modules().Find<qel::StationRole>(),
         qel::OptionAnalyticsViews::Sources{.store = Doc().Modules().Find<qel::COptionPositions>(),
                                            .positions = Doc().Modules().Find<qel::CustomerPositionCollection>(),
                                            .adjustments = Doc().Modules().Find<qel::PositionAdjustments>()});

@@ -69,13 +69,14 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_appliers = context.Find<ApplierRole>();
   m_station = context.Find<StationRole>();
+  m_lists = context.Find<StationRole>();
   m_rights = context.Find<TraderRights>();
   m_credit = context.Find<CreditSessionLink>();
   m_riskCache = context.Find<PMACacheTables>();
-  QEL_ASSERT(m_send && m_appliers && m_station && m_rights && m_credit, return );
+  QEL_ASSERT(m_send && m_appliers && m_station && m_lists && m_rights && m_credit, return );
   m_hotKeys.SetStation(m_station);
-  m_checks.emplace(m_send->Host(), *this, m_limitSettings);
-  m_commands.emplace(m_send->Transmission(), m_send->Host(), *this, *m_checks, m_commandSettings);
+  m_checks.emplace(m_send->Host(), *this, *this, m_limitSettings);
+  m_commands.emplace(m_send->Transmission(), m_send->Host(), RolesOf(*this), *m_checks, m_commandSettings);
   SetPorts({});
   // The replacement of a details change leaves when its cancel is out.
   m_appliers->Appliers().SetCustomChangeSender(
@@ -219,11 +220,11 @@ double CommandsModule::GetCachedVolatility(const std::string &symbol) {
 }
 
 void CommandsModule::StoreCurrencyRatio(const std::string &code, double rate) {
-  m_station->Ratios().SetRatio(code, rate);
+  m_lists->Ratios().SetRatio(code, rate);
 }
-double CommandsModule::LookupCurrencyRatio(const std::string &code) { return m_station->Ratios().Lookup(code); }
-void CommandsModule::AddToSymbolHistory(const std::string &symbol) { m_station->AddToSymbolHistory(symbol); }
-void CommandsModule::AddCustomerChoice(const std::string &account) { m_station->AddCustomerChoice(account, false); }
+double CommandsModule::LookupCurrencyRatio(const std::string &code) { return m_lists->Ratios().Lookup(code); }
+void CommandsModule::AddToSymbolHistory(const std::string &symbol) { m_lists->AddToSymbolHistory(symbol); }
+void CommandsModule::AddCustomerChoice(const std::string &account) { m_lists->AddCustomerChoice(account, false); }
 std::string CommandsModule::GetCustomerOverride(const std::string &symbol) {
   const auto &overrides = m_station->Tables().customerOverrides;
   const auto found = overrides.find(symbol);
@@ -232,7 +233,7 @@ std::string CommandsModule::GetCustomerOverride(const std::string &symbol) {
 char CommandsModule::ProgramTradeLetter(char capacity, bool programTrade) {
   return OrderAppliers::ProgramTradeRule80A(capacity, programTrade);
 }
-PingRouteBook &CommandsModule::PingRoutes() { return m_station->PingRoutes(); }
+PingRouteBook &CommandsModule::PingRoutes() { return m_lists->PingRoutes(); }
 void CommandsModule::StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) {
   CustomChangeRecord record;
   record.changed = change.order;

@@ -29,6 +29,8 @@ class GroupAccountsBook;
 class OrderMessagesModule;
 class PMACacheTables;
 class SendRole;
+class StationFactsRole;
+class StationListsRole;
 class StationRole;
 struct CustomChangeRecord;
 struct TraderRights;
@@ -39,7 +41,7 @@ struct DocumentCommandEntry;
 // templates know a name (none while no template manager is loaded).
 class DocumentHotKeys : public HotKeyTable {
 public:
-  void SetStation(StationRole *station) { m_station = station; }
+  void SetStation(StationFactsRole *station) { m_station = station; }
   void SetStrategyTemplateCheck(std::function<bool(const std::string &)> known) { m_knownTemplate = std::move(known); }
   std::optional<HotKeyOrder> FindHotKey(const std::string &name) const override;
   bool IsKnownStrategyTemplate(const std::string &name) const override {
@@ -47,7 +49,7 @@ public:
   }
 
 private:
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   std::function<bool(const std::string &)> m_knownTemplate;
 };
 
@@ -128,7 +130,8 @@ private:
   const OrderCommandSettings m_commandSettings;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
+  StationListsRole *m_lists = nullptr;
   const TraderRights *m_rights = nullptr;
   CreditSessionLink *m_credit = nullptr;
   PMACacheTables *m_riskCache = nullptr; // none: no cached volatility

@@ -26,7 +26,7 @@ class CreditServerState;
 class DocumentServices;
 class MyWindowClass;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 
 class ConditionalOrdersSide final : public ConditionalOrderDocumentSide {
 public:
@@ -91,7 +91,7 @@ private:
 
   MyWindowClass &m_windowClass;
   OptionGreeksCalculator *m_greeks = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
   CreditServerState *m_services = nullptr;

@@ -17,7 +17,7 @@ class ConditionalOrderTrading;
 class MainOrderBook;
 class Security;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 
 // The floating orders' view of a live security: its own currency text (empty
 // when it has none) and the currency it is quoted in ("USD" when neither it
@@ -27,7 +27,7 @@ FloatingSecurity DescribeFloatingSecurity(const Security &security);
 class DocumentFloatingOrders final : public FloatingOrderServices {
 public:
   struct Parts {
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
     SendRole *send = nullptr;
     OrderCommands *commands = nullptr;
     MainOrderBook *desk = nullptr;

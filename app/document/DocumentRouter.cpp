@@ -22,7 +22,7 @@ const char *const kDocumentRouterSource = "app\\document\\DocumentRouter";
 DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, const RouterElementTable &elements,
                                dov::SessionRegistry &registry, CDataFileStore *store, std::string inFlightPath)
     : m_session(session), m_registry(registry), m_printedTickets(store), m_trace(store),
-      m_inFlight(std::move(inFlightPath)), m_intake(*this, appliers, elements, m_trace, m_inFlight) {}
+      m_inFlight(std::move(inFlightPath)), m_intake(RolesOf(*this), appliers, elements, m_trace, m_inFlight) {}
 
 DocumentRouter::~DocumentRouter() { ReleaseSessions(); }
 

@@ -24,7 +24,7 @@ class DotOrder;
 class OrderAppliers;
 class QuoteDisplaySettings;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 struct DocumentCommandEntry;
 
 class DocumentServices final : public DocumentModule,
@@ -106,7 +106,7 @@ private:
 
   Reads m_reads;
   SendRole *m_send = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   CreditSessionLink *m_credit = nullptr;
   DocumentRouter *m_router = nullptr;
   OrderAppliers *m_appliers = nullptr;

@@ -40,7 +40,7 @@ class QuoteSources;
 class StationAppliers;
 class StrategyNotices;
 class TimeAndSalesHost;
-class StationRole;
+class StationFactsRole;
 class UserSession;
 
 // The machine's load on Linux: /proc/meminfo, the process's times, /proc/stat
@@ -198,7 +198,7 @@ private:
   const UserSession &m_session;
   dov::HomeOffice *m_uploads = nullptr;
   std::function<MasterOrder *(const std::string &name)> m_findDriver;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   ApplierRole *m_appliers = nullptr;
   OrderAppliers *m_orderAppliers = nullptr;
   ApplierSlots *m_applierSlots = nullptr;

@@ -17,7 +17,7 @@ class ApplierRole;
 class DotOrder;
 class RouterRole;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 
 struct DocumentTimerClients {
   std::function<bool(DotOrder &order)> cancelOrder;
@@ -47,7 +47,7 @@ private:
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   DocumentTimerClients m_clients;
 };
 

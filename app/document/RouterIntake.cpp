@@ -68,9 +68,9 @@ std::string TodaysKeys(const std::string &setting) {
 
 } // namespace
 
-RouterIntake::RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, const RouterElementTable &elements,
+RouterIntake::RouterIntake(RouterIntakeRoles roles, RouterAppliers &appliers, const RouterElementTable &elements,
                            RouterTraceStore &store, InFlightKey &inFlight)
-    : m_host(host), m_appliers(&appliers), m_elements(elements), m_store(store), m_inFlight(inFlight) {}
+    : m_roles(roles), m_appliers(&appliers), m_elements(elements), m_store(store), m_inFlight(inFlight) {}
 
 std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
   return header.queue_name + "-" + std::to_string(header.number);
@@ -112,10 +112,10 @@ void RouterIntake::SkipKey(bool book, const std::string &key, bool todayOnly) {
   // too, so it is skipped all the same.
   if (!todayOnly && list.setting.size() + key.size() + 2 < kSkipSettingLimit) {
     list.setting += "|" + key;
-    m_host.WriteRouterSetting(book ? "BookSkipMessage" : "SkipMessage", list.setting);
+    m_roles.link.WriteRouterSetting(book ? "BookSkipMessage" : "SkipMessage", list.setting);
   } else {
     list.todaySetting += "|" + key;
-    m_host.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, TodayStamp() + list.todaySetting);
+    m_roles.link.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, TodayStamp() + list.todaySetting);
   }
 }
 
@@ -190,11 +190,11 @@ void RouterIntake::SaveSkipMessage(bool book, std::string_view message, const do
 
 void RouterIntake::PumpDuringReplay() {
   ++m_replayCount;
-  if (m_replayCount % kPumpEvery != 0 || m_host.IsClosing())
+  if (m_replayCount % kPumpEvery != 0 || m_roles.day.IsClosing())
     return;
   // Bounded by count and time: the replay must go on even while the loop
   // stays busy.
-  PumpMessages(kPumpMaxMessages, kPumpMaxMs, [this] { return m_host.IsClosing(); });
+  PumpMessages(kPumpMaxMessages, kPumpMaxMs, [this] { return m_roles.day.IsClosing(); });
 }
 
 bool RouterIntake::IsRepeat(DailySequences &seen, const dov::RouterMessageHeader &header) {
@@ -208,11 +208,11 @@ bool RouterIntake::IsRepeat(DailySequences &seen, const dov::RouterMessageHeader
 }
 
 bool RouterIntake::IsRecent(plat::FileTime sent, int minutes) const {
-  return m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent < minutes * kOneMinute;
+  return m_lastMessageTime - m_roles.day.GetCurrentTimeSkew() - sent < minutes * kOneMinute;
 }
 
 void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::RouterMessageHeader &header) {
-  if (m_host.IsReplayingJournal())
+  if (m_roles.day.IsReplayingJournal())
     PumpDuringReplay();
   m_lastMessageTime = dov::GetNewYorkTimeAsFileTime();
   m_current = header;
@@ -231,19 +231,20 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
   m_inFlight.Begin('O', key);
 
   const plat::FileTime sent = dov::SystemTimeRecordToFileTime(&header);
-  const int64_t storedSkew = m_host.GetStoredTimeSkew();
-  if (m_host.IsStartupMode() && storedSkew != -1 && m_lastMessageTime - storedSkew - sent < kOneMinute) {
+  const int64_t storedSkew = m_roles.day.GetStoredTimeSkew();
+  if (m_roles.day.IsStartupMode() && storedSkew != -1 && m_lastMessageTime - storedSkew - sent < kOneMinute) {
     BugOutLog(2, kRouterIntakeSource, __LINE__,
               "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.", key.c_str());
-    m_host.EndStartupMode();
+    m_roles.day.EndStartupMode();
   }
   if (!m_firstSeen) {
     m_firstSeen = true;
     CheckFirstMessage(header);
   }
   std::string server;
-  if (m_host.TakeRouterChanged(server)) {
-    m_host.ReportServerChange({.branch = m_host.GetBranch(), .trader = m_host.GetTraderName(), .server = server});
+  if (m_roles.link.TakeRouterChanged(server)) {
+    m_roles.link.ReportServerChange(
+        {.branch = m_roles.station.GetBranch(), .trader = m_roles.station.GetTraderName(), .server = server});
   }
   const int64_t skew = storedSkew == -1 ? 0 : storedSkew;
   m_latency = static_cast<double>(m_lastMessageTime - skew - sent) / plat::kFileTimePerSecond;
@@ -335,18 +336,19 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
   const auto element = dov::XmlElement::Parse(message.full);
   if (!element || element->GetName() != "ClDiscnSessReq")
     return;
-  if (m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent >= 30 * plat::kFileTimePerSecond)
+  if (m_lastMessageTime - m_roles.day.GetCurrentTimeSkew() - sent >= 30 * plat::kFileTimePerSecond)
     return;
   const std::string *sid = element->GetAttribute("SID");
   const std::string *au = element->GetAttribute("Au");
-  if (!sid || *sid != m_host.GetStationId() || !au || *au != m_host.GetTraderName() + "_" + m_host.GetBranch())
+  if (!sid || *sid != m_roles.station.GetStationId() || !au ||
+      *au != m_roles.station.GetTraderName() + "_" + m_roles.station.GetBranch())
     return;
   const std::string *minVer = element->GetAttribute("MinVer");
   if (minVer && !minVer->empty()) {
     const std::string text = "The minimum required version of QEL is " + *minVer +
                              ".  Please update your version to continue.  QEL will now shut down.";
     m_appliers->SendNotice(text, 1);
-    m_host.DisconnectAll(true);
+    m_roles.link.DisconnectAll(true);
     if (m_ports.frame) {
       m_ports.frame->ShowUpgradeRequired(*minVer);
       m_ports.frame->PostToFrame(kMsgCloseProgram, 0, 0);
@@ -357,12 +359,12 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
       std::string("You are logged onto QEL in multiple locations.  QEL only permits users to be logged "
                   "on from one system at a time.\r\n\r\nPlease ensure that you are not logged in from "
                   "another system or contact our helpdesk at ") +
-      m_host.GetHelpDeskPhone() + " for further assistance.\r\n\r\n";
+      m_roles.station.GetHelpDeskPhone() + " for further assistance.\r\n\r\n";
   m_appliers->SendNotice(text, 1);
-  m_host.DisconnectAll(true);
+  m_roles.link.DisconnectAll(true);
   if (m_ports.notifier && !m_ports.notifier->IsTitleOpen("QEL Log Off"))
     m_ports.notifier->ShowModelessBox(text, "QEL Log Off", plat::kMbOk | plat::kMbIconError);
-  m_host.OnLoggedOff();
+  m_roles.link.OnLoggedOff();
 }
 
 void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessageHeader &header) {

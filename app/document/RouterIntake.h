@@ -80,6 +80,16 @@ class RouterIntakeHost : public virtual RouterIntakeStation,
                          public virtual RouterIntakeDay,
                          public virtual RouterIntakeLink {};
 
+// The roles the intake holds, each from whoever answers it.
+struct RouterIntakeRoles {
+  RouterIntakeStation &station;
+  RouterIntakeDay &day;
+  RouterIntakeLink &link;
+};
+
+// The roles of one object that answers them all (the document's router).
+inline RouterIntakeRoles RolesOf(RouterIntakeHost &host) { return {.station = host, .day = host, .link = host}; }
+
 // The texts and names of one router's skip handling.
 struct SkipList {
   std::set<std::string, std::less<>> keys;
@@ -99,7 +109,7 @@ public:
   static constexpr uint64_t kPumpMaxMs = 200;
 
   // elements: the element rows the modules added (read at each message).
-  RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, const RouterElementTable &elements,
+  RouterIntake(RouterIntakeRoles roles, RouterAppliers &appliers, const RouterElementTable &elements,
                RouterTraceStore &store, InFlightKey &inFlight);
 
   void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
@@ -165,7 +175,7 @@ private:
   void SkipKey(bool book, const std::string &key, bool todayOnly);
   void NoteSkipped(const std::string &key, std::string_view message, const char *why);
 
-  RouterIntakeHost &m_host;
+  RouterIntakeRoles m_roles;
   RouterAppliers *m_appliers;
   const RouterElementTable &m_elements;
   RouterTraceStore &m_store;

@@ -109,7 +109,7 @@ protected:
   InFlightKey m_inFlight;
   CDataFileStore m_files;
   RouterTraceStore m_store;
-  RouterIntake m_intake{m_host, m_appliers, m_doc.Modules().Elements(), m_store, m_inFlight};
+  RouterIntake m_intake{RolesOf(m_host), m_appliers, m_doc.Modules().Elements(), m_store, m_inFlight};
 };
 
 TEST_F(RouterIntakeTest, RepeatsAreDroppedByQueueAndNumber) {
@@ -394,7 +394,7 @@ TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
   }
   {
     InFlightKey again(path);
-    RouterIntake next(m_host, m_appliers, m_doc.Modules().Elements(), m_store, again);
+    RouterIntake next(RolesOf(m_host), m_appliers, m_doc.Modules().Elements(), m_store, again);
     next.SetPorts(m_ports.Ports());
     next.LoadSkipLists("", "", "", "");
     ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
@@ -418,7 +418,7 @@ TEST_F(RouterIntakeTest, AMessageThatKillsTheProcessIsSkippedByTheNextRun) {
   const std::string path = m_dir.File("crash.key");
   const auto run = [&](RecordingAppliers &appliers, bool crashOnSecond) {
     InFlightKey inFlight(path);
-    RouterIntake intake(m_host, appliers, m_doc.Modules().Elements(), m_store, inFlight);
+    RouterIntake intake(RolesOf(m_host), appliers, m_doc.Modules().Elements(), m_store, inFlight);
     intake.SetPorts(m_ports.Ports());
     intake.LoadSkipLists("", m_host.settings[RouterIntake::kSkipTodayKey], "", "");
     if (crashOnSecond) {

@@ -24,7 +24,7 @@ class NoticePane;
 class VisibleRowsRefresh;
 class RouterRole;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 struct DocumentSettings;
 
 class CreditSessionModule final : public DocumentModule, public CreditSessionLink, QuoteConnectionFollower {
@@ -91,7 +91,7 @@ private:
   const DocumentSettings &m_settings;
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   VisibleRowsRefresh *m_timers = nullptr;
   NoticePane *m_notices = nullptr;
   Factory m_factory;

@@ -14,7 +14,7 @@ namespace qel {
 class ApplierRole;
 class RouterRole;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 
 class StartingPositionsModule final : public DocumentModule, public StartingPositionsSource {
 public:
@@ -33,7 +33,7 @@ private:
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
   ApplierRole *m_appliers = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   AccountSymbolIndex m_index;
   std::unique_ptr<StartingPositions> m_starting;
 };

@@ -11,7 +11,7 @@ namespace qel {
 
 class ApplierSlots;
 class DeskBookSends;
-class StationRole;
+class StationFactsRole;
 
 class RSPManagerModule final : public DocumentModule, public RSPQuoteDesk, private RSPStation {
 public:
@@ -42,7 +42,7 @@ private:
   std::string StationId() override;
   int SendAdminMessage(const std::string &destination, const std::string &body) override;
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   DeskBookSends *m_sends = nullptr;
   ApplierSlots *m_applierSlots = nullptr;
   std::unique_ptr<HookRelay> m_relay;

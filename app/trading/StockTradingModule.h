@@ -15,7 +15,7 @@ namespace qel {
 
 class FoundationHost;
 class SprayManagerSource;
-class StationRole;
+class StationFactsRole;
 
 class StockTradingModule final : public DocumentModule,
                                  public HitBidWindowList,
@@ -54,7 +54,7 @@ public:
   PingOrder *FindPingOrder(const std::string &key) override { return m_pings.FindOrder(key); }
 
 private:
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   OrderUpdateSlots *m_slots = nullptr;
   StockPncHitBidIds m_ids;
   StockLocateMgr m_locates;

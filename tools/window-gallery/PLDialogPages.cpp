@@ -78,7 +78,7 @@ std::vector<Entry> PLDialogEntries() {
   return {
       {"option-exercise", COptionExerciseDlg::kIdd, "COptionExerciseDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new COptionExerciseDlg(s, ExerciseView(), "ACCT1", "IBM_CALL_16JAN26_150", 25);
+         return new COptionExerciseDlg(s, RolesOf(ExerciseView()), "ACCT1", "IBM_CALL_16JAN26_150", 25);
        }},
       {"cash-balances", CMoneyBalancesDlg::kIdd, "CMoneyBalancesDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CMoneyBalancesDlg(s, BalancesView(), "USD"); }},

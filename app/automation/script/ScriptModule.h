@@ -20,7 +20,7 @@ class FoundationHost;
 class OrderAppliers;
 class PositionsFileSave;
 class StationAppliers;
-class StationRole;
+class StationFactsRole;
 struct TraderRights;
 
 class ScriptModule final : public DocumentModule, public ScriptHost {
@@ -55,7 +55,7 @@ private:
   const bool m_defaultToLocated;
   bool m_enabled = false;
   // Found at connect; their modules are connected before this one.
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   AccountChecks *m_checks = nullptr;
   OrderAppliers *m_appliers = nullptr;
   StationAppliers *m_notices = nullptr;

@@ -118,6 +118,7 @@ template <class List> bool ReadListFigures(const List *list, GroupRowFigures &ou
 
 BlotterRowSources BlotterRowSources::Of(const ModuleContext &context) {
   return {.station = context.Find<StationRole>(),
+          .stationLists = context.Find<StationRole>(),
           .quotes = context.Find<QuoteSources>(),
           .commands = context.Find<OrderCommands>(),
           .baskets = context.Find<DayBasketsSource>(),
@@ -409,7 +410,7 @@ void DocumentBlotterGroups::RemoveMainWindow(int kind, const std::string &key) {
 }
 
 void DocumentBlotterGroups::OpenGroupWindow(int kind, const std::string &key) {
-  StationRole *station = m_sources.station;
+  StationFactsRole *station = m_sources.station;
   WindowOpener *windows = station ? station->Windows() : nullptr;
   bool opened = false;
   if (kind == kOlvBasket) {
@@ -434,7 +435,7 @@ void DocumentBlotterGroups::ChangeOrderPrice(DotOrder &order, const std::string 
 }
 
 void DocumentBlotterGroups::ShowPairDetails(const std::string &key) {
-  StationRole *station = m_sources.station;
+  StationFactsRole *station = m_sources.station;
   WindowOpener *windows = station ? station->Windows() : nullptr;
   if (!ContainsPair(key) || !windows || !windows->Open(kPairDetailWindowKind, key).opened)
     BugOutLog(2, "DocumentBlotterGroups.cpp", __LINE__, "DocumentBlotterGroups: no pair detail window for %s",
@@ -447,7 +448,7 @@ bool DocumentBlotterGroups::ContainsPair(const std::string &key) {
 }
 
 std::string DocumentBlotterGroups::GetDocumentCurrency() {
-  StationRole *station = m_sources.station;
+  StationFactsRole *station = m_sources.station;
   return station ? station->Settings().baseCurrency : std::string("USD");
 }
 
@@ -455,7 +456,7 @@ double DocumentBlotterGroups::GetUsdRate(const std::string &currency) {
   if (currency.empty() || currency == "USD")
     return 1;
   // The station keeps each currency's ratio to dollars.
-  StationRole *station = m_sources.station;
+  StationListsRole *station = m_sources.stationLists;
   const double toDollars = station ? station->Ratios().Lookup(currency) : 0;
   return toDollars > 0 ? 1 / toDollars : 1;
 }

@@ -34,7 +34,8 @@ class OrderCommands;
 class PairEngineSource;
 class ParentOrderManagerSource;
 class QuoteSources;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class LiztCollection;
 class OrderListCollection;
 class ArbCollection;
@@ -53,7 +54,8 @@ class Securities;
 // conditional orders) are there; emptied at teardown. Each is null while no
 // module offers it.
 struct BlotterRowSources {
-  StationRole *station = nullptr;
+  StationFactsRole *station = nullptr;
+  StationListsRole *stationLists = nullptr;
   QuoteSources *quotes = nullptr;
   OrderCommands *commands = nullptr;
   DayBasketsSource *baskets = nullptr;

@@ -196,6 +196,7 @@ ModuleDeclaration DocumentBlotterLogic::Declare() const {
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
   m_station = context.Find<StationRole>();
+  m_lists = context.Find<StationRole>();
   m_commands = context.Find<OrderCommands>();
   m_commandHost = context.Find<OrderCommandHost>();
   m_services = context.Find<CreditServerState>();
@@ -264,8 +265,8 @@ bool DocumentBlotterLogic::CancelOrder(DotOrder &order) {
 }
 
 void DocumentBlotterLogic::AddToSymbolHistory(const std::string &symbol) {
-  if (m_station)
-    m_station->AddToSymbolHistory(symbol);
+  if (m_lists)
+    m_lists->AddToSymbolHistory(symbol);
 }
 
 // --- parent and child orders
@@ -711,8 +712,8 @@ namespace {
 class DocumentBlotterLogicGroupCustomer final : public RouteGroupCustomerHost {
 public:
   DocumentBlotterLogicGroupCustomer(DocumentBlotterLogic &logic, olvBusinessLogic &blotter, MainOrderBook *orders,
-                                    StationRole *station)
-      : m_logic(logic), m_blotter(blotter), m_orders(orders), m_station(station) {}
+                                    StationListsRole *lists)
+      : m_logic(logic), m_blotter(blotter), m_orders(orders), m_lists(lists) {}
 
   std::optional<RouteGroupCustomerChoice> RunChangeCustomerMulti() override {
     BlotterActionDialogs *dialogs = m_blotter.ActionDialogs();
@@ -747,7 +748,7 @@ public:
     return m_blotter.SendCustomerChange(order, customer, basis, rep, commission, "NOEXCUST", "");
   }
   void SetPingRouteAccount(const std::string &groupId, const std::string &account) override {
-    PingRouteOrder *running = m_station ? m_station->PingRoutes().FindOrder(groupId) : nullptr;
+    PingRouteOrder *running = m_lists ? m_lists->PingRoutes().FindOrder(groupId) : nullptr;
     if (running)
       running->request.SetCustomer(account);
   }
@@ -756,7 +757,7 @@ private:
   DocumentBlotterLogic &m_logic;
   olvBusinessLogic &m_blotter;
   MainOrderBook *m_orders;
-  StationRole *m_station;
+  StationListsRole *m_lists;
 };
 
 } // namespace
@@ -785,7 +786,7 @@ bool DocumentBlotterLogic::ChangeGroupRowAccount(olvItem &row) {
     BugOutLog(2, kBlotterLogicSource, __LINE__, "ChangeGroupRowAccount(%s): no such order or no blotter", key.c_str());
     return false;
   }
-  DocumentBlotterLogicGroupCustomer host(*this, *blotter, m_later.orders, m_station);
+  DocumentBlotterLogicGroupCustomer host(*this, *blotter, m_later.orders, m_lists);
   const int sent = group->ChangeCustomer(host);
   BugOutLog(3, kBlotterLogicSource, __LINE__, "ChangeGroupRowAccount(%s): %d change(s) sent", key.c_str(), sent);
   return true;

@@ -31,7 +31,7 @@ class BatchCreditChecker;
 class CurrentListChoice;
 class DayBasketsSource;
 class ListBooks;
-class OrderCommandHost;
+class OrderCommandBooks;
 class OrderCommands;
 class PairEngineSource;
 class QuoteSources;
@@ -49,7 +49,8 @@ class DocumentServices;
 class MasterOrder;
 class SendRole;
 class SlaveOrder;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class SymbolMarkets;
 
 // The replace of the order's open quantity at priceText, naming the order
@@ -267,13 +268,14 @@ private:
   static MasterOrder *ParentOf(DotOrder &order);
 
   SendRole *m_send = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
+  StationListsRole *m_lists = nullptr;
   std::function<void(COrderDetails *)> m_orderDetailsSlot;
   SpreadPriceSlot m_spreadPriceSlot;
   OrderPriceSlot m_orderPriceSlot;
   ChangePriceExSlot m_changePriceExSlot;
   OrderCommands *m_commands = nullptr;
-  OrderCommandHost *m_commandHost = nullptr;
+  OrderCommandBooks *m_commandHost = nullptr;
   // What the modules connected after this one offer (the lists, pairs,
   // strategies, allocation store, street-fill desk...), taken at the
   // hand-over and let go at teardown; each null while none is offered.

@@ -29,7 +29,7 @@ class RouteGroupBook;
 
 class AccountChecks;
 class RouterRole;
-class StationRole;
+class StationFactsRole;
 class olvItem;
 class olvItemManager;
 class olvDeskRowFactory;
@@ -174,7 +174,7 @@ private:
   std::unique_ptr<olvItemManager> m_manager;
   RouterRole *m_router = nullptr;
   AccountChecks *m_checks = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   bool m_ownFactory = false;
   bool m_settled = false;
   OrderUpdateSlots *m_slots = nullptr;

@@ -17,20 +17,20 @@ class BatchCreditChecker;
 class ConditionalOrderManager;
 class CreditServerState;
 class MainOrderBook;
-class OrderCommandHost;
+class OrderCommandBooks;
 class QuoteSources;
 class SendRole;
 class SpreadCollectionSource;
 class SpreadIdSource;
-class StationRole;
+class StationFactsRole;
 
 class DocumentSpreadRepricer final : public SpreadRepriceDesk {
 public:
   // What it reads, each null while no module offers it.
   struct Parts {
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
     SendRole *send = nullptr;
-    OrderCommandHost *commandHost = nullptr;
+    OrderCommandBooks *commandHost = nullptr;
     CreditServerState *services = nullptr;
     ApplierRole *appliers = nullptr;
     QuoteSources *quotes = nullptr;

@@ -17,7 +17,7 @@ namespace qel {
 
 class CustomerPLRefresh;
 class CustomerPositionCollection;
-class StationRole;
+class StationFactsRole;
 
 // One line of the recent list in the menu; command 0 is the separator.
 struct PLMenuEntry {
@@ -93,7 +93,7 @@ public:
 private:
   void LoadMru();
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   CustomerPositionCollection *m_positions = nullptr;
   CustomerPLRefresh *m_refresh = nullptr;
   CustomerPLMenu *m_menu = nullptr;

@@ -14,7 +14,7 @@
 namespace qel {
 
 class DocumentRouter;
-class StationRole;
+class StationFactsRole;
 
 enum : int {
   kCmdAboutCurrency = 20404,
@@ -70,7 +70,7 @@ private:
   void TakeRefreshRate();
 
   Reads m_reads;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   DocumentRouter *m_router = nullptr;
 };
 

@@ -23,7 +23,7 @@ class DocumentWindows;
 class PairEngineSource;
 class QuoteSources;
 class RtdConnections;
-class StationRole;
+class StationFactsRole;
 
 // Linked id to window id, for one kind of companion.
 class CompanionLinkMap {
@@ -113,7 +113,7 @@ private:
   bool ShownByKind(const char *kind, const std::string &symbol) const;
   bool IsMultilegLeg(const std::string &symbol) const;
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   DocumentCommandState *m_state = nullptr;
   // Modules connected after this one, taken at the hand-over; each may be
   // missing from a station built without it.

@@ -20,7 +20,7 @@ class DocumentWindows;
 class DotOrder;
 class LinkedCompanions;
 class OptionPointNClickWindows;
-class StationRole;
+class StationFactsRole;
 class StockPointNClickWindows;
 
 // Through the document's openers when it has them, else the kind by the
@@ -64,7 +64,7 @@ private:
   // False (after the box) when the maximum number of option windows is open.
   bool WithinOptionLimit(OptionPointNClickWindows &windows);
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   DocumentCommandState *m_state = nullptr;
   LinkedCompanions *m_companions = nullptr;
 };

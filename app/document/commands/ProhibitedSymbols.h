@@ -12,7 +12,7 @@
 
 namespace qel {
 
-class StationRole;
+class StationFactsRole;
 
 // What one element says for a branch and trader.
 struct ProhibitedSymbolsReading {
@@ -52,7 +52,7 @@ public:
 
 private:
   std::vector<std::string> &m_symbols;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
 };
 
 } // namespace qel

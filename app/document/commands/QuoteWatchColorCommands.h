@@ -13,7 +13,7 @@
 
 namespace qel {
 
-class StationRole;
+class StationFactsRole;
 class DocumentWindows;
 
 enum : int {
@@ -107,7 +107,7 @@ private:
   bool OpenWatch(int slot);
   void Box(const std::string &text);
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   IntegratedQuoteWatchMenu *m_menu = nullptr;
   StockPointNClickColors m_stockColors{};
   OptionPointNClickColors m_optionColors{};

@@ -21,7 +21,7 @@ class WindowServices;
 namespace qel {
 
 class SendRole;
-class StationRole;
+class StationFactsRole;
 class SupportTaskRunner;
 struct SupportTaskArgs;
 
@@ -91,7 +91,7 @@ private:
 
   std::function<bool()> m_isClosing;
   SupportLimits m_limits;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   SupportDesktop *m_desktop = nullptr;
   std::unique_ptr<SupportDesktop> m_fallbackDesktop;

@@ -19,7 +19,7 @@
 namespace qel {
 
 class RouterRole;
-class StationRole;
+class StationFactsRole;
 
 class StockAlertsModule final : public DocumentModule,
                                 public StockAlertHost,
@@ -58,7 +58,7 @@ private:
   void OnTimer();
 
   RouterRole *m_router = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   IniStockAlertStore m_store;
   std::unique_ptr<PriceAlertNotification> m_window;
   // The window side's notification window; the traced one without it.

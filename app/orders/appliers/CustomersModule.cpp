@@ -32,7 +32,9 @@ ModuleDeclaration CustomersModule::Declare() const {
 
 void CustomersModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
-  m_station = context.Find<StationRole>();
+  StationRole *station = context.Find<StationRole>();
+  m_station = station;
+  m_lists = station;
   m_display = context.Find<CustomerDisplay>();
   QEL_ASSERT(m_send && m_station, return );
   AddElements(context);
@@ -130,11 +132,11 @@ void CustomersModule::OnStationIdMessage(std::string_view text) {
 // --- CustomerListHooks
 
 void CustomersModule::AddCustomerChoice(const std::string &account, bool remove) {
-  m_station->AddCustomerChoice(account, remove);
+  m_lists->AddCustomerChoice(account, remove);
 }
 
 void CustomersModule::AddCustomerToLists(const std::string &account, bool forced) {
-  m_station->AddCustomerToLists(account, forced);
+  m_lists->AddCustomerToLists(account, forced);
 }
 
 void CustomersModule::AddCustomerToWindows(const std::string &account) {

@@ -18,7 +18,8 @@ namespace qel {
 
 class CustomerDisplay;
 class SendRole;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class Security;
 
 class CustomersModule final : public DocumentModule,
@@ -58,7 +59,8 @@ private:
   void AddElements(ModuleContext &context);
 
   SendRole *m_send = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
+  StationListsRole *m_lists = nullptr;
   CustomerDisplay *m_display = nullptr;
   TraderRights m_rights;
   bool m_traceUpload = false;

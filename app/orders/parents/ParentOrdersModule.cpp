@@ -70,7 +70,7 @@ class ParentOrdersModule::Adapters final : public MasterSlaveHost,
                                            public ParentOrderCommands {
 public:
   Adapters(const Parts &parts, const std::unique_ptr<SprayManager> &spray)
-      : m_parts(parts), m_spray(spray), m_station(parts.station), m_commands(parts.commandHost) {}
+      : m_parts(parts), m_spray(spray), m_station(parts.station), m_lists(parts.lists), m_commands(parts.commandHost) {}
   void SetManager(MasterSlaveManager *manager) {
     m_manager = manager;
     m_links.m_manager = manager;
@@ -87,7 +87,7 @@ public:
     return m_parts.commands && m_parts.commands->NewPingOrder(route, request, pingId, true);
   }
   const PingRoute *FindPingRoute(const std::string &name) override {
-    return m_station ? m_station->PingRoutes().FindPingRoute(name) : nullptr;
+    return m_lists ? m_lists->PingRoutes().FindPingRoute(name) : nullptr;
   }
   std::string GetPingRouteOrderID() override {
     return m_parts.foundation ? qel::GetPingRouteOrderID(*m_parts.foundation) : std::string();
@@ -210,8 +210,9 @@ public:
   const Parts &m_parts;
   const std::unique_ptr<SprayManager> &m_spray;
   MasterSlaveManager *m_manager = nullptr;
-  StationRole *m_station = nullptr;
-  OrderCommandHost *m_commands = nullptr;
+  StationFactsRole *m_station = nullptr;
+  StationListsRole *m_lists = nullptr;
+  TraderAccounts *m_commands = nullptr;
 };
 
 ParentOrdersModule::ParentOrdersModule() = default;
@@ -232,6 +233,7 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
                   .commandHost = context.Find<OrderCommandHost>(),
                   .commandHooks = context.Find<OrderCommandHooks>(),
                   .station = context.Find<StationRole>(),
+                  .lists = context.Find<StationRole>(),
                   .orders = context.Find<OrderHost>(),
                   .access = context.Find<ParentOrderAccessSlot>(),
                   .slots = context.Find<OrderUpdateSlots>(),

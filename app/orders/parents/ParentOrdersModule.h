@@ -19,14 +19,15 @@ class FoundationHost;
 class MasterSlaveManager;
 class OrderAppliers;
 class OrderCommandHooks;
-class OrderCommandHost;
+class TraderAccounts;
 class OrderCommands;
 class MainOrderBook;
 class OrderHost;
 class OrderTransmission;
 class OrderUpdateSlots;
 class ParentOrderAccessSlot;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource, public SprayManagerSource {
 public:
   ParentOrdersModule();
@@ -55,9 +56,10 @@ private:
   struct Parts {
     ApplierRole *appliers = nullptr;
     OrderCommands *commands = nullptr;
-    OrderCommandHost *commandHost = nullptr;
+    TraderAccounts *commandHost = nullptr;
     OrderCommandHooks *commandHooks = nullptr;
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
+    StationListsRole *lists = nullptr;
     OrderHost *orders = nullptr;
     ParentOrderAccessSlot *access = nullptr;
     OrderUpdateSlots *slots = nullptr;

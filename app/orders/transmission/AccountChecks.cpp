@@ -55,9 +55,6 @@ double LeadingPrice(const std::string &text) {
 
 } // namespace
 
-AccountChecks::AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings)
-    : AccountChecks(host, commands, commands, settings) {}
-
 AccountChecks::AccountChecks(TransmissionHost &host, TraderAccounts &accounts, CreditSources &credit,
                              LimitSettings settings)
     : m_host(host), m_accounts(accounts), m_credit(credit), m_settings(settings), m_permissionStep(*this, host, host),

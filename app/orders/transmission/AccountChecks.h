@@ -14,7 +14,6 @@
 namespace qel {
 
 class CreditSources;
-class OrderCommandHost;
 class TraderAccounts;
 class TransmissionHost;
 
@@ -34,7 +33,6 @@ public:
   // The permission checks ask the trader's accounts, the limit and credit
   // checks the credit sources; the document answers both.
   AccountChecks(TransmissionHost &host, TraderAccounts &accounts, CreditSources &credit, LimitSettings settings);
-  AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings);
   // The steps point back here.
   AccountChecks(const AccountChecks &) = delete;
   AccountChecks &operator=(const AccountChecks &) = delete;

@@ -185,9 +185,10 @@ double BasketQuote(const SecurityFacts &security, char letter) {
 }
 
 BasketSends::BasketSends(TransmissionHost &host, OrderTransmission &transmission, OrderCommands &commands,
-                         OrderCommandHost &document, CreditCheck credit, BasketSendSettings settings)
-    : m_host(host), m_transmission(transmission), m_commands(commands), m_document(document),
-      m_credit(std::move(credit)), m_settings(std::move(settings)) {}
+                         TraderAccounts &accounts, CreditSources &creditSources, CreditCheck credit,
+                         BasketSendSettings settings)
+    : m_host(host), m_transmission(transmission), m_commands(commands), m_accounts(accounts),
+      m_creditSources(creditSources), m_credit(std::move(credit)), m_settings(std::move(settings)) {}
 
 bool BasketSends::RefuseWithoutCreditServer(const std::string &text) {
   return m_commands.RefuseWithoutCreditServer(text);
@@ -229,7 +230,7 @@ bool BasketSends::IsEstablishing(const BasketCreditVerdict &verdict, const std::
                                  const std::string &symbol) {
   if (verdict.outcome != BasketCreditOutcome::GoWithoutEstablishing)
     return false;
-  CustomerPositionCollection *positions = m_document.GetPositions();
+  CustomerPositionCollection *positions = m_creditSources.GetPositions();
   return positions && positions->IsEstablishingTrade(verdict.decidingName, side, quantity, symbol);
 }
 
@@ -431,7 +432,7 @@ void BasketSends::DoBasketOrder() {
     if (!t.maxShow.empty())
       customer += " M-" + t.maxShow;
     customer = UpperCopy(customer);
-    if (m_document.IsSelfLocateAccount(account) &&
+    if (m_accounts.IsSelfLocateAccount(account) &&
         (t.located || (Contains(t.side, "SSHRT") && m_settings.defaultToLocated)))
       customer = TrimmedCopy(RemoveTokenValue(customer, "A")) + " A-SELFLOC";
 
@@ -811,7 +812,7 @@ void BasketSends::OnBasketsBackout() {
     const bool bought = order->GetSide().starts_with("B");
     batch.AddOrder(bought ? "SELL" : "BUY", static_cast<int32_t>(ExecutedOf(*order)), order->GetSymbol(),
                    UsdLastPrice(order->GetSymbol()), order->GetAccount());
-    if (bought && m_document.IsSelfLocateAccount(order->GetAccount()))
+    if (bought && m_accounts.IsSelfLocateAccount(order->GetAccount()))
       selfLocateAllowed = true;
   }
   const BasketCreditVerdict verdict = m_credit(batch, basket.GetCustomer(), 0, BasketCreditCaller::BackOut);
@@ -879,7 +880,7 @@ void BasketSends::OnBasketsBackout() {
       text += "ND ";
     const std::string account = order->GetAccount();
     std::string customer = account + "." + BasketOrListIdOf(*order) + "B";
-    if (backoutSide == "SSHRT" && located && m_document.IsSelfLocateAccount(account))
+    if (backoutSide == "SSHRT" && located && m_accounts.IsSelfLocateAccount(account))
       customer += " A-SELFLOC";
     customer += " S-" + ownStation;
     const char capacity = order->GetCapacityLetter();

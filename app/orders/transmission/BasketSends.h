@@ -24,7 +24,8 @@ namespace qel {
 const char *BasketPriceLabel(char letter);
 
 class DotOrder;
-class OrderCommandHost;
+class CreditSources;
+class TraderAccounts;
 class OrderCommands;
 class OrderTransmission;
 class TransmissionHost;
@@ -68,7 +69,7 @@ public:
   using CreditCheck = std::function<BasketCreditVerdict(const dov::CreditCheckBatch &, const std::string &, uint32_t,
                                                         BasketCreditCaller)>;
   BasketSends(TransmissionHost &host, OrderTransmission &transmission, OrderCommands &commands,
-              OrderCommandHost &document, CreditCheck credit, BasketSendSettings settings);
+              TraderAccounts &accounts, CreditSources &creditSources, CreditCheck credit, BasketSendSettings settings);
 
   void SetPorts(const BasketPorts &ports) { m_ports = ports; }
   // The basket commands serve only once the basket windows' dialogs are there.
@@ -111,7 +112,8 @@ private:
   TransmissionHost &m_host;
   OrderTransmission &m_transmission;
   OrderCommands &m_commands;
-  OrderCommandHost &m_document;
+  TraderAccounts &m_accounts;
+  CreditSources &m_creditSources;
   CreditCheck m_credit;
   BasketSendSettings m_settings;
   BasketPorts m_ports;

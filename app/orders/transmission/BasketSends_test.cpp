@@ -87,10 +87,10 @@ TEST(BasketHelpers, PriceLettersQuantitiesAndModifiers) {
 class BasketSendsTest : public ::testing::Test {
 protected:
   BasketSendsTest()
-      : loop(env.clock), transmission(host, Unfiltered()), checks(host, commands, LimitSettings{}),
-        senders(transmission, host, commands, checks, CommandSettings()),
+      : loop(env.clock), transmission(host, Unfiltered()), checks(host, commands, commands, LimitSettings{}),
+        senders(transmission, host, RolesOf(commands), checks, CommandSettings()),
         baskets(
-            host, transmission, senders, commands,
+            host, transmission, senders, commands, commands,
             [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
                    BasketCreditCaller caller) {
               checked.push_back({batch, account, flags, caller});

@@ -108,4 +108,14 @@ class OrderCommandHost : public virtual TraderAccounts,
                          public virtual CreditSources,
                          public virtual OrderCommandBooks {};
 
+// The roles the order commands hold, each from whoever answers it.
+struct OrderCommandRoles {
+  TraderAccounts &accounts;
+  CreditSources &credit;
+  OrderCommandBooks &books;
+};
+
+// The roles of one object that answers them all (the document's).
+inline OrderCommandRoles RolesOf(OrderCommandHost &host) { return {.accounts = host, .credit = host, .books = host}; }
+
 } // namespace qel

@@ -133,7 +133,7 @@ bool HasControlCharacter(const std::string &text) {
   });
 }
 
-OrderCommands::OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandHost &commands,
+OrderCommands::OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandRoles commands,
                              AccountChecks &checks, OrderCommandSettings settings)
     : m_transmission(transmission), m_host(host), m_commands(commands), m_checks(checks), m_settings(settings) {}
 
@@ -247,7 +247,7 @@ std::string OrderCommands::CancelQuestion(DotOrder &order, int32_t quantity, boo
   std::string question = fmt::sprintf("Cancel Open Quantity on Order %s\r\n\r\nCXL %s %ld %s at %s for %s",
                                       order.GetOrderKey(), order.GetSideTextWithCover(), static_cast<long>(quantity),
                                       order.GetDisplaySymbol(), order.GetPriceText(), order.GetAccount());
-  if (pingNote && IsPingOrder(order) && m_commands.PingRoutes().FindOrder(order.GetExtraItemG()))
+  if (pingNote && IsPingOrder(order) && m_commands.books.PingRoutes().FindOrder(order.GetExtraItemG()))
     question += "\nPing Route order will be halted.";
   return question;
 }
@@ -272,7 +272,7 @@ std::optional<CancelOutcome> OrderCommands::FinishCancel(DotOrder &order, const 
   const CancelOutcome outcome = SendCancelRequest(text, current, route, current->GetTimeInForce());
   // The ping chain stops only once its cancel has left.
   if (removePing && outcome == CancelOutcome::kSent && group.starts_with("F"))
-    m_commands.PingRoutes().RemoveOrder(group);
+    m_commands.books.PingRoutes().RemoveOrder(group);
   return outcome;
 }
 
@@ -286,7 +286,7 @@ std::optional<CancelOutcome> OrderCommands::CancelOrderOutcome(DotOrder *order, 
     return std::nullopt;
   }
   const std::string symbol = order->GetSymbol();
-  if (m_commands.GetListingExchange(symbol) != 'A' && !m_host.IsNasdaqSymbol(symbol) &&
+  if (m_commands.books.GetListingExchange(symbol) != 'A' && !m_host.IsNasdaqSymbol(symbol) &&
       order->GetInstrumentLetter() == 'S' && IsNyseRoute(order->GetRoute()))
     return CancelOrderBalanceForm(*order, confirm);
   int32_t quantity = OpenQuantity(*order);
@@ -558,7 +558,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
       }
       capacity = std::string(1, c);
       if (!suffix.empty()) {
-        const char program = m_commands.ProgramTradeLetter(letter, args.programTrade);
+        const char program = m_commands.books.ProgramTradeLetter(letter, args.programTrade);
         if (program != 0)
           capacity += program;
       }
@@ -659,10 +659,10 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
   send.original = args.order ? FindOrder(key) : nullptr;
   const int result = m_transmission.SendMessageToRouter(std::move(send));
   if (!option)
-    m_commands.AddToSymbolHistory(symbol);
+    m_commands.books.AddToSymbolHistory(symbol);
   // An order that did not go out leaves no account to offer.
   if (result == 1)
-    m_commands.AddCustomerChoice(customer);
+    m_commands.books.AddCustomerChoice(customer);
   return result;
 }
 
@@ -686,7 +686,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
   const bool optionSymbol = (put != std::string::npos && put > 0) || (call != std::string::npos && call > 0);
   if (optionSymbol != (entry->instrumentKind == 2))
     return false;
-  const std::string overrideAccount = m_commands.GetCustomerOverride(symbol);
+  const std::string overrideAccount = m_commands.books.GetCustomerOverride(symbol);
   if (!overrideAccount.empty())
     request.SetCustomer(overrideAccount);
   const NewOrderRequestFields &fields = request.Fields();
@@ -862,7 +862,7 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
     }
     dov::CreditCheckBatch batch;
     batch.AddOrder(side, increase, symbol, current->GetLimitPrice() * rate, account);
-    CreditLimitSession *session = m_commands.GetCreditSession();
+    CreditLimitSession *session = m_commands.credit.GetCreditSession();
     if (session && session->IsServerConnected() && security && (security->IsStock() || security->IsOption())) {
       uint32_t flags = session->GetAccountCheckFlags(account);
       if (flags == 0)
@@ -889,7 +889,7 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
         ErrBox(text);
         return;
       }
-    } else if (CustomerPositionCollection *positions = m_commands.GetPositions()) {
+    } else if (CustomerPositionCollection *positions = m_commands.credit.GetPositions()) {
       std::string name;
       std::string message;
       const int result = positions->CheckCreditLimit(account.c_str(), &batch, name, message, false);
@@ -1057,10 +1057,10 @@ void OrderCommands::ChangeOrderDetails(DotOrder *orderIn) {
   change.quantityChange = static_cast<int32_t>(*typed - answer.openQuantity);
   change.openQuantity = answer.openQuantity;
   change.executedQuantity = answer.executedQuantity;
-  m_commands.StorePendingChange(key, change);
+  m_commands.books.StorePendingChange(key, change);
   // A replacement is sent only for a cancel that left.
   if (CancelOrderOutcome(current, false) != CancelOutcome::kSent)
-    m_commands.DropPendingChange(key);
+    m_commands.books.DropPendingChange(key);
 }
 
 } // namespace qel
@@ -1077,7 +1077,7 @@ void OrderCommands::CancelAll() {
   if (!c.Ok())
     return;
   auto refuse = [&](const char *text) { Box(text, "QEL", plat::kMbOk); };
-  if (!m_commands.IsMyBranch(c.branch) && !m_checks.CanTradeBranch(""))
+  if (!m_commands.accounts.IsMyBranch(c.branch) && !m_checks.CanTradeBranch(""))
     return refuse("Not allowed to cancel orders on a different branch.  NO CANCEL ORDERS SENT.");
   if (c.branch == "*" && c.route == "*")
     return refuse("Not allowed to cancel orders on ALL branches for ALL routes.  NO CANCEL ORDERS SENT.");
@@ -1142,7 +1142,7 @@ void OrderCommands::CancelAll() {
     if (m_host.IsNasdaqSymbol(symbol))
       return c.otc;
     if (symbol.size() >= 2 && symbol.ends_with("-M"))
-      return m_commands.GetListingExchange(symbol) == 'F' ? c.mexicanGlobal : c.mexicanLocal;
+      return m_commands.books.GetListingExchange(symbol) == 'F' ? c.mexicanGlobal : c.mexicanLocal;
     return c.foreign;
   };
   for (const std::string &key : keys) {
@@ -1291,7 +1291,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
               orderId.c_str());
     return false;
   }
-  PingRouteBook &book = m_commands.PingRoutes();
+  PingRouteBook &book = m_commands.books.PingRoutes();
   book.AddOrder(orderId, std::move(state));
   PingRouteOrder *stored = book.FindOrder(orderId);
   if (!stored) {
@@ -1346,7 +1346,7 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
             order.GetReplacingOrder() ? order.GetReplacingOrder()->GetOrderKey().c_str() : "",
             order.GetReplacedOrder() ? order.GetReplacedOrder()->GetOrderKey().c_str() : "");
   const std::string id = order.GetExtraItemG();
-  PingRouteBook &book = m_commands.PingRoutes();
+  PingRouteBook &book = m_commands.books.PingRoutes();
   if (!book.IsOrderIdInUse(id)) {
     book.AddOrderId(id);
     BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder %s added to Ping Route order IDs",

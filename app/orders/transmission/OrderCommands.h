@@ -15,13 +15,13 @@
 
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 
 namespace qel {
 
 class AccountChecks;
 class DotOrder;
-class OrderCommandHost;
 class OrderTransmission;
 class TransmissionHost;
 struct PingRoute;
@@ -74,7 +74,7 @@ struct PingOrderEvent {
 
 class OrderCommands : public HotKeyOrders {
 public:
-  OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandHost &commands,
+  OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandRoles commands,
                 AccountChecks &checks, OrderCommandSettings settings);
 
   void SetPorts(const OrderCommandPorts &ports) { m_ports = ports; }
@@ -155,7 +155,7 @@ private:
 
   OrderTransmission &m_transmission;
   TransmissionHost &m_host;
-  OrderCommandHost &m_commands;
+  OrderCommandRoles m_commands;
   AccountChecks &m_checks;
   OrderCommandSettings m_settings;
   OrderCommandPorts m_ports;

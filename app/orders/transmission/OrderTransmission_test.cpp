@@ -52,7 +52,7 @@ public:
     ibm.bid = 10.40;
     ibm.ask = 10.50;
     ibm.last = 10.45;
-    checks.emplace(*host, *commands, limits);
+    checks.emplace(*host, *commands, *commands, limits);
     host->checkSteps = checks->SendSteps();
     transmission.emplace(*host, settings);
   }

@@ -28,8 +28,9 @@ constexpr NumberSettingRow kOptionAnalyticsViewsSchemeRow =
 
 } // namespace
 
-OptionAnalyticsViews::OptionAnalyticsViews(QuoteSources &quotes, StationRole &station, Sources sources)
-    : m_quotes(quotes), m_station(station), m_sources(sources) {}
+OptionAnalyticsViews::OptionAnalyticsViews(QuoteSources &quotes, StationFactsRole &station, StationListsRole &lists,
+                                           Sources sources)
+    : m_quotes(quotes), m_station(station), m_lists(lists), m_sources(sources) {}
 
 OptionAnalyticsViews::~OptionAnalyticsViews() { m_open.CloseAll(); }
 
@@ -58,7 +59,7 @@ void OptionAnalyticsViews::AdjustCustomerPosition(const std::string &customer, c
     m_sources.adjustments->MakeCustomerPositionAdjustment(customer, symbol, quantity);
 }
 
-void OptionAnalyticsViews::AddToSymbolHistory(const std::string &symbol) { m_station.AddToSymbolHistory(symbol); }
+void OptionAnalyticsViews::AddToSymbolHistory(const std::string &symbol) { m_lists.AddToSymbolHistory(symbol); }
 
 bool OptionAnalyticsViews::IsSymbolInUseElsewhere(const std::string &symbol) {
   return m_sources.shown && m_sources.shown->IsSymbolShownElsewhere(symbol, kOptionPositionAnalyticsKind);

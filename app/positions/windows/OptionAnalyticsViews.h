@@ -20,7 +20,8 @@ class CustomerPositionCollection;
 class PositionAdjustments;
 class QuoteSources;
 class ShownSymbols;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 
 class OptionAnalyticsViews final : public OptionAnalyticsStation,
                                    public OptionAnalyticsQuotes,
@@ -37,7 +38,7 @@ public:
     // The position adjustment the windows ask for; none: nothing moves.
     PositionAdjustments *adjustments = nullptr;
   };
-  OptionAnalyticsViews(QuoteSources &quotes, StationRole &station, Sources sources);
+  OptionAnalyticsViews(QuoteSources &quotes, StationFactsRole &station, StationListsRole &lists, Sources sources);
   // The windows close first.
   ~OptionAnalyticsViews() override;
   OptionAnalyticsViews(const OptionAnalyticsViews &) = delete;
@@ -76,7 +77,8 @@ private:
   std::optional<std::vector<std::string>> ChainList(const std::string &topic, int list);
 
   QuoteSources &m_quotes;
-  StationRole &m_station;
+  StationFactsRole &m_station;
+  StationListsRole &m_lists;
   Sources m_sources;
   COptionPositionAnalyticsDlgVector m_open;
 };

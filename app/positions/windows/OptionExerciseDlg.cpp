@@ -29,9 +29,9 @@ bool OptionExerciseDlgHas(const std::string &text, const char *word) { return te
 
 } // namespace
 
-COptionExerciseDlg::COptionExerciseDlg(plat::WindowServices &services, OptionExerciseView &view, std::string account,
+COptionExerciseDlg::COptionExerciseDlg(plat::WindowServices &services, OptionExerciseRoles roles, std::string account,
                                        std::string optionSymbol, int32_t maxContracts)
-    : CDialogModel(services, Template()), m_view(view), m_quantity(services), m_quantitySpin(services),
+    : CDialogModel(services, Template()), m_roles(roles), m_quantity(services), m_quantitySpin(services),
       m_strCustomer(std::move(account)), m_strOptionSymbol(std::move(optionSymbol)), m_nMaxContracts(maxContracts) {
   m_quantity.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -58,29 +58,30 @@ bool COptionExerciseDlg::OnInitDialog() {
   m_quantitySpin.SetRange(0, m_nMaxContracts);
   s.SetText(kAccount, m_strCustomer);
   s.SetText(kSeries, m_strOptionSymbol);
-  m_branchShown = m_view.CanTradeAccount("");
+  m_branchShown = m_roles.station.CanTradeAccount("");
   s.Show(kBranchLabel, m_branchShown);
   s.Show(kBranch, m_branchShown);
   if (m_branchShown)
-    s.SetText(kBranch, m_view.GetBranch());
-  s.Enable(kExercise, !m_view.NoOptionsTrader());
+    s.SetText(kBranch, m_roles.station.GetBranch());
+  s.Enable(kExercise, !m_roles.station.NoOptionsTrader());
   return false;
 }
 
 std::string COptionExerciseDlg::MakeExerciseID() {
   std::string id = NextDailyLetterId(
-      kSettingsSection, 'E', [this](const std::string &candidate) { return m_view.IsExerciseIdUsed(candidate); },
+      kSettingsSection, 'E',
+      [this](const std::string &candidate) { return m_roles.sender.IsExerciseIdUsed(candidate); },
       "COptionExerciseDlg::MakeExerciseID", kFourLetterDailyIds);
   if (id.empty()) {
     BugOutLog(1, kOptionExerciseDlgSource, __LINE__, "COptionExerciseDlg::MakeExerciseID() no exercise id is free");
     return id;
   }
-  m_view.AddExerciseId(id);
+  m_roles.sender.AddExerciseId(id);
   return id;
 }
 
 std::string COptionExerciseDlg::CutoffText() {
-  const std::string phone = TrimmedCopy(m_view.SupportPhone());
+  const std::string phone = TrimmedCopy(m_roles.station.SupportPhone());
   return "No exercises permitted through QEL after cutoff. Please call " + (phone.empty() ? "" : phone + " ") +
          "for assistance.";
 }
@@ -99,7 +100,7 @@ bool COptionExerciseDlg::IsPastCutoff(const plat::SystemTime &now, int expiryYea
 }
 
 bool COptionExerciseDlg::ReadBranch(std::string &branch) {
-  branch = m_view.GetBranch();
+  branch = m_roles.station.GetBranch();
   if (!m_branchShown)
     return true;
   plat::ControlSurface &s = Surface();
@@ -127,23 +128,23 @@ bool COptionExerciseDlg::ReadBranch(std::string &branch) {
 void COptionExerciseDlg::FillCommon(NewOrderRequest &request, const std::string &branch) {
   request.SetPriceText("EXCZ");
   request.SetRoute("EXCZ");
-  request.SetTrader(m_view.TraderId());
+  request.SetTrader(m_roles.station.TraderId());
   request.SetTimeInForce("DAY");
   request.SetPingID(m_exerciseId);
-  request.SetStation(m_view.StationId());
+  request.SetStation(m_roles.station.StationId());
   request.SetBranch(branch);
   request.SetCustomer(m_strCustomer);
-  request.SetDeliverTo(m_view.FindOrAddKtwCustomer(m_strCustomer).deliverTo);
+  request.SetDeliverTo(m_roles.station.FindOrAddKtwCustomer(m_strCustomer).deliverTo);
 }
 
 bool COptionExerciseDlg::InTheMoney(const NewOrderRequest &optionOrder, const std::string &underlying) {
   const double strike = optionOrder.GetStrike();
-  if (m_view.IsHouseDeskBranch() || !(strike > 0))
+  if (m_roles.station.IsHouseDeskBranch() || !(strike > 0))
     return true;
-  const double price = m_view.CurrentPrice(underlying);
+  const double price = m_roles.market.CurrentPrice(underlying);
   if (price == 0)
     return true;
-  const double value = m_view.RootStockValue(optionOrder.GetSymbol(), m_strCustomer);
+  const double value = m_roles.market.RootStockValue(optionOrder.GetSymbol(), m_strCustomer);
   const double adjusted = price * (value > 0 ? value : 1);
   if (optionOrder.HasFlag(kReqCall))
     return !(strike > adjusted);
@@ -192,12 +193,12 @@ bool COptionExerciseDlg::BuildExerciseOrders(NewOrderRequest &stockOrder, NewOrd
     return false;
   }
   // 5. The stock order.
-  const std::string underlying = m_view.UnderlyingSymbol(m_strOptionSymbol, m_strCustomer);
+  const std::string underlying = m_roles.market.UnderlyingSymbol(m_strOptionSymbol, m_strCustomer);
   if (underlying.empty()) {
     Box(kNoUnderlyingText, plat::kMbOk);
     return false;
   }
-  const ExerciseCustomer customer = m_view.FindOrAddKtwCustomer(m_strCustomer);
+  const ExerciseCustomer customer = m_roles.station.FindOrAddKtwCustomer(m_strCustomer);
   stockOrder.SetSideText(side);
   stockOrder.SetQuantity(contracts * kOptionExerciseDlgShares);
   stockOrder.SetSymbol(underlying);
@@ -228,12 +229,12 @@ bool COptionExerciseDlg::BuildExerciseOrders(NewOrderRequest &stockOrder, NewOrd
   // 12-13. Out of the money: the desk exercises it by telephone.
   if (!InTheMoney(optionOrder, underlying)) {
     Box(kOutOfTheMoneyText, plat::kMbOk);
-    m_view.SendNotice(ExerciseNotice{.text = kOutOfTheMoneyText,
-                                     .branch = branch,
-                                     .station = m_view.StationId(),
-                                     .account = optionOrder.GetCustomer(),
-                                     .symbol = m_strOptionSymbol,
-                                     .priceText = optionOrder.GetPriceText()});
+    m_roles.sender.SendNotice(ExerciseNotice{.text = kOutOfTheMoneyText,
+                                             .branch = branch,
+                                             .station = m_roles.station.StationId(),
+                                             .account = optionOrder.GetCustomer(),
+                                             .symbol = m_strOptionSymbol,
+                                             .priceText = optionOrder.GetPriceText()});
     return false;
   }
   return true;
@@ -244,7 +245,7 @@ void COptionExerciseDlg::OnExercise() {
   NewOrderRequest optionOrder;
   if (!BuildExerciseOrders(stockOrder, optionOrder))
     return;
-  if (m_view.ConfirmOrderTransmit()) {
+  if (m_roles.station.ConfirmOrderTransmit()) {
     const std::string question = "Exercise " + dov::FormatWholeNumber(optionOrder.GetQuantity(), true) +
                                  " contracts of " + m_strOptionSymbol + "\nExercise ID " + m_exerciseId +
                                  "\n\nDo you wish to continue?";
@@ -252,26 +253,26 @@ void COptionExerciseDlg::OnExercise() {
       return;
   }
   const int year = 2000 + optionOrder.GetMaturityYear();
-  if (IsPastCutoff(m_view.NewYorkNow(), year, optionOrder.GetMaturityMonth(), optionOrder.GetMaturityDay())) {
+  if (IsPastCutoff(m_roles.station.NewYorkNow(), year, optionOrder.GetMaturityMonth(), optionOrder.GetMaturityDay())) {
     Box(CutoffText(), plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
-  if (!m_view.SendNewOrder(stockOrder)) {
+  if (!m_roles.sender.SendNewOrder(stockOrder)) {
     Box(kStockSendText, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
-  if (!m_view.SendNewOrder(optionOrder)) {
+  if (!m_roles.sender.SendNewOrder(optionOrder)) {
     // The stock order stands on its own now: the desk has to hear of it.
     const std::string text = fmt::sprintf(
         "Option exercise %s: the stock order %s %d %s was sent, the option order %s was NOT SENT.", m_exerciseId,
         stockOrder.GetSideText(), stockOrder.GetQuantity(), stockOrder.GetSymbol(), m_strOptionSymbol);
     BugOutLog(4, kOptionExerciseDlgSource, __LINE__, "COptionExerciseDlg::OnExercise() %s", text.c_str());
-    m_view.SendNotice(ExerciseNotice{.text = text,
-                                     .branch = stockOrder.GetBranch(),
-                                     .station = m_view.StationId(),
-                                     .account = m_strCustomer,
-                                     .symbol = stockOrder.GetSymbol(),
-                                     .priceText = "EXCZ"});
+    m_roles.sender.SendNotice(ExerciseNotice{.text = text,
+                                             .branch = stockOrder.GetBranch(),
+                                             .station = m_roles.station.StationId(),
+                                             .account = m_strCustomer,
+                                             .symbol = stockOrder.GetSymbol(),
+                                             .priceText = "EXCZ"});
     Box(kOptionSendText, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }

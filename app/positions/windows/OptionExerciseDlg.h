@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/positions/windows/OptionExerciseViews.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -14,7 +15,6 @@
 namespace qel {
 
 class NewOrderRequest;
-class OptionExerciseView;
 
 class COptionExerciseDlg : public plat::CDialogModel {
 public:
@@ -44,7 +44,7 @@ public:
   static constexpr const char *kStockSendText = "Error sending Stock Order of Option Exercise.";
   static constexpr const char *kOptionSendText = "Error sending Option Order of Option Exercise.";
 
-  COptionExerciseDlg(plat::WindowServices &services, OptionExerciseView &view, std::string account,
+  COptionExerciseDlg(plat::WindowServices &services, OptionExerciseRoles roles, std::string account,
                      std::string optionSymbol, int32_t maxContracts);
   static const plat::DialogTemplate &Template();
 
@@ -72,7 +72,7 @@ private:
   void FillCommon(NewOrderRequest &request, const std::string &branch);
   int Box(const std::string &text, uint32_t kind);
 
-  OptionExerciseView &m_view;
+  OptionExerciseRoles m_roles;
   CQuantityEdit m_quantity;
   CQuantitySpin m_quantitySpin;
   std::string m_strBranch;

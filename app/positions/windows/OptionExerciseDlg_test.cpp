@@ -71,7 +71,7 @@ protected:
   // "Exercise"; cancels it when it stays open. The dialog's result.
   int Exercise(const std::string &symbol, int32_t maxContracts, const std::string &quantity,
                const std::string &branch = "BR1") {
-    COptionExerciseDlg dialog(fakes.services, view, "ACC1", symbol, maxContracts);
+    COptionExerciseDlg dialog(fakes.services, RolesOf(view), "ACC1", symbol, maxContracts);
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       s.SetText(COptionExerciseDlg::kQuantity, quantity);
       if (view.branchShown)
@@ -102,7 +102,7 @@ TEST_F(OptionExerciseDlgTest, SetUpShowsThePositionAndTheBranchOnlyToWhomMayTrad
     SCOPED_TRACE(shown);
     view.branchShown = shown;
     view.noOptions = !shown;
-    COptionExerciseDlg dialog(fakes.services, view, "ACC1", kOptionExerciseDlgTestCall, 12);
+    COptionExerciseDlg dialog(fakes.services, RolesOf(view), "ACC1", kOptionExerciseDlgTestCall, 12);
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       EXPECT_EQ(s.GetTitle(), "Option Exercise");
       EXPECT_EQ(s.GetText(COptionExerciseDlg::kAccount), "ACC1");

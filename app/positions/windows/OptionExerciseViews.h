@@ -77,4 +77,16 @@ public:
 
 class OptionExerciseView : public OptionExerciseStation, public OptionExerciseMarket, public OptionExerciseSender {};
 
+// The roles the dialog holds, each from whoever answers it.
+struct OptionExerciseRoles {
+  OptionExerciseStation &station;
+  OptionExerciseMarket &market;
+  OptionExerciseSender &sender;
+};
+
+// The roles of one object that answers them all (the frame's).
+inline OptionExerciseRoles RolesOf(OptionExerciseView &view) {
+  return {.station = view, .market = view, .sender = view};
+}
+
 } // namespace qel

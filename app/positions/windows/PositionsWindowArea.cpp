@@ -127,7 +127,7 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   // closes them through their list, which keeps the lines of the windows
   // that show an underlying for the next start.
   m_optionAnalytics = std::make_unique<OptionAnalyticsViews>(
-      NeedRole<QuoteSources>(context), NeedRole<StationRole>(context),
+      NeedRole<QuoteSources>(context), NeedRole<StationRole>(context), NeedRole<StationRole>(context),
       OptionAnalyticsViews::Sources{.store = context.FindRole<COptionPositions>(),
                                     .positions = positions,
                                     .windows = m_windows,

@@ -35,6 +35,7 @@ constexpr const char *kAllocationSection = "Allocation";
 DocumentAllocationHost::Parts DocumentAllocationHost::FindParts(ModuleContext &context) {
   return Parts{.foundation = context.Find<FoundationHost>(),
                .station = context.Find<StationRole>(),
+               .stationLists = context.Find<StationRole>(),
                .appliers = context.Find<ApplierRole>(),
                .desk = context.Find<MainOrderBook>(),
                .branches = context.Find<BranchOwnership>(),
@@ -75,8 +76,8 @@ bool DocumentAllocationHost::SuppressSubAccounts() const {
   return m_parts.station && m_parts.station->Settings().suppressSubAccounts;
 }
 void DocumentAllocationHost::RemoveCustomerChoice(const std::string &account) {
-  if (m_parts.station)
-    m_parts.station->AddCustomerChoice(account, true);
+  if (m_parts.stationLists)
+    m_parts.stationLists->AddCustomerChoice(account, true);
 }
 
 DotOrderCollection *DocumentAllocationHost::GetOrders() { return m_parts.desk ? &m_parts.desk->MainOrders() : nullptr; }

@@ -25,7 +25,8 @@ class CustomerPositionCollection;
 class FoundationHost;
 class MainOrderBook;
 class OrderRouterSession;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 
 // The station as the allocation store sees it, over the modules connected
 // before the allocations.
@@ -33,7 +34,8 @@ class DocumentAllocationHost final : public AllocationHost {
 public:
   struct Parts {
     FoundationHost *foundation = nullptr;
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
+    StationListsRole *stationLists = nullptr;
     ApplierRole *appliers = nullptr;
     MainOrderBook *desk = nullptr;
     BranchOwnership *branches = nullptr;

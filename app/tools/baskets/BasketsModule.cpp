@@ -64,7 +64,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   m_windows = context.Find<WindowOpener>();
   QEL_ASSERT(m_send && commands && commandHost, return );
   m_sends.emplace(
-      m_send->Host(), m_send->Transmission(), *commands, *commandHost,
+      m_send->Host(), m_send->Transmission(), *commands, *commandHost, *commandHost,
       [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
              BasketCreditCaller caller) { return CheckCredit(batch, account, flags, caller); },
       m_settings);

@@ -38,7 +38,7 @@ class OrderCommands;
 class OrderRouterSession;
 class PendingCrossBook;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 
 class CrossesModule final : public DocumentModule,
                             public CrossHost,
@@ -118,7 +118,7 @@ private:
   void InstallPorts(bool on);
 
   PendingCrossBook &m_tracked;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   OrderRouterSession *m_router = nullptr;
   OrderCommands *m_commands = nullptr;

@@ -30,7 +30,7 @@ class OrderAppliers;
 class OrderRouterSession;
 class SendRole;
 class StationAppliers;
-class StationRole;
+class StationFactsRole;
 
 // The desk book's windows: told of each book message before the book model
 // applies it (the first one makes the hidden book window), and given the
@@ -84,7 +84,7 @@ private:
   void OnBookMessage(const RouterMessage &message);
   DotOrder *FindBookOrder(const std::string &name);
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   SendRole *m_send = nullptr;
   DeskBookSends *m_sends = nullptr;
   MainOrderBook *m_orders = nullptr;

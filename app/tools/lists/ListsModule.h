@@ -29,7 +29,7 @@ class OrderCommands;
 class GroupAccountsBook;
 class GroupIdBooks;
 class SendRole;
-class StationRole;
+class StationFactsRole;
 
 class ListsModule final : public DocumentModule,
                           public ListBooks,
@@ -86,7 +86,7 @@ private:
   void CloseOrderLists();
 
   SendRole *m_send = nullptr;
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   OrderCommands *m_commands = nullptr;
   // The modules connected before this one; they outlive it.
   OrderUpdateSlots *m_slots = nullptr;

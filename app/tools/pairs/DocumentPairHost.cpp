@@ -105,6 +105,7 @@ private:
 DocumentPairHost::Parts DocumentPairHost::FindParts(ModuleContext &context) {
   return Parts{.foundation = context.Find<FoundationHost>(),
                .station = context.Find<StationRole>(),
+               .stationLists = context.Find<StationRole>(),
                .send = context.Find<SendRole>(),
                .appliers = context.Find<ApplierRole>(),
                .stationAppliers = context.Find<StationAppliers>(),
@@ -204,8 +205,8 @@ std::optional<PairCustomer> DocumentPairHost::FindOrAddKtwCustomer(const std::st
 }
 
 void DocumentPairHost::AddCustomerChoice(const std::string &account) {
-  if (m_parts.station && !account.empty())
-    m_parts.station->AddCustomerChoice(account, false);
+  if (m_parts.stationLists && !account.empty())
+    m_parts.stationLists->AddCustomerChoice(account, false);
 }
 
 std::optional<std::string> DocumentPairHost::FindSymbolAccount(const std::string &symbol) {

@@ -32,7 +32,8 @@ class QuoteSources;
 class RouterRole;
 class SendRole;
 class StationAppliers;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class SymbolAccounts;
 struct TraderRights;
 
@@ -41,7 +42,8 @@ public:
   // The modules it reads, found in the context (each may be null).
   struct Parts {
     FoundationHost *foundation = nullptr;
-    StationRole *station = nullptr;
+    StationFactsRole *station = nullptr;
+    StationListsRole *stationLists = nullptr;
     SendRole *send = nullptr;
     ApplierRole *appliers = nullptr;
     StationAppliers *stationAppliers = nullptr;

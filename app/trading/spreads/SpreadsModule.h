@@ -30,7 +30,7 @@ class OrderRouterSession;
 class OrderUpdateSlots;
 class Spread;
 class SpreadCollection;
-class StationRole;
+class StationFactsRole;
 
 class SpreadsModule final : public DocumentModule,
                             public SpreadHost,
@@ -78,7 +78,7 @@ private:
   // what is still handed (off).
   void InstallPorts(bool on);
 
-  StationRole *m_station = nullptr;
+  StationFactsRole *m_station = nullptr;
   MainOrderBook *m_orders = nullptr;
   OrderRouterSession *m_router = nullptr;
   OrderCommands *m_commands = nullptr;

@@ -34,7 +34,7 @@ FrameOptionExercise::FrameOptionExercise(plat::WindowServices &services, CBarDoc
 
 void FrameOptionExercise::RunOptionExercise(const std::string &account, const std::string &optionSymbol,
                                             int32_t maxContracts) {
-  COptionExerciseDlg dialog(m_services, *this, account, optionSymbol, maxContracts);
+  COptionExerciseDlg dialog(m_services, RolesOf(*this), account, optionSymbol, maxContracts);
   dialog.DoModal();
 }
 
