@@ -163,7 +163,7 @@ void BM_IntakeDay(benchmark::State &state) {
     RouterTraceStore store(&files);
     store.SetEnabled(state.range(0) != 0);
     auto inFlight = std::make_unique<InFlightKey>(state.range(1) ? plat::JoinPath(folder.path, "key") : "");
-    auto intake = std::make_unique<RouterIntake>(host, appliers, elements.Table(), store, *inFlight);
+    auto intake = std::make_unique<RouterIntake>(RolesOf(host), appliers, elements.Table(), store, *inFlight);
     state.ResumeTiming();
     RunDay(day, *intake);
     benchmark::DoNotOptimize(appliers.applied);
@@ -189,7 +189,7 @@ void BM_IntakeRewind(benchmark::State &state) {
   CountingAppliers appliers;
   RouterTraceStore store(nullptr);
   InFlightKey inFlight(plat::JoinPath(folder.path, "key"));
-  RouterIntake intake(host, appliers, elements.Table(), store, inFlight);
+  RouterIntake intake(RolesOf(host), appliers, elements.Table(), store, inFlight);
   RunDay(day, intake);
   for (auto _ : state)
     RunDay(day, intake);

@@ -61,9 +61,9 @@ public:
   WindowCall(const WindowKind<Request, Result> &kind, const Request &request, WindowAnswer<Result> &answer)
       : m_kind(kind.text), m_request(&request), m_answer(&answer), m_requestType(typeid(Request)),
         m_resultType(typeid(Result)), m_mark([](void *place, bool opened, int code) {
-          auto *answer = static_cast<WindowAnswer<Result> *>(place);
-          answer->opened = opened;
-          answer->code = code;
+          auto *typed = static_cast<WindowAnswer<Result> *>(place);
+          typed->opened = opened;
+          typed->code = code;
         }) {}
 
   std::string_view Kind() const { return m_kind; }

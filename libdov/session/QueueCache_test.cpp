@@ -177,16 +177,25 @@ TEST_F(QueueCacheTest, JournalWithoutValidHeaderStartsAgain) {
 }
 
 TEST_F(QueueCacheTest, AnotherStationCannotReadTheJournal) {
+  // A record's check byte lets a wrong key through once in 256 records (the
+  // salt differs each run), so the journal has enough records that another
+  // station's key is refused before the end but once in 2^64 runs.
+  constexpr int kRecords = 8;
   {
     QueueCache journal;
     ASSERT_EQ(journal.Open(m_path.c_str()), 0);
-    Fill(journal, 2);
+    Fill(journal, kRecords);
   }
   WriteIniString("Security", "JournalKeyWordA", "0x12345678");
   QueueCache other;
   ASSERT_EQ(other.Open(m_path.c_str()), 0);
   std::string msg;
-  EXPECT_EQ(other.Read(msg), -1);
+  int read = 0;
+  int rc = 0;
+  while ((rc = other.Read(msg)) > 0)
+    ++read;
+  EXPECT_EQ(rc, -1);
+  EXPECT_LT(read, kRecords);
   EXPECT_TRUE(msg.empty());
 }
 

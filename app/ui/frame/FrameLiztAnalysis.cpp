@@ -54,7 +54,7 @@ void FrameLiztAnalysis::CloseWindow() {
 }
 
 WindowShown FrameLiztAnalysis::ShowLiztAnalysis() {
-  return {.shown = m_links.windows.Open(CLiztAnalysis::kKind, {}).opened};
+  return {.shown = m_links.windows.Open(kLiztAnalysisKind, LiztAnalysisRequest{}).opened};
 }
 
 void FrameLiztAnalysis::OnBaseCurrencyChanged(const std::string &currency) {
