@@ -39,8 +39,8 @@ public:
   // How many times the session has logged on to a server so far. The
   // accounts the server knows belong to one logon: a change means a new
   // server session that has to be told of them again, also when no one saw
-  // the old one go. A session that cannot tell stays at 0.
-  virtual uint64_t GetLogonCount() const { return 0; }
+  // the old one go.
+  virtual uint64_t GetLogonCount() const = 0;
   // Whether the server knows the account (asking it for the account's latest
   // data); name: the name the session's record holds it under.
   virtual bool FindAccount(const std::string &account, std::string &name) = 0;

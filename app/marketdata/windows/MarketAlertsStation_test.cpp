@@ -41,6 +41,8 @@ public:
   bool HasKind(const std::string &) const override { return true; }
   int CloseByKind(const std::string &) override { return 0; }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
+  void NotifyKind(const std::string &, WindowNote) override {}
+  void *FindView(std::type_index) const override { return nullptr; }
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
     opened.push_back(kind + " " + request.argument);
     return {.opened = false, .code = 0, .output = {}};

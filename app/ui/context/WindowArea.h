@@ -34,10 +34,10 @@ public:
   virtual void SetKindCloser(const std::string &kind, std::function<int()> closer) = 0;
   // Tells the open windows of a kind (a requery, a redraw); nothing where the
   // port has no windows.
-  virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}
+  virtual void NotifyKind(const std::string &kind, WindowNote note) = 0;
   // A view offered to the windows at the time of asking, for a view the
   // station offers after the areas connect; null when none.
-  virtual void *FindView(std::type_index /*view*/) const { return nullptr; }
+  virtual void *FindView(std::type_index view) const = 0;
   template <class View> View *FindOffered() const { return static_cast<View *>(FindView(typeid(View))); }
 };
 
@@ -98,7 +98,7 @@ public:
   // In reverse connect order, while every view is still offered: the area
   // closes its open windows. Its offers and commands are taken back after,
   // and the area is freed last.
-  virtual void Close() {}
+  virtual void Close() = 0;
 };
 
 // Where the lifecycle puts what the areas offer and register: the frame's

@@ -33,6 +33,8 @@ public:
   bool HasKind(const std::string &) const override { return false; }
   int CloseByKind(const std::string &) override { return 0; }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
+  void NotifyKind(const std::string &, WindowNote) override {}
+  void *FindView(std::type_index) const override { return nullptr; }
 };
 
 class FakeAreaHost final : public WindowAreaHost {
