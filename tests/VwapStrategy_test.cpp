@@ -324,9 +324,13 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   };
   const int32_t lot = 100;
   int minutesBehind = 0;
-  // 09:20 to 09:30: the opening portion goes out, nothing else.
+  // 09:20 to 09:30: the opening portion goes out, nothing else. The clock
+  // stops a millisecond short of the open: the strategy's passes keep the
+  // phase they took when the profile was built, which follows the real time
+  // that took, so one may fall on 09:30:00 itself, and it must find the
+  // opening print already in.
   for (int64_t t = At(9, 20); t < At(9, 30); t += kMinuteMs) {
-    Idle(t + kMinuteMs);
+    Idle(std::min(t + kMinuteMs, At(9, 30) - 1));
     NoteChildren(*parent, t);
   }
   ASSERT_EQ(m_seen.size(), 1u) << "only the opening portion before 09:30";
