@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -123,5 +124,30 @@ protected:
   std::unique_ptr<qel::CBarApp> m_app;
   qel::CBarDoc *m_doc = nullptr;
 };
+
+// The started program as the probes of its ports read it: one probe calls
+// one operation of a port on the running station and checks what it
+// answers.
+class ProgramWiringOnPeers : public ProgramOnPeers {
+public:
+  using ProgramOnPeers::m_app;
+  using ProgramOnPeers::m_doc;
+  using ProgramOnPeers::m_fakes;
+  using ProgramOnPeers::m_peers;
+  using ProgramOnPeers::RunUntil;
+  using ProgramOnPeers::ServerHolds;
+  template <class View> View *PortView() { return qel::FindWindowView<View>(m_doc->Ports().windows); }
+};
+
+using PortProbe = std::function<::testing::AssertionResult(ProgramWiringOnPeers &)>;
+using PortProbes = std::map<std::string, PortProbe>;
+
+inline ::testing::AssertionResult Answer(bool ok, const std::string &what) {
+  return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << what;
+}
+
+// The probes of the order followers, the group accounts, the blotter and
+// the document's timers (ProgramWiringOnPeers_slots_test.cpp).
+const PortProbes &OrderFollowerProbes();
 
 } // namespace testkit

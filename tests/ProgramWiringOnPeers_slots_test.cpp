@@ -1,0 +1,253 @@
+// The started program's order followers on its local peers: an order the
+// test router books as if this station had sent it reaches the follower of
+// its group (a pair, a spread, a cross, a sweep, an exercise, a basket, a
+// list, an order list, a ping route, a parent order) and the blotter, and
+// the group collections answer the router's account changes. The table
+// check over every port is ProgramWiringOnPeers_test.cpp's.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/commands/OptionExercise.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/PingRoute.h"
+#include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/GroupAccountsBook.h"
+#include "app/orders/parents/MasterSlaveManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/DayBasketsSource.h"
+#include "app/tools/crosses/CrossView.h"
+#include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/LiztCollection.h"
+#include "app/tools/lists/OrderList.h"
+#include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbCollection.h"
+#include "app/tools/pairs/ArbCollectionSource.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/spreads/SpreadCollection.h"
+#include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/text/DateLetters.h"
+#include "tests/ProgramOnPeers.h"
+
+namespace testkit {
+namespace {
+
+using namespace qel;
+using T = ProgramWiringOnPeers;
+
+// An order the router books as if this station had sent it: a day limit
+// order of ACC1 with this station's item "S-ST1" after the given extra text.
+struct Booking {
+  std::string symbol;
+  std::string extra;
+  std::vector<std::pair<int32_t, std::string>> fields = {};
+  std::string route = "INET";
+};
+
+// The station's copy of the booked order, once the router's copy and
+// acknowledgement came; null when they never did.
+DotOrder *Book(T &t, const Booking &booking) {
+  dov::CDovFix fields;
+  // The router gives the order its own id.
+  fields.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-BQZ-!SEQ!");
+  fields.SetField(dov::tag::kMsgType, "D");
+  fields.SetField(dov::tag::kSide, "1");
+  fields.SetField(dov::tag::kSymbol, booking.symbol);
+  fields.SetField(dov::tag::kOrderQty, "500");
+  fields.SetField(dov::tag::kOrdType, "2");
+  fields.SetField(dov::tag::kPrice, "10.25");
+  fields.SetField(dov::tag::kTimeInForce, "0");
+  fields.SetField(dov::tag::kOnBehalfOfCompID, "ACC1");
+  fields.SetField(dov::tag::kOnBehalfOfSubID, "TR1");
+  fields.SetField(dov::tag::kTargetLocationID, booking.route);
+  fields.SetField(dov::tag::kCustomerExtra, (booking.extra.empty() ? "" : booking.extra + " ") + "S-ST1");
+  for (const auto &[tag, value] : booking.fields)
+    fields.SetField(tag, value);
+  std::string order;
+  tools::RouterSideSession *session = t.m_peers.Router().Session(0);
+  if (!session || fields.Format(order, false) <= 0)
+    return nullptr;
+  const int32_t number = t.m_peers.Router().BookOrder(session->GetQueueName(), order);
+  const auto booked = t.m_peers.Router().Orders().find(number);
+  if (number == 0 || booked == t.m_peers.Router().Orders().end())
+    return nullptr;
+  const std::string id = booked->second.id;
+  DotOrder *found = nullptr;
+  t.RunUntil([&] {
+    found = t.m_doc->Desk().MainOrders().FindOrder(id.c_str());
+    return found && found->IsFromReport();
+  });
+  return found;
+}
+
+template <class Source> Source *Module(T &t) { return t.m_doc->Modules().Find<Source>(); }
+
+// A sweep's order carries the id the next sweep would take: the sweep
+// after it takes the one after.
+::testing::AssertionResult SweepIdPassedOver(T &t, const std::function<Booking(const std::string &)> &sweep) {
+  auto *ids = Module<HitBidIdSource>(t);
+  if (!ids)
+    return Answer(false, "no sweep ids");
+  const std::string taken = ids->MakeHitBidTakeOfferID();
+  if (taken.size() != 4 || taken[3] >= 'Y')
+    return Answer(false, "the day's ids: " + taken);
+  std::string next = taken;
+  ++next[3];
+  std::string after = next;
+  ++after[3];
+  if (!Book(t, sweep(next)))
+    return Answer(false, "the order never came");
+  const std::string then = ids->MakeHitBidTakeOfferID();
+  return Answer(then == after, "after " + taken + " and the order's " + next + ": " + then);
+}
+
+// The order-update fan-out's followers, each fed a booked order of its
+// group.
+PortProbes FollowerProbes() {
+  return {
+      // The blotter shows the order's row.
+      {"OrderUpdateSlots.blotter",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WBLT", .extra = ""}))
+           return Answer(false, "the order never came");
+         COrderListView &blotter = t.m_app->Frame()->Blotter();
+         const bool shown =
+             t.RunUntil([&] { return blotter.GetShownOrdersText().find("WBLT") != std::string::npos; }, 5'000);
+         return Answer(shown, "the blotter shows: " + blotter.GetShownOrdersText());
+       }},
+      // A pair's leg makes the pair of this station.
+      {"OrderUpdateSlots.pairs",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WPRA", .extra = "G-AAAB"}))
+           return Answer(false, "the order never came");
+         auto *source = Module<ArbCollectionSource>(t);
+         ArbCollection *pairs = source ? source->Arbs() : nullptr;
+         if (!pairs)
+           return Answer(false, "no pairs");
+         for (Arb *pair : pairs->GetAllPairs())
+           if (pair->m_arbID == "AAAB" && pair->m_stationID == "ST1")
+             return Answer(true, "");
+         return Answer(false, "no pair AAAB");
+       }},
+      // A spread's leg makes the spread of this station.
+      {"OrderUpdateSlots.spreads",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WSPR", .extra = "G-BAAB"}))
+           return Answer(false, "the order never came");
+         auto *source = Module<SpreadCollectionSource>(t);
+         SpreadCollection *spreads = source ? source->Spreads() : nullptr;
+         return Answer(spreads && spreads->Find("ST1", "BAAB"), "no spread BAAB");
+       }},
+      // A cross's order makes the cross of this station.
+      {"OrderUpdateSlots.crosses",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WCRS", .extra = "G-CAAB"}))
+           return Answer(false, "the order never came");
+         CrossView *crosses = Module<CrossView>(t);
+         return Answer(crosses && crosses->FindCross("ST1", "CAAB"), "no cross CAAB");
+       }},
+      // An option chain window's sweep order: its sweep id is passed over
+      // when the next sweep takes one.
+      {"OrderUpdateSlots.optionHitBidWindows",
+       [](T &t) {
+         return SweepIdPassedOver(t, [](const std::string &id) {
+           return Booking{.symbol = "WOPT",
+                          .extra = "G-" + id,
+                          .fields = {{dov::tag::kSecurityType, "OPT"},
+                                     {dov::tag::kPutOrCall, "1"},
+                                     {dov::tag::kMaturityMonthYear, "202612"},
+                                     {dov::tag::kStrikePrice, "10"}}};
+         });
+       }},
+      {"OrderUpdateSlots.stockHitBidWindows",
+       [](T &t) {
+         return SweepIdPassedOver(t,
+                                  [](const std::string &id) { return Booking{.symbol = "WSTK", .extra = "G-" + id}; });
+       }},
+      // An exercise of this station marks its id used.
+      {"OrderUpdateSlots.exerciseIds",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WEXR", .extra = "G-EAAB"}))
+           return Answer(false, "the order never came");
+         auto *module = Module<OptionExercisesModule>(t);
+         OptionExercises *exercises = module ? module->Exercises() : nullptr;
+         return Answer(exercises && exercises->IsExerciseIdUsed("EAAB"), "EAAB not used");
+       }},
+      // An order naming an order list makes the list.
+      {"OrderUpdateSlots.orderLists",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WOLS", .extra = "", .fields = {{dov::tag::kListID, "OLW1"}}}))
+           return Answer(false, "the order never came");
+         auto *books = Module<ListBooks>(t);
+         OrderListCollection *lists = books ? books->OrderLists() : nullptr;
+         return Answer(lists && lists->Find("BQZ", "ST1", "OLW1"), "no order list OLW1");
+       }},
+      // A basket's order (its id in the identity's third part) makes the
+      // basket of the day.
+      {"OrderUpdateSlots.baskets",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WBSK", .extra = "", .fields = {{dov::tag::kOnBehalfOfLocation, "AB"}}}))
+           return Answer(false, "the order never came");
+         auto *source = Module<DayBasketsSource>(t);
+         BasketCollection *baskets = source ? source->DayBaskets() : nullptr;
+         return Answer(baskets && baskets->ExistsByParts("BQZ", "ST1", "AB"), "no basket AB");
+       }},
+      // A list's order (an id from "NA" on) makes the list of the day.
+      {"OrderUpdateSlots.lists",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WLST", .extra = "", .fields = {{dov::tag::kOnBehalfOfLocation, "NB"}}}))
+           return Answer(false, "the order never came");
+         auto *books = Module<ListBooks>(t);
+         LiztCollection *lists = books ? books->Lizts() : nullptr;
+         return Answer(lists && lists->HasListID("BQZ", "ST1", "NB"), "no list NB");
+       }},
+      // A ping route's order keeps its group id in use.
+      {"OrderUpdateSlots.pingRoutes",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WPNG", .extra = "G-FAAB"}))
+           return Answer(false, "the order never came");
+         return Answer(t.m_doc->PingRoutes().IsOrderIdInUse("FAAB"), "FAAB not in use");
+       }},
+      // An order of the parent queue becomes a parent with all of it free.
+      {"OrderUpdateSlots.parentOrders",
+       [](T &t) {
+         DotOrder *order = Book(t, {.symbol = "WPAR", .extra = "", .route = "MASTER"});
+         if (!order)
+           return Answer(false, "the order never came");
+         auto *source = Module<ParentOrderManagerSource>(t);
+         MasterSlaveManager *parents = source ? source->Manager() : nullptr;
+         MasterOrder *parent = order->GetMasterOrder();
+         if (!parents || !parent)
+           return Answer(false, "no parent");
+         return Answer(parent->GetSymbol() == "WPAR" && parents->GetTotalQuantity(*parent) == 500,
+                       parent->GetSymbol() + " of " + std::to_string(parents->GetTotalQuantity(*parent)));
+       }},
+  };
+}
+
+} // namespace
+
+const PortProbes &OrderFollowerProbes() {
+  static const PortProbes probes = [] {
+    PortProbes all = FollowerProbes();
+    return all;
+  }();
+  return probes;
+}
+
+} // namespace testkit
