@@ -6,14 +6,20 @@
 // check over every port is ProgramWiringOnPeers_test.cpp's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/StartupTables.h"
 #include "app/document/commands/OptionExercise.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -34,11 +40,13 @@
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbCollectionSource.h"
+#include "app/trading/hotkeys/HotKeyTemplates.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
@@ -57,6 +65,7 @@ struct Booking {
   std::string extra;
   std::vector<std::pair<int32_t, std::string>> fields = {};
   std::string route = "INET";
+  std::string side = "1"; // "H": the buy side of a cross
 };
 
 // The station's copy of the booked order, once the router's copy and
@@ -66,7 +75,7 @@ DotOrder *Book(T &t, const Booking &booking) {
   // The router gives the order its own id.
   fields.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-BQZ-!SEQ!");
   fields.SetField(dov::tag::kMsgType, "D");
-  fields.SetField(dov::tag::kSide, "1");
+  fields.SetField(dov::tag::kSide, booking.side);
   fields.SetField(dov::tag::kSymbol, booking.symbol);
   fields.SetField(dov::tag::kOrderQty, "500");
   fields.SetField(dov::tag::kOrdType, "2");
@@ -156,7 +165,7 @@ PortProbes FollowerProbes() {
       // A cross's order makes the cross of this station.
       {"OrderUpdateSlots.crosses",
        [](T &t) {
-         if (!Book(t, {.symbol = "WCRS", .extra = "G-CAAB"}))
+         if (!Book(t, {.symbol = "WCRS", .extra = "G-CAAB", .side = "H"}))
            return Answer(false, "the order never came");
          CrossView *crosses = Module<CrossView>(t);
          return Answer(crosses && crosses->FindCross("ST1", "CAAB"), "no cross CAAB");
@@ -240,11 +249,128 @@ PortProbes FollowerProbes() {
   };
 }
 
+// A router message of today to this station.
+void FromRouter(T &t, char type, const std::string &body) {
+  t.m_peers.Router().Publish(t.m_peers.Router().MakeMessage("ORDERS", "RTR", type, body));
+}
+
+CrossBook *Crosses(T &t) { return t.m_doc->Commands().Ports().crosses; }
+
+// The group collections as the router's account changes and group
+// elements reach them.
+PortProbes GroupProbes() {
+  return {
+      // The router's account change of a cross reaches the cross's row.
+      {"GroupAccounts.crosses",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WCRA", .extra = "G-CAAE", .side = "H"}) || !Crosses(t))
+           return Answer(false, "no cross");
+         FromRouter(t, 'L', "CC_LCL_MSG BQZ 0 Cross_CAAE_ST1 20260105 ACC3 NOEXCUST");
+         std::string shown;
+         const bool changed = t.RunUntil([&] {
+           const std::optional<CrossRowFacts> facts = Crosses(t)->GetCrossFacts("ST1_CAAE");
+           shown = facts ? facts->customerText : "no cross";
+           return shown.find("ACC3") != std::string::npos;
+         });
+         return Answer(changed, "the cross's customer: " + shown);
+       }},
+      // The router's "<Cross" element files the cross.
+      {"GroupAccounts.crossMessage",
+       [](T &t) {
+         FromRouter(t, 'X', R"(<Cross MTy="N" Sta="ST1" Grp="CAAH" Qty="300"/>)");
+         CrossView *crosses = Module<CrossView>(t);
+         return Answer(crosses && t.RunUntil([&] { return crosses->FindCross("ST1", "CAAH").has_value(); }),
+                       "no cross CAAH");
+       }},
+      // With a cross of the day, its account change is offered.
+      {"GroupAccounts.anyCross",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WCRB", .extra = "G-CAAG", .side = "H"}))
+           return Answer(false, "the order never came");
+         return Answer(t.m_app->Frame()->IsCommandEnabled(DocumentSide::kCmdChangeCrossAccount), "greyed");
+       }},
+  };
+}
+
+// What the order commands reach beyond the send path.
+PortProbes CommandProbes() {
+  return {
+      // The commands' blotter shows the booked order.
+      {"OrderCommandPorts.blotter",
+       [](T &t) {
+         OrderBlotter *blotter = t.m_doc->Commands().Ports().blotter;
+         if (!blotter || !Book(t, {.symbol = "WCBL", .extra = ""}))
+           return Answer(false, "no blotter or no order");
+         const bool shown =
+             t.RunUntil([&] { return blotter->GetShownOrdersText().find("WCBL") != std::string::npos; }, 5'000);
+         return Answer(shown && blotter->GetItemCount() > 0, "shown: " + blotter->GetShownOrdersText());
+       }},
+      // The commands find the spread the router's leg made.
+      {"OrderCommandPorts.spreads",
+       [](T &t) {
+         SpreadBook *spreads = t.m_doc->Commands().Ports().spreads;
+         if (!spreads || !Book(t, {.symbol = "WCSP", .extra = "G-BAAD"}))
+           return Answer(false, "no spreads or no order");
+         const std::optional<SpreadFacts> spread = spreads->FindSpread("BQZ", "ST1", "BAAD");
+         return Answer(spread && spread->key == "ST1_BAAD", spread ? spread->key : "no spread BAAD");
+       }},
+      // The commands find the cross and read its row.
+      {"OrderCommandPorts.crosses",
+       [](T &t) {
+         if (!Crosses(t) || !Book(t, {.symbol = "WCCR", .extra = "G-CAAF", .side = "H"}))
+           return Answer(false, "no crosses or no order");
+         const std::optional<std::string> key = Crosses(t)->FindCross("ST1", "CAAF");
+         const std::optional<CrossRowFacts> facts = key ? Crosses(t)->GetCrossFacts(*key) : std::nullopt;
+         return Answer(facts && facts->symbol == "WCCR" && facts->customerText == "ACC1",
+                       key ? *key + " " + (facts ? facts->symbol + " " + facts->customerText : "") : "no cross CAAF");
+       }},
+      // The commands see a parent order's row as a parent's.
+      {"OrderCommandPorts.parents",
+       [](T &t) {
+         ParentOrderCommands *parents = t.m_doc->Commands().Ports().parents;
+         DotOrder *order = parents ? Book(t, {.symbol = "WCPA", .extra = "", .route = "MASTER"}) : nullptr;
+         DotOrder *plain = parents ? Book(t, {.symbol = "WCPB", .extra = ""}) : nullptr;
+         return Answer(order && plain && parents->IsParentRow(*order) && !parents->IsParentRow(*plain),
+                       "the parent's row not told");
+       }},
+      // A hot key the trader saved is found by its name.
+      {"OrderCommandPorts.hotKeys",
+       [](T &t) {
+         HotKeyTable *keys = t.m_doc->Commands().Ports().hotKeys;
+         if (!keys)
+           return Answer(false, "no hot keys");
+         HotKeyEntry entry;
+         entry.request = std::make_unique<NewOrderRequest>();
+         entry.request->SetSymbol("WHOT");
+         entry.request->SetQuantity(300);
+         entry.securityType = 1;
+         t.m_doc->Tables().hotKeys["F9 WIRE"] = std::move(entry);
+         const std::optional<HotKeyOrder> found = keys->FindHotKey("F9 WIRE");
+         return Answer(found && found->request.GetSymbol() == "WHOT" && found->instrumentKind == 1 &&
+                           !keys->FindHotKey("F9 NONE"),
+                       "not found");
+       }},
+      // A route the commands add is offered by the main order bar.
+      {"OrderCommandPorts.routeBoxes",
+       [](T &t) {
+         RouteBoxes *boxes = t.m_doc->Commands().Ports().routeBoxes;
+         if (!boxes)
+           return Answer(false, "no route boxes");
+         boxes->AddRoute("PINGW");
+         const std::vector<std::string> &routes = t.m_app->Frame()->OrderBar().Routes();
+         return Answer(std::find(routes.begin(), routes.end(), "PINGW") != routes.end(),
+                       ::testing::PrintToString(routes));
+       }},
+  };
+}
+
 } // namespace
 
 const PortProbes &OrderFollowerProbes() {
   static const PortProbes probes = [] {
     PortProbes all = FollowerProbes();
+    for (PortProbes more : {GroupProbes(), CommandProbes()})
+      all.merge(more);
     return all;
   }();
   return probes;
