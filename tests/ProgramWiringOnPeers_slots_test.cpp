@@ -14,12 +14,19 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/logic/BlotterActionDialogs.h"
+#include "app/blotter/logic/BlotterGroups.h"
+#include "app/blotter/logic/BlotterLogicHost.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
 #include "app/document/commands/OptionExercise.h"
+#include "app/foundation/DialogServices.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/QvrDialog.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -31,6 +38,8 @@
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/DayBasketsSource.h"
 #include "app/tools/crosses/CrossView.h"
@@ -44,12 +53,14 @@
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "tests/ProgramOnPeers.h"
 
 namespace testkit {
@@ -364,12 +375,126 @@ PortProbes CommandProbes() {
   };
 }
 
+// The dialogs a call ran, by title, each ended as the user who closes it
+// ends it; a modeless window it opened counts with its template's id.
+struct Shown {
+  std::vector<std::string> titles;
+  size_t opened = 0;
+};
+Shown DialogsOf(T &t, const std::function<void()> &call) {
+  const size_t runs = t.m_fakes.dialogs.runs().size();
+  const size_t open = t.m_fakes.dialogs.OpenCount();
+  call();
+  Shown shown;
+  for (size_t i = runs; i < t.m_fakes.dialogs.runs().size(); ++i)
+    shown.titles.push_back(t.m_fakes.dialogs.runs()[i].title);
+  shown.opened = t.m_fakes.dialogs.OpenCount() - open;
+  return shown;
+}
+// The call ran the dialog of this title once.
+::testing::AssertionResult Ran(const Shown &shown, const std::string &title) {
+  return Answer(shown.titles == std::vector<std::string>{title}, "ran " + ::testing::PrintToString(shown.titles));
+}
+
+::testing::AssertionResult Both(const ::testing::AssertionResult &first, const ::testing::AssertionResult &second) {
+  return first ? second : first;
+}
+
+// The dialogs the document's areas run through the frame.
+PortProbes DialogProbes() {
+  return {
+      {"OrderCommandPorts.dialogs",
+       [](T &t) {
+         OrderCommandDialogs *dialogs = t.m_doc->Commands().Ports().dialogs;
+         if (!dialogs)
+           return Answer(false, "no dialogs");
+         CancelAllResult result;
+         const Shown shown = DialogsOf(t, [&] { result = dialogs->RunCancelAll(); });
+         return Both(Ran(shown, "Cancel All"), Answer(!result.Ok(), "closed, yet taken"));
+       }},
+      {"OrderMessages::SetDialogs",
+       [](T &t) {
+         OrderMessageDialogs *dialogs = t.m_doc->Messages().Dialogs();
+         if (!dialogs)
+           return Answer(false, "no dialogs");
+         return Ran(DialogsOf(t, [&] { dialogs->RunCrossChangeCust(); }), "Change Customer for Cross");
+       }},
+      {"DocumentSide::SetDialogs",
+       [](T &t) {
+         DialogServices *dialogs = t.m_doc->Side().GetDialogs();
+         if (!dialogs)
+           return Answer(false, "no dialogs");
+         return Ran(DialogsOf(t, [&] { dialogs->RunQvrDialog(0, {.title = "QVR wiring"}); }), "QVR wiring");
+       }},
+      {"olvBusinessLogic::SetActionDialogs",
+       [](T &t) {
+         auto *source = Module<BlotterLogicSource>(t);
+         olvBusinessLogic *logic = source ? source->Logic() : nullptr;
+         BlotterActionDialogs *dialogs = logic ? logic->ActionDialogs() : nullptr;
+         if (!dialogs || !dialogs->shortLocateCode)
+           return Answer(false, "no short locate question");
+         // The trader finds the order's code, types another and its branch.
+         std::string shownCode;
+         t.m_fakes.dialogs.QueueScript([&](plat::FakeSurface &surface, plat::CDialogModel &) {
+           shownCode = surface.control(CShortLocateCode::kLocateCode).text;
+           surface.Type(CShortLocateCode::kLocateCode, "AB12");
+           surface.Type(CShortLocateCode::kBranch, "BQZ");
+           surface.Click(plat::kIdOk);
+         });
+         std::optional<ShortLocateCodeResult> answer;
+         const Shown shown = DialogsOf(t, [&] { answer = dialogs->shortLocateCode("LOC1"); });
+         return Both(Ran(shown, "Apply Short Locate Code"),
+                     Answer(shownCode == "LOC1" && answer && answer->code == "AB12" && answer->branch == "BQZ",
+                            "shown '" + shownCode + "', answered '" +
+                                (answer ? answer->code + " " + answer->branch : "") + "'"));
+       }},
+      {"DocumentSide::SetOrderEntryDialogs",
+       [](T &t) {
+         std::string exchange, message;
+         return Ran(DialogsOf(t, [&] { t.m_doc->Transmission().AskBoothRouting("", false, exchange, message); }),
+                    "Booth Routing Code");
+       }},
+      {"DocumentBlotterLogic::SetOrderPriceSlot",
+       [](T &t) {
+         auto *logic = Module<BlotterLogicHost>(t);
+         DotOrder *order = logic ? Book(t, {.symbol = "WCHP", .extra = ""}) : nullptr;
+         if (!order)
+           return Answer(false, "no logic or no order");
+         std::optional<std::string> price;
+         const Shown shown = DialogsOf(t, [&] { price = logic->AskOrderPrice(*order, "10.25"); });
+         return Both(Ran(shown, "Change Price"), Answer(!price, "closed, yet " + price.value_or("")));
+       }},
+      {"DocumentBlotterLogic::SetSpreadPriceSlot",
+       [](T &t) {
+         auto *logic = Module<BlotterLogicHost>(t);
+         if (!logic)
+           return Answer(false, "no logic");
+         SpreadRowFacts spread{.key = "ST1_BAAW",
+                               .branch = "BQZ",
+                               .station = "ST1",
+                               .groupId = "BAAW",
+                               .symbol = "IBM",
+                               .priceText = "1.25"};
+         return Ran(DialogsOf(t, [&] { logic->AskSpreadPrice(spread); }), "Change Spread Price");
+       }},
+      {"DocumentBlotterLogic::SetOrderDetailsSlot",
+       [](T &t) {
+         auto *logic = Module<BlotterLogicHost>(t);
+         DotOrder *order = logic ? Book(t, {.symbol = "WDET", .extra = ""}) : nullptr;
+         if (!order)
+           return Answer(false, "no logic or no order");
+         const Shown shown = DialogsOf(t, [&] { logic->OpenOrderDetails(*order); });
+         return Answer(shown.opened == 1, "opened " + std::to_string(shown.opened));
+       }},
+  };
+}
+
 } // namespace
 
 const PortProbes &OrderFollowerProbes() {
   static const PortProbes probes = [] {
     PortProbes all = FollowerProbes();
-    for (PortProbes more : {GroupProbes(), CommandProbes()})
+    for (PortProbes more : {GroupProbes(), CommandProbes(), DialogProbes()})
       all.merge(more);
     return all;
   }();
