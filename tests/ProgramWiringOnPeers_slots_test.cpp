@@ -69,18 +69,8 @@ namespace {
 using namespace qel;
 using T = ProgramWiringOnPeers;
 
-// An order the router books as if this station had sent it: a day limit
-// order of ACC1 with this station's item "S-ST1" after the given extra text.
-struct Booking {
-  std::string symbol;
-  std::string extra;
-  std::vector<std::pair<int32_t, std::string>> fields = {};
-  std::string route = "INET";
-  std::string side = "1"; // "H": the buy side of a cross
-};
+} // namespace
 
-// The station's copy of the booked order, once the router's copy and
-// acknowledgement came; null when they never did.
 DotOrder *Book(T &t, const Booking &booking) {
   dov::CDovFix fields;
   // The router gives the order its own id.
@@ -114,6 +104,8 @@ DotOrder *Book(T &t, const Booking &booking) {
   });
   return found;
 }
+
+namespace {
 
 template <class Source> Source *Module(T &t) { return t.m_doc->Modules().Find<Source>(); }
 
@@ -373,31 +365,6 @@ PortProbes CommandProbes() {
                        ::testing::PrintToString(routes));
        }},
   };
-}
-
-// The dialogs a call ran, by title, each ended as the user who closes it
-// ends it; a modeless window it opened counts with its template's id.
-struct Shown {
-  std::vector<std::string> titles;
-  size_t opened = 0;
-};
-Shown DialogsOf(T &t, const std::function<void()> &call) {
-  const size_t runs = t.m_fakes.dialogs.runs().size();
-  const size_t open = t.m_fakes.dialogs.OpenCount();
-  call();
-  Shown shown;
-  for (size_t i = runs; i < t.m_fakes.dialogs.runs().size(); ++i)
-    shown.titles.push_back(t.m_fakes.dialogs.runs()[i].title);
-  shown.opened = t.m_fakes.dialogs.OpenCount() - open;
-  return shown;
-}
-// The call ran the dialog of this title once.
-::testing::AssertionResult Ran(const Shown &shown, const std::string &title) {
-  return Answer(shown.titles == std::vector<std::string>{title}, "ran " + ::testing::PrintToString(shown.titles));
-}
-
-::testing::AssertionResult Both(const ::testing::AssertionResult &first, const ::testing::AssertionResult &second) {
-  return first ? second : first;
 }
 
 // The dialogs the document's areas run through the frame.

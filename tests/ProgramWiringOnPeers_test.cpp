@@ -68,8 +68,6 @@ const std::set<std::string> &NotProbedYet() {
       // on.
       "FramePorts view OrderMessagesView",
       "FramePorts view StrategyTemplateChoices",
-      "FramePorts::SetReporter",
-      "FramePorts::SetOrderDialogs",
       "DocumentPorts.frame",
       "DocumentTimerClients.reporterTitle",
       "DocumentTimerClients.cancelOrder",
@@ -93,17 +91,8 @@ const std::set<std::string> &NotProbedYet() {
       "PriceAlertWindowsSlot::SetPriceAlertNotification",
       "BasketsModule::SetNeutralizeLists",
       "DocumentNeutralizeLists.sendAll",
-      "DocumentWindows as MainWindowView",
       // Opens over a basket template the trader picks.
       "DocumentWindows kind StreamingQuote",
-      "DocumentWindows as CancelSpreadWindow",
-      "DocumentWindows as ImportOptionSpreadsWindow",
-      "DocumentWindows as LiztChangeCustWindow",
-      "DocumentWindows as LiztManagerWindow",
-      "DocumentWindows as BasketManagerWindow",
-      "DocumentWindows as ArbChangeCustWindow",
-      "DocumentWindows as StreetFillWindow",
-      "DocumentWindows as OptionExerciseWindow",
   };
   return ports;
 }
@@ -331,8 +320,9 @@ TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // Each family's probes; a port probed twice is refused.
   std::map<std::string, Probe> probes = Probes();
-  for (const auto &[port, probe] : testkit::OrderFollowerProbes())
-    EXPECT_TRUE(probes.emplace(port, probe).second) << port << ": probed twice";
+  for (const testkit::PortProbes *family : {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes()})
+    for (const auto &[port, probe] : *family)
+      EXPECT_TRUE(probes.emplace(port, probe).second) << port << ": probed twice";
   std::set<std::string> table;
   for (const PortRow &row : ProgramPortTable()) {
     table.insert(row.port);
