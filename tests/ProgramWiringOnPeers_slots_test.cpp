@@ -19,23 +19,34 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/olvItem.h"
+#include "app/blotter/windows/NoticesListView.h"
+#include "app/blotter/windows/OrderListView.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/foundation/DialogServices.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/QvrDialog.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderDetails.h"
+#include "app/orders/OrderFills.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderMessages.h"
@@ -54,12 +65,14 @@
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
+#include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "tests/ProgramOnPeers.h"
 
@@ -456,12 +469,116 @@ PortProbes DialogProbes() {
   };
 }
 
+// The id the router gave the order it booked last.
+std::string LastBookedId(T &t) {
+  const auto &orders = t.m_peers.Router().Orders();
+  return orders.empty() ? std::string() : orders.rbegin()->second.id;
+}
+
+// The blotter's row of the order, selected; null when it shows none.
+olvItem *SelectRow(T &t, DotOrder &order) {
+  COrderListView &blotter = t.m_app->Frame()->Blotter();
+  olvItem *found = nullptr;
+  t.RunUntil(
+      [&] {
+        for (int row = 0; row < blotter.GetListItemCount() && !found; ++row) {
+          blotter.SetRowSelected(row, true);
+          for (olvItem *item : blotter.SelectedRowItems())
+            if (item && item->GetOrder() == &order)
+              found = item;
+          if (!found)
+            blotter.SetRowSelected(row, false);
+        }
+        return found != nullptr;
+      },
+      5'000);
+  return found;
+}
+
+// The main frame, the blotter's windows and the document's timers as the
+// running station uses them.
+PortProbes StationProbes() {
+  return {
+      // The document's notices reach the main window's notices pane.
+      {"DocumentPorts.frame",
+       [](T &t) {
+         MainFrameSink *frame = t.m_doc->Ports().frame;
+         if (!frame || frame->FrameWindow() != t.m_app->Frame()->GetSafeHwnd())
+           return Answer(false, "not the main window");
+         frame->AddNotice("The wiring notes this");
+         const std::string shown = t.m_app->Frame()->NoticesView().CopyShownText();
+         return Answer(shown.find("The wiring notes this") != std::string::npos, "the notices: " + shown);
+       }},
+      // The order's router messages are read back from the day's store.
+      {"FramePorts view OrderMessagesView",
+       [](T &t) {
+         auto *messages = t.PortView<OrderMessagesView>();
+         DotOrder *order = messages ? Book(t, {.symbol = "WOMV", .extra = ""}) : nullptr;
+         if (!order || order->GetAttachedEntryCount() == 0)
+           return Answer(false, "no view, no order or no message of it");
+         const RouterMessageRef *entry = order->GetAttachedEntry(0);
+         const std::optional<std::string> text = entry ? messages->ReadRouterMessage(entry->number) : std::nullopt;
+         return Answer(text && text->find("WOMV") != std::string::npos, "read: " + text.value_or("nothing"));
+       }},
+      // The multi-order price change opens over the selected row.
+      {"DocumentBlotterLogic::SetChangePriceExSlot",
+       [](T &t) {
+         auto *logic = Module<BlotterLogicHost>(t);
+         DotOrder *order = logic ? Book(t, {.symbol = "WCPX", .extra = ""}) : nullptr;
+         olvItem *row = order ? SelectRow(t, *order) : nullptr;
+         if (!row)
+           return Answer(false, "no logic, no order or no row");
+         const Shown shown = DialogsOf(t, [&] { logic->OpenChangePriceEx({row}); });
+         t.m_app->Frame()->Blotter().DeselectAll();
+         return Answer(shown.opened == 1, "opened " + std::to_string(shown.opened));
+       }},
+      // A day order with a cancel time that has passed is cancelled at the
+      // router without a question.
+      {"DocumentTimerClients.cancelOrder",
+       [](T &t) {
+         // The station's own order, so that it knows the router's clock.
+         Securities *securities = t.m_doc->Quotes().GetSecurities();
+         Security *ibm = securities ? securities->FindOrAdd("IBM", "QEL", 0, false) : nullptr;
+         if (!ibm || !t.RunUntil([&] { return t.ServerHolds("IBM"); }))
+           return Answer(false, "IBM never subscribed");
+         t.m_peers.Quotes().Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}");
+         if (!t.RunUntil([&] { return ibm->GetBid() == 25.40; }))
+           return Answer(false, "IBM's quote never came");
+         const size_t booked = t.m_peers.Router().Orders().size();
+         NewOrderRequest request;
+         request.SetSideText("BUY");
+         request.SetQuantity(100);
+         request.SetSymbol("IBM");
+         request.SetPriceText("25.41");
+         request.SetCustomer("ACC1");
+         request.SetTimeInForce("DAY");
+         request.SetStation("ST1");
+         request.SetBranch("BQZ");
+         request.SetTrader("TR1");
+         request.SetOtherItems("E-000001");
+         if (!t.m_doc->SendNewOrder(&request, {.route = "INET", .rateLimitFlag = 1, .creditCheck = false}))
+           return Answer(false, "refused: " + t.m_fakes.prompt.last().text);
+         if (!t.RunUntil([&] { return t.m_peers.Router().Orders().size() > booked; }))
+           return Answer(false, "the router never booked it");
+         const std::string id = LastBookedId(t);
+         const bool cancelled = t.RunUntil([&] {
+           for (const tools::StationMessage &message : t.m_peers.Router().Received())
+             if (message.body.find("35=\"F\"") != std::string::npos &&
+                 message.body.find("41=\"" + id + "\"") != std::string::npos)
+               return true;
+           return false;
+         });
+         return Answer(cancelled, "no cancel of " + id);
+       }},
+  };
+}
+
 } // namespace
 
 const PortProbes &OrderFollowerProbes() {
   static const PortProbes probes = [] {
     PortProbes all = FollowerProbes();
-    for (PortProbes more : {GroupProbes(), CommandProbes(), DialogProbes()})
+    for (PortProbes more : {GroupProbes(), CommandProbes(), DialogProbes(), StationProbes()})
       all.merge(more);
     return all;
   }();

@@ -64,20 +64,14 @@ using Probe = testkit::PortProbe;
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
-      // Keeps only the order messages, and those with "InsertPrinterTickets"
-      // on.
-      "FramePorts view OrderMessagesView",
       "FramePorts view StrategyTemplateChoices",
-      "DocumentPorts.frame",
       "DocumentTimerClients.reporterTitle",
-      "DocumentTimerClients.cancelOrder",
       "DocumentTimerClients.refreshVisibleRows",
       "DocumentTimerClients.blotterStep",
       "DocumentBlotterRows::SetQuoteWindow",
       "DocumentBlotterRows::SetRegistryListener",
       "DocumentBlotterRows::SetStartupEndedListener",
       "ExecutionExportModule::SetBlotter",
-      "DocumentBlotterLogic::SetChangePriceExSlot",
       "DocumentSide::SetPositionWindows",
       "DocumentSide::SetSecurityFacts",
       "DocumentSide::SetRouterAppliers",
