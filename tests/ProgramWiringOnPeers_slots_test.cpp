@@ -19,7 +19,6 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
-#include "app/blotter/olvItem.h"
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/document/BarDoc.h"
@@ -475,18 +474,19 @@ std::string LastBookedId(T &t) {
   return orders.empty() ? std::string() : orders.rbegin()->second.id;
 }
 
-// The blotter's row of the order, selected; null when it shows none.
+// The blotter's row of the order, selected alone; null when it shows none.
 olvItem *SelectRow(T &t, DotOrder &order) {
   COrderListView &blotter = t.m_app->Frame()->Blotter();
+  OrderBlotter *selection = t.m_doc->Commands().Ports().blotter;
   olvItem *found = nullptr;
   t.RunUntil(
       [&] {
-        for (int row = 0; row < blotter.GetListItemCount() && !found; ++row) {
+        for (int row = 0; selection && row < blotter.GetListItemCount() && !found; ++row) {
           blotter.SetRowSelected(row, true);
-          for (olvItem *item : blotter.SelectedRowItems())
-            if (item && item->GetOrder() == &order)
-              found = item;
-          if (!found)
+          const std::vector<olvItem *> items = blotter.SelectedRowItems();
+          if (items.size() == 1 && selection->GetSelectedOrders() == OrderBlotter::OrderSet{&order})
+            found = items.front();
+          else
             blotter.SetRowSelected(row, false);
         }
         return found != nullptr;
