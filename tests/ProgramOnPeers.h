@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
@@ -123,5 +126,75 @@ protected:
   std::unique_ptr<qel::CBarApp> m_app;
   qel::CBarDoc *m_doc = nullptr;
 };
+
+// The started program as the probes of its ports read it: one probe calls
+// one operation of a port on the running station and checks what it
+// answers.
+class ProgramWiringOnPeers : public ProgramOnPeers {
+public:
+  using ProgramOnPeers::m_app;
+  using ProgramOnPeers::m_doc;
+  using ProgramOnPeers::m_fakes;
+  using ProgramOnPeers::m_peers;
+  using ProgramOnPeers::RunUntil;
+  using ProgramOnPeers::ServerHolds;
+  template <class View> View *PortView() { return qel::FindWindowView<View>(m_doc->Ports().windows); }
+};
+
+using PortProbe = std::function<::testing::AssertionResult(ProgramWiringOnPeers &)>;
+using PortProbes = std::map<std::string, PortProbe>;
+
+inline ::testing::AssertionResult Answer(bool ok, const std::string &what) {
+  return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << what;
+}
+
+// An order the router books as if this station had sent it: a day limit
+// order of 500 at 10.25 for ACC1 of trader TR1, with this station's item
+// "S-ST1" after the given extra text.
+struct Booking {
+  std::string symbol;
+  std::string extra;
+  std::vector<std::pair<int32_t, std::string>> fields = {};
+  std::string route = "INET";
+  std::string side = "1"; // "H": the buy side of a cross
+};
+// The station's copy of the booked order, once the router's copy and
+// acknowledgement came; null when they never did.
+qel::DotOrder *Book(ProgramWiringOnPeers &t, const Booking &booking);
+
+// The dialogs a call ran, by title (a dialog no script plays ends as the
+// user who closes it ends it), and how many more modeless windows are open
+// after it.
+struct Shown {
+  std::vector<std::string> titles;
+  long opened = 0;
+};
+inline Shown DialogsOf(ProgramWiringOnPeers &t, const std::function<void()> &call) {
+  const size_t runs = t.m_fakes.dialogs.runs().size();
+  const long open = static_cast<long>(t.m_fakes.dialogs.OpenCount());
+  call();
+  Shown shown;
+  for (size_t i = runs; i < t.m_fakes.dialogs.runs().size(); ++i)
+    shown.titles.push_back(t.m_fakes.dialogs.runs()[i].title);
+  shown.opened = static_cast<long>(t.m_fakes.dialogs.OpenCount()) - open;
+  return shown;
+}
+// The call ran the dialog of this title once.
+inline ::testing::AssertionResult Ran(const Shown &shown, const std::string &title) {
+  return Answer(shown.titles == std::vector<std::string>{title}, "ran " + ::testing::PrintToString(shown.titles));
+}
+
+inline ::testing::AssertionResult Both(const ::testing::AssertionResult &first,
+                                       const ::testing::AssertionResult &second) {
+  return first ? second : first;
+}
+
+// The probes of the order followers, the group accounts, the order
+// commands' ports and the dialogs the document's areas run
+// (ProgramWiringOnPeers_slots_test.cpp).
+const PortProbes &OrderFollowerProbes();
+// The probes of the windows the document asks its window port for
+// (ProgramWiringOnPeers_windows_test.cpp).
+const PortProbes &WindowPortProbes();
 
 } // namespace testkit

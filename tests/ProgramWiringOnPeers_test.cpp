@@ -51,103 +51,44 @@ namespace program_wiring_on_peers_test {
 
 using namespace qel;
 
-// What the probes read of the running station.
-class ProgramWiringOnPeers : public testkit::ProgramOnPeers {
-public:
-  using ProgramOnPeers::m_app;
-  using ProgramOnPeers::m_doc;
-  using ProgramOnPeers::m_fakes;
-  using ProgramOnPeers::m_peers;
-  using ProgramOnPeers::RunUntil;
-  using ProgramOnPeers::ServerHolds;
-  template <class View> View *PortView() { return FindWindowView<View>(m_doc->Ports().windows); }
-};
+using testkit::Answer;
+using testkit::ProgramWiringOnPeers;
 
 bool Has(const std::vector<std::string> &list, const std::string &item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-using Probe = std::function<::testing::AssertionResult(ProgramWiringOnPeers &)>;
+using Probe = testkit::PortProbe;
 
 // The ports whose answers no probe checks yet; each is still checked to be
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
-      // Keeps only the order messages, and those with "InsertPrinterTickets"
-      // on.
-      "FramePorts view OrderMessagesView",
       "FramePorts view StrategyTemplateChoices",
-      "FramePorts::SetReporter",
-      "FramePorts::SetOrderDialogs",
-      "DocumentPorts.frame",
       "DocumentTimerClients.reporterTitle",
-      "DocumentTimerClients.cancelOrder",
       "DocumentTimerClients.refreshVisibleRows",
       "DocumentTimerClients.blotterStep",
       "DocumentBlotterRows::SetQuoteWindow",
       "DocumentBlotterRows::SetRegistryListener",
       "DocumentBlotterRows::SetStartupEndedListener",
       "ExecutionExportModule::SetBlotter",
-      "DocumentBlotterLogic::SetOrderDetailsSlot",
-      "DocumentBlotterLogic::SetSpreadPriceSlot",
-      "DocumentBlotterLogic::SetOrderPriceSlot",
-      "DocumentBlotterLogic::SetChangePriceExSlot",
-      "olvBusinessLogic::SetActionDialogs",
-      "DocumentSide::SetOrderEntryDialogs",
-      "DocumentSide::SetDialogs",
-      "OrderMessages::SetDialogs",
-      "OrderCommandPorts.dialogs",
-      "OrderCommandPorts.blotter",
-      "OrderCommandPorts.routeBoxes",
-      "OrderCommandPorts.hotKeys",
-      "OrderCommandPorts.parents",
-      "OrderCommandPorts.spreads",
-      "OrderCommandPorts.crosses",
       "DocumentSide::SetPositionWindows",
       "DocumentSide::SetSecurityFacts",
       "DocumentSide::SetRouterAppliers",
       "StrategyWindowsSlot::SetWindowOpener",
       "DeskBookWindowSlots::SetWindows",
-      "OrderUpdateSlots.blotter",
-      "OrderUpdateSlots.pingRoutes",
-      "OrderUpdateSlots.parentOrders",
-      "OrderUpdateSlots.pairs",
-      "OrderUpdateSlots.baskets",
-      "OrderUpdateSlots.lists",
-      "OrderUpdateSlots.orderLists",
-      "OrderUpdateSlots.spreads",
-      "OrderUpdateSlots.crosses",
-      "OrderUpdateSlots.optionHitBidWindows",
-      "OrderUpdateSlots.stockHitBidWindows",
       "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
       "StockHitBidFollowerSlot::SetStockHitBidFollower",
       "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
       "TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
       "CustomerPLRefreshSlot::SetPLRefresh",
       "PriceAlertWindowsSlot::SetPriceAlertNotification",
-      "OrderUpdateSlots.exerciseIds",
       "BasketsModule::SetNeutralizeLists",
-      "GroupAccounts.crosses",
-      "GroupAccounts.crossMessage",
-      "GroupAccounts.anyCross",
       "DocumentNeutralizeLists.sendAll",
-      "DocumentWindows as MainWindowView",
       // Opens over a basket template the trader picks.
       "DocumentWindows kind StreamingQuote",
-      "DocumentWindows as CancelSpreadWindow",
-      "DocumentWindows as ImportOptionSpreadsWindow",
-      "DocumentWindows as LiztChangeCustWindow",
-      "DocumentWindows as LiztManagerWindow",
-      "DocumentWindows as BasketManagerWindow",
-      "DocumentWindows as ArbChangeCustWindow",
-      "DocumentWindows as StreetFillWindow",
-      "DocumentWindows as OptionExerciseWindow",
   };
   return ports;
-}
-
-::testing::AssertionResult Answer(bool ok, const std::string &what) {
-  return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << what;
 }
 
 // A window kind the window port opens as the document's commands open it
@@ -371,19 +312,24 @@ const std::map<std::string, Probe> &Probes() {
 
 TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  // Each family's probes; a port probed twice is refused.
+  std::map<std::string, Probe> probes = Probes();
+  for (const testkit::PortProbes *family : {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes()})
+    for (const auto &[port, probe] : *family)
+      EXPECT_TRUE(probes.emplace(port, probe).second) << port << ": probed twice";
   std::set<std::string> table;
   for (const PortRow &row : ProgramPortTable()) {
     table.insert(row.port);
     SCOPED_TRACE(row.port);
-    const auto probe = Probes().find(row.port);
-    if (probe == Probes().end()) {
+    const auto probe = probes.find(row.port);
+    if (probe == probes.end()) {
       EXPECT_TRUE(NotProbedYet().contains(row.port)) << "a port without a probe";
       continue;
     }
     EXPECT_FALSE(NotProbedYet().contains(row.port)) << "probed: out of the list";
     EXPECT_TRUE(probe->second(*this));
   }
-  for (const auto &[port, probe] : Probes())
+  for (const auto &[port, probe] : probes)
     EXPECT_TRUE(table.contains(port)) << port << ": a probe for a port the table does not know";
   for (const std::string &port : NotProbedYet())
     EXPECT_TRUE(table.contains(port)) << port << ": listed, but not in the table";

@@ -173,6 +173,9 @@ AppliersModule::AppliersModule(std::unique_ptr<ApplierDocumentSide> side, Router
   m_appliers.SetPorts(&m_side->UserPorts());
   m_ownHooks.SetReportPorts(&m_side->UserPorts());
   m_ownHooks.SetOutbox(std::move(outbox));
+  // The clock skew is measured from the copy of an order the station has
+  // just sent.
+  m_appliers.SetLastSentTimeSource([&transmission] { return transmission.GetLastSendTime(); });
   SetOrderGroupHooks({});
 }
 

@@ -262,8 +262,8 @@ std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
 void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   m_clock.m_lastOrderCopyTime = now;
-  if (m_links.m_facts.IsStartupMode() || !m_clock.m_skewPending ||
-      now - m_clock.m_lastSentTime >= 4 * plat::kFileTimePerSecond)
+  const plat::FileTime lastSent = m_clock.m_lastSentTime ? m_clock.m_lastSentTime() : 0;
+  if (m_links.m_facts.IsStartupMode() || !m_clock.m_skewPending || now - lastSent >= 4 * plat::kFileTimePerSecond)
     return;
   m_clock.m_skewPending = false;
   m_clock.m_measuredSkew = now - messageTime;

@@ -169,8 +169,9 @@ public:
   bool IsStartupMode() const { return m_links.m_facts.IsStartupMode(); }
   // Currency codes (each also with " CURRENCY") and pair texts.
   void SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs);
-  // The time the station last sent a message that is not an admin.
-  void SetLastSentTime(plat::FileTime time) { m_clock.m_lastSentTime = time; }
+  // Where the time the station last sent a message that is not an admin is
+  // read; without it the clock skew is never measured.
+  void SetLastSentTimeSource(std::function<plat::FileTime()> source) { m_clock.m_lastSentTime = std::move(source); }
 
   // --- the appliers
   DotOrder *AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace, char kind,
@@ -407,7 +408,7 @@ private:
   };
   // The times and counters of the message flow.
   struct MessageClock {
-    plat::FileTime m_lastSentTime = 0;
+    std::function<plat::FileTime()> m_lastSentTime{};
     plat::FileTime m_lastOrderCopyTime = 0;
     int64_t m_measuredSkew = -1;
     bool m_skewPending = true;

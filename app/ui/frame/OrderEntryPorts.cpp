@@ -49,6 +49,18 @@ namespace qel {
 
 namespace {
 
+// What the blotter's short locate question reads of the station: whether
+// the trader may pick the branch, and the logon branch it starts with.
+class BlotterLocateView final : public ShortLocateView {
+public:
+  explicit BlotterLocateView(CBarDoc &doc) : m_doc(doc) {}
+  bool CanTradeAnyAccount() const override { return m_doc.CanTradeAccount(""); }
+  std::string GetBranch() const override { return m_doc.GetBranch(); }
+
+private:
+  CBarDoc &m_doc;
+};
+
 // The price-filter warning's one question of the document, as the send path
 // decided it.
 class FixedPriceFilterHost : public PriceFilterHost {
@@ -167,6 +179,16 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
                                      .rep = dialog.m_strRep,
                                      .commission = dialog.m_strCommission,
                                      .openClose = dialog.m_chOpenClose};
+  };
+  // The blotter's "Apply Short Locate Code", opened with the code the order
+  // carries.
+  m_blotterDialogs.shortLocateCode = [this](const std::string &code) -> std::optional<ShortLocateCodeResult> {
+    const BlotterLocateView view(m_doc);
+    CShortLocateCode dialog(m_services, view);
+    dialog.m_strLocateCode = code;
+    if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+      return std::nullopt;
+    return ShortLocateCodeResult{.code = dialog.m_strLocateCode, .branch = dialog.m_strBranch};
   };
   m_allocateOrders = std::make_unique<FrameAllocateOrders>(services, doc, roles, owner, m_actionViews);
   m_allocateOrders->Fill(m_blotterDialogs);

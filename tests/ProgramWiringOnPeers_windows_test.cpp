@@ -1,0 +1,131 @@
+// The started program's windows that the document asks its window port for
+// by type: each one the document's commands open runs its dialog over the
+// main window and answers as the user who closes it. The table check over
+// every port is ProgramWiringOnPeers_test.cpp's.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
+#include "app/document/commands/CancelGroupCommands.h"
+#include "app/document/commands/ImportSpreadsCommand.h"
+#include "app/document/commands/ListCommands.h"
+#include "app/document/commands/OptionExercise.h"
+#include "app/document/commands/PairCommands.h"
+#include "app/document/commands/StreetFills.h"
+#include "app/ui/context/WindowContext.h"
+#include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/StatusPanes.h"
+#include "tests/ProgramOnPeers.h"
+
+namespace testkit {
+namespace {
+
+using namespace qel;
+using T = ProgramWiringOnPeers;
+
+// The window of the port's type, run once: it ran the dialog of the title.
+template <class Window> PortProbe RunsDialog(const std::string &title, std::function<void(Window &)> run) {
+  return [title, run](T &t) {
+    auto *window = t.PortView<Window>();
+    if (!window)
+      return Answer(false, "no window");
+    return Ran(DialogsOf(t, [&] { run(*window); }), title);
+  };
+}
+
+PortProbes DialogWindowProbes() {
+  return {
+      {"DocumentWindows as CancelSpreadWindow",
+       RunsDialog<CancelSpreadWindow>("Cancel A Spread", [](CancelSpreadWindow &w) { w.RunCancelSpreadOrder(); })},
+      {"DocumentWindows as ImportOptionSpreadsWindow",
+       RunsDialog<ImportOptionSpreadsWindow>("Import Option Spreads from Excel",
+                                             [](ImportOptionSpreadsWindow &w) { w.RunImportOptionSpreads(); })},
+      {"DocumentWindows as LiztChangeCustWindow",
+       RunsDialog<LiztChangeCustWindow>("Change Customer for List",
+                                        [](LiztChangeCustWindow &w) { w.RunLiztChangeCust(std::nullopt); })},
+      {"DocumentWindows as LiztManagerWindow",
+       RunsDialog<LiztManagerWindow>("List Manager", [](LiztManagerWindow &w) { w.RunLiztManager(); })},
+      {"DocumentWindows as BasketManagerWindow",
+       RunsDialog<BasketManagerWindow>("Basket Manager", [](BasketManagerWindow &w) { w.RunBasketManager(); })},
+      {"DocumentWindows as ArbChangeCustWindow",
+       RunsDialog<ArbChangeCustWindow>("Change Customer for Pair",
+                                       [](ArbChangeCustWindow &w) { w.RunArbChangeCust(); })},
+      {"DocumentWindows as OptionExerciseWindow",
+       RunsDialog<OptionExerciseWindow>("Option Exercise",
+                                        [](OptionExerciseWindow &w) { w.RunOptionExercise("ACC1", "IBM", 5); })},
+      // The fill ticket of an order of the day, as the street-fill command
+      // fills it.
+      {"DocumentWindows as StreetFillWindow",
+       [](T &t) {
+         auto *window = t.PortView<StreetFillWindow>();
+         DotOrder *order = window ? Book(t, {.symbol = "WSTF", .extra = ""}) : nullptr;
+         if (!order)
+           return Answer(false, "no window or no order");
+         StreetFillTicket ticket = StreetFills::Prefill(*order);
+         ticket.orders = {order};
+         return Ran(DialogsOf(t, [&] { window->RunFillOrderOnTheStreet(ticket); }), "Fill Order on the Street");
+       }},
+      // The status bar shows the logon branch and queue and the blotter's
+      // count.
+      {"DocumentWindows as MainWindowView",
+       [](T &t) {
+         auto *window = t.PortView<MainWindowView>();
+         if (!window)
+           return Answer(false, "no window");
+         window->UpdateStatusPanes();
+         CStatusPanes &panes = t.m_app->Frame()->Panes();
+         const std::string branch = panes.Shown(kPaneBranch).text;
+         const std::string shown = panes.Shown(kPaneShown).text;
+         return Answer(branch == "BQZ (ORDERS)" && shown.starts_with("Orders Shown: "), branch + "; " + shown);
+       }},
+  };
+}
+
+// The frame's own windows over the program's services.
+PortProbes FrameProbes() {
+  return {
+      // The windows the frame runs over the order dialogs are offered, and
+      // one runs.
+      {"FramePorts::SetOrderDialogs",
+       [](T &t) {
+         auto *cancel = t.PortView<CancelSpreadWindow>();
+         if (!cancel || !t.PortView<StreetFillWindow>())
+           return Answer(false, "the frame offers no order dialog window");
+         return Ran(DialogsOf(t, [&] { cancel->RunCancelSpreadOrder(); }), "Cancel A Spread");
+       }},
+      // A fill the router reports reaches the execution reports window.
+      {"FramePorts::SetReporter",
+       [](T &t) {
+         if (!Book(t, {.symbol = "WREP", .extra = ""}))
+           return Answer(false, "the order never came");
+         const int32_t number = t.m_peers.Router().Orders().rbegin()->first;
+         if (!t.m_peers.Router().Fill(number, 200, 10.25))
+           return Answer(false, "the router did not fill it");
+         ReporterListPort *reports = nullptr;
+         const bool shown = t.RunUntil([&] {
+           reports = t.PortView<ReporterListPort>();
+           return reports && reports->GetRowCount() > 0;
+         });
+         return Answer(shown, "no report shown");
+       }},
+  };
+}
+
+} // namespace
+
+const PortProbes &WindowPortProbes() {
+  static const PortProbes probes = [] {
+    PortProbes all = DialogWindowProbes();
+    PortProbes more = FrameProbes();
+    all.merge(more);
+    return all;
+  }();
+  return probes;
+}
+
+} // namespace testkit
