@@ -22,9 +22,9 @@
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/tools/testing/FakeStrategyWindowViews.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/StrategyTrackables.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStrategyTrackables.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/StrategyDay.h"
@@ -82,7 +82,7 @@ public:
 // The apply dialog's entries as the frame reads them from the document.
 class StrategyTemplatesTrackedSources : public StrategyApplySources {
 public:
-  explicit StrategyTemplatesTrackedSources(FrameStrategyTrackables &trackables) : m_trackables(trackables) {}
+  explicit StrategyTemplatesTrackedSources(StrategyTrackables &trackables) : m_trackables(trackables) {}
   bool SelectionHasMarketOrder() override { return false; }
   std::vector<StrategyTrackable> Trackables(const std::vector<std::string> &drivers) override {
     return m_trackables.Entries(drivers);
@@ -92,7 +92,7 @@ public:
   }
 
 private:
-  FrameStrategyTrackables &m_trackables;
+  StrategyTrackables &m_trackables;
 };
 
 class StrategyWindowsTemplatesTest : public day::StrategyDayTest {
@@ -279,7 +279,7 @@ TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogOffersAListAndTheStrategyFoll
   tracking->SetName("TRACKING");
   tracking->SetYesNoProperty("TrackLizt", true);
   Templates()->AddTemplate(std::move(tracking));
-  FrameStrategyTrackables trackables(FindFrameDocumentRoles(doc));
+  StrategyTrackables trackables(StrategyTrackableRoles(FindFrameDocumentRoles(doc)));
   StrategyTemplatesTrackedSources sources(trackables);
   context.Offer<StrategyApplySources>(&sources);
 
