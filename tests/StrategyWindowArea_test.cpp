@@ -16,11 +16,11 @@
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
+#include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/StrategyWindowSource.h"
-#include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapStatus.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
@@ -38,15 +38,15 @@ public:
   bool market = true;
 };
 
-// The window port: the tools' kinds open for real over the views the area
-// offered, every other kind as the fake port answers it; the frame's own
-// views are found through it.
+// The window port: the kinds the area registered open for real over the
+// views it offered, every other kind as the fake port answers it; the
+// frame's own views are found through it.
 class StrategyAreaPort final : public FakeDocumentWindows {
 public:
-  explicit StrategyAreaPort(plat::WindowServices &services) : context(services) { RegisterToolWindows(m_kinds); }
+  explicit StrategyAreaPort(plat::WindowServices &services) : context(services) {}
   void OpenCall(const WindowCall &call) override {
-    if (m_kinds.Find(std::string(call.Kind())))
-      return m_kinds.Open(call, context);
+    if (kinds && kinds->Find(std::string(call.Kind())))
+      return kinds->Open(call, context);
     FakeDocumentWindows::OpenCall(call);
   }
   void *FindView(std::type_index view) override { return frameViews.Get(view); }
@@ -62,11 +62,9 @@ public:
     return closed + FakeDocumentWindows::CloseByKind(kind);
   }
 
+  const WindowKinds *kinds = nullptr;
   WindowContext context;
   ViewSet frameViews;
-
-private:
-  WindowKinds m_kinds;
 };
 
 class StrategyWindowAreaTest : public testkit::DocumentFixture {
@@ -89,6 +87,12 @@ TEST_F(StrategyWindowAreaTest, OffersTheStrategyViewsAndIsTheWindowOpenerUntilIt
   areas.Add(std::make_unique<StrategyWindowArea>());
   ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
   port.context.views = host.views;
+  port.kinds = &host.kinds;
+  // The area registered the strategy windows' kinds.
+  for (const char *kind :
+       {kVwapStatusKind.text, kVwapAdjustKind.text, kStrategyMessageBoxKind.text, kStrategyTemplateApplyKind.text,
+        kVwapTemplateEditorKind, kMaxShowTemplateEditorKind, kStrategyCommentaryKind.text})
+    EXPECT_NE(host.kinds.Find(kind), nullptr) << kind;
   EXPECT_TRUE(slot->HasWindowOpener());
 
   auto *opener = host.views.Find<StrategyWindowOpener>();

@@ -20,6 +20,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/tools/windows/StrategyCommentary.h"
+#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StrategyWindowsStation.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapStatus.h"
@@ -66,6 +67,7 @@ protected:
   void HandWindows() {
     fakes.services.SetLoop(&m_station.Loop());
     qel::RegisterToolWindows(kinds);
+    qel::RegisterStrategyWindows(kinds);
     windows = std::make_unique<qel::StrategyWindowsStation>(
         qel::StrategyWindowsStation::Kinds{
             .open = [this](const qel::WindowCall &call) { kinds.Open(call, context); },

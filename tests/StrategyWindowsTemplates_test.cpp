@@ -23,6 +23,7 @@
 #include "app/tools/testing/FakeStrategyWindowViews.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StrategyTrackables.h"
+#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/loop/MessageLoop.h"
@@ -103,6 +104,7 @@ protected:
       return;
     fakes.services.SetLoop(plat::GetLoop());
     RegisterToolWindows(kinds);
+    RegisterStrategyWindows(kinds);
     desk.OfferTo(context);
     desk.branch = m_station.Identity().branch;
     desk.trader = m_station.Identity().trader;

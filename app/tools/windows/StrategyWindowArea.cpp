@@ -13,13 +13,16 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
+#include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyMessageBox.h"
+#include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/StrategyTemplateViews.h"
 #include "app/tools/windows/StrategyWindowsStation.h"
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapEditorViews.h"
 #include "app/tools/windows/VwapStatus.h"
+#include "app/tools/windows/VwapTemplateEditor.h"
 
 namespace qel {
 
@@ -34,13 +37,22 @@ template <class Role> Role &NeedRole(const WindowAreaContext &context) {
 
 } // namespace
 
+void RegisterStrategyWindows(WindowKinds &kinds) {
+  RegisterVwapTemplateEditor(kinds);
+  RegisterVwapAdjustWindow(kinds);
+  RegisterStrategyTemplateListWindows(kinds);
+  RegisterStrategyMessageBoxWindows(kinds);
+  RegisterMaxShowTemplateEditorWindows(kinds);
+  RegisterVwapStatusWindow(kinds);
+  RegisterStrategyCommentaryWindow(kinds);
+}
+
 StrategyWindowArea::StrategyWindowArea() = default;
 StrategyWindowArea::~StrategyWindowArea() = default;
 
 WindowAreaDeclaration StrategyWindowArea::Declare() const {
-  // The kinds stay registered by the tools' folder with the other tool
-  // windows; the area offers what they read. The blotter's selection is the
-  // frame's own, read as the apply dialog asks.
+  // The blotter's selection is the frame's own, read as the apply dialog
+  // asks.
   return {.roles = Types<FoundationHost, OrderAppliers, StationRole, TraderRights, BranchOwnership,
                          StrategyManagerSource, StrategyWindowsSlot, StrategyTemplateSource, DriverOrderNames,
                          CurrentListChoice, ListBooks, BasketEngineSource>(),
@@ -48,7 +60,7 @@ WindowAreaDeclaration StrategyWindowArea::Declare() const {
           .offers = Types<StrategyWindowOpener, StrategyWindowSource, VwapStatusWindows, StrategyCommentaryWindows,
                           StrategyTemplateDesk, StrategyRouteChoices, StrategyApplySources, StrategyOpenDialogs,
                           VwapTemplateEditorView, VwapRouteView, VwapAdjustView>(),
-          .kinds = {}};
+          .kinds = RegisterStrategyWindows};
 }
 
 void StrategyWindowArea::Connect(WindowAreaContext &context) {

@@ -38,4 +38,7 @@ private:
   std::unique_ptr<VwapAdjustViews> m_vwapAdjust;
 };
 
+// The strategy windows' kinds, each registration function once.
+void RegisterStrategyWindows(WindowKinds &kinds);
+
 } // namespace qel
