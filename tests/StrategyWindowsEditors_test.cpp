@@ -11,6 +11,7 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/testing/FakeVwapEditorViews.h"
 #include "app/tools/testing/StrategyEngineTest.h"
+#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/ui/context/WindowKinds.h"
@@ -29,6 +30,7 @@ protected:
     views.trader = "TRD";
     context.Offer<VwapTemplateEditorView>(&views).Offer<VwapRouteView>(&views);
     RegisterToolWindows(kinds);
+    RegisterStrategyWindows(kinds);
   }
 
   WindowResult Edit(const std::string &name, const std::function<void(plat::FakeSurface &)> &script) {

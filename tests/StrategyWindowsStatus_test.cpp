@@ -20,10 +20,11 @@
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/tools/windows/StrategyCommentary.h"
+#include "app/tools/windows/StrategyWindowArea.h"
+#include "app/tools/windows/StrategyWindowsStation.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapStatus.h"
 #include "app/ui/context/WindowContext.h"
-#include "app/ui/frame/FrameStrategyWindows.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberText.h"
 #include "platform/loop/ManualLoop.h"
@@ -61,13 +62,14 @@ protected:
     return m_station.Document() ? m_station.Document()->Modules().Find<qel::StrategyWindowsSlot>() : nullptr;
   }
 
-  // The frame's strategy windows over the test surface, handed to the
+  // The strategies' window station over the test surface, handed to the
   // station's strategies.
   void HandWindows() {
     fakes.services.SetLoop(&m_station.Loop());
     qel::RegisterToolWindows(kinds);
-    windows = std::make_unique<qel::FrameStrategyWindows>(
-        qel::FrameStrategyWindows::Kinds{
+    qel::RegisterStrategyWindows(kinds);
+    windows = std::make_unique<qel::StrategyWindowsStation>(
+        qel::StrategyWindowsStation::Kinds{
             .open = [this](const qel::WindowCall &call) { kinds.Open(call, context); },
             .notify = [this](const std::string &kind, qel::WindowNote note,
                              const std::string &argument) { kinds.Notify(kind, context, note, argument); },
@@ -158,7 +160,7 @@ protected:
   plat::FakeWindowServices fakes;
   qel::WindowKinds kinds;
   qel::WindowContext context{fakes.services};
-  std::unique_ptr<qel::FrameStrategyWindows> windows;
+  std::unique_ptr<qel::StrategyWindowsStation> windows;
 };
 
 TEST_F(StrategyWindowsStatusTest, StatusWindowAndGraphFileFollowARunningVwapStrategy) {

@@ -22,9 +22,10 @@
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/tools/testing/FakeStrategyWindowViews.h"
 #include "app/tools/windows/MaxShowTemplateEditor.h"
+#include "app/tools/windows/StrategyTrackables.h"
+#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStrategyTrackables.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/StrategyDay.h"
@@ -82,7 +83,7 @@ public:
 // The apply dialog's entries as the frame reads them from the document.
 class StrategyTemplatesTrackedSources : public StrategyApplySources {
 public:
-  explicit StrategyTemplatesTrackedSources(FrameStrategyTrackables &trackables) : m_trackables(trackables) {}
+  explicit StrategyTemplatesTrackedSources(StrategyTrackables &trackables) : m_trackables(trackables) {}
   bool SelectionHasMarketOrder() override { return false; }
   std::vector<StrategyTrackable> Trackables(const std::vector<std::string> &drivers) override {
     return m_trackables.Entries(drivers);
@@ -92,7 +93,7 @@ public:
   }
 
 private:
-  FrameStrategyTrackables &m_trackables;
+  StrategyTrackables &m_trackables;
 };
 
 class StrategyWindowsTemplatesTest : public day::StrategyDayTest {
@@ -103,6 +104,7 @@ protected:
       return;
     fakes.services.SetLoop(plat::GetLoop());
     RegisterToolWindows(kinds);
+    RegisterStrategyWindows(kinds);
     desk.OfferTo(context);
     desk.branch = m_station.Identity().branch;
     desk.trader = m_station.Identity().trader;
@@ -279,7 +281,7 @@ TEST_F(StrategyWindowsTemplatesTest, TheApplyDialogOffersAListAndTheStrategyFoll
   tracking->SetName("TRACKING");
   tracking->SetYesNoProperty("TrackLizt", true);
   Templates()->AddTemplate(std::move(tracking));
-  FrameStrategyTrackables trackables(FindFrameDocumentRoles(doc));
+  StrategyTrackables trackables(StrategyTrackableRoles(FindFrameDocumentRoles(doc)));
   StrategyTemplatesTrackedSources sources(trackables);
   context.Offer<StrategyApplySources>(&sources);
 

@@ -33,6 +33,7 @@
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/ListHeader.h"
@@ -187,7 +188,8 @@ class COrderListView final : public plat::ListSource,
                              public BlotterSelectionSource,
                              public OrderBlotter,
                              public BlotterTabView,
-                             public BlotterRowActions {
+                             public BlotterRowActions,
+                             public StrategySelectionFacts {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -558,6 +560,7 @@ public:
   bool IsSelectionAllInChain() override { return GetSelectionFlags().m_bSelAllInChain; }
   bool IsSelectionPairsActive() { return GetSelectionFlags().m_bSelPairsActive; }
   bool IsSelectionPairsKnown() { return GetSelectionFlags().m_bSelPairsKnown; }
+  bool SelectionHasMarketOrder() override { return GetSelectionFlags().m_bSelAnyMarket; }
   bool CanApplyStrategy(const std::vector<DotOrder *> *orders = nullptr) override;
   bool AllOrdersHaveStrategy(const std::vector<DotOrder *> *orders = nullptr) override;
   bool AllStrategiesRunning(const std::vector<DotOrder *> *orders = nullptr) override;

@@ -173,7 +173,7 @@ public:
   // for the list windows to preselect.
   void SetCurrentList(ListKey list) override { m_currentList = std::move(list); }
   void ClearCurrentList() override { m_currentList.reset(); }
-  const std::optional<ListKey> &CurrentList() const { return m_currentList; }
+  const std::optional<ListKey> &CurrentList() const override { return m_currentList; }
 
   void OnListManager();
   void OnListAnalysis();

@@ -396,7 +396,7 @@ void StrategyCommands::ApplyPartialPercent(const Command &command, OrderBlotter 
 ModuleDeclaration StrategyCommandsModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, BlotterDriverOrders, OrderCommands, CreditServerState>(),
           .optional = {},
-          .offers = Interfaces<StrategyCommandsModule, DriverOrderMap>()};
+          .offers = Interfaces<StrategyCommandsModule, DriverOrderMap, DriverOrderNames>()};
 }
 
 void StrategyCommandsModule::Connect(ModuleContext &context) {
@@ -453,6 +453,7 @@ void StrategyCommandsModule::Connect(ModuleContext &context) {
   context.Provide<StrategyCommandsModule>(*this);
   // What the windows offer to track among parent orders.
   context.Provide<DriverOrderMap>(m_commands->Drivers());
+  context.Provide<DriverOrderNames>(m_commands->Drivers());
   // The engine's strategies and the blotter's strategy menus ask the map
   // kept here for the drivers the user assigned.
   if (StrategiesModule *strategies = m_strategies ? m_strategies() : nullptr)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 
 namespace qel {
 
@@ -69,7 +70,7 @@ enum : int {
 // counts), whose executions other strategies may follow. The apply dialog
 // offers them as drivers. The parents belong to the parent-order manager,
 // which outlives the commands.
-class DriverOrderMap {
+class DriverOrderMap final : public DriverOrderNames {
 public:
   // False when the name is there already (the first entry stays).
   bool Assign(const std::string &name, MasterOrder *parent);
@@ -77,7 +78,7 @@ public:
   bool Remove(const std::string &name);
   MasterOrder *Find(const std::string &name) const;
   bool Contains(const std::string &name) const { return m_orders.count(name) != 0; }
-  std::vector<std::string> Names() const;
+  std::vector<std::string> Names() const override;
   size_t Size() const { return m_orders.size(); }
 
 private:

@@ -42,6 +42,8 @@ public:
   int CloseByKind(const std::string &) override { return 0; }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
   void NotifyKind(const std::string &, WindowNote) override {}
+  void NotifyKind(const std::string &, WindowNote, const std::string &) override {}
+  void NotifyAll(WindowNote, const std::string &) override {}
   void *FindView(std::type_index) const override { return nullptr; }
   WindowResult Open(const std::string &kind, const WindowRequest &request) override {
     opened.push_back(kind + " " + request.argument);

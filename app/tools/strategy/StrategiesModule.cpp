@@ -21,6 +21,7 @@ ModuleDeclaration StrategiesModule::Declare() const {
   declaration.offers.emplace_back(typeid(StrategiesModule));
   declaration.offers.emplace_back(typeid(StrategyManagerSource));
   declaration.offers.emplace_back(typeid(StrategyWindowsSlot));
+  declaration.offers.emplace_back(typeid(StrategyTemplateSource));
   declaration.offers.emplace_back(typeid(StrategyTemplateChoices));
   return declaration;
 }
@@ -32,6 +33,7 @@ void StrategiesModule::Connect(ModuleContext &context) {
   context.Provide<StrategiesModule>(*this);
   context.Provide<StrategyManagerSource>(*this);
   context.Provide<StrategyWindowsSlot>(*this);
+  context.Provide<StrategyTemplateSource>(*this);
   context.Provide<StrategyTemplateChoices>(*this);
   // The router's strategy messages of other stations; the manager's answer
   // is not the router's business. Before the manager is made (and after it

@@ -63,6 +63,7 @@ public:
 class StrategiesModule final : public DocumentModule,
                                public StrategyManagerSource,
                                public StrategyWindowsSlot,
+                               public StrategyTemplateSource,
                                public StrategyTemplateChoices {
 public:
   // The template folder below the working folder.
@@ -84,7 +85,7 @@ public:
 
   // Null before their steps and after the teardown.
   StrategyManager *Manager() override { return m_manager.get(); }
-  StrategyTemplateManager *Templates() { return m_templates.get(); }
+  StrategyTemplateManager *Templates() override { return m_templates.get(); }
   StrategyDocumentSide &Side() { return *m_side; }
   void SetWindowOpener(StrategyWindowOpener *opener) override { m_side->SetWindowOpener(opener); }
   bool HasWindowOpener() const override { return m_side->HasWindowOpener(); }

@@ -50,6 +50,9 @@ public:
   ~CStrategyMessageBox() override;
   static const plat::DialogTemplate &Template();
 
+  // Found by kind: the strategy windows' area closes the boxes still up
+  // while what they mark is there.
+  std::string Kind() const override { return "StrategyMessageBox"; }
   int32_t StrategyId() const { return m_strategyId; }
   // The strategy is gone: the box closes without touching it.
   void OnStrategyGone(int32_t strategyId);

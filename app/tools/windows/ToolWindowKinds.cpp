@@ -17,27 +17,13 @@
 #include "app/tools/windows/ImportCrossDlg.h"
 #include "app/tools/windows/LiztAnalysis.h"
 #include "app/tools/windows/LiztCreate.h"
-#include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/QuickBasketOrder.h"
-#include "app/tools/windows/StrategyCommentary.h"
-#include "app/tools/windows/StrategyMessageBox.h"
-#include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/StreamingQuoteManager.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
-#include "app/tools/windows/VwapAdjust.h"
-#include "app/tools/windows/VwapStatus.h"
-#include "app/tools/windows/VwapTemplateEditor.h"
 
 namespace qel {
 
 void RegisterToolWindows(WindowKinds &kinds) {
-  RegisterVwapTemplateEditor(kinds);
-  RegisterVwapAdjustWindow(kinds);
-  RegisterStrategyTemplateListWindows(kinds);
-  RegisterStrategyMessageBoxWindows(kinds);
-  RegisterMaxShowTemplateEditorWindows(kinds);
-  RegisterVwapStatusWindow(kinds);
-  RegisterStrategyCommentaryWindow(kinds);
   RegisterCrossTicketWindows(kinds);
   RegisterImportCrossWindow(kinds);
   RegisterBasketTemplateEditor(kinds);

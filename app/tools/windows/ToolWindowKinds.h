@@ -4,7 +4,8 @@
 
 namespace qel {
 
-// Adds the rows of this area's windows to the station's kinds.
+// Adds the rows of this area's windows to the station's kinds; the strategy
+// windows' rows are the strategies' window area's (RegisterStrategyWindows).
 void RegisterToolWindows(WindowKinds &kinds);
 
 } // namespace qel

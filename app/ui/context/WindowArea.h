@@ -35,6 +35,10 @@ public:
   // Tells the open windows of a kind (a requery, a redraw); nothing where the
   // port has no windows.
   virtual void NotifyKind(const std::string &kind, WindowNote note) = 0;
+  // The same with the note's argument (a strategy's id).
+  virtual void NotifyKind(const std::string &kind, WindowNote note, const std::string &argument) = 0;
+  // Tells the open windows of every kind, with the note's argument.
+  virtual void NotifyAll(WindowNote note, const std::string &argument) = 0;
   // A view offered to the windows at the time of asking, for a view the
   // station offers after the areas connect; null when none.
   virtual void *FindView(std::type_index view) const = 0;

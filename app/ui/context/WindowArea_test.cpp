@@ -34,6 +34,8 @@ public:
   int CloseByKind(const std::string &) override { return 0; }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
   void NotifyKind(const std::string &, WindowNote) override {}
+  void NotifyKind(const std::string &, WindowNote, const std::string &) override {}
+  void NotifyAll(WindowNote, const std::string &) override {}
   void *FindView(std::type_index) const override { return nullptr; }
 };
 

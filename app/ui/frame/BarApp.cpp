@@ -67,7 +67,7 @@
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
-#include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
@@ -145,7 +145,6 @@
 #include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
-#include "app/ui/frame/FrameStrategyTemplates.h"
 #include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
@@ -395,7 +394,6 @@ CBarApp::~CBarApp() {
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
-  DropStrategyWindows();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -406,7 +404,6 @@ CBarApp::~CBarApp() {
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
-  m_strategyTemplates.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -746,13 +743,8 @@ bool CBarApp::CreateFrame() {
   m_notifier = std::make_unique<WindowNotifier>(services);
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
-  // The strategies open their windows through the frame from here on.
-  CBarDoc *strategiesDoc = m_doc.get();
-  m_strategyWindows = std::make_unique<FrameStrategyWindows>(
-      FrameStrategyWindows::PortKinds(*m_ports), [strategiesDoc] { return strategiesDoc->GetStrategyManager(); });
-  m_strategyWindows->OfferViews(*m_ports);
-  if (auto *strategies = m_doc->Modules().Find<StrategyWindowsSlot>())
-    strategies->SetWindowOpener(m_strategyWindows.get());
+  // The strategy apply dialog reads the main blotter's selection.
+  m_ports->Offer<StrategySelectionFacts>(&m_frame->Blotter());
   m_ports->OfferModuleViews(m_doc->Modules());
   m_reporter = std::make_unique<FrameReporter>(services, *m_doc, roles, *m_frame);
   m_ports->SetReporter(m_reporter.get());
@@ -814,9 +806,6 @@ bool CBarApp::CreateFrame() {
     m_hotKeys = std::make_unique<FrameHotKeys>(services, *views);
     m_ports->SetHotKeys(m_hotKeys.get());
   }
-  // The strategy template windows and the strategy alert box.
-  m_strategyTemplates = std::make_unique<FrameStrategyTemplates>(*m_doc, roles, *m_ports, m_frame->Blotter());
-  FrameStrategyTemplates::OfferTo(*m_ports, m_strategyTemplates.get());
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
@@ -1754,19 +1743,6 @@ void CBarApp::DropStreetTickets() {
     m_childTickets->Drop();
 }
 
-void CBarApp::DropStrategyWindows() {
-  if (m_doc)
-    if (auto *strategies = m_doc->Modules().Find<StrategyWindowsSlot>())
-      strategies->SetWindowOpener(nullptr);
-  if (m_ports) {
-    m_ports->Offer<StrategyWindowSource>(nullptr);
-    m_ports->Offer<VwapStatusWindows>(nullptr);
-    m_ports->Offer<StrategyCommentaryWindows>(nullptr);
-  }
-  // The open windows close while the strategies they show are still there.
-  m_strategyWindows.reset();
-}
-
 // The integrated quote watches close before what they read goes.
 void CBarApp::DropIntegratedQuoteWatch() {
   if (!m_integratedQuoteWatch)
@@ -2141,7 +2117,6 @@ int CBarApp::ExitInstance() {
   DropBasketDialogs();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
-  DropStrategyWindows();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -2152,7 +2127,6 @@ int CBarApp::ExitInstance() {
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
-  m_strategyTemplates.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
   m_frame.reset();

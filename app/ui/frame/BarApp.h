@@ -13,7 +13,6 @@
 #include "app/ui/frame/FrameBlotterHost.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameReporter.h"
-#include "app/ui/frame/FrameStrategyWindows.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
@@ -61,7 +60,6 @@ class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
 class FrameStockPointNClickWindows;
 class FrameHotKeys;
-class FrameStrategyTemplates;
 class FrameOrderEntry;
 class RouteBoxes;
 class CrossTicketWindows;
@@ -225,8 +223,6 @@ public:
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   // The station's option spread ticket.
   OptionSpreadTicketKeeper *SpreadTickets() { return m_spreadTickets.get(); }
-  // The strategies' windows the frame opens for them (null before start-up).
-  FrameStrategyWindows *StrategyWindows() { return m_strategyWindows.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
@@ -271,9 +267,6 @@ private:
   void DropIntegratedQuoteWatch();
   void DropPairTemplate();
   void DropBasketDialogs();
-  // The strategy windows, before the document goes: the strategies open
-  // none from here on.
-  void DropStrategyWindows();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
@@ -304,7 +297,6 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
-  std::unique_ptr<FrameStrategyWindows> m_strategyWindows;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   std::unique_ptr<DocSpreadViews> m_spreadViews;
@@ -407,7 +399,6 @@ private:
   std::unique_ptr<FrameBookOrders> m_bookOrders;
   // The desk's request list, which the book window passes its requests on to.
   std::unique_ptr<FrameBookNotify> m_bookNotify;
-  std::unique_ptr<FrameStrategyTemplates> m_strategyTemplates;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
   // Leaves the document's menu fill when it goes, before the document.

@@ -12,10 +12,12 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
@@ -40,6 +42,7 @@
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
@@ -100,6 +103,16 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .drivers = modules.Find<DriverOrderMap>()};
 }
 
+StrategyTrackables::Roles StrategyTrackableRoles(const FrameDocumentRoles &roles) {
+  return StrategyTrackables::Roles{.lists = roles.lists,
+                                   .baskets = roles.baskets,
+                                   .currentList = roles.listCommands,
+                                   .strategies = roles.strategies,
+                                   .drivers = roles.drivers,
+                                   .branches = roles.classification,
+                                   .rights = roles.rights};
+}
+
 DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {
   DocumentModules &modules = doc.Modules();
   CreditSessionLink &credit = Need<CreditSessionLink>(modules);
@@ -129,7 +142,17 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>())
       .Offer<HotKeyOrders>(modules.Find<HotKeyOrders>())
       .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>())
-      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>());
+      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>())
+      .Offer<OrderAppliers>(modules.Find<OrderAppliers>())
+      .Offer<TraderRights>(modules.Find<TraderRights>())
+      .Offer<BranchOwnership>(modules.Find<BranchOwnership>())
+      .Offer<StrategyManagerSource>(modules.Find<StrategyManagerSource>())
+      .Offer<StrategyWindowsSlot>(modules.Find<StrategyWindowsSlot>())
+      .Offer<StrategyTemplateSource>(modules.Find<StrategyTemplateSource>())
+      .Offer<DriverOrderNames>(modules.Find<DriverOrderNames>())
+      .Offer<CurrentListChoice>(modules.Find<CurrentListChoice>())
+      .Offer<ListBooks>(modules.Find<ListBooks>())
+      .Offer<BasketEngineSource>(modules.Find<BasketEngineSource>());
   return roles;
 }
 

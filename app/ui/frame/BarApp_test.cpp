@@ -15,6 +15,7 @@
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/CustomerPage.h"
 #include "app/ui/windows/DisplayPage.h"
@@ -99,6 +100,7 @@
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairEngineSource.h"
+#include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/windows/ArbChangeCust.h"
 #include "app/tools/windows/ArbitrageManager.h"
@@ -107,6 +109,8 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/FillBookOrder.h"
 #include "app/tools/windows/StrategyTemplateList.h"
+#include "app/tools/windows/StrategyWindowArea.h"
+#include "app/tools/windows/StrategyWindowSource.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/spreads/SpreadTicketSend.h"
@@ -1621,15 +1625,20 @@ TEST_F(BarAppTest, TheStationServesItsSocketOnceUpAndRemovesItAtTheEnd) {
 }
 
 // The strategies open their windows through the frame once it is up: the
-// recorder that stands in for headless runs is replaced.
+// recorder that stands in for headless runs is replaced by the strategies'
+// window area.
 TEST_F(BarAppTest, TheStrategiesOpenTheirWindowsThroughTheFrame) {
   plat::SetLoop(&loop);
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
-  FrameStrategyWindows *windows = app->StrategyWindows();
+  DocumentWindows *port = app->Document()->Ports().windows;
+  ASSERT_NE(port, nullptr);
+  StrategyWindowOpener *windows = port->Find<StrategyWindowOpener>();
+  StrategyWindowSource *source = port->Find<StrategyWindowSource>();
   ASSERT_NE(windows, nullptr);
-  EXPECT_EQ(windows->FindStrategy(12345), nullptr);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->FindStrategy(12345), nullptr);
   // The alert box and the adjust window open through the frame's kinds: the
   // box shows for any strategy (it marks only a live one), the adjust window
   // only for a running VWAP strategy.
@@ -2207,18 +2216,21 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   EXPECT_FALSE(ports.HasKind(kStopOrderInputKind.text));
 }
 
-// The VWAP template editor opens by kind over the document once the order
-// dialogs are set. This document is built without the strategies: a save
-// says the template cannot be saved and the window stays open.
+// The VWAP template editor opens by kind over the document once the
+// strategies' window area is connected. This document is built without the
+// strategy templates: a save says the template cannot be saved and the
+// window stays open.
 TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
   plat::ScopedPromptService scopedPrompts{fakes.prompt};
-  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
   FramePorts ports(fakes.services, *app->Frame());
   EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
-  ports.SetOrderDialogs(&dialogs);
+  FrameAreaHost host(ports, *app->Frame(), fakes.services, FindWindowAreaRoles(*app->Document()));
+  WindowAreas areas;
+  areas.Add(std::make_unique<StrategyWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
   ASSERT_TRUE(ports.HasKind("VwapTemplateEditor"));
   ASSERT_EQ(app->Document()->GetStrategyTemplateManager(), nullptr);
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
@@ -2234,7 +2246,7 @@ TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
   const WindowResult result = ports.Open("VwapTemplateEditor", {});
   EXPECT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdCancel);
-  ports.SetOrderDialogs(nullptr);
+  areas.Close();
   EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
 }
 

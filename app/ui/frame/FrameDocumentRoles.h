@@ -4,6 +4,8 @@
 // each adapter at construction: the roles the document's modules offer and
 // the document's own records, never a module's class. Each adapter keeps
 // the ones it reads.
+#include "app/tools/windows/StrategyTrackables.h"
+
 namespace qel {
 
 class AllocationStoreSource;
@@ -96,5 +98,9 @@ struct FrameDocumentRoles {
 // The roles of the document, found by type; a core role the document does
 // not offer is a fault of its composition (std::logic_error).
 FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc);
+
+// What a strategy may track (the lists, baskets and driver orders under the
+// trader's branches), from the same roles.
+StrategyTrackables::Roles StrategyTrackableRoles(const FrameDocumentRoles &roles);
 
 } // namespace qel

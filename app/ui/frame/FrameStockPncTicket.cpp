@@ -16,7 +16,6 @@
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStrategyTrackables.h"
 #include "libdov/dialect/OrderKeys.h"
 
 namespace qel {
@@ -103,7 +102,7 @@ double FrameStockPncTicket::CurrencyRate(const std::string &from, const std::str
 std::vector<StockPncLinkOffer> FrameStockPncTicket::LinkOffers() {
   // The lists and baskets a strategy may follow are the ones a link offers,
   // under the same branch rule.
-  FrameStrategyTrackables trackables(m_roles);
+  StrategyTrackables trackables(StrategyTrackableRoles(m_roles));
   std::vector<StockPncLinkOffer> offers;
   for (const StrategyTrackable &entry : trackables.Entries({})) {
     if (entry.kind == StrategyTrackable::Kind::kParent || !trackables.Offered(entry))

@@ -43,7 +43,6 @@
 #include "app/ui/frame/FrameOrderChanges.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameStopDialogs.h"
-#include "app/ui/frame/FrameVwapEditorViews.h"
 
 namespace qel {
 
@@ -143,8 +142,6 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_crossChanges(roles.crossChanges), m_bondBookings(services, doc, roles.outbox),
       m_streetFills(doc, roles.outbox, roles.settings, roles.session) {
   m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
-  m_vwapEditor = std::make_unique<FrameVwapEditorViews>(doc, roles);
-  m_vwapAdjust = std::make_unique<FrameVwapAdjustView>(doc, roles, *m_vwapEditor);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -197,9 +194,6 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
 FrameOrderDialogs::~FrameOrderDialogs() = default;
 
 StopOrderDialogView &FrameOrderDialogs::StopDialogs() { return *m_stopDialogs; }
-
-FrameVwapEditorViews &FrameOrderDialogs::VwapEditorViews() { return *m_vwapEditor; }
-FrameVwapAdjustView &FrameOrderDialogs::VwapAdjustViews() { return *m_vwapAdjust; }
 
 CancelSpreadChoice FrameOrderDialogs::RunCancelSpreadOrder() {
   if (!m_spreads)
@@ -499,9 +493,6 @@ void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   Offer<LiztChooserView>(dialogs ? &dialogs->LiztChooser() : nullptr);
   Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
   Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);
-  Offer<VwapTemplateEditorView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
-  Offer<VwapRouteView>(dialogs ? &dialogs->VwapEditorViews() : nullptr);
-  Offer<VwapAdjustView>(dialogs ? &dialogs->VwapAdjustViews() : nullptr);
 }
 
 CancelSpreadChoice FramePorts::RunCancelSpreadOrder() {

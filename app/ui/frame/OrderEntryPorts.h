@@ -41,8 +41,6 @@ struct SpreadRowFacts;
 class BasketCollection;
 struct LiztManagerLinks;
 class FrameStopDialogView;
-class FrameVwapEditorViews;
-class FrameVwapAdjustView;
 class BlotterLogicSource;
 class BlotterCurrentGroups;
 class PairEngineSource;
@@ -246,9 +244,6 @@ public:
   bool HasSpreads() const { return m_spreads != nullptr; }
   // What the trailing-stop and stop-order dialogs read of the document.
   StopOrderDialogView &StopDialogs();
-  // What the VWAP template editor reads of the document.
-  FrameVwapEditorViews &VwapEditorViews();
-  FrameVwapAdjustView &VwapAdjustViews();
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -330,8 +325,6 @@ private:
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
   std::unique_ptr<FrameStopDialogView> m_stopDialogs;
-  std::unique_ptr<FrameVwapEditorViews> m_vwapEditor;
-  std::unique_ptr<FrameVwapAdjustView> m_vwapAdjust;
   DocBondBookings m_bondBookings;
   DocStreetFillView m_streetFills;
   // The blotter's allocation chooser and allocate-orders dialog.

@@ -4,6 +4,7 @@
 
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
+#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
@@ -12,6 +13,7 @@ namespace qel {
 void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
+  areas.Add(std::make_unique<StrategyWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
@@ -42,6 +44,13 @@ bool FrameAreaHost::HasKind(const std::string &kind) const { return m_ports.HasK
 int FrameAreaHost::CloseByKind(const std::string &kind) { return m_ports.CloseByKind(kind); }
 
 void FrameAreaHost::NotifyKind(const std::string &kind, WindowNote note) { m_ports.NotifyKind(kind, note); }
+
+void FrameAreaHost::NotifyKind(const std::string &kind, WindowNote note, const std::string &argument) {
+  WindowContext context = m_ports.Context();
+  m_ports.Kinds().Notify(kind, context, note, argument);
+}
+
+void FrameAreaHost::NotifyAll(WindowNote note, const std::string &argument) { m_ports.NotifyAll(note, argument); }
 
 void FrameAreaHost::SetKindCloser(const std::string &kind, std::function<int()> closer) {
   m_ports.SetKindCloser(kind, std::move(closer));

@@ -42,6 +42,8 @@ public:
   int CloseByKind(const std::string &kind) override;
   void SetKindCloser(const std::string &kind, std::function<int()> closer) override;
   void NotifyKind(const std::string &kind, WindowNote note) override;
+  void NotifyKind(const std::string &kind, WindowNote note, const std::string &argument) override;
+  void NotifyAll(WindowNote note, const std::string &argument) override;
 
 private:
   FramePorts &m_ports;

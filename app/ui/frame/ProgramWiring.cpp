@@ -111,7 +111,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentSide::SetSecurityFacts", "none: the document's own securities facts", kOwnDefault},
       {"DocumentSide::SetOrderRouter", "none: the document's own router link", kOwnDefault},
       {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},
-      {"StrategyWindowsSlot::SetWindowOpener", "CBarApp: FrameStrategyWindows (the strategies' windows)", kNeeded},
+      {"StrategyWindowsSlot::SetWindowOpener", "StrategyWindowArea: StrategyWindowsStation (the strategies' windows)",
+       kNeeded},
       {"DeskBookWindowSlots::SetWindows", "CBarApp: FrameBookOrders (the desk book's hidden window and street loads)",
        kNeeded},
       // Filled inside the document at start-up: the followers of every order

@@ -20,6 +20,10 @@ public:
   int CloseByKind(const std::string &kind) override { return m_windows.CloseByKind(kind); }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
   void NotifyKind(const std::string &kind, WindowNote note) override { m_windows.NotifyKind(kind, note); }
+  // The document's port tells a kind without an argument: a kind's note with
+  // one reaches no window here.
+  void NotifyKind(const std::string &, WindowNote, const std::string &) override {}
+  void NotifyAll(WindowNote note, const std::string &argument) override { m_windows.NotifyAll(note, argument); }
   void *FindView(std::type_index view) const override { return m_windows.FindView(view); }
 
 private:

@@ -1,27 +1,36 @@
 #pragma once
-// The document as the VWAP template editor reads it: the template manager,
-// the author stamp, the single-order limit, the strategies' New York clock
-// and the stock routes with their destinations.
+// The VWAP template editor's and adjust window's views over the modules'
+// roles: the template manager, the author stamp (the logged-on session's
+// branch and trader), the single-order limit, the strategies' New York
+// clock, the stock routes with their destinations and, for the adjust
+// window, the running VWAP strategies and what a strategy may track.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/tools/windows/StrategyTrackables.h"
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapSettingControls.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
-#include "app/ui/frame/FrameStrategyTrackables.h"
 
 namespace qel {
 
-class CBarDoc;
-class DestinationTable;
-class UserSession;
+class OrderAppliers;
+class StrategyManager;
+class StrategyManagerSource;
+class StrategyTemplateSource;
 struct DocumentSettings;
-struct FrameDocumentRoles;
 
-class FrameVwapEditorViews final : public VwapTemplateEditorView, public VwapRouteView {
+class VwapEditorViews final : public VwapTemplateEditorView, public VwapRouteView {
 public:
-  FrameVwapEditorViews(CBarDoc &doc, const FrameDocumentRoles &roles);
+  // templates, strategies: null in a station without them.
+  struct Roles {
+    StrategyTemplateSource *templates = nullptr;
+    StrategyManagerSource *strategies = nullptr;
+    OrderAppliers &appliers;
+    const DocumentSettings &settings;
+  };
+  explicit VwapEditorViews(const Roles &roles) : m_roles(roles) {}
 
   StrategyTemplateManager *TemplateManager() override;
   std::string BranchCode() override;
@@ -36,19 +45,17 @@ public:
   bool RouteAwayByDefault() override;
 
 private:
-  CBarDoc &m_doc;
-  const UserSession &m_session;
-  const DocumentSettings &m_settings;
-  const DestinationTable &m_destinations;
+  StrategyManager *Manager() const;
+
+  Roles m_roles;
 };
 
-// The document as the VWAP adjust window reads it: the running VWAP
-// strategies by id, what a strategy may track, the local clock, and the
-// editor's answers on routes.
-class FrameVwapAdjustView final : public VwapAdjustView {
+// The VWAP adjust window's view: the running VWAP strategies by id, what a
+// strategy may track, the local clock, and the editor's answers on routes.
+class VwapAdjustViews final : public VwapAdjustView {
 public:
-  FrameVwapAdjustView(CBarDoc &doc, const FrameDocumentRoles &roles, VwapRouteView &routes)
-      : m_doc(doc), m_routes(routes), m_trackables(roles) {}
+  VwapAdjustViews(StrategyManagerSource *strategies, const StrategyTrackables::Roles &trackables, VwapRouteView &routes)
+      : m_strategies(strategies), m_routes(routes), m_trackables(trackables) {}
 
   Strategy_VWAP *FindVwapStrategy(int32_t id) override;
   // The trader's order lists and baskets, then the driver orders with
@@ -65,9 +72,9 @@ public:
   bool RouteAwayByDefault() override { return m_routes.RouteAwayByDefault(); }
 
 private:
-  CBarDoc &m_doc;
+  StrategyManagerSource *m_strategies;
   VwapRouteView &m_routes;
-  FrameStrategyTrackables m_trackables;
+  StrategyTrackables m_trackables;
 };
 
 } // namespace qel

@@ -1,7 +1,7 @@
 #pragma once
-// What a VWAP strategy may follow, read from the document: its order lists
-// and baskets (the current ones marked), then its driver orders. The apply
-// dialog and the adjust window offer these entries; a chosen entry is
+// What a VWAP strategy may follow, read from the modules' roles: the order
+// lists and baskets (the current ones marked), then the driver orders. The
+// apply dialog and the adjust window offer these entries; a chosen entry is
 // followed by the id the strategy finds it again by (a list's or basket's
 // key, a driver order's name). Everything is looked up at each call: the
 // collections and the strategy manager come and go with the document's
@@ -17,20 +17,30 @@ namespace qel {
 class Basket;
 class BasketCollection;
 class BasketEngineSource;
-class DriverOrderMap;
-class ListCommands;
-class MasterOrder;
-class OrderClassification;
-class StrategyManagerSource;
-struct TraderRights;
+class BranchOwnership;
+class CurrentListChoice;
+class DriverOrderNames;
 class ListBooks;
 class Lizt;
 class LiztCollection;
-struct FrameDocumentRoles;
+class MasterOrder;
+class StrategyManagerSource;
+struct TraderRights;
 
-class FrameStrategyTrackables {
+class StrategyTrackables {
 public:
-  explicit FrameStrategyTrackables(const FrameDocumentRoles &roles);
+  // The roles read; the areas the station may be built without are null.
+  struct Roles {
+    ListBooks *lists = nullptr;
+    BasketEngineSource *baskets = nullptr;
+    // The list the blotter made current.
+    const CurrentListChoice *currentList = nullptr;
+    StrategyManagerSource *strategies = nullptr;
+    const DriverOrderNames *drivers = nullptr;
+    const BranchOwnership &branches;
+    const TraderRights &rights;
+  };
+  explicit StrategyTrackables(const Roles &roles);
 
   // Every order list, then every basket, then each named driver order that
   // the document still keeps. No branch or quantity rule is applied here.
@@ -57,10 +67,10 @@ private:
 
   ListBooks *m_lists;
   BasketEngineSource *m_baskets;
-  ListCommands *m_listCommands;
+  const CurrentListChoice *m_currentList;
   StrategyManagerSource *m_strategies;
-  DriverOrderMap *m_drivers;
-  const OrderClassification &m_classification;
+  const DriverOrderNames *m_drivers;
+  const BranchOwnership &m_branches;
   const TraderRights &m_rights;
 };
 

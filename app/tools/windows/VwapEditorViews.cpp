@@ -1,44 +1,47 @@
-#include "app/ui/frame/FrameVwapEditorViews.h"
+#include "app/tools/windows/VwapEditorViews.h"
 
 #include <limits>
 #include <optional>
 
-#include "app/document/BarDoc.h"
-#include "app/document/UserSession.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/RouteTables.h"
+#include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyHost.h"
 #include "app/tools/strategy/StrategyManager.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
 
-FrameVwapEditorViews::FrameVwapEditorViews(CBarDoc &doc, const FrameDocumentRoles &roles)
-    : m_doc(doc), m_session(roles.session), m_settings(roles.settings), m_destinations(roles.appliers.Destinations()) {}
+StrategyManager *VwapEditorViews::Manager() const {
+  return m_roles.strategies ? m_roles.strategies->Manager() : nullptr;
+}
 
-StrategyTemplateManager *FrameVwapEditorViews::TemplateManager() { return m_doc.GetStrategyTemplateManager(); }
+StrategyTemplateManager *VwapEditorViews::TemplateManager() {
+  return m_roles.templates ? m_roles.templates->Templates() : nullptr;
+}
 
-std::string FrameVwapEditorViews::BranchCode() { return m_session.GetBranch(); }
+// The logged-on session's branch and trader, as the router knows the station.
+std::string VwapEditorViews::BranchCode() { return m_roles.appliers.Facts().Branch(); }
 
-std::string FrameVwapEditorViews::TraderId() { return m_session.GetTraderName(); }
+std::string VwapEditorViews::TraderId() { return m_roles.appliers.Facts().Trader(); }
 
-int64_t FrameVwapEditorViews::SingleOrderLimit() {
+int64_t VwapEditorViews::SingleOrderLimit() {
   // The strategies' own view of the limit, which their child orders meet.
-  StrategyManager *manager = m_doc.GetStrategyManager();
+  StrategyManager *manager = Manager();
   const std::optional<int64_t> limit = manager ? manager->Roles().limits.GetSingleOrderShareLimit() : std::nullopt;
   return limit.value_or(std::numeric_limits<int64_t>::max());
 }
 
-VwapCheckClock FrameVwapEditorViews::CheckClock() {
+VwapCheckClock VwapEditorViews::CheckClock() {
   // The strategies' clock: New York with the skew correction the strategies
   // learned (their consensus first, else the document's).
   int32_t correction = 0;
-  if (const StrategyManager *manager = m_doc.GetStrategyManager()) {
+  if (const StrategyManager *manager = Manager()) {
     if (manager->m_AdjustmentForClockSkew_fromMySlaves_Consensus != kUnknownSeconds)
       correction = manager->m_AdjustmentForClockSkew_fromMySlaves_Consensus;
     else if (manager->m_AdjustmentForClockSkew_secondsPastMidnight != kUnknownSeconds)
@@ -51,33 +54,33 @@ VwapCheckClock FrameVwapEditorViews::CheckClock() {
   return {.localSeconds = local.wHour * 3600 + local.wMinute * 60 + local.wSecond, .newYorkSeconds = newYork};
 }
 
-plat::SystemTime FrameVwapEditorViews::NewYorkToday() {
+plat::SystemTime VwapEditorViews::NewYorkToday() {
   plat::SystemTime today{};
   plat::FileTimeToSystemTime(dov::GetLocalNewYorkFileTime(), today);
   return today;
 }
 
-std::vector<std::string> FrameVwapEditorViews::StockRouteNames() {
+std::vector<std::string> VwapEditorViews::StockRouteNames() {
   std::vector<std::string> names;
-  for (const auto &entry : m_destinations.StockRoutes())
+  for (const auto &entry : m_roles.appliers.Destinations().StockRoutes())
     names.push_back(entry.first);
   return names;
 }
 
-std::string FrameVwapEditorViews::ResolveDestination(const std::string &route, bool thirdFlag) {
-  return m_doc.ResolveDestination(route, "", false, false, thirdFlag, false, false);
+std::string VwapEditorViews::ResolveDestination(const std::string &route, bool thirdFlag) {
+  return m_roles.appliers.Destinations().ResolveDestination(route, "", {.child = thirdFlag});
 }
 
-bool FrameVwapEditorViews::IsExchangeRoute(const std::string &destination) { return qel::IsExchangeRoute(destination); }
+bool VwapEditorViews::IsExchangeRoute(const std::string &destination) { return qel::IsExchangeRoute(destination); }
 
-bool FrameVwapEditorViews::RouteAwayByDefault() { return m_settings.routeAwayByDefault != 0; }
+bool VwapEditorViews::RouteAwayByDefault() { return m_roles.settings.routeAwayByDefault != 0; }
 
-Strategy_VWAP *FrameVwapAdjustView::FindVwapStrategy(int32_t id) {
-  StrategyManager *manager = m_doc.GetStrategyManager();
+Strategy_VWAP *VwapAdjustViews::FindVwapStrategy(int32_t id) {
+  StrategyManager *manager = m_strategies ? m_strategies->Manager() : nullptr;
   return manager ? dynamic_cast<Strategy_VWAP *>(manager->FindStrategyById(id)) : nullptr;
 }
 
-std::vector<VwapTrackedEntry> FrameVwapAdjustView::TrackedEntries() {
+std::vector<VwapTrackedEntry> VwapAdjustViews::TrackedEntries() {
   std::vector<VwapTrackedEntry> entries;
   for (const StrategyTrackable &entry : m_trackables.Entries(m_trackables.DriverNames()))
     if (m_trackables.Offered(entry))
@@ -85,12 +88,12 @@ std::vector<VwapTrackedEntry> FrameVwapAdjustView::TrackedEntries() {
   return entries;
 }
 
-std::string FrameVwapAdjustView::TrackedEntryTextOf(const std::string &liztId) {
+std::string VwapAdjustViews::TrackedEntryTextOf(const std::string &liztId) {
   const std::optional<StrategyTrackable> entry = m_trackables.EntryOf(liztId);
   return entry ? StrategyTrackableText(*entry) : std::string();
 }
 
-int32_t FrameVwapAdjustView::LocalSecondsNow() {
+int32_t VwapAdjustViews::LocalSecondsNow() {
   plat::SystemTime local;
   plat::GetLocalTime(local);
   return local.wHour * 3600 + local.wMinute * 60 + local.wSecond;

@@ -1,8 +1,6 @@
-#include "app/ui/frame/FrameStrategyTrackables.h"
+#include "app/tools/windows/StrategyTrackables.h"
 
-#include "app/document/OrderClassification.h"
-#include "app/document/commands/ListCommands.h"
-#include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/TraderRights.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
@@ -10,54 +8,53 @@
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/DocumentBaskets.h"
+#include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-FrameStrategyTrackables::FrameStrategyTrackables(const FrameDocumentRoles &roles)
-    : m_lists(roles.lists), m_baskets(roles.baskets), m_listCommands(roles.listCommands),
-      m_strategies(roles.strategies), m_drivers(roles.drivers), m_classification(roles.classification),
-      m_rights(roles.rights) {}
+StrategyTrackables::StrategyTrackables(const Roles &roles)
+    : m_lists(roles.lists), m_baskets(roles.baskets), m_currentList(roles.currentList), m_strategies(roles.strategies),
+      m_drivers(roles.drivers), m_branches(roles.branches), m_rights(roles.rights) {}
 
-LiztCollection *FrameStrategyTrackables::Lists() const { return m_lists ? m_lists->Lizts() : nullptr; }
+LiztCollection *StrategyTrackables::Lists() const { return m_lists ? m_lists->Lizts() : nullptr; }
 
-BasketCollection *FrameStrategyTrackables::Baskets() const {
+BasketCollection *StrategyTrackables::Baskets() const {
   DocumentBaskets *engine = m_baskets ? m_baskets->Engine() : nullptr;
   return engine ? engine->Collection() : nullptr;
 }
 
-std::vector<std::string> FrameStrategyTrackables::DriverNames() {
+std::vector<std::string> StrategyTrackables::DriverNames() {
   return m_drivers ? m_drivers->Names() : std::vector<std::string>{};
 }
 
 // Through the strategies' own look-up, the one a strategy tracking the
 // order uses.
-MasterOrder *FrameStrategyTrackables::FindDriver(const std::string &name) const {
+MasterOrder *StrategyTrackables::FindDriver(const std::string &name) const {
   StrategyManager *manager = m_strategies ? m_strategies->Manager() : nullptr;
   return manager && !name.empty() ? manager->FindDriverOrder(name) : nullptr;
 }
 
-StrategyTrackable FrameStrategyTrackables::ListEntry(const Lizt &list) {
+StrategyTrackable StrategyTrackables::ListEntry(const Lizt &list) {
   StrategyTrackable entry;
   entry.kind = StrategyTrackable::Kind::kList;
   entry.branch = list.m_Branch;
   entry.station = list.m_StationID;
   entry.code = list.m_ListID;
   entry.key = list.m_key;
-  if (m_listCommands && m_listCommands->CurrentList()) {
-    const ListKey &current = *m_listCommands->CurrentList();
+  if (m_currentList && m_currentList->CurrentList()) {
+    const ListKey &current = *m_currentList->CurrentList();
     entry.current =
         current.branch == list.m_Branch && current.station == list.m_StationID && current.listId == list.m_ListID;
   }
   return entry;
 }
 
-StrategyTrackable FrameStrategyTrackables::BasketEntry(const std::string &key, const Basket &basket) {
+StrategyTrackable StrategyTrackables::BasketEntry(const std::string &key, const Basket &basket) {
   StrategyTrackable entry;
   entry.kind = StrategyTrackable::Kind::kBasket;
   entry.branch = basket.GetBranch();
@@ -69,7 +66,7 @@ StrategyTrackable FrameStrategyTrackables::BasketEntry(const std::string &key, c
   return entry;
 }
 
-std::optional<StrategyTrackable> FrameStrategyTrackables::DriverEntry(const std::string &name) {
+std::optional<StrategyTrackable> StrategyTrackables::DriverEntry(const std::string &name) {
   MasterOrder *parent = FindDriver(name);
   if (!parent)
     return std::nullopt;
@@ -89,7 +86,7 @@ std::optional<StrategyTrackable> FrameStrategyTrackables::DriverEntry(const std:
   return entry;
 }
 
-std::vector<StrategyTrackable> FrameStrategyTrackables::Entries(const std::vector<std::string> &drivers) {
+std::vector<StrategyTrackable> StrategyTrackables::Entries(const std::vector<std::string> &drivers) {
   std::vector<StrategyTrackable> entries;
   if (LiztCollection *lists = Lists())
     for (const auto &[key, list] : lists->Lists())
@@ -105,7 +102,7 @@ std::vector<StrategyTrackable> FrameStrategyTrackables::Entries(const std::vecto
   return entries;
 }
 
-std::optional<std::string> FrameStrategyTrackables::TrackedId(const StrategyTrackable &entry) {
+std::optional<std::string> StrategyTrackables::TrackedId(const StrategyTrackable &entry) {
   switch (entry.kind) {
   case StrategyTrackable::Kind::kList: {
     LiztCollection *lists = Lists();
@@ -125,7 +122,7 @@ std::optional<std::string> FrameStrategyTrackables::TrackedId(const StrategyTrac
   return std::nullopt;
 }
 
-std::optional<StrategyTrackable> FrameStrategyTrackables::EntryOf(const std::string &trackedId) {
+std::optional<StrategyTrackable> StrategyTrackables::EntryOf(const std::string &trackedId) {
   if (trackedId.empty())
     return std::nullopt;
   // A list is found by the id's text before its first ".", as the strategy
@@ -139,8 +136,8 @@ std::optional<StrategyTrackable> FrameStrategyTrackables::EntryOf(const std::str
   return DriverEntry(trackedId);
 }
 
-bool FrameStrategyTrackables::Offered(const StrategyTrackable &entry) {
-  if (!m_classification.IsMyBranch(entry.branch) && !m_rights.CanTradeAccount(""))
+bool StrategyTrackables::Offered(const StrategyTrackable &entry) {
+  if (!m_branches.IsMyBranch(entry.branch) && !m_rights.CanTradeAccount(""))
     return false;
   return entry.kind != StrategyTrackable::Kind::kParent ||
          entry.totalQuantity - entry.cancelledQuantity - entry.executedQuantity > 0;

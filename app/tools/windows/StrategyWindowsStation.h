@@ -1,9 +1,9 @@
 #pragma once
-// The strategy windows as the engine opens them: the frame's answer to the
-// engine's window port, which opens and tells the windows by kind through
-// the frame's window kinds. It also answers the windows' look-up of
-// strategies by id from the document's strategy manager, and keeps the open
-// status windows.
+// The strategy windows as the engine opens them: the answer to the engine's
+// window port, which opens and tells the windows by kind through the
+// station's window kinds. It also answers the windows' look-up of
+// strategies by id from the strategy manager, and keeps the open status and
+// commentary windows.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,10 +19,10 @@
 
 namespace qel {
 
-class FramePorts;
+class AreaWindows;
 class StrategyManager;
 
-class FrameStrategyWindows final : public StrategyWindowOpener, public StrategyWindowSource {
+class StrategyWindowsStation final : public StrategyWindowOpener, public StrategyWindowSource {
 public:
   // How the kinds are reached: open one, tell one kind, tell every kind.
   struct Kinds {
@@ -32,12 +32,10 @@ public:
   };
   // manager: the document's strategy manager while there is one (null
   // before it is made and after the teardown).
-  FrameStrategyWindows(Kinds kinds, std::function<StrategyManager *()> manager)
+  StrategyWindowsStation(Kinds kinds, std::function<StrategyManager *()> manager)
       : m_kinds(std::move(kinds)), m_manager(std::move(manager)) {}
-  // Over the frame's ports; offers this look-up and the keepers of the
-  // open windows to the windows.
-  static Kinds PortKinds(FramePorts &ports);
-  void OfferViews(FramePorts &ports);
+  // Over a window area's port.
+  static Kinds PortKinds(AreaWindows &windows);
 
   // --- StrategyWindowOpener
   void ShowCommentary(int32_t strategyId, const std::string &title) override;

@@ -1,4 +1,4 @@
-#include "app/ui/frame/FrameStrategyWindows.h"
+#include "app/tools/windows/StrategyWindowsStation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@ namespace qel {
 namespace {
 
 // What the opener asked of the kinds, one line per call.
-struct FrameStrategyKindCalls {
+struct StrategyKindCalls {
   std::vector<std::string> lines;
   std::string lastTitle;
   std::vector<int32_t> lastIds;
   bool opens = true;
 };
 
-FrameStrategyWindows::Kinds RecordingKinds(FrameStrategyKindCalls &calls) {
+StrategyWindowsStation::Kinds RecordingKinds(StrategyKindCalls &calls) {
   return {.open =
               [&calls](const WindowCall &call) {
                 std::string argument;
@@ -45,11 +45,11 @@ FrameStrategyWindows::Kinds RecordingKinds(FrameStrategyKindCalls &calls) {
               }};
 }
 
-class FrameStrategyWindowsTest : public testing_strategy::VwapStrategyTest {};
+class StrategyWindowsStationTest : public testing_strategy::VwapStrategyTest {};
 
-TEST_F(FrameStrategyWindowsTest, EachOperationOpensOrTellsItsKindByStrategyId) {
-  FrameStrategyKindCalls calls;
-  FrameStrategyWindows windows(RecordingKinds(calls), [this] { return &m_manager; });
+TEST_F(StrategyWindowsStationTest, EachOperationOpensOrTellsItsKindByStrategyId) {
+  StrategyKindCalls calls;
+  StrategyWindowsStation windows(RecordingKinds(calls), [this] { return &m_manager; });
   windows.ShowCommentary(7, "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
   EXPECT_EQ(calls.lastTitle, "S1Q-BR-1 [BUY 5,000 IBM] Commentary from DAY VWAP");
   windows.RefreshCommentary(7);
@@ -68,11 +68,11 @@ TEST_F(FrameStrategyWindowsTest, EachOperationOpensOrTellsItsKindByStrategyId) {
   EXPECT_TRUE(m_trace.Has("no status window for strategy 8"));
 }
 
-TEST_F(FrameStrategyWindowsTest, WindowsFindStrategiesOnlyWhileTheManagerHasThem) {
+TEST_F(StrategyWindowsStationTest, WindowsFindStrategiesOnlyWhileTheManagerHasThem) {
   Strategy_VWAP &strategy = Make({});
   StrategyManager *manager = &m_manager;
-  FrameStrategyKindCalls calls;
-  FrameStrategyWindows windows(RecordingKinds(calls), [&manager] { return manager; });
+  StrategyKindCalls calls;
+  StrategyWindowsStation windows(RecordingKinds(calls), [&manager] { return manager; });
   EXPECT_EQ(windows.FindStrategy(strategy.GetKey()), &strategy);
   EXPECT_EQ(windows.FindStrategy(strategy.GetKey() + 1000), nullptr);
   manager = nullptr; // the document's teardown

@@ -3,7 +3,7 @@
 // current ones marked), then its driver orders; the adjust window's box
 // keeps only the trader's branches and drivers with shares left, and finds
 // the entry of a strategy's tracked id again.
-#include "app/ui/frame/FrameStrategyTrackables.h"
+#include "app/tools/windows/StrategyTrackables.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/tools/windows/VwapEditorViews.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameVwapEditorViews.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/document/DocumentFixture.h"
 #include <fmt/printf.h>
@@ -37,9 +38,9 @@
 namespace qel {
 namespace {
 
-class FrameStrategyTrackablesTest : public testkit::DocumentFixture {
+class StrategyTrackablesTest : public testkit::DocumentFixture {
 protected:
-  FrameStrategyTrackablesTest() {
+  StrategyTrackablesTest() {
     MakeDocument({.branch = "AB", .station = "ST1", .ports = false});
     m_doc->Modules().RunStep(FilesStep::kLizts, m_env.path());
     m_doc->Modules().RunStep(StartupStep::kStrategyManager);
@@ -50,7 +51,7 @@ protected:
       m_engine->MakeCollection(m_env.path());
     }
   }
-  ~FrameStrategyTrackablesTest() override {
+  ~StrategyTrackablesTest() override {
     if (m_engine)
       m_engine->Book().ClearCurrent();
   }
@@ -90,7 +91,7 @@ protected:
   std::vector<std::unique_ptr<MasterOrder>> m_parents;
 };
 
-TEST_F(FrameStrategyTrackablesTest, ListsThenBasketsThenDriversWithTheirTextsAndIds) {
+TEST_F(StrategyTrackablesTest, ListsThenBasketsThenDriversWithTheirTextsAndIds) {
   ASSERT_NE(m_engine, nullptr);
   ASSERT_NE(m_doc->GetStrategyManager(), nullptr);
   const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
@@ -107,7 +108,7 @@ TEST_F(FrameStrategyTrackablesTest, ListsThenBasketsThenDriversWithTheirTextsAnd
   MasterOrder &driver = AddDriver(21);
   const std::string station = driver.GetOrder()->GetStationID();
 
-  FrameStrategyTrackables trackables(roles);
+  StrategyTrackables trackables(StrategyTrackableRoles(roles));
   const std::vector<StrategyTrackable> entries = trackables.Entries(trackables.DriverNames());
   struct Expected {
     StrategyTrackable::Kind kind;
@@ -138,8 +139,11 @@ TEST_F(FrameStrategyTrackablesTest, ListsThenBasketsThenDriversWithTheirTextsAnd
   // The adjust window's box: the trader's branch only (this trader may not
   // trade every account), in the same order; a strategy's id selects its
   // entry, an unknown one none.
-  FrameVwapEditorViews routes(*m_doc, roles);
-  FrameVwapAdjustView view(*m_doc, roles, routes);
+  VwapEditorViews routes({.templates = m_doc->Modules().Find<StrategyTemplateSource>(),
+                          .strategies = roles.strategies,
+                          .appliers = roles.appliers,
+                          .settings = roles.settings});
+  VwapAdjustViews view(roles.strategies, StrategyTrackableRoles(roles), routes);
   const std::vector<VwapTrackedEntry> box = view.TrackedEntries();
   ASSERT_EQ(box.size(), 3u);
   EXPECT_EQ(box[0].text, expected[0].text);

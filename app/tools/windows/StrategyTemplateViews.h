@@ -1,10 +1,10 @@
 #pragma once
-// The document as the strategy template windows and the strategy alert box
-// read it: the template manager, who is trading, the stock routes, the
-// blotter's selection, the lists, baskets and driver orders a strategy may
-// track and the
-// strategies' open-dialog marks. The managers are asked for at each call:
-// the document makes them during its start-up and drops them at teardown.
+// The strategy template windows' and the strategy alert box's views over
+// the modules' roles: the template manager, who is trading, the stock
+// routes, the blotter's selection, the lists, baskets and driver orders a
+// strategy may track and the strategies' open-dialog marks. The managers
+// are asked for at each call: the document makes them during its start-up
+// and drops them at teardown.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,25 +13,34 @@
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/tools/windows/StrategyTemplateList.h"
-#include "app/ui/frame/FrameStrategyTrackables.h"
+#include "app/tools/windows/StrategyTrackables.h"
 
 namespace qel {
 
-class CBarDoc;
-class COrderListView;
+class AreaWindows;
 class FoundationHost;
-class FramePorts;
 class OrderAppliers;
 class Strategy;
+class StrategyTemplateSource;
 struct DocumentSettings;
-struct FrameDocumentRoles;
 
-class FrameStrategyTemplates final : public StrategyTemplateDesk,
-                                     public StrategyRouteChoices,
-                                     public StrategyApplySources,
-                                     public StrategyOpenDialogs {
+class StrategyTemplateViews final : public StrategyTemplateDesk,
+                                    public StrategyRouteChoices,
+                                    public StrategyApplySources,
+                                    public StrategyOpenDialogs {
 public:
-  FrameStrategyTemplates(CBarDoc &doc, const FrameDocumentRoles &roles, FramePorts &ports, COrderListView &blotter);
+  struct Roles {
+    // Null in a station without strategy templates.
+    StrategyTemplateSource *templates = nullptr;
+    FoundationHost &foundation;
+    OrderAppliers &appliers;
+    const DocumentSettings &settings;
+    // The window port: the kinds the windows open, and the blotter's
+    // selection the frame offers (StrategySelectionFacts; none: nothing
+    // is selected).
+    AreaWindows &windows;
+  };
+  StrategyTemplateViews(const Roles &roles, const StrategyTrackables::Roles &trackables);
 
   // StrategyTemplateDesk
   StrategyTemplateManager *TemplateManager() override;
@@ -53,19 +62,14 @@ public:
   bool SetOpenDialog(int32_t strategyId, uint64_t window) override;
   void ClearOpenDialog(int32_t strategyId, uint64_t window) override;
 
-  // Offers the views to the frame's port (null takes them back).
-  static void OfferTo(FramePorts &ports, FrameStrategyTemplates *views);
-
 private:
   Strategy *FindStrategy(int32_t strategyId);
 
-  CBarDoc &m_doc;
-  FoundationHost &m_foundation;
-  OrderAppliers &m_appliers;
-  const DocumentSettings &m_settings;
-  FramePorts &m_ports;
-  COrderListView &m_blotter;
-  FrameStrategyTrackables m_trackables;
+  Roles m_roles;
+  StrategyManagerSource *m_strategies;
+  const BranchOwnership &m_branches;
+  const TraderRights &m_rights;
+  StrategyTrackables m_trackables;
 };
 
 } // namespace qel
