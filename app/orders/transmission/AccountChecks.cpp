@@ -403,6 +403,10 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
   bool error = dov::IsCreditCheckFailure(code);
   if (error && code == -10 && context.credit.side == "SSHRT" && Contains(context.request.orderText, " A-"))
     error = false;
+  // The answer's text is written only for the trader: a passed check says
+  // nothing.
+  if (!error && !dov::IsCreditCheckNotPassed(code))
+    return true;
   const std::string text =
       fmt::sprintf("Tarv6 (QEL) Credit Check - %s: %s.  %s %ld %s order price %s (Tarv6 %s) for %s to %s.",
                    error ? " Error" : "", resultText, context.credit.side, static_cast<long>(context.request.quantity),

@@ -7,6 +7,7 @@
 #include <fmt/printf.h>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
@@ -708,16 +709,28 @@ std::string OrderTransmission::AskBoothRouting(const std::string &route, bool ex
 std::string NormalizeInstructionText(std::string &text, bool add) {
   if (text.size() > 255)
     text.resize(255);
-  std::istringstream in(text);
-  std::string token;
+  // Words split at the C locale's blanks, as a stream reads them; an order's
+  // entry normalises its instructions twice, so no stream is made for it.
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
   std::string out;
   bool three = false;
-  while (in >> token) {
+  const std::string_view all = text;
+  size_t at = 0;
+  while (at < all.size()) {
+    while (at < all.size() && blank(all[at]))
+      ++at;
+    const size_t start = at;
+    while (at < all.size() && !blank(all[at]))
+      ++at;
+    if (at == start)
+      break;
+    const std::string_view token = all.substr(start, at - start);
     if (token == "3") {
       three = true;
       continue;
     }
-    out += token + " ";
+    out.append(token);
+    out += ' ';
   }
   if (three || add)
     out += "3";
