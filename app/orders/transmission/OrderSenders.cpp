@@ -107,8 +107,16 @@ std::vector<std::string> SplitPairs(const std::string &setting, const std::strin
 bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, const std::string &branch,
                                               const std::string &symbol, const std::string &destination,
                                               const std::optional<SecurityFacts> &security, bool modification,
-                                              std::string &message, char &type, DotOrder *original, bool stingy) {
+                                              std::string &message, char &type, DotOrder *original, bool stingy,
+                                              std::optional<MessageCapacities> *capacities) {
   (void)destination;
+  if (capacities)
+    capacities->reset();
+  auto keepCapacities = [capacities](const dov::CZovevFIX &written) {
+    if (capacities)
+      *capacities = MessageCapacities{.order = written.GetFieldText(dov::tag::kRule80A),
+                                      .change = written.GetFieldText(dov::tag::kChangedRule80A)};
+  };
   if (symbol.empty()) {
     BugOutLog(1, kOrderSendersSource, __LINE__, "CBarDoc::FormatMessageToRouter(): Symbol not specified");
     ErrBox("Symbol not specified not specified");
@@ -205,8 +213,10 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
             return refuseText();
         }
         std::string formatted;
-        if (msg.Format(formatted, false) > 0)
+        if (msg.Format(formatted, false) > 0) {
           text = formatted;
+          keepCapacities(msg);
+        }
       }
     }
     message = text;
@@ -316,6 +326,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     return refuseText();
   message = formatted;
   type = 'X';
+  keepCapacities(msg);
   return true;
 }
 

@@ -317,6 +317,17 @@ TEST_F(TransmissionTest, AnUnknownCapacityIsNotSentOn) {
   EXPECT_EQ(host->router.Orders().size(), 1u);
   ASSERT_FALSE(host->boxes.empty());
   EXPECT_EQ(host->boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
+
+  // A dialect order rewritten for another branch is judged as written.
+  SendRequest rewritten =
+      StockArgs("<DOVFIX 11=\"a15-XYZ-12\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.45\" 47=\"Q\"/>");
+  rewritten.branch = "XYZ";
+  clock.AdvanceMs(5000);
+  host->boxes.clear();
+  EXPECT_EQ(transmission->SendMessageToRouter(rewritten), 0);
+  EXPECT_EQ(host->router.Orders().size(), 1u);
+  ASSERT_FALSE(host->boxes.empty());
+  EXPECT_EQ(host->boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
 }
 
 TEST_F(TransmissionTest, OptionRulesAndTheDesk) {
