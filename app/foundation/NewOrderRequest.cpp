@@ -104,6 +104,10 @@ template <size_t N> void CopyFullWidth(char (&field)[N], std::string_view text) 
 template <typename... Fields> void ZeroFields(Fields &...fields) { (std::memset(fields, 0, sizeof fields), ...); }
 
 template <size_t N> std::string ReadText(const char (&field)[N]) { return std::string(field, strnlen(field, N)); }
+// The same text in place, for a writer that only copies it on.
+template <size_t N> std::string_view ReadView(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
+}
 
 template <size_t N> bool HasText(const char (&field)[N]) { return field[0] != '\0'; }
 
@@ -491,7 +495,7 @@ void NewOrderRequest::SetUncovered(int on) {
 std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNone) {
   // Every value is checked as it is written: a hot-key file edited by hand
   // or a script may have put text here that no router message may carry.
-  auto safe = [](const char *key, const std::string &value) {
+  auto safe = [](const char *key, std::string_view value) {
     if (IsRouterSafeItem(value))
       return true;
     BugOutLog(1, kSource, __LINE__,
@@ -516,43 +520,49 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
   if (HasText(m_f.mmText) && safe("M/M", ReadText(m_f.mmText)))
     out += "M/M " + ReadText(m_f.mmText) + " ";
 
+  // Every order writes these, most of them empty: the values are read in
+  // place.
   struct TextItem {
     const char *key;
-    std::string value;
+    std::string_view value;
   };
   auto appendItems = [&out, &safe](std::initializer_list<TextItem> items) {
     for (const TextItem &item : items) {
-      if (!item.value.empty() && safe(item.key, item.value))
-        out += std::string(item.key) + "-" + item.value + " ";
+      if (!item.value.empty() && safe(item.key, item.value)) {
+        out += item.key;
+        out += '-';
+        out.append(item.value);
+        out += ' ';
+      }
     }
   };
-  appendItems({{"Y", ReadText(m_f.itemY)},
-               {"A", ReadText(m_f.itemA)},
-               {"D", ReadText(m_f.itemD)},
-               {"G", ReadText(m_f.itemG)},
-               {"R", ReadText(m_f.itemR)},
-               {"T", ReadText(m_f.itemT)},
-               {"X", ReadText(m_f.itemX)}});
+  appendItems({{"Y", ReadView(m_f.itemY)},
+               {"A", ReadView(m_f.itemA)},
+               {"D", ReadView(m_f.itemD)},
+               {"G", ReadView(m_f.itemG)},
+               {"R", ReadView(m_f.itemR)},
+               {"T", ReadView(m_f.itemT)},
+               {"X", ReadView(m_f.itemX)}});
   if (m_f.itemE != 0)
     out += PrintfNumber("E-%06d ", m_f.itemE);
   if (m_f.itemF != 0)
     out += PrintfNumber("F-%06d ", m_f.itemF);
-  appendItems({{"I", ReadText(m_f.itemI)},
-               {"M", ReadText(m_f.itemM)},
-               {"MQ", ReadText(m_f.itemMQ)},
-               {"O", ReadText(m_f.itemO)},
-               {"P", ReadText(m_f.itemP)},
-               {"U", ReadText(m_f.itemU)},
-               {"C", ReadText(m_f.itemC)},
-               {"W", ReadText(m_f.itemW)},
-               {"IS", ReadText(m_f.itemIS)},
-               {"SI", ReadText(m_f.itemSI)},
+  appendItems({{"I", ReadView(m_f.itemI)},
+               {"M", ReadView(m_f.itemM)},
+               {"MQ", ReadView(m_f.itemMQ)},
+               {"O", ReadView(m_f.itemO)},
+               {"P", ReadView(m_f.itemP)},
+               {"U", ReadView(m_f.itemU)},
+               {"C", ReadView(m_f.itemC)},
+               {"W", ReadView(m_f.itemW)},
+               {"IS", ReadView(m_f.itemIS)},
+               {"SI", ReadView(m_f.itemSI)},
                {"TA", m_textMember}});
   if (m_f.itemSD != 0)
     out += PrintfNumber("SD-%d ", m_f.itemSD);
   if (m_f.itemFQ != 0)
     out += PrintfNumber("FQ-%d ", m_f.itemFQ);
-  appendItems({{"CN", ReadText(m_f.itemCN)}});
+  appendItems({{"CN", ReadView(m_f.itemCN)}});
 
   // The marks and the crossing session merge with a Z- or N- token that the
   // order carried among its other items, so that no letter is lost or doubled.

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "libdov/dialect/CustomerExtra.h"
@@ -99,21 +100,34 @@ std::string GetSideWord(int code, int form) {
   return "??";
 }
 
+namespace {
+
+// Every word of the tables above is upper case and none is empty: a word
+// whose first letter differs cannot match, and is passed over before the
+// whole compare.
+bool SameWord(const char *upper, const char *word) {
+  const unsigned char first = static_cast<unsigned char>(word[0]);
+  return (first == static_cast<unsigned char>(upper[0]) || std::toupper(first) == upper[0]) &&
+         strcasecmp(upper, word) == 0;
+}
+
+} // namespace
+
 char GetFixSideCode(const char *word) {
-  if (!word)
+  if (!word || !*word)
     return 0;
   for (const SideWords &row : kSideWords)
     for (const char *w : row.words)
-      if (w && strcasecmp(w, word) == 0)
+      if (w && SameWord(w, word))
         return row.code;
   return 0;
 }
 
 char GetTifCode(const char *word) {
-  if (!word)
+  if (!word || !*word)
     return 0;
   for (const TifRow &row : kTifCodes)
-    if (strcasecmp(row.word, word) == 0)
+    if (SameWord(row.word, word))
       return row.code;
   return 0;
 }

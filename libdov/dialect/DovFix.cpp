@@ -837,9 +837,10 @@ void CDovFix::MakeStampNow() const {
   if (second != t.stamp_second) {
     plat::SystemTime now;
     GetNewYorkSystemTime(now);
-    char text[40];
-    snprintf(text, sizeof text, "%04i%02i%02i-%02i:%02i:%02i", int{now.wYear}, int{now.wMonth}, int{now.wDay},
-             int{now.wHour}, int{now.wMinute}, int{now.wSecond});
+    // "%04i%02i%02i-%02i:%02i:%02i" of the (never negative) parts.
+    const std::string text = FormatLong(now.wYear, 4) + FormatLong(now.wMonth, 2) + FormatLong(now.wDay, 2) + "-" +
+                             FormatLong(now.wHour, 2) + ":" + FormatLong(now.wMinute, 2) + ":" +
+                             FormatLong(now.wSecond, 2);
     t.stamp_encoded = EncodeToString(tag::kTransactTime, text);
     t.stamp_second = second;
   }
@@ -1216,17 +1217,22 @@ bool CDovFix::SetField(int tag, const char *text) {
     return StoreField(tag, text);
   if (!text || !*text)
     return false;
-  if (!IsWireSafe(text, true)) {
+  const size_t length = strlen(text);
+  // The raw form refuses only its field separator.
+  if (memchr(text, '\x01', length)) {
     BugOutLog(1, kDovFixSource, __LINE__, "CDovFix::SetField() value of tag %d holds a field separator; not stored",
               tag);
     return false;
   }
+  // A message is built by the dozens of fields: the tag's digits are written
+  // in place, not through printf.
   char tag_text[24];
-  snprintf(tag_text, sizeof tag_text, "%lu", static_cast<unsigned long>(static_cast<unsigned>(tag)));
-  size_t length = strlen(text);
-  if (m_rawBuffer.size() + strlen(tag_text) + length + 2 >= m_rawCapacity)
+  const size_t tag_length = static_cast<size_t>(
+      std::to_chars(tag_text, tag_text + sizeof tag_text, static_cast<unsigned long>(static_cast<unsigned>(tag))).ptr -
+      tag_text);
+  if (m_rawBuffer.size() + tag_length + length + 2 >= m_rawCapacity)
     return false;
-  m_rawBuffer += tag_text;
+  m_rawBuffer.append(tag_text, tag_length);
   m_rawBuffer += '=';
   m_rawBuffer.append(text, length);
   m_rawBuffer += '\x01';
@@ -1466,8 +1472,10 @@ void CDovFix::SetIntField(int tag, long n) {
     RemoveUnlessBuilding(tag);
     return;
   }
+  // printf's "%ld", cut at 15 characters.
   char text[24];
-  snprintf(text, sizeof text, "%ld", n);
+  char *end = std::to_chars(text, text + sizeof text - 1, n).ptr;
+  *end = '\0';
   text[15] = '\0';
   SetField(tag, text);
 }

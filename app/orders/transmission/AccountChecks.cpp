@@ -299,17 +299,16 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
   // The form is chosen once: a server that cannot answer refuses the order.
   if (session && session->IsServerConnected() && (!security || security->IsStock() || security->IsOption())) {
     context.credit.check = CreditForm::Check::kServer;
-    return ServerCreditCheck(context, rate, priceInDollars, priceInDollarsText);
+    return ServerCreditCheck(context, security, rate, priceInDollars, priceInDollarsText);
   }
   context.credit.check = CreditForm::Check::kLocal;
   return LocalCreditCheck(context, moneyPrice);
 }
 
-bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double priceInDollars,
-                                      const std::string &priceInDollarsText) {
+bool AccountChecks::ServerCreditCheck(SendContext &context, const std::optional<SecurityFacts> &security, double rate,
+                                      double priceInDollars, const std::string &priceInDollarsText) {
   CreditLimitSession &session = *m_credit.GetCreditSession();
   SecurityFactsSource *facts = m_host.GetSecurityFacts();
-  const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   const bool orderTextHasOverride = Contains(context.request.orderText, "NY OVR B-");
   uint32_t flags = session.GetAccountCheckFlags(context.request.customer);
   if (flags == 0)
@@ -403,6 +402,10 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
   bool error = dov::IsCreditCheckFailure(code);
   if (error && code == -10 && context.credit.side == "SSHRT" && Contains(context.request.orderText, " A-"))
     error = false;
+  // The answer's text is written only for the trader: a passed check says
+  // nothing.
+  if (!error && !dov::IsCreditCheckNotPassed(code))
+    return true;
   const std::string text =
       fmt::sprintf("Tarv6 (QEL) Credit Check - %s: %s.  %s %ld %s order price %s (Tarv6 %s) for %s to %s.",
                    error ? " Error" : "", resultText, context.credit.side, static_cast<long>(context.request.quantity),

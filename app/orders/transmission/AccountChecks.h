@@ -71,8 +71,10 @@ private:
   bool AskOverLimit(std::string text, const char *title, const char *askTitle, const char *refusedTail,
                     const char *askTail);
   void ResolveSide(SendContext &context);
-  bool ServerCreditCheck(SendContext &context, double rate, double priceInDollars,
-                         const std::string &priceInDollarsText);
+  // The security as the credit step found it (the engine's quote memory is
+  // fed from it).
+  bool ServerCreditCheck(SendContext &context, const std::optional<SecurityFacts> &security, double rate,
+                         double priceInDollars, const std::string &priceInDollarsText);
   bool LocalCreditCheck(SendContext &context, double moneyPrice);
 
   TransmissionHost &m_host;

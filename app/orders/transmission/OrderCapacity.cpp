@@ -19,27 +19,31 @@ bool IsKnown(std::string_view capacity) { return capacity.size() == 1 && IsOrder
 } // namespace
 
 std::optional<std::string> FindUnknownCapacity(std::string_view message, char type) {
-  std::string given[2];
+  MessageCapacities given;
   if (type == 'X') {
     dov::CZovevFIX order(dov::CZovevFIX::kOrder);
     if (order.Parse(message, false) <= 0)
       return std::nullopt;
-    given[0] = order.GetFieldText(dov::tag::kRule80A);
-    given[1] = order.GetFieldText(dov::tag::kChangedRule80A);
+    given.order = order.GetFieldText(dov::tag::kRule80A);
+    given.change = order.GetFieldText(dov::tag::kChangedRule80A);
   } else if (type == 'O') {
     dov::ZovevOrder order;
     if (dov::ParseZovevOrder(message, order) != 0)
       return std::nullopt;
     if (order.capacity != 0)
-      given[0] = std::string(1, order.capacity);
+      given.order = std::string(1, order.capacity);
     if (order.changedCapacity != 0)
-      given[1] = std::string(1, order.changedCapacity);
+      given.change = std::string(1, order.changedCapacity);
   } else {
     return std::nullopt;
   }
-  for (const std::string &capacity : given) {
-    if (!IsNoCapacity(capacity) && !IsKnown(capacity))
-      return capacity;
+  return FindUnknownCapacity(given);
+}
+
+std::optional<std::string> FindUnknownCapacity(const MessageCapacities &capacities) {
+  for (const std::string *capacity : {&capacities.order, &capacities.change}) {
+    if (!IsNoCapacity(*capacity) && !IsKnown(*capacity))
+      return *capacity;
   }
   return std::nullopt;
 }

@@ -15,6 +15,15 @@ namespace qel {
 // read as an order gives none (the router judges it).
 std::optional<std::string> FindUnknownCapacity(std::string_view message, char type);
 
+// The capacities a dialect message carries (Rule80A and the change's), as
+// the message that was just written holds them.
+struct MessageCapacities {
+  std::string order;
+  std::string change;
+};
+// The same judgement of capacities already read.
+std::optional<std::string> FindUnknownCapacity(const MessageCapacities &capacities);
+
 // The capacity text for a log line or a box: printable characters as they
 // are, others as \xNN.
 std::string ShowCapacity(std::string_view capacity);

@@ -7,6 +7,7 @@
 #include <fmt/printf.h>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
@@ -106,8 +107,16 @@ std::vector<std::string> SplitPairs(const std::string &setting, const std::strin
 bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, const std::string &branch,
                                               const std::string &symbol, const std::string &destination,
                                               const std::optional<SecurityFacts> &security, bool modification,
-                                              std::string &message, char &type, DotOrder *original, bool stingy) {
+                                              std::string &message, char &type, DotOrder *original, bool stingy,
+                                              std::optional<MessageCapacities> *capacities) {
   (void)destination;
+  if (capacities)
+    capacities->reset();
+  auto keepCapacities = [capacities](const dov::CZovevFIX &written) {
+    if (capacities)
+      *capacities = MessageCapacities{.order = written.GetFieldText(dov::tag::kRule80A),
+                                      .change = written.GetFieldText(dov::tag::kChangedRule80A)};
+  };
   if (symbol.empty()) {
     BugOutLog(1, kOrderSendersSource, __LINE__, "CBarDoc::FormatMessageToRouter(): Symbol not specified");
     ErrBox("Symbol not specified not specified");
@@ -204,8 +213,10 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
             return refuseText();
         }
         std::string formatted;
-        if (msg.Format(formatted, false) > 0)
+        if (msg.Format(formatted, false) > 0) {
           text = formatted;
+          keepCapacities(msg);
+        }
       }
     }
     message = text;
@@ -315,6 +326,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     return refuseText();
   message = formatted;
   type = 'X';
+  keepCapacities(msg);
   return true;
 }
 
@@ -708,16 +720,28 @@ std::string OrderTransmission::AskBoothRouting(const std::string &route, bool ex
 std::string NormalizeInstructionText(std::string &text, bool add) {
   if (text.size() > 255)
     text.resize(255);
-  std::istringstream in(text);
-  std::string token;
+  // Words split at the C locale's blanks, as a stream reads them; an order's
+  // entry normalises its instructions twice, so no stream is made for it.
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
   std::string out;
   bool three = false;
-  while (in >> token) {
+  const std::string_view all = text;
+  size_t at = 0;
+  while (at < all.size()) {
+    while (at < all.size() && blank(all[at]))
+      ++at;
+    const size_t start = at;
+    while (at < all.size() && !blank(all[at]))
+      ++at;
+    if (at == start)
+      break;
+    const std::string_view token = all.substr(start, at - start);
     if (token == "3") {
       three = true;
       continue;
     }
-    out += token + " ";
+    out.append(token);
+    out += ' ';
   }
   if (three || add)
     out += "3";

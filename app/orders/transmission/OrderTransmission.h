@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/OrderCapacity.h"
 #include "app/orders/transmission/SendContext.h"
 #include "app/positions/SecurityFacts.h"
 
@@ -77,10 +78,13 @@ public:
   // The check steps to run; until set (or after nullopt) the host's.
   void UseCheckSteps(std::optional<CheckSteps> steps) { m_checkSteps = steps; }
   // The message text and type letter of an order text; false after the
-  // user was told why.
+  // user was told why. When the dialect message was written here, its
+  // capacities are given too (else left unset), so that the message need not
+  // be read again.
   bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                              const std::string &destination, const std::optional<SecurityFacts> &security,
-                             bool modification, std::string &message, char &type, DotOrder *original, bool stingy);
+                             bool modification, std::string &message, char &type, DotOrder *original, bool stingy,
+                             std::optional<MessageCapacities> *capacities = nullptr);
 
   // --- senders
   bool SendNewOrder(NewOrderRequest *request, const NewOrderArgs &args);

@@ -317,6 +317,17 @@ TEST_F(TransmissionTest, AnUnknownCapacityIsNotSentOn) {
   EXPECT_EQ(host->router.Orders().size(), 1u);
   ASSERT_FALSE(host->boxes.empty());
   EXPECT_EQ(host->boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
+
+  // A dialect order rewritten for another branch is judged as written.
+  SendRequest rewritten =
+      StockArgs("<DOVFIX 11=\"a15-XYZ-12\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.45\" 47=\"Q\"/>");
+  rewritten.branch = "XYZ";
+  clock.AdvanceMs(5000);
+  host->boxes.clear();
+  EXPECT_EQ(transmission->SendMessageToRouter(rewritten), 0);
+  EXPECT_EQ(host->router.Orders().size(), 1u);
+  ASSERT_FALSE(host->boxes.empty());
+  EXPECT_EQ(host->boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
 }
 
 TEST_F(TransmissionTest, OptionRulesAndTheDesk) {
@@ -740,6 +751,160 @@ TEST_F(TransmissionTest, NewOrderCarriesTheSendersStationWhenItNamesNone) {
   ASSERT_TRUE(
       transmission->SendNewOrder(&own, {.route = "NYSE", .rateLimitFlag = 1, .creditCheck = true, .limitCheck = true}));
   EXPECT_EQ(ParseSent(host->router.Orders().back().body)->GetCustomerExtraItem("S"), "ST1");
+}
+
+// What the router receives for a new order, byte for byte, for the orders
+// the entry windows build: stocks and options, buys and short sales, every
+// order type and time in force, with and without the optional items. The
+// ClOrdID's day code and the TransactTime are the day's and are left out of
+// the comparison.
+TEST_F(TransmissionTest, NewOrdersReachTheRouterByteForByte) {
+  SecurityFacts &call = host->securities.Add("IBM_CALL_17JAN27_150", SecurityFactsKind::kOption);
+  call.bid = 2.30;
+  call.ask = 2.40;
+  host->securities.Add("IBM_PUT_17JAN27_150", SecurityFactsKind::kOption).ask = 1.10;
+  host->securities.Add("MSFT").ask = 300;
+  host->optionCustomers.insert("ACCT1");
+  SecurityFacts &vod = host->securities.Add("VOD-L");
+  vod.currency = "GBP";
+  vod.isin = "GB00BH4HKS39";
+  vod.ask = 10.6;
+  auto option = [](NewOrderRequest &r, bool isCall) {
+    r.SetSymbol("IBM");
+    r.SetMaturity(17, 1, 2027);
+    r.SetStrike(150);
+    if (isCall)
+      r.SetCall(1);
+    else
+      r.SetPut(1);
+  };
+  const struct {
+    const char *what;
+    std::function<void(NewOrderRequest &)> change;
+    const char *expected;
+    const char *route = "NYSE";
+  } cases[] = {
+      {"limit day buy", [](NewOrderRequest &) {},
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"0\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"market", [](NewOrderRequest &r) { r.SetPriceText("MKT"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"1\" 10006=\"MKT\" 59=\"0\" 115=\"ACCT1\" "
+       "35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"market on close", [](NewOrderRequest &r) { r.SetPriceText("MKT CLO"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"5\" 10006=\"MKT CLO\" 59=\"0\" 115=\"ACCT1\" "
+       "35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"limit on close", [](NewOrderRequest &r) { r.SetPriceText("10.5 CLO"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"B\" 44=\"10.500000\" 10006=\"10.50 CLO\" "
+       "59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"stop", [](NewOrderRequest &r) { r.SetPriceText("10 STP"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"3\" 99=\"10.000000\" 10006=\"10 STP\" 59=\"0\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"stop limit", [](NewOrderRequest &r) { r.SetPriceText("10 STP 9.95"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"4\" 44=\"9.950000\" 99=\"10.000000\" 10006=\"10 "
+       "STP 9.95\" 59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"market or better", [](NewOrderRequest &r) { r.SetPriceText("10.5 OB"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"7\" 44=\"10.500000\" 10006=\"10.50 OB\" "
+       "59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"good till cancelled", [](NewOrderRequest &r) { r.SetTimeInForce("GTC"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"1\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"at the open", [](NewOrderRequest &r) { r.SetTimeInForce("OPG"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"2\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"immediate or cancel", [](NewOrderRequest &r) { r.SetTimeInForce("OC"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"3\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"fill or kill", [](NewOrderRequest &r) { r.SetTimeInForce("FOK"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"4\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"sale", [](NewOrderRequest &r) { r.SetSideText("SL"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"2\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"0\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"short sale", [](NewOrderRequest &r) { r.SetSideText("SSHRT"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"5\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"0\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"short sale with its locate",
+       [](NewOrderRequest &r) {
+         r.SetSideText("SSHRT");
+         r.SetLocate("SELFLOC");
+       },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"5\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"0\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 A-SELFLOC S-STA1\"/>"},
+      {"instructions and items",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("MSFT");
+         r.SetQuantity(1500);
+         r.SetAllOrNone(1);
+         r.SetNotHeld(1);
+         r.SetCapacity('P');
+         r.SetTrader("TR1");
+         r.SetBasketID("BK");
+         r.SetMinQuantity("500");
+         r.SetCmta(123);
+         r.SetMark3(1);
+         r.SetPrimaryExchange("N");
+         r.SetBoothID("77");
+         r.SetExecBroker("GUX");
+       },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 207=\"N\" 217=\"B-77\" 18=\"G1\" 54=\"1\" 38=\"1500\" 55=\"MSFT\" 40=\"2\" "
+       "44=\"10.500000\" 10006=\"10.50\" 59=\"0\" 47=\"P\" 76=\"GUX\" 110=\"500\" 115=\"ACCT1\" 116=\"TR1\" "
+       "7468=\"BK\" 10029=\"123\" 10031=\"1\" 35=\"D\" 58=\"Pending\" 11000=\"3 CMTA 123 MQ-500 S-STA1\"/>"},
+      {"another branch's order", [](NewOrderRequest &r) { r.SetBranch("XYZ"); },
+       "<DOVFIX 11=\"*-XYZ-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"0\" "
+       "115=\"ACCT1\" 116=\"TRD1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 HB-ABC S-STA1\"/>"},
+      {"a foreign listing with its currency and ISIN", [](NewOrderRequest &r) { r.SetSymbol("VOD-L"); },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"VOD-L\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 59=\"0\" "
+       "15=\"GBP\" 115=\"ACCT1\" 116=\"TRD1\" 35=\"D\" 58=\"Pending\" 11000=\"O-GBP IS-GB00BH4HKS39 ACCT1 S-STA1\"/>",
+       "AWY"},
+      {"call to open",
+       [&](NewOrderRequest &r) {
+         option(r, true);
+         r.SetPriceText("2.35");
+         r.SetOpenClose('O');
+         r.SetCustomer("ACCT1");
+         r.SetFlag(kReqCustomer, 1);
+       },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 77=\"O\" 204=\"0\" 201=\"1\" 167=\"OPT\" 54=\"1\" 38=\"100\" 55=\"IBM\" "
+       "200=\"202701\" 202=\"150.000000\" 40=\"2\" 44=\"2.350000\" 10006=\"2.35\" 59=\"0\" 115=\"ACCT1\" 35=\"D\" "
+       "58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>"},
+      {"put to close, covered, market",
+       [&](NewOrderRequest &r) {
+         option(r, false);
+         r.SetSideText("SL");
+         r.SetPriceText("MKT");
+         r.SetOpenClose('C');
+         r.SetCovered(1);
+         r.SetFlag(kReqFirm, 1);
+       },
+       "<DOVFIX 11=\"*-ABC-!SEQ!\" 77=\"C\" 204=\"1\" 203=\"0\" 201=\"0\" 167=\"OPT\" 54=\"2\" 38=\"100\" 55=\"IBM\" "
+       "200=\"202701\" 202=\"150.000000\" 40=\"1\" 10006=\"MKT\" 59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" "
+       "11000=\"ACCT1 S-STA1\"/>"},
+  };
+  for (const auto &c : cases) {
+    NewOrderRequest request = StockRequest();
+    c.change(request);
+    const size_t before = host->router.Orders().size();
+    EXPECT_TRUE(transmission->SendNewOrder(
+        &request, {.route = c.route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}))
+        << c.what;
+    if (host->router.Orders().size() != before + 1) {
+      ADD_FAILURE() << c.what << ": no order reached the router; "
+                    << (host->boxes.empty() ? std::string() : host->boxes.back().text);
+      continue;
+    }
+    std::string body = host->router.Orders().back().body;
+    // The day's parts: the ClOrdID's day code and the TransactTime.
+    for (const char *head : {"11=\"", "60=\""}) {
+      const size_t at = body.find(head);
+      if (at == std::string::npos)
+        continue;
+      const size_t start = at + 4;
+      const size_t end = body.find(head[0] == '1' ? '-' : '"', start);
+      ASSERT_NE(end, std::string::npos) << body;
+      body.replace(start, end - start, "*");
+    }
+    EXPECT_EQ(body, c.expected) << c.what;
+  }
 }
 
 TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/WindowKind.h"
 #include "app/marketdata/securities/SecurityWatch.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "app/ui/controls/PriceSpin.h"

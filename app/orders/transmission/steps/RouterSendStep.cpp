@@ -86,14 +86,17 @@ SendVerdict RouterSendStep::Run(SendContext &context) {
   const std::optional<SecurityFacts> &security = context.security;
   std::string message;
   char type = 'X';
+  std::optional<MessageCapacities> written;
   if (!m_transmission.FormatMessageToRouter(r.orderText, r.branch, r.symbol, destination, security, r.modification,
-                                            message, type, r.original, stingy)) {
+                                            message, type, r.original, stingy, &written)) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter(): Format of Order Text %s failed. Order discarded.",
               r.orderText.c_str());
     sendpath::ErrBox(m_notices, "Format of Order Text failed. Order discarded.");
     return SendVerdict::kStop;
   }
-  if (const std::optional<std::string> capacity = FindUnknownCapacity(message, type)) {
+  // The capacities of a message written here are known; any other is read.
+  if (const std::optional<std::string> capacity =
+          written ? FindUnknownCapacity(*written) : FindUnknownCapacity(message, type)) {
     const std::string shown = ShowCapacity(*capacity);
     BugOutLog(1, kSource, __LINE__,
               "CBarDoc::SendMessageToRouter(): capacity '%s' is not an order capacity. Order '%s %ld %s' NOT SENT.",
