@@ -11,30 +11,37 @@
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/StartingPositions.h"
 #include "app/positions/StationMessages.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/crosses/CrossAccountChange.h"
@@ -44,6 +51,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -129,7 +137,15 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>())
       .Offer<HotKeyOrders>(modules.Find<HotKeyOrders>())
       .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>())
-      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>());
+      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>())
+      .Offer<BaseCurrencyListeners>(modules.Find<BaseCurrencyListeners>())
+      .Offer<PositionWindowSlots>(modules.Find<PositionWindowSlots>())
+      .Offer<CustomerPLRefreshSlot>(modules.Find<CustomerPLRefreshSlot>())
+      .Offer<CustomerPLOpening>(modules.Find<CustomerPLOpening>())
+      .Offer<AccountSymbolIndex>(modules.Find<AccountSymbolIndex>())
+      .Offer<StartingPositionsSource>(modules.Find<StartingPositionsSource>())
+      .Offer<TraderRights>(modules.Find<TraderRights>())
+      .Offer<MainOrderBook>(modules.Find<MainOrderBook>());
   return roles;
 }
 
