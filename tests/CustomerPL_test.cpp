@@ -16,14 +16,21 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/BaseCurrencyListeners.h"
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameCustomerPL.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
@@ -66,10 +73,17 @@ protected:
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     m_opener = m_doc->Modules().Find<CustomerPLOpening>();
     ASSERT_NE(m_opener, nullptr);
-    m_frame = std::make_unique<FrameCustomerPL>(
-        *m_doc, FindFrameDocumentRoles(*m_doc),
-        FrameCustomerPL::Sources{
-            .positions = &m_doc->Positions(), .accountSymbols = nullptr, .starting = nullptr, .opener = m_opener});
+    m_frame = std::make_unique<CustomerPLWindowsStation>(
+        CustomerPLWindowsStation::Roles{.accounts = *m_doc->Modules().Find<AccountChecks>(),
+                                        .customers = *m_doc->Modules().Find<ApplierRole>(),
+                                        .baseCurrency = *m_doc->Modules().Find<BaseCurrencyPairsSlot>(),
+                                        .foundation = *m_doc->Modules().Find<FoundationHost>(),
+                                        .quotes = *m_doc->Modules().Find<QuoteSources>(),
+                                        .settings = m_doc->Modules().Find<StationRole>()->Settings(),
+                                        .rights = m_doc->Modules().Find<TraderRights>(),
+                                        .listeners = m_doc->Modules().Find<BaseCurrencyListeners>(),
+                                        .positions = &m_doc->Positions(),
+                                        .opener = m_opener});
     // As the program's start-up hands them over.
     m_doc->Side().SetPositionWindows(m_frame.get());
     m_doc->Side().AddApplierHooks(m_frame->Hooks());
@@ -136,7 +150,7 @@ protected:
   WindowContext m_context{m_fakes.services};
   CustomerPLTestWindows m_windows;
   CustomerPLOpening *m_opener = nullptr;
-  std::unique_ptr<FrameCustomerPL> m_frame;
+  std::unique_ptr<CustomerPLWindowsStation> m_frame;
   size_t m_applied = 0;
 };
 

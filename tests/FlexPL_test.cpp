@@ -15,15 +15,23 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/BaseCurrencyListeners.h"
+#include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/TraderRights.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/MainOrderBook.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/positions/windows/FlexPL.h"
+#include "app/positions/windows/FlexPLStation.h"
 #include "app/ui/context/FlexPLKind.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameCustomerPL.h"
-#include "app/ui/frame/FrameFlexPL.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
@@ -63,14 +71,24 @@ protected:
     m_doc->Side().InstallAppliers();
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     m_fakes.services.SetLoop(&m_loop);
-    const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
-    m_customerPL = std::make_unique<FrameCustomerPL>(
-        *m_doc, roles,
-        FrameCustomerPL::Sources{.positions = &m_doc->Positions(),
-                                 .accountSymbols = nullptr,
-                                 .starting = nullptr,
-                                 .opener = m_doc->Modules().Find<CustomerPLOpening>()});
-    m_flex = std::make_unique<FrameFlexPL>(m_fakes.services, *m_doc, roles, false);
+    m_customerPL = std::make_unique<CustomerPLWindowsStation>(
+        CustomerPLWindowsStation::Roles{.accounts = *m_doc->Modules().Find<AccountChecks>(),
+                                        .customers = *m_doc->Modules().Find<ApplierRole>(),
+                                        .baseCurrency = *m_doc->Modules().Find<BaseCurrencyPairsSlot>(),
+                                        .foundation = *m_doc->Modules().Find<FoundationHost>(),
+                                        .quotes = *m_doc->Modules().Find<QuoteSources>(),
+                                        .settings = m_doc->Modules().Find<StationRole>()->Settings(),
+                                        .rights = m_doc->Modules().Find<TraderRights>(),
+                                        .listeners = m_doc->Modules().Find<BaseCurrencyListeners>(),
+                                        .positions = &m_doc->Positions(),
+                                        .opener = m_doc->Modules().Find<CustomerPLOpening>()});
+    m_flex = std::make_unique<FlexPLStation>(
+        m_fakes.services, FlexPLStation::Roles{.foundation = *m_doc->Modules().Find<FoundationHost>(),
+                                               .orders = *m_doc->Modules().Find<MainOrderBook>(),
+                                               .customers = *m_doc->Modules().Find<ApplierRole>(),
+                                               .settings = m_doc->Modules().Find<StationRole>()->Settings(),
+                                               .listeners = m_doc->Modules().Find<BaseCurrencyListeners>(),
+                                               .allocations = false});
     // As the program's start-up hands them over.
     m_customerPL->SetFlexPL(m_flex.get());
     m_doc->Side().SetPositionWindows(m_customerPL.get());
@@ -142,8 +160,8 @@ protected:
   plat::FakeWindowServices m_fakes;
   WindowContext m_context{m_fakes.services};
   FlexPLTestWindows m_windows;
-  std::unique_ptr<FrameCustomerPL> m_customerPL;
-  std::unique_ptr<FrameFlexPL> m_flex;
+  std::unique_ptr<CustomerPLWindowsStation> m_customerPL;
+  std::unique_ptr<FlexPLStation> m_flex;
   size_t m_applied = 0;
 };
 

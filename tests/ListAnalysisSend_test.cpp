@@ -226,7 +226,7 @@ TEST_F(ListAnalysisSend, ACustomerPLCloseoutIsFiledAndSentFromTheListWindow) {
       qel::FrameCustomerPLOrders::Sources{
           .closeoutLists = qel::MakeNeutralizeLists(
               *books, [listCommands] { return listCommands; }, [&windows] { return &windows; }, true),
-          .customerPL = nullptr,
+          .opener = nullptr,
           .riskServices = nullptr,
           .positions = &m_doc->Positions()});
   const qel::CustomerPLCloseoutList closeout{

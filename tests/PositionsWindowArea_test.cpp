@@ -12,11 +12,20 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/windows/AccountDetail.h"
+#include "app/positions/windows/CustomerPL2.h"
+#include "app/positions/windows/CustomerPLCommandsStation.h"
 #include "app/positions/windows/CustomerPLViews.h"
+#include "app/positions/windows/CustomerPLWindowsStation.h"
+#include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/ui/context/CustomerPLRequest.h"
+#include "app/ui/context/FlexPLKind.h"
+#include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
@@ -68,6 +77,57 @@ TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCl
   EXPECT_EQ(host.views.Find<CustomerPLCreditView>(), nullptr);
   EXPECT_EQ(host.views.Find<RiskAnalysisView>(), nullptr);
   EXPECT_FALSE(host.commands[kCmdQelRiskAnalysis]);
+}
+
+// The customer and flexible P/L windows open through the area's kinds over
+// the views it offers; while it is connected the allocations' refresh and
+// the base currency reach them, and at the close the windows go and the
+// slots are emptied.
+TEST_F(PositionsWindowAreaOnRouter, TheProfitLossWindowsOpenOverItsStationsUntilItCloses) {
+  m_doc->Appliers().OnTraderCustomerListMessage("TRCUST ABC TRADER1 ACC1");
+  ViewSet roles = FindWindowAreaRoles(*m_doc);
+  auto *refresh = roles.Find<CustomerPLRefreshSlot>();
+  auto *listeners = roles.Find<BaseCurrencyListeners>();
+  ASSERT_NE(refresh, nullptr);
+  ASSERT_NE(listeners, nullptr);
+  AreaHostOverPort host(roles, m_ports.windows);
+  host.fakes.services.SetLoop(&m_loop);
+  WindowAreas areas;
+  areas.Add(std::make_unique<PositionsWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  EXPECT_TRUE(refresh->HasPLRefresh());
+  EXPECT_NE(listeners->GetListener(BaseCurrencySlot::kCustomerPL), nullptr);
+  EXPECT_NE(listeners->GetListener(BaseCurrencySlot::kFlexPL), nullptr);
+  EXPECT_TRUE(host.commands[CustomerPLCommandsStation::kCustomerPLCommand]);
+  ASSERT_NE(host.views.Find<CustomerPLFrameLinks>(), nullptr);
+
+  WindowContext context{host.fakes.services};
+  context.views = host.views;
+  ASSERT_TRUE(host.kinds.Open(kCustomerPLKind, context, {.argument = "ACC1", .input = {}}).opened);
+  CCustomerPL2Vector *open = host.views.Find<CCustomerPL2Vector>();
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->Windows().size(), 1u);
+  plat::FakeSurface *pl = host.fakes.dialogs.OpenSurface(CCustomerPL2::kIdd);
+  ASSERT_NE(pl, nullptr);
+  EXPECT_EQ(pl->GetTitle(), "ACC1 - Customer P/L");
+
+  ASSERT_TRUE(host.kinds.Open(kFlexPLKind, context, {}).opened);
+  CFlexPLHolder *flex = host.views.Find<CFlexPLHolder>();
+  ASSERT_NE(flex, nullptr);
+  ASSERT_NE(flex->Window(), nullptr);
+  plat::FakeSurface *flexSurface = host.fakes.dialogs.OpenSurface(CFlexPL::kIdd);
+  ASSERT_NE(flexSurface, nullptr);
+  EXPECT_EQ(flexSurface->GetTitle(), "Flex P/L");
+
+  areas.Close();
+  EXPECT_FALSE(refresh->HasPLRefresh());
+  EXPECT_EQ(listeners->GetListener(BaseCurrencySlot::kCustomerPL), nullptr);
+  EXPECT_EQ(listeners->GetListener(BaseCurrencySlot::kFlexPL), nullptr);
+  EXPECT_EQ(host.fakes.dialogs.OpenSurface(CCustomerPL2::kIdd), nullptr);
+  EXPECT_EQ(host.fakes.dialogs.OpenSurface(CFlexPL::kIdd), nullptr);
+  EXPECT_EQ(host.views.Find<CCustomerPL2Vector>(), nullptr);
+  EXPECT_EQ(host.views.Find<CFlexPLHolder>(), nullptr);
+  EXPECT_FALSE(host.commands[CustomerPLCommandsStation::kCustomerPLCommand]);
 }
 
 } // namespace

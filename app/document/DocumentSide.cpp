@@ -57,11 +57,11 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers =
-              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
-                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowOpener,
-                         StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch>()};
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
+                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
+                               CustomerChoices, WindowOpener, StationMode, NoticePane, HotKeyTemplateTable,
+                               CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -90,9 +90,11 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<WindowOpener>(*this);
   context.Provide<CustomerDisplay>(*this);
   context.Provide<NewAllocationsSwitch>(*this);
+  context.Provide<PositionWindowSlots>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
+    context.Provide<BaseCurrencyListeners>(*m_doc.m_baseCurrency);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "app/orders/appliers/CustomerDisplay.h"
+#include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/positions/NewAllocationsSwitch.h"
 #include "platform/core/Types.h"
 
@@ -94,6 +95,7 @@ class DocumentSide final : public DocumentModule,
                            WindowOpener,
                            CustomerDisplay,
                            NewAllocationsSwitch,
+                           PositionWindowSlots,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -142,15 +144,15 @@ public:
   void InstallAppliers();
   // A receiver of everything the appliers tell the document (not owned),
   // beside the document's own hooks, which always run; and its leaving.
-  void AddApplierHooks(ApplierHooks &hooks);
-  void RemoveApplierHooks(ApplierHooks &hooks);
+  void AddApplierHooks(ApplierHooks &hooks) override;
+  void RemoveApplierHooks(ApplierHooks &hooks) override;
   void SetApplierPorts(const DocumentPorts &ports);
   void SetOrderGroupHooks(const OrderGroupHooks &hooks);
   void SetGroupAccounts(const GroupAccounts &groups);
   void SetOrderRouter(OrderRouterLink *router);
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
   void SetSecurityFacts(SecurityFactsSource *facts);
-  void SetPositionWindows(PositionWindows *windows);
+  void SetPositionWindows(PositionWindows *windows) override;
   void SetTimerClients(DocumentTimerClients clients);
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.

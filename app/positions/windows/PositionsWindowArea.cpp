@@ -3,22 +3,31 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/TraderRights.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/orders/MainOrderBook.h"
+#include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/PositionAdjustments.h"
+#include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/StartingPositions.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/AccountDetail.h"
 #include "app/positions/windows/AccountDetailStation.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLCommandsStation.h"
+#include "app/positions/windows/CustomerPLOwnedDialogs.h"
+#include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/positions/windows/FlexPL.h"
+#include "app/positions/windows/FlexPLStation.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/positions/windows/OptionAnalyticsViews.h"
 #include "app/positions/windows/OptionInputDialogs.h"
@@ -27,6 +36,8 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskAnalysisStation.h"
 #include "app/positions/windows/RiskChartsOpener.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 
 namespace qel {
@@ -58,11 +69,15 @@ PositionsWindowArea::~PositionsWindowArea() = default;
 WindowAreaDeclaration PositionsWindowArea::Declare() const {
   return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
                          DocumentCommandState, NewAllocationsSwitch, PositionAdjustments, ShownSymbols,
-                         COptionPositions, CustomerPositionCollection, PMAReportServices>(),
+                         COptionPositions, CustomerPositionCollection, PMAReportServices, BaseCurrencyListeners,
+                         PositionWindowSlots, CustomerPLRefreshSlot, CustomerPLOpening, AccountSymbolIndex,
+                         StartingPositionsSource, TraderRights, MainOrderBook>(),
           .needs = {},
           .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView,
                           MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation,
-                          OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector>(),
+                          OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector,
+                          CustomerPLStation, CCustomerPL2Vector, CustomerPLOpener, CustomerPLFrameLinks,
+                          CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder>(),
           .kinds = RegisterPositionsWindows};
 }
 
@@ -143,11 +158,85 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
     analytics->OpenWindows().CloseAll();
     return open;
   });
+  ConnectProfitLoss(context);
+}
+
+void PositionsWindowArea::ConnectProfitLoss(WindowAreaContext &context) {
+  StationRole &station = NeedRole<StationRole>(context);
+  auto *listeners = context.FindRole<BaseCurrencyListeners>();
+  m_plRefresh = context.FindRole<CustomerPLRefreshSlot>();
+  // The flexible P/L window: the fills reach it through the customer P/L
+  // windows' position notices, the allocations through their refresh.
+  m_flexPL = std::make_unique<FlexPLStation>(context.Services(),
+                                             FlexPLStation::Roles{.foundation = NeedRole<FoundationHost>(context),
+                                                                  .orders = NeedRole<MainOrderBook>(context),
+                                                                  .customers = NeedRole<ApplierRole>(context),
+                                                                  .settings = station.Settings(),
+                                                                  .listeners = listeners,
+                                                                  .allocations = m_plRefresh != nullptr});
+  context.Offer<FlexPLOrderSource>(m_flexPL.get());
+  context.Offer<FlexPLFilterDesk>(m_flexPL.get());
+  context.Offer<CFlexPLHolder>(&m_flexPL->Holder());
+  // The customer P/L windows read the positions and the securities; the
+  // positions, the allocations and the appliers mark them, the base
+  // currency reaches them, and the opener keeps their recent list.
+  auto *opener = context.FindRole<CustomerPLOpening>();
+  m_customerPL = std::make_unique<CustomerPLWindowsStation>(
+      CustomerPLWindowsStation::Roles{.accounts = NeedRole<AccountChecks>(context),
+                                      .customers = NeedRole<ApplierRole>(context),
+                                      .baseCurrency = NeedRole<BaseCurrencyPairsSlot>(context),
+                                      .foundation = NeedRole<FoundationHost>(context),
+                                      .quotes = NeedRole<QuoteSources>(context),
+                                      .settings = station.Settings(),
+                                      .rights = context.FindRole<TraderRights>(),
+                                      .listeners = listeners,
+                                      .positions = context.FindRole<CustomerPositionCollection>(),
+                                      .accountSymbols = context.FindRole<AccountSymbolIndex>(),
+                                      .starting = context.FindRole<StartingPositionsSource>(),
+                                      .opener = opener});
+  m_customerPL->SetFlexPL(m_flexPL.get());
+  context.Offer<CustomerPLStation>(m_customerPL.get());
+  context.Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
+  context.Offer<CustomerPLOpener>(m_customerPL.get());
+  context.Offer<CustomerPLFrameLinks>(m_customerPL.get());
+  m_positionSlots = context.FindRole<PositionWindowSlots>();
+  if (m_positionSlots) {
+    m_positionSlots->SetPositionWindows(m_customerPL.get());
+    m_positionSlots->AddApplierHooks(m_customerPL->Hooks());
+  }
+  if (m_plRefresh)
+    m_plRefresh->SetPLRefresh(&m_customerPL->OpenWindows());
+  // Each P/L window keeps one cash balances and one margin window.
+  m_customerPLOwned =
+      std::make_unique<CustomerPLOwnedDialogs>(context.Services(), *m_plDialogs, *m_plDialogs, *m_customerPL);
+  context.Offer<CustomerPLOwnedWindows>(m_customerPLOwned.get());
+  // "&Customer P/L...": the chooser over the main window, then the chosen
+  // accounts' window.
+  CustomerPLWindowsStation *customerPL = m_customerPL.get();
+  plat::WindowServices *services = &context.Services();
+  const plat::WindowId owner = context.Owner();
+  context.AddCommand(CustomerPLCommandsStation::kCustomerPLCommand, [services, customerPL, owner] {
+    CustomerPLCommandsStation::OnCustomerPL(
+        *services, *customerPL, customerPL->OpenWindows(), owner,
+        [customerPL](const std::string &accounts) { customerPL->OpenCustomerPL(accounts); });
+  });
 }
 
 void PositionsWindowArea::Close() {
   if (!m_windows)
     return;
+  if (m_customerPL) {
+    if (m_plRefresh)
+      m_plRefresh->SetPLRefresh(nullptr);
+    if (m_positionSlots) {
+      m_positionSlots->SetPositionWindows(nullptr);
+      m_positionSlots->RemoveApplierHooks(m_customerPL->Hooks());
+    }
+    m_customerPL->SetFlexPL(nullptr);
+    m_flexPL->Holder().CloseAll();
+    m_customerPL->OpenWindows().CloseAll();
+    m_customerPLOwned.reset();
+  }
   for (const char *kind : {kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind})
     m_windows->CloseByKind(kind);
   // The analytics windows close through their list as the views go.

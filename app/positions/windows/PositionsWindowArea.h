@@ -3,9 +3,11 @@
 // the views they read, built from the roles of the document's modules at
 // connect (the account detail's station, the risk-analysis windows' station,
 // the risk charts' opener, the cash balances' and margin windows' station,
-// the customer P/L windows' commands and credit figures, the option
-// position analytics windows' views and their open list). The views the frame still builds for the
-// customer P/L windows are the station's own needs here.
+// the customer P/L windows' station with their open list, their commands,
+// credit figures and own cash and margin windows, the flexible P/L window's
+// station, the option position analytics windows' views and their open
+// list). While connected its P/L windows take the position notices, the
+// appliers' refreshes, the allocations' refresh and the base currency.
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"
@@ -14,8 +16,13 @@ namespace qel {
 
 class AccountDetailStation;
 class CustomerPLCommandsStation;
+class CustomerPLOwnedDialogs;
+class CustomerPLRefreshSlot;
+class CustomerPLWindowsStation;
+class FlexPLStation;
 class OptionAnalyticsViews;
 class PLDialogsStation;
+class PositionWindowSlots;
 class RiskAnalysisStation;
 class RiskChartsOpener;
 
@@ -28,17 +35,28 @@ public:
   WindowAreaDeclaration Declare() const override;
   void Connect(WindowAreaContext &context) override;
   // The risk-analysis and account detail windows read their stations to
-  // their end: they close first.
+  // their end: they close first. The P/L windows stop hearing of the
+  // positions and close, then their own cash and margin windows.
   void Close() override;
 
 private:
+  // The customer and flexible P/L windows' stations and what they fill.
+  void ConnectProfitLoss(WindowAreaContext &context);
+
   AreaWindows *m_windows = nullptr;
+  PositionWindowSlots *m_positionSlots = nullptr;
+  CustomerPLRefreshSlot *m_plRefresh = nullptr;
   std::unique_ptr<AccountDetailStation> m_accountDetail;
   std::unique_ptr<RiskAnalysisStation> m_riskAnalysis;
   std::unique_ptr<RiskChartsOpener> m_riskCharts;
   std::unique_ptr<PLDialogsStation> m_plDialogs;
   std::unique_ptr<CustomerPLCommandsStation> m_customerPLCommands;
   std::unique_ptr<OptionAnalyticsViews> m_optionAnalytics;
+  // The customer P/L windows tell the flexible one of fills; the P/L
+  // windows' own dialogs read both the P/L and the cash and margin stations.
+  std::unique_ptr<FlexPLStation> m_flexPL;
+  std::unique_ptr<CustomerPLWindowsStation> m_customerPL;
+  std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
 };
 
 // The positions' windows folder's kinds, each registration function once.

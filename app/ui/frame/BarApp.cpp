@@ -58,8 +58,7 @@
 #include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/CustomerPL2.h"
-#include "app/positions/windows/CustomerPLCommandsStation.h"
-#include "app/positions/windows/CustomerPLOwnedDialogs.h"
+#include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
@@ -90,11 +89,9 @@
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
-#include "app/ui/frame/FrameCustomerPL.h"
 #include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameDisplayPage.h"
-#include "app/ui/frame/FrameFlexPL.h"
 #include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
@@ -355,11 +352,9 @@ CBarApp::~CBarApp() {
   }
   m_optionDialogs.reset();
   m_indexPosition.reset();
-  DropCustomerPL();
-  // The P/L windows' own cash and margin windows read the positions' views
-  // until they close.
   if (m_areas)
     m_areas->Close();
+  DropCustomerPL();
   DropIntegratedQuoteWatch();
   DropStockPointNClick();
   DropQuoteWatches();
@@ -1038,19 +1033,10 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
   m_frame->SetCommandHandler(FrameIndexPosition::kCommand,
                              [this] { m_indexPosition->OnIndexPositionSummary(*m_ports); });
-  // The customer P/L windows read the positions and the securities; the
-  // positions, the allocations and the appliers mark them, the base
-  // currency reaches them, and the document's opener keeps their recent list.
+  // The positions' area keeps the customer P/L windows; the main window
+  // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
-  m_customerPL = std::make_unique<FrameCustomerPL>(
-      *m_doc, roles,
-      FrameCustomerPL::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                               .accountSymbols = m_doc->Modules().Find<AccountSymbolIndex>(),
-                               .starting = m_doc->Modules().Find<StartingPositionsSource>(),
-                               .opener = plOpener});
-  m_ports->Offer<CustomerPLStation>(m_customerPL.get());
-  m_ports->Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
-  m_ports->Offer<CustomerPLOpener>(m_customerPL.get());
+  CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
   // The stock quote watches and their manager read the securities and open
   // the point-and-click windows through the window port; the frame keeps
   // the open watches, which the layout restores and saves by kind.
@@ -1115,9 +1101,10 @@ bool CBarApp::CreateFrame() {
   if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
     slot->SetStockHitBidFollower(m_stockPncSweepFollower.get());
   m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
-  m_customerPL->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
-    windows->RefreshWindowsForAccount(account, std::string());
-  });
+  if (plLinks)
+    plLinks->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
+      windows->RefreshWindowsForAccount(account, std::string());
+    });
   // The option chain windows read the option quote records, the colour
   // tables and the document's customers; the frame keeps the window set,
   // which the layout restores and saves by kind.
@@ -1182,41 +1169,25 @@ bool CBarApp::CreateFrame() {
   m_optionLadder->OpenWindows().SetMasters(m_stockPncMaster.get());
   // A fill moves the account's positions: its chain windows refresh and its
   // ladders are built again.
-  m_customerPL->SetOptionPointNClickRefresh([chains = &m_optionPointNClick->OpenWindows(),
-                                             ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
-    chains->RefreshWindowsForAccount(account);
-    ladders->RebuildForAccount(account);
-  });
-  m_frame->SetCommandHandler(CustomerPLCommandsStation::kCustomerPLCommand, [this, chooserServices = &services] {
-    if (m_customerPL)
-      CustomerPLCommandsStation::OnCustomerPL(
-          *chooserServices, *m_customerPL, m_customerPL->OpenWindows(), m_frame ? m_frame->GetSafeHwnd() : 0,
-          [this](const std::string &accounts) { m_customerPL->OpenCustomerPL(accounts); });
-  });
-  // The recent P/L windows end the main window's "&P/L" menu.
-  m_customerPL->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
-    std::vector<std::pair<int, std::string>> items;
-    for (const PLMenuEntry &entry : entries)
-      items.emplace_back(entry.command, entry.label);
-    if (m_frame)
-      m_frame->SetMenuTail("&P/L", items);
-  });
+  if (plLinks) {
+    plLinks->SetOptionPointNClickRefresh([chains = &m_optionPointNClick->OpenWindows(),
+                                          ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
+      chains->RefreshWindowsForAccount(account);
+      ladders->RebuildForAccount(account);
+    });
+    // The recent P/L windows end the main window's "&P/L" menu.
+    plLinks->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
+      std::vector<std::pair<int, std::string>> items;
+      for (const PLMenuEntry &entry : entries)
+        items.emplace_back(entry.command, entry.label);
+      if (m_frame)
+        m_frame->SetMenuTail("&P/L", items);
+    });
+  }
   m_ports->SetPLMenuFill([plOpener] {
     if (plOpener)
       plOpener->FillPLMenu();
   });
-  // The flexible P/L window: the fills reach it through the customer P/L
-  // frame's position notices, the allocations through their refresh.
-  m_flexPL =
-      std::make_unique<FrameFlexPL>(services, *m_doc, roles, m_doc->Modules().Find<CustomerPLRefreshSlot>() != nullptr);
-  m_ports->Offer<FlexPLOrderSource>(m_flexPL.get());
-  m_ports->Offer<FlexPLFilterDesk>(m_flexPL.get());
-  m_ports->Offer<CFlexPLHolder>(&m_flexPL->Holder());
-  m_customerPL->SetFlexPL(m_flexPL.get());
-  m_doc->Side().SetPositionWindows(m_customerPL.get());
-  m_doc->Side().AddApplierHooks(m_customerPL->Hooks());
-  if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
-    allocations->SetPLRefresh(&m_customerPL->OpenWindows());
   m_blotterHost->SetCustomerPLOpening(plOpener);
   // The close-out lists are filed among the order lists and sent from the
   // List Analysis window with their child orders.
@@ -1229,19 +1200,12 @@ bool CBarApp::CreateFrame() {
                                                        *plLists, [plListCommands] { return plListCommands; },
                                                        [this]() -> DocumentWindows * { return m_ports.get(); }, true)
                                                  : nullptr,
-                                     .customerPL = m_customerPL.get(),
+                                     .opener = plOpener,
                                      .riskServices = m_doc->Modules().Find<PMAReportServices>(),
                                      .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   m_customerPLOrders->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
   m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
   m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
-  // Each P/L window keeps one cash balances and one margin window.
-  // The positions' area offers the cash balances' and margin windows' views.
-  MoneyBalancesView *balances = m_ports->Find<MoneyBalancesView>();
-  MarginRequirementsView *margins = m_ports->Find<MarginRequirementsView>();
-  if (balances && margins)
-    m_customerPLOwned = std::make_unique<CustomerPLOwnedDialogs>(services, *balances, *margins, *m_customerPL);
-  m_ports->Offer<CustomerPLOwnedWindows>(m_customerPLOwned.get());
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -1461,9 +1425,10 @@ bool CBarApp::CreateFrame() {
                              },
                          .setAvgPriceDecimals =
                              [this](int command, int decimals) {
-                               if (!m_customerPL)
+                               CCustomerPL2Vector *open = m_ports ? m_ports->Find<CCustomerPL2Vector>() : nullptr;
+                               if (!open)
                                  return;
-                               for (CCustomerPL2 *window : m_customerPL->OpenWindows().Windows())
+                               for (CCustomerPL2 *window : open->Windows())
                                  window->SetRoundAvgPriceTo(command, decimals);
                              },
                          .hasBlotter = [this] { return m_blotter != nullptr; },
@@ -1785,32 +1750,16 @@ void CBarApp::DropQuoteWatchKinds() {
   m_quoteWatchKinds.reset();
 }
 
+// The P/L windows' order desks go once the positions' area has closed the
+// windows that read them.
 void CBarApp::DropCustomerPL() {
   if (m_ports) {
-    m_ports->Offer<CustomerPLStation>(nullptr);
-    m_ports->Offer<CCustomerPL2Vector>(nullptr);
-    m_ports->Offer<FlexPLOrderSource>(nullptr);
-    m_ports->Offer<FlexPLFilterDesk>(nullptr);
-    m_ports->Offer<CFlexPLHolder>(nullptr);
-    m_ports->Offer<CustomerPLOpener>(nullptr);
     m_ports->Offer<CustomerPLOrderDesk>(nullptr);
     m_ports->Offer<CustomerPLLinkDesk>(nullptr);
-    m_ports->Offer<CustomerPLOwnedWindows>(nullptr);
     m_ports->SetPLMenuFill(nullptr);
   }
-  if (m_customerPL && m_doc) {
-    if (auto *allocations = m_doc->Modules().Find<CustomerPLRefreshSlot>())
-      allocations->SetPLRefresh(nullptr);
-    m_doc->Side().SetPositionWindows(nullptr);
-    m_doc->Side().RemoveApplierHooks(m_customerPL->Hooks());
-    if (m_blotterHost)
-      m_blotterHost->SetCustomerPLOpening(nullptr);
-  }
-  if (m_customerPL)
-    m_customerPL->SetFlexPL(nullptr);
-  m_flexPL.reset();
-  m_customerPL.reset();
-  m_customerPLOwned.reset();
+  if (m_blotterHost)
+    m_blotterHost->SetCustomerPLOpening(nullptr);
   m_customerPLOrders.reset();
 }
 
@@ -1875,8 +1824,8 @@ bool CBarApp::StockPointNClickWindowsHaveBook() const {
 // The stock point-and-click windows close while their securities and the
 // time-and-sales service are there; those with a symbol keep their lines.
 void CBarApp::DropStockPointNClick() {
-  if (m_customerPL)
-    m_customerPL->SetStockPointNClickRefresh(nullptr);
+  if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
+    plLinks->SetStockPointNClickRefresh(nullptr);
   if (m_doc && m_stockPointNClick)
     m_doc->SetQuoteFeedClients(nullptr);
   if (m_ports) {
@@ -1900,8 +1849,8 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<OptionLadderView>(nullptr);
     m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
   }
-  if (m_customerPL)
-    m_customerPL->SetOptionPointNClickRefresh(nullptr);
+  if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
+    plLinks->SetOptionPointNClickRefresh(nullptr);
   m_optionLadder.reset();
   if (m_doc)
     if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
@@ -2080,9 +2029,9 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_indexPosition.reset();
-  DropCustomerPL();
   if (m_areas)
     m_areas->Close();
+  DropCustomerPL();
   DropIntegratedQuoteWatch();
   DropStockPointNClick();
   DropQuoteWatches();

@@ -83,7 +83,6 @@ class FrameStockOrderExtended;
 class FrameStockOrderTickets;
 class CStockOrderBarVector;
 class FrameOptionDialogs;
-class CustomerPLOwnedDialogs;
 class FrameAreaHost;
 class WindowAreas;
 class FrameBasketEditor;
@@ -93,8 +92,6 @@ class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
-class FrameCustomerPL;
-class FrameFlexPL;
 class FrameCustomerPLOrders;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
@@ -332,8 +329,6 @@ private:
   std::unique_ptr<FrameBasketManager> m_basketManager;
   std::unique_ptr<FrameStreamingQuotes> m_streamingQuotes;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
-  std::unique_ptr<FrameCustomerPL> m_customerPL;
-  std::unique_ptr<FrameFlexPL> m_flexPL;
   std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
   std::unique_ptr<FrameChart> m_charts;
   // The windows' order tickets' view; it goes after the windows.
@@ -362,7 +357,6 @@ private:
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
-  std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;

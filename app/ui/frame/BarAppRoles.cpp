@@ -11,6 +11,7 @@
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocumentCommandState.h"
@@ -23,20 +24,25 @@
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/StartingPositions.h"
 #include "app/positions/StationMessages.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/crosses/CrossAccountChange.h"
@@ -47,6 +53,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -152,7 +159,14 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<DriverOrderNames>(modules.Find<DriverOrderNames>())
       .Offer<CurrentListChoice>(modules.Find<CurrentListChoice>())
       .Offer<ListBooks>(modules.Find<ListBooks>())
-      .Offer<BasketEngineSource>(modules.Find<BasketEngineSource>());
+      .Offer<BasketEngineSource>(modules.Find<BasketEngineSource>())
+      .Offer<BaseCurrencyListeners>(modules.Find<BaseCurrencyListeners>())
+      .Offer<PositionWindowSlots>(modules.Find<PositionWindowSlots>())
+      .Offer<CustomerPLRefreshSlot>(modules.Find<CustomerPLRefreshSlot>())
+      .Offer<CustomerPLOpening>(modules.Find<CustomerPLOpening>())
+      .Offer<AccountSymbolIndex>(modules.Find<AccountSymbolIndex>())
+      .Offer<StartingPositionsSource>(modules.Find<StartingPositionsSource>())
+      .Offer<MainOrderBook>(modules.Find<MainOrderBook>());
   return roles;
 }
 

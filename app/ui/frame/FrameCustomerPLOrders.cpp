@@ -13,6 +13,7 @@
 #include "app/document/commands/PointNClickOpeners.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/StockOrderBarFill.h"
 #include "app/foundation/TraderRights.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -22,8 +23,8 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/FxTradeFill.h"
-#include "app/ui/frame/FrameCustomerPL.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -84,7 +85,7 @@ void FrameCustomerPLOrders::OpenStockOrderBar(const CustomerPLCloseout &closeout
                                .account = closeout.account,
                                .reference = {},
                                .beside = closeout.centreOver};
-  if (!m_windows.Open("StockOrderBar", {.input = fill}).opened)
+  if (!m_windows.Open(kStockOrderBarWindowKind, {.input = fill}).opened)
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
               closeout.side.c_str(), static_cast<long>(closeout.quantity), closeout.symbol.c_str());
 }
@@ -190,8 +191,8 @@ void FrameCustomerPLOrders::OpenFxTrade(const std::string &pair, const std::stri
 }
 
 void FrameCustomerPLOrders::OpenAccountWindow(const std::string &account) {
-  if (m_sources.customerPL)
-    m_sources.customerPL->OpenCustomerPL(account);
+  if (m_sources.opener)
+    m_sources.opener->OpenCustomerPL(account, LayoutRect{}, 1, false, 0, false);
 }
 
 bool FrameCustomerPLOrders::ExerciseEnabled() { return ReadSetting(kEnableExerciseRow) != 0; }

@@ -19,7 +19,7 @@ class CBarDoc;
 class CPMAReport;
 class CustomerPositionCollection;
 class DocumentWindows;
-class FrameCustomerPL;
+class CustomerPLOpening;
 class NeutralizeListSink;
 class PMAReportServices;
 
@@ -31,7 +31,8 @@ public:
   struct Sources {
     // The close-out lists' sink (null: no lists in the station).
     std::unique_ptr<NeutralizeListSink> closeoutLists;
-    FrameCustomerPL *customerPL = nullptr;
+    // The customer P/L windows' opener (null: a row opens no account window).
+    CustomerPLOpening *opener = nullptr;
     PMAReportServices *riskServices = nullptr;
     CustomerPositionCollection *positions = nullptr;
   };

@@ -155,7 +155,9 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(graph.find("1. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
   EXPECT_NE(graph.find("offers: AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, "
                        "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, "
-                       "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector\n"),
+                       "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector, "
+                       "CustomerPLStation, CCustomerPL2Vector, CustomerPLOpener, CustomerPLFrameLinks, "
+                       "CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder\n"),
             std::string::npos)
       << graph;
   EXPECT_NE(graph.find("2. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)

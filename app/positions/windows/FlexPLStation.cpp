@@ -1,12 +1,12 @@
-#include "app/ui/frame/FrameFlexPL.h"
+#include "app/positions/windows/FlexPLStation.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
@@ -19,7 +19,7 @@ namespace qel {
 namespace {
 
 // A parent's one strategy when it is a VWAP that tracks another parent.
-const Strategy_VWAP *FrameFlexPLTracker(MasterOrder &parent) {
+const Strategy_VWAP *FlexPLTracker(MasterOrder &parent) {
   if (parent.GetStrategyCount() != 1)
     return nullptr;
   const auto *vwap = dynamic_cast<const Strategy_VWAP *>(parent.zget_pStrategy());
@@ -30,24 +30,23 @@ const Strategy_VWAP *FrameFlexPLTracker(MasterOrder &parent) {
 
 } // namespace
 
-FrameFlexPL::FrameFlexPL(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                         bool allocations)
-    : m_services(services), m_doc(doc), m_roles(roles), m_allocations(allocations) {
-  m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kFlexPL, this);
+FlexPLStation::FlexPLStation(plat::WindowServices &services, Roles roles) : m_services(services), m_roles(roles) {
+  if (m_roles.listeners)
+    m_roles.listeners->SetListener(BaseCurrencySlot::kFlexPL, this);
 }
 
-FrameFlexPL::~FrameFlexPL() {
+FlexPLStation::~FlexPLStation() {
   m_holder.CloseAll();
-  if (m_doc.BaseCurrency().GetListener(BaseCurrencySlot::kFlexPL) == this)
-    m_doc.BaseCurrency().SetListener(BaseCurrencySlot::kFlexPL, nullptr);
+  if (m_roles.listeners && m_roles.listeners->GetListener(BaseCurrencySlot::kFlexPL) == this)
+    m_roles.listeners->SetListener(BaseCurrencySlot::kFlexPL, nullptr);
 }
 
-void FrameFlexPL::OnOrderPositionChange(DotOrder &order, const std::string &secondAccount) {
+void FlexPLStation::OnOrderPositionChange(DotOrder &order, const std::string &secondAccount) {
   if (m_holder.Window())
     m_holder.OnOrderPositionChange(FactsOf(order), secondAccount);
 }
 
-FlexPLOrder FrameFlexPL::FactsOf(DotOrder &order) {
+FlexPLOrder FlexPLStation::FactsOf(DotOrder &order) {
   FlexPLOrder facts;
   MasterOrder *parent = order.HasMasterOrder() ? order.GetMasterOrder() : nullptr;
   facts.isParent = parent != nullptr;
@@ -92,27 +91,27 @@ FlexPLOrder FrameFlexPL::FactsOf(DotOrder &order) {
     if (const OrderAllocationEntry *entry = order.GetAllocationEntry(i))
       facts.allocations.push_back({.account = entry->account, .quantity = entry->quantity});
   if (parent)
-    if (const Strategy_VWAP *tracker = FrameFlexPLTracker(*parent))
+    if (const Strategy_VWAP *tracker = FlexPLTracker(*parent))
       facts.trackedOrderId = tracker->m_firstSettings.m_TrackLizt_ID;
   return facts;
 }
 
-int FrameFlexPL::FlexOrderCount() { return m_roles.mainOrders.GetOrderCount(); }
+int FlexPLStation::FlexOrderCount() { return m_roles.orders.MainOrders().GetOrderCount(); }
 
-bool FrameFlexPL::FlexOrderAt(int index, FlexPLOrder &order) {
-  DotOrder *found = m_roles.mainOrders.GetOrderAt(index);
+bool FlexPLStation::FlexOrderAt(int index, FlexPLOrder &order) {
+  DotOrder *found = m_roles.orders.MainOrders().GetOrderAt(index);
   if (!found)
     return false;
   order = FactsOf(*found);
   return true;
 }
 
-bool FrameFlexPL::FindTrackedParent(const std::string &id, FlexPLPairLeg &leg) {
+bool FlexPLStation::FindTrackedParent(const std::string &id, FlexPLPairLeg &leg) {
   // The conditional-orders grain is rare and small: a walk over the orders
   // finds the parent filed under the id.
-  const int32_t count = m_roles.mainOrders.GetOrderCount();
+  const int32_t count = m_roles.orders.MainOrders().GetOrderCount();
   for (int32_t i = 0; i < count; ++i) {
-    DotOrder *order = m_roles.mainOrders.GetOrderAt(i);
+    DotOrder *order = m_roles.orders.MainOrders().GetOrderAt(i);
     MasterOrder *parent = order && order->HasMasterOrder() ? order->GetMasterOrder() : nullptr;
     if (!parent || parent->GetKey() != id)
       continue;
@@ -128,22 +127,22 @@ bool FrameFlexPL::FindTrackedParent(const std::string &id, FlexPLPairLeg &leg) {
   return false;
 }
 
-std::optional<FlexPLCustomerIds> FrameFlexPL::CustomerIds(const std::string &account) {
-  const CustomerRecord *record = m_roles.appliers.FindKtwCustomer(account);
+std::optional<FlexPLCustomerIds> FlexPLStation::CustomerIds(const std::string &account) {
+  const CustomerRecord *record = m_roles.customers.FindKtwCustomer(account);
   if (!record)
     return std::nullopt;
   return FlexPLCustomerIds{.ownerId = record->owner, .brokerId = record->ib};
 }
 
-bool FrameFlexPL::IsKnownFxPair(const std::string &pair) { return m_doc.IsKnownFxPair(pair); }
+bool FlexPLStation::IsKnownFxPair(const std::string &pair) { return m_roles.foundation.IsKnownFxPair(pair); }
 
-std::string FrameFlexPL::HomeBranch() { return m_roles.settings.branch; }
+std::string FlexPLStation::HomeBranch() { return m_roles.settings.branch; }
 
-std::string FrameFlexPL::LogonTrader() { return m_roles.session.GetTraderName(); }
+std::string FlexPLStation::LogonTrader() { return m_roles.foundation.GetTraderName(); }
 
-bool FrameFlexPL::ViewsAllQueues() { return m_roles.foundation.GetQueToView() == "ALL"; }
+bool FlexPLStation::ViewsAllQueues() { return m_roles.foundation.GetQueToView() == "ALL"; }
 
-void FrameFlexPL::ShowBranchStartWarning() {
+void FlexPLStation::ShowBranchStartWarning() {
   auto *box = new CMessageBox(
       m_services, "Results will be inconsistent when filtering on branch and searching for starting positions.",
       "Flex P&L", {});

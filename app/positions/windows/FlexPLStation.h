@@ -3,31 +3,42 @@
 // plain facts (fills, allocations, parent orders and the VWAP strategies
 // that track other parents), the accounts' owner and introducing broker
 // ids, and what the Go button asks of the trader. It keeps the station's
-// one window (CFlexPLHolder), which the customer P/L frame's position
+// one window (CFlexPLHolder), which the customer P/L windows' position
 // notices, the allocations' refresh and the base currency's kFlexPL slot
 // reach through it.
 #include <optional>
 #include <string>
 
-#include "app/document/BaseCurrencySwitch.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/positions/windows/FlexPL.h"
 #include "app/positions/windows/FlexPLViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
+class ApplierRole;
 class DotOrder;
+class FoundationHost;
+class MainOrderBook;
+struct DocumentSettings;
 
-class FrameFlexPL final : public FlexPLOrderSource, public FlexPLFilterDesk, private BaseCurrencyListener {
+class FlexPLStation final : public FlexPLOrderSource, public FlexPLFilterDesk, private BaseCurrencyListener {
 public:
-  // allocations: whether the station keeps allocations ("Show New
-  // Allocations" is offered).
-  FrameFlexPL(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, bool allocations);
+  struct Roles {
+    FoundationHost &foundation;
+    MainOrderBook &orders;
+    ApplierRole &customers;
+    const DocumentSettings &settings;
+    // Null: the window does not follow the base currency.
+    BaseCurrencyListeners *listeners = nullptr;
+    // Whether the station keeps allocations ("Show New Allocations" is
+    // offered).
+    bool allocations = false;
+  };
+  FlexPLStation(plat::WindowServices &services, Roles roles);
   // The window closes; the base currency's slot is taken back.
-  ~FrameFlexPL() override;
-  FrameFlexPL(const FrameFlexPL &) = delete;
-  FrameFlexPL &operator=(const FrameFlexPL &) = delete;
+  ~FlexPLStation() override;
+  FlexPLStation(const FlexPLStation &) = delete;
+  FlexPLStation &operator=(const FlexPLStation &) = delete;
 
   CFlexPLHolder &Holder() { return m_holder; }
   // A fill changed a position: the window rebuilds when the order passes
@@ -46,16 +57,14 @@ public:
   std::string HomeBranch() override;
   std::string LogonTrader() override;
   bool ViewsAllQueues() override;
-  bool AllocationSupport() override { return m_allocations; }
+  bool AllocationSupport() override { return m_roles.allocations; }
   void ShowBranchStartWarning() override;
 
 private:
   void OnBaseCurrencyChanged(const std::string &currency) override { m_holder.OnBaseCurrencyChanged(currency); }
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  bool m_allocations;
+  Roles m_roles;
   CFlexPLHolder m_holder;
 };
 
