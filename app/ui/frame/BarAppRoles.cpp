@@ -16,11 +16,13 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/PropAccountList.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
@@ -44,6 +46,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -129,7 +132,14 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>())
       .Offer<HotKeyOrders>(modules.Find<HotKeyOrders>())
       .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>())
-      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>());
+      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>())
+      .Offer<DeskBookWindowSlots>(modules.Find<DeskBookWindowSlots>())
+      .Offer<MainOrderBook>(modules.Find<MainOrderBook>())
+      .Offer<OrderAppliers>(modules.Find<OrderAppliers>())
+      .Offer<OrderCommands>(modules.Find<OrderCommands>())
+      .Offer<PointNClickOpening>(modules.Find<PointNClickOpening>())
+      .Offer<PropAccountList>(modules.Find<PropAccountList>())
+      .Offer<CrossView>(modules.Find<CrossView>());
   return roles;
 }
 
