@@ -60,8 +60,9 @@ ModuleDeclaration DocumentSide::Declare() const {
           .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
                                ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
                                SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
-                               CustomerChoices, WindowOpener, StationMode, NoticePane, HotKeyTemplateTable,
-                               CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners>()};
+                               CustomerChoices, PropAccountList, WindowOpener, StationMode, NoticePane,
+                               HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots,
+                               BaseCurrencyListeners>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -87,6 +88,7 @@ void DocumentSide::Connect(ModuleContext &context) {
                                                                 });
   context.Provide<HotKeyTemplateTable>(*m_hotKeyTemplates);
   context.Provide<CustomerChoices>(*this);
+  context.Provide<PropAccountList>(*this);
   context.Provide<WindowOpener>(*this);
   context.Provide<CustomerDisplay>(*this);
   context.Provide<NewAllocationsSwitch>(*this);
@@ -335,6 +337,7 @@ std::optional<std::string> DocumentSide::FindSymbolAccount(const std::string &sy
   return found == accounts.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 std::vector<std::string> DocumentSide::GetCustomerChoices() const { return Tables().customerChoices; }
+std::vector<std::string> DocumentSide::GetPropAccounts() const { return Tables().propAccounts; }
 
 WindowResult DocumentSide::Open(const std::string &kind, const WindowRequest &request) {
   DocumentWindows *windows = Ports().windows;

@@ -25,6 +25,7 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NoticePane.h"
+#include "app/foundation/PropAccountList.h"
 #include "app/foundation/SymbolAccounts.h"
 #include "app/foundation/WindowOpener.h"
 #include "app/marketdata/securities/Securities.h"
@@ -92,6 +93,7 @@ class DocumentSide final : public DocumentModule,
                            SymbolAccounts,
                            NoticePane,
                            CustomerChoices,
+                           PropAccountList,
                            WindowOpener,
                            CustomerDisplay,
                            NewAllocationsSwitch,
@@ -287,6 +289,8 @@ private:
   void AddNotice(const std::string &text) override;
   // --- CustomerChoices
   std::vector<std::string> GetCustomerChoices() const override;
+  // --- PropAccountList
+  std::vector<std::string> GetPropAccounts() const override;
   // --- WindowOpener: the window port the program handed, asked at each use
   // (nothing opens and no view is found while it has handed none).
   using WindowOpener::Open;

@@ -34,6 +34,7 @@
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
+#include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/ListHeader.h"
@@ -189,7 +190,8 @@ class COrderListView final : public plat::ListSource,
                              public OrderBlotter,
                              public BlotterTabView,
                              public BlotterRowActions,
-                             public StrategySelectionFacts {
+                             public StrategySelectionFacts,
+                             public BlotterOrderFilters {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -321,6 +323,10 @@ public:
   const std::set<int> &GetSelectedRowSet() const { return m_list.m_selectedRows; }
   // The items of the selected rows, in row order.
   std::vector<olvItem *> SelectedRowItems() const;
+  // --- BlotterOrderFilters
+  void FilterOrders(const std::string &symbol, const std::string &branch, const std::string &account) override;
+  void ClearOrderFilters() override { ClearFilters(); }
+  std::vector<DotOrder *> SelectedOrders() const override;
   // Shows the tab (1 open, 2 done, 3 cancelled; 0 while "Messages" shows).
   void SetTab(int tab);
   int GetTab() const { return m_view.m_nTab; }

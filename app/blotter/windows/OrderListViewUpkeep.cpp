@@ -164,6 +164,19 @@ void COrderListView::SetColumnFilters(const std::string *symbol, const std::stri
   UpdateItemCount();
 }
 
+void COrderListView::FilterOrders(const std::string &symbol, const std::string &branch, const std::string &account) {
+  SetColumnFilters(&symbol, nullptr, nullptr, &branch, account.empty() ? nullptr : &account);
+}
+
+std::vector<DotOrder *> COrderListView::SelectedOrders() const {
+  std::vector<DotOrder *> orders;
+  for (olvItem *item : SelectedRowItems())
+    if (item != nullptr)
+      if (DotOrder *order = item->GetOrder())
+        orders.push_back(order);
+  return orders;
+}
+
 std::string COrderListView::GetFilterText() const {
   std::string text;
   for (int i = 0; i < m_parts.m_header.GetItemCount(); ++i) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/foundation/OrderCodeTables.h"
+#include "app/orders/DotOrder.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
@@ -52,6 +53,27 @@ private:
 bool StockPncFourOrEmpty(const std::string &text) { return text.empty() || text.size() == 4; }
 
 } // namespace
+
+StockPncPastedOrder StockPncPastedOrderOf(DotOrder &order) {
+  return {.key = order.GetOrderKey(),
+          .account = order.GetAccount(),
+          .branch = order.GetBranch(),
+          .sequence = order.GetSequence(),
+          .sideText = order.GetSide(),
+          .buy = order.IsBuy(),
+          .quantity = order.GetQuantity(),
+          .executed = order.GetExecutedQuantity(),
+          .cancelled = order.GetCancelledQuantity(),
+          .symbol = order.GetSymbol(),
+          .priceText = order.GetPriceText(),
+          .timeInForce = order.GetTimeInForce(),
+          .destination = order.GetRoute(),
+          // The record's market maker is the order's short code.
+          .mmid = order.GetShortCode(),
+          .cashSettlement = order.IsCashSettlement(),
+          .nextDaySettlement = order.IsNextDaySettlement(),
+          .sellerDays = order.GetSellerDays()};
+}
 
 PrintToActStart MakePrintToActValues(const StockPncPastedOrder &order, bool documentReachable) {
   PrintToActStart start;

@@ -13,6 +13,8 @@
 
 namespace qel {
 
+class DotOrder;
+
 // The customer order pasted into the window for a principal fill, as the
 // trade report reads it.
 struct StockPncPastedOrder {
@@ -37,6 +39,9 @@ struct StockPncPastedOrder {
   int32_t Leaves() const { return quantity - executed - cancelled; }
   bool IsSell() const { return !sideText.empty() && sideText[0] == 'S'; }
 };
+
+// The facts an order of the day carries into a principal fill's report.
+StockPncPastedOrder StockPncPastedOrderOf(DotOrder &order);
 
 // The "Print to ACT" dialog's values, with their defaults.
 struct PrintToActValues {

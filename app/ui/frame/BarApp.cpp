@@ -71,9 +71,11 @@
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/RSPManager.h"
+#include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
+#include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
@@ -81,10 +83,7 @@
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameBasketWindows.h"
-#include "app/ui/frame/FrameBookActions.h"
 #include "app/ui/frame/FrameBookFxTrade.h"
-#include "app/ui/frame/FrameBookNotify.h"
-#include "app/ui/frame/FrameBookOrders.h"
 #include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
@@ -292,7 +291,6 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   DropCrossTickets();
-  DropBookWindow();
   DropQuickBasket();
   DropSettingsPages();
   DropPairTemplate();
@@ -864,25 +862,13 @@ bool CBarApp::CreateFrame() {
     m_ports->Offer<CrossTicketView>(m_crossTickets.get());
     m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
   }
-  // The desk's book window: made hidden by the first book message, shown by
-  // the Tools menu's "QELbook...".
-  if (roles.deskBook) {
-    m_bookNotify = std::make_unique<FrameBookNotify>(services, roles, *roles.deskBook, *m_ports);
-    m_bookNotify->OfferTo(*m_ports, true);
-    m_bookNotify->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-    m_bookOrders = std::make_unique<FrameBookOrders>(*m_doc, roles, *roles.deskBook, *m_blotter, *m_ports);
-    m_bookOrders->OfferTo(*m_ports, true);
-    // The desk's actions on the window's orders, found by the window as it
-    // is made.
-    m_bookActions =
-        std::make_unique<FrameBookActions>(services, *m_doc, roles, *roles.deskBook, *m_orderEntry, *m_ports);
-    m_bookActions->OfferTo(*m_ports, true);
-    m_bookActions->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-    // The request list's reject is the desk's own.
-    if (DeskBookActions *actions = m_bookActions->Actions())
-      m_bookNotify->SetDeskActions(&actions->Actions());
-    m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->OpenByKind("BookOrders", ""); });
-  }
+  // The desk book's window area filters the blotter and takes its selected
+  // orders, forwards through the order bar's send path and asks through the
+  // action dialogs' views of the station.
+  m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
+  m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
+  m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
+  m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
   // The cross import of command 21251 reads the document through the same
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
@@ -1972,22 +1958,6 @@ void CBarApp::DropLiztAnalysis() {
   m_liztAnalysis.reset();
 }
 
-void CBarApp::DropBookWindow() {
-  // The book window goes before the book it shows.
-  if (m_ports && m_bookOrders)
-    m_bookOrders->OfferTo(*m_ports, false);
-  if (m_ports && m_bookActions)
-    m_bookActions->OfferTo(*m_ports, false);
-  if (m_bookNotify)
-    m_bookNotify->SetDeskActions(nullptr);
-  m_bookOrders.reset();
-  m_bookActions.reset();
-  // The request list goes after the book window that passes requests on.
-  if (m_ports && m_bookNotify)
-    m_bookNotify->OfferTo(*m_ports, false);
-  m_bookNotify.reset();
-}
-
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -2059,7 +2029,6 @@ int CBarApp::ExitInstance() {
   m_basketManager.reset();
   m_streamingQuotes.reset();
   m_basketWindows.reset();
-  DropBookWindow();
   DropQuickBasket();
   DropSettingsPages();
   DropPairTemplate();

@@ -65,9 +65,6 @@ class RouteBoxes;
 class CrossTicketWindows;
 class DocSpreadViews;
 class FrameCrossTickets;
-class FrameBookActions;
-class FrameBookOrders;
-class FrameBookNotify;
 class FrameStreetBookings;
 class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
@@ -213,9 +210,6 @@ public:
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   // The P/L windows' order desk (null before start-up).
   FrameCustomerPLOrders *CustomerPLOrders() { return m_customerPLOrders.get(); }
-  // The desk book's request list and its window's host (null while the
-  // desk book is not connected).
-  FrameBookNotify *BookNotify() { return m_bookNotify.get(); }
   // The option spreads' roles answered by the document.
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   // The station's option spread ticket.
@@ -253,7 +247,6 @@ private:
   void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
-  void DropBookWindow();
   void DropLiztAnalysis();
   void DropQuickBasket();
   void DropSettingsPages();
@@ -388,11 +381,6 @@ private:
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
-  // The actions outlive the book window that calls them.
-  std::unique_ptr<FrameBookActions> m_bookActions;
-  std::unique_ptr<FrameBookOrders> m_bookOrders;
-  // The desk's request list, which the book window passes its requests on to.
-  std::unique_ptr<FrameBookNotify> m_bookNotify;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
   // Leaves the document's menu fill when it goes, before the document.

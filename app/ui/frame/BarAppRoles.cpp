@@ -19,6 +19,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/TraderRights.h"
+#include "app/foundation/PropAccountList.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
@@ -54,6 +55,7 @@
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -166,7 +168,12 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CustomerPLOpening>(modules.Find<CustomerPLOpening>())
       .Offer<AccountSymbolIndex>(modules.Find<AccountSymbolIndex>())
       .Offer<StartingPositionsSource>(modules.Find<StartingPositionsSource>())
-      .Offer<MainOrderBook>(modules.Find<MainOrderBook>());
+      .Offer<MainOrderBook>(modules.Find<MainOrderBook>())
+      .Offer<DeskBookWindowSlots>(modules.Find<DeskBookWindowSlots>())
+      .Offer<OrderCommands>(modules.Find<OrderCommands>())
+      .Offer<PointNClickOpening>(modules.Find<PointNClickOpening>())
+      .Offer<PropAccountList>(modules.Find<PropAccountList>())
+      .Offer<CrossView>(modules.Find<CrossView>());
   return roles;
 }
 

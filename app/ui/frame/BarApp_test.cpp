@@ -107,6 +107,7 @@
 #include "app/tools/windows/BookNotify.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/tools/windows/DeskBookNotifyStation.h"
 #include "app/tools/windows/FillBookOrder.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/StrategyWindowArea.h"
@@ -135,7 +136,6 @@
 #include "app/ui/context/ColorChoiceRequests.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/ShownSymbols.h"
-#include "app/ui/frame/FrameBookNotify.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -774,9 +774,8 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderOpensTheChainOnTheDeskBooksOptionQueue) 
        {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
     ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
   DocumentWindows *windows = app->Document()->Ports().windows;
-  FrameBookNotify *requests = app->BookNotify();
-  ASSERT_NE(requests, nullptr);
-  ASSERT_EQ(windows->Find<BookRequestList>(), requests) << "the list the book window takes";
+  auto *requests = dynamic_cast<DeskBookNotifyStation *>(windows->Find<BookRequestList>());
+  ASSERT_NE(requests, nullptr) << "the list the book window takes";
   DotOrder *order = app->Document()->Desk().MainOrders().AddNewOrder("NY1", 44, 260105, "DAY", nullptr);
   order->SetSide("BUY");
   order->SetQuantity(5);
@@ -838,7 +837,7 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderFillsTheReuseWindowAfterItChangesUnderly
   order->SetRoute("XCBOQ");
   order->SetAccount("CUST1");
 
-  FrameBookNotify *requests = app->BookNotify();
+  auto *requests = dynamic_cast<DeskBookNotifyStation *>(app->Document()->Ports().windows->Find<BookRequestList>());
   ASSERT_NE(requests, nullptr);
   requests->OpenOptionPointNClick(requests->ViewOf(*order));
   ASSERT_EQ(open->size(), 1u) << "the reuse window takes it";

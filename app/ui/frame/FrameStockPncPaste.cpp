@@ -9,27 +9,6 @@
 
 namespace qel {
 
-StockPncPastedOrder StockPncPastedOrderOf(DotOrder &order) {
-  return {.key = order.GetOrderKey(),
-          .account = order.GetAccount(),
-          .branch = order.GetBranch(),
-          .sequence = order.GetSequence(),
-          .sideText = order.GetSide(),
-          .buy = order.IsBuy(),
-          .quantity = order.GetQuantity(),
-          .executed = order.GetExecutedQuantity(),
-          .cancelled = order.GetCancelledQuantity(),
-          .symbol = order.GetSymbol(),
-          .priceText = order.GetPriceText(),
-          .timeInForce = order.GetTimeInForce(),
-          .destination = order.GetRoute(),
-          // The record's market maker is the order's short code.
-          .mmid = order.GetShortCode(),
-          .cashSettlement = order.IsCashSettlement(),
-          .nextDaySettlement = order.IsNextDaySettlement(),
-          .sellerDays = order.GetSellerDays()};
-}
-
 std::optional<StockPncPastedOrder> FrameStockPncPaste::FindPastedOrder(const std::string &key) {
   DotOrder *order = key.empty() ? nullptr : m_roles.mainOrders.FindOrderByKey(key.c_str());
   if (!order)

@@ -14,9 +14,6 @@ namespace qel {
 class DotOrder;
 class SendRole;
 
-// The facts a pasted order carries into the window.
-StockPncPastedOrder StockPncPastedOrderOf(DotOrder &order);
-
 class FrameStockPncPaste final : public StockPncPasteView {
 public:
   // send: the send path whose door the bookings leave through (null: no

@@ -295,6 +295,8 @@ public:
   void SetWindowPort(DocumentWindows *windows) { m_windowPort = windows; }
   // The bond ticket's sends.
   BondBookingView &BondBookings() { return m_bondBookings; }
+  // The cancel and change-customer dialogs' view of the station.
+  DocActionDialogViews &ActionViews() { return m_actionViews; }
 
 private:
   DocumentWindows *m_windowPort = nullptr;

@@ -5,6 +5,7 @@
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
+#include "app/tools/windows/DeskBookWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
@@ -14,6 +15,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
   areas.Add(std::make_unique<StrategyWindowArea>());
+  areas.Add(std::make_unique<DeskBookWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

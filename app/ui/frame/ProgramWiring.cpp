@@ -114,8 +114,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentSide::SetRouterAppliers", "none: the document's own appliers", kOwnDefault},
       {"StrategyWindowsSlot::SetWindowOpener", "StrategyWindowArea: StrategyWindowsStation (the strategies' windows)",
        kNeeded},
-      {"DeskBookWindowSlots::SetWindows", "CBarApp: FrameBookOrders (the desk book's hidden window and street loads)",
-       kNeeded},
+      {"DeskBookWindowSlots::SetWindows",
+       "DeskBookWindowArea: DeskBookOrdersStation (the desk book's hidden window and street loads)", kNeeded},
       // Filled inside the document at start-up: the followers of every order
       // change (OrderUpdateFanOut), each made at its module's step.
       {"OrderUpdateSlots.blotter", "DocumentBlotterRows", kNeeded},

@@ -1,13 +1,15 @@
-#include "app/ui/frame/FrameBookActions.h"
+#include "app/tools/windows/DeskBookActionsStation.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/StartupTables.h"
-#include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/PropAccountList.h"
+#include "app/foundation/windows/CustomerAccountCheck.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -25,11 +27,10 @@
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/PrintToACT.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
-#include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameStockPncPaste.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
+#include "app/ui/context/WindowArea.h"
+#include "app/ui/context/WindowRequest.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/MessageLoop.h"
@@ -40,20 +41,20 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kFrameBookActionsSource = "FrameBookActions.cpp";
+constexpr const char *kDeskBookActionsSource = "DeskBookActionsStation.cpp";
 // The book's question box: the trader answers before anything is sent.
-constexpr uint32_t kFrameBookQuestion = plat::kMbYesNo | plat::kMbIconQuestion;
-constexpr uint32_t kFrameBookErrorBox = plat::kMbOk | plat::kMbIconWarning;
+constexpr uint32_t kDeskBookQuestion = plat::kMbYesNo | plat::kMbIconQuestion;
+constexpr uint32_t kDeskBookErrorBox = plat::kMbOk | plat::kMbIconWarning;
 // The route a single forwarded order opens its window on: the station keeps
 // no route text of its own for it, and none selects "DEFAULT".
-constexpr const char *kFrameBookForwardRoute = "DEFAULT";
+constexpr const char *kDeskBookForwardRoute = "DEFAULT";
 
 // "BOT" or "SLD", as the fill and bust dialogs name the desk's side.
-std::string FrameBookSideWord(DotOrder &order) { return order.IsBuy() ? "BOT" : "SLD"; }
+std::string DeskBookSideWord(DotOrder &order) { return order.IsBuy() ? "BOT" : "SLD"; }
 
 // A street order under a book order's name as the related-orders list
 // shows it.
-BookRelatedOrder FrameBookRelatedRow(DotOrder &street) {
+BookRelatedOrder DeskBookRelatedRow(DotOrder &street) {
   BookRelatedOrder row;
   row.name = street.GetOrderKey();
   row.timeText = street.GetTimeText();
@@ -79,35 +80,41 @@ BookRelatedOrder FrameBookRelatedRow(DotOrder &street) {
   return row;
 }
 
+// The trade report dialog's station: the document is there while the desk
+// book is, and the dialog reads New York's date.
+class DeskBookTradeReportStation final : public PrintToActView {
+public:
+  bool DocumentReachable() override { return true; }
+  plat::SystemTime NewYorkNow() override {
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    return now;
+  }
+};
+
 } // namespace
 
-FrameBookActions::FrameBookActions(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                                   DeskBookWindowSlots &desk, FrameOrderEntry &entry, FramePorts &ports)
-    : m_services(services), m_doc(doc), m_roles(roles), m_desk(desk), m_entry(entry), m_ports(ports),
-      m_dialogViews(doc, roles) {
-  if (BookOrdersModel *model = m_desk.Model())
+DeskBookActionsStation::DeskBookActionsStation(plat::WindowServices &services, const Roles &roles)
+    : m_services(services), m_roles(roles) {
+  if (BookOrdersModel *model = m_roles.desk.Model())
     m_actions =
         std::make_unique<DeskBookActions>(m_services, *model, model->Controller().Station(), *this, *this, *this);
 }
 
-FrameBookActions::~FrameBookActions() {
+DeskBookActionsStation::~DeskBookActionsStation() {
   StopQuotes();
   if (m_quoteWindow != 0)
     if (plat::MessageLoop *loop = m_services.loop())
       loop->DestroyWindow(m_quoteWindow);
 }
 
-void FrameBookActions::OfferTo(FramePorts &ports, bool on) {
-  ports.Offer<BookOrderActions>(on ? m_actions.get() : nullptr);
-}
-
 // --- BookDeskHost
 
-BookOrderView &FrameBookActions::ViewOf(BookOrder &order) { return m_desk.ViewOf(order.Order()); }
+BookOrderView &DeskBookActionsStation::ViewOf(BookOrder &order) { return m_roles.desk.ViewOf(order.Order()); }
 
-std::string FrameBookActions::PriceText(BookOrder &order) { return order.Order().GetPriceText(); }
+std::string DeskBookActionsStation::PriceText(BookOrder &order) { return order.Order().GetPriceText(); }
 
-double FrameBookActions::QuotePrice(BookOrder &order) {
+double DeskBookActionsStation::QuotePrice(BookOrder &order) {
   const std::optional<SecurityFacts> facts = QuoteFactsOf(order.Order().GetSecurity());
   if (!facts)
     return 0;
@@ -120,20 +127,20 @@ double FrameBookActions::QuotePrice(BookOrder &order) {
   return facts->last;
 }
 
-bool FrameBookActions::StreetSideOpen(BookOrder &order) {
-  DotOrder *own = m_roles.mainOrders.FindOrder(order.Name().c_str());
+bool DeskBookActionsStation::StreetSideOpen(BookOrder &order) {
+  DotOrder *own = m_roles.orders.MainOrders().FindOrder(order.Name().c_str());
   if (own == nullptr || !own->HasMasterOrder())
     return false;
   MasterOrder *parent = own->GetMasterOrder();
   return parent != nullptr && parent->GetMasterOpenQuantity() > 0;
 }
 
-BookFillFacts FrameBookActions::FillFacts(BookOrder &order) {
+BookFillFacts DeskBookActionsStation::FillFacts(BookOrder &order) {
   DotOrder &dot = order.Order();
   BookOrderView &view = ViewOf(order);
   BookFillFacts facts;
   facts.name = order.Name();
-  facts.sideWord = FrameBookSideWord(dot);
+  facts.sideWord = DeskBookSideWord(dot);
   facts.symbol = dot.GetDisplaySymbol();
   facts.buy = dot.IsBuy();
   facts.openQuantity = view.LeavesQuantity();
@@ -143,32 +150,36 @@ BookFillFacts FrameBookActions::FillFacts(BookOrder &order) {
   return facts;
 }
 
-BookBustFacts FrameBookActions::BustFacts(BookOrder &order) {
+BookBustFacts DeskBookActionsStation::BustFacts(BookOrder &order) {
   DotOrder &dot = order.Order();
   BookBustFacts facts;
   facts.name = order.Name();
-  facts.sideWord = FrameBookSideWord(dot);
+  facts.sideWord = DeskBookSideWord(dot);
   facts.symbol = dot.GetDisplaySymbol();
   facts.executedTotal = order.TotalExecutedQuantity();
   return facts;
 }
 
-std::optional<BookRelatedGroup> FrameBookActions::RelatedGroup(BookOrder &order) {
+std::optional<BookRelatedGroup> DeskBookActionsStation::RelatedGroup(BookOrder &order) {
   DotOrder &dot = order.Order();
   if (dot.GetReferringOrder(0) == nullptr)
     return std::nullopt;
   BookRelatedGroup group;
   group.name = order.Name();
   for (int32_t i = 0; DotOrder *street = dot.GetReferringOrder(i); ++i)
-    group.orders.push_back(FrameBookRelatedRow(*street));
+    group.orders.push_back(DeskBookRelatedRow(*street));
   return group;
 }
 
-std::vector<std::string> FrameBookActions::PropAccounts() { return m_roles.tables.propAccounts; }
+std::vector<std::string> DeskBookActionsStation::PropAccounts() {
+  return m_roles.props != nullptr ? m_roles.props->GetPropAccounts() : std::vector<std::string>();
+}
 
-bool FrameBookActions::IsMyCustomer(const std::string &account) { return m_dialogViews.IsMyCustomer(account); }
+bool DeskBookActionsStation::IsMyCustomer(const std::string &account) {
+  return m_roles.customers != nullptr && m_roles.customers->IsMyCustomer(account);
+}
 
-std::optional<BookFillQuote> FrameBookActions::Quote(BookOrder &order) {
+std::optional<BookFillQuote> DeskBookActionsStation::Quote(BookOrder &order) {
   const Security *security = order.Order().GetSecurity();
   if (security == nullptr)
     return std::nullopt;
@@ -187,9 +198,9 @@ std::optional<BookFillQuote> FrameBookActions::Quote(BookOrder &order) {
 }
 
 // The listener's parameter the fill dialog's security is advised with.
-constexpr int64_t kFrameBookQuoteListener = 1;
+constexpr int64_t kDeskBookQuoteListener = 1;
 
-void FrameBookActions::ListenToQuotes(BookOrder &order, std::function<void()> changed) {
+void DeskBookActionsStation::ListenToQuotes(BookOrder &order, std::function<void()> changed) {
   StopQuotes();
   if (!changed)
     return;
@@ -201,7 +212,7 @@ void FrameBookActions::ListenToQuotes(BookOrder &order, std::function<void()> ch
     m_quoteWindow = loop->CreateWindow(
         [this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam parameter) -> plat::LResult {
           // A change posted before the dialog stopped listening finds no one.
-          if (message != kMsgSecurityChanged || parameter != kFrameBookQuoteListener || !m_quoteChanged)
+          if (message != kMsgSecurityChanged || parameter != kDeskBookQuoteListener || !m_quoteChanged)
             return 0;
           // The dialog may stop listening from inside its answer.
           const std::function<void()> answer = m_quoteChanged;
@@ -211,25 +222,25 @@ void FrameBookActions::ListenToQuotes(BookOrder &order, std::function<void()> ch
         "QelBookFillQuotes");
   if (m_quoteWindow == 0)
     return;
-  security->Advise(m_quoteWindow, kFrameBookQuoteListener);
+  security->Advise(m_quoteWindow, kDeskBookQuoteListener);
   m_quoteSecurity = security;
   m_quoteChanged = std::move(changed);
 }
 
-void FrameBookActions::StopQuotes() {
+void DeskBookActionsStation::StopQuotes() {
   if (m_quoteSecurity != nullptr && m_quoteWindow != 0)
-    m_quoteSecurity->Unadvise(m_quoteWindow, kFrameBookQuoteListener);
+    m_quoteSecurity->Unadvise(m_quoteWindow, kDeskBookQuoteListener);
   m_quoteSecurity = nullptr;
   m_quoteChanged = {};
 }
 
-bool FrameBookActions::HasTradeReport(BookOrder &order) {
+bool DeskBookActionsStation::HasTradeReport(BookOrder &order) {
   // The dialog asks again at each "ACT Config": the record keeps the
   // trader's choices for as long as the same order's report is asked for.
   if (m_tradeReport && m_tradeReportOrder == order.Name())
     return true;
   if (!m_tradeReportStation)
-    m_tradeReportStation = std::make_unique<FrameStockPncTradeReport>(&m_roles.appliers);
+    m_tradeReportStation = std::make_unique<DeskBookTradeReportStation>();
   const StockPncPastedOrder pasted = StockPncPastedOrderOf(order.Order());
   m_tradeReport = std::make_unique<CPrintToACT>(m_services, *m_tradeReportStation, pasted);
   m_tradeReportOrder = order.Name();
@@ -239,7 +250,7 @@ bool FrameBookActions::HasTradeReport(BookOrder &order) {
   return true;
 }
 
-bool FrameBookActions::EditTradeReport(BookOrder &order, int32_t &quantity, double &price) {
+bool DeskBookActionsStation::EditTradeReport(BookOrder &order, int32_t &quantity, double &price) {
   if (!HasTradeReport(order))
     return false;
   // The fill dialog's figures go in; on OK the dialog's come back.
@@ -253,15 +264,15 @@ bool FrameBookActions::EditTradeReport(BookOrder &order, int32_t &quantity, doub
   return true;
 }
 
-int64_t FrameBookActions::NowFileTime() { return dov::GetNewYorkTimeAsFileTime(); }
+int64_t DeskBookActionsStation::NowFileTime() { return dov::GetNewYorkTimeAsFileTime(); }
 
 // --- BookActionPrompts
 
-bool FrameBookActions::AskYesNo(const std::string &text) {
-  return m_services.prompt().MessageBox(0, text, "QELbook", kFrameBookQuestion) == plat::kIdYes;
+bool DeskBookActionsStation::AskYesNo(const std::string &text) {
+  return m_services.prompt().MessageBox(0, text, "QELbook", kDeskBookQuestion) == plat::kIdYes;
 }
 
-bool FrameBookActions::AskRejectReason(std::string &reason) {
+bool DeskBookActionsStation::AskRejectReason(std::string &reason) {
   CUserInputDlg dialog(m_services, "Reject", "Enter reject reason", "Please call KTW for assistance", true);
   if (dialog.DoModal() != plat::kIdOk)
     return false;
@@ -271,39 +282,41 @@ bool FrameBookActions::AskRejectReason(std::string &reason) {
 
 // --- BookForwardHost
 
-bool FrameBookActions::IsOption(BookOrder &order) { return order.Order().IsOption(); }
+bool DeskBookActionsStation::IsOption(BookOrder &order) { return order.Order().IsOption(); }
 
-void FrameBookActions::OpenForOrder(BookOrder &order) {
+void DeskBookActionsStation::OpenForOrder(BookOrder &order) {
   DotOrder &dot = order.Order();
   if (!MakeBookCrossKey(order).empty()) {
     // The cross as it reached the book: both its legs are book orders, so
     // the book's own pairing finds them (the station's crosses hold only
     // crosses its own orders make).
-    BookOrdersModel *model = m_desk.Model();
+    BookOrdersModel *model = m_roles.desk.Model();
     const BookCrossPairs::Legs *legs = model ? model->CrossPairs().Find(MakeBookCrossKey(order)) : nullptr;
     if (!legs || !legs->first || !legs->second) {
       ShowError("The cross of " + order.Name() + " has no other side here.  Not forwarded.", "QEL");
       return;
     }
     const auto &kind = dot.IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
-    if (!m_ports.Open(kind, CrossTicketOrders{&legs->first->Order(), &legs->second->Order()}).opened)
+    if (!m_roles.windows.Open(kind, CrossTicketOrders{&legs->first->Order(), &legs->second->Order()}).opened)
       ShowError("Order " + order.Name() + " cannot be opened here: no cross ticket.", "QEL");
     return;
   }
   if (dot.IsOption()) {
     if (m_pointNClick) {
-      m_pointNClick->OpenPointNClickForSymbol(&dot, kFrameBookForwardRoute, false);
+      m_pointNClick->OpenPointNClickForSymbol(&dot, kDeskBookForwardRoute, false);
       return;
     }
     ShowError("Order " + order.Name() + " cannot be opened here: no option window.", "QEL");
     return;
   }
-  if (!m_ports.LoadOrderBar(&dot, kFrameBookForwardRoute))
-    BugOutLog(2, kFrameBookActionsSource, __LINE__, "Forward: %s could not be loaded into the order bar",
+  const auto loaded =
+      m_roles.windows.Open(kOrderBarKind, OrderBarLoadRequest{.order = &dot, .routeKey = kDeskBookForwardRoute});
+  if (!loaded.opened || loaded.code != 1)
+    BugOutLog(2, kDeskBookActionsSource, __LINE__, "Forward: %s could not be loaded into the order bar",
               order.Name().c_str());
 }
 
-std::vector<std::pair<std::string, std::string>> FrameBookActions::RouteAliases(bool option) {
+std::vector<std::pair<std::string, std::string>> DeskBookActionsStation::RouteAliases(bool option) {
   const DestinationTable &destinations = m_roles.appliers.Destinations();
   std::vector<std::pair<std::string, std::string>> routes;
   for (const auto &[name, destination] : option ? destinations.OptionRoutes() : destinations.StockRoutes())
@@ -311,19 +324,25 @@ std::vector<std::pair<std::string, std::string>> FrameBookActions::RouteAliases(
   return routes;
 }
 
-std::string FrameBookActions::MakeCrossId() { return m_roles.crosses ? m_roles.crosses->MakeCrossID() : std::string(); }
+std::string DeskBookActionsStation::MakeCrossId() {
+  return m_roles.crosses ? m_roles.crosses->MakeCrossID() : std::string();
+}
 
-std::string FrameBookActions::DefaultCustomer(bool option) {
-  const DocumentSettings &settings = m_roles.settings;
+std::string DeskBookActionsStation::DefaultCustomer(bool option) {
+  const DocumentSettings &settings = m_roles.station.Settings();
   if (option && !settings.defaultOptionCustomer.empty())
     return settings.defaultOptionCustomer;
   return settings.defaultCustomer;
 }
 
-bool FrameBookActions::SendForwardOrder(BookOrder &order, const BookForwardFields &fields) {
-  const RequestSender sender{.traderId = m_roles.session.GetTraderName(),
-                             .station = m_roles.session.GetStationId(),
-                             .branch = m_doc.GetBranch()};
+bool DeskBookActionsStation::SendForwardOrder(BookOrder &order, const BookForwardFields &fields) {
+  if (m_roles.entry == nullptr) {
+    BugOutLog(1, kDeskBookActionsSource, __LINE__, "Forward: no send path for %s", order.Name().c_str());
+    return false;
+  }
+  const RequestSender sender{.traderId = m_roles.foundation.GetTraderName(),
+                             .station = m_roles.foundation.GetStationId(),
+                             .branch = m_roles.foundation.GetBranch()};
   NewOrderRequest request;
   request.FromOrder(order.Order(), sender);
   request.SetBranch(fields.branch);
@@ -333,23 +352,25 @@ bool FrameBookActions::SendForwardOrder(BookOrder &order, const BookForwardField
     request.SetPingID(fields.crossId);
   request.SetOtherItems(fields.customerExtra);
   // Every check of the send path applies, as for an order typed in.
-  return m_entry.SendNewOrder(request, {.route = fields.destination, .rateLimitFlag = 0});
+  return m_roles.entry->SendNewOrder(request, {.route = fields.destination, .rateLimitFlag = 0});
 }
 
-std::optional<std::string> FrameBookActions::AskRoute(const std::vector<std::string> &routes,
-                                                      const std::string &initial) {
+std::optional<std::string> DeskBookActionsStation::AskRoute(const std::vector<std::string> &routes,
+                                                            const std::string &initial) {
   CUserInputDropdownDlg dialog(m_services, "Routes", "Enter the destination for the selected orders", routes, initial);
   if (dialog.DoModal() != plat::kIdOk)
     return std::nullopt;
   return dialog.m_strSelection;
 }
 
-void FrameBookActions::ShowError(const std::string &text, const std::string &title) {
-  m_services.prompt().MessageBox(0, text, title, kFrameBookErrorBox);
+void DeskBookActionsStation::ShowError(const std::string &text, const std::string &title) {
+  m_services.prompt().MessageBox(0, text, title, kDeskBookErrorBox);
 }
 
-std::optional<BookFreeformCancel> FrameBookActions::AskFreeformCancel() {
-  CFreeCancel dialog(m_services, m_dialogViews);
+std::optional<BookFreeformCancel> DeskBookActionsStation::AskFreeformCancel() {
+  if (m_roles.cancels == nullptr)
+    return std::nullopt;
+  CFreeCancel dialog(m_services, *m_roles.cancels);
   if (dialog.DoModal() != plat::kIdOk)
     return std::nullopt;
   BookFreeformCancel cancel;
@@ -370,6 +391,6 @@ std::optional<BookFreeformCancel> FrameBookActions::AskFreeformCancel() {
   return cancel;
 }
 
-std::string FrameBookActions::TraderName() { return m_roles.session.GetTraderName(); }
+std::string DeskBookActionsStation::TraderName() { return m_roles.foundation.GetTraderName(); }
 
 } // namespace qel

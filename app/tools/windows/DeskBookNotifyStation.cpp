@@ -1,6 +1,8 @@
-#include "app/ui/frame/FrameBookNotify.h"
+#include "app/tools/windows/DeskBookNotifyStation.h"
 
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/MainFramePost.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/DestinationTable.h"
@@ -13,8 +15,8 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/context/PointNClickOpening.h"
-#include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/MainFrame.h"
+#include "app/ui/context/WindowArea.h"
+#include "app/ui/context/WindowRequest.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -23,18 +25,21 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kBookNotifySource = "FrameBookNotify.cpp";
+constexpr const char *kBookNotifySource = "DeskBookNotifyStation.cpp";
 // The out-queue routes the street side of an accepted request goes by.
 constexpr const char *kBookNotifyStockRoute = "BOOKSTOCK";
 constexpr const char *kBookNotifyOptionRoute = "BOOKOPTION";
+// The main window's command that puts the focus in the order bar's
+// instruction box, and its message that clears the order bar (wParam 1).
+constexpr int kBookNotifyFocusInstruction = 20316;
+constexpr uint32_t kBookNotifyClearOrderBar = 0x81F4;
 
 } // namespace
 
-FrameBookNotify::FrameBookNotify(plat::WindowServices &services, const FrameDocumentRoles &roles,
-                                 DeskBookWindowSlots &desk, FramePorts &ports)
-    : m_services(services), m_roles(roles), m_desk(desk), m_ports(ports) {}
+DeskBookNotifyStation::DeskBookNotifyStation(plat::WindowServices &services, const Roles &roles)
+    : m_services(services), m_roles(roles) {}
 
-FrameBookNotify::~FrameBookNotify() {
+DeskBookNotifyStation::~DeskBookNotifyStation() {
   if (m_window && m_window->HasSurface())
     m_window->DestroyWindow();
   // The window goes before the list whose rows it shows.
@@ -43,17 +48,15 @@ FrameBookNotify::~FrameBookNotify() {
   m_bookDesk.reset();
 }
 
-void FrameBookNotify::OfferTo(FramePorts &ports, bool on) { ports.Offer<BookRequestList>(on ? this : nullptr); }
-
-QelBookController *FrameBookNotify::Controller() {
-  BookOrdersModel *model = m_desk.Model();
+QelBookController *DeskBookNotifyStation::Controller() {
+  BookOrdersModel *model = m_roles.desk.Model();
   return model != nullptr ? &model->Controller() : nullptr;
 }
 
-CBookNotify *FrameBookNotify::EnsureWindow() {
+CBookNotify *DeskBookNotifyStation::EnsureWindow() {
   if (m_window)
     return m_window.get();
-  BookOrdersModel *model = m_desk.Model();
+  BookOrdersModel *model = m_roles.desk.Model();
   if (model == nullptr)
     return nullptr;
   m_bookDesk = std::make_unique<BookNotifyDesk>(*this, *model, *this);
@@ -65,16 +68,12 @@ CBookNotify *FrameBookNotify::EnsureWindow() {
   return m_window.get();
 }
 
-CBookOrders *FrameBookNotify::BookWindow() {
-  WindowContext context = m_ports.Context();
-  BookOrdersWindows *windows = context.Find<BookOrdersWindows>();
-  return windows != nullptr ? windows->Window() : nullptr;
-}
+CBookOrders *DeskBookNotifyStation::BookWindow() { return m_roles.book.Window(); }
 
 // ---- BookRequestList
 
-void FrameBookNotify::AddItem(BookOrder &order, const BookRequest &request, BookOrder *originalOfChange,
-                              const BookRequest *originalRequest, const std::string &timeText) {
+void DeskBookNotifyStation::AddItem(BookOrder &order, const BookRequest &request, BookOrder *originalOfChange,
+                                    const BookRequest *originalRequest, const std::string &timeText) {
   if (CBookNotify *window = EnsureWindow())
     window->AddRequestItem(order, request, originalOfChange, originalRequest, timeText);
   else
@@ -82,56 +81,56 @@ void FrameBookNotify::AddItem(BookOrder &order, const BookRequest &request, Book
               request.text.c_str());
 }
 
-void FrameBookNotify::RemoveItem(const std::string &requestName) {
+void DeskBookNotifyStation::RemoveItem(const std::string &requestName) {
   if (m_window)
     m_window->RemoveRequestItem(requestName);
 }
 
-void FrameBookNotify::ShowNormal() {
+void DeskBookNotifyStation::ShowNormal() {
   if (!m_window || !m_window->HasSurface() || !m_window->HasRequests())
     return;
   m_window->ShowWindow(plat::kSwShowNormal);
   m_window->Rows().Invalidate();
 }
 
-void FrameBookNotify::SavePlacement(const std::string &) {
+void DeskBookNotifyStation::SavePlacement(const std::string &) {
   if (m_window && m_window->HasSurface())
     m_window->SaveWindowPlacement(CBookNotify::kName);
 }
 
 // ---- BookNotifyStation
 
-std::string FrameBookNotify::Trader() { return m_roles.foundation.GetTraderName(); }
+std::string DeskBookNotifyStation::Trader() { return m_roles.foundation.GetTraderName(); }
 
-std::string FrameBookNotify::ClaimerKey() {
+std::string DeskBookNotifyStation::ClaimerKey() {
   QelBookController *controller = Controller();
   return controller != nullptr ? controller->Station().ClaimerKey() : std::string();
 }
 
-std::string FrameBookNotify::NowText() {
+std::string DeskBookNotifyStation::NowText() {
   QelBookController *controller = Controller();
   return controller != nullptr ? controller->Station().NowText() : std::string();
 }
 
-int FrameBookNotify::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+int DeskBookNotifyStation::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
   QelBookController *controller = Controller();
   return controller != nullptr ? controller->Station().SendRouterMessage(destination, type, text) : 0;
 }
 
-void FrameBookNotify::ShowError(const std::string &caption, const std::string &text) {
+void DeskBookNotifyStation::ShowError(const std::string &caption, const std::string &text) {
   BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify error %s: %s", caption.c_str(), text.c_str());
   if (m_window && m_window->HasSurface())
     m_window->MessageBox(text, caption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
-void FrameBookNotify::ShowBookMessage(const std::string &text) {
+void DeskBookNotifyStation::ShowBookMessage(const std::string &text) {
   if (QelBookController *controller = Controller())
     controller->Station().ShowBookMessage(text);
   else
     BugOutLog(1, kBookNotifySource, __LINE__, "QelBookMessageBox(%s)", text.c_str());
 }
 
-ActPutOutContext FrameBookNotify::PutOutContext() {
+ActPutOutContext DeskBookNotifyStation::PutOutContext() {
   ActPutOutContext context;
   context.trader = Trader();
   if (QelBookController *controller = Controller())
@@ -147,25 +146,25 @@ ActPutOutContext FrameBookNotify::PutOutContext() {
 
 // ---- BookNotifyStreet
 
-void FrameBookNotify::CancelOrder(DotOrder &order) { m_roles.commands.CancelOrder(&order, false); }
+void DeskBookNotifyStation::CancelOrder(DotOrder &order) { m_roles.commands.CancelOrder(&order, false); }
 
-bool FrameBookNotify::AutoCancelRelatedOnCancel() {
+bool DeskBookNotifyStation::AutoCancelRelatedOnCancel() {
   CBookOrders *book = BookWindow();
   return book != nullptr && book->AutoCancelOnCancel();
 }
 
-bool FrameBookNotify::AutoCancelRelatedOnChange() {
+bool DeskBookNotifyStation::AutoCancelRelatedOnChange() {
   CBookOrders *book = BookWindow();
   return book != nullptr && book->AutoCancelOnChange();
 }
 
-void FrameBookNotify::StorePutOut(const std::string &orderName, const std::string &element) {
+void DeskBookNotifyStation::StorePutOut(const std::string &orderName, const std::string &element) {
   // Completed and sent by the execution of the order that names it.
   m_roles.appliers.WaitingTradeReports()[orderName] = element;
 }
 
-int FrameBookNotify::RejectRequest(BookOrderView &order, const std::string &claimerKey, const std::string &reason,
-                                   const std::string &requestText, const std::string &orderName) {
+int DeskBookNotifyStation::RejectRequest(BookOrderView &order, const std::string &claimerKey, const std::string &reason,
+                                         const std::string &requestText, const std::string &orderName) {
   // The answer carries the desk's own claimer key (the controller's station).
   (void)claimerKey;
   if (m_deskActions == nullptr) {
@@ -190,14 +189,14 @@ int FrameBookNotify::RejectRequest(BookOrderView &order, const std::string &clai
 
 // ---- BookNotifyWindowHost
 
-BookOrderView &FrameBookNotify::ViewOf(BookOrder &order) {
+BookOrderView &DeskBookNotifyStation::ViewOf(BookOrder &order) {
   if (m_bookDesk)
     return m_bookDesk->ViewOf(order);
   return ViewOf(order.Order());
 }
 
-std::optional<std::string> FrameBookNotify::AskText(const std::string &title, const std::string &prompt,
-                                                    const std::string &initial, int decimals, double maxValue) {
+std::optional<std::string> DeskBookNotifyStation::AskText(const std::string &title, const std::string &prompt,
+                                                          const std::string &initial, int decimals, double maxValue) {
   const int mode = decimals > 0 ? CUserInputDlg::kDecimal : CUserInputDlg::kText;
   CUserInputDlg dialog(m_services, title, prompt, initial, decimals <= 0, mode, false, false, 2);
   if (decimals > 0)
@@ -208,7 +207,7 @@ std::optional<std::string> FrameBookNotify::AskText(const std::string &title, co
   return dialog.m_strInput;
 }
 
-void FrameBookNotify::OpenCrossOrder(BookOrderView &first, BookOrderView *second) {
+void DeskBookNotifyStation::OpenCrossOrder(BookOrderView &first, BookOrderView *second) {
   DotOrder *firstOrder = OrderOf(first);
   DotOrder *secondOrder = second != nullptr ? OrderOf(*second) : nullptr;
   if (firstOrder == nullptr) {
@@ -216,16 +215,16 @@ void FrameBookNotify::OpenCrossOrder(BookOrderView &first, BookOrderView *second
     return;
   }
   const auto &kind = firstOrder->IsOption() ? kOptionCrossOrderKind : kStockCrossOrderKind;
-  if (!m_ports.Open(kind, CrossTicketOrders{firstOrder, secondOrder}).opened)
+  if (!m_roles.windows.Open(kind, CrossTicketOrders{firstOrder, secondOrder}).opened)
     BugOutLog(1, kBookNotifySource, __LINE__, "CBookNotify: no %s ticket for %s", kind.text, first.Name().c_str());
 }
 
-void FrameBookNotify::LoadOrderIntoOrderBar(BookOrderView &order) {
+void DeskBookNotifyStation::LoadOrderIntoOrderBar(BookOrderView &order) {
   if (DotOrder *dot = OrderOf(order))
-    m_ports.LoadOrderBar(dot, kBookNotifyStockRoute);
+    LoadOrderBar(*dot, kBookNotifyStockRoute);
 }
 
-void FrameBookNotify::OpenOptionPointNClick(BookOrderView &order) {
+void DeskBookNotifyStation::OpenOptionPointNClick(BookOrderView &order) {
   DotOrder *dot = OrderOf(order);
   if (!dot)
     return;
@@ -238,37 +237,45 @@ void FrameBookNotify::OpenOptionPointNClick(BookOrderView &order) {
   }
   // A station without the chain windows' openers keeps it on the order bar.
   BugOutLog(2, kBookNotifySource, __LINE__, "CBookNotify: no option window opener for %s", order.Name().c_str());
-  m_ports.LoadOrderBar(dot, kBookNotifyOptionRoute);
+  LoadOrderBar(*dot, kBookNotifyOptionRoute);
 }
 
-void FrameBookNotify::FocusOrderBar() {
-  m_ports.PostToFrame(plat::kWmCommand, plat::MakeWParam(kCmdFocusInstruction, 0), 0);
+void DeskBookNotifyStation::FocusOrderBar() {
+  if (MainFramePost *frame = m_roles.station.Frame())
+    frame->PostToFrame(plat::kWmCommand, plat::MakeWParam(kBookNotifyFocusInstruction, 0), 0);
 }
 
-void FrameBookNotify::ResetOrderBar() { m_ports.PostToFrame(kMsgClearOrderBar, 1, 0); }
+void DeskBookNotifyStation::ResetOrderBar() {
+  if (MainFramePost *frame = m_roles.station.Frame())
+    frame->PostToFrame(kBookNotifyClearOrderBar, 1, 0);
+}
+
+void DeskBookNotifyStation::LoadOrderBar(DotOrder &order, const char *routeKey) {
+  m_roles.windows.Open(kOrderBarKind, OrderBarLoadRequest{.order = &order, .routeKey = routeKey});
+}
 
 // ---- BookOrderViews
 
-BookOrderView &FrameBookNotify::ViewOf(DotOrder &order) {
-  BookOrderView &view = m_desk.ViewOf(order);
+BookOrderView &DeskBookNotifyStation::ViewOf(DotOrder &order) {
+  BookOrderView &view = m_roles.desk.ViewOf(order);
   m_orders[&view] = &order;
   return view;
 }
 
-DotOrder *FrameBookNotify::FindBookOrder(const std::string &name) {
+DotOrder *DeskBookNotifyStation::FindBookOrder(const std::string &name) {
   // Through the book, which also knows an earlier day's order by the name
   // it keeps it under today.
-  BookOrdersModel *model = m_desk.Model();
+  BookOrdersModel *model = m_roles.desk.Model();
   BookOrder *record = model != nullptr ? model->FindOrder(name) : nullptr;
   return record != nullptr ? &record->Order() : nullptr;
 }
 
-BookOrder *FrameBookNotify::FindBookRecord(DotOrder &order) {
-  BookOrdersModel *model = m_desk.Model();
+BookOrder *DeskBookNotifyStation::FindBookRecord(DotOrder &order) {
+  BookOrdersModel *model = m_roles.desk.Model();
   return model != nullptr ? model->FindRecord(order) : nullptr;
 }
 
-DotOrder *FrameBookNotify::OrderOf(BookOrderView &view) const {
+DotOrder *DeskBookNotifyStation::OrderOf(BookOrderView &view) const {
   const auto found = m_orders.find(&view);
   return found == m_orders.end() ? nullptr : found->second;
 }

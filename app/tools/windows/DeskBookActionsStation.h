@@ -1,10 +1,11 @@
 #pragma once
 // The desk's answers to the book window's orders as the program gives them:
 // the actions read the book's orders through the desk book, the station
-// through the document (prop accounts, customers, routes, quotes, the send
-// path) and ask the trader through the trading windows' dialogs. Made by the
-// frame once the desk book is there; the window finds the actions as the
-// ports' BookOrderActions view.
+// through the document's roles (prop accounts, routes, quotes) and the
+// views the main window offers (the customers, the order bar's send path),
+// and ask the trader through the trading windows' dialogs. Made by the desk
+// book's window area once the desk book is there; the window finds the
+// actions as the BookOrderActions view.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,8 +15,6 @@
 #include <vector>
 
 #include "app/tools/windows/BookDeskActions.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace plat {
@@ -24,26 +23,47 @@ class WindowServices;
 
 namespace qel {
 
-class CBarDoc;
-class DeskBookWindowSlots;
-class FrameOrderEntry;
+class AreaWindows;
+class CancelDialogView;
 class CPrintToACT;
-class FramePorts;
-class FrameStockPncTradeReport;
+class CrossView;
+class CustomerDialogView;
+class DeskBookWindowSlots;
+class FoundationHost;
+class MainOrderBook;
+class OrderAppliers;
+class OrderEntryHandOff;
 class PointNClickOpening;
+class PrintToActView;
+class PropAccountList;
 class Security;
+class StationFactsRole;
 
-class FrameBookActions final : public BookDeskHost, public BookActionPrompts, public BookForwardHost {
+class DeskBookActionsStation final : public BookDeskHost, public BookActionPrompts, public BookForwardHost {
 public:
-  FrameBookActions(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                   DeskBookWindowSlots &desk, FrameOrderEntry &entry, FramePorts &ports);
-  ~FrameBookActions() override;
-  FrameBookActions(const FrameBookActions &) = delete;
-  FrameBookActions &operator=(const FrameBookActions &) = delete;
+  struct Roles {
+    FoundationHost &foundation;
+    MainOrderBook &orders;
+    OrderAppliers &appliers;
+    // The station's settings (the default customers).
+    StationFactsRole &station;
+    DeskBookWindowSlots &desk;
+    AreaWindows &windows;
+    // Null where the document or the main window has none.
+    PropAccountList *props = nullptr;
+    CrossView *crosses = nullptr;
+    // The send path as the order bar reaches it: every check applies.
+    OrderEntryHandOff *entry = nullptr;
+    // The cancel dialog's view of the station, and whose customer an
+    // account is.
+    CancelDialogView *cancels = nullptr;
+    CustomerDialogView *customers = nullptr;
+  };
+  DeskBookActionsStation(plat::WindowServices &services, const Roles &roles);
+  ~DeskBookActionsStation() override;
+  DeskBookActionsStation(const DeskBookActionsStation &) = delete;
+  DeskBookActionsStation &operator=(const DeskBookActionsStation &) = delete;
 
-  // Offers the actions to the ports (false takes them back). Nothing is
-  // offered while the desk book has no book.
-  void OfferTo(FramePorts &ports, bool on);
   // Null while the desk book has no book.
   DeskBookActions *Actions() { return m_actions.get(); }
   // The document's point-and-click openers a forwarded option order opens
@@ -92,12 +112,7 @@ private:
   void StopQuotes();
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  DeskBookWindowSlots &m_desk;
-  FrameOrderEntry &m_entry;
-  FramePorts &m_ports;
-  DocActionDialogViews m_dialogViews;
+  Roles m_roles;
   std::unique_ptr<DeskBookActions> m_actions;
   PointNClickOpening *m_pointNClick = nullptr;
   // The loop window the listened security's changes are posted to.
@@ -105,7 +120,7 @@ private:
   Security *m_quoteSecurity = nullptr;
   std::function<void()> m_quoteChanged{};
   // The trade report of the order last asked for, and its dialog's station.
-  std::unique_ptr<FrameStockPncTradeReport> m_tradeReportStation;
+  std::unique_ptr<PrintToActView> m_tradeReportStation;
   std::unique_ptr<CPrintToACT> m_tradeReport;
   std::string m_tradeReportOrder;
 };

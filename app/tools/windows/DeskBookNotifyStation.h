@@ -2,8 +2,9 @@
 // The desk's request list as the program keeps it: one hidden list made on
 // the first request that reaches the book window, and the station it
 // answers through (the desk book's controller for the book router, the
-// document for the station's orders, cancels and the waiting trade reports,
-// the main window for the order bar, the cross tickets and the input box).
+// document's roles for the station's orders, cancels and the waiting trade
+// reports, the window port for the order bar and the cross tickets, the
+// main window's posts and the input box).
 //
 // The book window reaches the list through the BookRequestList view this
 // class offers; the book window's auto-cancel switches are read from the
@@ -19,7 +20,6 @@
 #include "app/tools/deskbook/DeskBookOrderView.h"
 #include "app/tools/windows/BookNotify.h"
 #include "app/tools/windows/BookOrders.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace plat {
 class WindowServices;
@@ -27,30 +27,41 @@ class WindowServices;
 
 namespace qel {
 
+class AreaWindows;
 class BookActions;
-
 class DeskBookWindowSlots;
-class FramePorts;
+class FoundationHost;
+class OrderAppliers;
+class OrderCommands;
 class PointNClickOpening;
+class StationFactsRole;
 
 // One adapter answers the list's roles of the station, so that the views it
 // hands out and the orders they stand for are kept in one place.
-class FrameBookNotify final : public BookRequestList,
-                              public BookNotifyStation,
-                              public BookNotifyStreet,
-                              public BookNotifyWindowHost,
-                              public BookOrderViews {
+class DeskBookNotifyStation final : public BookRequestList,
+                                    public BookNotifyStation,
+                                    public BookNotifyStreet,
+                                    public BookNotifyWindowHost,
+                                    public BookOrderViews {
 public:
-  FrameBookNotify(plat::WindowServices &services, const FrameDocumentRoles &roles, DeskBookWindowSlots &desk,
-                  FramePorts &ports);
-  // The list window goes with the frame.
-  ~FrameBookNotify() override;
-  FrameBookNotify(const FrameBookNotify &) = delete;
-  FrameBookNotify &operator=(const FrameBookNotify &) = delete;
+  struct Roles {
+    FoundationHost &foundation;
+    OrderAppliers &appliers;
+    OrderCommands &commands;
+    // The main window's posts (found at each use: null before the program
+    // hands its ports).
+    StationFactsRole &station;
+    DeskBookWindowSlots &desk;
+    AreaWindows &windows;
+    // The book window, whose auto-cancel switches are read at each use.
+    BookOrdersWindows &book;
+  };
+  DeskBookNotifyStation(plat::WindowServices &services, const Roles &roles);
+  // The list window goes with the area.
+  ~DeskBookNotifyStation() override;
+  DeskBookNotifyStation(const DeskBookNotifyStation &) = delete;
+  DeskBookNotifyStation &operator=(const DeskBookNotifyStation &) = delete;
 
-  // The view the book window takes its request list from (null takes it
-  // back); offer it before the book window can be made.
-  void OfferTo(FramePorts &ports, bool on);
   // The list window; null before the first request.
   CBookNotify *Window() const { return m_window.get(); }
   // The desk's answers the list's reject goes through (null: none, and a
@@ -112,11 +123,10 @@ private:
   // The order a view handed out by ViewOf stands for; null for another.
   DotOrder *OrderOf(BookOrderView &view) const;
   QelBookController *Controller();
+  void LoadOrderBar(DotOrder &order, const char *routeKey);
 
   plat::WindowServices &m_services;
-  const FrameDocumentRoles m_roles;
-  DeskBookWindowSlots &m_desk;
-  FramePorts &m_ports;
+  Roles m_roles;
   std::map<const BookOrderView *, DotOrder *> m_orders;
   std::unique_ptr<BookNotifyDesk> m_bookDesk;
   std::unique_ptr<BookNotifyList> m_list;

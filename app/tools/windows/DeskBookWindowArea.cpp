@@ -1,0 +1,120 @@
+#include "app/tools/windows/DeskBookWindowArea.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/PropAccountList.h"
+#include "app/foundation/windows/CustomerAccountCheck.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/orders/MainOrderBook.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/tools/crosses/CrossView.h"
+#include "app/tools/deskbook/BookActions.h"
+#include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/tools/windows/BookDeskActions.h"
+#include "app/tools/windows/DeskBookActionsStation.h"
+#include "app/tools/windows/DeskBookNotifyStation.h"
+#include "app/tools/windows/DeskBookOrdersStation.h"
+#include "app/trading/windows/CancelDialogs.h"
+#include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/OrderEntryView.h"
+#include "app/ui/context/PointNClickOpening.h"
+#include "app/ui/context/WindowRequest.h"
+
+namespace qel {
+
+namespace {
+
+// A role every station with a desk book has; its absence is a fault of the
+// composition.
+template <class Role> Role &NeedRole(const WindowAreaContext &context) {
+  if (Role *role = context.FindRole<Role>())
+    return *role;
+  throw std::logic_error(std::string("the desk book's windows find no ") + TypeName(typeid(Role)));
+}
+
+} // namespace
+
+DeskBookWindowArea::DeskBookWindowArea() = default;
+DeskBookWindowArea::~DeskBookWindowArea() = default;
+
+WindowAreaDeclaration DeskBookWindowArea::Declare() const {
+  // The book window's kind stays registered with the other tool windows;
+  // the area offers what it reads.
+  return {.roles = Types<DeskBookWindowSlots, FoundationHost, MainOrderBook, QuoteSources, OrderAppliers, OrderCommands,
+                         StationRole, PointNClickOpening, PropAccountList, CrossView>(),
+          .needs = Types<BlotterOrderFilters, OrderEntryHandOff, CancelDialogView, CustomerDialogView>(),
+          .offers = Types<BookOrdersWindows, BookOrdersStation, BookOrdersModel, BookRequestList, BookOrderActions>(),
+          .kinds = {}};
+}
+
+void DeskBookWindowArea::Connect(WindowAreaContext &context) {
+  DeskBookWindowSlots *desk = context.FindRole<DeskBookWindowSlots>();
+  if (desk == nullptr)
+    return;
+  FoundationHost &foundation = NeedRole<FoundationHost>(context);
+  MainOrderBook &orders = NeedRole<MainOrderBook>(context);
+  OrderAppliers &appliers = NeedRole<OrderAppliers>(context);
+  StationRole &station = NeedRole<StationRole>(context);
+  AreaWindows &windows = context.Windows();
+  auto *pointNClick = context.FindRole<PointNClickOpening>();
+  // The desk's book window: made hidden by the first book message, shown by
+  // the Tools menu's "QELbook...".
+  m_orders = std::make_unique<DeskBookOrdersStation>(
+      DeskBookOrdersStation::Roles{.foundation = foundation,
+                                   .orders = orders,
+                                   .quotes = NeedRole<QuoteSources>(context),
+                                   .desk = *desk,
+                                   .windows = windows,
+                                   .blotter = context.Find<BlotterOrderFilters>()});
+  // The request list the book window passes requests on to; an accepted
+  // option order opens its chain window through the document's openers.
+  m_notify = std::make_unique<DeskBookNotifyStation>(
+      context.Services(), DeskBookNotifyStation::Roles{.foundation = foundation,
+                                                       .appliers = appliers,
+                                                       .commands = NeedRole<OrderCommands>(context),
+                                                       .station = station,
+                                                       .desk = *desk,
+                                                       .windows = windows,
+                                                       .book = m_orders->Windows()});
+  m_notify->SetPointNClickOpening(pointNClick);
+  context.Offer<BookRequestList>(m_notify.get());
+  context.Offer<BookOrdersWindows>(&m_orders->Windows());
+  context.Offer<BookOrdersStation>(m_orders.get());
+  context.Offer<BookOrdersModel>(desk->Model());
+  // The desk's actions on the window's orders, found by the window as it
+  // is made.
+  m_actions = std::make_unique<DeskBookActionsStation>(
+      context.Services(), DeskBookActionsStation::Roles{.foundation = foundation,
+                                                        .orders = orders,
+                                                        .appliers = appliers,
+                                                        .station = station,
+                                                        .desk = *desk,
+                                                        .windows = windows,
+                                                        .props = context.FindRole<PropAccountList>(),
+                                                        .crosses = context.FindRole<CrossView>(),
+                                                        .entry = context.Find<OrderEntryHandOff>(),
+                                                        .cancels = context.Find<CancelDialogView>(),
+                                                        .customers = context.Find<CustomerDialogView>()});
+  m_actions->SetPointNClickOpening(pointNClick);
+  // The request list's reject is the desk's own; nothing is offered while
+  // the desk book has no book.
+  if (DeskBookActions *actions = m_actions->Actions()) {
+    context.Offer<BookOrderActions>(actions);
+    m_notify->SetDeskActions(&actions->Actions());
+  }
+  context.AddCommand(kCmdDeskBookQueue, [&windows] { windows.Open(CBookOrders::kKind, WindowRequest{}); });
+}
+
+void DeskBookWindowArea::Close() {
+  if (m_notify)
+    m_notify->SetDeskActions(nullptr);
+  // The book window goes before the book it shows.
+  if (m_orders)
+    m_orders->Windows().Close();
+}
+
+} // namespace qel
