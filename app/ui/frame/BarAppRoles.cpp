@@ -16,7 +16,11 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/SymbolMarkets.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
+#include "app/marketdata/CurrentSecuritySwitch.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
+#include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
@@ -44,6 +48,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameSpreadViews.h"
@@ -129,7 +134,12 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PMAReportServices>(modules.Find<PMAReportServices>())
       .Offer<HotKeyOrders>(modules.Find<HotKeyOrders>())
       .Offer<TimeAndSalesWindowsRequerySlot>(modules.Find<TimeAndSalesWindowsRequerySlot>())
-      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>());
+      .Offer<PriceAlertWindowsSlot>(modules.Find<PriceAlertWindowsSlot>())
+      .Offer<CurrentSecuritySwitch>(modules.Find<CurrentSecuritySwitch>())
+      .Offer<PointNClickOpening>(modules.Find<PointNClickOpening>())
+      .Offer<OptionWindowsRefreshSlot>(modules.Find<OptionWindowsRefreshSlot>())
+      .Offer<IntegratedQuoteWatchMenuFill>(modules.Find<IntegratedQuoteWatchMenuFill>())
+      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>());
   return roles;
 }
 

@@ -43,6 +43,8 @@ int FrameAreaHost::CloseByKind(const std::string &kind) { return m_ports.CloseBy
 
 void FrameAreaHost::NotifyKind(const std::string &kind, WindowNote note) { m_ports.NotifyKind(kind, note); }
 
+void FrameAreaHost::SetMenuTail(const std::string &title, const Items &items) { m_frame.SetMenuTail(title, items); }
+
 void FrameAreaHost::SetKindCloser(const std::string &kind, std::function<int()> closer) {
   m_ports.SetKindCloser(kind, std::move(closer));
 }
