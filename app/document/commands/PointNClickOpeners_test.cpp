@@ -57,6 +57,8 @@ public:
     return id;
   }
   void Show(PointNClickWindowId id, const StockPointNClickShow &show) override { shows.emplace_back(id, show); }
+  PointNClickWindowId FindByKey(const std::string &) const override { return 0; }
+  void FillTicketFromQuote(PointNClickWindowId, char, double) override {}
 
   // Windows 1, 2, ... on the symbols given.
   void Have(const std::vector<std::string> &symbols) {

@@ -10,25 +10,12 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/PointNClickColors.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
 
 namespace qel {
 
 class StationFactsRole;
 class DocumentWindows;
-
-enum : int {
-  kCmdIntegratedQuoteWatchNew = 20525,
-  // Saved watch n is command 20533 + n.
-  kCmdIntegratedQuoteWatchOpenFirst = 20534,
-  kCmdIntegratedQuoteWatchOpenLast = 20548,
-};
-
-// One saved watch in the menu.
-struct IntegratedQuoteWatchMenuEntry {
-  int command = 0;
-  std::string label;
-  bool operator==(const IntegratedQuoteWatchMenuEntry &) const = default;
-};
 
 // The label of a watch in the menu: its first 30 characters and "...".
 std::string IntegratedQuoteWatchMenuLabel(const std::string &name);
@@ -41,23 +28,6 @@ std::string IntegratedQuoteWatchTitle(const std::string &name);
 bool IsCenterForCloseout();
 // "News" "Provider" is exactly "NewsEdge".
 bool IsNewsEdgeProvider();
-
-// Where the saved watches are listed (the frame's menu).
-class IntegratedQuoteWatchMenu {
-public:
-  virtual ~IntegratedQuoteWatchMenu() = default;
-  virtual void SetIntegratedQuoteWatchEntries(const std::vector<IntegratedQuoteWatchMenuEntry> &entries) = 0;
-};
-
-// The saved watches' menu as the frame and the watches reach it.
-class IntegratedQuoteWatchMenuFill {
-public:
-  virtual ~IntegratedQuoteWatchMenuFill() = default;
-  // Hands the named watches to the menu (nothing without one).
-  virtual void FillIntegratedQuoteWatchMenu() = 0;
-  // Not owned; null: none.
-  virtual void SetIntegratedQuoteWatchMenu(IntegratedQuoteWatchMenu *menu) = 0;
-};
 
 // The colour tables as the start-up and the settings pages reload them.
 class PointNClickColorSchemes : public PointNClickColorTables {

@@ -76,13 +76,7 @@ std::optional<std::string> TimeAndSalesWindowsStation::ChooseTimeAndSalesExportF
                                                                                     plat::WindowId owner) {
   // The platform has no file dialog: the path is asked as a line, offering
   // the default name; an empty answer is a cancel.
-  CAskLineDialog dialog(m_services, "Save As", "File to save the rows in:", defaultName);
-  if (dialog.DoModal(owner) != plat::kIdOk)
-    return std::nullopt;
-  std::string path = TrimmedCopy(dialog.answer());
-  if (path.empty())
-    return std::nullopt;
-  return path;
+  return AskPathLine(m_services, "Save As", "File to save the rows in:", defaultName, owner);
 }
 
 void TimeAndSalesWindowsStation::RequeryTimeAndSalesWindows() {

@@ -26,8 +26,8 @@ const char *const kCustomersModuleSource = "app\\document\\BarDocCustomers";
 ModuleDeclaration CustomersModule::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, CustomerDisplay>(),
           .optional = {},
-          .offers =
-              Interfaces<CustomersModule, CustomerListHooks, GroupAccountsBook, TraderRights, CurrentSecurityChoice>()};
+          .offers = Interfaces<CustomersModule, CustomerListHooks, GroupAccountsBook, TraderRights,
+                               CurrentSecurityChoice, CurrentSecuritySwitch>()};
 }
 
 void CustomersModule::Connect(ModuleContext &context) {
@@ -43,6 +43,7 @@ void CustomersModule::Connect(ModuleContext &context) {
   context.Provide<TraderRights>(m_rights);
   context.Provide<CustomerListHooks>(*this);
   context.Provide<CurrentSecurityChoice>(*this);
+  context.Provide<CurrentSecuritySwitch>(*this);
 }
 
 // The element messages of the customers: listing exchanges, the trader's

@@ -10,6 +10,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
+#include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/appliers/GroupAccountsBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -25,7 +26,8 @@ class Security;
 class CustomersModule final : public DocumentModule,
                               public CustomerListHooks,
                               public GroupAccountsBook,
-                              public CurrentSecurityChoice {
+                              public CurrentSecurityChoice,
+                              public CurrentSecuritySwitch {
 public:
   const char *Name() const override { return "Customers"; }
   ModuleDeclaration Declare() const override;
@@ -33,7 +35,7 @@ public:
 
   // Makes the symbol's security the main window's (found or added, the frame
   // listening to it instead of the previous one).
-  void SetCurrentSecurity(const std::string &symbol);
+  void SetCurrentSecurity(const std::string &symbol) override;
   Security *GetCurrentSecurity() { return m_current; }
   std::string GetCurrentSecuritySymbol() const override;
   std::string GetCurrentStockSymbol() const override;

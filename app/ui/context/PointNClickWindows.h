@@ -56,6 +56,11 @@ public:
   // given, opened and shown; 0 when it could not be made.
   virtual PointNClickWindowId OpenWindow(const std::string &key, DotOrder *master) = 0;
   virtual void Show(PointNClickWindowId window, const StockPointNClickShow &show) = 0;
+  // The open window under the key (a linked window's id); 0 when none.
+  virtual PointNClickWindowId FindByKey(const std::string &key) const = 0;
+  // The window's ticket takes a quote's side and price (a quote watch's
+  // double click); nothing for a window that has gone.
+  virtual void FillTicketFromQuote(PointNClickWindowId window, char side, double price) = 0;
 };
 
 // What the chosen option window does, in this order: come to the top;

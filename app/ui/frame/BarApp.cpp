@@ -1,6 +1,5 @@
 #include "app/ui/frame/BarApp.h"
 
-#include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
@@ -33,6 +32,7 @@
 #include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PointNClickOpeners.h"
+#include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/Foundation.h"
@@ -40,8 +40,11 @@
 #include "app/foundation/StationIdentity.h"
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
+#include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
@@ -76,6 +79,7 @@
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
@@ -84,7 +88,6 @@
 #include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameBookFxTrade.h"
-#include "app/ui/frame/FrameChart.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -97,7 +100,6 @@
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameInputPage.h"
-#include "app/ui/frame/FrameIntegratedQuoteWatch.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameMiscPage.h"
@@ -118,9 +120,6 @@
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
-#include "app/ui/frame/FrameQuoteWatch.h"
-#include "app/ui/frame/FrameQuoteWatchKinds.h"
-#include "app/ui/frame/FrameQuoteWatchMenu.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
@@ -350,18 +349,14 @@ CBarApp::~CBarApp() {
   }
   m_optionDialogs.reset();
   m_indexPosition.reset();
+  DropDocumentMenuSteps();
+  // The spread ticket's export lets go of the open integrated watches.
+  if (m_spreadQuoteWatch)
+    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   if (m_areas)
     m_areas->Close();
   DropCustomerPL();
-  DropIntegratedQuoteWatch();
   DropStockPointNClick();
-  DropQuoteWatches();
-  DropQuoteWatchKinds();
-  if (m_ports) {
-    m_ports->SetKindCloser(CQelChartEx::kKind, nullptr);
-    m_ports->Offer<CQelChartExVector>(nullptr);
-  }
-  m_charts.reset();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);
@@ -991,6 +986,10 @@ bool CBarApp::CreateFrame() {
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
+  // What the areas read of the frame itself: the symbol boxes' kit and the
+  // main window's menu tails.
+  m_ports->Offer<ControlKitView>(m_frameDoc->ControlKit());
+  m_ports->Offer<MainMenuTail>(m_areaHost.get());
   m_areas = std::make_unique<WindowAreas>();
   AddProgramWindowAreas(*m_areas);
   if (!m_areas->Connect(*m_areaHost)) {
@@ -998,6 +997,9 @@ bool CBarApp::CreateFrame() {
               m_areas->Fault().c_str());
     return false;
   }
+  // The spread ticket's export adds its rows to the quote watches' area's
+  // open integrated watches.
+  m_spreadQuoteWatch->SetOpenWatches(m_ports->Find<CIntegratedQuoteWatchVector>());
   // The sent-basket list and the analysis windows read the day's baskets and
   // templates and start the document's basket commands on the main window.
   m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,
@@ -1023,15 +1025,6 @@ bool CBarApp::CreateFrame() {
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
   CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
-  // The stock quote watches and their manager read the securities and open
-  // the point-and-click windows through the window port; the frame keeps
-  // the open watches, which the layout restores and saves by kind.
-  m_quoteWatch = std::make_unique<FrameQuoteWatch>(services, *m_doc, roles.quotes, *m_ports);
-  m_quoteWatch->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_ports->Offer<StockQuoteWatchStation>(m_quoteWatch.get());
-  m_ports->Offer<QuoteWatchPrompts>(m_quoteWatch.get());
-  m_ports->Offer<StockQuoteWatchFiles>(m_quoteWatch.get());
-  m_ports->Offer<CStockQuoteWatchVector>(&m_quoteWatch->OpenWatches());
   // The stock point-and-click windows read the stock quote records, the
   // time-and-sales service and the document's customers; the frame keeps
   // the window set, which the layout restores and saves by kind.
@@ -1199,43 +1192,10 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<PairImportExportView>(m_pairWindows.get());
   m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
   m_ports->Offer<PairImportExport>(m_pairWindows.get());
-  // The option, index and currency quote watches read the securities; the
-  // "Quote Watch" menu opens them by kind, and the option feed's refresh
-  // reaches them through the window port.
-  m_quoteWatchKinds = std::make_unique<FrameQuoteWatchKinds>(services, *m_doc, roles.quotes, *m_ports,
-                                                             m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
-  m_ports->Offer<QuoteWatchKindsStation>(m_quoteWatchKinds.get());
-  m_ports->Offer<QuoteWatchKindsDialogs>(m_quoteWatchKinds.get());
-  if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
-    refresh->SetOptionWindowsRefresh(m_quoteWatchKinds.get());
-  // The chart windows ask the time-and-sales service for their bars; the
-  // frame keeps the open charts, which the layout restores by kind and the
-  // document's teardown closes, keeping the records of those that charted.
-  m_charts =
-      std::make_unique<FrameChart>(services, *m_doc, roles.quotes, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
-  m_ports->Offer<CQelChartExVector>(&m_charts->OpenWindows());
-  m_charts->SetStockWindows([this]() -> CStockPointNClickVector * {
-    return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
-  });
-  m_ports->Offer<ChartCompanions>(m_charts.get());
-  m_ports->SetKindCloser(CQelChartEx::kKind, [this] {
-    const int open = m_charts ? static_cast<int>(m_charts->OpenWindows().size()) : 0;
-    if (m_charts)
-      m_charts->OpenWindows().CloseAll();
-    return open;
-  });
-  // The saved integrated quote watches end the "&Quotes" menu, and the
-  // start-up's menu and colour steps reach the document's tables, which the
-  // point-and-click windows read.
-  if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>()) {
-    m_quoteWatchMenu = std::make_unique<FrameQuoteWatchMenu>(
-        [this](const FrameQuoteWatchMenu::MenuItems &items) {
-          if (m_frame)
-            m_frame->SetMenuTail(FrameQuoteWatchMenu::kMenuTitle, items);
-        },
-        fill);
+  // The start-up's menu and colour steps reach the document's saved quote
+  // watches' menu and colour tables, which the point-and-click windows read.
+  if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
     m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
-  }
   if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
     m_ports->SetColorSchemesLoad([this, schemes] {
       schemes->LoadColorSchemes();
@@ -1243,28 +1203,6 @@ bool CBarApp::CreateFrame() {
         m_optionPointNClick->OpenWindows().LoadColorSchemes();
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
-  }
-  // The integrated quote watches read the station through what the other
-  // watches share; the document's commands and the layout open them by kind.
-  m_integratedQuoteWatch =
-      std::make_unique<FrameIntegratedQuoteWatch>(services,
-                                                  FrameIntegratedQuoteWatch::Shared{.stock = *m_quoteWatch,
-                                                                                    .prompts = *m_quoteWatch,
-                                                                                    .kinds = *m_quoteWatchKinds,
-                                                                                    .kindsDialogs = *m_quoteWatchKinds},
-                                                  *m_ports, *m_ports);
-  m_ports->Offer<IntegratedQuoteWatchStation>(m_integratedQuoteWatch.get());
-  m_ports->Offer<IntegratedQuoteWatchDialogs>(m_integratedQuoteWatch.get());
-  m_ports->Offer<CIntegratedQuoteWatchVector>(&m_integratedQuoteWatch->OpenWatches());
-  if (m_spreadQuoteWatch)
-    m_spreadQuoteWatch->SetOpenWatches(&m_integratedQuoteWatch->OpenWatches());
-  // The document's window openers serve the option and index watches'
-  // commands; the currency watch's is the frame's.
-  {
-    const char *kind = FrameQuoteWatchKinds::KindOfCommand(FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand);
-    m_frame->SetCommandHandler(
-        FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand, [this, kind] { m_ports->OpenByKind(kind, ""); },
-        [this, kind] { return m_ports->HasKind(kind); });
   }
   // The List Analysis window reads the day's lists and sends through the
   // document; the document's command 20059, the blotter's list rows and the
@@ -1694,46 +1632,13 @@ void CBarApp::DropStreetTickets() {
     m_childTickets->Drop();
 }
 
-// The integrated quote watches close before what they read goes.
-void CBarApp::DropIntegratedQuoteWatch() {
-  if (!m_integratedQuoteWatch)
-    return;
-  if (m_spreadQuoteWatch)
-    m_spreadQuoteWatch->SetOpenWatches(nullptr);
-  if (m_ports) {
-    m_ports->CloseByKind(CIntegratedQuoteWatch::kKind);
-    m_ports->Offer<IntegratedQuoteWatchStation>(nullptr);
-    m_ports->Offer<IntegratedQuoteWatchDialogs>(nullptr);
-    m_ports->Offer<CIntegratedQuoteWatchVector>(nullptr);
-  }
-  m_integratedQuoteWatch.reset();
-}
-
-// The option, index and currency watches close, and the station takes back
-// what it was handed for them.
-void CBarApp::DropQuoteWatchKinds() {
-  // The document's menu and colour tables are let go with the watches.
-  m_quoteWatchMenu.reset();
+// The document's menu and colour tables are let go with the windows.
+void CBarApp::DropDocumentMenuSteps() {
   if (m_ports) {
     m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
     m_ports->SetColorSchemesLoad(nullptr);
     m_ports->Offer<PointNClickColorTables>(nullptr);
   }
-  if (!m_quoteWatchKinds)
-    return;
-  if (m_doc)
-    if (auto *refresh = m_doc->Modules().Find<OptionWindowsRefreshSlot>())
-      refresh->SetOptionWindowsRefresh(nullptr);
-  // The open watches read the station through it: they close first.
-  if (m_ports) {
-    for (const int command :
-         {FrameQuoteWatchKinds::kOptionQuoteWatchCommand, FrameQuoteWatchKinds::kIndexQuoteWatchCommand,
-          FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand})
-      m_ports->CloseByKind(FrameQuoteWatchKinds::KindOfCommand(command));
-    m_ports->Offer<QuoteWatchKindsStation>(nullptr);
-    m_ports->Offer<QuoteWatchKindsDialogs>(nullptr);
-  }
-  m_quoteWatchKinds.reset();
 }
 
 // The P/L windows' order desks go once the positions' area has closed the
@@ -1750,16 +1655,17 @@ void CBarApp::DropCustomerPL() {
 }
 
 std::string CBarApp::ShownStockQuoteWatchTitle() const {
-  if (m_quoteWatch)
-    for (const CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches())
+  // The quote watches' area keeps the open watches.
+  if (const CStockQuoteWatchVector *open = m_ports ? m_ports->Find<CStockQuoteWatchVector>() : nullptr)
+    for (const CStockQuoteWatch *watch : open->Watches())
       if (watch->IsVisible())
         return watch->Name();
   return {};
 }
 
 bool CBarApp::ShownStockQuoteWatchHasQuotes() const {
-  if (m_quoteWatch)
-    for (CStockQuoteWatch *watch : m_quoteWatch->OpenWatches().Watches()) {
+  if (const CStockQuoteWatchVector *open = m_ports ? m_ports->Find<CStockQuoteWatchVector>() : nullptr)
+    for (CStockQuoteWatch *watch : open->Watches()) {
       if (!watch->IsVisible())
         continue;
       for (int row = 0; row < watch->List().GetItemCount(); ++row) {
@@ -1860,18 +1766,6 @@ void CBarApp::DropStockPointNClick() {
     m_ports->Offer<StockPncTradeReportDesk>(nullptr);
   }
   m_stockPncTradeReport.reset();
-}
-
-// The stock quote watches write their records and close while the
-// securities they listen to are there.
-void CBarApp::DropQuoteWatches() {
-  if (m_ports) {
-    m_ports->Offer<StockQuoteWatchStation>(nullptr);
-    m_ports->Offer<QuoteWatchPrompts>(nullptr);
-    m_ports->Offer<StockQuoteWatchFiles>(nullptr);
-    m_ports->Offer<CStockQuoteWatchVector>(nullptr);
-  }
-  m_quoteWatch.reset();
 }
 
 void CBarApp::DropSettingsPages() {
@@ -1999,13 +1893,13 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_indexPosition.reset();
+  if (m_spreadQuoteWatch)
+    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   if (m_areas)
     m_areas->Close();
   DropCustomerPL();
-  DropIntegratedQuoteWatch();
   DropStockPointNClick();
-  DropQuoteWatches();
-  DropQuoteWatchKinds();
+  DropDocumentMenuSteps();
   if (m_ports) {
     m_ports->Offer<PairDetailView>(nullptr);
     m_ports->Offer<PairImportExportView>(nullptr);

@@ -30,9 +30,6 @@ namespace qel {
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
-class FrameQuoteWatch;
-class FrameChart;
-class FrameQuoteWatchMenu;
 class FrameSettingsPages;
 class FrameNotificationsPage;
 class FrameMiscPage;
@@ -91,8 +88,6 @@ class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FrameCustomerPLOrders;
 class FramePairWindows;
-class FrameQuoteWatchKinds;
-class FrameIntegratedQuoteWatch;
 class FramePairsManager;
 class FrameQuickBasket;
 class FramePairTemplate;
@@ -251,10 +246,8 @@ private:
   void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
-  void DropQuoteWatches();
   void DropStockPointNClick();
-  void DropQuoteWatchKinds();
-  void DropIntegratedQuoteWatch();
+  void DropDocumentMenuSteps();
   void DropPairTemplate();
   void DropBasketDialogs();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
@@ -322,8 +315,6 @@ private:
   std::unique_ptr<FrameBasketManager> m_basketManager;
   std::unique_ptr<FrameStreamingQuotes> m_streamingQuotes;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
-  std::unique_ptr<FrameQuoteWatch> m_quoteWatch;
-  std::unique_ptr<FrameChart> m_charts;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
@@ -352,8 +343,6 @@ private:
   std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
-  std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
-  std::unique_ptr<FrameIntegratedQuoteWatch> m_integratedQuoteWatch;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;
@@ -383,8 +372,6 @@ private:
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
-  // Leaves the document's menu fill when it goes, before the document.
-  std::unique_ptr<FrameQuoteWatchMenu> m_quoteWatchMenu;
   bool m_splashShowing = false;
   int m_splashBitmap = 0;
   bool m_optionsOnly = false;

@@ -20,7 +20,11 @@
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/TraderRights.h"
 #include "app/foundation/PropAccountList.h"
+#include "app/foundation/SymbolMarkets.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
+#include "app/marketdata/CurrentSecuritySwitch.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
+#include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
@@ -173,7 +177,11 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<OrderCommands>(modules.Find<OrderCommands>())
       .Offer<PointNClickOpening>(modules.Find<PointNClickOpening>())
       .Offer<PropAccountList>(modules.Find<PropAccountList>())
-      .Offer<CrossView>(modules.Find<CrossView>());
+      .Offer<CrossView>(modules.Find<CrossView>())
+      .Offer<CurrentSecuritySwitch>(modules.Find<CurrentSecuritySwitch>())
+      .Offer<OptionWindowsRefreshSlot>(modules.Find<OptionWindowsRefreshSlot>())
+      .Offer<IntegratedQuoteWatchMenuFill>(modules.Find<IntegratedQuoteWatchMenuFill>())
+      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>());
   return roles;
 }
 

@@ -284,6 +284,16 @@ void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockP
     open->PrefillTicket(StockTicketPrefillOf(*show.order));
 }
 
+PointNClickWindowId FrameStockPointNClickWindows::FindByKey(const std::string &key) const {
+  const CStockPointNClick *open = m_open.FindByKey(key);
+  return open ? open->GetSafeHwnd() : 0;
+}
+
+void FrameStockPointNClickWindows::FillTicketFromQuote(PointNClickWindowId window, char side, double price) {
+  if (CStockPointNClick *open = Find(window))
+    open->FillTicketFromQuote(side, price, "", "");
+}
+
 std::string FrameStockPointNClickWindows::RouteNameOf(const std::string &destination) const {
   if (m_routes)
     for (const auto &[name, routeDestination] : m_routes->StockRoutes())

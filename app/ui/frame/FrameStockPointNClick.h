@@ -118,6 +118,8 @@ public:
   std::string GetFreeWindowKey() override { return m_open.GetFreeWindowKey(); }
   PointNClickWindowId OpenWindow(const std::string &key, DotOrder *master) override;
   void Show(PointNClickWindowId window, const StockPointNClickShow &show) override;
+  PointNClickWindowId FindByKey(const std::string &key) const override;
+  void FillTicketFromQuote(PointNClickWindowId window, char side, double price) override;
   // The route table an order's destination is named from when a window is
   // filled from it (null: no route name).
   void SetRoutes(const DestinationTable *routes) { m_routes = routes; }

@@ -54,6 +54,7 @@ void FrameAreaHost::NotifyKind(const std::string &kind, WindowNote note, const s
 
 void FrameAreaHost::NotifyAll(WindowNote note, const std::string &argument) { m_ports.NotifyAll(note, argument); }
 
+void FrameAreaHost::SetMenuTail(const std::string &title, const Items &items) { m_frame.SetMenuTail(title, items); }
 void FrameAreaHost::SetKindCloser(const std::string &kind, std::function<int()> closer) {
   m_ports.SetKindCloser(kind, std::move(closer));
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/WindowArea.h"
 
 namespace qel {
@@ -21,7 +22,8 @@ void AddProgramWindowAreas(WindowAreas &areas);
 // one place the window side finds the document's modules.
 ViewSet FindWindowAreaRoles(CBarDoc &doc);
 
-class FrameAreaHost final : public WindowAreaHost, public AreaWindows {
+// It is also the main window's menu tails as the areas fill them.
+class FrameAreaHost final : public WindowAreaHost, public AreaWindows, public MainMenuTail {
 public:
   FrameAreaHost(FramePorts &ports, CMainFrame &frame, plat::WindowServices &services, ViewSet roles)
       : m_ports(ports), m_frame(frame), m_services(services), m_roles(std::move(roles)) {}
@@ -44,6 +46,8 @@ public:
   void NotifyKind(const std::string &kind, WindowNote note) override;
   void NotifyKind(const std::string &kind, WindowNote note, const std::string &argument) override;
   void NotifyAll(WindowNote note, const std::string &argument) override;
+
+  void SetMenuTail(const std::string &title, const Items &items) override;
 
 private:
   FramePorts &m_ports;

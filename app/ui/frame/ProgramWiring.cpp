@@ -136,7 +136,8 @@ const std::vector<PortRow> &ProgramPortTable() {
        "CBarApp: FrameStockPncSweepFollower (the stock point-and-click windows' sweep progress and rounds)", kNeeded},
       // The windows the document's modules tell of their changes.
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
-       "CBarApp: FrameQuoteWatchKinds (the option windows a renewed option feed redraws)", kNeeded},
+       "QuoteWatchWindowArea: QuoteWatchKindsWindowsStation (the option windows a renewed option feed redraws)",
+       kNeeded},
       {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
        "QuoteWatchWindowArea: TimeAndSalesWindowsStation (the time-and-sales windows)", kNeeded},
       {"CustomerPLRefreshSlot::SetPLRefresh", "PositionsWindowArea: CustomerPLWindowsStation's open P/L windows",

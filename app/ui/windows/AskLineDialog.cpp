@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/foundation/TextUtil.h"
+
 namespace qel {
 
 using plat::ControlKind;
@@ -46,6 +48,17 @@ bool CAskLineDialog::OnInitDialog() {
 void CAskLineDialog::OnOK() {
   m_answer = Surface().GetText(kAnswer);
   CDialogModel::OnOK();
+}
+
+std::optional<std::string> AskPathLine(plat::WindowServices &services, const std::string &caption,
+                                       const std::string &prompt, const std::string &initial, plat::WindowId owner) {
+  CAskLineDialog dialog(services, caption, prompt, initial);
+  if (dialog.DoModal(owner) != plat::kIdOk)
+    return std::nullopt;
+  std::string path = TrimmedCopy(dialog.answer());
+  if (path.empty())
+    return std::nullopt;
+  return path;
 }
 
 } // namespace qel

@@ -1,6 +1,7 @@
 #pragma once
 // The one-line question the document asks through its notifier (a name, a
 // password); it needs only the window services.
+#include <optional>
 #include <string>
 
 #include "platform/ui/kernel/WndModel.h"
@@ -26,5 +27,11 @@ private:
   std::string m_prompt;
   std::string m_answer;
 };
+
+// A file's path asked as one line (the platform has no file dialog), the
+// initial text offered: the trimmed answer after OK; none when cancelled or
+// left empty.
+std::optional<std::string> AskPathLine(plat::WindowServices &services, const std::string &caption,
+                                       const std::string &prompt, const std::string &initial, plat::WindowId owner);
 
 } // namespace qel

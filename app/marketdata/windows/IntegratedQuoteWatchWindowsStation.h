@@ -1,8 +1,8 @@
 #pragma once
 // The integrated quote watches' view of the station: the securities, the
-// windows a row opens (through the document's window port by kind), the
-// trader's boxes and dialogs, the main window's watch menu, and the
-// document's set of open watches, which it keeps.
+// windows a row opens (through the window port by kind), the trader's boxes
+// and dialogs, the document's saved watches' menu, and the set of open
+// watches, which it keeps.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,14 +13,15 @@
 
 namespace qel {
 
-class DocumentWindows;
-class MainFrameSink;
+class AreaWindows;
+class IntegratedQuoteWatchMenuFill;
 class QuoteWatchKindsDialogs;
 class QuoteWatchKindsStation;
 class QuoteWatchPrompts;
 class StockQuoteWatchStation;
 
-class FrameIntegratedQuoteWatch final : public IntegratedQuoteWatchStation, public IntegratedQuoteWatchDialogs {
+class IntegratedQuoteWatchWindowsStation final : public IntegratedQuoteWatchStation,
+                                                 public IntegratedQuoteWatchDialogs {
 public:
   // The stock watches' station and prompts and the other watches' station
   // and dialogs answer what the watches share.
@@ -30,12 +31,14 @@ public:
     QuoteWatchKindsStation &kinds;
     QuoteWatchKindsDialogs &kindsDialogs;
   };
-  FrameIntegratedQuoteWatch(plat::WindowServices &services, Shared shared, DocumentWindows &windows,
-                            MainFrameSink &frame);
+  // menu: the document's saved watches' menu, filled again when a watch is
+  // saved or renamed (null: nothing to fill).
+  IntegratedQuoteWatchWindowsStation(plat::WindowServices &services, Shared shared, AreaWindows &windows,
+                                     IntegratedQuoteWatchMenuFill *menu);
   // Every open watch closes as its close box would.
-  ~FrameIntegratedQuoteWatch() override;
-  FrameIntegratedQuoteWatch(const FrameIntegratedQuoteWatch &) = delete;
-  FrameIntegratedQuoteWatch &operator=(const FrameIntegratedQuoteWatch &) = delete;
+  ~IntegratedQuoteWatchWindowsStation() override;
+  IntegratedQuoteWatchWindowsStation(const IntegratedQuoteWatchWindowsStation &) = delete;
+  IntegratedQuoteWatchWindowsStation &operator=(const IntegratedQuoteWatchWindowsStation &) = delete;
 
   CIntegratedQuoteWatchVector &OpenWatches() { return m_open; }
 
@@ -62,8 +65,8 @@ public:
 private:
   plat::WindowServices &m_services;
   Shared m_shared;
-  DocumentWindows &m_windows;
-  MainFrameSink &m_frame;
+  AreaWindows &m_windows;
+  IntegratedQuoteWatchMenuFill *m_menu;
   CIntegratedQuoteWatchVector m_open;
 };
 

@@ -1,11 +1,10 @@
-#include "app/ui/frame/FrameQuoteWatchColors.h"
+#include "app/marketdata/windows/QuoteWatchColorChoices.h"
 
-#include "app/document/DocumentWindows.h"
 #include "app/ui/context/ColorChoiceRequests.h"
 
 namespace qel {
 
-std::optional<QuoteWatchColors> ChooseQuoteWatchColors(DocumentWindows &windows, const QuoteWatchColors &colors,
+std::optional<QuoteWatchColors> ChooseQuoteWatchColors(TypedWindowOpening &windows, const QuoteWatchColors &colors,
                                                        bool withSeparator) {
   const QuoteWatchColorChoice given{.background = colors.background,
                                     .up = colors.up,
@@ -29,7 +28,7 @@ std::optional<QuoteWatchColors> ChooseQuoteWatchColors(DocumentWindows &windows,
   return taken;
 }
 
-std::optional<plat::ColorRef> ChooseQuoteWatchBackground(DocumentWindows &windows, plat::ColorRef defaultColor,
+std::optional<plat::ColorRef> ChooseQuoteWatchBackground(TypedWindowOpening &windows, plat::ColorRef defaultColor,
                                                          plat::ColorRef current) {
   const BackgroundColorChoice given{.defaultColor = defaultColor, .color = current};
   const auto result = windows.Open(kBackgroundColorKind, given);

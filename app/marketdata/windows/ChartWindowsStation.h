@@ -1,10 +1,9 @@
 #pragma once
 // The chart windows' view of the station: the time-and-sales service they
 // ask for bars and trades, the symbol classification and history, the
-// hot-key orders, and the linked point-and-click windows. The frame keeps
-// the list of open chart windows, which the window kind "QelChart" opens,
-// the layout restores and the station's end closes.
-#include <functional>
+// hot-key orders, and the linked point-and-click windows (through the
+// window port). It keeps the list of open chart windows, which the window
+// kind "QelChart" opens, the layout restores and the station's end closes.
 #include <memory>
 #include <string>
 
@@ -14,24 +13,33 @@
 
 namespace qel {
 
-class CBarDoc;
-class CStockPointNClickVector;
+class AreaWindows;
 class CTimeAndSalesProcessor;
 class ControlKitView;
+class HotKeyOrders;
 class ProcessorChartFeed;
 class QuoteSources;
+class StationListsRole;
+class SymbolMarkets;
 
-class FrameChart final : public QelChartStation, public ChartCompanions {
+class ChartWindowsStation final : public QelChartStation, public ChartCompanions {
 public:
-  FrameChart(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, ControlKitView *kit);
+  // What the charts reach besides the quotes; each may be null (a symbol is
+  // then not Nasdaq, no history is kept, no hot-key order is sent).
+  struct Roles {
+    SymbolMarkets *markets = nullptr;
+    StationListsRole *lists = nullptr;
+    HotKeyOrders *hotKeys = nullptr;
+  };
+  // kit: the symbol history of the charts' symbol boxes (may be null).
+  ChartWindowsStation(plat::WindowServices &services, QuoteSources &quotes, AreaWindows &windows, Roles roles,
+                      ControlKitView *kit);
   // The open charts close first: they read the station through it.
-  ~FrameChart() override;
-  FrameChart(const FrameChart &) = delete;
-  FrameChart &operator=(const FrameChart &) = delete;
+  ~ChartWindowsStation() override;
+  ChartWindowsStation(const ChartWindowsStation &) = delete;
+  ChartWindowsStation &operator=(const ChartWindowsStation &) = delete;
 
   CQelChartExVector &OpenWindows() { return m_open; }
-  // The stock point-and-click windows a linked chart's symbol reaches.
-  void SetStockWindows(std::function<CStockPointNClickVector *()> windows) { m_stockWindows = std::move(windows); }
 
   // QelChartStation
   ChartFeed *ChartDataFeed() override;
@@ -45,14 +53,14 @@ public:
   void SetLinkedSymbol(const std::string &linkedId, const std::string &symbol) override;
 
 private:
-  CBarDoc &m_doc;
   QuoteSources &m_quotes;
+  AreaWindows &m_windows;
+  Roles m_roles;
   // The feed over the service the quote processors made; made again when
   // they make another.
   CTimeAndSalesProcessor *m_fedBy = nullptr;
   std::unique_ptr<ProcessorChartFeed> m_feed;
   CQelChartExVector m_open;
-  std::function<CStockPointNClickVector *()> m_stockWindows;
 };
 
 } // namespace qel

@@ -1,9 +1,9 @@
 #pragma once
 // The option, index and currency quote watches' view of the station: the
-// securities, the document's current security and its option
-// point-and-click opener (through the window port), the option symbol entry
-// and the colour dialogs. It is also the quote processors' option-window
-// refresh, which it hands to the open watches through the window port.
+// securities, the current security and the option point-and-click window
+// (through the window port), the option symbol entry and the colour
+// dialogs. It is also the quote processors' option-window refresh, which it
+// hands to the open watches through the window port.
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,14 +14,14 @@
 
 namespace qel {
 
-class CBarDoc;
+class AreaWindows;
 class ControlKitView;
-class DocumentWindows;
+class CurrentSecuritySwitch;
 class QuoteSources;
 
-class FrameQuoteWatchKinds final : public QuoteWatchKindsStation,
-                                   public QuoteWatchKindsDialogs,
-                                   public OptionWindowsRefresh {
+class QuoteWatchKindsWindowsStation final : public QuoteWatchKindsStation,
+                                            public QuoteWatchKindsDialogs,
+                                            public OptionWindowsRefresh {
 public:
   // The kinds the command ids of the "Quote Watch" menu open.
   static constexpr int kOptionQuoteWatchCommand = 20131;
@@ -29,11 +29,12 @@ public:
   static constexpr int kCurrencyQuoteWatchCommand = 20399;
   static const char *KindOfCommand(int command);
 
-  // kit: the symbol history the option symbol entry offers (may be null).
-  FrameQuoteWatchKinds(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, DocumentWindows &windows,
-                       ControlKitView *kit);
-  FrameQuoteWatchKinds(const FrameQuoteWatchKinds &) = delete;
-  FrameQuoteWatchKinds &operator=(const FrameQuoteWatchKinds &) = delete;
+  // currentSecurity: null leaves the current security; kit: the symbol
+  // history the option symbol entry offers (may be null).
+  QuoteWatchKindsWindowsStation(plat::WindowServices &services, CurrentSecuritySwitch *currentSecurity,
+                                QuoteSources &quotes, AreaWindows &windows, ControlKitView *kit);
+  QuoteWatchKindsWindowsStation(const QuoteWatchKindsWindowsStation &) = delete;
+  QuoteWatchKindsWindowsStation &operator=(const QuoteWatchKindsWindowsStation &) = delete;
 
   // ---- QuoteWatchKindsStation
   Securities *WatchSecurities() override;
@@ -51,9 +52,9 @@ public:
 
 private:
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
+  CurrentSecuritySwitch *m_currentSecurity;
   QuoteSources &m_quotes;
-  DocumentWindows &m_windows;
+  AreaWindows &m_windows;
   ControlKitView *m_kit;
 };
 

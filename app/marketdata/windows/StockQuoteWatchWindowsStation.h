@@ -1,9 +1,9 @@
 #pragma once
-// The quote watches' view of the station: the securities their rows watch,
-// the windows their rows open (through the document's window port by kind),
-// the questions they ask (name, symbol, import file; the colour dialog where
-// the station has one), and the document's set of open stock watches, which
-// it keeps: each writes its record and closes when the frame lets go.
+// The stock quote watches' view of the station: the securities their rows
+// watch, the windows their rows open (through the window port by kind), the
+// questions they ask (name, symbol, import file; the colour dialog where
+// the station has one), and the set of open stock watches, which it keeps:
+// each writes its record and closes when the station lets go.
 #include <optional>
 #include <string>
 
@@ -14,22 +14,28 @@
 
 namespace qel {
 
+class AreaWindows;
+class CurrentSecuritySwitch;
 class PointNClickOpening;
-
-class CBarDoc;
-class DocumentWindows;
 class QuoteSources;
 
-class FrameQuoteWatch final : public StockQuoteWatchStation, public QuoteWatchPrompts, public StockQuoteWatchFiles {
+class StockQuoteWatchWindowsStation final : public StockQuoteWatchStation,
+                                            public QuoteWatchPrompts,
+                                            public StockQuoteWatchFiles {
 public:
-  // The document's stock point-and-click openers (null: the kind is opened
-  // by its symbol).
-  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
-  FrameQuoteWatch(plat::WindowServices &services, CBarDoc &doc, QuoteSources &quotes, DocumentWindows &windows);
+  // What the watches reach besides the quotes; each may be null (the
+  // current security is then left, a point-and-click window opened by its
+  // kind).
+  struct Roles {
+    CurrentSecuritySwitch *currentSecurity = nullptr;
+    PointNClickOpening *pointNClick = nullptr;
+  };
+  StockQuoteWatchWindowsStation(plat::WindowServices &services, QuoteSources &quotes, AreaWindows &windows,
+                                Roles roles);
   // Every open stock watch writes its record and closes.
-  ~FrameQuoteWatch() override;
-  FrameQuoteWatch(const FrameQuoteWatch &) = delete;
-  FrameQuoteWatch &operator=(const FrameQuoteWatch &) = delete;
+  ~StockQuoteWatchWindowsStation() override;
+  StockQuoteWatchWindowsStation(const StockQuoteWatchWindowsStation &) = delete;
+  StockQuoteWatchWindowsStation &operator=(const StockQuoteWatchWindowsStation &) = delete;
 
   CStockQuoteWatchVector &OpenWatches() { return m_open; }
 
@@ -48,11 +54,10 @@ public:
   std::optional<std::string> AskImportFile(const std::string &filter, plat::WindowId owner) override;
 
 private:
-  PointNClickOpening *m_pointNClick = nullptr;
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
   QuoteSources &m_quotes;
-  DocumentWindows &m_windows;
+  AreaWindows &m_windows;
+  Roles m_roles;
   CStockQuoteWatchVector m_open;
 };
 

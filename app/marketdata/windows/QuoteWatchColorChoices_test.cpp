@@ -1,21 +1,27 @@
-// The quote watches' colour dialogs as the frame opens them by kind: the
+// The quote watches' colour dialogs as the stations open them by kind: the
 // colours go in, the chosen ones come back only after OK, and the separator
 // is taken only when its picker was shown.
-#include "app/ui/frame/FrameQuoteWatchColors.h"
+#include "app/marketdata/windows/QuoteWatchColorChoices.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
 #include <string>
 
-#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/ui/context/ColorChoiceRequests.h"
 
 namespace qel {
 namespace {
 
+// A window port without the colour dialogs: every kind is answered as not
+// opened.
+class NoColorWindows : public TypedWindowOpening {
+public:
+  void OpenCall(const WindowCall &) override {}
+};
+
 // Answers the two colour kinds with a scripted code and choice.
-class FrameQuoteWatchColorsWindows final : public FakeDocumentWindows {
+class QuoteWatchColorWindows final : public NoColorWindows {
 public:
   void OpenCall(const WindowCall &call) override {
     if (const QuoteWatchColorChoice *asked = call.RequestOf(kQuoteWatchColorKind)) {
@@ -30,7 +36,7 @@ public:
           {.opened = true, .code = code, .output = BackgroundColorChoice{.defaultColor = 1, .color = 0x123456}});
       return;
     }
-    FakeDocumentWindows::OpenCall(call);
+    NoColorWindows::OpenCall(call);
   }
   int code = 1;
   QuoteWatchColorChoice chosen{.background = 1, .up = 2, .down = 3, .unchanged = 4, .separator = 5, .basis = 1};
@@ -38,8 +44,8 @@ public:
   BackgroundColorChoice background{};
 };
 
-TEST(FrameQuoteWatchColors, TheChosenColoursComeBackOnlyAfterOk) {
-  FrameQuoteWatchColorsWindows windows;
+TEST(QuoteWatchColorChoices, TheChosenColoursComeBackOnlyAfterOk) {
+  QuoteWatchColorWindows windows;
   const QuoteWatchColors current{};
   for (const bool withSeparator : {true, false}) {
     SCOPED_TRACE(withSeparator);
@@ -59,7 +65,7 @@ TEST(FrameQuoteWatchColors, TheChosenColoursComeBackOnlyAfterOk) {
   EXPECT_FALSE(ChooseQuoteWatchColors(windows, current, true).has_value());
   EXPECT_FALSE(ChooseQuoteWatchBackground(windows, 0, 0).has_value());
   // A station without the dialog answers no choice.
-  FakeDocumentWindows none;
+  NoColorWindows none;
   EXPECT_FALSE(ChooseQuoteWatchColors(none, current, false).has_value());
 }
 

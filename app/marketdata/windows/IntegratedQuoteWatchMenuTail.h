@@ -7,20 +7,20 @@
 #include <utility>
 #include <vector>
 
-#include "app/document/commands/QuoteWatchColorCommands.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
 
 namespace qel {
 
-class FrameQuoteWatchMenu final : public IntegratedQuoteWatchMenu {
+class IntegratedQuoteWatchMenuTail final : public IntegratedQuoteWatchMenu {
 public:
   static constexpr const char *kMenuTitle = "&Quotes";
   using MenuItems = std::vector<std::pair<int, std::string>>;
   // `setTail` replaces the menu's tail; `fill` is the document's menu,
   // which this menu leaves when it goes.
-  FrameQuoteWatchMenu(std::function<void(const MenuItems &)> setTail, IntegratedQuoteWatchMenuFill *fill);
-  ~FrameQuoteWatchMenu() override;
-  FrameQuoteWatchMenu(const FrameQuoteWatchMenu &) = delete;
-  FrameQuoteWatchMenu &operator=(const FrameQuoteWatchMenu &) = delete;
+  IntegratedQuoteWatchMenuTail(std::function<void(const MenuItems &)> setTail, IntegratedQuoteWatchMenuFill *fill);
+  ~IntegratedQuoteWatchMenuTail() override;
+  IntegratedQuoteWatchMenuTail(const IntegratedQuoteWatchMenuTail &) = delete;
+  IntegratedQuoteWatchMenuTail &operator=(const IntegratedQuoteWatchMenuTail &) = delete;
 
   // The tail for these watches (command 0 is a separator).
   static MenuItems TailItems(const std::vector<IntegratedQuoteWatchMenuEntry> &entries);
