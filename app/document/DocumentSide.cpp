@@ -57,12 +57,12 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
-                               CustomerChoices, PropAccountList, WindowOpener, StationMode, NoticePane,
-                               HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots,
-                               BaseCurrencyListeners>()};
+          .offers =
+              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
+                         WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
+                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {

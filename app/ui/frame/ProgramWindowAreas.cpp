@@ -4,8 +4,8 @@
 
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
-#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
+#include "app/tools/windows/StrategyWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
