@@ -52,6 +52,8 @@ public:
   int CloseByKind(const std::string &) override { return 0; }
   void SetKindCloser(const std::string &, std::function<int()>) override {}
   void NotifyKind(const std::string &, WindowNote) override {}
+  void NotifyKind(const std::string &, WindowNote, const std::string &) override {}
+  void NotifyAll(WindowNote, const std::string &) override {}
   void *FindView(std::type_index view) const override {
     return view == typeid(StockPointNClickWindows) ? stock : nullptr;
   }

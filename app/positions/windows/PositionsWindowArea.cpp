@@ -43,14 +43,7 @@
 namespace qel {
 
 namespace {
-
-// A role every station has; its absence is a fault of the composition.
-template <class Role> Role &NeedRole(const WindowAreaContext &context) {
-  if (Role *role = context.FindRole<Role>())
-    return *role;
-  throw std::logic_error(std::string("the positions' windows find no ") + TypeName(typeid(Role)));
-}
-
+constexpr const char *kPositionsWindows = "the positions' windows";
 } // namespace
 
 void RegisterPositionsWindows(WindowKinds &kinds) {
@@ -82,20 +75,20 @@ WindowAreaDeclaration PositionsWindowArea::Declare() const {
 }
 
 void PositionsWindowArea::Connect(WindowAreaContext &context) {
-  AccountChecks &accounts = NeedRole<AccountChecks>(context);
+  AccountChecks &accounts = context.NeedRole<AccountChecks>(kPositionsWindows);
   auto *positions = context.FindRole<CustomerPositionCollection>();
   auto *risk = context.FindRole<PMAReportServices>();
   m_windows = &context.Windows();
-  BaseCurrencyPairsSlot &baseCurrency = NeedRole<BaseCurrencyPairsSlot>(context);
-  FoundationHost &foundation = NeedRole<FoundationHost>(context);
+  BaseCurrencyPairsSlot &baseCurrency = context.NeedRole<BaseCurrencyPairsSlot>(kPositionsWindows);
+  FoundationHost &foundation = context.NeedRole<FoundationHost>(kPositionsWindows);
   // The account detail window (command 20066) reads the positions, the
   // trader's accounts and the credit-limit server's records.
   m_accountDetail = std::make_unique<AccountDetailStation>(
       AccountDetailStation::Roles{.accounts = accounts,
-                                  .customers = NeedRole<ApplierRole>(context),
+                                  .customers = context.NeedRole<ApplierRole>(kPositionsWindows),
                                   .baseCurrency = baseCurrency,
                                   .foundation = foundation,
-                                  .settings = NeedRole<StationRole>(context).Settings(),
+                                  .settings = context.NeedRole<StationRole>(kPositionsWindows).Settings(),
                                   .positions = positions,
                                   .risk = risk});
   context.Offer<AccountDetailView>(m_accountDetail.get());
@@ -118,7 +111,7 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   // The cash balances and margin windows a customer P/L window opens read
   // the base currency, rates and credit engine through this.
   m_plDialogs =
-      std::make_unique<PLDialogsStation>(baseCurrency, foundation, NeedRole<QuoteSources>(context),
+      std::make_unique<PLDialogsStation>(baseCurrency, foundation, context.NeedRole<QuoteSources>(kPositionsWindows),
                                          PLDialogsStation::Sources{.commands = context.FindRole<DocumentCommandState>(),
                                                                    .riskServices = risk,
                                                                    .positions = positions,
@@ -128,10 +121,10 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   // The customer P/L windows' commands and panels: the customer records,
   // the risk cache, "Show New Allocations" and the credit server's figures.
   m_customerPLCommands = std::make_unique<CustomerPLCommandsStation>(
-      CustomerPLCommandsStation::Roles{.customers = NeedRole<ApplierRole>(context),
+      CustomerPLCommandsStation::Roles{.customers = context.NeedRole<ApplierRole>(kPositionsWindows),
                                        .accounts = accounts,
-                                       .allocations = NeedRole<NewAllocationsSwitch>(context),
-                                       .settings = NeedRole<StationRole>(context).Settings(),
+                                       .allocations = context.NeedRole<NewAllocationsSwitch>(kPositionsWindows),
+                                       .settings = context.NeedRole<StationRole>(kPositionsWindows).Settings(),
                                        .positions = positions,
                                        .risk = risk,
                                        .windows = m_windows});
@@ -142,7 +135,8 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   // closes them through their list, which keeps the lines of the windows
   // that show an underlying for the next start.
   m_optionAnalytics = std::make_unique<OptionAnalyticsViews>(
-      NeedRole<QuoteSources>(context), NeedRole<StationRole>(context), NeedRole<StationRole>(context),
+      context.NeedRole<QuoteSources>(kPositionsWindows), context.NeedRole<StationRole>(kPositionsWindows),
+      context.NeedRole<StationRole>(kPositionsWindows),
       OptionAnalyticsViews::Sources{.store = context.FindRole<COptionPositions>(),
                                     .positions = positions,
                                     .windows = m_windows,
@@ -162,18 +156,18 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
 }
 
 void PositionsWindowArea::ConnectProfitLoss(WindowAreaContext &context) {
-  StationRole &station = NeedRole<StationRole>(context);
+  StationRole &station = context.NeedRole<StationRole>(kPositionsWindows);
   auto *listeners = context.FindRole<BaseCurrencyListeners>();
   m_plRefresh = context.FindRole<CustomerPLRefreshSlot>();
   // The flexible P/L window: the fills reach it through the customer P/L
   // windows' position notices, the allocations through their refresh.
-  m_flexPL = std::make_unique<FlexPLStation>(context.Services(),
-                                             FlexPLStation::Roles{.foundation = NeedRole<FoundationHost>(context),
-                                                                  .orders = NeedRole<MainOrderBook>(context),
-                                                                  .customers = NeedRole<ApplierRole>(context),
-                                                                  .settings = station.Settings(),
-                                                                  .listeners = listeners,
-                                                                  .allocations = m_plRefresh != nullptr});
+  m_flexPL = std::make_unique<FlexPLStation>(
+      context.Services(), FlexPLStation::Roles{.foundation = context.NeedRole<FoundationHost>(kPositionsWindows),
+                                               .orders = context.NeedRole<MainOrderBook>(kPositionsWindows),
+                                               .customers = context.NeedRole<ApplierRole>(kPositionsWindows),
+                                               .settings = station.Settings(),
+                                               .listeners = listeners,
+                                               .allocations = m_plRefresh != nullptr});
   context.Offer<FlexPLOrderSource>(m_flexPL.get());
   context.Offer<FlexPLFilterDesk>(m_flexPL.get());
   context.Offer<CFlexPLHolder>(&m_flexPL->Holder());
@@ -182,11 +176,11 @@ void PositionsWindowArea::ConnectProfitLoss(WindowAreaContext &context) {
   // currency reaches them, and the opener keeps their recent list.
   auto *opener = context.FindRole<CustomerPLOpening>();
   m_customerPL = std::make_unique<CustomerPLWindowsStation>(
-      CustomerPLWindowsStation::Roles{.accounts = NeedRole<AccountChecks>(context),
-                                      .customers = NeedRole<ApplierRole>(context),
-                                      .baseCurrency = NeedRole<BaseCurrencyPairsSlot>(context),
-                                      .foundation = NeedRole<FoundationHost>(context),
-                                      .quotes = NeedRole<QuoteSources>(context),
+      CustomerPLWindowsStation::Roles{.accounts = context.NeedRole<AccountChecks>(kPositionsWindows),
+                                      .customers = context.NeedRole<ApplierRole>(kPositionsWindows),
+                                      .baseCurrency = context.NeedRole<BaseCurrencyPairsSlot>(kPositionsWindows),
+                                      .foundation = context.NeedRole<FoundationHost>(kPositionsWindows),
+                                      .quotes = context.NeedRole<QuoteSources>(kPositionsWindows),
                                       .settings = station.Settings(),
                                       .rights = context.FindRole<TraderRights>(),
                                       .listeners = listeners,

@@ -27,15 +27,7 @@
 namespace qel {
 
 namespace {
-
-// A role every station with a desk book has; its absence is a fault of the
-// composition.
-template <class Role> Role &NeedRole(const WindowAreaContext &context) {
-  if (Role *role = context.FindRole<Role>())
-    return *role;
-  throw std::logic_error(std::string("the desk book's windows find no ") + TypeName(typeid(Role)));
-}
-
+constexpr const char *kDeskBookWindows = "the desk book's windows";
 } // namespace
 
 DeskBookWindowArea::DeskBookWindowArea() = default;
@@ -55,10 +47,10 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
   DeskBookWindowSlots *desk = context.FindRole<DeskBookWindowSlots>();
   if (desk == nullptr)
     return;
-  FoundationHost &foundation = NeedRole<FoundationHost>(context);
-  MainOrderBook &orders = NeedRole<MainOrderBook>(context);
-  OrderAppliers &appliers = NeedRole<OrderAppliers>(context);
-  StationRole &station = NeedRole<StationRole>(context);
+  FoundationHost &foundation = context.NeedRole<FoundationHost>(kDeskBookWindows);
+  MainOrderBook &orders = context.NeedRole<MainOrderBook>(kDeskBookWindows);
+  OrderAppliers &appliers = context.NeedRole<OrderAppliers>(kDeskBookWindows);
+  StationRole &station = context.NeedRole<StationRole>(kDeskBookWindows);
   AreaWindows &windows = context.Windows();
   auto *pointNClick = context.FindRole<PointNClickOpening>();
   // The desk's book window: made hidden by the first book message, shown by
@@ -66,7 +58,7 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
   m_orders = std::make_unique<DeskBookOrdersStation>(
       DeskBookOrdersStation::Roles{.foundation = foundation,
                                    .orders = orders,
-                                   .quotes = NeedRole<QuoteSources>(context),
+                                   .quotes = context.NeedRole<QuoteSources>(kDeskBookWindows),
                                    .desk = *desk,
                                    .windows = windows,
                                    .blotter = context.Find<BlotterOrderFilters>()});
@@ -75,7 +67,7 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
   m_notify = std::make_unique<DeskBookNotifyStation>(
       context.Services(), DeskBookNotifyStation::Roles{.foundation = foundation,
                                                        .appliers = appliers,
-                                                       .commands = NeedRole<OrderCommands>(context),
+                                                       .commands = context.NeedRole<OrderCommands>(kDeskBookWindows),
                                                        .station = station,
                                                        .desk = *desk,
                                                        .windows = windows,

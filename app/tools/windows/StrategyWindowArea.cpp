@@ -27,14 +27,7 @@
 namespace qel {
 
 namespace {
-
-// A role every station has; its absence is a fault of the composition.
-template <class Role> Role &NeedRole(const WindowAreaContext &context) {
-  if (Role *role = context.FindRole<Role>())
-    return *role;
-  throw std::logic_error(std::string("the strategy windows find no ") + TypeName(typeid(Role)));
-}
-
+constexpr const char *kStrategyWindows = "the strategy windows";
 } // namespace
 
 void RegisterStrategyWindows(WindowKinds &kinds) {
@@ -83,16 +76,16 @@ void StrategyWindowArea::Connect(WindowAreaContext &context) {
                                              .currentList = context.FindRole<CurrentListChoice>(),
                                              .strategies = strategies,
                                              .drivers = context.FindRole<DriverOrderNames>(),
-                                             .branches = NeedRole<BranchOwnership>(context),
-                                             .rights = NeedRole<TraderRights>(context)};
+                                             .branches = context.NeedRole<BranchOwnership>(kStrategyWindows),
+                                             .rights = context.NeedRole<TraderRights>(kStrategyWindows)};
   auto *templates = context.FindRole<StrategyTemplateSource>();
-  OrderAppliers &appliers = NeedRole<OrderAppliers>(context);
-  DocumentSettings &settings = NeedRole<StationRole>(context).Settings();
+  OrderAppliers &appliers = context.NeedRole<OrderAppliers>(kStrategyWindows);
+  DocumentSettings &settings = context.NeedRole<StationRole>(kStrategyWindows).Settings();
   // The template list, manager and apply windows, the Max Show editor and
   // the strategy alert box.
   m_templates = std::make_unique<StrategyTemplateViews>(
       StrategyTemplateViews::Roles{.templates = templates,
-                                   .foundation = NeedRole<FoundationHost>(context),
+                                   .foundation = context.NeedRole<FoundationHost>(kStrategyWindows),
                                    .appliers = appliers,
                                    .settings = settings,
                                    .windows = *m_windows},

@@ -12,6 +12,7 @@
 // connects.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -63,6 +64,9 @@ struct WindowAreaDeclaration {
 // The types of a declaration's list: Types<AccountChecks, StationRole>().
 template <class... Type> std::vector<std::type_index> Types() { return {std::type_index(typeid(Type))...}; }
 
+// The readable name of a type (the demangled name of its type_info).
+std::string TypeName(std::type_index type);
+
 // What an area is handed as it connects. It keeps what it takes, never the
 // context.
 class WindowAreaContext {
@@ -71,6 +75,13 @@ public:
   // A role of the document's modules, found at start-up; null when none, or
   // when the area did not declare it (refused, logged).
   template <class Role> Role *FindRole() const { return static_cast<Role *>(RoleOf(typeid(Role))); }
+  // A role every station has: its absence is a fault of the composition,
+  // refused with what the area (who: "the desk book's windows") missed.
+  template <class Role> Role &NeedRole(const char *who) const {
+    if (Role *role = FindRole<Role>())
+      return *role;
+    throw std::logic_error(std::string(who) + " find no " + TypeName(typeid(Role)));
+  }
   // A view offered before: by an area connected earlier or by the station.
   template <class View> View *Find() const { return static_cast<View *>(ViewOf(typeid(View))); }
   // One of the views the area declared; the lifecycle takes it back when the
@@ -160,8 +171,5 @@ private:
   WindowAreaHost *m_host = nullptr;
   std::string m_fault;
 };
-
-// The readable name of a type (the demangled name of its type_info).
-std::string TypeName(std::type_index type);
 
 } // namespace qel
