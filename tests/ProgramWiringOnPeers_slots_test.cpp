@@ -1,9 +1,11 @@
 // The started program's order followers on its local peers: an order the
 // test router books as if this station had sent it reaches the follower of
 // its group (a pair, a spread, a cross, a sweep, an exercise, a basket, a
-// list, an order list, a ping route, a parent order) and the blotter, and
-// the group collections answer the router's account changes. The table
-// check over every port is ProgramWiringOnPeers_test.cpp's.
+// list, an order list, a ping route, a parent order) and the blotter; the
+// group collections answer the router's account changes, the order
+// commands reach their neighbours, the document's areas run their dialogs
+// through the frame and its timers cancel an order whose time has come.
+// The table check over every port is ProgramWiringOnPeers_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
