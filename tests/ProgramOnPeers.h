@@ -134,6 +134,7 @@ class ProgramWiringOnPeers : public ProgramOnPeers {
 public:
   using ProgramOnPeers::m_app;
   using ProgramOnPeers::m_doc;
+  using ProgramOnPeers::m_env;
   using ProgramOnPeers::m_fakes;
   using ProgramOnPeers::m_peers;
   using ProgramOnPeers::RunUntil;

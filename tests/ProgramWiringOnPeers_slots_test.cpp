@@ -1,9 +1,11 @@
 // The started program's order followers on its local peers: an order the
 // test router books as if this station had sent it reaches the follower of
 // its group (a pair, a spread, a cross, a sweep, an exercise, a basket, a
-// list, an order list, a ping route, a parent order) and the blotter, and
-// the group collections answer the router's account changes. The table
-// check over every port is ProgramWiringOnPeers_test.cpp's.
+// list, an order list, a ping route, a parent order) and the blotter; the
+// group collections answer the router's account changes, the order
+// commands reach their neighbours, the document's areas run their dialogs
+// through the frame and its timers cancel an order whose time has come.
+// The table check over every port is ProgramWiringOnPeers_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/BlotterPorts.h"
+#include "app/blotter/document/BlotterRegistry.h"
+#include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/logic/BlotterLogicHost.h"
@@ -25,12 +30,17 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/StartupTables.h"
+#include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/foundation/DialogServices.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/QvrDialog.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/marketdata/alerts/StockAlert.h"
+#include "app/marketdata/alerts/StockAlertManager.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/DotOrder.h"
@@ -51,9 +61,12 @@
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketsModule.h"
 #include "app/tools/baskets/DayBasketsSource.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
+#include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/lists/OrderList.h"
 #include "app/tools/pairs/Arb.h"
@@ -65,6 +78,7 @@
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/OrderBar.h"
@@ -495,6 +509,52 @@ olvItem *SelectRow(T &t, DotOrder &order) {
   return found;
 }
 
+// IBM quoted by the local quote server at 25.40 to 25.50; null when the
+// quote never came.
+Security *QuotedIbm(T &t) {
+  Securities *securities = t.m_doc->Quotes().GetSecurities();
+  Security *ibm = securities ? securities->FindOrAdd("IBM", "QEL", 0, false) : nullptr;
+  if (!ibm || !t.RunUntil([&] { return t.ServerHolds("IBM"); }))
+    return nullptr;
+  t.m_peers.Quotes().Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}");
+  return t.RunUntil([&] { return ibm->GetBid() == 25.40; }) ? ibm : nullptr;
+}
+
+// Saves and files a neutralize list of the streaming desk (shown, not
+// sent); what filing it opened, or nullopt when it was not filed among the
+// day's lists.
+std::optional<Shown> FileNeutralizeList(T &t, const std::string &description) {
+  auto *baskets = Module<BasketsModule>(t);
+  NeutralizeListSink *sink = baskets ? baskets->NeutralizeLists() : nullptr;
+  auto *books = Module<ListBooks>(t);
+  LiztCollection *lists = books ? books->Lizts() : nullptr;
+  if (!sink || !lists)
+    return std::nullopt;
+  const size_t before = lists->Lists().size();
+  const NeutralizeList list{.branch = "BQZ",
+                            .stationId = "ST1",
+                            .description = description,
+                            .customer = "ACC1",
+                            .basketReference = "NDX",
+                            .items = {{.symbol = "IBM", .quantity = 100, .side = "S"}},
+                            .sendAll = false};
+  if (!sink->SaveList(list))
+    return std::nullopt;
+  // The List Analysis window opens afresh for it.
+  DocumentWindows *windows = t.m_doc->Ports().windows;
+  if (windows)
+    windows->CloseByKind(kLiztAnalysisKind.text);
+  const Shown shown = DialogsOf(t, [&] { sink->AddAndShow(list); });
+  if (windows)
+    windows->CloseByKind(kLiztAnalysisKind.text);
+  bool filed = false;
+  for (const auto &[key, lizt] : lists->Lists())
+    filed = filed || (lizt && lizt->m_Description == description);
+  if (!filed || lists->Lists().size() != before + 1)
+    return std::nullopt;
+  return shown;
+}
+
 // The main frame, the blotter's windows and the document's timers as the
 // running station uses them.
 PortProbes StationProbes() {
@@ -537,13 +597,8 @@ PortProbes StationProbes() {
       {"DocumentTimerClients.cancelOrder",
        [](T &t) {
          // The station's own order, so that it knows the router's clock.
-         Securities *securities = t.m_doc->Quotes().GetSecurities();
-         Security *ibm = securities ? securities->FindOrAdd("IBM", "QEL", 0, false) : nullptr;
-         if (!ibm || !t.RunUntil([&] { return t.ServerHolds("IBM"); }))
-           return Answer(false, "IBM never subscribed");
-         t.m_peers.Quotes().Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}");
-         if (!t.RunUntil([&] { return ibm->GetBid() == 25.40; }))
-           return Answer(false, "IBM's quote never came");
+         if (!QuotedIbm(t))
+           return Answer(false, "IBM never quoted");
          const size_t booked = t.m_peers.Router().Orders().size();
          NewOrderRequest request;
          request.SetSideText("BUY");
@@ -569,6 +624,75 @@ PortProbes StationProbes() {
            return false;
          });
          return Answer(cancelled, "no cancel of " + id);
+       }},
+      // A price alert whose bid threshold the quote passes opens the alert
+      // window.
+      {"PriceAlertWindowsSlot::SetPriceAlertNotification",
+       [](T &t) {
+         auto *slot = Module<PriceAlertWindowsSlot>(t);
+         StockAlertManager *alerts = slot ? slot->PriceAlerts() : nullptr;
+         if (!alerts || !QuotedIbm(t))
+           return Answer(false, "no alerts or no quote");
+         StockAlert *alert = alerts->FindOrAddAlert("IBM");
+         if (!alert)
+           return Answer(false, "no alert");
+         alert->bidPrice.greater = 25.0;
+         const Shown shown = DialogsOf(t, [&] {
+           const size_t open = t.m_fakes.dialogs.OpenCount();
+           t.RunUntil([&] { return t.m_fakes.dialogs.OpenCount() > open; }, 5'000);
+         });
+         alerts->DeleteAlert("IBM");
+         return Answer(shown.opened >= 1, "opened " + std::to_string(shown.opened));
+       }},
+      // The router's messages reach the document's own appliers: the
+      // trader's account list grows.
+      {"DocumentSide::SetRouterAppliers",
+       [](T &t) {
+         FromRouter(t, 'L', "TC_LCL_MSG BQZ TR1 ACC7");
+         return Answer(t.RunUntil([&] { return t.m_doc->Appliers().CustomerSet().contains("ACC7"); }),
+                       "ACC7 never added");
+       }},
+      // The execution export reads the blotter's tab: an open order is on
+      // it.
+      {"ExecutionExportModule::SetBlotter",
+       [](T &t) {
+         auto *exports = Module<ExecutionExports>(t);
+         BlotterTabView *tab = exports ? exports->Blotter() : nullptr;
+         DotOrder *order = tab ? Book(t, {.symbol = "WEXP", .extra = ""}) : nullptr;
+         if (!order)
+           return Answer(false, "no blotter or no order");
+         return Answer(t.RunUntil([&] { return tab->IsOrderOnCurrentTab(order); }, 5'000) &&
+                           !tab->IsOrderOnCurrentTab(nullptr),
+                       "the open order is not on the open tab");
+       }},
+      // The blotter shows the document's rows, and its window takes their
+      // quote notices.
+      {"DocumentBlotterRows::SetRegistryListener",
+       [](T &t) {
+         auto *rows = Module<BlotterRegistry>(t);
+         COrderListView &blotter = t.m_app->Frame()->Blotter();
+         return Answer(rows && rows->Manager() && blotter.GetItemManager() == rows->Manager() &&
+                           blotter.GetListItemCount() > 0,
+                       "the blotter shows other rows");
+       }},
+      {"DocumentBlotterRows::SetQuoteWindow",
+       [](T &t) {
+         auto *rows = Module<BlotterRowsListeners>(t);
+         const plat::WindowId window = t.m_app->Frame()->Blotter().GetSafeHwnd();
+         return Answer(rows && window != 0 && rows->QuoteWindow() == window, "another window");
+       }},
+      // A neutralize list of the streaming desk is saved among the day's
+      // lists and filed.
+      {"BasketsModule::SetNeutralizeLists",
+       [](T &t) {
+         const std::optional<Shown> shown = FileNeutralizeList(t, "WIRE NEUTRAL");
+         return Answer(shown.has_value(), "not filed");
+       }},
+      // The filed list opens in the List Analysis window.
+      {"DocumentNeutralizeLists.sendAll",
+       [](T &t) {
+         const std::optional<Shown> shown = FileNeutralizeList(t, "WIRE SHOWN");
+         return Answer(shown && shown->opened == 1, shown ? "opened " + std::to_string(shown->opened) : "not filed");
        }},
   };
 }

@@ -64,17 +64,12 @@ using Probe = testkit::PortProbe;
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
-      "FramePorts view StrategyTemplateChoices",
       "DocumentTimerClients.reporterTitle",
       "DocumentTimerClients.refreshVisibleRows",
       "DocumentTimerClients.blotterStep",
-      "DocumentBlotterRows::SetQuoteWindow",
-      "DocumentBlotterRows::SetRegistryListener",
       "DocumentBlotterRows::SetStartupEndedListener",
-      "ExecutionExportModule::SetBlotter",
       "DocumentSide::SetPositionWindows",
       "DocumentSide::SetSecurityFacts",
-      "DocumentSide::SetRouterAppliers",
       "StrategyWindowsSlot::SetWindowOpener",
       "DeskBookWindowSlots::SetWindows",
       "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
@@ -82,11 +77,6 @@ const std::set<std::string> &NotProbedYet() {
       "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
       "TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
       "CustomerPLRefreshSlot::SetPLRefresh",
-      "PriceAlertWindowsSlot::SetPriceAlertNotification",
-      "BasketsModule::SetNeutralizeLists",
-      "DocumentNeutralizeLists.sendAll",
-      // Opens over a basket template the trader picks.
-      "DocumentWindows kind StreamingQuote",
   };
   return ports;
 }

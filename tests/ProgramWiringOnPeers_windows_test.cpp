@@ -4,11 +4,14 @@
 // every port is ProgramWiringOnPeers_test.cpp's.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
@@ -16,6 +19,13 @@
 #include "app/document/commands/OptionExercise.h"
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/StreetFills.h"
+#include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketTemplate.h"
+#include "app/tools/baskets/DocumentBaskets.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
+#include "app/tools/strategy/StrategiesModule.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -83,6 +93,25 @@ PortProbes DialogWindowProbes() {
          const std::string shown = panes.Shown(kPaneShown).text;
          return Answer(branch == "BQZ (ORDERS)" && shown.starts_with("Orders Shown: "), branch + "; " + shown);
        }},
+      // A basket template the trader keeps opens its streaming quotes
+      // window.
+      {"DocumentWindows kind StreamingQuote",
+       [](T &t) {
+         std::ofstream(t.m_env.File("WIRE.BSK"), std::ios::binary)
+             << "Description=Wire\r\nCUSTOMER=ACC1\r\nUNDERLYING=NDX\r\nBASKETTYPE=CapWeighted\r\n100 IBM\r\n";
+         auto *source = t.m_doc->Modules().Find<BasketEngineSource>();
+         DocumentBaskets *engine = source ? source->Engine() : nullptr;
+         BasketTemplateStore *templates = engine ? engine->Templates() : nullptr;
+         std::shared_ptr<BasketTemplate> wire;
+         if (templates && templates->LoadAll(t.m_env.path() + "/") > 0)
+           wire = templates->Find("WIRE.BSK");
+         DocumentWindows *windows = t.m_doc->Ports().windows;
+         if (!wire || !windows)
+           return Answer(false, "no template or no window port");
+         const bool opened = windows->Open(kStreamingQuotesKind, StreamingQuotesRequest{wire, "INET"}).opened;
+         windows->CloseByKind(kStreamingQuotesKind.text);
+         return Answer(opened, "not opened");
+       }},
   };
 }
 
@@ -112,6 +141,26 @@ PortProbes FrameProbes() {
            return reports && reports->GetRowCount() > 0;
          });
          return Answer(shown, "no report shown");
+       }},
+      // The hot keys' strategy choices list a template the trader made.
+      {"FramePorts view StrategyTemplateChoices",
+       [](T &t) {
+         auto *choices = t.PortView<StrategyTemplateChoices>();
+         auto *strategies = t.m_doc->Modules().Find<StrategiesModule>();
+         StrategyTemplateManager *templates = strategies ? strategies->Templates() : nullptr;
+         if (!choices || !templates)
+           return Answer(false, "no choices or no templates");
+         auto made = std::make_unique<StrategyTemplate>(templates);
+         if (!made->SetName("WIRE"))
+           return Answer(false, "the name was refused");
+         made->SetClassName("MaxShow");
+         made->SetAuthoredBy("TR1");
+         templates->AddTemplate(std::move(made));
+         for (const StrategyTemplateChoices::StrategyTemplateInfo &info : choices->StrategyTemplates())
+           if (info.name == "WIRE")
+             return Answer(info.className == "MaxShow" && info.authoredBy == "TR1",
+                           info.className + " by " + info.authoredBy);
+         return Answer(false, "WIRE not offered");
        }},
   };
 }

@@ -804,6 +804,22 @@ TEST(ClassifyRouterTextTest, KindsByTextAndType) {
     EXPECT_EQ(OrderAppliers::ClassifyRouterText(c.text, c.type), c.kind) << c.text;
 }
 
+// The station's clock is measured against the router's once, from the copy
+// of an order that came within 4 seconds of the station's last send.
+TEST_F(OrderAppliersTest, TheClockSkewIsMeasuredFromTheCopyOfAnOrderJustSent) {
+  constexpr int64_t kMinute = 600'000'000;
+  plat::FileTime sent = 0;
+  appliers.SetLastSentTimeSource([&] { return sent; });
+  Apply({{35, "D"}, {11, Id(1)}}, 2); // nothing sent yet
+  EXPECT_EQ(appliers.GetCurrentTimeSkew(), 0);
+  sent = dov::GetNewYorkTimeAsFileTime() - 10'000'000;
+  Apply({{35, "D"}, {11, Id(2)}}, 2);
+  EXPECT_NEAR(static_cast<double>(appliers.GetCurrentTimeSkew()), 2.0 * kMinute, 10'000'000);
+  sent = dov::GetNewYorkTimeAsFileTime();
+  Apply({{35, "D"}, {11, Id(3)}}, 5); // measured already
+  EXPECT_NEAR(static_cast<double>(appliers.GetCurrentTimeSkew()), 2.0 * kMinute, 10'000'000);
+}
+
 TEST(DescribeTimeSkewTest, Texts) {
   constexpr int64_t kSecond = 10'000'000;
   EXPECT_EQ(OrderAppliers::DescribeTimeSkew(0), "None");
