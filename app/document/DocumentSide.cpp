@@ -57,11 +57,12 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
-                               CustomerChoices, WindowOpener, StationMode, NoticePane, HotKeyTemplateTable,
-                               CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners>()};
+          .offers =
+              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowOpener,
+                         StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch,
+                         PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -91,6 +92,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<CustomerDisplay>(*this);
   context.Provide<NewAllocationsSwitch>(*this);
   context.Provide<PositionWindowSlots>(*this);
+  context.Provide<LogonBranchSource>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -202,6 +204,7 @@ std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
 // --- what the foundation asks
 std::string DocumentSide::GetStationId() const { return m_sources.session.GetStationId(); }
 std::string DocumentSide::GetBranch() const { return m_doc.m_classification->GetBranch(); }
+std::string DocumentSide::LogonBranch() const { return m_sources.session.GetBranch(); }
 std::string DocumentSide::GetTraderName() const { return m_sources.session.GetTraderName(); }
 std::string DocumentSide::GetQueToView() const { return m_sources.session.GetQueToView(); }
 std::string DocumentSide::GetSharedText() const { return m_sources.session.GetSharedText(); }

@@ -24,6 +24,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/LogonBranch.h"
 #include "app/foundation/NoticePane.h"
 #include "app/foundation/SymbolAccounts.h"
 #include "app/foundation/WindowOpener.h"
@@ -96,6 +97,7 @@ class DocumentSide final : public DocumentModule,
                            CustomerDisplay,
                            NewAllocationsSwitch,
                            PositionWindowSlots,
+                           LogonBranchSource,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -153,6 +155,8 @@ public:
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
   void SetSecurityFacts(SecurityFactsSource *facts);
   void SetPositionWindows(PositionWindows *windows) override;
+  // LogonBranchSource: the session's.
+  std::string LogonBranch() const override;
   void SetTimerClients(DocumentTimerClients clients);
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.

@@ -33,7 +33,7 @@ public:
 
   // Makes the symbol's security the main window's (found or added, the frame
   // listening to it instead of the previous one).
-  void SetCurrentSecurity(const std::string &symbol);
+  void SetCurrentSecurity(const std::string &symbol) override;
   Security *GetCurrentSecurity() { return m_current; }
   std::string GetCurrentSecuritySymbol() const override;
   std::string GetCurrentStockSymbol() const override;

@@ -94,7 +94,6 @@ class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
-class FrameCustomerPLOrders;
 class FramePairWindows;
 class FrameQuoteWatchKinds;
 class FrameIntegratedQuoteWatch;
@@ -213,8 +212,6 @@ public:
   bool StockPointNClickWindowsHaveBook() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
-  // The P/L windows' order desk (null before start-up).
-  FrameCustomerPLOrders *CustomerPLOrders() { return m_customerPLOrders.get(); }
   // The desk book's request list and its window's host (null while the
   // desk book is not connected).
   FrameBookNotify *BookNotify() { return m_bookNotify.get(); }
@@ -364,7 +361,6 @@ private:
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
-  std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   std::unique_ptr<FrameQuoteWatchKinds> m_quoteWatchKinds;
