@@ -19,17 +19,21 @@
 #include "app/document/NeutralizeLists.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/windows/CustomerPLOrdersStation.h"
+#include "app/tools/baskets/CloseoutLists.h"
+#include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/windows/LiztAnalysis.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
+#include "app/ui/frame/testing/AreaWindowsOverPort.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
@@ -221,14 +225,21 @@ TEST_F(ListAnalysisSend, ACustomerPLCloseoutIsFiledAndSentFromTheListWindow) {
   ASSERT_NE(books, nullptr);
   ListAnalysisSendWindows windows(*this);
   qel::ListCommands *listCommands = m_doc->Modules().Find<qel::ListCommands>();
-  qel::FrameCustomerPLOrders orders(
-      *m_doc, qel::FindFrameDocumentRoles(*m_doc), windows,
-      qel::FrameCustomerPLOrders::Sources{
-          .closeoutLists = qel::MakeNeutralizeLists(
-              *books, [listCommands] { return listCommands; }, [&windows] { return &windows; }, true),
-          .opener = nullptr,
-          .riskServices = nullptr,
-          .positions = &m_doc->Positions()});
+  // The close-out lists over this test's window port.
+  struct TestCloseoutLists final : qel::CloseoutListsSource {
+    std::unique_ptr<qel::NeutralizeListSink> sink;
+    qel::NeutralizeListSink *CloseoutLists() override { return sink.get(); }
+  } closeoutLists;
+  closeoutLists.sink = qel::MakeNeutralizeLists(
+      *books, [listCommands] { return listCommands; }, [&windows] { return &windows; }, true);
+  qel::AreaWindowsOverPort areaWindows(windows);
+  qel::CustomerPLOrdersStation orders(
+      qel::CustomerPLOrdersStation::Roles{.windows = areaWindows,
+                                          .foundation = *m_doc->Modules().Find<qel::FoundationHost>(),
+                                          .customers = *m_doc->Modules().Find<qel::ApplierRole>(),
+                                          .settings = m_doc->Modules().Find<qel::StationRole>()->Settings(),
+                                          .closeoutLists = &closeoutLists,
+                                          .positions = &m_doc->Positions()});
   const qel::CustomerPLCloseoutList closeout{
       .branch = "BQZ",
       .customer = "ACC1",

@@ -17,6 +17,7 @@
 #include "app/positions/windows/AccountDetail.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLCommandsStation.h"
+#include "app/positions/windows/CustomerPLOrderViews.h"
 #include "app/positions/windows/CustomerPLViews.h"
 #include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/positions/windows/FlexPL.h"
@@ -80,9 +81,9 @@ TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCl
 }
 
 // The customer and flexible P/L windows open through the area's kinds over
-// the views it offers; while it is connected the allocations' refresh and
-// the base currency reach them, and at the close the windows go and the
-// slots are emptied.
+// the views it offers, and their rows' desks open the trader's tickets;
+// while it is connected the allocations' refresh and the base currency
+// reach them, and at the close the windows go and the slots are emptied.
 TEST_F(PositionsWindowAreaOnRouter, TheProfitLossWindowsOpenOverItsStationsUntilItCloses) {
   m_doc->Appliers().OnTraderCustomerListMessage("TRCUST ABC TRADER1 ACC1");
   ViewSet roles = FindWindowAreaRoles(*m_doc);
@@ -119,6 +120,16 @@ TEST_F(PositionsWindowAreaOnRouter, TheProfitLossWindowsOpenOverItsStationsUntil
   ASSERT_NE(flexSurface, nullptr);
   EXPECT_EQ(flexSurface->GetTitle(), "Flex P/L");
 
+  // A row's close-out opens the stock order bar filled with its order.
+  auto *desk = host.views.Find<CustomerPLOrderDesk>();
+  ASSERT_NE(desk, nullptr);
+  ASSERT_NE(host.views.Find<CustomerPLLinkDesk>(), nullptr);
+  desk->OpenStockOrderBar({.side = "S", .symbol = "IBM", .quantity = 300, .account = "ACC1"});
+  ASSERT_EQ(m_ports.windows.orderBars.size(), 1u);
+  EXPECT_EQ(m_ports.windows.orderBars[0].symbol, "IBM");
+  EXPECT_EQ(m_ports.windows.orderBars[0].quantity, 300);
+  EXPECT_EQ(m_ports.windows.orderBars[0].account, "ACC1");
+
   areas.Close();
   EXPECT_FALSE(refresh->HasPLRefresh());
   EXPECT_EQ(listeners->GetListener(BaseCurrencySlot::kCustomerPL), nullptr);
@@ -127,6 +138,7 @@ TEST_F(PositionsWindowAreaOnRouter, TheProfitLossWindowsOpenOverItsStationsUntil
   EXPECT_EQ(host.fakes.dialogs.OpenSurface(CFlexPL::kIdd), nullptr);
   EXPECT_EQ(host.views.Find<CCustomerPL2Vector>(), nullptr);
   EXPECT_EQ(host.views.Find<CFlexPLHolder>(), nullptr);
+  EXPECT_EQ(host.views.Find<CustomerPLOrderDesk>(), nullptr);
   EXPECT_FALSE(host.commands[CustomerPLCommandsStation::kCustomerPLCommand]);
 }
 

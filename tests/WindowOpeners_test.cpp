@@ -39,7 +39,6 @@
 #include "app/ui/context/PointNClickWindows.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
@@ -362,7 +361,7 @@ TEST_F(WindowOpenerCommands, TheTwentyFirstStockOrderBarIsRefusedWithABox) {
 // own place.
 TEST_F(WindowOpenerCommands, AClosingOutStockOrderBarOpensCentredOverItsPLWindow) {
   ASSERT_TRUE(Start());
-  CustomerPLOrderDesk *desk = app->CustomerPLOrders();
+  CustomerPLOrderDesk *desk = app->Document()->Ports().windows->Find<CustomerPLOrderDesk>();
   ASSERT_NE(desk, nullptr);
   Command(kCmdDiagnostics);
   const plat::WindowId opener = fakes.services.windows().FindByTitle("Diagnostics");

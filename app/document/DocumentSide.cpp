@@ -62,7 +62,7 @@ ModuleDeclaration DocumentSide::Declare() const {
                          ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
                          BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
                          WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
-                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners>()};
+                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -93,6 +93,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<CustomerDisplay>(*this);
   context.Provide<NewAllocationsSwitch>(*this);
   context.Provide<PositionWindowSlots>(*this);
+  context.Provide<LogonBranchSource>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -204,6 +205,7 @@ std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
 // --- what the foundation asks
 std::string DocumentSide::GetStationId() const { return m_sources.session.GetStationId(); }
 std::string DocumentSide::GetBranch() const { return m_doc.m_classification->GetBranch(); }
+std::string DocumentSide::LogonBranch() const { return m_sources.session.GetBranch(); }
 std::string DocumentSide::GetTraderName() const { return m_sources.session.GetTraderName(); }
 std::string DocumentSide::GetQueToView() const { return m_sources.session.GetQueToView(); }
 std::string DocumentSide::GetSharedText() const { return m_sources.session.GetSharedText(); }

@@ -24,6 +24,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/LogonBranch.h"
 #include "app/foundation/NoticePane.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/SymbolAccounts.h"
@@ -98,6 +99,7 @@ class DocumentSide final : public DocumentModule,
                            CustomerDisplay,
                            NewAllocationsSwitch,
                            PositionWindowSlots,
+                           LogonBranchSource,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -155,6 +157,8 @@ public:
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
   void SetSecurityFacts(SecurityFactsSource *facts);
   void SetPositionWindows(PositionWindows *windows) override;
+  // LogonBranchSource: the session's.
+  std::string LogonBranch() const override;
   void SetTimerClients(DocumentTimerClients clients);
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.

@@ -1,6 +1,7 @@
 #pragma once
 // The security the main window follows (the one the order bar last chose),
-// as the quote line reads it. The customers' module keeps it.
+// as the quote line reads it and a window chooses it. The customers' module
+// keeps it.
 #include <string>
 
 namespace qel {
@@ -12,6 +13,8 @@ public:
   virtual std::string GetCurrentSecuritySymbol() const = 0;
   // The same symbol when the current security is a stock; else empty.
   virtual std::string GetCurrentStockSymbol() const = 0;
+  // A window's choice (a customer P/L row): the main window follows it.
+  virtual void SetCurrentSecurity(const std::string &symbol) = 0;
 };
 
 } // namespace qel

@@ -8,6 +8,7 @@
 // window the frame does not have greys its command.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/document/commands/PairCommands.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/ListChangeCustomer.h"
+#include "app/tools/baskets/CloseoutLists.h"
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/ui/context/OrderDialogRequests.h"
 
@@ -200,8 +202,12 @@ private:
 };
 
 // The list and pair commands in the document.
-class ListCommandsModule final : public DocumentModule {
+class ListCommandsModule final : public DocumentModule, public CloseoutListsSource {
 public:
+  ListCommandsModule();
+  ~ListCommandsModule() override;
+  ListCommandsModule(const ListCommandsModule &) = delete;
+  ListCommandsModule &operator=(const ListCommandsModule &) = delete;
   const char *Name() const override { return "List and pair commands"; }
   ModuleDeclaration Declare() const override;
   // Offers the list and the pair commands; the blotter's logic comes at the
@@ -211,8 +217,12 @@ public:
   void TearDown() override;
   ListCommands *Lists() { return m_lists ? &*m_lists : nullptr; }
   PairCommands *Pairs() { return m_pairs ? &*m_pairs : nullptr; }
+  // The customer P/L windows' close-out lists, over the order lists and the
+  // current list, shown in the List Analysis window through the window port.
+  NeutralizeListSink *CloseoutLists() override { return m_closeouts.get(); }
 
 private:
+  std::unique_ptr<NeutralizeListSink> m_closeouts;
   std::optional<ListCommands> m_lists;
   std::optional<PairCommands> m_pairs;
   BlotterOperations *m_blotter = nullptr;

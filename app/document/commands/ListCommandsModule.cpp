@@ -6,6 +6,7 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
+#include "app/document/NeutralizeLists.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotOrder.h"
@@ -39,11 +40,15 @@ void AddVerb(ModuleContext &context, int id, Commands *commands, Verb verb, bool
 
 } // namespace
 
+ListCommandsModule::ListCommandsModule() = default;
+ListCommandsModule::~ListCommandsModule() = default;
+
 ModuleDeclaration ListCommandsModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, OrderCommands, CreditServerState, DocumentCommandState,
                               OrderMessages, ListBooks, PairEngineSource, BasketSends, BlotterOperations>(),
           .optional = {},
-          .offers = Interfaces<ListCommandsModule, ListCommands, CurrentListChoice, PairCommands>()};
+          .offers =
+              Interfaces<ListCommandsModule, ListCommands, CurrentListChoice, PairCommands, CloseoutListsSource>()};
 }
 
 void ListCommandsModule::Connect(ModuleContext &context) {
@@ -200,6 +205,9 @@ void ListCommandsModule::Connect(ModuleContext &context) {
   context.Provide<ListCommands>(*m_lists);
   context.Provide<CurrentListChoice>(*m_lists);
   context.Provide<PairCommands>(*m_pairs);
+  m_closeouts = MakeNeutralizeLists(
+      *lists, [this] { return Lists(); }, [station] { return station->Ports().windows; }, true);
+  context.Provide<CloseoutListsSource>(*this);
 }
 
 void ListCommandsModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }

@@ -44,7 +44,7 @@ void OptionExercises::RecordOptionExerciseOrder(DotOrder &order) {
 ModuleDeclaration OptionExercisesModule::Declare() const {
   return {.needs = Interfaces<StationRole, CreditServerState, OrderUpdateSlots>(),
           .optional = {},
-          .offers = Interfaces<OptionExercisesModule, OptionExercises>()};
+          .offers = Interfaces<OptionExercisesModule, OptionExercises, OptionExerciseRequests>()};
 }
 
 void OptionExercisesModule::Connect(ModuleContext &context) {
@@ -65,6 +65,7 @@ void OptionExercisesModule::Connect(ModuleContext &context) {
   m_slots->SetExerciseIds(&*m_exercises);
   context.Provide<OptionExercisesModule>(*this);
   context.Provide<OptionExercises>(*m_exercises);
+  context.Provide<OptionExerciseRequests>(*m_exercises);
 }
 
 void OptionExercisesModule::TearDown() {

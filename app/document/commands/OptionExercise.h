@@ -11,6 +11,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/OrderUpdateSlots.h"
+#include "app/positions/OptionExerciseRequests.h"
 
 namespace qel {
 
@@ -37,14 +38,14 @@ struct OptionExercisesReads {
   std::function<std::string()> stationId;
 };
 
-class OptionExercises final : public ExerciseIdRecord {
+class OptionExercises final : public ExerciseIdRecord, public OptionExerciseRequests {
 public:
   static constexpr const char *kRefusedText = "Tarv6 connection is down.  Exercise NOT SENT.";
 
   explicit OptionExercises(OptionExercisesReads reads) : m_reads(std::move(reads)) {}
 
   // CBarDoc::ExerciseOptions: true when the dialog ran.
-  bool ExerciseOptions(const std::string &account, const std::string &optionSymbol, int32_t quantity);
+  bool ExerciseOptions(const std::string &account, const std::string &optionSymbol, int32_t quantity) override;
   // Greyed while the frame has no exercise dialog.
   bool CanExerciseOptions() const;
 

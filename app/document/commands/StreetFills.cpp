@@ -144,7 +144,7 @@ bool StreetFills::CanAllocateFromWindow() const { return m_reads.blotter && m_re
 ModuleDeclaration StreetFillsModule::Declare() const {
   return {.needs = Interfaces<StationRole, CreditServerState, BlotterOperations>(),
           .optional = {},
-          .offers = Interfaces<StreetFillsModule, StreetFillDesk, StreetFills>()};
+          .offers = Interfaces<StreetFillsModule, StreetFillDesk, StreetFills, WindowAllocation>()};
 }
 
 void StreetFillsModule::Connect(ModuleContext &context) {
@@ -163,6 +163,7 @@ void StreetFillsModule::Connect(ModuleContext &context) {
   context.Provide<StreetFillsModule>(*this);
   context.Provide<StreetFills>(*m_fills);
   context.Provide<StreetFillDesk>(*m_fills);
+  context.Provide<WindowAllocation>(*m_fills);
 }
 
 void StreetFillsModule::HandOver(const ModuleContext &context) { m_blotter = context.Find<BlotterOperations>(); }

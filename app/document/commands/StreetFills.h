@@ -14,6 +14,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/tools/allocations/WindowAllocation.h"
 
 namespace qel {
 
@@ -56,7 +57,7 @@ struct StreetFillReads {
   std::function<BlotterOperations *()> blotter;
 };
 
-class StreetFills final : public StreetFillDesk {
+class StreetFills final : public StreetFillDesk, public WindowAllocation {
 public:
   static constexpr const char *kFillRefused = "Tarv6 connection is down.  Fill NOT SENT.";
   static constexpr const char *kAllocationRefused = "Tarv6 connection is down.  Allocation not allowed.";
@@ -71,7 +72,7 @@ public:
   int FillOneOnTheStreet(DotOrder *order) override;
   // The three values of a profit-and-loss window's allocation request: the
   // branch (empty: none), the side text and the symbol.
-  void AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol);
+  void AllocateFromWindow(const std::string &branch, const std::string &side, const std::string &symbol) override;
 
   // Greyed while the frame has no fill ticket, or no blotter logic to
   // allocate through.

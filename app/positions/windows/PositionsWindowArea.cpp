@@ -8,15 +8,19 @@
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/LogonBranch.h"
 #include "app/foundation/TraderRights.h"
+#include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/OptionExerciseRequests.h"
 #include "app/positions/StartingPositions.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
@@ -24,6 +28,7 @@
 #include "app/positions/windows/AccountDetailStation.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLCommandsStation.h"
+#include "app/positions/windows/CustomerPLOrdersStation.h"
 #include "app/positions/windows/CustomerPLOwnedDialogs.h"
 #include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/positions/windows/FlexPL.h"
@@ -37,7 +42,10 @@
 #include "app/positions/windows/RiskAnalysisStation.h"
 #include "app/positions/windows/RiskChartsOpener.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/tools/allocations/WindowAllocation.h"
+#include "app/tools/baskets/CloseoutLists.h"
 #include "app/ui/context/CustomerPLOpening.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 
 namespace qel {
@@ -60,17 +68,20 @@ PositionsWindowArea::PositionsWindowArea() = default;
 PositionsWindowArea::~PositionsWindowArea() = default;
 
 WindowAreaDeclaration PositionsWindowArea::Declare() const {
-  return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
-                         DocumentCommandState, NewAllocationsSwitch, PositionAdjustments, ShownSymbols,
-                         COptionPositions, CustomerPositionCollection, PMAReportServices, BaseCurrencyListeners,
-                         PositionWindowSlots, CustomerPLRefreshSlot, CustomerPLOpening, AccountSymbolIndex,
-                         StartingPositionsSource, TraderRights, MainOrderBook>(),
+  return {.roles =
+              Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
+                    DocumentCommandState, NewAllocationsSwitch, PositionAdjustments, ShownSymbols, COptionPositions,
+                    CustomerPositionCollection, PMAReportServices, BaseCurrencyListeners, PositionWindowSlots,
+                    CustomerPLRefreshSlot, CustomerPLOpening, AccountSymbolIndex, StartingPositionsSource, TraderRights,
+                    MainOrderBook, LogonBranchSource, CloseoutListsSource, ConditionalOrderManager, WindowAllocation,
+                    OptionExerciseRequests, CurrentSecurityChoice, PointNClickOpening>(),
           .needs = {},
-          .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView,
-                          MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation,
-                          OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector,
-                          CustomerPLStation, CCustomerPL2Vector, CustomerPLOpener, CustomerPLFrameLinks,
-                          CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder>(),
+          .offers =
+              Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, MarginRequirementsView,
+                    CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, OptionAnalyticsQuotes,
+                    OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector, CustomerPLStation, CCustomerPL2Vector,
+                    CustomerPLOpener, CustomerPLFrameLinks, CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk,
+                    CFlexPLHolder, CustomerPLOrderDesk, CustomerPLLinkDesk>(),
           .kinds = RegisterPositionsWindows};
 }
 
@@ -200,6 +211,27 @@ void PositionsWindowArea::ConnectProfitLoss(WindowAreaContext &context) {
   }
   if (m_plRefresh)
     m_plRefresh->SetPLRefresh(&m_customerPL->OpenWindows());
+  // The rows' order and link desks: the close-out lists among the order
+  // lists, the tickets and stop dialogs by kind, the allocation, the
+  // exercise and the windows a row leads to.
+  m_customerPLOrders = std::make_unique<CustomerPLOrdersStation>(
+      CustomerPLOrdersStation::Roles{.windows = context.Windows(),
+                                     .foundation = NeedRole<FoundationHost>(context),
+                                     .customers = NeedRole<ApplierRole>(context),
+                                     .settings = station.Settings(),
+                                     .rights = context.FindRole<TraderRights>(),
+                                     .logon = context.FindRole<LogonBranchSource>(),
+                                     .closeoutLists = context.FindRole<CloseoutListsSource>(),
+                                     .conditionalOrders = context.FindRole<ConditionalOrderManager>(),
+                                     .allocation = context.FindRole<WindowAllocation>(),
+                                     .exercises = context.FindRole<OptionExerciseRequests>(),
+                                     .currentSecurity = context.FindRole<CurrentSecurityChoice>(),
+                                     .pointNClick = context.FindRole<PointNClickOpening>(),
+                                     .opener = opener,
+                                     .riskServices = context.FindRole<PMAReportServices>(),
+                                     .positions = context.FindRole<CustomerPositionCollection>()});
+  context.Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
+  context.Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
   // Each P/L window keeps one cash balances and one margin window.
   m_customerPLOwned =
       std::make_unique<CustomerPLOwnedDialogs>(context.Services(), *m_plDialogs, *m_plDialogs, *m_customerPL);

@@ -4,7 +4,8 @@
 // connect (the account detail's station, the risk-analysis windows' station,
 // the risk charts' opener, the cash balances' and margin windows' station,
 // the customer P/L windows' station with their open list, their commands,
-// credit figures and own cash and margin windows, the flexible P/L window's
+// credit figures, order and link desks and own cash and margin windows, the
+// flexible P/L window's
 // station, the option position analytics windows' views and their open
 // list). While connected its P/L windows take the position notices, the
 // appliers' refreshes, the allocations' refresh and the base currency.
@@ -16,6 +17,7 @@ namespace qel {
 
 class AccountDetailStation;
 class CustomerPLCommandsStation;
+class CustomerPLOrdersStation;
 class CustomerPLOwnedDialogs;
 class CustomerPLRefreshSlot;
 class CustomerPLWindowsStation;
@@ -57,6 +59,8 @@ private:
   std::unique_ptr<FlexPLStation> m_flexPL;
   std::unique_ptr<CustomerPLWindowsStation> m_customerPL;
   std::unique_ptr<CustomerPLOwnedDialogs> m_customerPLOwned;
+  // The P/L windows' rows' order and link desks; they outlive the windows.
+  std::unique_ptr<CustomerPLOrdersStation> m_customerPLOrders;
 };
 
 // The positions' windows folder's kinds, each registration function once.

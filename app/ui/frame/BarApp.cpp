@@ -25,7 +25,6 @@
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimersModule.h"
-#include "app/document/NeutralizeLists.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExports.h"
@@ -91,7 +90,6 @@
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
-#include "app/ui/frame/FrameCustomerPLOrders.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFxTrade.h"
@@ -1168,23 +1166,6 @@ bool CBarApp::CreateFrame() {
       plOpener->FillPLMenu();
   });
   m_blotterHost->SetCustomerPLOpening(plOpener);
-  // The close-out lists are filed among the order lists and sent from the
-  // List Analysis window with their child orders.
-  ListBooks *plLists = m_doc->Modules().Find<ListBooks>();
-  ListCommands *plListCommands = m_doc->Modules().Find<ListCommands>();
-  m_customerPLOrders = std::make_unique<FrameCustomerPLOrders>(
-      *m_doc, roles, *m_ports,
-      FrameCustomerPLOrders::Sources{.closeoutLists =
-                                         plLists ? MakeNeutralizeLists(
-                                                       *plLists, [plListCommands] { return plListCommands; },
-                                                       [this]() -> DocumentWindows * { return m_ports.get(); }, true)
-                                                 : nullptr,
-                                     .opener = plOpener,
-                                     .riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                                     .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
-  m_customerPLOrders->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_ports->Offer<CustomerPLOrderDesk>(m_customerPLOrders.get());
-  m_ports->Offer<CustomerPLLinkDesk>(m_customerPLOrders.get());
   // The pair detail windows, and the import and export of the pairs
   // manager, read the document's pairs.
   m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
@@ -1641,17 +1622,12 @@ void CBarApp::DropDocumentMenuSteps() {
   }
 }
 
-// The P/L windows' order desks go once the positions' area has closed the
-// windows that read them.
+// The "&P/L" menu and the blotter let go of the document's P/L opener.
 void CBarApp::DropCustomerPL() {
-  if (m_ports) {
-    m_ports->Offer<CustomerPLOrderDesk>(nullptr);
-    m_ports->Offer<CustomerPLLinkDesk>(nullptr);
+  if (m_ports)
     m_ports->SetPLMenuFill(nullptr);
-  }
   if (m_blotterHost)
     m_blotterHost->SetCustomerPLOpening(nullptr);
-  m_customerPLOrders.reset();
 }
 
 std::string CBarApp::ShownStockQuoteWatchTitle() const {

@@ -86,7 +86,6 @@ class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
 class FrameLiztAnalysis;
-class FrameCustomerPLOrders;
 class FramePairWindows;
 class FramePairsManager;
 class FrameQuickBasket;
@@ -203,8 +202,6 @@ public:
   bool StockPointNClickWindowsHaveBook() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
-  // The P/L windows' order desk (null before start-up).
-  FrameCustomerPLOrders *CustomerPLOrders() { return m_customerPLOrders.get(); }
   // The option spreads' roles answered by the document.
   DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
   // The station's option spread ticket.
@@ -340,7 +337,6 @@ private:
   std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
-  std::unique_ptr<FrameCustomerPLOrders> m_customerPLOrders;
   // The pair detail windows' and the pair import's station.
   std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.

@@ -157,7 +157,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
                        "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, "
                        "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector, "
                        "CustomerPLStation, CCustomerPL2Vector, CustomerPLOpener, CustomerPLFrameLinks, "
-                       "CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder\n"),
+                       "CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder, "
+                       "CustomerPLOrderDesk, CustomerPLLinkDesk\n"),
             std::string::npos)
       << graph;
   EXPECT_NE(graph.find("2. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)

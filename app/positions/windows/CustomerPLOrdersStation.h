@@ -1,45 +1,61 @@
 #pragma once
 // The customer P/L windows' order and link desks: the close-out list filed
 // among the day's order lists and sent from the List Analysis window with
-// its child orders, the tickets by kind through the frame's window port,
-// the stop dialogs with the conditional-order manager behind them, the
-// allocation through the document, and the trading, risk and account
+// its child orders, the tickets by kind through the window port, the stop
+// dialogs with the conditional-order manager behind them, the allocation
+// and the exercise through their modules, and the trading, risk and account
 // windows a row leads to.
 #include <memory>
 #include <string>
 
 #include "app/positions/windows/CustomerPLOrderViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class PointNClickOpening;
-
-class CBarDoc;
+class AccountChecks;
+class ApplierRole;
+class AreaWindows;
 class CPMAReport;
-class CustomerPositionCollection;
-class DocumentWindows;
+class CloseoutListsSource;
+class ConditionalOrderManager;
+class CurrentSecurityChoice;
 class CustomerPLOpening;
-class NeutralizeListSink;
+class CustomerPositionCollection;
+class FoundationHost;
+class LogonBranchSource;
+class OptionExerciseRequests;
 class PMAReportServices;
+class PointNClickOpening;
+class WindowAllocation;
+struct DocumentSettings;
+struct TraderRights;
 
-class FrameCustomerPLOrders final : public CustomerPLOrderDesk, public CustomerPLLinkDesk {
+class CustomerPLOrdersStation final : public CustomerPLOrderDesk, public CustomerPLLinkDesk {
 public:
-  // The document's stock point-and-click openers (null: the kind is opened
-  // by its symbol).
-  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
-  struct Sources {
-    // The close-out lists' sink (null: no lists in the station).
-    std::unique_ptr<NeutralizeListSink> closeoutLists;
-    // The customer P/L windows' opener (null: a row opens no account window).
+  // What the desks read and start; the pointers may be null (the station
+  // lacks that module: the row's action logs and does nothing, or opens its
+  // kind by the symbol).
+  struct Roles {
+    AreaWindows &windows;
+    FoundationHost &foundation;
+    ApplierRole &customers;
+    const DocumentSettings &settings;
+    const TraderRights *rights = nullptr;
+    LogonBranchSource *logon = nullptr;
+    CloseoutListsSource *closeoutLists = nullptr;
+    ConditionalOrderManager *conditionalOrders = nullptr;
+    WindowAllocation *allocation = nullptr;
+    OptionExerciseRequests *exercises = nullptr;
+    CurrentSecurityChoice *currentSecurity = nullptr;
+    PointNClickOpening *pointNClick = nullptr;
     CustomerPLOpening *opener = nullptr;
     PMAReportServices *riskServices = nullptr;
     CustomerPositionCollection *positions = nullptr;
   };
-  FrameCustomerPLOrders(CBarDoc &doc, const FrameDocumentRoles &roles, DocumentWindows &windows, Sources sources);
-  ~FrameCustomerPLOrders() override;
-  FrameCustomerPLOrders(const FrameCustomerPLOrders &) = delete;
-  FrameCustomerPLOrders &operator=(const FrameCustomerPLOrders &) = delete;
+  explicit CustomerPLOrdersStation(Roles roles);
+  ~CustomerPLOrdersStation() override;
+  CustomerPLOrdersStation(const CustomerPLOrdersStation &) = delete;
+  CustomerPLOrdersStation &operator=(const CustomerPLOrdersStation &) = delete;
 
   // The last QEL risk report made (its window comes with the risk windows).
   CPMAReport *LastRiskReport() const { return m_report.get(); }
@@ -72,11 +88,7 @@ public:
   void OpenTarv6RiskAnalysis(const std::string &account) override;
 
 private:
-  PointNClickOpening *m_pointNClick = nullptr;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  DocumentWindows &m_windows;
-  Sources m_sources;
+  Roles m_roles;
   std::unique_ptr<CPMAReport> m_report;
 };
 
