@@ -12,6 +12,7 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/foundation/BaseCurrencyPairs.h"
+#include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -30,6 +31,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/BatchCreditChecker.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
@@ -139,7 +141,11 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<OrderCommands>(modules.Find<OrderCommands>())
       .Offer<PointNClickOpening>(modules.Find<PointNClickOpening>())
       .Offer<PropAccountList>(modules.Find<PropAccountList>())
-      .Offer<CrossView>(modules.Find<CrossView>());
+      .Offer<CrossView>(modules.Find<CrossView>())
+      .Offer<SendRole>(modules.Find<SendRole>())
+      .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
+      .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
+      .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>());
   return roles;
 }
 
