@@ -16,7 +16,9 @@
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/windows/BookOrders.h"
+#include "app/trading/windows/BookFxTradeViews.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -36,6 +38,13 @@ public:
   std::vector<std::string> filters;
 };
 
+// The main window's order bar as the currency booking switches it.
+class RecordingOrderBar final : public OrderBarSwitch {
+public:
+  void EnableOrderBar(bool enable) override { switched.push_back(enable); }
+  std::vector<bool> switched;
+};
+
 class DeskBookWindowAreaOnRouter : public testkit::DocumentOnRouter {};
 
 TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTheBookWhenItCloses) {
@@ -47,6 +56,8 @@ TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTh
   AreaHostOverPort host(roles, m_ports.windows);
   RecordingBlotter blotter;
   host.views.Offer<BlotterOrderFilters>(&blotter);
+  RecordingOrderBar bar;
+  host.views.Offer<OrderBarSwitch>(&bar);
   WindowAreas areas;
   areas.Add(std::make_unique<DeskBookWindowArea>());
   ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
@@ -63,6 +74,14 @@ TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTh
   EXPECT_TRUE(host.commands[kCmdDeskBookQueue]);
   EXPECT_EQ(station->Branch(), m_doc->GetBranch());
   EXPECT_GT(station->Today(), 19000000) << "the day as yyyymmdd";
+  // The currency booking window's station switches the main window's bar
+  // and names the document's branch.
+  auto *booking = host.views.Find<FxBookingView>();
+  ASSERT_NE(booking, nullptr);
+  booking->EnableOrderBar(false);
+  booking->EnableOrderBar(true);
+  EXPECT_EQ(bar.switched, (std::vector<bool>{false, true}));
+  EXPECT_EQ(booking->GetBranch(), m_doc->GetBranch());
 
   WindowContext context(host.fakes.services);
   context.views = host.views;
@@ -84,12 +103,13 @@ TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTh
   EXPECT_EQ(host.views.Find<BookOrdersStation>(), nullptr);
   EXPECT_EQ(host.views.Find<BookRequestList>(), nullptr);
   EXPECT_EQ(host.views.Find<BookOrderActions>(), nullptr);
+  EXPECT_EQ(host.views.Find<FxBookingView>(), nullptr);
   EXPECT_FALSE(host.commands[kCmdDeskBookQueue]);
 }
 
-// A station built without the desk book connects nothing: no views, no
-// "QELbook..." command.
-TEST_F(DeskBookWindowAreaOnRouter, AStationWithoutTheDeskBookConnectsNothing) {
+// A station built without the desk book connects only the currency
+// booking: no book window views, no "QELbook..." command.
+TEST_F(DeskBookWindowAreaOnRouter, AStationWithoutTheDeskBookConnectsOnlyTheCurrencyBooking) {
   ViewSet roles = FindWindowAreaRoles(*m_doc);
   roles.Offer<DeskBookWindowSlots>(nullptr);
   AreaHostOverPort host(roles, m_ports.windows);
@@ -99,6 +119,7 @@ TEST_F(DeskBookWindowAreaOnRouter, AStationWithoutTheDeskBookConnectsNothing) {
   EXPECT_EQ(host.views.Find<BookOrdersWindows>(), nullptr);
   EXPECT_EQ(host.views.Find<BookRequestList>(), nullptr);
   EXPECT_FALSE(host.commands.contains(kCmdDeskBookQueue));
+  EXPECT_NE(host.views.Find<FxBookingView>(), nullptr);
   areas.Close();
 }
 

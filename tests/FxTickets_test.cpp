@@ -21,6 +21,9 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/CustomerChoices.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
@@ -31,6 +34,9 @@
 #include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
+#include "app/positions/BatchCreditChecker.h"
+#include "app/positions/CreditSessionLink.h"
+#include "app/tools/windows/BookFxTradeStation.h"
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
@@ -38,13 +44,15 @@
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/testing/QuietTicketChecks.h"
-#include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameImportOrder.h"
+#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
+#include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/session/RouterClient.h"
@@ -135,14 +143,30 @@ protected:
           return true;
         },
         nullptr);
-    m_booking = std::make_unique<FrameBookFxTrade>(*m_doc, *m_roles, *m_spreads, nullptr);
+    // The booking books through the order bar's send path and checks, as
+    // the program's window area builds it (no send confirmation dialog).
+    m_bookingEntry = std::make_unique<FrameOrderEntry>(*m_doc, *m_roles, m_bookingBar, FrameOrderEntry::Links{});
+    const ViewSet areaRoles = FindWindowAreaRoles(*m_doc);
+    m_booking = std::make_unique<BookFxTradeStation>(
+        BookFxTradeStation::Roles{.foundation = *areaRoles.Find<FoundationHost>(),
+                                  .quotes = *areaRoles.Find<QuoteSources>(),
+                                  .customers = *areaRoles.Find<ApplierRole>(),
+                                  .station = *areaRoles.Find<StationRole>(),
+                                  .send = *areaRoles.Find<SendRole>(),
+                                  .choices = areaRoles.Find<CustomerChoices>(),
+                                  .credit = areaRoles.Find<CreditSessionLink>(),
+                                  .creditServer = areaRoles.Find<BatchCreditChecker>(),
+                                  .accounts = m_bookingEntry.get(),
+                                  .entry = m_bookingEntry.get(),
+                                  .checks = m_bookingEntry.get()});
     m_entry = std::make_unique<FxTicketsEntryView>(*m_doc);
     m_scale = std::make_unique<FrameScaleOrder>(*m_doc, *m_roles, *m_spreads, RolesOf(*m_entry), nullptr);
   }
   void TearDown() override {
+    m_booking.reset();
+    m_bookingEntry.reset();
     m_doc.reset();
     m_import.reset();
-    m_booking.reset();
     m_scale.reset();
     m_entry.reset();
   }
@@ -184,7 +208,9 @@ protected:
   std::unique_ptr<FrameDocumentRoles> m_roles;
   std::unique_ptr<DocSpreadViews> m_spreads;
   std::unique_ptr<FrameImportOrder> m_import;
-  std::unique_ptr<FrameBookFxTrade> m_booking;
+  COrderBar m_bookingBar;
+  std::unique_ptr<FrameOrderEntry> m_bookingEntry;
+  std::unique_ptr<BookFxTradeStation> m_booking;
   std::unique_ptr<FxTicketsEntryView> m_entry;
   std::unique_ptr<FrameScaleOrder> m_scale;
   std::string m_lastCell = "L9";

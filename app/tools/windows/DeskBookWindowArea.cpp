@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/PropAccountList.h"
@@ -11,15 +12,19 @@
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/positions/BatchCreditChecker.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/deskbook/BookActions.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/windows/BookDeskActions.h"
+#include "app/tools/windows/BookFxTradeStation.h"
 #include "app/tools/windows/DeskBookActionsStation.h"
 #include "app/tools/windows/DeskBookNotifyStation.h"
 #include "app/tools/windows/DeskBookOrdersStation.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowRequest.h"
@@ -37,20 +42,39 @@ WindowAreaDeclaration DeskBookWindowArea::Declare() const {
   // The book window's kind stays registered with the other tool windows;
   // the area offers what it reads.
   return {.roles = Types<DeskBookWindowSlots, FoundationHost, MainOrderBook, QuoteSources, OrderAppliers, OrderCommands,
-                         StationRole, PointNClickOpening, PropAccountList, CrossView>(),
-          .needs = Types<BlotterOrderFilters, OrderEntryHandOff, CancelDialogView, CustomerDialogView>(),
-          .offers = Types<BookOrdersWindows, BookOrdersStation, BookOrdersModel, BookRequestList, BookOrderActions>(),
+                         StationRole, PointNClickOpening, PropAccountList, CrossView, ApplierRole, SendRole,
+                         CustomerChoices, CreditSessionLink, BatchCreditChecker>(),
+          .needs = Types<BlotterOrderFilters, OrderEntryAccounts, OrderEntryHandOff, OrderEntryTicketChecks,
+                         OrderBarSwitch, CancelDialogView, CustomerDialogView>(),
+          .offers = Types<BookOrdersWindows, BookOrdersStation, BookOrdersModel, BookRequestList, BookOrderActions,
+                          FxBookingView>(),
           .kinds = {}};
 }
 
 void DeskBookWindowArea::Connect(WindowAreaContext &context) {
+  FoundationHost &foundation = context.NeedRole<FoundationHost>(kDeskBookWindows);
+  StationRole &station = context.NeedRole<StationRole>(kDeskBookWindows);
+  // The currency booking window (command 20433) books through the order
+  // bar's send path, its order bar off while it is open.
+  m_fxBooking = std::make_unique<BookFxTradeStation>(
+      BookFxTradeStation::Roles{.foundation = foundation,
+                                .quotes = context.NeedRole<QuoteSources>(kDeskBookWindows),
+                                .customers = context.NeedRole<ApplierRole>(kDeskBookWindows),
+                                .station = station,
+                                .send = context.NeedRole<SendRole>(kDeskBookWindows),
+                                .choices = context.FindRole<CustomerChoices>(),
+                                .credit = context.FindRole<CreditSessionLink>(),
+                                .creditServer = context.FindRole<BatchCreditChecker>(),
+                                .accounts = context.Find<OrderEntryAccounts>(),
+                                .entry = context.Find<OrderEntryHandOff>(),
+                                .checks = context.Find<OrderEntryTicketChecks>(),
+                                .orderBar = context.Find<OrderBarSwitch>()});
+  context.Offer<FxBookingView>(m_fxBooking.get());
   DeskBookWindowSlots *desk = context.FindRole<DeskBookWindowSlots>();
   if (desk == nullptr)
     return;
-  FoundationHost &foundation = context.NeedRole<FoundationHost>(kDeskBookWindows);
   MainOrderBook &orders = context.NeedRole<MainOrderBook>(kDeskBookWindows);
   OrderAppliers &appliers = context.NeedRole<OrderAppliers>(kDeskBookWindows);
-  StationRole &station = context.NeedRole<StationRole>(kDeskBookWindows);
   AreaWindows &windows = context.Windows();
   auto *pointNClick = context.FindRole<PointNClickOpening>();
   // The desk's book window: made hidden by the first book message, shown by

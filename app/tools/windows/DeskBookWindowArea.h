@@ -3,16 +3,18 @@
 // list read, built from the desk book's window slots and the document's
 // roles at connect (the book window's station with its one window, the
 // request list with its station, the desk's actions on the book's orders),
-// and the Tools menu's "QELbook..." that shows the book window. The blotter,
-// the order bar's send path and the action dialogs' views are the main
-// window's own, offered before the areas connect. A station without the
-// desk book connects nothing.
+// and the Tools menu's "QELbook..." that shows the book window; and the
+// currency booking window's station. The blotter, the order bar with its
+// send path and checks and the action dialogs' views are the main window's
+// own, offered before the areas connect. A station without the desk book
+// connects only the currency booking.
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"
 
 namespace qel {
 
+class BookFxTradeStation;
 class DeskBookActionsStation;
 class DeskBookNotifyStation;
 class DeskBookOrdersStation;
@@ -38,6 +40,7 @@ private:
   std::unique_ptr<DeskBookNotifyStation> m_notify;
   std::unique_ptr<DeskBookActionsStation> m_actions;
   std::unique_ptr<DeskBookOrdersStation> m_orders;
+  std::unique_ptr<BookFxTradeStation> m_fxBooking;
 };
 
 } // namespace qel

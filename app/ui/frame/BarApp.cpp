@@ -79,6 +79,7 @@
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/MainMenuTail.h"
+#include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
@@ -86,7 +87,6 @@
 #include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameBasketWindows.h"
-#include "app/ui/frame/FrameBookFxTrade.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -309,7 +309,6 @@ CBarApp::~CBarApp() {
   m_crossImport.reset();
   m_importOrder.reset();
   m_scaleOrder.reset();
-  m_bookFxTrade.reset();
   if (m_ports) {
     m_ports->SetKindCloser(kFxTradeWindowKind, nullptr);
     m_ports->Offer<FxTradeView>(nullptr);
@@ -856,10 +855,14 @@ bool CBarApp::CreateFrame() {
     m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
   }
   // The desk book's window area filters the blotter and takes its selected
-  // orders, forwards through the order bar's send path and asks through the
-  // action dialogs' views of the station.
+  // orders, forwards and books currency through the order bar's send path
+  // and checks (the bar off while the booking window is open) and asks
+  // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
+  m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
   m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
+  m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
+  m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
   // The cross import of command 21251 reads the document through the same
@@ -879,13 +882,6 @@ bool CBarApp::CreateFrame() {
   m_scaleOrder =
       std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*m_orderEntry), m_notifier.get());
   m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
-  // The currency booking window of command 20433.
-  m_bookFxTrade =
-      std::make_unique<FrameBookFxTrade>(*m_doc, roles, *m_spreadViews, [this](const NewOrderRequest &request) {
-        return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
-      });
-  m_bookFxTrade->SetOrderBarSwitch([&bar](bool enable) { bar.Enable(enable); });
-  m_ports->Offer<FxBookingView>(m_bookFxTrade.get());
   // The currency order windows (command 21025, the quote watch's pairs, the
   // blotter's currency orders); the open ones close before their station,
   // keeping the entries of those with a pair.

@@ -95,7 +95,6 @@ class QuickBasketWindows;
 class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
-class FrameBookFxTrade;
 class FrameFxTrade;
 class FrameTradeInForeignCurrency;
 class CFxTradeVector;
@@ -286,7 +285,6 @@ private:
   // The order import window's station, over the same views.
   std::unique_ptr<FrameImportOrder> m_importOrder;
   std::unique_ptr<FrameScaleOrder> m_scaleOrder;
-  std::unique_ptr<FrameBookFxTrade> m_bookFxTrade;
   std::unique_ptr<FrameFxTrade> m_fxTrade;
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;

@@ -14,6 +14,7 @@
 #include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/BranchOwnership.h"
+#include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -39,6 +40,7 @@
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/BatchCreditChecker.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
@@ -181,7 +183,11 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CurrentSecuritySwitch>(modules.Find<CurrentSecuritySwitch>())
       .Offer<OptionWindowsRefreshSlot>(modules.Find<OptionWindowsRefreshSlot>())
       .Offer<IntegratedQuoteWatchMenuFill>(modules.Find<IntegratedQuoteWatchMenuFill>())
-      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>());
+      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>())
+      .Offer<SendRole>(modules.Find<SendRole>())
+      .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
+      .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
+      .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>());
   return roles;
 }
 

@@ -174,7 +174,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
       {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},
-      {"DocumentWindows kind BookFxTrade", "FramePorts: FrameBookFxTrade over the document", kNeeded},
+      {"DocumentWindows kind BookFxTrade", "DeskBookWindowArea: BookFxTradeStation over the document's roles", kNeeded},
       {"DocumentWindows kind FxTrade", "FramePorts: FrameFxTrade over the document", kNeeded},
       {"DocumentWindows kind TradeInForeignCurrency", "FramePorts: FrameTradeInForeignCurrency over the document",
        kNeeded},

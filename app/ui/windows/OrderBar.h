@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "platform/ui/kernel/ControlSurface.h"
 #include "platform/ui/kernel/DialogTemplate.h"
@@ -54,7 +55,7 @@ private:
   std::optional<OrderEntryRoles> m_roles;
 };
 
-class COrderBar {
+class COrderBar : public OrderBarSwitch {
 public:
   enum : int {
     kIdd = 183,
@@ -191,6 +192,7 @@ public:
 
   // The whole bar.
   virtual void Enable(bool enable);
+  void EnableOrderBar(bool enable) override { Enable(enable); }
   virtual bool IsEnabled() const { return m_enabled; }
 
   std::string m_strTif;
