@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -20,30 +21,10 @@ namespace qel {
 struct DocumentSettings;
 class UserSession;
 
-// The order in which the switch tells its listeners.
-enum class BaseCurrencySlot : size_t {
-  kFlexPL,            // the flexible P/L window
-  kBasketPL,          // each basket P/L window, each followed by "Basket P&L Modifiers"
-  kCustomerPL,        // each customer P/L window
-  kStreamingQuotes,   // each streaming basket quotes window
-  kBasketAnalysis,    // each basket analysis window
-  kBasketPLSelection, // "Basket P&L Selection"
-  kQuickBasketOrder,  // "Quick Basket Order"
-  kListAnalysis,      // "List Analysis"
-  kMainWindow,        // the status panes, and the blotter repainted
-  kCount,
-};
-
-class BaseCurrencyListener {
-public:
-  virtual ~BaseCurrencyListener() = default;
-  virtual void OnBaseCurrencyChanged(const std::string &currency) = 0;
-};
-
 inline constexpr char kBaseCurrencySection[] = "Currency";
 inline constexpr char kBaseCurrencyKey[] = "BaseCurrency";
 
-class BaseCurrencySwitch : public BaseCurrencyPairsSlot {
+class BaseCurrencySwitch : public BaseCurrencyPairsSlot, public BaseCurrencyListeners {
 public:
   // The settings value and the session are the document's and outlive the
   // switch; mainWindow gives the owner of the boxes (0 without one).
@@ -60,9 +41,8 @@ public:
   // every holder Set reaches, so the station works in it from the start.
   void TakeFromSettings();
 
-  // Not owned; null empties the slot.
-  void SetListener(BaseCurrencySlot slot, BaseCurrencyListener *listener);
-  BaseCurrencyListener *GetListener(BaseCurrencySlot slot) const;
+  void SetListener(BaseCurrencySlot slot, BaseCurrencyListener *listener) override;
+  BaseCurrencyListener *GetListener(BaseCurrencySlot slot) const override;
   // Not owned; null: no pairs, nothing refused or warned.
   void SetPairs(BaseCurrencyPairs *pairs) override { m_pairs = pairs; }
   BaseCurrencyPairs *GetPairs() const override { return m_pairs; }

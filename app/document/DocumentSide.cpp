@@ -57,11 +57,11 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers =
-              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
-                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, WindowOpener,
-                         StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch>()};
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
+                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, BaseCurrencyListeners,
+                               SymbolAccounts, CustomerChoices, WindowOpener, StationMode, NoticePane,
+                               HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -93,6 +93,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
+    context.Provide<BaseCurrencyListeners>(*m_doc.m_baseCurrency);
   }
 }
 

@@ -87,7 +87,6 @@ class FrameAreaHost;
 class WindowAreas;
 class FrameBasketEditor;
 class FrameBasketManager;
-class FrameStreamingQuotes;
 class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
@@ -331,7 +330,6 @@ private:
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  std::unique_ptr<FrameStreamingQuotes> m_streamingQuotes;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   std::unique_ptr<FrameCustomerPL> m_customerPL;
   std::unique_ptr<FrameFlexPL> m_flexPL;

@@ -11,6 +11,7 @@
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
@@ -41,6 +42,7 @@
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
@@ -139,7 +141,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PointNClickOpening>(modules.Find<PointNClickOpening>())
       .Offer<OptionWindowsRefreshSlot>(modules.Find<OptionWindowsRefreshSlot>())
       .Offer<IntegratedQuoteWatchMenuFill>(modules.Find<IntegratedQuoteWatchMenuFill>())
-      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>());
+      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>())
+      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>())
+      .Offer<BasketEngineSource>(modules.Find<BasketEngineSource>())
+      .Offer<BaseCurrencyListeners>(modules.Find<BaseCurrencyListeners>());
   return roles;
 }
 

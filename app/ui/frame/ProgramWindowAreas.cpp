@@ -4,6 +4,7 @@
 
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
+#include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
@@ -12,6 +13,7 @@ namespace qel {
 void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
+  areas.Add(std::make_unique<StreamingQuotesWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
