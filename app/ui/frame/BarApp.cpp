@@ -138,7 +138,6 @@
 #include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClick.h"
-#include "app/ui/frame/FrameStreamingQuotes.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
@@ -370,12 +369,8 @@ CBarApp::~CBarApp() {
   m_pairWindows.reset();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
-    m_ports->Offer<StreamingQuotesWindowView>(nullptr);
-    m_ports->Offer<StreamingQuoteManagerView>(nullptr);
-    m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, nullptr);
   }
   m_basketManager.reset();
-  m_streamingQuotes.reset();
   m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
@@ -1455,19 +1450,10 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdOptionPncSettings, [this] { m_ports->Open(kOptionPncPageKind); },
       [this] { return m_ports->HasKind(kOptionPncPageKind.text); });
-  // The streaming quotes windows and the template manager read the baskets
-  // module's desks and templates; the teardown closes the windows without a
-  // question, their floating orders cancelled.
-  m_streamingQuotes = std::make_unique<FrameStreamingQuotes>(
-      *m_doc, roles, m_doc->Modules().Find<StreamingDeskSource>(), *m_orderEntry, m_orderDialogs.get());
-  m_ports->Offer<StreamingQuotesWindowView>(m_streamingQuotes.get());
-  m_ports->Offer<StreamingQuoteManagerView>(m_streamingQuotes.get());
-  m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, [this] { return m_streamingQuotes->CloseAll(); });
   // The basket manager (command 20091) opens the editor, the analysis and
   // the streaming quotes windows through the window port.
   FrameBasketManager::Links managerLinks;
   managerLinks.analyses = m_basketWindows.get();
-  managerLinks.quotes = m_streamingQuotes.get();
   managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
   m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
   m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
@@ -1888,12 +1874,8 @@ int CBarApp::ExitInstance() {
   m_pairWindows.reset();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
-    m_ports->Offer<StreamingQuotesWindowView>(nullptr);
-    m_ports->Offer<StreamingQuoteManagerView>(nullptr);
-    m_ports->SetKindCloser(CStreamingQuotesDlg::kKind, nullptr);
   }
   m_basketManager.reset();
-  m_streamingQuotes.reset();
   m_basketWindows.reset();
   DropQuickBasket();
   DropSettingsPages();

@@ -81,7 +81,6 @@ class FrameAreaHost;
 class WindowAreas;
 class FrameBasketEditor;
 class FrameBasketManager;
-class FrameStreamingQuotes;
 class FrameListEditor;
 class FrameBasketWindows;
 class FrameIndexPosition;
@@ -308,7 +307,6 @@ private:
   // The sent-basket list's and the analysis windows' station.
   std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  std::unique_ptr<FrameStreamingQuotes> m_streamingQuotes;
   std::unique_ptr<FrameIndexPosition> m_indexPosition;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;

@@ -52,6 +52,7 @@
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossAccountChange.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
@@ -187,7 +188,8 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<SendRole>(modules.Find<SendRole>())
       .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
       .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
-      .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>());
+      .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>())
+      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>());
   return roles;
 }
 

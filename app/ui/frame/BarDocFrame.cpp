@@ -267,6 +267,12 @@ void *FramePorts::FindView(std::type_index view) {
     return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
   if (view == typeid(StreetFillWindow))
     return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
+  // The order dialogs' questions the window areas' stations ask (a price, a
+  // send confirmation), while the dialogs are there.
+  if (view == typeid(OrderEntryDialogs))
+    return static_cast<OrderEntryDialogs *>(m_orderDialogs);
+  if (view == typeid(OrderCommandDialogs))
+    return static_cast<OrderCommandDialogs *>(m_orderDialogs);
   if (view == typeid(ChangeLiztWindow))
     return HasKind(kChangeLiztKind.text) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
   return m_views.Get(view);

@@ -123,7 +123,8 @@ bool FrameBasketManager::OpenBasketAnalysis(const std::string &templateName) {
 }
 
 bool FrameBasketManager::RaiseStreamingQuotes(const std::string &underlying, const std::string &route) {
-  StreamingQuotesDeskList *desks = m_quotes ? m_quotes->Desks() : nullptr;
+  StreamingQuotesWindowView *quotes = m_quotes ? m_quotes : FindWindowView<StreamingQuotesWindowView>(&m_windows);
+  StreamingQuotesDeskList *desks = quotes ? quotes->Desks() : nullptr;
   StreamingQuotesDesk *open = desks ? desks->Find(underlying, route) : nullptr;
   if (!open || !open->GetWindow())
     return false;

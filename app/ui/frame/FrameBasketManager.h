@@ -32,7 +32,8 @@ public:
   struct Links {
     // Keeps the template the analysis window marked for change.
     FrameBasketWindows *analyses = nullptr;
-    // The open streaming quotes windows, raised instead of opened again.
+    // The open streaming quotes windows, raised instead of opened again
+    // (null: those the window port offers at the time of asking).
     StreamingQuotesWindowView *quotes = nullptr;
     // The window the manager runs over (none: the desktop).
     std::function<plat::WindowId()> owner;

@@ -15,8 +15,13 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/PriceAlertViews.h"
+#include "app/marketdata/windows/QelChartEx.h"
+#include "app/marketdata/windows/QuoteWatchKindsViews.h"
+#include "app/marketdata/windows/QuoteWatchViews.h"
 #include "app/marketdata/windows/SecurityStatusAlertsViews.h"
+#include "app/marketdata/windows/StockQuoteWatch.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
@@ -28,6 +33,8 @@
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
+#include "app/tools/windows/StreamingQuoteManager.h"
+#include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
@@ -186,6 +193,15 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<CTimeAndSalesDlgVector>(), nullptr);
   EXPECT_NE(windows->Find<PriceAlertWindowsStation>(), nullptr);
   EXPECT_NE(windows->Find<SecurityStatusAlertsStation>(), nullptr);
+  // And the quote watches' and the charts' stations with their open lists;
+  // the streaming quotes windows' area its station.
+  EXPECT_NE(windows->Find<StockQuoteWatchStation>(), nullptr);
+  EXPECT_NE(windows->Find<CStockQuoteWatchVector>(), nullptr);
+  EXPECT_NE(windows->Find<QuoteWatchKindsStation>(), nullptr);
+  EXPECT_NE(windows->Find<CIntegratedQuoteWatchVector>(), nullptr);
+  EXPECT_NE(windows->Find<CQelChartExVector>(), nullptr);
+  EXPECT_NE(windows->Find<StreamingQuotesWindowView>(), nullptr);
+  EXPECT_NE(windows->Find<StreamingQuoteManagerView>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
 }
 

@@ -1,34 +1,38 @@
 #pragma once
-// The streaming quotes windows and the template manager over the document:
-// the baskets module's desks and basket order boxes, the streaming quote
-// templates, the order bar's price dialogs and confirmation, and the base
-// currency, which every open window follows.
+// The streaming quotes windows and the template manager over the baskets
+// module's roles: its desks and basket order boxes, the streaming quote
+// templates, the order dialogs' price questions and send confirmation
+// (through the window port, at the time of asking), and the base currency,
+// which every open window follows.
 #include <memory>
 #include <string>
 
-#include "app/document/BaseCurrencySwitch.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/tools/windows/StreamingQuoteManager.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
-class FrameOrderEntry;
-class OrderEntryDialogs;
+class AreaWindows;
+class BasketEngineSource;
 class StreamingDeskSource;
 
-class FrameStreamingQuotes final : public StreamingQuotesWindowView,
-                                   public StreamingQuoteManagerView,
-                                   private BaseCurrencyListener {
+class StreamingQuotesWindowsStation final : public StreamingQuotesWindowView,
+                                            public StreamingQuoteManagerView,
+                                            private BaseCurrencyListener {
 public:
-  // desks: the baskets module's desks (null: no window opens); dialogs may
-  // be null (a missing price is then cancelled, a price prompt skipped).
-  FrameStreamingQuotes(CBarDoc &doc, const FrameDocumentRoles &roles, StreamingDeskSource *desks,
-                       FrameOrderEntry &entry, OrderEntryDialogs *dialogs);
-  ~FrameStreamingQuotes() override;
-  FrameStreamingQuotes(const FrameStreamingQuotes &) = delete;
-  FrameStreamingQuotes &operator=(const FrameStreamingQuotes &) = delete;
+  // Each may be null: without desks no window opens, without the engine
+  // there are no templates, without the listeners the windows keep their
+  // currency.
+  struct Roles {
+    StreamingDeskSource *desks = nullptr;
+    BasketEngineSource *baskets = nullptr;
+    BaseCurrencyListeners *baseCurrency = nullptr;
+  };
+  StreamingQuotesWindowsStation(AreaWindows &windows, Roles roles);
+  ~StreamingQuotesWindowsStation() override;
+  StreamingQuotesWindowsStation(const StreamingQuotesWindowsStation &) = delete;
+  StreamingQuotesWindowsStation &operator=(const StreamingQuotesWindowsStation &) = delete;
 
   // Every open window closed without a question, its floating orders
   // cancelled; the number closed (the teardown's closer of the kind).
@@ -40,6 +44,8 @@ public:
   std::unique_ptr<StreamingBasketOrder> MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTemplate,
                                                         StreamingBasketOrderPrompts &prompts) override;
   StreamingQuotesDeskList *Desks() override;
+  // Without the order dialogs a missing price is cancelled, a price prompt
+  // skipped and a send not confirmed.
   MissingPricesResult RunMissingPricesAlert(const std::string &text, const std::string &title,
                                             const std::string &choice1, const std::string &choice2,
                                             const std::string &choice3) override;
@@ -62,11 +68,8 @@ private:
     int32_t CountTemplateUse(const StreamingQuoteTemplate *) const override { return 0; }
   };
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  StreamingDeskSource *m_desks;
-  FrameOrderEntry &m_entry;
-  OrderEntryDialogs *m_dialogs;
+  AreaWindows &m_windows;
+  Roles m_roles;
   NoWindows m_noWindows;
 };
 
