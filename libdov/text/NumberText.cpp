@@ -222,6 +222,20 @@ double ReadDecimal(const char *text, size_t *used) {
   *used = n;
   if (n == 0)
     return 0;
+  // from_chars reads the decimal form as strtod does (both round
+  // correctly); the blanks and the plus sign it does not take are passed
+  // over, and a value out of its range goes to strtod for its infinity or
+  // zero.
+  const char *begin = text;
+  const char *end = text + n;
+  while (*begin == ' ' || (*begin >= '\t' && *begin <= '\r'))
+    ++begin;
+  if (*begin == '+')
+    ++begin;
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(begin, end, value);
+  if (read.ec == std::errc() && read.ptr == end)
+    return value;
   std::string number(text, n);
   return strtod(number.c_str(), nullptr);
 }
@@ -439,8 +453,17 @@ int FormatPriceByFlags(double price, char *buffer, size_t size, unsigned flags) 
     decimals = 8;
   else if (flags & kPriceFlag10Decimals)
     decimals = 10;
+  // Prices are written on every order: to_chars gives the digits printf's
+  // "%.*f" gives (both exact, ties to even); what does not fit the work
+  // buffer, and the infinities and NaN, keep printf's spelling and cut.
   char work[kWorkSize];
-  snprintf(work, sizeof work, "%.*f", decimals, price);
+  const std::to_chars_result written =
+      std::isfinite(price) ? std::to_chars(work, work + sizeof work - 1, price, std::chars_format::fixed, decimals)
+                           : std::to_chars_result{nullptr, std::errc::value_too_large};
+  if (written.ec == std::errc())
+    *written.ptr = '\0';
+  else
+    snprintf(work, sizeof work, "%.*f", decimals, price);
   std::string text = work;
   if (text.size() > size - 1)
     text.resize(size - 1);

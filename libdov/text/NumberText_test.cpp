@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -228,6 +229,33 @@ TEST(FormatPriceByFlags, ChoosesTheFormByFlags) {
   }
 }
 
+// The fixed-decimal forms write printf's digits: the ties of binary
+// fractions, the values just beside them, negatives, values past the work
+// buffer and the infinities and NaN.
+TEST(FormatPriceByFlags, FixedFormsWritePrintfsDigits) {
+  const double values[] = {0.125,  0.375,    2.675,     1.005, -0.005,    -0.0,      0.0000005,
+                           25.5,   1e-7,     99.99995,  1e15,  123456.5,  -123.4565, 1e300,
+                           -1e300, HUGE_VAL, -HUGE_VAL, NAN,   0.1 + 0.2, 1.0 / 3,   1e11 + 0.5};
+  const struct {
+    unsigned flags;
+    int decimals;
+  } forms[] = {{1, 6}, {0x12, 2}, {0x22, 4}, {0x80, 3}, {0x102, 8}, {0x104, 10}};
+  std::mt19937_64 random(7);
+  std::vector<double> all(std::begin(values), std::end(values));
+  for (int i = 0; i < 2000; ++i)
+    all.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60)) * (i % 2 ? 1 : -1));
+  for (const auto &form : forms) {
+    for (const double value : all) {
+      char expected[512];
+      snprintf(expected, sizeof expected, "%.*f", form.decimals, value);
+      char buffer[400];
+      FormatPriceByFlags(value, buffer, sizeof buffer, form.flags);
+      ASSERT_EQ(std::string(buffer), std::string(expected).substr(0, sizeof buffer - 1))
+          << value << " flags " << form.flags;
+    }
+  }
+}
+
 TEST(FormatPriceByFlags, CutsToTheBuffer) {
   char buffer[5];
   EXPECT_EQ(FormatPriceByFlags(123.456, buffer, sizeof buffer, 1), 4);
@@ -280,6 +308,53 @@ TEST(ParsePriceText, ReadsDecimalsAndFractions) {
     EXPECT_EQ(used, c.used) << c.text;
   }
   EXPECT_EQ(ParsePriceText(nullptr), 0);
+}
+
+// A decimal price reads as the C library's strtod reads it, to the last
+// bit: halfway cases, long fractions, exponents, signs, leading blanks and
+// values past the range of a double.
+TEST(ParsePriceText, DecimalsReadAsStrtodReadsThem) {
+  std::vector<std::string> texts = {"0.1",
+                                    "25.5",
+                                    "+3.25",
+                                    "-0",
+                                    " \t-7.125",
+                                    "1e2",
+                                    "2.5e-3",
+                                    "1E+5",
+                                    "9007199254740993",
+                                    "0.30000000000000004",
+                                    "1e308",
+                                    "1e309",
+                                    "1e-320",
+                                    "1e-400",
+                                    "123456789012.345678",
+                                    ".5",
+                                    "5.",
+                                    "-.25e1",
+                                    "0.000001",
+                                    "99.99995"};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = (i % 3 == 0) ? "-" : "";
+    text += std::to_string(random() % 100000);
+    text += ".";
+    const int decimals = static_cast<int>(random() % 17);
+    for (int d = 0; d < decimals; ++d)
+      text += static_cast<char>('0' + random() % 10);
+    if (i % 7 == 0)
+      text += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
+    texts.push_back(text.substr(0, 31));
+  }
+  for (const std::string &text : texts) {
+    const double value = ParsePriceText(text.c_str());
+    const double expected = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(expected)) {
+      EXPECT_EQ(value, 0) << text;
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << value << " against " << expected;
+  }
 }
 
 TEST(ParsePriceText, OnlyTheFirst31CharactersCount) {
