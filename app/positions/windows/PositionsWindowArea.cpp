@@ -216,8 +216,8 @@ void PositionsWindowArea::ConnectProfitLoss(WindowAreaContext &context) {
   // exercise and the windows a row leads to.
   m_customerPLOrders = std::make_unique<CustomerPLOrdersStation>(
       CustomerPLOrdersStation::Roles{.windows = context.Windows(),
-                                     .foundation = NeedRole<FoundationHost>(context),
-                                     .customers = NeedRole<ApplierRole>(context),
+                                     .foundation = context.NeedRole<FoundationHost>(kPositionsWindows),
+                                     .customers = context.NeedRole<ApplierRole>(kPositionsWindows),
                                      .settings = station.Settings(),
                                      .rights = context.FindRole<TraderRights>(),
                                      .logon = context.FindRole<LogonBranchSource>(),
