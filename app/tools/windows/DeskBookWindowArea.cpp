@@ -76,6 +76,7 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
   MainOrderBook &orders = context.NeedRole<MainOrderBook>(kDeskBookWindows);
   OrderAppliers &appliers = context.NeedRole<OrderAppliers>(kDeskBookWindows);
   AreaWindows &windows = context.Windows();
+  m_windows = &windows;
   auto *pointNClick = context.FindRole<PointNClickOpening>();
   // The desk's book window: made hidden by the first book message, shown by
   // the Tools menu's "QELbook...".
@@ -126,6 +127,9 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
 }
 
 void DeskBookWindowArea::Close() {
+  // An FX booking ticket still open reads the booking view as it cancels.
+  if (m_windows)
+    m_windows->CloseByKind(kBookFxTradeKind.text);
   if (m_notify)
     m_notify->SetDeskActions(nullptr);
   // The book window goes before the book it shows.

@@ -43,6 +43,9 @@ public:
 
   CBookFxTrade(plat::WindowServices &services, FxBookingView &view);
   static const plat::DialogTemplate &Template();
+  // Found by kind: the desk book's area closes an open ticket while the
+  // booking view it reads is there.
+  std::string Kind() const override { return kKind; }
 
   void OnQuantityChanged(bool first);
   void OnRateChanged();
