@@ -22,12 +22,14 @@
 #include "app/tools/windows/DeskBookActionsStation.h"
 #include "app/tools/windows/DeskBookNotifyStation.h"
 #include "app/tools/windows/DeskBookOrdersStation.h"
+#include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowRequest.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -60,6 +62,7 @@ WindowAreaDeclaration DeskBookWindowArea::Declare() const {
 }
 
 void DeskBookWindowArea::Connect(WindowAreaContext &context) {
+  m_services = &context.Services();
   FoundationHost &foundation = NeedRole<FoundationHost>(context);
   StationRole &station = NeedRole<StationRole>(context);
   // The currency booking window (command 20433) books through the order
@@ -139,6 +142,16 @@ void DeskBookWindowArea::Close() {
   // The book window goes before the book it shows.
   if (m_orders)
     m_orders->Windows().Close();
+  // The currency booking windows read their station to their end.
+  if (m_services == nullptr)
+    return;
+  plat::WindowRegistry &registry = m_services->windows();
+  plat::WindowId last = 0;
+  while (const plat::WindowId id = registry.FindByTitle(CBookFxTrade::kTitle)) {
+    if (id == last || !registry.Close(id))
+      break;
+    last = id;
+  }
 }
 
 } // namespace qel

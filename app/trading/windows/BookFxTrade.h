@@ -39,6 +39,8 @@ public:
     kReset = 1555,
   };
   static constexpr const char *kKind = kBookFxTradeKind.text;
+  // The window's title, by which the station finds its open ones.
+  static constexpr const char *kTitle = "Book Foreign Exchange Trade";
   static constexpr int kTimerId = 559;
 
   CBookFxTrade(plat::WindowServices &services, FxBookingView &view);
