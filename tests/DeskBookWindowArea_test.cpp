@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/windows/BookOrders.h"
+#include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/BookFxTradeViews.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/OrderBarSwitch.h"
@@ -82,6 +84,9 @@ TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTh
   booking->EnableOrderBar(true);
   EXPECT_EQ(bar.switched, (std::vector<bool>{false, true}));
   EXPECT_EQ(booking->GetBranch(), m_doc->GetBranch());
+  auto *fxWindow = new CBookFxTrade(host.fakes.services, *booking);
+  ASSERT_TRUE(CreateModelessWindow(fxWindow));
+  ASSERT_NE(host.fakes.dialogs.OpenSurface(CBookFxTrade::kIdd), nullptr);
 
   WindowContext context(host.fakes.services);
   context.views = host.views;
@@ -97,6 +102,8 @@ TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTh
 
   areas.Close();
   EXPECT_EQ(host.fakes.dialogs.OpenSurface(CBookOrders::kIdd), nullptr) << "the window goes with the area";
+  EXPECT_EQ(host.fakes.dialogs.OpenSurface(CBookFxTrade::kIdd), nullptr)
+      << "the booking window closes while its station is there";
   EXPECT_EQ(desk->Model()->Display(), nullptr);
   EXPECT_FALSE(desk->HasWindows());
   EXPECT_EQ(host.views.Find<BookOrdersWindows>(), nullptr);

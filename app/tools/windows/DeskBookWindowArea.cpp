@@ -28,6 +28,7 @@
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowRequest.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 

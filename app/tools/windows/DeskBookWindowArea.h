@@ -30,8 +30,9 @@ public:
   const char *Name() const override { return "DeskBook"; }
   WindowAreaDeclaration Declare() const override;
   void Connect(WindowAreaContext &context) override;
-  // The request list's reject lets go of the desk's actions and the book
-  // window closes (before the book it shows) while the views are there.
+  // The request list's reject lets go of the desk's actions, the book
+  // window closes (before the book it shows) and the open currency booking
+  // windows close, all while the views they read are there.
   void Close() override;
 
 private:
