@@ -77,7 +77,7 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
   MainOrderBook &orders = context.NeedRole<MainOrderBook>(kDeskBookWindows);
   OrderAppliers &appliers = context.NeedRole<OrderAppliers>(kDeskBookWindows);
   AreaWindows &windows = context.Windows();
-  m_windows = &windows;
+  m_services = &context.Services();
   auto *pointNClick = context.FindRole<PointNClickOpening>();
   // The desk's book window: made hidden by the first book message, shown by
   // the Tools menu's "QELbook...".
@@ -129,8 +129,15 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
 
 void DeskBookWindowArea::Close() {
   // An FX booking ticket still open reads the booking view as it cancels.
-  if (m_windows)
-    m_windows->CloseByKind(kBookFxTradeKind.text);
+  if (m_services != nullptr) {
+    plat::WindowRegistry &registry = m_services->windows();
+    plat::WindowId last = 0;
+    while (const plat::WindowId id = registry.FindByKind(kBookFxTradeKind.text)) {
+      if (id == last || !registry.Close(id))
+        break;
+      last = id;
+    }
+  }
   if (m_notify)
     m_notify->SetDeskActions(nullptr);
   // The book window goes before the book it shows.

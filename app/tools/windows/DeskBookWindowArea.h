@@ -42,8 +42,8 @@ private:
   std::unique_ptr<DeskBookActionsStation> m_actions;
   std::unique_ptr<DeskBookOrdersStation> m_orders;
   std::unique_ptr<BookFxTradeStation> m_fxBooking;
-  // The windows the area opened, closed while their views are there.
-  AreaWindows *m_windows = nullptr;
+  // The window registry, where the open booking tickets are found at the close.
+  plat::WindowServices *m_services = nullptr;
 };
 
 } // namespace qel
