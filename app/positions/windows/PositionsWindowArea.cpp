@@ -148,7 +148,7 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
 void PositionsWindowArea::Close() {
   if (!m_windows)
     return;
-  for (const char *kind : {kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind})
+  for (const char *kind : {kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind.text})
     m_windows->CloseByKind(kind);
   // The analytics windows close through their list as the views go.
   m_windows->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);

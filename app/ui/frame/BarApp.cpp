@@ -5,6 +5,7 @@
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/windows/UiWindowKinds.h"
 
 #include <algorithm>
@@ -320,7 +321,7 @@ CBarApp::~CBarApp() {
   m_scaleOrder.reset();
   m_bookFxTrade.reset();
   if (m_ports) {
-    m_ports->SetKindCloser(kFxTradeWindowKind, nullptr);
+    m_ports->SetKindCloser(kFxTradeWindowKind.text, nullptr);
     m_ports->Offer<FxTradeView>(nullptr);
     m_ports->Offer<CFxTradeVector>(nullptr);
   }
@@ -897,7 +898,7 @@ bool CBarApp::CreateFrame() {
     // The request list's reject is the desk's own.
     if (DeskBookActions *actions = m_bookActions->Actions())
       m_bookNotify->SetDeskActions(&actions->Actions());
-    m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->OpenByKind("BookOrders", ""); });
+    m_frame->SetCommandHandler(kCmdBookQueue, [this] { m_ports->Open(kBookOrdersKind, ""); });
   }
   // The cross import of command 21251 reads the document through the same
   // views and sends its legs through the bar's send path.
@@ -944,7 +945,7 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
   m_ports->Offer<FxTradeView>(m_fxTrade.get());
   m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
-  m_ports->SetKindCloser(kFxTradeWindowKind, [this] {
+  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
     const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
     if (m_fxTradeWindows)
       m_fxTradeWindows->CloseAll();
@@ -1322,10 +1323,9 @@ bool CBarApp::CreateFrame() {
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is the frame's.
   {
-    const char *kind = FrameQuoteWatchKinds::KindOfCommand(FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand);
     m_frame->SetCommandHandler(
-        FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand, [this, kind] { m_ports->OpenByKind(kind, ""); },
-        [this, kind] { return m_ports->HasKind(kind); });
+        FrameQuoteWatchKinds::kCurrencyQuoteWatchCommand, [this] { m_ports->Open(kCurrencyQuoteWatchKind); },
+        [this] { return m_ports->HasKind(kCurrencyQuoteWatchKind.text); });
   }
   // The List Analysis window reads the day's lists and sends through the
   // document; the document's command 20059, the blotter's list rows and the
@@ -1352,9 +1352,8 @@ bool CBarApp::CreateFrame() {
   // The pairs manager reads the pairs engine and the station; it is the
   // document's "Pairs Manager" slot too.
   if (roles.pairs) {
-    m_pairsManager = std::make_unique<FramePairsManager>(
-        services, *m_doc, roles, m_blotter.get(),
-        [this](const std::string &kind, const WindowRequest &request) { return m_ports->Open(kind, request); });
+    m_pairsManager = std::make_unique<FramePairsManager>(services, *m_doc, roles, m_blotter.get(),
+                                                         [this](const WindowCall &call) { m_ports->OpenCall(call); });
     m_ports->Offer<PairsManagerView>(m_pairsManager.get());
     m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
     m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
@@ -1381,9 +1380,9 @@ bool CBarApp::CreateFrame() {
             station.ReportTarv6Down("Tarv6 connection is down.  Basket not allowed.");
             return;
           }
-          m_ports->OpenByKind(kQuickBasketOrderKind, "");
+          m_ports->Open(kQuickBasketOrderKind, "");
         },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind); });
+        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind.text); });
     m_frame->SetCommandHandler(
         kCmdBasketOrderBar,
         [this] {
@@ -1392,9 +1391,9 @@ bool CBarApp::CreateFrame() {
             station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
             return;
           }
-          m_ports->OpenByKind(kBasketOrderBarKind, "");
+          m_ports->Open(kBasketOrderBarKind);
         },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
+        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind.text); });
   }
   // The settings pages read and reload the route definitions.
   m_settingsPages = std::make_unique<FrameSettingsPages>(

@@ -84,19 +84,18 @@ void FrameCustomerPLOrders::OpenStockOrderBar(const CustomerPLCloseout &closeout
                                .account = closeout.account,
                                .reference = {},
                                .beside = closeout.centreOver};
-  if (!m_windows.Open("StockOrderBar", {.input = fill}).opened)
+  if (!m_windows.Open(kStockOrderBarWindowKind, fill).opened)
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
               closeout.side.c_str(), static_cast<long>(closeout.quantity), closeout.symbol.c_str());
 }
 
 CustomerPLOptionTicket FrameCustomerPLOrders::OpenOptionTicket(const CustomerPLCloseout &closeout) {
-  const WindowResult result =
-      m_windows.Open(COptionPointNClick::kKind, {.argument = {},
-                                                 .input = OptionPointNClickPrefill{.underlying = closeout.underlying,
-                                                                                   .optionSymbol = closeout.symbol,
-                                                                                   .side = closeout.side,
-                                                                                   .quantity = closeout.quantity,
-                                                                                   .account = closeout.account}});
+  const WindowAnswer<> result =
+      m_windows.Open(kOptionPointNClickKind, OptionPointNClickPrefill{.underlying = closeout.underlying,
+                                                                      .optionSymbol = closeout.symbol,
+                                                                      .side = closeout.side,
+                                                                      .quantity = closeout.quantity,
+                                                                      .account = closeout.account});
   if (result.opened)
     return CustomerPLOptionTicket::kPrefilled;
   if (result.code == kOptionPointNClickNoFreeSlot)
@@ -175,7 +174,7 @@ void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbo
   const LadderWindowSeries series = LadderSeriesOfSymbol(symbol);
   const OptionLadderOpen show{
       .underlying = series.underlying, .optionBase = series.optionBase, .series = series.series, .account = account};
-  if (!m_windows.Open(kOptionPointNClickLiteKind, {.input = show}).opened)
+  if (!m_windows.Open(kOptionPointNClickLiteKind, show).opened)
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__,
               "CBarDoc::ShowInOptionPointNClickLite('%s') no option point-and-click lite window opened",
               symbol.c_str());
@@ -184,7 +183,7 @@ void FrameCustomerPLOrders::ShowInOptionPointNClickLite(const std::string &symbo
 void FrameCustomerPLOrders::OpenFxTrade(const std::string &pair, const std::string &account) {
   // The pair's window is raised or made (at most twenty, the list says so)
   // and takes the row's account.
-  if (!m_windows.Open(kFxTradeWindowKind, {.argument = pair, .input = FxTradeFill{.account = account}}).opened)
+  if (!m_windows.Open(kFxTradeWindowKind, FxTradeRequest{.pair = pair, .fill = {.account = account}}).opened)
     BugOutLog(2, kFrameCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenFxTrade('%s') no FX order window opened",
               pair.c_str());
 }

@@ -13,8 +13,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kFrameIntegratedQuoteWatchSource = "FrameIntegratedQuoteWatch";
-// The FX order window's kind: the pair is the argument.
-constexpr const char *kFrameIntegratedQuoteWatchFxKind = "FxTrade";
 
 } // namespace
 
@@ -39,7 +37,7 @@ void FrameIntegratedQuoteWatch::OpenOptionPointNClick(const std::string &underly
 }
 
 void FrameIntegratedQuoteWatch::OpenFxOrder(const std::string &pair) {
-  if (!m_windows.OpenByKind(kFrameIntegratedQuoteWatchFxKind, pair))
+  if (!m_windows.Open(kFxTradeWindowKind, pair).opened)
     BugOutLog(2, kFrameIntegratedQuoteWatchSource, __LINE__, "CFxTradeVector::OpenWindow('%s') no FX order window",
               pair.c_str());
 }

@@ -41,7 +41,7 @@ void FrameQuoteWatch::OpenStockPointNClick(const std::string &symbol, bool withC
 
 void FrameQuoteWatch::OpenOptionPointNClick(const std::string &underlying) {
   const bool opened = m_pointNClick ? m_pointNClick->OpenOptionPointNClick({.underlying = underlying})
-                                    : m_windows.OpenByKind(PointNClickOpeners::kOptionKind, underlying);
+                                    : m_windows.Open(kOptionPointNClickKind, underlying).opened;
   if (!opened)
     BugOutLog(2, kFrameQuoteWatchSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s') no window opened",
               underlying.c_str());

@@ -1,4 +1,6 @@
 #include "app/ui/frame/FrameQuoteWatchKinds.h"
+#include "app/ui/context/FxTradeFill.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/frame/FrameQuoteWatchColors.h"
 
 #include "app/document/BarDoc.h"
@@ -18,11 +20,11 @@ namespace qel {
 namespace {
 
 constexpr const char *kFrameQuoteWatchKindsSource = "FrameQuoteWatchKinds";
-// The option point-and-click window's kind: the underlying is the argument,
-// the series to show the input.
-constexpr const char *kFrameQuoteWatchKindsOptionWindow = "OptionPointNClick";
+// The option point-and-click window's kind, opened on the underlying and the
+// series to show.
+constexpr const char *kFrameQuoteWatchKindsOptionWindow = kOptionPointNClickKind.text;
 // The currency order windows take their pairs' quotes again.
-constexpr const char *kFrameQuoteWatchKindsFxWindow = "FxTrade";
+constexpr const char *kFrameQuoteWatchKindsFxWindow = kFxTradeWindowKind.text;
 
 } // namespace
 
@@ -48,8 +50,8 @@ Securities *FrameQuoteWatchKinds::WatchSecurities() { return m_quotes.GetSecurit
 void FrameQuoteWatchKinds::SetCurrentSecurity(const std::string &symbol) { m_doc.SetCurrentSecurity(symbol); }
 
 void FrameQuoteWatchKinds::OpenOptionPointNClick(const std::string &underlying, const std::string &series) {
-  const WindowResult opened =
-      m_windows.Open(kFrameQuoteWatchKindsOptionWindow, WindowRequest{.argument = underlying, .input = series});
+  const WindowAnswer<> opened =
+      m_windows.Open(kOptionPointNClickKind, OptionChainOpen{.underlying = underlying, .series = series});
   if (!opened.opened)
     BugOutLog(2, kFrameQuoteWatchKindsSource, __LINE__,
               "CBarDoc::OpenOptionPointNClick('%s', '%s') no option point-and-click window in this station",

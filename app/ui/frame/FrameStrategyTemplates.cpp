@@ -31,7 +31,8 @@ std::string FrameStrategyTemplates::TraderId() { return m_foundation.GetTraderNa
 bool FrameStrategyTemplates::CanTradeAnyAccount() { return m_doc.CanTradeAccount(""); }
 bool FrameStrategyTemplates::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
 
-WindowResult FrameStrategyTemplates::OpenKind(const std::string &kind, const WindowRequest &request) {
+WindowAnswer<std::string> FrameStrategyTemplates::OpenEditor(const StrategyEditorKind &kind,
+                                                             const StrategyEditorRequest &request) {
   return m_ports.Open(kind, request);
 }
 
