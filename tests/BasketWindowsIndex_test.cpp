@@ -176,9 +176,6 @@ public:
   }
   bool FindByTitle(const std::string &) const override { return false; }
   bool DestroyByTitle(const std::string &) override { return false; }
-  qel::WindowResult Open(const std::string &kind, const qel::WindowRequest &request) override {
-    return m_kinds.Open(kind, m_context, request);
-  }
   void OpenCall(const qel::WindowCall &call) override { m_kinds.Open(call, m_context); }
   bool HasKind(const std::string &kind) const override { return m_kinds.CanOpen(kind, m_context); }
   int CloseByKind(const std::string &) override { return 0; }

@@ -125,7 +125,7 @@ protected:
     BasketDayTest::TearDown();
   }
   plat::FakeSurface &OpenWindow() {
-    EXPECT_TRUE(m_kinds.Open(qel::kQuickBasketOrderKind, m_context, {}).opened);
+    EXPECT_TRUE(m_kinds.Open(qel::kQuickBasketOrderKind, m_context, std::string()).opened);
     plat::FakeSurface *surface = m_fakes.dialogs.OpenSurface(qel::CQuickBasketOrder::kIdd);
     EXPECT_NE(surface, nullptr);
     return *surface;
@@ -188,7 +188,7 @@ TEST_F(BasketWindowsSendTest, TheOrderBarsBasketReachesTheRouterOneOrderPerLine)
   Quote("IBM", 20.00, 20.10, 20.05);
   Quote("MSFT", 10.00, 10.02, 10.01);
   using B = qel::CBasketOrderBar;
-  ASSERT_TRUE(m_kinds.Open(qel::kBasketOrderBarKind, m_context, {}).opened);
+  ASSERT_TRUE(m_kinds.Open(qel::kBasketOrderBarKind, m_context, qel::NoWindowRecord{}).opened);
   ASSERT_EQ(m_bars.Bars().size(), 1u);
   auto &s = static_cast<plat::FakeSurface &>(m_bars.Bars().front()->Surface());
   s.TypeChars(B::kInstruction, "C"); // buy to cover

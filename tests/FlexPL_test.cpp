@@ -47,11 +47,6 @@ namespace {
 // The frame's window port as far as the flexible P/L kind goes.
 class FlexPLTestWindows : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (context && kinds.Find(kind))
-      return kinds.Open(kind, *context, request);
-    return FakeDocumentWindows::Open(kind, request);
-  }
   void OpenCall(const WindowCall &call) override {
     if (context && kinds.Find(std::string(call.Kind())))
       return kinds.Open(call, *context);

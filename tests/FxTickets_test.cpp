@@ -584,11 +584,6 @@ TEST_F(FxTicketsForeignTest, AEuroStockAtADollarLimitGoesOutConvertedAndItsFillB
 // foreign-currency ticket by its kind, over the frame's own station.
 class FxTicketsWindows final : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (context && kinds.Find(kind))
-      return kinds.Open(kind, *context, request);
-    return FakeDocumentWindows::Open(kind, request);
-  }
   void OpenCall(const WindowCall &call) override {
     if (context && kinds.Find(std::string(call.Kind())))
       return kinds.Open(call, *context);

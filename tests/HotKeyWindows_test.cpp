@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -34,6 +35,8 @@
 #include "app/trading/windows/StockOrderExtended.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/ui/context/OptionLadderRequest.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "libdov/settings/IniSettings.h"
@@ -88,7 +91,8 @@ protected:
   }
   // A window of the kind opened through the document's window port, as the
   // station's commands open it.
-  template <class Window> Window *Open(const std::string &kind, const WindowRequest &request = {}) {
+  template <class Window, class Request, class Result>
+  Window *Open(const WindowKind<Request, Result> &kind, const std::type_identity_t<Request> &request = {}) {
     DocumentWindows *windows = Doc().Ports().windows;
     if (!windows || !windows->Open(kind, request).opened)
       return nullptr;
@@ -136,7 +140,7 @@ TEST_F(HotKeyWindowsStation, ALastPricedKeyLoadsTheLastIntoTheOrderBarAndTheStoc
   Program("CTRLL", LastSaleBuy(), "is_Stock", true);
   const int command = HotKeyCommandOfKey('L', HotKeyModifier::kCtrl);
 
-  CStockOrderBar *bar = Open<CStockOrderBar>(kStockOrderBarKind, {.input = StockOrderBarFill{}});
+  CStockOrderBar *bar = Open<CStockOrderBar>(kStockOrderBarKind, StockOrderBarFill{});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &b = SurfaceOf(*bar);
   b.Type(CStockOrderBar::kSymbol, "IBM");
@@ -157,7 +161,7 @@ TEST_F(HotKeyWindowsStation, ALastPricedKeyLoadsTheLastIntoTheOrderBarAndTheStoc
   bar->OnHotKeyCommand(command);
   EXPECT_EQ(b.GetText(CStockOrderBar::kPrice), "");
 
-  CStockOrderExtended *ticket = Open<CStockOrderExtended>(CStockOrderExtended::kKind);
+  CStockOrderExtended *ticket = Open<CStockOrderExtended>(kStockOrderKind);
   ASSERT_NE(ticket, nullptr);
   plat::FakeSurface &t = SurfaceOf(*ticket);
   t.Type(CStockOrderExtended::kSymbol, "IBM");
@@ -213,7 +217,7 @@ TEST_F(HotKeyWindowsStation, EachWindowLoadsTheTemplatesPartsItHasAFieldFor) {
   {
     SCOPED_TRACE("stock order bar");
     using W = CStockOrderBar;
-    W *w = Open<W>(kStockOrderBarKind, {.input = StockOrderBarFill{}});
+    W *w = Open<W>(kStockOrderBarKind, StockOrderBarFill{});
     ASSERT_NE(w, nullptr);
     RunSetters(*w, SurfaceOf(*w),
                {{"OB checked", kOb(true), {W::kOrBetter}},
@@ -224,7 +228,7 @@ TEST_F(HotKeyWindowsStation, EachWindowLoadsTheTemplatesPartsItHasAFieldFor) {
   {
     SCOPED_TRACE("stock ticket");
     using W = CStockOrderExtended;
-    W *w = Open<W>(W::kKind);
+    W *w = Open<W>(kStockOrderKind);
     ASSERT_NE(w, nullptr);
     RunSetters(*w, SurfaceOf(*w),
                {{"no OB box", kOb(true), {}},
@@ -234,7 +238,7 @@ TEST_F(HotKeyWindowsStation, EachWindowLoadsTheTemplatesPartsItHasAFieldFor) {
   {
     SCOPED_TRACE("stock point-and-click");
     using W = CStockPointNClick;
-    W *w = Open<W>(W::kKind, {.argument = "IBM"});
+    W *w = Open<W>(kStockPointNClickKind, std::string("IBM"));
     ASSERT_NE(w, nullptr);
     RunSetters(*w, SurfaceOf(*w),
                {{"OB checked", kOb(true), {StockPncTicketPane::kOrBetter}},
@@ -244,7 +248,7 @@ TEST_F(HotKeyWindowsStation, EachWindowLoadsTheTemplatesPartsItHasAFieldFor) {
   {
     SCOPED_TRACE("option ticket");
     using W = COptionOrder;
-    W *w = Open<W>(W::kKind);
+    W *w = Open<W>(kOptionOrderKind);
     ASSERT_NE(w, nullptr);
     RunSetters(*w, SurfaceOf(*w),
                {{"OB pressed", kOb(true), {W::kOb}},
@@ -257,7 +261,7 @@ TEST_F(HotKeyWindowsStation, EachWindowLoadsTheTemplatesPartsItHasAFieldFor) {
   {
     SCOPED_TRACE("option chain");
     using W = COptionPointNClick;
-    W *w = Open<W>(W::kKind, {.argument = "IBM"});
+    W *w = Open<W>(kOptionPointNClickKind, std::string("IBM"));
     ASSERT_NE(w, nullptr);
     RunSetters(*w, SurfaceOf(*w),
                {{"no OB box", kOb(true), {}},
@@ -268,7 +272,7 @@ TEST_F(HotKeyWindowsStation, EachWindowLoadsTheTemplatesPartsItHasAFieldFor) {
   {
     SCOPED_TRACE("option ladder");
     using W = COptionPointNClickLite;
-    W *w = Open<W>(W::kKind);
+    W *w = Open<W>(kOptionPointNClickLiteKind);
     ASSERT_NE(w, nullptr);
     RunSetters(*w, SurfaceOf(*w),
                {{"no max show or min quantity", [](HotKeyMixin &x) { x.SetHotKeyMaxShowMinQuantity(100, 5); }, {}},
@@ -291,11 +295,11 @@ TEST_F(HotKeyWindowsStation, TheOptionWindowsKeepAKeystrokeOnlyForTheDocumentsOp
   dov::WriteIniString("HotKeyType", "CTRLB", "is_Option");
   ASSERT_EQ(Doc().Tables().HotKeyKind("CTRLB"), 0);
 
-  COptionOrder *ticket = Open<COptionOrder>(COptionOrder::kKind);
+  COptionOrder *ticket = Open<COptionOrder>(kOptionOrderKind);
   ASSERT_NE(ticket, nullptr);
-  COptionPointNClick *chain = Open<COptionPointNClick>(COptionPointNClick::kKind, {.argument = "IBM"});
+  COptionPointNClick *chain = Open<COptionPointNClick>(kOptionPointNClickKind, std::string("IBM"));
   ASSERT_NE(chain, nullptr);
-  COptionPointNClickLite *ladder = Open<COptionPointNClickLite>(COptionPointNClickLite::kKind);
+  COptionPointNClickLite *ladder = Open<COptionPointNClickLite>(kOptionPointNClickLiteKind);
   ASSERT_NE(ladder, nullptr);
   const struct {
     const char *name;

@@ -80,8 +80,9 @@ protected:
   CIntegratedQuoteWatch *Open(int number, const std::string &symbols) {
     const std::string section = "IQW" + std::to_string(number);
     dov::WriteIniString(section.c_str(), "Symbols", symbols.c_str());
-    const WindowRequest request{.argument = section, .input = CIntegratedQuoteWatch::kFirstWatchCommand + number};
-    if (!m_kinds.Open(CIntegratedQuoteWatch::kKind, m_context, request).opened)
+    const IntegratedQuoteWatchOpen request{.section = section,
+                                           .command = CIntegratedQuoteWatch::kFirstWatchCommand + number};
+    if (!m_kinds.Open(kIntegratedQuoteWatchKind, m_context, request).opened)
       return nullptr;
     return m_open.FindBySection(section);
   }

@@ -147,7 +147,7 @@ protected:
     return w->OptionSymbol() == "IBM_CALL_20MAR26_100" ? w : nullptr;
   }
   qel::COptionPointNClick *OpenOnIbm() {
-    m_kinds.Open(qel::COptionPointNClick::kKind, m_context, {.argument = "IBM", .input = std::string()});
+    m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "IBM", .series = {}});
     if (m_chain->OpenWindows().size() != 1)
       return nullptr;
     qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
@@ -685,7 +685,7 @@ TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
   qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
                                    m_doc->Modules().Find<qel::ParentOrderManagerSource>());
   m_chain->OpenWindows().SetMasters(&masters);
-  m_kinds.Open(qel::COptionPointNClick::kKind, m_context, {.argument = "MSFT", .input = std::string()});
+  m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "MSFT", .series = {}});
   ASSERT_EQ(m_chain->OpenWindows().size(), 1u);
   qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);

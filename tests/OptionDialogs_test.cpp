@@ -93,9 +93,15 @@ protected:
     return value;
   }
   // Runs the kind's dialog with the script.
-  qel::WindowResult Run(const char *kind, const std::string &argument, plat::ScriptedDialogRunner::Script script) {
+  qel::WindowAnswer<> Run(const qel::TextWindowKind &kind, const std::string &argument,
+                          plat::ScriptedDialogRunner::Script script) {
     m_fakes->dialogs.QueueScript(std::move(script));
-    return m_kinds.Open(kind, *m_context, {.argument = argument, .input = {}});
+    return m_kinds.Open(kind, *m_context, argument);
+  }
+  qel::WindowAnswer<> Run(const qel::PlainWindowKind &kind, const std::string &,
+                          plat::ScriptedDialogRunner::Script script) {
+    m_fakes->dialogs.QueueScript(std::move(script));
+    return m_kinds.Open(kind, *m_context, {});
   }
 
   std::vector<std::unique_ptr<day::DayArea>> m_areas;
@@ -112,16 +118,15 @@ TEST_F(OptionDialogs, ADividendTypedInTheDialogLowersTheCallTheStationPrices) {
   const double before = CallValue();
   ASSERT_GT(before, 0);
 
-  const qel::WindowResult result =
-      Run(qel::kDividendsDlgKind.text, "DEF", [](plat::FakeSurface &s, plat::CDialogModel &) {
-        using Dlg = qel::COptionAnalyticsDividendsDlg;
-        // The feed projects none for DEF: the rows are the trader's.
-        EXPECT_EQ(s.GetCheck(Dlg::kUseProjected), plat::kBstUnchecked);
-        s.EnterDateTime(Dlg::kDateIds[0], {.wYear = 2026, .wMonth = 2, .wDay = 2});
-        s.Type(Dlg::kAmountIds[0], "2");
-        s.Type(Dlg::kVolatility, "31.5");
-        s.Click(plat::kIdOk);
-      });
+  const auto result = Run(qel::kDividendsDlgKind, "DEF", [](plat::FakeSurface &s, plat::CDialogModel &) {
+    using Dlg = qel::COptionAnalyticsDividendsDlg;
+    // The feed projects none for DEF: the rows are the trader's.
+    EXPECT_EQ(s.GetCheck(Dlg::kUseProjected), plat::kBstUnchecked);
+    s.EnterDateTime(Dlg::kDateIds[0], {.wYear = 2026, .wMonth = 2, .wDay = 2});
+    s.Type(Dlg::kAmountIds[0], "2");
+    s.Type(Dlg::kVolatility, "31.5");
+    s.Click(plat::kIdOk);
+  });
   ASSERT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdOk);
   const qel::C_Dividends *record = Store().FindStockDividends("DEF");
@@ -132,7 +137,7 @@ TEST_F(OptionDialogs, ADividendTypedInTheDialogLowersTheCallTheStationPrices) {
   EXPECT_LT(after, before - 0.5) << "a $2 dividend before expiry lowers the call";
 
   // A refused amount leaves the dividend as it was.
-  Run(qel::kDividendsDlgKind.text, "DEF", [](plat::FakeSurface &s, plat::CDialogModel &) {
+  Run(qel::kDividendsDlgKind, "DEF", [](plat::FakeSurface &s, plat::CDialogModel &) {
     s.Type(qel::COptionAnalyticsDividendsDlg::kAmountIds[0], "2..5");
     s.Click(plat::kIdOk);
     s.Click(plat::kIdCancel);
@@ -145,15 +150,14 @@ TEST_F(OptionDialogs, AStockRateAppliedInTheDialogMovesTheCallAndComesBackWithTh
   ASSERT_NO_FATAL_FAILURE(StartDay());
   ASSERT_NO_FATAL_FAILURE(QuoteTheMarket());
   const double before = CallValue();
-  const qel::WindowResult result =
-      Run(qel::kShortSaleStockRateDlgKind.text, "", [](plat::FakeSurface &s, plat::CDialogModel &dialog) {
-        auto &rates = static_cast<qel::CShortSaleStockRateDlg &>(dialog);
-        rates.AddRow();
-        rates.List().OnCellEditEnd(0, 0, "def", false);
-        rates.List().OnCellEditBegin(0, 1);
-        rates.List().OnCellEditEnd(0, 1, "12", false);
-        s.Click(plat::kIdOk);
-      });
+  const auto result = Run(qel::kShortSaleStockRateDlgKind, "", [](plat::FakeSurface &s, plat::CDialogModel &dialog) {
+    auto &rates = static_cast<qel::CShortSaleStockRateDlg &>(dialog);
+    rates.AddRow();
+    rates.List().OnCellEditEnd(0, 0, "def", false);
+    rates.List().OnCellEditBegin(0, 1);
+    rates.List().OnCellEditEnd(0, 1, "12", false);
+    s.Click(plat::kIdOk);
+  });
   ASSERT_TRUE(result.opened);
   EXPECT_DOUBLE_EQ(Store().GetShortSaleStockRate("DEF"), 12);
   EXPECT_EQ(dov::GetIniString("OptionPointNClick", "StockRates", ""), "DEF:12.00");
@@ -171,16 +175,15 @@ TEST_F(OptionDialogs, AnInterestRateTypedInTheDialogIsTheCurveTheStationsAnalyti
   ASSERT_TRUE(analytics.LoadRatesAndDividends("DEF"));
   EXPECT_DOUBLE_EQ(analytics.m_interestRatePoints.at(30), 4);
 
-  const qel::WindowResult result =
-      Run(qel::kInterestRateDlgKind.text, "", [](plat::FakeSurface &s, plat::CDialogModel &) {
-        using Dlg = qel::COptionAnalyticsInterestRateDlg;
-        // The market's rates are all in: no wait, and Use Defaults shows them.
-        EXPECT_EQ(s.GetText(Dlg::kTerms[0].market), "[ 4.00 ]");
-        if (s.GetCheck(Dlg::kUseDefaults) == plat::kBstChecked)
-          s.Click(Dlg::kUseDefaults);
-        s.Type(Dlg::kTerms[0].edit, "2.75");
-        s.Click(plat::kIdOk);
-      });
+  const auto result = Run(qel::kInterestRateDlgKind, "", [](plat::FakeSurface &s, plat::CDialogModel &) {
+    using Dlg = qel::COptionAnalyticsInterestRateDlg;
+    // The market's rates are all in: no wait, and Use Defaults shows them.
+    EXPECT_EQ(s.GetText(Dlg::kTerms[0].market), "[ 4.00 ]");
+    if (s.GetCheck(Dlg::kUseDefaults) == plat::kBstChecked)
+      s.Click(Dlg::kUseDefaults);
+    s.Type(Dlg::kTerms[0].edit, "2.75");
+    s.Click(plat::kIdOk);
+  });
   ASSERT_TRUE(result.opened);
   EXPECT_DOUBLE_EQ(Store().InterestRateCurve().at(30), 2.75);
   EXPECT_FALSE(Store().UsesDefaultInterestRates());

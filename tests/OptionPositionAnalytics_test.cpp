@@ -58,14 +58,14 @@ protected:
       return error;
     return script.events.size() == 1 ? m_areas.at(0)->Run(script.events[0], m_station) : "one event expected";
   }
-  qel::WindowResult Open(const std::string &key, const std::string &line) {
+  qel::WindowAnswer<std::vector<qel::AnalyticsEntry>> Open(const std::string &key, const std::string &line) {
     qel::WindowContext context(m_fakes.services);
     context.Offer<qel::OptionAnalyticsStation>(m_frame.get())
         .Offer<qel::OptionAnalyticsQuotes>(m_frame.get())
         .Offer<qel::OptionAnalyticsOpeners>(m_frame.get())
         .Offer<qel::COptionPositionAnalyticsDlgVector>(&m_frame->OpenWindows());
-    return m_kinds.Open(qel::kOptionPositionAnalyticsKind, context,
-                        {.argument = key, .input = qel::ParseAnalyticsEntry(line)});
+    return m_kinds.Open(qel::kOptionAnalyticsLayout, context,
+                        qel::LayoutOpenEntry<qel::AnalyticsEntry>{.key = key, .entry = qel::ParseAnalyticsEntry(line)});
   }
   static std::string Text(qel::COptionPositionAnalyticsDlg &window, int id) { return window.Surface().GetText(id); }
 

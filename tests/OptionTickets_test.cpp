@@ -266,13 +266,13 @@ TEST_F(OptionTicketsLadder, TheLadderOfAParentsRowSendsItsChildThroughTheParent)
   context.Offer<OptionLadderView>(m_ladderView.get())
       .Offer<OptionOrderTicketView>(m_view.get())
       .Offer<COptionPointNClickLiteSet>(&set);
-  m_ports.windows.answers[kOptionPointNClickLiteKind] = [&](const WindowRequest &request) {
-    return kinds.Open(kOptionPointNClickLiteKind, context, request);
+  m_ports.windows.callAnswers[kOptionPointNClickLiteKind.text] = [&](const WindowCall &call) {
+    kinds.Open(call, context);
   };
   // The document saves its windows as it goes, after this test's kinds.
   const struct Unanswered {
     FakeDocumentWindows &windows;
-    ~Unanswered() { windows.answers.erase(kOptionPointNClickLiteKind); }
+    ~Unanswered() { windows.callAnswers.erase(kOptionPointNClickLiteKind.text); }
   } unanswered{m_ports.windows};
   DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 30, 260313, "DAY", nullptr);
   order->SetSide("BUY");

@@ -102,9 +102,9 @@ TEST_F(PairWindows, TheManagerWindowActivatesPausesRealignsAndStopsAPair) {
   qel::WindowKinds kinds;
   qel::RegisterArbitrageManagerWindow(kinds);
   qel::WindowContext context(fakes.services);
-  qel::FramePairsManager station(
-      fakes.services, *m_station.Document(), qel::FindFrameDocumentRoles(*m_station.Document()), nullptr,
-      [&](const std::string &kind, const qel::WindowRequest &request) { return kinds.Open(kind, context, request); });
+  qel::FramePairsManager station(fakes.services, *m_station.Document(),
+                                 qel::FindFrameDocumentRoles(*m_station.Document()), nullptr,
+                                 [&](const qel::WindowCall &call) { kinds.Open(call, context); });
   context.Offer<qel::PairsManagerView>(&station).Offer<qel::PairsManagerDialogs>(&station);
   // The document's Pairs Manager command reaches the window through its slot.
   ASSERT_TRUE(station.ShowPairsManager().shown);

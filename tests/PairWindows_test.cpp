@@ -54,7 +54,7 @@ TEST_F(PairWindows, TheTemplateWindowChecksInOrderThenSavesALineTheEngineReadsBa
   qel::RegisterArbitrageTemplateWindow(kinds);
   qel::WindowContext context(fakes.services);
   context.Offer<qel::PairTemplateView>(&view);
-  const qel::WindowRequest request{.argument = key, .input = qel::PairTemplateRequest{.isNew = true}};
+  const qel::PairTemplateOpen request{.windowKey = key, .request = {.isNew = true}};
   ASSERT_TRUE(kinds.Open(qel::kPairTemplateWindowKind, context, request).opened);
   plat::FakeSurface *opened = fakes.dialogs.OpenSurface(AT::kIdd);
   ASSERT_NE(opened, nullptr);

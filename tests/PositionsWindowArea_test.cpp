@@ -65,7 +65,7 @@ TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCl
   }
   EXPECT_EQ(detail->BaseCurrency(), "USD");
   EXPECT_EQ(detail->DetailPositions(), &m_doc->Positions());
-  EXPECT_NE(host.kinds.Find(kAccountDetailKind), nullptr);
+  EXPECT_NE(host.kinds.Find(kAccountDetailKind.text), nullptr);
   EXPECT_NE(host.kinds.Find(kRiskAnalysisKind.text), nullptr);
   EXPECT_TRUE(host.commands[kCmdQelRiskAnalysis]);
   EXPECT_TRUE(host.commands[kCmdTarv6RiskAnalysis]);
@@ -73,7 +73,7 @@ TEST_F(PositionsWindowAreaOnRouter, ItsViewsAnswerFromTheDocumentsRolesUntilItCl
   m_ports.windows.closed.clear();
   areas.Close();
   EXPECT_EQ(m_ports.windows.closed,
-            (std::vector<std::string>{kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind}));
+            (std::vector<std::string>{kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind.text}));
   EXPECT_EQ(host.views.Find<AccountDetailView>(), nullptr);
   EXPECT_EQ(host.views.Find<CustomerPLCreditView>(), nullptr);
   EXPECT_EQ(host.views.Find<RiskAnalysisView>(), nullptr);

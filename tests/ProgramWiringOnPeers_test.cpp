@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -33,10 +34,16 @@
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/positions/CreditSessionModule.h"
+#include "app/tools/baskets/StreamingQuoteManager.h"
+#include "app/tools/windows/BasketCreateModify.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/DialogKinds.h"
+#include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/OrderDialogRequests.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowRequest.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/Diagnostics.h"
@@ -83,26 +90,19 @@ const std::set<std::string> &NotProbedYet() {
 
 // A window kind the window port opens as the document's commands open it
 // (a modeless one is closed again; a dialog has run and ended).
-Probe Opens(const std::string &kind) {
-  return [kind](ProgramWiringOnPeers &t) {
-    DocumentWindows *windows = t.m_doc->Ports().windows;
-    if (!windows)
-      return Answer(false, "no window port");
-    const bool opened = windows->Open(kind, {}).opened;
-    windows->CloseByKind(kind);
-    return Answer(opened, "not opened");
-  };
-}
-
-// The same for a typed kind, opened with its request as the command fills
-// it by default.
+// A typed kind, opened with its request as the command fills it by
+// default (a kind that takes a text: none).
 template <class Request, class Result> Probe Opens(const WindowKind<Request, Result> &kind) {
   const WindowKind<Request, Result> *opening = &kind;
   return [opening](ProgramWiringOnPeers &t) {
     DocumentWindows *windows = t.m_doc->Ports().windows;
     if (!windows)
       return Answer(false, "no window port");
-    const bool opened = windows->Open(*opening, Request{}).opened;
+    bool opened = false;
+    if constexpr (std::is_constructible_v<Request, std::string>)
+      opened = windows->Open(*opening, Request(std::string())).opened;
+    else
+      opened = windows->Open(*opening, Request{}).opened;
     windows->CloseByKind(opening->text);
     return Answer(opened, "not opened");
   };
@@ -112,16 +112,16 @@ template <class Request, class Result> Probe Opens(const WindowKind<Request, Res
 const std::map<std::string, Probe> &Probes() {
   using T = ProgramWiringOnPeers;
   static const std::map<std::string, Probe> probes = {
-      {"DocumentWindows kind ImportCross", Opens("ImportCross")},
-      {"DocumentWindows kind ImportOrder", Opens("ImportOrder")},
-      {"DocumentWindows kind ScaleOrder", Opens("ScaleOrder")},
-      {"DocumentWindows kind BookFxTrade", Opens("BookFxTrade")},
-      {"DocumentWindows kind FxTrade", Opens("FxTrade")},
-      {"DocumentWindows kind TradeInForeignCurrency", Opens("TradeInForeignCurrency")},
-      {"DocumentWindows kind BasketCreateModify", Opens("BasketCreateModify")},
-      {"DocumentWindows kind StreamingQuoteManager", Opens("StreamingQuoteManager")},
-      {"DocumentWindows kind AllocationManager", Opens("AllocationManager")},
-      {"DocumentWindows kind AllocationImport", Opens("AllocationImport")},
+      {"DocumentWindows kind ImportCross", Opens(kImportCrossKind)},
+      {"DocumentWindows kind ImportOrder", Opens(kImportOrderKind)},
+      {"DocumentWindows kind ScaleOrder", Opens(kScaleOrderKind)},
+      {"DocumentWindows kind BookFxTrade", Opens(kBookFxTradeKind)},
+      {"DocumentWindows kind FxTrade", Opens(kFxTradeWindowKind)},
+      {"DocumentWindows kind TradeInForeignCurrency", Opens(kTradeInForeignCurrencyWindowKind)},
+      {"DocumentWindows kind BasketCreateModify", Opens(kBasketTemplateEditorKind)},
+      {"DocumentWindows kind StreamingQuoteManager", Opens(kStreamingQuoteManagerKind)},
+      {"DocumentWindows kind AllocationManager", Opens(kAllocationManagerKind)},
+      {"DocumentWindows kind AllocationImport", Opens(kAllocationImportKind)},
       {"DocumentWindows kind CancelBasket", Opens(kCancelBasketKind)},
       {"DocumentWindows kind CancelLizt", Opens(kCancelLiztKind)},
       // The List Analysis window, the pairs manager and the list price

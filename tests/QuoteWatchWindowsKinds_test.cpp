@@ -84,7 +84,7 @@ protected:
     ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, m_securities, updates));
   }
   bool RunUntil(const std::function<bool()> &done) { return m_loop.RunUntil(done, 20000, 50); }
-  bool Open(const char *kind) { return m_kinds.Open(kind, m_context, {}).opened; }
+  bool Open(const char *kind) { return m_kinds.Open(PlainWindowKind(kind), m_context, {}).opened; }
 
   testkit::StationEnv m_env;
   plat::ScopedCryptContainers m_containers;

@@ -402,7 +402,7 @@ TEST_F(StockOneClickOpenOrdersTest, AnOwnOrderDraggedToAnotherLevelIsRepricedAtT
 // bid on the route its market centre maps to; sent, it reaches the router
 // there.
 TEST_F(StockOneClickOnQuotes, ADoubleClickOnTheServersBidSellsThereOnTheMarketCentresRoute) {
-  m_kinds.Open(qel::CStockPointNClick::kKind, m_context, {.argument = "IBM", .input = {}});
+  m_kinds.Open(qel::kStockPointNClickKind, m_context, std::string("IBM"));
   ASSERT_EQ(m_frame->OpenWindows().size(), 1u);
   qel::CStockPointNClick &w = *m_frame->OpenWindows().Windows().back();
   ASSERT_TRUE(RunUntil([&] {

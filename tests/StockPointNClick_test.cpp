@@ -82,7 +82,7 @@ protected:
     return mask < 0 || ((mask & windowMask) == mask && mask != windowMask);
   }
   CStockPointNClick *Open(const std::string &symbol) {
-    m_kinds.Open(CStockPointNClick::kKind, m_context, {.argument = symbol, .input = {}});
+    m_kinds.Open(kStockPointNClickKind, m_context, std::string(symbol));
     return m_frame->OpenWindows().size() ? m_frame->OpenWindows().Windows().back() : nullptr;
   }
   // The window's book rows once it has read the record again, the document

@@ -192,7 +192,7 @@ protected:
     dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
     m_context.Offer<qel::StockPointNClickView>(m_book.get()).Offer<qel::CStockPointNClickVector>(&m_windows);
     qel::RegisterStockPointNClickWindow(m_kinds);
-    m_kinds.Open(qel::CStockPointNClick::kKind, m_context, {.argument = "IBM", .input = {}});
+    m_kinds.Open(qel::kStockPointNClickKind, m_context, std::string("IBM"));
     ASSERT_EQ(m_windows.size(), 1u);
     m_window = m_windows.Windows().back();
   }

@@ -343,9 +343,9 @@ protected:
     m_entry.reset();
     DocumentOnRouter::TearDown();
   }
-  qel::CStockOrderBar *Open(const qel::WindowRequest &request = {}) {
+  qel::CStockOrderBar *Open(const qel::StockOrderBarFill &fill = {}) {
     const size_t before = m_bars.Bars().size();
-    m_kinds.Open(qel::kStockOrderBarKind, m_context, request);
+    m_kinds.Open(qel::kStockOrderBarKind, m_context, fill);
     return m_bars.Bars().size() > before ? m_bars.Bars().back() : nullptr;
   }
   static plat::FakeSurface &SurfaceOf(qel::CStockOrderBar &bar) {
@@ -427,7 +427,7 @@ TEST_F(StockTicketsBar, ALimitOrderReachesTheRouterWithItsItems) {
 
 TEST_F(StockTicketsBar, NoRouteAwayAndAPrefilledBarThatClosesAfterItsOrder) {
   qel::CStockOrderBar *bar =
-      Open({.input = qel::StockOrderBarFill{.side = "Sell", .symbol = "IBM", .quantity = 200, .account = "ACC1"}});
+      Open(qel::StockOrderBarFill{.side = "Sell", .symbol = "IBM", .quantity = 200, .account = "ACC1"});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
   s.SetText(qel::CStockOrderBar::kPrice, "25.5");
@@ -477,7 +477,7 @@ TEST_F(StockTicketsBar, ALinkedBarsChildReachesTheRouterForItsParent) {
   qel::MasterOrder *parent = manager->GetMasterOrder(*order);
   ASSERT_NE(parent, nullptr);
 
-  qel::CStockOrderBar *bar = Open({.input = qel::StockOrderBarFill{.fromOrder = true, .parentKey = parent->GetKey()}});
+  qel::CStockOrderBar *bar = Open(qel::StockOrderBarFill{.fromOrder = true, .parentKey = parent->GetKey()});
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->IsLinked());
   plat::FakeSurface &s = SurfaceOf(*bar);

@@ -12,6 +12,7 @@
 #include "app/tools/testing/FakeVwapEditorViews.h"
 #include "app/tools/testing/StrategyEngineTest.h"
 #include "app/tools/windows/StrategyWindowArea.h"
+#include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/ui/context/WindowKinds.h"
@@ -33,9 +34,9 @@ protected:
     RegisterStrategyWindows(kinds);
   }
 
-  WindowResult Edit(const std::string &name, const std::function<void(plat::FakeSurface &)> &script) {
+  WindowAnswer<std::string> Edit(const std::string &name, const std::function<void(plat::FakeSurface &)> &script) {
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) { script(s); });
-    return kinds.Open("VwapTemplateEditor", context, {.argument = name});
+    return kinds.Open(kVwapTemplateEditorKind, context, StrategyEditorRequest{.name = name});
   }
 
   std::vector<std::string> TemplateFiles() {
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(StrategyWindowsEditorsTest, ASavedTemplateIsTheEnginesFileAndLoadsBackEqual) {
   const int changesBefore = host.templateSetChanges;
-  const WindowResult result = Edit("", [](plat::FakeSurface &s) {
+  const auto result = Edit("", [](plat::FakeSurface &s) {
     using namespace vwapctl;
     s.Type(CStrategyVwap::kName, "go along");
     s.Type(CStrategyVwap::kDescription, "ten percent");

@@ -40,11 +40,6 @@ using namespace qel;
 class StrategyTemplatesWindowPort : public FakeDocumentWindows {
 public:
   StrategyTemplatesWindowPort(const WindowKinds &kinds, WindowContext &context) : m_kinds(kinds), m_context(context) {}
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (m_kinds.Find(kind))
-      return m_kinds.Open(kind, m_context, request);
-    return FakeDocumentWindows::Open(kind, request);
-  }
   void OpenCall(const WindowCall &call) override {
     if (m_kinds.Find(std::string(call.Kind())))
       return m_kinds.Open(call, m_context);
@@ -180,7 +175,7 @@ TEST_F(StrategyWindowsTemplatesTest, TheMaxShowEditorsTemplateIsTheFileTheEngine
     s.Click(E::kAdd);
     s.Click(E::kSave);
   });
-  ASSERT_EQ(kinds.Open(kMaxShowTemplateEditorKind, context, {}).code, plat::kIdOk);
+  ASSERT_EQ(kinds.Open(kMaxShowTemplateEditorKind, context, StrategyEditorRequest{.name = {}}).code, plat::kIdOk);
   StrategyTemplate *saved = Templates()->FindTemplate("DAY SHOW");
   ASSERT_NE(saved, nullptr);
 

@@ -93,7 +93,7 @@ public:
   // The trader opens a window, checks "Keep Current", types IBM and presses
   // Enter; the history is in once the window is live.
   TNS *OpenLiveIbm() {
-    if (!kinds.Open(TNS::kKind, context, {.argument = "", .input = {}}).opened)
+    if (!kinds.Open(kTimeAndSalesKind, context, std::string()).opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(TNS::kIdd);
     TNS *window = open.Windows().back();
@@ -264,7 +264,7 @@ TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
   qel::RegisterSecurityStatusAlertsWindow(kinds);
   qel::WindowContext context(feed.fakes.services);
   context.Offer<qel::SecurityStatusAlertsStation>(&station);
-  ASSERT_TRUE(kinds.Open(qel::CSecurityStatusAlerts::kKind, context, {.argument = "Desk", .input = {}}).opened);
+  ASSERT_TRUE(kinds.Open(qel::kSecurityStatusAlertsKind, context, std::string("Desk")).opened);
   plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
   ASSERT_NE(surface, nullptr);
   auto *window = dynamic_cast<qel::CSecurityStatusAlerts *>(surface->model());

@@ -165,7 +165,7 @@ TEST_F(WindowOpenerCommands, SavedIntegratedWatchesAreServedAsFarAsTheirKindIs) 
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
-  const bool kind = windows->HasKind(kIntegratedQuoteWatchKind);
+  const bool kind = windows->HasKind(kIntegratedQuoteWatchKind.text);
   for (const int command : {int{kCmdIntegratedQuoteWatchNew}, kCmdIntegratedQuoteWatchOpenFirst + 1})
     EXPECT_EQ(app->Frame()->IsCommandEnabled(command), kind) << command;
 }
@@ -344,7 +344,7 @@ TEST_F(WindowOpenerCommands, TheTwentyFirstStockOrderBarIsRefusedWithABox) {
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
   for (int n = 0; n < 20; ++n)
-    EXPECT_TRUE(windows->Open("StockOrderBar", {}).opened) << n;
+    EXPECT_TRUE(windows->Open(kStockOrderBarWindowKind, StockOrderBarFill{}).opened) << n;
   auto boxes = [this] {
     int n = 0;
     for (const plat::ShownPrompt &shown : fakes.prompt.shown())
@@ -352,7 +352,7 @@ TEST_F(WindowOpenerCommands, TheTwentyFirstStockOrderBarIsRefusedWithABox) {
     return n;
   };
   EXPECT_EQ(boxes(), 0);
-  EXPECT_FALSE(windows->Open("StockOrderBar", {}).opened);
+  EXPECT_FALSE(windows->Open(kStockOrderBarWindowKind, StockOrderBarFill{}).opened);
   EXPECT_EQ(boxes(), 1);
 }
 

@@ -18,6 +18,8 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/tools/baskets/StreamingQuoteManager.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -114,13 +116,14 @@ void CBarDoc::State::TearDown() {
 
   // The tool windows of the lists close before the models they show.
   if (DocumentWindows *windows = m_ports.windows) {
-    for (const char *kind : {"PointNClick", "OptionPointNClick", "OptionLadder", "QuoteWatch",
-                             "OptionPositionAnalyticsDlg", "TimeAndSalesDlg", "QelChart"})
+    for (const char *kind : {kStockPointNClickKind.text, kOptionPointNClickKind.text, kStockQuoteWatchKind.text,
+                             kOptionAnalyticsLayout.text, kTimeAndSalesKind.text, kQelChartKind.text})
       windows->CloseByKind(kind);
   }
   WriteInputLists();
   if (DocumentWindows *windows = m_ports.windows) {
-    for (const char *kind : {"PLWindow", "BasketDeltas", "StockOrderBar", "BasketOrderBar", "FxTrade"})
+    for (const char *kind : {kCustomerPlLayout.text, kBasketDeltasLayout.text, kStockOrderBarLayout.text,
+                             kBasketOrderBarLayout.text, kFxTradeLayout.text})
       windows->CloseByKind(kind);
   }
   {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/blotter/olvItem.h"
@@ -33,6 +33,7 @@
 #include "app/tools/strategy/Strategy_VWAP.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/ui/context/ChildOrderRequest.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "tests/testkit/document/DocumentFixture.h"
 
@@ -290,10 +291,12 @@ TEST_F(DocumentBlotterLogicTest, BookFxTradeOpensTheBookingWindow) {
 TEST_F(DocumentBlotterLogicTest, OptionActionsOpenTheOptionChain) {
   class DocumentBlotterLogicChainKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      const auto *series = std::any_cast<std::string>(&request.input);
-      opened.push_back(kind + " " + request.argument + " " + (series ? *series : "?"));
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      const auto *request = call.RequestOf(kOptionPointNClickKind);
+      const auto *chain = request ? std::get_if<OptionChainOpen>(request) : nullptr;
+      if (chain)
+        opened.push_back(std::string(call.Kind()) + " " + chain->underlying + " " + chain->series);
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<std::string> opened;
   } windows;
@@ -310,10 +313,11 @@ TEST_F(DocumentBlotterLogicTest, OptionActionsOpenTheOptionChain) {
 TEST_F(DocumentBlotterLogicTest, CurrencyOrderOpensItsPairsWindowFilledFromIt) {
   class FxTradeKinds : public FakeDocumentWindows {
   public:
-    WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-      if (const auto *fill = std::any_cast<FxTradeFill>(&request.input))
-        fills.emplace_back(request.argument, *fill);
-      return FakeDocumentWindows::Open(kind, request);
+    void OpenCall(const WindowCall &call) override {
+      const auto *request = call.RequestOf(kFxTradeWindowKind);
+      if (const auto *asked = request ? std::get_if<FxTradeRequest>(request) : nullptr)
+        fills.emplace_back(asked->pair, asked->fill);
+      FakeDocumentWindows::OpenCall(call);
     }
     std::vector<std::pair<std::string, FxTradeFill>> fills;
   } windows;

@@ -341,10 +341,6 @@ std::optional<std::string> DocumentSide::FindSymbolAccount(const std::string &sy
 std::vector<std::string> DocumentSide::GetCustomerChoices() const { return Tables().customerChoices; }
 std::vector<std::string> DocumentSide::GetPropAccounts() const { return Tables().propAccounts; }
 
-WindowResult DocumentSide::Open(const std::string &kind, const WindowRequest &request) {
-  DocumentWindows *windows = Ports().windows;
-  return windows ? windows->Open(kind, request) : WindowResult{};
-}
 void DocumentSide::OpenCall(const WindowCall &call) {
   if (DocumentWindows *windows = Ports().windows)
     windows->OpenCall(call);

@@ -7,7 +7,6 @@
 // session, the settings value, the ping-route and cross books, the currency
 // ratios, the quote processors module); the settings-update service and the
 // order hooks are its own.
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -298,7 +297,6 @@ private:
   // --- WindowOpener: the window port the program handed, asked at each use
   // (nothing opens and no view is found while it has handed none).
   using WindowOpener::Open;
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override;
   void OpenCall(const WindowCall &call) override;
   bool BringToTopById(uint64_t window) override;
   void *FindView(std::type_index view) override;

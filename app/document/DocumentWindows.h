@@ -5,7 +5,6 @@
 // never includes a window, and no window includes the document; a window
 // the document asks for by kind is made through the row its window area
 // registered (app/ui/context/WindowKinds.h), with the views the frame offers.
-#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -116,11 +115,6 @@ public:
   // Whether a window of the kind can be opened (its dialog's command is
   // enabled).
   virtual bool HasKind(const std::string & /*kind*/) const { return false; }
-  // Opens a window of a kind with an optional argument (a symbol, an
-  // account); false when it cannot.
-  bool OpenByKind(const std::string &kind, const std::string &argument) {
-    return Open(kind, WindowRequest{.argument = argument}).opened;
-  }
   // Tells the open windows of a kind what changed.
   virtual void NotifyKind(const std::string & /*kind*/, WindowNote /*note*/) {}
   // Tells the open windows of every kind what changed, with the note's

@@ -1,7 +1,6 @@
 #include "app/document/WindowLayout.h"
 
 #include <algorithm>
-#include <any>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -105,51 +105,54 @@ void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &
   WriteSettingIn(kSlotRow, section, SlotKey(n), "");
 }
 
-// The layout's asks of the window kinds, through the document's window
-// port. A kind the program has no row for is not asked at all: nothing
-// opens, it keeps no list, and its entries stay in the file untouched.
+// The layout's operations on the window kinds, each through the kind's
+// layout channel on the document's window port. A kind the program has no
+// row for is not asked at all: nothing opens, it keeps no list, and its
+// entries stay in the file untouched.
 class LayoutKinds {
 public:
   explicit LayoutKinds(DocumentWindows *windows) : m_windows(windows) {}
   bool Has(const char *kind) const { return m_windows != nullptr && m_windows->HasKind(kind); }
-  bool Has(LayoutKind kind) const { return Has(LayoutSection(kind)); }
-  WindowResult Ask(const char *kind, std::string argument, std::any input) {
+  template <class Entry> bool Has(const LayoutChannel<Entry> &kind) const { return Has(kind.text); }
+  template <class Entry>
+  WindowAnswer<std::vector<Entry>> Ask(const LayoutChannel<Entry> &kind,
+                                       const std::type_identity_t<LayoutRequest<Entry>> &request) {
     if (!Has(kind))
       return {};
-    return m_windows->Open(kind, WindowRequest{.argument = std::move(argument), .input = std::move(input)});
+    return m_windows->Open(kind, request);
   }
   // Opens a window of the kind from its entry (none: the single window).
-  bool Open(LayoutKind kind, const std::string &key = {}, std::any entry = {}) {
-    return Ask(LayoutSection(kind), key, std::move(entry)).opened;
+  template <class Entry> bool Open(const LayoutChannel<Entry> &kind, std::string key = {}, Entry entry = {}) {
+    return Ask(kind, LayoutOpenEntry<Entry>{.key = std::move(key), .entry = std::move(entry)}).opened;
   }
-  int SlotCount(LayoutKind kind) {
-    const WindowResult result = Ask(LayoutSection(kind), {}, LayoutAsk::kSlotCount);
-    return result.opened ? result.code : 0;
+  template <class Entry> int SlotCount(const LayoutChannel<Entry> &kind) {
+    const WindowAnswer<std::vector<Entry>> answer = Ask(kind, LayoutSlotCount{});
+    return answer.opened ? answer.code : 0;
   }
   // The open windows' entries in list order; no value when the kind keeps
   // no list.
-  template <typename Entry> std::optional<std::vector<Entry>> OpenEntries(LayoutKind kind) {
-    WindowResult result = Ask(LayoutSection(kind), {}, LayoutAsk::kOpenWindows);
-    if (!result.opened)
+  template <class Entry> std::optional<std::vector<Entry>> OpenEntries(const LayoutChannel<Entry> &kind) {
+    WindowAnswer<std::vector<Entry>> answer = Ask(kind, LayoutOpenWindows{});
+    if (!answer.opened)
       return std::nullopt;
-    if (auto *entries = std::any_cast<std::vector<Entry>>(&result.output))
-      return std::move(*entries);
-    return std::vector<Entry>{};
+    return std::move(answer.output);
   }
-  bool AnyOpen(LayoutKind kind) {
-    const WindowResult result = Ask(LayoutSection(kind), {}, LayoutAsk::kOpenWindows);
-    return result.opened && result.code > 0;
+  template <class Entry> bool AnyOpen(const LayoutChannel<Entry> &kind) {
+    const WindowAnswer<std::vector<Entry>> answer = Ask(kind, LayoutOpenWindows{});
+    return answer.opened && answer.code > 0;
   }
-  void Save(const char *kind, std::string section = {}) { Ask(kind, std::move(section), LayoutAsk::kSave); }
+  template <class Entry> void Save(const LayoutChannel<Entry> &kind, std::string section = {}) {
+    Ask(kind, LayoutSave{.section = std::move(section)});
+  }
   // Restore Layout: every open tool window of the layout's kinds closes,
   // writing or clearing its own entry as it goes.
   void CloseAll() {
     if (m_windows == nullptr)
       return;
     for (int k = 0; k <= static_cast<int>(LayoutKind::kBookOrders); ++k)
-      if (Has(static_cast<LayoutKind>(k)))
+      if (Has(LayoutSection(static_cast<LayoutKind>(k))))
         m_windows->CloseByKind(LayoutSection(static_cast<LayoutKind>(k)));
-    for (const char *kind : {kOptionPointNClickLiteKind, kIntegratedQuoteWatchKind})
+    for (const char *kind : {kOptionPointNClickLiteLayout.text, kIntegratedQuoteWatchLayout.text})
       if (Has(kind))
         m_windows->CloseByKind(kind);
   }
@@ -254,16 +257,16 @@ std::string FormatBasketDeltaEntry(const BasketDeltaEntry &e) {
 
 void SaveOpenWindows(const LayoutContext &c) {
   LayoutKinds w(c.ports.windows);
-  w.Save(LayoutSection(LayoutKind::kStockQuoteWatch));
+  w.Save(kStockQuoteWatchLayout);
   WriteHide("OptionQuoteWatch", IsVisible(c.ports, "Option Quote Watch"));
-  WriteHide("CurrencyQuoteWatchEx", w.AnyOpen(LayoutKind::kCurrencyQuoteWatch));
+  WriteHide("CurrencyQuoteWatchEx", w.AnyOpen(kCurrencyQuoteWatchLayout));
   WriteHide("IndexQuoteWatch", IsVisible(c.ports, "Index Quote Watch"));
   WriteHide("ArbOrder", IsVisible(c.ports, "Pairs Manager"));
   WriteHide("FlexPL", IsVisible(c.ports, "Flex P/L"));
-  const auto plWindows = w.OpenEntries<PlWindowEntry>(LayoutKind::kCustomerPl);
+  const auto plWindows = w.OpenEntries(kCustomerPlLayout);
   WriteHide("PLWindow", plWindows && !plWindows->empty());
   // The book window's title names its symbol filter: its kind says whether it is shown.
-  WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders") || w.AnyOpen(LayoutKind::kBookOrders));
+  WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders") || w.AnyOpen(kBookOrdersLayout));
   WriteBarList<PlWindowEntry>("PLWindow", plWindows, &FormatPlWindowEntry);
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
     const std::string name = IntegratedQuoteWatchName(i);
@@ -272,12 +275,12 @@ void SaveOpenWindows(const LayoutContext &c) {
     const bool open = c.ports.windows != nullptr && c.ports.windows->FindByTitle("Quote Watch - " + name);
     WriteHide("IQW" + std::to_string(i), open);
   }
-  w.Save(LayoutSection(LayoutKind::kSecurityStatusAlerts), "SecurityStatusAlerts");
-  const auto deltas = w.OpenEntries<BasketDeltaEntry>(LayoutKind::kBasketDeltas);
+  w.Save(kSecurityStatusAlertsLayout, "SecurityStatusAlerts");
+  const auto deltas = w.OpenEntries(kBasketDeltasLayout);
   WriteHide("BasketDeltas", deltas && !deltas->empty());
   WriteBarList<BasketDeltaEntry>("BasketDeltas", deltas, &FormatBasketDeltaEntry);
-  w.Save(kOptionPointNClickLiteKind);
-  w.Save(LayoutSection(LayoutKind::kBookOrders), "BookOrders");
+  w.Save(kOptionPointNClickLiteLayout);
+  w.Save(kBookOrdersLayout, "BookOrders");
 }
 
 namespace {
@@ -316,95 +319,91 @@ void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
   const LayoutFile file(fromProfile ? dov::GetIniPath() : dov::GetLayoutIniPath());
   BugOutLog(2, kWindowLayoutSource, __LINE__, "CBarDoc::RestoreWindows() from '%s'", file.Path().c_str());
 
-  if (w.Has(LayoutKind::kStockPointNClick) && !c.optionsOnly) {
+  if (w.Has(kStockPointNClickLayout) && !c.optionsOnly) {
     const int showOrders = file.GetInt("PointNClick", "ShowOrders", 1);
     RestoreSlots<StockPointNClickEntry>(
-        file, "PointNClick", w.SlotCount(LayoutKind::kStockPointNClick), kLayoutValueRoom, true,
+        file, "PointNClick", w.SlotCount(kStockPointNClickLayout), kLayoutValueRoom, true,
         [&](const std::string &v) { return ParseStockPointNClickEntry(v, showOrders); },
-        [&](const std::string &key, const StockPointNClickEntry &e) { w.Open(LayoutKind::kStockPointNClick, key, e); });
+        [&](const std::string &key, const StockPointNClickEntry &e) { w.Open(kStockPointNClickLayout, key, e); });
   }
   if (c.showOptionQuotes) {
     RestoreSlots<OptionPointNClickEntry>(
-        file, "OptionPointNClick", w.SlotCount(LayoutKind::kOptionPointNClick), kLayoutValueRoom, true,
+        file, "OptionPointNClick", w.SlotCount(kOptionPointNClickLayout), kLayoutValueRoom, true,
         [](const std::string &v) { return ParseOptionPointNClickEntry(v); },
-        [&](const std::string &key, const OptionPointNClickEntry &e) {
-          w.Open(LayoutKind::kOptionPointNClick, key, e);
-        });
-    w.Ask(kOptionPointNClickLiteKind, file.Path(), {});
+        [&](const std::string &key, const OptionPointNClickEntry &e) { w.Open(kOptionPointNClickLayout, key, e); });
+    w.Ask(kOptionPointNClickLiteLayout, LayoutReopen{.file = file.Path()});
     const int limit = std::min(profile.GetInt("OptionPositionAnalyticsDlg", "Expire", 5), 10);
     RestoreSlots<AnalyticsEntry>(
         file, "OptionPositionAnalyticsDlg", limit, kLayoutValueRoom, false,
         [](const std::string &v) { return ParseAnalyticsEntry(v); },
-        [&](const std::string &key, const AnalyticsEntry &e) { w.Open(LayoutKind::kOptionPositionAnalytics, key, e); });
+        [&](const std::string &key, const AnalyticsEntry &e) { w.Open(kOptionAnalyticsLayout, key, e); });
   }
-  if (w.Has(LayoutKind::kTimeAndSales)) {
+  if (w.Has(kTimeAndSalesLayout)) {
     const int limit = GetTimeAndSalesExpire();
     RestoreSlots<TimeAndSalesEntry>(
         file, "TimeAndSalesDlg", limit, kLayoutValueRoom, false,
         [](const std::string &v) { return ParseTimeAndSalesEntry(v); },
-        [&](const std::string &key, const TimeAndSalesEntry &e) { w.Open(LayoutKind::kTimeAndSales, key, e); });
+        [&](const std::string &key, const TimeAndSalesEntry &e) { w.Open(kTimeAndSalesLayout, key, e); });
   }
-  if (c.anyStockQuoteShown && !c.optionsOnly && w.Has(LayoutKind::kChart)) {
+  if (c.anyStockQuoteShown && !c.optionsOnly && w.Has(kChartLayout)) {
     const int limit = std::min(profile.GetInt("QelChart", "Expire", 10), 15);
     RestoreSlots<ChartEntry>(
         file, "QelChart", limit, kLayoutValueRoom, false, [](const std::string &v) { return ParseChartEntry(v); },
-        [&](const std::string &key, const ChartEntry &e) { w.Open(LayoutKind::kChart, key, e); });
+        [&](const std::string &key, const ChartEntry &e) { w.Open(kChartLayout, key, e); });
   }
   RestoreSlots<QuoteWatchEntry>(
       file, "QuoteWatch", 15, kQuoteWatchValueRoom, true, [](const std::string &v) { return ParseQuoteWatchEntry(v); },
-      [&](const std::string &key, const QuoteWatchEntry &e) { w.Open(LayoutKind::kStockQuoteWatch, key, e); });
+      [&](const std::string &key, const QuoteWatchEntry &e) { w.Open(kStockQuoteWatchLayout, key, e); });
 
   if (file.GetInt("CurrencyQuoteWatchEx", "Hide", 1) == 0)
-    w.Open(LayoutKind::kCurrencyQuoteWatch);
+    w.Open(kCurrencyQuoteWatchLayout);
   if (file.GetInt("OptionQuoteWatch", "Hide", 1) == 0)
-    w.Open(LayoutKind::kOptionQuoteWatch);
+    w.Open(kOptionQuoteWatchLayout);
   if (file.GetInt("IndexQuoteWatch", "Hide", 1) == 0)
-    w.Open(LayoutKind::kIndexQuoteWatch);
+    w.Open(kIndexQuoteWatchLayout);
   if (file.GetInt("PLWindow", "Hide", 1) == 0) {
     for (int n = 0;; ++n) {
       const std::string value = file.Get("PLWindow", SlotKey(n));
       if (value.empty())
         break;
-      w.Open(LayoutKind::kCustomerPl, {}, ParsePlWindowEntry(value));
+      w.Open(kCustomerPlLayout, {}, ParsePlWindowEntry(value));
     }
   }
   if (file.GetInt("FlexPL", "Hide", 1) == 0)
-    w.Open(LayoutKind::kFlexPl);
+    w.Open(kFlexPlLayout);
 
-  const struct {
-    LayoutKind kind;
-    const char *section;
-  } bars[] = {{LayoutKind::kStockOrderBar, "StockOrderBar"},
-              {LayoutKind::kBasketOrderBar, "BasketOrderBar"},
-              {LayoutKind::kFxTrade, "FxTrade"}};
-  for (const auto &bar : bars) {
+  for (const LayoutChannel<OrderBarEntry> *bar : {&kStockOrderBarLayout, &kBasketOrderBarLayout, &kFxTradeLayout}) {
     RestoreSlots<OrderBarEntry>(
-        file, bar.section, 20, kOrderBarValueRoom, false, [](const std::string &v) { return ParseOrderBarEntry(v); },
-        [&](const std::string &key, const OrderBarEntry &e) { w.Open(bar.kind, key, e); });
+        file, bar->text, 20, kOrderBarValueRoom, false, [](const std::string &v) { return ParseOrderBarEntry(v); },
+        [&](const std::string &key, const OrderBarEntry &e) { w.Open(*bar, key, e); });
   }
   if (file.GetInt("ArbOrder", "Hide", 1) == 0)
-    w.Open(LayoutKind::kPairsManager);
+    w.Open(kPairsManagerLayout);
 
   // The integrated quote watches, the alerts window and the desk book always
   // follow the live profile.
   for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
     const std::string section = "IQW" + std::to_string(i);
     if (!profile.Get(section, "DisplayName").empty() && profile.GetInt(section, "Hide", 1) != 1)
-      w.Ask(kIntegratedQuoteWatchKind, section, kIntegratedQuoteWatchFirstCommand - 1 + i);
+      w.Open(kIntegratedQuoteWatchLayout, section,
+             IntegratedQuoteWatchEntry{.command = kIntegratedQuoteWatchFirstCommand - 1 + i});
   }
   if (profile.GetInt("SecurityStatusAlerts", "ShowOnStartup", 0) != 0)
-    w.Open(LayoutKind::kSecurityStatusAlerts);
+    w.Open(kSecurityStatusAlertsLayout);
   if (file.GetInt("BasketDeltas", "Hide", 1) == 0) {
     for (int n = 0;; ++n) {
       const std::string value = file.Get("BasketDeltas", SlotKey(n));
       if (value.empty())
         break;
-      w.Open(LayoutKind::kBasketDeltas, {}, ParseBasketDeltaEntry(value));
+      w.Open(kBasketDeltasLayout, {}, ParseBasketDeltaEntry(value));
     }
   }
-  if (c.useBookQueue)
-    w.Ask(LayoutSection(LayoutKind::kBookOrders), {},
-          profile.GetInt("QELBOOK", "Hide", 1) == 0 ? std::any() : std::any(LayoutAsk::kMakeHidden));
+  if (c.useBookQueue) {
+    if (profile.GetInt("QELBOOK", "Hide", 1) == 0)
+      w.Open(kBookOrdersLayout);
+    else
+      w.Ask(kBookOrdersLayout, LayoutMakeHidden{});
+  }
 }
 
 bool SaveLayout(const LayoutContext &c) {
@@ -429,41 +428,41 @@ bool SaveLayout(const LayoutContext &c) {
 const char *LayoutSection(LayoutKind kind) {
   switch (kind) {
   case LayoutKind::kStockPointNClick:
-    return "PointNClick";
+    return kStockPointNClickLayout.text;
   case LayoutKind::kOptionPointNClick:
-    return "OptionPointNClick";
+    return kOptionPointNClickLayout.text;
   case LayoutKind::kOptionPositionAnalytics:
-    return "OptionPositionAnalyticsDlg";
+    return kOptionAnalyticsLayout.text;
   case LayoutKind::kTimeAndSales:
-    return "TimeAndSalesDlg";
+    return kTimeAndSalesLayout.text;
   case LayoutKind::kChart:
-    return "QelChart";
+    return kChartLayout.text;
   case LayoutKind::kStockQuoteWatch:
-    return "QuoteWatch";
+    return kStockQuoteWatchLayout.text;
   case LayoutKind::kCurrencyQuoteWatch:
-    return "CurrencyQuoteWatchEx";
+    return kCurrencyQuoteWatchLayout.text;
   case LayoutKind::kOptionQuoteWatch:
-    return "OptionQuoteWatch";
+    return kOptionQuoteWatchLayout.text;
   case LayoutKind::kIndexQuoteWatch:
-    return "IndexQuoteWatch";
+    return kIndexQuoteWatchLayout.text;
   case LayoutKind::kCustomerPl:
-    return "PLWindow";
+    return kCustomerPlLayout.text;
   case LayoutKind::kFlexPl:
-    return "FlexPL";
+    return kFlexPlLayout.text;
   case LayoutKind::kStockOrderBar:
-    return "StockOrderBar";
+    return kStockOrderBarLayout.text;
   case LayoutKind::kBasketOrderBar:
-    return "BasketOrderBar";
+    return kBasketOrderBarLayout.text;
   case LayoutKind::kFxTrade:
-    return "FxTrade";
+    return kFxTradeLayout.text;
   case LayoutKind::kPairsManager:
-    return "ArbOrder";
+    return kPairsManagerLayout.text;
   case LayoutKind::kSecurityStatusAlerts:
-    return "SecurityStatusAlerts";
+    return kSecurityStatusAlertsLayout.text;
   case LayoutKind::kBasketDeltas:
-    return "BasketDeltas";
+    return kBasketDeltasLayout.text;
   case LayoutKind::kBookOrders:
-    return "BookOrders";
+    return kBookOrdersLayout.text;
   }
   return "";
 }

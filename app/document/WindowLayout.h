@@ -61,10 +61,10 @@ enum class LayoutKind {
   kBookOrders, // the last: Restore Layout walks the kinds up to it
 };
 
-// The settings section of each kind's entries, which is also the window
-// kind the layout opens it by ("PointNClick", "StockOrderBar"...): a kind's
-// row opens a window from the entry in the request's input, with the
-// entry's slot key as the argument, and answers the LayoutAsk questions.
+// The settings section of each kind's entries, which is also the text of
+// the kind's layout channel ("PointNClick", "StockOrderBar"...): the kind's
+// row opens a window from a saved entry under its slot key and answers the
+// layout's other operations (app/ui/context/LayoutEntries.h).
 const char *LayoutSection(LayoutKind kind);
 
 // What the layout reads of the document.

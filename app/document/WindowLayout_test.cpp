@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <any>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/ui/context/CustomerPLRequest.h"
+#include "app/ui/context/WindowKinds.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Profile.h"
 #include "platform/core/testing/ScopedProcessFacts.h"
+#include "platform/ui/kernel/WindowServices.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -197,71 +201,89 @@ TEST(LayoutEntryTest, BarEntriesKeepTheirFieldOrderBothWays) {
 class RecordingLayoutWindows : public FakeDocumentWindows {
 public:
   bool HasKind(const std::string &) const override { return lists; }
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    const std::any &in = request.input;
-    const std::string &key = request.argument;
-    if (const auto *ask = std::any_cast<LayoutAsk>(&in))
-      return Answer(kind, *ask, key);
-    if (const auto *e = std::any_cast<StockPointNClickEntry>(&in))
-      return Add(kind + " " + key + " " + e->symbol);
-    if (const auto *e = std::any_cast<OptionPointNClickEntry>(&in))
-      return Add(kind + " " + key + " " + e->symbol);
-    if (const auto *e = std::any_cast<AnalyticsEntry>(&in))
-      return Add("Analytics " + key + " " + e->symbol);
-    if (const auto *e = std::any_cast<TimeAndSalesEntry>(&in))
-      return Add("TimeAndSales " + key + " " + e->symbol);
-    if (const auto *e = std::any_cast<ChartEntry>(&in))
-      return Add("Chart " + key + " " + e->symbol);
-    if (const auto *e = std::any_cast<QuoteWatchEntry>(&in))
-      return Add(kind + " " + key + " " + e->name + (e->visible ? "" : " hidden"));
-    if (const auto *e = std::any_cast<OrderBarEntry>(&in))
-      return Add(kind + " " + key + " " + e->text);
-    if (const auto *e = std::any_cast<PlWindowEntry>(&in)) {
-      plOpened.push_back(*e);
-      return Add("PL " + e->account);
-    }
-    if (const auto *e = std::any_cast<BasketDeltaEntry>(&in)) {
-      deltasOpened.push_back(*e);
-      return Add("Deltas " + e->name);
-    }
-    if (const auto *command = std::any_cast<int>(&in))
-      return Add("IQW " + std::to_string(*command));
-    if (kind == kOptionPointNClickLiteKind)
-      return Add("Lite");
-    if (kind == "BookOrders")
-      return Add("Book shown");
-    return Add("Single " + kind);
+  using FakeDocumentWindows::Open;
+  void OpenCall(const WindowCall &call) override {
+    const std::string kind(call.Kind());
+    Channel(call, kStockPointNClickLayout, [&](const std::string &key, const StockPointNClickEntry &e) {
+      return Add(kind + " " + key + " " + e.symbol);
+    });
+    Channel(call, kOptionPointNClickLayout, [&](const std::string &key, const OptionPointNClickEntry &e) {
+      return Add(kind + " " + key + " " + e.symbol);
+    });
+    Channel(call, kOptionAnalyticsLayout,
+            [&](const std::string &key, const AnalyticsEntry &e) { return Add("Analytics " + key + " " + e.symbol); });
+    Channel(call, kTimeAndSalesLayout, [&](const std::string &key, const TimeAndSalesEntry &e) {
+      return Add("TimeAndSales " + key + " " + e.symbol);
+    });
+    Channel(call, kChartLayout,
+            [&](const std::string &key, const ChartEntry &e) { return Add("Chart " + key + " " + e.symbol); });
+    Channel(call, kStockQuoteWatchLayout, [&](const std::string &key, const QuoteWatchEntry &e) {
+      return Add(kind + " " + key + " " + e.name + (e.visible ? "" : " hidden"));
+    });
+    for (const LayoutChannel<OrderBarEntry> *bar : {&kStockOrderBarLayout, &kBasketOrderBarLayout, &kFxTradeLayout})
+      Channel(call, *bar,
+              [&](const std::string &key, const OrderBarEntry &e) { return Add(kind + " " + key + " " + e.text); });
+    Channel(call, kCustomerPlLayout, [&](const std::string &, const PlWindowEntry &e) {
+      plOpened.push_back(e);
+      return Add("PL " + e.account);
+    });
+    Channel(call, kBasketDeltasLayout, [&](const std::string &, const BasketDeltaEntry &e) {
+      deltasOpened.push_back(e);
+      return Add("Deltas " + e.name);
+    });
+    Channel(call, kIntegratedQuoteWatchLayout, [&](const std::string &, const IntegratedQuoteWatchEntry &e) {
+      return Add("IQW " + std::to_string(e.command));
+    });
+    for (const LayoutChannel<> *single :
+         {&kCurrencyQuoteWatchLayout, &kOptionQuoteWatchLayout, &kIndexQuoteWatchLayout, &kFlexPlLayout,
+          &kPairsManagerLayout, &kSecurityStatusAlertsLayout, &kBookOrdersLayout, &kOptionPointNClickLiteLayout})
+      Channel(call, *single, [&](const std::string &, const NoLayoutEntry &) {
+        return Add(single == &kBookOrdersLayout ? std::string("Book shown") : "Single " + kind);
+      });
   }
   int CloseByKind(const std::string &kind) override {
     closed.push_back(kind);
     return 0;
   }
 
-  WindowResult Answer(const std::string &kind, LayoutAsk ask, const std::string &section) {
-    switch (ask) {
-    case LayoutAsk::kSlotCount:
-      return {.opened = true, .code = 4};
-    case LayoutAsk::kOpenWindows:
-      if (kind == "PLWindow" && plWindows)
-        return {.opened = true, .code = static_cast<int>(plWindows->size()), .output = *plWindows};
-      if (kind == "BasketDeltas" && deltaWindows)
-        return {.opened = true, .code = static_cast<int>(deltaWindows->size()), .output = *deltaWindows};
-      if (kind == "CurrencyQuoteWatchEx")
-        return {.opened = true, .code = currency ? 1 : 0};
-      if (kind == "BookOrders")
-        return {.opened = true, .code = book ? 1 : 0};
-      return {};
-    case LayoutAsk::kSave:
-      saved.push_back(section.empty() ? kind : kind + " " + section);
-      return {.opened = true};
-    case LayoutAsk::kMakeHidden:
-      return Add("Book made");
+  // Answers a call of the channel: an entry opens through open, the other
+  // operations as the fixture's lists say.
+  template <class Entry, class Open>
+  void Channel(const WindowCall &call, const LayoutChannel<Entry> &channel, Open open) {
+    const LayoutRequest<Entry> *request = call.RequestOf(channel);
+    if (!request)
+      return;
+    const std::string kind = channel.text;
+    WindowAnswer<std::vector<Entry>> answer;
+    if (const auto *reopened = std::get_if<LayoutOpenEntry<Entry>>(request)) {
+      answer.opened = open(reopened->key, reopened->entry);
+    } else if (std::holds_alternative<LayoutSlotCount>(*request)) {
+      answer = {.opened = true, .code = 4};
+    } else if (std::holds_alternative<LayoutOpenWindows>(*request)) {
+      if constexpr (std::is_same_v<Entry, PlWindowEntry>) {
+        if (plWindows)
+          answer = {.opened = true, .code = static_cast<int>(plWindows->size()), .output = *plWindows};
+      } else if constexpr (std::is_same_v<Entry, BasketDeltaEntry>) {
+        if (deltaWindows)
+          answer = {.opened = true, .code = static_cast<int>(deltaWindows->size()), .output = *deltaWindows};
+      }
+      if (kind == kCurrencyQuoteWatchLayout.text)
+        answer = {.opened = true, .code = currency ? 1 : 0};
+      if (kind == kBookOrdersLayout.text)
+        answer = {.opened = true, .code = book ? 1 : 0};
+    } else if (const auto *save = std::get_if<LayoutSave>(request)) {
+      saved.push_back(save->section.empty() ? kind : kind + " " + save->section);
+      answer.opened = true;
+    } else if (std::holds_alternative<LayoutMakeHidden>(*request)) {
+      answer.opened = Add("Book made");
+    } else if (std::holds_alternative<LayoutReopen>(*request)) {
+      answer.opened = Add("Lite");
     }
-    return {};
+    call.Answer(channel, std::move(answer));
   }
-  WindowResult Add(const std::string &what) {
+  bool Add(const std::string &what) {
     asked.push_back(what);
-    return {.opened = true};
+    return true;
   }
   bool lists = true;
   bool currency = false;
@@ -530,6 +552,74 @@ TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy)
   m_windows.asked.clear();
   RestoreWindows(Context(), false, true);
   EXPECT_EQ(m_windows.asked, (std::vector<std::string>{"Lite", "IQW 20537"}));
+}
+
+// A station's window port answered from a registry, as the frame answers
+// it: the customer P/L and basket deltas rows keep their open windows as
+// entries and answer the layout through their typed channels only.
+class RegistryLayoutWindows : public FakeDocumentWindows {
+public:
+  RegistryLayoutWindows() {
+    kinds.Add(kCustomerPLKind,
+              {.open = [](WindowContext &,
+                          const std::variant<std::string, CustomerPLOpenRequest> &) { return WindowAnswer<>{}; },
+               .layout = LayoutRow(kCustomerPlLayout, [this](WindowContext &, const LayoutRequest<PlWindowEntry> &r) {
+                 return Answer(pl, r);
+               })});
+    kinds.Add(
+        TextWindowKind(kBasketDeltasLayout.text),
+        {.open = [](WindowContext &, const std::string &) { return WindowAnswer<>{}; },
+         .layout = LayoutRow(kBasketDeltasLayout, [this](WindowContext &, const LayoutRequest<BasketDeltaEntry> &r) {
+           return Answer(deltas, r);
+         })});
+  }
+  bool HasKind(const std::string &kind) const override { return kinds.CanOpen(kind, context); }
+  using FakeDocumentWindows::Open;
+  void OpenCall(const WindowCall &call) override { kinds.Open(call, context); }
+
+  template <class Entry>
+  static WindowAnswer<std::vector<Entry>> Answer(std::vector<Entry> &open, const LayoutRequest<Entry> &request) {
+    if (std::holds_alternative<LayoutOpenWindows>(request))
+      return {.opened = true, .code = static_cast<int>(open.size()), .output = open};
+    const auto *saved = std::get_if<LayoutOpenEntry<Entry>>(&request);
+    if (!saved)
+      return {};
+    open.push_back(saved->entry);
+    return {.opened = true};
+  }
+
+  plat::WindowServices services;
+  WindowContext context{services};
+  WindowKinds kinds;
+  std::vector<PlWindowEntry> pl;
+  std::vector<BasketDeltaEntry> deltas;
+};
+
+// Save Layout and Restore Layout over the typed channels of a registry: the
+// open windows' entries go into the layout file in their saved form and
+// come back to the same kinds, in list order, as they were.
+TEST_F(WindowLayoutTest, ASavedLayoutRestoresTheOpenWindowsThroughTheirTypedChannels) {
+  RegistryLayoutWindows windows;
+  const DocumentPorts ports{&m_ports.notifier, &m_ports.frame, &windows};
+  const LayoutContext context{ports, false, true, true, false};
+  const std::vector<PlWindowEntry> pl = {{"ACC1", {1, 2, 3, 4}, 3, 1, 2}, {"GROUP-DESK", {0, 0, 0, 0}, 2, 0, 1}};
+  const std::vector<BasketDeltaEntry> deltas = {{"SPX", {10, 20, 30, 40}}};
+  windows.pl = pl;
+  windows.deltas = deltas;
+  ASSERT_TRUE(SaveLayout(context));
+  EXPECT_EQ(Get("PLWindow", "Window0", dov::GetLayoutIniPath()), "ACC1|4|1|3|2|3|1|2");
+  EXPECT_EQ(Get("BasketDeltas", "Window0", dov::GetLayoutIniPath()), "SPX|40|10|30|20");
+
+  // The live profile changes after the save; Restore Layout closes the
+  // windows and reads the layout file back.
+  Set("PLWindow", "Window0", "OTHER|1|1|1|1|1|0|0");
+  windows.pl.clear();
+  windows.deltas.clear();
+  RestoreWindows(context, false, false);
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgRestoreWindowLayout), 1u);
+  RestoreWindows(context, false, true);
+  EXPECT_EQ(windows.pl, pl);
+  EXPECT_EQ(windows.deltas, deltas);
 }
 
 TEST_F(WindowLayoutTest, SaveLayoutWithoutAProfileOrAPlaceToCopySaysSo) {

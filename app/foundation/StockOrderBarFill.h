@@ -1,15 +1,14 @@
 #pragma once
-// What a new stock order bar opens with (the input of the window kind
-// "StockOrderBar"): an order to close or neutralize that the trader sends
-// from the bar; an empty fill opens an empty bar.
+// What a new stock order bar opens with (the request of its window kind):
+// an order to close or neutralize that the trader sends from the bar; an
+// empty fill opens an empty bar.
 #include <cstdint>
 #include <string>
 
+#include "app/foundation/WindowKind.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
-
-inline constexpr const char *kStockOrderBarWindowKind = "StockOrderBar";
 
 struct StockOrderBarFill {
   std::string side{};
@@ -33,5 +32,7 @@ struct StockOrderBarFill {
   plat::WindowId beside = 0;
   bool operator==(const StockOrderBarFill &) const = default;
 };
+
+inline constexpr WindowKind<StockOrderBarFill> kStockOrderBarWindowKind{"StockOrderBar"};
 
 } // namespace qel

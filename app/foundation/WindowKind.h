@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
+#include <variant>
 
 namespace qel {
 
@@ -50,6 +51,23 @@ using TextWindowKind = WindowKind<std::string>;
 // A kind that takes nothing and answers whether it opened.
 using PlainWindowKind = WindowKind<>;
 
+// The one text a request carries, where it carries one: the request itself
+// when it is a text, the way it holds when it is a choice of ways, or what
+// a record names as its text (its Text()); null otherwise.
+template <class Request> const std::string *RequestText(const Request &request) {
+  if constexpr (std::is_same_v<Request, std::string>)
+    return &request;
+  else if constexpr (requires { request.Text(); })
+    return request.Text();
+  else if constexpr (requires {
+                       request.index();
+                       std::get<0>(request);
+                     })
+    return std::visit([](const auto &way) { return RequestText(way); }, request);
+  else
+    return nullptr;
+}
+
 // One opening of a kind as it travels through the window port to the
 // registry's row: the kind's text, its request and the place of its answer,
 // with their types. Only a holder of the kind itself reads them back, typed;
@@ -64,7 +82,8 @@ public:
           auto *typed = static_cast<WindowAnswer<Result> *>(place);
           typed->opened = opened;
           typed->code = code;
-        }) {}
+        }),
+        m_text([](const void *request) { return RequestText(*static_cast<const Request *>(request)); }) {}
 
   std::string_view Kind() const { return m_kind; }
   // Whether this call is of the kind, with the kind's own types.
@@ -93,10 +112,9 @@ public:
     return place != nullptr;
   }
 
-  // The request's text, when the kind takes a text alone; null otherwise.
-  const std::string *Text() const {
-    return m_requestType == typeid(std::string) ? static_cast<const std::string *>(m_request) : nullptr;
-  }
+  // The request's text (RequestText): a symbol, an account, a slot key;
+  // null when the request carries none.
+  const std::string *Text() const { return m_text(m_request); }
   // Answers whether it opened and its code, whatever the kind's answer
   // record (which keeps its default).
   void Mark(bool opened, int code = 0) const { m_mark(m_answer, opened, code); }
@@ -108,6 +126,7 @@ private:
   std::type_index m_requestType;
   std::type_index m_resultType;
   void (*m_mark)(void *, bool, int);
+  const std::string *(*m_text)(const void *);
 };
 
 // Opens a window by its typed kind through a port that answers the typed
@@ -129,5 +148,15 @@ public:
   virtual void OpenCall(const WindowCall &call) = 0;
   virtual ~TypedWindowOpening() = default;
 };
+
+// Opens a kind through what takes the typed call (a port's OpenCall, as a
+// function): the answer as the port's row gave it.
+template <class Request, class Result, class Call>
+WindowAnswer<Result> OpenThrough(const Call &open, const WindowKind<Request, Result> &kind,
+                                 const std::type_identity_t<Request> &request) {
+  WindowAnswer<Result> answer;
+  open(WindowCall(kind, request, answer));
+  return answer;
+}
 
 } // namespace qel

@@ -6,10 +6,7 @@
 // the modules find it as a role (or through StationRole::Windows), so that
 // none of them needs the port's own header. A kind the program has no
 // window for opens nothing.
-#include <any>
 #include <cstdint>
-#include <string>
-#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -17,37 +14,12 @@
 
 namespace qel {
 
-// What a window opened by kind is asked for. The record each kind takes is
-// declared beside the kind and travels here by value.
-struct WindowRequest {
-  // A symbol, an account, a layout key: the one text most kinds take.
-  std::string argument{};
-  // The kind's own record (its fill, its choices); empty when it takes none.
-  std::any input{};
-};
-
-// What the opener gets back.
-struct WindowResult {
-  // Whether a window of the kind was made (or an open one reused) or its
-  // dialog ran; false when the station has none to open.
-  bool opened = false;
-  // A modal dialog's result code (1 OK, 2 cancel) or the kind's own answer.
-  int code = 0;
-  // The kind's own answer record, when it has one.
-  std::any output{};
-};
-
 class WindowOpener : public TypedWindowOpening {
 public:
-  virtual ~WindowOpener() = default;
-  // Opens a window of a kind or runs its dialog, with the kind's argument
-  // and record; not opened when the program has no window of the kind.
-  virtual WindowResult Open(const std::string &kind, const WindowRequest &request) = 0;
-  // Opens a window of the kind with its request, typed.
+  ~WindowOpener() override = default;
+  // Opens a window of the kind with its request, typed; the window side
+  // answers the call (OpenCall) from the kind's row.
   using TypedWindowOpening::Open;
-  // The typed opening as it reaches the port; the window side answers it
-  // from the kind's row. By default nothing opens.
-  void OpenCall(const WindowCall & /*call*/) override {}
   // Shows the open window of this id and brings it to the top; false when
   // it is gone.
   virtual bool BringToTopById(uint64_t /*window*/) { return false; }

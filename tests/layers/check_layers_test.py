@@ -167,6 +167,8 @@ CASES = [
     ("a literal kind in a registry's row and in a chosen kind",
      {"app/ui/windows/Kinds.cpp": 'namespace qel {\nvoid R(WindowKinds &k, W &w, bool b) {\n  k.Add({.kind = "Detail"});\n  w.Open(b ? "A" : "B", {});\n}\n}\n'},
      False, "app/ui/windows/Kinds.cpp:3: a literal window kind", "app/ui/windows/Kinds.cpp:4: a literal window kind"),
+    ("the shell's own open of an address is no window kind",
+     {"app/ui/windows/Mail.cpp": 'namespace qel {\nvoid M(S &s) { s.shell().Open("mailto:desk", 0); }\n}\n'}, True),
     ("typed kinds, their declarations, texts in comments, and std::any in a test",
      {"app/ui/windows/Kinds.h": '#pragma once\nnamespace qel {\ninline constexpr PlainWindowKind kDetailKind{"Detail"};\n'
                                 'inline void F(W &w) {\n  w.Open(kDetailKind);\n  w.HasKind(kDetailKind.text);\n  w.Open(kNameKind, "IBM");\n}\n'
@@ -302,8 +304,14 @@ class CheckLayersTest(unittest.TestCase):
         # listed: more fails, and so does less until the list says so.
         import importlib.machinery
         script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
-        path, allowed = sorted(script.KNOWN_UNTYPED_WINDOWS.items())[0]
         plant = lambda n: "namespace qel {\n" + 'bool F(W &w) { return w.HasKind("Detail"); }\n' * n + "}\n"
+        if not script.KNOWN_UNTYPED_WINDOWS:
+            # Nothing is let off: one untyped place anywhere is refused.
+            result = self.run_on({"app/orders/Order.cpp": plant(1)})
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn("app/orders/Order.cpp:2: a literal window kind", result.stdout)
+            return
+        path, allowed = sorted(script.KNOWN_UNTYPED_WINDOWS.items())[0]
         result = self.run_on({path: plant(allowed)})
         # (A file listed under another rule too may be reported for that one.)
         self.assertEqual([line for line in result.stdout.splitlines()

@@ -39,7 +39,9 @@ public:
   std::string TraderId() override { return "TRADER1"; }
   bool CanTradeAnyAccount() override { return true; }
   bool IsMyBranch(const std::string &branch) override { return branch == "NYC"; }
-  WindowResult OpenKind(const std::string &, const WindowRequest &) override { return {}; }
+  WindowAnswer<std::string> OpenEditor(const StrategyEditorKind &, const StrategyEditorRequest &) override {
+    return {};
+  }
 
   std::vector<std::string> StockRouteNames() override {
     return {"DEFAULT", "ARCA", "NSDQ", "NYSE", "Ping-FAST", "Spray-ALL", "NYMASTER"};

@@ -82,6 +82,7 @@
 #include "app/ui/context/ChildOrderRequest.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/PointNClickOpening.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowRequest.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -901,7 +902,7 @@ void DocumentBlotterLogic::OpenStockOrderBarForOrder(DotOrder &order) {
   if (MasterOrder *parent = order.GetMasterOrder(); parent && parent->GetOrder() == &order)
     fill.parentKey = parent->GetKey();
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
+  if (!windows || !windows->Open(kStockOrderBarWindowKind, fill).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s",
               order.GetOrderKey().c_str());
 }
@@ -914,7 +915,7 @@ void DocumentBlotterLogic::OpenStockOrderBar(const std::string &side, const std:
   fill.symbol = symbol;
   fill.quantity = quantity;
   fill.account = account;
-  if (!windows || !windows->Open(kStockOrderBarWindowKind, {.input = fill}).opened)
+  if (!windows || !windows->Open(kStockOrderBarWindowKind, fill).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no stock order bar for %s", symbol.c_str());
 }
 
@@ -928,7 +929,6 @@ void DocumentBlotterLogic::OpenStockPointNClick(const std::string &symbol, int32
 
 void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, const std::string &optionSymbol,
                                                  DotOrder *parent, bool, const std::string &account) {
-  static constexpr const char *kBlotterOptionChainKind = "OptionPointNClick";
   // A parent order's window comes from the document's openers, which link it
   // to the parent (their own "Reuse" setting decides, never changed from
   // here); any other opens by kind on the series.
@@ -948,7 +948,8 @@ void DocumentBlotterLogic::OpenOptionPointNClick(const std::string &underlying, 
     BugOutLog(2, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: %s opens the option chain without its link",
               parent->GetOrderKey().c_str());
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kBlotterOptionChainKind, {.argument = underlying, .input = optionSymbol}).opened)
+  if (!windows ||
+      !windows->Open(kOptionPointNClickKind, OptionChainOpen{.underlying = underlying, .series = optionSymbol}).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option chain window for %s %s",
               underlying.c_str(), optionSymbol.c_str());
 }
@@ -979,7 +980,7 @@ void DocumentBlotterLogic::ShowInOptionPointNClickLite(const std::string &symbol
                         .account = account,
                         .masterKey = master ? master->GetKey() : std::string()};
   WindowOpener *windows = m_station ? m_station->Windows() : nullptr;
-  if (!windows || !windows->Open(kOptionPointNClickLiteKind, {.input = std::move(show)}).opened)
+  if (!windows || !windows->Open(kOptionPointNClickLiteKind, std::move(show)).opened)
     BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no option ladder for %s", symbol.c_str());
 }
 
@@ -1406,7 +1407,7 @@ bool DocumentBlotterLogic::OpenFxTradeWindow(const std::string &symbol, DotOrder
             .route = order->GetRoute(),
             .branch = order->GetBranch()};
   }
-  if (windows->Open(kFxTradeWindowKind, {.argument = symbol, .input = fill}).opened)
+  if (windows->Open(kFxTradeWindowKind, FxTradeRequest{.pair = symbol, .fill = fill}).opened)
     return true;
   BugOutLog(1, kBlotterLogicSource, __LINE__, "DocumentBlotterLogic: no currency order window for %s", symbol.c_str());
   return false;

@@ -1,6 +1,5 @@
 #include "app/document/commands/CancelGroupCommands.h"
 
-#include <any>
 #include <string_view>
 #include <utility>
 

@@ -104,7 +104,7 @@ void CustomerPLCommands::OpenCustomerPL(const std::string &accounts, const Layou
     request.view = view;
   }
   DocumentWindows *windows = m_station ? m_station->Ports().windows : nullptr;
-  if (!windows || !windows->Open(kCustomerPLKind, {.argument = text, .input = request}).opened)
+  if (!windows || !windows->Open(kCustomerPLKind, request).opened)
     BugOutLog(1, kCustomerPLCommandsSource, __LINE__, "CBarDoc::OpenCustomerPL() no window for '%s'", text.c_str());
 }
 

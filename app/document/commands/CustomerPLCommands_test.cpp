@@ -24,11 +24,14 @@ namespace {
 
 class CustomerPLCommandsTestWindows : public FakeDocumentWindows {
 public:
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (kind != kCustomerPLKind)
-      return FakeDocumentWindows::Open(kind, request);
-    requests.push_back(std::any_cast<CustomerPLOpenRequest>(request.input));
-    return {.opened = true};
+  void OpenCall(const WindowCall &call) override {
+    const auto *request = call.RequestOf(kCustomerPLKind);
+    if (!request) {
+      FakeDocumentWindows::OpenCall(call);
+      return;
+    }
+    requests.push_back(std::get<CustomerPLOpenRequest>(*request));
+    call.Mark(true);
   }
   std::vector<CustomerPLOpenRequest> requests;
 };

@@ -26,6 +26,8 @@
 #include "app/ui/context/CustomerPLRequest.h"
 #include "app/ui/context/FlexPLKind.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/OptionLadderRequest.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -89,7 +91,7 @@ void LinkedCompanionsModule::HandOver(const ModuleContext &context) {
 bool LinkedCompanionsModule::CanOpenTimeAndSales() const {
   DocumentWindows *windows = Windows();
   return m_state && m_state->EnableState().anyQuotesShown && windows &&
-         (FindWindowView<TimeAndSalesCompanions>(windows) != nullptr || windows->HasKind(kTimeAndSalesKind));
+         (FindWindowView<TimeAndSalesCompanions>(windows) != nullptr || windows->HasKind(kTimeAndSalesKind.text));
 }
 
 DocumentWindows *LinkedCompanionsModule::Windows() const { return m_station ? m_station->Ports().windows : nullptr; }
@@ -162,7 +164,7 @@ bool LinkedCompanionsModule::OpenTimeAndSalesWindow(const std::string &symbol) {
   TimeAndSalesCompanions *windows = Companions<TimeAndSalesCompanions>();
   if (!windows) {
     DocumentWindows *port = Windows();
-    if (port && port->OpenByKind(kTimeAndSalesKind, symbol))
+    if (port && port->Open(kTimeAndSalesKind, symbol).opened)
       return true;
     BugOutLog(2, kLinkedCompanionsSource, __LINE__, "CBarDoc::OpenTimeAndSalesWindow('%s') no window opened",
               symbol.c_str());
@@ -272,13 +274,13 @@ bool LinkedCompanionsModule::IsSymbolShownElsewhere(const std::string &symbol, s
     return false;
   if (!askerKind.empty())
     for (const char *kind : {LayoutSection(LayoutKind::kOptionPointNClick),
-                             LayoutSection(LayoutKind::kOptionPositionAnalytics), kOptionPointNClickLiteKind})
+                             LayoutSection(LayoutKind::kOptionPositionAnalytics), kOptionPointNClickLiteKind.text})
       if (askerKind != kind && ShownByKind(kind, symbol))
         return true;
   if (IsOptionSymbol(symbol.c_str())) {
     if (m_current && m_current->GetCurrentSecuritySymbol() == symbol)
       return true;
-    for (const char *kind : {LayoutSection(LayoutKind::kOptionQuoteWatch), kCustomerPLKind, kFlexPLKind})
+    for (const char *kind : {LayoutSection(LayoutKind::kOptionQuoteWatch), kCustomerPLKind.text, kFlexPLKind.text})
       if (ShownByKind(kind, symbol))
         return true;
     if (m_rtd && m_rtd->IsSymbolWatched(symbol))
@@ -288,7 +290,7 @@ bool LinkedCompanionsModule::IsSymbolShownElsewhere(const std::string &symbol, s
     return templates && templates->ContainsSymbol(symbol);
   }
   if (ShownByKind(LayoutSection(LayoutKind::kIndexQuoteWatch), symbol) ||
-      ShownByKind(kIntegratedQuoteWatchKind, symbol))
+      ShownByKind(kIntegratedQuoteWatchKind.text, symbol))
     return true;
   return IsMultilegLeg(symbol);
 }

@@ -14,6 +14,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/ui/context/CompanionWindows.h"
 #include "app/ui/context/ShownSymbols.h"
+#include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
@@ -67,7 +68,6 @@ public:
 
 class LinkedCompanionsModule final : public DocumentModule, public LinkedCompanions, public ShownSymbols {
 public:
-  static constexpr const char *kTimeAndSalesKind = "TimeAndSalesDlg";
   static constexpr const char *kMaximumTimeAndSalesText =
       "Maximum number of Time And Sales Windows are currently displayed.";
 

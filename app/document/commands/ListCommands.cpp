@@ -1,6 +1,5 @@
 #include "app/document/commands/ListCommands.h"
 
-#include <any>
 #include <utility>
 
 #include "app/document/DocumentPorts.h"

@@ -59,8 +59,7 @@ bool PointNClickOpenersUsable(const plat::Rect &rect) {
 
 bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &windows,
                                  const StockPointNClickRequest &request) {
-  return opening ? opening->OpenStockPointNClick(request)
-                 : windows.OpenByKind(PointNClickOpeners::kStockKind, request.symbol);
+  return opening ? opening->OpenStockPointNClick(request) : windows.Open(kStockPointNClickKind, request.symbol).opened;
 }
 
 ModuleDeclaration PointNClickOpeners::Declare() const {
@@ -122,7 +121,7 @@ bool PointNClickOpeners::WithinOptionLimit(OptionPointNClickWindows &windows) {
 
 bool PointNClickOpeners::OpenByKind(const std::string &symbol) {
   DocumentWindows *windows = Windows();
-  if (windows && windows->OpenByKind(kStockKind, symbol))
+  if (windows && windows->Open(kStockPointNClickKind, symbol).opened)
     return true;
   BugOutLog(2, kPointNClickOpenersSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
             symbol.c_str());
@@ -212,7 +211,7 @@ bool PointNClickOpeners::OpenOptionPointNClick(const OptionPointNClickRequest &r
   auto *windows = FindWindowView<OptionPointNClickWindows>(Windows());
   if (!windows) {
     DocumentWindows *port = Windows();
-    if (port && port->OpenByKind(kOptionKind, request.underlying))
+    if (port && port->Open(kOptionPointNClickKind, request.underlying).opened)
       return true;
     BugOutLog(2, kPointNClickOpenersSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s', '%s') no window opened",
               request.underlying.c_str(), request.optionSymbol.c_str());
@@ -342,7 +341,7 @@ void PointNClickOpeners::OpenOptionForOrder(DotOrder &order, const std::string &
   auto *windows = FindWindowView<OptionPointNClickWindows>(Windows());
   if (!windows) {
     DocumentWindows *port = Windows();
-    if (!port || !port->OpenByKind(kOptionKind, underlying))
+    if (!port || !port->Open(kOptionPointNClickKind, underlying).opened)
       BugOutLog(2, kPointNClickOpenersSource, __LINE__, "CBarDoc::OpenPointNClickForSymbol(%s) no window opened",
                 order.GetOrderKey().c_str());
     return;

@@ -12,6 +12,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/PointNClickWindows.h"
+#include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
@@ -30,9 +31,9 @@ bool OpenStockPointNClickThrough(PointNClickOpening *opening, DocumentWindows &w
 
 class PointNClickOpeners final : public DocumentModule, public PointNClickOpening {
 public:
-  static constexpr const char *kStockKind = "PointNClick";
+  static constexpr const char *kStockKind = kStockPointNClickKind.text;
   static constexpr const char *kMaximumText = "Maximum number of Point-n-Clicks are currently displayed.";
-  static constexpr const char *kOptionKind = "OptionPointNClick";
+  static constexpr const char *kOptionKind = kOptionPointNClickKind.text;
   static constexpr const char *kOptionMaximumText = "Maximum number of Option Point-n-Clicks are currently displayed.";
 
   const char *Name() const override { return "Point-and-click openers"; }

@@ -11,6 +11,7 @@
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/UserNotifier.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -86,7 +87,7 @@ DocumentWindows *QuoteWatchColorCommands::Windows() const { return m_station ? m
 
 bool QuoteWatchColorCommands::CanOpenIntegratedQuoteWatch() const {
   DocumentWindows *windows = Windows();
-  return windows && windows->HasKind(kIntegratedQuoteWatchKind);
+  return windows && windows->HasKind(kIntegratedQuoteWatchKind.text);
 }
 
 void QuoteWatchColorCommands::Box(const std::string &text) {
@@ -99,8 +100,8 @@ bool QuoteWatchColorCommands::OpenWatch(int slot) {
   DocumentWindows *windows = Windows();
   const bool opened =
       windows && windows
-                     ->Open(kIntegratedQuoteWatchKind, {.argument = QuoteWatchColorSection(slot),
-                                                        .input = kCmdIntegratedQuoteWatchOpenFirst - 1 + slot})
+                     ->Open(kIntegratedQuoteWatchKind, {.section = QuoteWatchColorSection(slot),
+                                                        .command = kCmdIntegratedQuoteWatchOpenFirst - 1 + slot})
                      .opened;
   if (!opened)
     BugOutLog(1, kQuoteWatchColorSource, __LINE__, "CBarDoc::OnIntegratedQuoteWatchNew: failed to create window");

@@ -3,8 +3,7 @@
 // section "IQW1".."IQW15" named by its "DisplayName") with their menu and
 // commands, and the colour tables of the point-and-click windows and the
 // option position analytics. A watch opens through the window port by its
-// kind, its section as the argument and its command as the input, the way
-// the layout reopens it; the menu lists the named watches for the frame.
+// kind with its section and its command, the way the layout reopens it; the menu lists the named watches for the frame.
 #include <string>
 #include <vector>
 

@@ -30,7 +30,7 @@ class QuoteWatchColorCommandsTest : public testkit::DocumentFixture {
 protected:
   QuoteWatchColorCommandsTest() {
     MakeDocument();
-    m_ports.windows.kinds.insert(kIntegratedQuoteWatchKind);
+    m_ports.windows.kinds.insert(kIntegratedQuoteWatchKind.text);
     m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>()->SetIntegratedQuoteWatchMenu(&menu);
   }
   ~QuoteWatchColorCommandsTest() override {
@@ -43,7 +43,7 @@ protected:
   std::vector<std::string> OpenedWatches() const {
     std::vector<std::string> sections;
     for (const auto &[kind, argument] : m_ports.windows.opened)
-      if (kind == kIntegratedQuoteWatchKind)
+      if (kind == kIntegratedQuoteWatchKind.text)
         sections.push_back(argument);
     return sections;
   }

@@ -26,16 +26,31 @@ bool StreetBookingCommands::OnUpdateBondOrderOnTheStreet() const {
   return !Is(m_reads.optionsOnly) && HasKind(kBondKind);
 }
 
-bool StreetBookingCommands::Open(const char *kind) {
+DocumentWindows *StreetBookingCommands::OpenGate() {
   DocumentWindows *windows = m_reads.windows ? m_reads.windows() : nullptr;
   if (!windows)
-    return false;
+    return nullptr;
   if (!Is(m_reads.tarv6Available)) {
     if (m_reads.reportTarv6Down)
       m_reads.reportTarv6Down(kRefusedText);
-    return false;
+    return nullptr;
   }
-  return windows->OpenByKind(kind, "");
+  return windows;
+}
+
+bool StreetBookingCommands::OnStockOrderOnTheStreet() {
+  DocumentWindows *windows = OpenGate();
+  return windows && windows->Open(kStockOrderOnTheStreetKind, std::string()).opened;
+}
+
+bool StreetBookingCommands::OnOptionOrderOnTheStreet() {
+  DocumentWindows *windows = OpenGate();
+  return windows && windows->Open(kOptionOrderOnTheStreetKind, NoWindowRecord{}).opened;
+}
+
+bool StreetBookingCommands::OnBondOrderOnTheStreet() {
+  DocumentWindows *windows = OpenGate();
+  return windows && windows->Open(kBondOrderOnTheStreetKind).opened;
 }
 
 ModuleDeclaration StreetBookingModule::Declare() const {

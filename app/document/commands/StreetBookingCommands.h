@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
@@ -33,22 +34,24 @@ struct StreetBookingReads {
 class StreetBookingCommands {
 public:
   static constexpr const char *kRefusedText = "Tarv6 connection is down.  Order not allowed.";
-  static constexpr const char *kStockKind = "StockOrderOnTheStreet";
-  static constexpr const char *kOptionKind = "OptionOrderOnTheStreet";
-  static constexpr const char *kBondKind = "BondOrderOnTheStreet";
+  static constexpr const char *kStockKind = kStockOrderOnTheStreetKind.text;
+  static constexpr const char *kOptionKind = kOptionOrderOnTheStreetKind.text;
+  static constexpr const char *kBondKind = kBondOrderOnTheStreetKind.text;
 
   explicit StreetBookingCommands(StreetBookingReads reads) : m_reads(std::move(reads)) {}
 
   // True when a ticket opened.
-  bool OnStockOrderOnTheStreet() { return Open(kStockKind); }
-  bool OnOptionOrderOnTheStreet() { return Open(kOptionKind); }
-  bool OnBondOrderOnTheStreet() { return Open(kBondKind); }
+  bool OnStockOrderOnTheStreet();
+  bool OnOptionOrderOnTheStreet();
+  bool OnBondOrderOnTheStreet();
   bool OnUpdateStockOrderOnTheStreet() const;
   bool OnUpdateOptionOrderOnTheStreet() const;
   bool OnUpdateBondOrderOnTheStreet() const;
 
 private:
-  bool Open(const char *kind);
+  // The window port when a ticket may open: refused (and said) while the
+  // credit server is down; null without a port.
+  DocumentWindows *OpenGate();
   bool HasKind(const char *kind) const;
   bool Is(const std::function<bool()> &read) const { return read && read(); }
 

@@ -1,49 +1,91 @@
 #include "app/document/commands/WindowOpenerCommands.h"
 
+#include <string>
+#include <type_traits>
+
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentServices.h"
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/StockOrderBarFill.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/ui/context/FlexPLKind.h"
+#include "app/ui/context/FxTradeFill.h"
+#include "app/ui/context/OptionLadderRequest.h"
+#include "app/ui/context/ToolWindowKinds.h"
+#include "app/ui/context/WindowRequest.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
+
+namespace {
+
+// Opens the kind with nothing: a kind that takes a text opens with none, one
+// that takes a record with its empty record.
+template <const auto &Kind> bool OpenEmpty(WindowOpener &windows, const WindowOpenerReads &) {
+  using Request = typename std::remove_cvref_t<decltype(Kind)>::RequestType;
+  if constexpr (std::is_same_v<Request, NoWindowRecord>)
+    return windows.Open(Kind).opened;
+  else if constexpr (std::is_constructible_v<Request, std::string>)
+    return windows.Open(Kind, Request(std::string())).opened;
+  else
+    return windows.Open(Kind, Request{}).opened;
+}
+
+// A chart of the security the main window follows.
+bool OpenChart(WindowOpener &windows, const WindowOpenerReads &reads) {
+  return windows.Open(kQelChartKind, reads.chartSymbol ? reads.chartSymbol() : std::string()).opened;
+}
+
+} // namespace
 
 const std::vector<WindowOpenerRow> &WindowOpenerRows() {
   using E = OpenerEnable;
   using R = OpenerReuse;
   const char *gate = WindowOpenerCommands::kOrderGateText;
   static const std::vector<WindowOpenerRow> rows = {
-      {kCmdStockOrder, "StockOrder", E::kNotOptionsOnly, gate, R::kVisibleTitle, "Stock Order"},
-      {kCmdBookFxTrade, "BookFxTrade", E::kHouseDeskOrCap, gate, R::kVisibleTitle, "Book Foreign Exchange Trade"},
-      {kCmdOptionOrder, "OptionOrder", E::kNotNoOptionsTrader, gate, R::kVisibleTitle, "Option Order"},
-      {kCmdStockOrderBar, "StockOrderBar", E::kNotOptionsOnly, gate, R::kNone, nullptr},
-      {kCmdScaleOrder, "ScaleOrder", E::kNotOptionsOnly, gate, R::kNone, nullptr},
-      {kCmdFx, "FxTrade", E::kFxEnabled, gate, R::kNone, nullptr},
-      {kCmdTradeInForeignCurrency, "TradeInForeignCurrency", E::kFxEnabled, gate, R::kVisibleTitle,
-       "Trade in Foreign Currency"},
+      {kCmdStockOrder, kStockOrderKind.text, E::kNotOptionsOnly, gate, R::kVisibleTitle, "Stock Order",
+       &OpenEmpty<kStockOrderKind>},
+      {kCmdBookFxTrade, kBookFxTradeKind.text, E::kHouseDeskOrCap, gate, R::kVisibleTitle,
+       "Book Foreign Exchange Trade", &OpenEmpty<kBookFxTradeKind>},
+      {kCmdOptionOrder, kOptionOrderKind.text, E::kNotNoOptionsTrader, gate, R::kVisibleTitle, "Option Order",
+       &OpenEmpty<kOptionOrderKind>},
+      // A new stock order bar with nothing filled in.
+      {kCmdStockOrderBar, kStockOrderBarWindowKind.text, E::kNotOptionsOnly, gate, R::kNone, nullptr,
+       &OpenEmpty<kStockOrderBarWindowKind>},
+      {kCmdScaleOrder, kScaleOrderKind.text, E::kNotOptionsOnly, gate, R::kNone, nullptr, &OpenEmpty<kScaleOrderKind>},
+      {kCmdFx, kFxTradeWindowKind.text, E::kFxEnabled, gate, R::kNone, nullptr, &OpenEmpty<kFxTradeWindowKind>},
+      {kCmdTradeInForeignCurrency, kTradeInForeignCurrencyWindowKind.text, E::kFxEnabled, gate, R::kVisibleTitle,
+       "Trade in Foreign Currency", &OpenEmpty<kTradeInForeignCurrencyWindowKind>},
       // "Stoc&k Point-n-Click..." (20153) is the point-and-click openers':
       // a new window within their limit.
-      {kCmdOptionPointNClick, "OptionPointNClick", E::kOptionQuotesShown, nullptr, R::kNone, nullptr},
-      {kCmdOptionPointNClickLite, "OptionPointNClickLite", E::kOptionQuotesShown, nullptr, R::kNone, nullptr},
-      {kCmdStockLocate, "StockLocate", E::kAlways, nullptr, R::kNone, nullptr},
-      {kCmdStockQuoteWatch, "StockQuoteWatchManager", E::kStockQuotesNotOptionsOnly, nullptr, R::kVisibleTitle,
-       "Stock Quote Watch Manager"},
-      {kCmdOptionQuoteWatch, "OptionQuoteWatch", E::kOptionQuotesShown, nullptr, R::kVisibleTitle,
-       "Option Quote Watch"},
+      {kCmdOptionPointNClick, kOptionPointNClickKind.text, E::kOptionQuotesShown, nullptr, R::kNone, nullptr,
+       &OpenEmpty<kOptionPointNClickKind>},
+      {kCmdOptionPointNClickLite, kOptionPointNClickLiteKind.text, E::kOptionQuotesShown, nullptr, R::kNone, nullptr,
+       &OpenEmpty<kOptionPointNClickLiteKind>},
+      {kCmdStockLocate, kStockLocateKind.text, E::kAlways, nullptr, R::kNone, nullptr, &OpenEmpty<kStockLocateKind>},
+      {kCmdStockQuoteWatch, kStockQuoteWatchManagerKind.text, E::kStockQuotesNotOptionsOnly, nullptr, R::kVisibleTitle,
+       "Stock Quote Watch Manager", &OpenEmpty<kStockQuoteWatchManagerKind>},
+      {kCmdOptionQuoteWatch, kOptionQuoteWatchKind.text, E::kOptionQuotesShown, nullptr, R::kVisibleTitle,
+       "Option Quote Watch", &OpenEmpty<kOptionQuoteWatchKind>},
       // The index watch brings the one it holds to the top and opens a new
       // one in every case: the kind's own rule.
-      {kCmdIndexQuoteWatch, "IndexQuoteWatch", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
-      {kCmdPriceAlerts, "StockAlertManager", E::kAlways, nullptr, R::kNone, nullptr},
-      {kCmdSecurityStatusAlerts, "SecurityStatusAlerts", E::kAlways, nullptr, R::kNone, nullptr},
+      {kCmdIndexQuoteWatch, kIndexQuoteWatchKind.text, E::kNotOptionsOnly, nullptr, R::kNone, nullptr,
+       &OpenEmpty<kIndexQuoteWatchKind>},
+      {kCmdPriceAlerts, kStockAlertManagerKind.text, E::kAlways, nullptr, R::kNone, nullptr,
+       &OpenEmpty<kStockAlertManagerKind>},
+      {kCmdSecurityStatusAlerts, kSecurityStatusAlertsKind.text, E::kAlways, nullptr, R::kNone, nullptr,
+       &OpenEmpty<kSecurityStatusAlertsKind>},
       // "Time And Sa&les..." (255) is the linked companions' unlinked
       // opener, within the time-and-sales limit.
-      {kCmdCharts, "QelChart", E::kNotOptionsOnly, nullptr, R::kNone, nullptr},
-      {kCmdBasketPL, "BasketPLSelect", E::kNotOptionsOnly, nullptr, R::kVisibleTitle, "Basket P&L Selection"},
-      {kCmdFlexPL, "FlexPL", E::kAlways, nullptr, R::kAnyTitle, "Flex P/L"},
-      {kCmdAccountDetail, "AccountDetail", E::kAlways, nullptr, R::kVisibleTitle, "Account Detail"},
+      {kCmdCharts, kQelChartKind.text, E::kNotOptionsOnly, nullptr, R::kNone, nullptr, &OpenChart},
+      {kCmdBasketPL, kBasketPLSelectKind.text, E::kNotOptionsOnly, nullptr, R::kVisibleTitle, "Basket P&L Selection",
+       &OpenEmpty<kBasketPLSelectKind>},
+      {kCmdFlexPL, kFlexPLKind.text, E::kAlways, nullptr, R::kAnyTitle, "Flex P/L", &OpenEmpty<kFlexPLKind>},
+      {kCmdAccountDetail, kAccountDetailKind.text, E::kAlways, nullptr, R::kVisibleTitle, "Account Detail",
+       &OpenEmpty<kAccountDetailKind>},
   };
   return rows;
 }
@@ -103,14 +145,7 @@ bool WindowOpenerCommands::Open(int command) {
     if (there && windows->BringToTopByTitle(row->title))
       return true;
   }
-  WindowRequest request;
-  // A new stock order bar with nothing filled in.
-  if (row->command == kCmdStockOrderBar)
-    request.input = StockOrderBarFill{};
-  // A chart of the security the main window follows.
-  if (row->command == kCmdCharts && m_reads.chartSymbol)
-    request.argument = m_reads.chartSymbol();
-  const bool opened = windows->Open(row->kind, request).opened;
+  const bool opened = row->open && row->open(*windows, m_reads);
   if (!opened)
     BugOutLog(2, "BarDoc.cpp", __LINE__, "WindowOpenerCommands::Open(%d) no window of kind %s opened", command,
               row->kind);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/WindowOpener.h"
 
 namespace qel {
 
@@ -60,13 +61,19 @@ enum class OpenerReuse {
   kAnyTitle,     // the one window of the title, shown even when hidden
 };
 
+struct WindowOpenerReads;
+
 struct WindowOpenerRow {
   int command = 0;
+  // The text of the row's typed kind.
   const char *kind = "";
   OpenerEnable enable = OpenerEnable::kAlways;
   const char *gateText = nullptr; // none: no credit-server gate
   OpenerReuse reuse = OpenerReuse::kNone;
   const char *title = nullptr;
+  // Opens the kind with what the command gives it (nothing, a new bar's
+  // empty fill, the followed security's chart); true when it opened.
+  bool (*open)(WindowOpener &windows, const WindowOpenerReads &reads) = nullptr;
 };
 
 // The rows, in menu order.

@@ -194,25 +194,11 @@ public:
     return titles.erase(title) != 0;
   }
   // The kinds the document opens with a record of their own are recorded
-  // as such (the hot-key window, the feedback window, the primary-exchange
-  // question, new stock order bars, the menu commands' dialogs); any other
-  // kind opens and is counted.
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    if (const auto answer = answers.find(kind); answer != answers.end())
-      return answer->second(request);
-    // A new bar filled with an order (a bar the layout reopens has its
-    // entry instead, and is counted as any other kind).
-    if (kind == "StockOrderBar" && request.input.type() == typeid(StockOrderBarFill)) {
-      orderBars.push_back(std::any_cast<const StockOrderBarFill &>(request.input));
-      return {.opened = true};
-    }
-    opened.emplace_back(kind, request.argument);
-    ++openByKind[kind];
-    return {.opened = true};
-  }
-  // The same for a typed kind: a kind a test answers itself, the hot-key
-  // window, the primary-exchange question, the menu commands' dialogs, the
-  // feedback window; any other kind opens and is counted with its text.
+  // as such: a kind a test answers itself, the hot-key window, the
+  // primary-exchange question, the menu commands' dialogs, the feedback
+  // window, new stock order bars with their fill (a bar the layout reopens
+  // has its entry instead, and is counted as any other kind); any other kind
+  // opens and is counted with its text.
   using DocumentWindows::Open;
   void OpenCall(const WindowCall &call) override {
     const std::string kind(call.Kind());
@@ -256,6 +242,11 @@ public:
       call.Mark(feedbackWindow);
       return;
     }
+    if (const StockOrderBarFill *fill = call.RequestOf(kStockOrderBarWindowKind)) {
+      orderBars.push_back(*fill);
+      call.Mark(true);
+      return;
+    }
     opened.emplace_back(kind, call.Text() ? *call.Text() : std::string());
     ++openByKind[kind];
     call.Mark(true);
@@ -271,7 +262,7 @@ public:
   // A dialog's kind is there when the dialog is in dialogs; any other kind
   // when it is in kinds.
   bool HasKind(const std::string &kind) const override {
-    if (kinds.count(kind) != 0 || answers.count(kind) != 0 || callAnswers.count(kind) != 0)
+    if (kinds.count(kind) != 0 || callAnswers.count(kind) != 0)
       return true;
     for (DocumentDialog dialog : dialogs)
       if (kind == DialogKind(dialog))
@@ -360,9 +351,8 @@ public:
   // dialogs; each run is recorded by name.
   std::set<DocumentDialog> dialogs;
   std::set<std::string> kinds;
-  // A kind a test answers itself (a dialog's choice): there, and opened
-  // through the answer.
-  std::map<std::string, std::function<WindowResult(const WindowRequest &)>> answers;
+  // A kind a test answers itself (a dialog's choice, Answer): there, and
+  // opened through the answer.
   std::map<std::string, std::function<void(const WindowCall &)>> callAnswers;
   std::vector<std::string> dialogRuns;
   StrategyApplyChoice applyChoice;

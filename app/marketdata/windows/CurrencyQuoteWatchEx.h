@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/marketdata/windows/QuoteWatchKindsDialog.h"
+#include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
@@ -26,7 +27,7 @@ public:
     kTimer = 0,
   };
   enum Column : int { kColCurrency, kColMidpoint, kColBid, kColAsk, kColHigh, kColLow, kColumnCount };
-  static constexpr const char *kKind = "CurrencyQuoteWatchEx";
+  static constexpr const char *kKind = kCurrencyQuoteWatchKind.text;
   static constexpr const char *kCaption = "Currency Quote Watch";
   static constexpr const char *kSection = "CurrencyQuoteWatchEx";
   static constexpr plat::ColorRef kDefaultBackground = 0xE1FFFF;

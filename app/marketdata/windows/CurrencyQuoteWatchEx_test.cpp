@@ -183,10 +183,10 @@ TEST_F(CurrencyQuoteWatchExTest, EnterKeepsTheWindowAndThePinStaysOnTop) {
 
   surface->PressKey(plat::kVkReturn);
   EXPECT_EQ(open->currency, w);
-  EXPECT_EQ(kinds.Open(CQW::kKind, context, {.argument = {}, .input = LayoutAsk::kOpenWindows}).code, 1);
+  EXPECT_EQ(kinds.Open(kCurrencyQuoteWatchLayout, context, LayoutOpenWindows{}).code, 1);
   surface->PressKey(plat::kVkEscape);
   EXPECT_EQ(open->currency, nullptr);
-  const WindowResult asked = kinds.Open(CQW::kKind, context, {.argument = {}, .input = LayoutAsk::kOpenWindows});
+  const auto asked = kinds.Open(kCurrencyQuoteWatchLayout, context, LayoutOpenWindows{});
   EXPECT_TRUE(asked.opened);
   EXPECT_EQ(asked.code, 0);
 }

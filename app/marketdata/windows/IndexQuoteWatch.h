@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/marketdata/windows/QuoteWatchKindsDialog.h"
+#include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
@@ -44,7 +45,7 @@ public:
   };
   // The state images of the last tick.
   enum TickImage : int { kIndexTickBlank = 1, kIndexTickDown = 2, kIndexTickUp = 3, kIndexTickLeft = 4 };
-  static constexpr const char *kKind = "IndexQuoteWatch";
+  static constexpr const char *kKind = kIndexQuoteWatchKind.text;
   static constexpr const char *kCaption = "Index Quote Watch";
   static constexpr const char *kSection = "IndexQuoteWatch";
 

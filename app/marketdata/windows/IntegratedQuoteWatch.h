@@ -17,6 +17,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/windows/QuoteWatchLook.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "platform/core/Types.h"
 
@@ -143,7 +144,7 @@ public:
     kColAdv = 22,
     kColumnCount = 23,
   };
-  static constexpr const char *kKind = "IntegratedQuoteWatch";
+  static constexpr const char *kKind = kIntegratedQuoteWatchKind.text;
   static constexpr const char *kTitlePrefix = "Quote Watch - ";
   static constexpr const char *kSharedSection = "IntegratedQuoteWatch";
   // The watch's own colours when its section has none.
@@ -299,10 +300,10 @@ private:
   ListRows m_list;
 };
 
-// The kind "IntegratedQuoteWatch": the argument names the section
-// ("IQW1"...), the input (an int) is the command that opens it: the saved
-// watch's (20534 + n - 1), or "New..." (20525), which takes the first free
-// number when no section is named and sizes and centres the new window. A
+// The kind "IntegratedQuoteWatch" (IntegratedQuoteWatchOpen): the section
+// ("IQW1"...) and the command that opens it: the saved watch's (20534 +
+// n - 1), or "New..." (20525), which takes the first free number when no
+// section is named and sizes and centres the new window. A
 // watch already open comes to the front. Needs the station view and the
 // list of open watches.
 void RegisterIntegratedQuoteWatchWindow(WindowKinds &kinds);

@@ -2,8 +2,6 @@
 // commands and the layout's restore open a watch by its section.
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 
-#include <any>
-
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/quotewatch/WatchLists.h"
 #include "app/marketdata/windows/IntegratedQuoteWatchViews.h"
@@ -40,20 +38,14 @@ int IntegratedQuoteWatchFreeNumber() {
   return 0;
 }
 
-WindowResult OpenIntegratedQuoteWatchKind(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenIntegratedQuoteWatchKind(WindowContext &context, const IntegratedQuoteWatchOpen &request) {
   CIntegratedQuoteWatchVector *open = context.Find<CIntegratedQuoteWatchVector>();
   IntegratedQuoteWatchStation *station = context.Find<IntegratedQuoteWatchStation>();
   if (!open || !station)
     return {};
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask == LayoutAsk::kOpenWindows)
-      return {.opened = true, .code = static_cast<int>(open->size()), .output = {}};
-    return {};
-  }
-  const int *given = std::any_cast<int>(&request.input);
-  const int command = given ? *given : 0;
+  const int command = request.command;
   const bool isNew = command == CIntegratedQuoteWatch::kNewWatchCommand;
-  std::string section = request.argument;
+  std::string section = request.section;
   if (section.empty()) {
     int number = 0;
     if (isNew)
@@ -72,7 +64,7 @@ WindowResult OpenIntegratedQuoteWatchKind(WindowContext &context, const WindowRe
   }
   if (CIntegratedQuoteWatch *watch = open->FindBySection(section)) {
     watch->ShowAndRaise();
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
   auto *watch = new CIntegratedQuoteWatch(context.services, *station, context.Find<IntegratedQuoteWatchDialogs>(),
                                           *open, section);
@@ -99,19 +91,37 @@ WindowResult OpenIntegratedQuoteWatchKind(WindowContext &context, const WindowRe
     station->RefillWatchMenu();
   }
   watch->ShowWindow(plat::kSwShow);
-  return {.opened = true, .code = 0, .output = {}};
+  return {.opened = true};
+}
+
+// The layout's operations: the open watches counted, and a watch opened
+// under its section.
+WindowAnswer<std::vector<IntegratedQuoteWatchEntry>>
+IntegratedQuoteWatchLayout(WindowContext &context, const LayoutRequest<IntegratedQuoteWatchEntry> &request) {
+  if (std::holds_alternative<LayoutOpenWindows>(request)) {
+    const CIntegratedQuoteWatchVector *open = context.Find<CIntegratedQuoteWatchVector>();
+    if (!open)
+      return {};
+    return {.opened = true, .code = static_cast<int>(open->size())};
+  }
+  const auto *saved = std::get_if<LayoutOpenEntry<IntegratedQuoteWatchEntry>>(&request);
+  if (!saved)
+    return {};
+  return {.opened =
+              OpenIntegratedQuoteWatchKind(context, {.section = saved->key, .command = saved->entry.command}).opened};
 }
 
 } // namespace
 
 void RegisterIntegratedQuoteWatchWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CIntegratedQuoteWatch::kKind,
-             .open = &OpenIntegratedQuoteWatchKind,
-             .needs = NeedsViews<IntegratedQuoteWatchStation, CIntegratedQuoteWatchVector>(),
-             .shows = [](WindowContext &context, const std::string &symbol) {
-               const auto *open = context.Find<CIntegratedQuoteWatchVector>();
-               return open && open->AnyContains(symbol);
-             }});
+  kinds.Add(kIntegratedQuoteWatchKind, {.open = &OpenIntegratedQuoteWatchKind,
+                                        .needs = NeedsViews<IntegratedQuoteWatchStation, CIntegratedQuoteWatchVector>(),
+                                        .shows =
+                                            [](WindowContext &context, const std::string &symbol) {
+                                              const auto *open = context.Find<CIntegratedQuoteWatchVector>();
+                                              return open && open->AnyContains(symbol);
+                                            },
+                                        .layout = LayoutRow(kIntegratedQuoteWatchLayout, &IntegratedQuoteWatchLayout)});
 }
 
 } // namespace qel

@@ -107,8 +107,8 @@ protected:
     if (symbols)
       dov::WriteIniString(section.c_str(), "Symbols", symbols);
     if (!kinds
-             .Open(IntegratedQW::kKind, context,
-                   {.argument = section, .input = IntegratedQW::kFirstWatchCommand + number})
+             .Open(kIntegratedQuoteWatchKind, context,
+                   IntegratedQuoteWatchOpen{.section = section, .command = IntegratedQW::kFirstWatchCommand + number})
              .opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(IntegratedQW::kIdd);
@@ -536,21 +536,26 @@ TEST_F(IntegratedQuoteWatchTest, ToolsKeepColoursAndPickColumns) {
 TEST_F(IntegratedQuoteWatchTest, TheKindReusesOpenWatchesPicksFreeNumbersAndRefusesOthers) {
   IntegratedQW *w = Open(3, "A");
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(kinds.Open(IntegratedQW::kKind, context, {.argument = "IQW3", .input = 20536}).opened);
+  EXPECT_TRUE(
+      kinds.Open(kIntegratedQuoteWatchKind, context, IntegratedQuoteWatchOpen{.section = "IQW3", .command = 20536})
+          .opened);
   EXPECT_EQ(open.size(), 1u);
   for (const char *bad : {"IQW0", "IQW16", "IQW03", "IQWx", "QuoteWatch"})
-    EXPECT_FALSE(kinds.Open(IntegratedQW::kKind, context, {.argument = bad, .input = 0}).opened) << bad;
+    EXPECT_FALSE(
+        kinds.Open(kIntegratedQuoteWatchKind, context, IntegratedQuoteWatchOpen{.section = bad, .command = 0}).opened)
+        << bad;
   // "New..." takes the first number without a name (watch 3 has one now).
   dov::WriteIniString("IQW1", "DisplayName", "Mine");
-  ASSERT_TRUE(
-      kinds.Open(IntegratedQW::kKind, context, {.argument = "", .input = int{IntegratedQW::kNewWatchCommand}}).opened);
+  ASSERT_TRUE(kinds
+                  .Open(kIntegratedQuoteWatchKind, context,
+                        IntegratedQuoteWatchOpen{.section = {}, .command = int{IntegratedQW::kNewWatchCommand}})
+                  .opened);
   ASSERT_NE(open.FindBySection("IQW2"), nullptr);
   EXPECT_EQ(station.menuRefills, 1);
   const plat::Rect placed = fakes.dialogs.OpenSurface(IntegratedQW::kIdd)->window_rect();
   EXPECT_EQ(placed.right - placed.left, 1100);
   EXPECT_EQ(placed.bottom - placed.top, 230);
-  const WindowResult count =
-      kinds.Open(IntegratedQW::kKind, context, {.argument = "", .input = LayoutAsk::kOpenWindows});
+  const auto count = kinds.Open(kIntegratedQuoteWatchLayout, context, LayoutOpenWindows{});
   EXPECT_EQ(count.code, 2);
   EXPECT_TRUE(open.AnyContains("A"));
 }

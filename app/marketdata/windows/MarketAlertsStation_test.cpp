@@ -45,10 +45,6 @@ public:
   void NotifyKind(const std::string &, WindowNote, const std::string &) override {}
   void NotifyAll(WindowNote, const std::string &) override {}
   void *FindView(std::type_index) const override { return nullptr; }
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    opened.push_back(kind + " " + request.argument);
-    return {.opened = false, .code = 0, .output = {}};
-  }
   void OpenCall(const WindowCall &call) override {
     opened.push_back(std::string(call.Kind()) + " " + (call.Text() ? *call.Text() : std::string()));
     call.Mark(call.Is(kStockAlertKind), plat::kIdOk);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/marketdata/windows/QuoteWatchKindsDialog.h"
+#include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
@@ -36,7 +37,7 @@ public:
     kColPrevCloseCenter,
     kColumnCount,
   };
-  static constexpr const char *kKind = "OptionQuoteWatch";
+  static constexpr const char *kKind = kOptionQuoteWatchKind.text;
   static constexpr const char *kCaption = "Option Quote Watch";
   static constexpr const char *kSection = "OptionQuoteWatch";
   static constexpr plat::ColorRef kDefaultBackground = 0xE1FFFF;

@@ -165,9 +165,9 @@ TEST_F(OptionQuoteWatchTest, ReopeningRaisesTheOpenWindowAndClosingLetsGo) {
   Series("IBM_A", 1);
   OQW *w = Open("IBM_A|");
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(kinds.Open(OQW::kKind, context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kOptionQuoteWatchKind, context, NoWindowRecord{}).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
-  const WindowResult asked = kinds.Open(OQW::kKind, context, {.argument = {}, .input = LayoutAsk::kOpenWindows});
+  const auto asked = kinds.Open(kOptionQuoteWatchLayout, context, LayoutOpenWindows{});
   EXPECT_TRUE(asked.opened);
   EXPECT_EQ(asked.code, 1);
 

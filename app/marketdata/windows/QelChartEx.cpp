@@ -12,6 +12,7 @@
 #include "app/marketdata/windows/AltHotKeys.h"
 #include "app/marketdata/windows/QelChartExViews.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ControlKitView.h"
@@ -764,32 +765,38 @@ bool CQelChartEx::ChartControl::OnRButtonDown() {
 
 namespace {
 
-WindowResult OpenQelChartKind(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open windows (which save themselves as they
+// close), and a chart reopened from its entry under its key.
+WindowAnswer<std::vector<ChartEntry>> QelChartLayout(WindowContext &context, const LayoutRequest<ChartEntry> &request) {
   CQelChartExVector *open = context.Find<CQelChartExVector>();
   if (!open)
     return {};
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask == LayoutAsk::kOpenWindows || *ask == LayoutAsk::kSave)
-      return {.opened = true, .code = static_cast<int>(open->size()), .output = {}};
+  if (std::holds_alternative<LayoutOpenWindows>(request) || std::holds_alternative<LayoutSave>(request))
+    return {.opened = true, .code = static_cast<int>(open->size())};
+  const auto *saved = std::get_if<LayoutOpenEntry<ChartEntry>>(&request);
+  if (!saved || !saved->entry.valid || saved->key.empty())
     return {};
-  }
-  if (const ChartEntry *entry = std::any_cast<ChartEntry>(&request.input)) {
-    if (!entry->valid || request.argument.empty())
-      return {};
-    // Restore Layout closed the open charts before; a key still open keeps
-    // its window.
-    if (open->FindByKey(request.argument))
-      return {.opened = true, .code = 0, .output = {}};
-    return {.opened = open->OpenChart(QelChartSetupOf(request.argument, *entry)) != nullptr, .code = 0, .output = {}};
-  }
-  // A chart of the argument's symbol.
-  return {.opened = open->AddChart("", TrimmedCopy(request.argument)) != nullptr, .code = 0, .output = {}};
+  // Restore Layout closed the open charts before; a key still open keeps
+  // its window.
+  if (open->FindByKey(saved->key))
+    return {.opened = true};
+  return {.opened = open->OpenChart(QelChartSetupOf(saved->key, saved->entry)) != nullptr};
+}
+
+// A chart of the symbol.
+WindowAnswer<> OpenQelChartKind(WindowContext &context, const std::string &symbol) {
+  CQelChartExVector *open = context.Find<CQelChartExVector>();
+  if (!open)
+    return {};
+  return {.opened = open->AddChart("", TrimmedCopy(symbol)) != nullptr};
 }
 
 } // namespace
 
 void RegisterQelChartWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CQelChartEx::kKind, .open = &OpenQelChartKind, .needs = NeedsViews<CQelChartExVector>()});
+  kinds.Add(kQelChartKind, {.open = &OpenQelChartKind,
+                            .needs = NeedsViews<CQelChartExVector>(),
+                            .layout = LayoutRow(kChartLayout, &QelChartLayout)});
 }
 
 } // namespace qel

@@ -16,6 +16,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/charts/ChartData.h"
 #include "app/marketdata/windows/QelChartExDraw.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/SendOrderButton.h"
 #include "platform/core/Types.h"
@@ -119,7 +120,7 @@ public:
     kAltFirst = 20265,
     kAltLast = 20301,
   };
-  static constexpr const char *kKind = "QelChart";
+  static constexpr const char *kKind = kQelChartKind.text;
   static constexpr const char *kSection = "QelChart";
 
   CQelChartEx(plat::WindowServices &services, QelChartStation &station, ControlKitView *kit, CQelChartExVector &open,
@@ -246,9 +247,9 @@ private:
   CQuantityEdit m_monthsEdit;
 };
 
-// The kind "QelChart": a ChartEntry with its key as the argument reopens a
-// saved window; no input opens a new chart of the argument's symbol;
-// LayoutAsk::kOpenWindows counts the open windows. Needs the list.
+// The kind "QelChart" opens a new chart of the symbol; its layout channel
+// reopens a saved window from its entry under its key and counts the open
+// windows. Needs the list.
 void RegisterQelChartWindow(WindowKinds &kinds);
 
 } // namespace qel

@@ -294,7 +294,7 @@ TEST_F(QelChartExTest, LayoutReopensValidRecordsOnly) {
   entry.field8 = 77;
   entry.field10to13 = {3, 0, 0, 0};
   entry.valid = true;
-  EXPECT_TRUE(kinds.Open(QC::kKind, context, {.argument = "Window4", .input = entry}).opened);
+  EXPECT_TRUE(kinds.Open(kChartLayout, context, LayoutOpenEntry<ChartEntry>{.key = "Window4", .entry = entry}).opened);
   QC *w = open.FindByKey("Window4");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Range(), kChartDaily);
@@ -303,11 +303,11 @@ TEST_F(QelChartExTest, LayoutReopensValidRecordsOnly) {
   EXPECT_EQ(w->FormatRecord(), "10,20,610,420,IBM,,1,77,0,3,0,0,0");
   ChartEntry bad = entry;
   bad.valid = false;
-  EXPECT_FALSE(kinds.Open(QC::kKind, context, {.argument = "Window5", .input = bad}).opened);
-  const WindowResult count = kinds.Open(QC::kKind, context, {.argument = "", .input = LayoutAsk::kOpenWindows});
+  EXPECT_FALSE(kinds.Open(kChartLayout, context, LayoutOpenEntry<ChartEntry>{.key = "Window5", .entry = bad}).opened);
+  const auto count = kinds.Open(kChartLayout, context, LayoutOpenWindows{});
   EXPECT_EQ(count.code, 1);
   // No input: a new chart of the argument's symbol.
-  EXPECT_TRUE(kinds.Open(QC::kKind, context, {.argument = "AAPL", .input = {}}).opened);
+  EXPECT_TRUE(kinds.Open(kQelChartKind, context, std::string("AAPL")).opened);
   EXPECT_EQ(open.size(), 2u);
 }
 

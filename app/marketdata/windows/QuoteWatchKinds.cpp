@@ -17,21 +17,16 @@ namespace {
 constexpr const char *kQuoteWatchKindsSource = "QuoteWatchKinds";
 
 // Opens the kind's one window, or shows the open one and brings it to the
-// top; the layout's question for the open windows is answered 1 or 0.
+// top.
 template <class Window>
-WindowResult OpenQuoteWatchKind(WindowContext &context, const WindowRequest &request,
-                                const std::shared_ptr<QuoteWatchKindsOpen> &open, Window *QuoteWatchKindsOpen::*slot) {
+WindowAnswer<> OpenQuoteWatchKind(WindowContext &context, const std::shared_ptr<QuoteWatchKindsOpen> &open,
+                                  Window *QuoteWatchKindsOpen::*slot) {
   Window *shown = (*open).*slot;
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask != LayoutAsk::kOpenWindows)
-      return {};
-    return {.opened = true, .code = shown != nullptr ? 1 : 0, .output = {}};
-  }
   if (shown) {
     shown->ShowWindow(plat::kSwShow);
     if (shown->HasSurface())
       shown->Surface().BringToTop();
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
   QuoteWatchKindsStation *station = context.Find<QuoteWatchKindsStation>();
   if (!station)
@@ -44,7 +39,20 @@ WindowResult OpenQuoteWatchKind(WindowContext &context, const WindowRequest &req
     return {};
   }
   window->ShowWindow(plat::kSwShowNormal);
-  return {.opened = true, .code = 0, .output = {}};
+  return {.opened = true};
+}
+
+// The layout's operations: the open windows (answered 1 or 0), and the
+// single window opened.
+template <class Window>
+WindowAnswer<std::vector<NoLayoutEntry>>
+QuoteWatchKindLayout(WindowContext &context, const std::shared_ptr<QuoteWatchKindsOpen> &open,
+                     Window *QuoteWatchKindsOpen::*slot, const LayoutRequest<NoLayoutEntry> &request) {
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = (*open).*slot != nullptr ? 1 : 0};
+  if (std::holds_alternative<LayoutOpenEntry<NoLayoutEntry>>(request))
+    return {.opened = OpenQuoteWatchKind(context, open, slot).opened};
+  return {};
 }
 
 using QuoteWatchKindShows = std::function<bool(WindowContext &, const std::string &)>;
@@ -61,19 +69,22 @@ QuoteWatchKindShows ShowsWhileVisible(const std::shared_ptr<QuoteWatchKindsOpen>
 }
 
 template <class Window>
-void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKindsOpen> &open,
-                       Window *QuoteWatchKindsOpen::*slot, QuoteWatchKindShows shows) {
-  kinds.Add(
-      {.kind = Window::kKind,
-       .open = [open, slot](WindowContext &context,
-                            const WindowRequest &request) { return OpenQuoteWatchKind(context, request, open, slot); },
-       .needs = NeedsViews<QuoteWatchKindsStation>(),
-       .notify =
-           [open, slot](WindowContext &, WindowNote note, const std::string &) {
-             if (Window *shown = (*open).*slot; shown && note == WindowNote::kOptionQuotesRenewed)
-               shown->OnOptionQuotesRenewed();
-           },
-       .shows = std::move(shows)});
+void AddQuoteWatchKind(WindowKinds &kinds, const PlainWindowKind &kind, const LayoutChannel<> &layout,
+                       const std::shared_ptr<QuoteWatchKindsOpen> &open, Window *QuoteWatchKindsOpen::*slot,
+                       QuoteWatchKindShows shows) {
+  kinds.Add(kind, {.open = [open, slot](WindowContext &context,
+                                        const NoWindowRecord &) { return OpenQuoteWatchKind(context, open, slot); },
+                   .needs = NeedsViews<QuoteWatchKindsStation>(),
+                   .notify =
+                       [open, slot](WindowContext &, WindowNote note, const std::string &) {
+                         if (Window *shown = (*open).*slot; shown && note == WindowNote::kOptionQuotesRenewed)
+                           shown->OnOptionQuotesRenewed();
+                       },
+                   .shows = std::move(shows),
+                   .layout = LayoutRow(
+                       layout, [open, slot](WindowContext &context, const LayoutRequest<NoLayoutEntry> &request) {
+                         return QuoteWatchKindLayout(context, open, slot, request);
+                       })});
 }
 
 } // namespace
@@ -81,9 +92,12 @@ void AddQuoteWatchKind(WindowKinds &kinds, const std::shared_ptr<QuoteWatchKinds
 void RegisterQuoteWatchKinds(WindowKinds &kinds, std::shared_ptr<QuoteWatchKindsOpen> open) {
   if (!open)
     open = std::make_shared<QuoteWatchKindsOpen>();
-  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::option, ShowsWhileVisible(open, &QuoteWatchKindsOpen::option));
-  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::index, ShowsWhileVisible(open, &QuoteWatchKindsOpen::index));
-  AddQuoteWatchKind(kinds, open, &QuoteWatchKindsOpen::currency, {});
+  AddQuoteWatchKind(kinds, kOptionQuoteWatchKind, kOptionQuoteWatchLayout, open, &QuoteWatchKindsOpen::option,
+                    ShowsWhileVisible(open, &QuoteWatchKindsOpen::option));
+  AddQuoteWatchKind(kinds, kIndexQuoteWatchKind, kIndexQuoteWatchLayout, open, &QuoteWatchKindsOpen::index,
+                    ShowsWhileVisible(open, &QuoteWatchKindsOpen::index));
+  AddQuoteWatchKind(kinds, kCurrencyQuoteWatchKind, kCurrencyQuoteWatchLayout, open, &QuoteWatchKindsOpen::currency,
+                    {});
 }
 
 } // namespace qel

@@ -2,8 +2,8 @@
 // The window kinds of the option, index and currency quote watches, one
 // window each: "OptionQuoteWatch", "IndexQuoteWatch" and
 // "CurrencyQuoteWatchEx" (their layout sections). Opening a kind whose
-// window is open shows it and brings it to the top. The layout's question
-// for the open windows (LayoutAsk::kOpenWindows) is answered with 1 or 0;
+// window is open shows it and brings it to the top. The layout's count of
+// the open windows (LayoutOpenWindows) is answered with 1 or 0;
 // WindowNote::kOptionQuotesRenewed makes the open watches listen again and
 // redraw.
 #include <memory>

@@ -416,17 +416,29 @@ void CSecurityStatusAlerts::Rows::OnListEvent(const plat::ListEvent &event) {
 
 namespace {
 
-WindowResult OpenSecurityStatusAlertsKind(WindowContext &context, const WindowRequest &request,
-                                          const std::shared_ptr<SecurityStatusAlertsOpen> &open) {
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask == LayoutAsk::kOpenWindows)
-      return {.opened = true, .code = open->window ? 1 : 0, .output = {}};
-    if (*ask == LayoutAsk::kSave && open->window) {
-      open->window->SaveLayout();
-      return {.opened = true, .code = 0, .output = {}};
-    }
-    return {};
+// The layout's operations: whether the window is open, its placement saved
+// into the section named, and the window opened.
+WindowAnswer<> OpenSecurityStatusAlertsKind(WindowContext &context, const std::string &filter,
+                                            const std::shared_ptr<SecurityStatusAlertsOpen> &open);
+
+WindowAnswer<std::vector<NoLayoutEntry>>
+SecurityStatusAlertsLayout(WindowContext &context, const LayoutRequest<NoLayoutEntry> &request,
+                           const std::shared_ptr<SecurityStatusAlertsOpen> &open) {
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = open->window ? 1 : 0};
+  if (std::holds_alternative<LayoutSave>(request)) {
+    if (!open->window)
+      return {};
+    open->window->SaveLayout();
+    return {.opened = true};
   }
+  if (std::holds_alternative<LayoutOpenEntry<NoLayoutEntry>>(request))
+    return {.opened = OpenSecurityStatusAlertsKind(context, {}, open).opened};
+  return {};
+}
+
+WindowAnswer<> OpenSecurityStatusAlertsKind(WindowContext &context, const std::string &filter,
+                                            const std::shared_ptr<SecurityStatusAlertsOpen> &open) {
   SecurityStatusAlertsStation *station = context.Find<SecurityStatusAlertsStation>();
   if (!station)
     return {};
@@ -445,20 +457,23 @@ WindowResult OpenSecurityStatusAlertsKind(WindowContext &context, const WindowRe
   window->ShowWindow(plat::kSwShowNormal);
   if (window->HasSurface())
     window->Surface().BringToTop();
-  if (!existed || !request.argument.empty())
-    window->ApplyFilter(request.argument);
-  return {.opened = true, .code = 0, .output = {}};
+  if (!existed || !filter.empty())
+    window->ApplyFilter(filter);
+  return {.opened = true};
 }
 
 } // namespace
 
 void RegisterSecurityStatusAlertsWindow(WindowKinds &kinds) {
   auto open = std::make_shared<SecurityStatusAlertsOpen>();
-  kinds.Add(
-      {.kind = CSecurityStatusAlerts::kKind,
-       .open = [open](WindowContext &context,
-                      const WindowRequest &request) { return OpenSecurityStatusAlertsKind(context, request, open); },
-       .needs = NeedsViews<SecurityStatusAlertsStation>()});
+  kinds.Add(kSecurityStatusAlertsKind,
+            {.open = [open](WindowContext &context,
+                            const std::string &filter) { return OpenSecurityStatusAlertsKind(context, filter, open); },
+             .needs = NeedsViews<SecurityStatusAlertsStation>(),
+             .layout = LayoutRow(kSecurityStatusAlertsLayout,
+                                 [open](WindowContext &context, const LayoutRequest<NoLayoutEntry> &request) {
+                                   return SecurityStatusAlertsLayout(context, request, open);
+                                 })});
 }
 
 } // namespace qel

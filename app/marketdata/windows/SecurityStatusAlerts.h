@@ -16,6 +16,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/alerts/SecurityStatusRow.h"
 #include "app/marketdata/windows/QuoteWatchLook.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "platform/ui/controls/ListSource.h"
 
 namespace qel {
@@ -46,7 +47,7 @@ public:
     kTimer = 1,
     kTimerPeriodMs = 1000,
   };
-  static constexpr const char *kKind = "SecurityStatusAlerts";
+  static constexpr const char *kKind = kSecurityStatusAlertsKind.text;
   static constexpr const char *kSection = "SecurityStatusAlerts";
   static constexpr const char *kCaption = "Security Status Alerts";
   // The stock feed's topic that lists every symbol with a status.

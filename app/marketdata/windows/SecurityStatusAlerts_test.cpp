@@ -50,7 +50,7 @@ protected:
     dov::WriteIniString("IQW1", "Symbols", "IBM||MSFT");
   }
   SSA *Open(const std::string &filter = "Tech") {
-    if (!kinds.Open(SSA::kKind, context, {.argument = filter, .input = {}}).opened)
+    if (!kinds.Open(kSecurityStatusAlertsKind, context, std::string(filter)).opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(SSA::kIdd);
     return dynamic_cast<SSA *>(surface ? surface->model() : nullptr);

@@ -42,7 +42,7 @@ protected:
   // Runs the dialog of the symbol with the script; its result code.
   int Run(const std::string &symbol, plat::ScriptedDialogRunner::Script script) {
     fakes.dialogs.QueueScript(std::move(script));
-    return kinds.Open(Dlg::kKind, context, {.argument = symbol, .input = {}}).code;
+    return kinds.Open(kStockAlertKind, context, std::string(symbol)).code;
   }
   static void Pick(plat::FakeSurface &s, const std::string &field) {
     for (int i = 0; i < s.GetCount(Dlg::kField); ++i)

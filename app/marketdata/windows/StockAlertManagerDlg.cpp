@@ -203,20 +203,19 @@ void CStockAlertManager::Rows::OnRowDoubleClick(int row, int, bool) {
 
 namespace {
 
-WindowResult OpenStockAlertManagerKind(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> OpenStockAlertManagerKind(WindowContext &context, const NoWindowRecord &) {
   PriceAlertWindowsStation *station = context.Find<PriceAlertWindowsStation>();
   if (!station || !station->PriceAlertManager())
     return {};
   CStockAlertManager dialog(context.services, *station);
-  return {.opened = true, .code = dialog.DoModal(context.owner), .output = {}};
+  return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
 
 } // namespace
 
 void RegisterStockAlertManagerWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockAlertManager::kKind,
-             .open = &OpenStockAlertManagerKind,
-             .needs = NeedsViews<PriceAlertWindowsStation>()});
+  kinds.Add(kStockAlertManagerKind,
+            {.open = &OpenStockAlertManagerKind, .needs = NeedsViews<PriceAlertWindowsStation>()});
 }
 
 } // namespace qel

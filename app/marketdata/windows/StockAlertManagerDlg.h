@@ -9,6 +9,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/windows/AlertPickedRows.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/SourceColumnLayout.h"
 
 namespace qel {
@@ -33,7 +34,7 @@ public:
     kDeleteAll = 3379,
     kNote = 3380,
   };
-  static constexpr const char *kKind = "StockAlertManager";
+  static constexpr const char *kKind = kStockAlertManagerKind.text;
   static constexpr const char *kCaption = "Price Alert Manager";
   static constexpr const char *kPlacementSection = "StockAlertManagerPos";
   static constexpr const char *kColumnLayout = "StockAlertManager";

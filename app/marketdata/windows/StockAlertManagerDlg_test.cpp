@@ -56,7 +56,7 @@ protected:
   }
   void Run(plat::ScriptedDialogRunner::Script script) {
     fakes.dialogs.QueueScript(std::move(script));
-    EXPECT_TRUE(kinds.Open(Mgr::kKind, context, {}).opened);
+    EXPECT_TRUE(kinds.Open(kStockAlertManagerKind, context, NoWindowRecord{}).opened);
   }
 
   testkit::StationEnv env;

@@ -890,40 +890,46 @@ CStockQuoteWatch *MakeStockQuoteWatch(const WindowContext &context, StockQuoteWa
 
 namespace {
 
-WindowResult OpenStockQuoteWatchKind(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open watches saved or counted, and a watch
+// reopened from its entry under its key.
+WindowAnswer<std::vector<QuoteWatchEntry>> StockQuoteWatchLayout(WindowContext &context,
+                                                                 const LayoutRequest<QuoteWatchEntry> &request) {
   CStockQuoteWatchVector *open = context.Find<CStockQuoteWatchVector>();
   if (!open)
     return {};
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask == LayoutAsk::kSave) {
-      open->SaveAll();
-      return {.opened = true, .code = static_cast<int>(open->size()), .output = {}};
-    }
-    if (*ask == LayoutAsk::kOpenWindows)
-      return {.opened = true, .code = static_cast<int>(open->size()), .output = {}};
+  if (std::holds_alternative<LayoutSave>(request)) {
+    open->SaveAll();
+    return {.opened = true, .code = static_cast<int>(open->size())};
+  }
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = static_cast<int>(open->size())};
+  const auto *saved = std::get_if<LayoutOpenEntry<QuoteWatchEntry>>(&request);
+  if (!saved || !saved->entry.valid || saved->key.empty())
     return {};
+  const QuoteWatchEntry &entry = saved->entry;
+  // A key already open is not made again ("Restore Layout" closes the
+  // watches only as their close box does, which hides them): it takes
+  // the record's place and shows as the record says.
+  if (CStockQuoteWatch *watch = open->FindByKey(saved->key)) {
+    watch->ApplyPlacement({entry.pos.left, entry.pos.top, entry.pos.right, entry.pos.bottom}, entry.visible);
+    return {.opened = true};
   }
-  if (const QuoteWatchEntry *entry = std::any_cast<QuoteWatchEntry>(&request.input)) {
-    if (!entry->valid || request.argument.empty())
-      return {};
-    // A key already open is not made again ("Restore Layout" closes the
-    // watches only as their close box does, which hides them): it takes
-    // the record's place and shows as the record says.
-    if (CStockQuoteWatch *watch = open->FindByKey(request.argument)) {
-      watch->ApplyPlacement({entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom}, entry->visible);
-      return {.opened = true, .code = 0, .output = {}};
-    }
-    StockQuoteWatchSetup setup{.key = request.argument,
-                               .name = entry->name.substr(0, kStockWatchNameLimit),
-                               .storedList = entry->symbolList,
-                               .rect = {entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom},
-                               .visible = entry->visible};
-    return {.opened = MakeStockQuoteWatch(context, std::move(setup)) != nullptr, .code = 0, .output = {}};
-  }
-  // By key: the open watch of the key comes to the front.
-  if (CStockQuoteWatch *watch = open->FindByKey(request.argument)) {
+  StockQuoteWatchSetup setup{.key = saved->key,
+                             .name = entry.name.substr(0, kStockWatchNameLimit),
+                             .storedList = entry.symbolList,
+                             .rect = {entry.pos.left, entry.pos.top, entry.pos.right, entry.pos.bottom},
+                             .visible = entry.visible};
+  return {.opened = MakeStockQuoteWatch(context, std::move(setup)) != nullptr};
+}
+
+// By key: the open watch of the key comes to the front.
+WindowAnswer<> OpenStockQuoteWatchKind(WindowContext &context, const std::string &key) {
+  CStockQuoteWatchVector *open = context.Find<CStockQuoteWatchVector>();
+  if (!open)
+    return {};
+  if (CStockQuoteWatch *watch = open->FindByKey(key)) {
     watch->ShowAndRaise();
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
   return {};
 }
@@ -931,9 +937,9 @@ WindowResult OpenStockQuoteWatchKind(WindowContext &context, const WindowRequest
 } // namespace
 
 void RegisterStockQuoteWatchWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockQuoteWatch::kKind,
-             .open = &OpenStockQuoteWatchKind,
-             .needs = NeedsViews<StockQuoteWatchStation, CStockQuoteWatchVector>()});
+  kinds.Add(kStockQuoteWatchKind, {.open = &OpenStockQuoteWatchKind,
+                                   .needs = NeedsViews<StockQuoteWatchStation, CStockQuoteWatchVector>(),
+                                   .layout = LayoutRow(kStockQuoteWatchLayout, &StockQuoteWatchLayout)});
 }
 
 } // namespace qel

@@ -18,6 +18,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/quotewatch/StockWatchRecord.h"
 #include "app/marketdata/windows/QuoteWatchLook.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "platform/core/Types.h"
 
@@ -131,7 +132,7 @@ public:
     kColAdv,
     kColumnCount,
   };
-  static constexpr const char *kKind = "QuoteWatch";
+  static constexpr const char *kKind = kStockQuoteWatchKind.text;
   static constexpr const char *kLayout = "QuoteWatch";
   static constexpr const char *kCaptionSection = "StockQuoteWatch";
   static constexpr const char *kNamePromptTitle = "Enter Name";
@@ -261,9 +262,9 @@ private:
   Rows m_list;
 };
 
-// The kind "QuoteWatch": the layout's entries (a QuoteWatchEntry with the
-// key as argument), its save (LayoutAsk::kSave) and its list of open
-// watches (LayoutAsk::kOpenWindows); needs the station view and the list.
+// The kind "QuoteWatch" brings the open watch of a key to the front; its
+// layout channel reopens the layout's entries under their keys, saves the
+// open watches and counts them; needs the station view and the list.
 void RegisterStockQuoteWatchWindow(WindowKinds &kinds);
 
 // A new watch made from the setup and added to the list; null when none

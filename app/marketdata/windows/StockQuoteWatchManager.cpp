@@ -239,12 +239,11 @@ bool CStockQuoteWatchManager::Open(const WindowContext &context) {
 }
 
 void RegisterStockQuoteWatchManagerWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockQuoteWatchManager::kKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   return WindowResult{.opened = CStockQuoteWatchManager::Open(context), .code = 0, .output = {}};
-                 },
-             .needs = NeedsViews<StockQuoteWatchStation, CStockQuoteWatchVector>()});
+  kinds.Add(kStockQuoteWatchManagerKind, {.open =
+                                              [](WindowContext &context, const NoWindowRecord &) {
+                                                return WindowAnswer<>{.opened = CStockQuoteWatchManager::Open(context)};
+                                              },
+                                          .needs = NeedsViews<StockQuoteWatchStation, CStockQuoteWatchVector>()});
 }
 
 } // namespace qel

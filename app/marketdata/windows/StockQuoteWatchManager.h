@@ -10,6 +10,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/marketdata/quotewatch/StockWatchImport.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 
 namespace qel {
@@ -44,7 +45,7 @@ public:
     kTimer = 457,
     kTimerPeriodMs = 1000,
   };
-  static constexpr const char *kKind = "StockQuoteWatchManager";
+  static constexpr const char *kKind = kStockQuoteWatchManagerKind.text;
   static constexpr const char *kTitle = "Stock Quote Watch Manager";
   static constexpr const char *kSection = "QuoteWatch";
   static constexpr const char *kImportFilter = "Excel Files (*.xls*)|*.xls*|Tab delimited Files (*.txt)|*.txt|Comma "

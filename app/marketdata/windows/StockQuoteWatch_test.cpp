@@ -453,21 +453,27 @@ TEST_F(StockQuoteWatchTest, LayoutKindRestoresSavesAndNeverOpensAKeyTwice) {
   entry.symbolList = "IBM|SPY|";
   entry.visible = false;
   entry.valid = true;
-  EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
+  EXPECT_TRUE(
+      kinds.Open(kStockQuoteWatchLayout, context, LayoutOpenEntry<QuoteWatchEntry>{.key = "Window4", .entry = entry})
+          .opened);
   ASSERT_EQ(open.size(), 1u);
   SQW *w = open.FindByKey("Window4");
   ASSERT_NE(w, nullptr);
   // The same key again is the open watch, shown or hidden as the record says.
   entry.visible = true;
-  EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
+  EXPECT_TRUE(
+      kinds.Open(kStockQuoteWatchLayout, context, LayoutOpenEntry<QuoteWatchEntry>{.key = "Window4", .entry = entry})
+          .opened);
   ASSERT_EQ(open.size(), 1u);
   EXPECT_TRUE(w->IsVisible());
   entry.visible = false;
-  EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = "Window4", .input = entry}).opened);
+  EXPECT_TRUE(
+      kinds.Open(kStockQuoteWatchLayout, context, LayoutOpenEntry<QuoteWatchEntry>{.key = "Window4", .entry = entry})
+          .opened);
   EXPECT_EQ(w->Name(), "Restored");
   EXPECT_FALSE(w->IsVisible());
   EXPECT_EQ(Column(*w, 0), (std::vector<std::string>{"IBM", "SPY"}));
-  EXPECT_TRUE(kinds.Open(SQW::kKind, context, {.argument = {}, .input = LayoutAsk::kSave}).opened);
+  EXPECT_TRUE(kinds.Open(kStockQuoteWatchLayout, context, LayoutSave{}).opened);
   const std::optional<StockWatchRecord> record = RestoreStockWatchRecord("Window4");
   ASSERT_TRUE(record);
   EXPECT_EQ(*record, (StockWatchRecord{.left = 10,
@@ -517,7 +523,7 @@ class StockQuoteWatchManagerTest : public StockQuoteWatchTest {
 protected:
   CStockQuoteWatchManager *OpenManager() {
     RegisterStockQuoteWatchManagerWindow(kinds);
-    EXPECT_TRUE(kinds.Open(CStockQuoteWatchManager::kKind, context, {}).opened);
+    EXPECT_TRUE(kinds.Open(kStockQuoteWatchManagerKind, context, NoWindowRecord{}).opened);
     managerSurface = fakes.dialogs.OpenSurface(CStockQuoteWatchManager::kIdd);
     return managerSurface ? static_cast<CStockQuoteWatchManager *>(managerSurface->model()) : nullptr;
   }
@@ -529,7 +535,7 @@ TEST_F(StockQuoteWatchManagerTest, CreateNewListsAHiddenWatchThatViewShows) {
   CStockQuoteWatchManager *m = OpenManager();
   ASSERT_NE(m, nullptr);
   // A second opener brings the same manager up.
-  EXPECT_TRUE(kinds.Open(CStockQuoteWatchManager::kKind, context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kStockQuoteWatchManagerKind, context, NoWindowRecord{}).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
   managerSurface->Click(CStockQuoteWatchManager::kView);
   EXPECT_EQ(fakes.prompt.last().text, CStockQuoteWatchManager::kSelectToView);

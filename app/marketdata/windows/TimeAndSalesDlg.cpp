@@ -920,36 +920,42 @@ CTimeAndSalesDlg *MakeTimeAndSalesDlg(const WindowContext &context, TimeAndSales
       context.services, *station, context.Find<QuoteWatchKindsDialogs>(), *open, std::move(setup)));
 }
 
-WindowResult OpenTimeAndSalesKind(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open windows, and a window reopened from its
+// entry under its key (a key already open keeps its window).
+WindowAnswer<std::vector<TimeAndSalesEntry>> TimeAndSalesLayout(WindowContext &context,
+                                                                const LayoutRequest<TimeAndSalesEntry> &request) {
   CTimeAndSalesDlgVector *open = context.Find<CTimeAndSalesDlgVector>();
   if (!open)
     return {};
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask == LayoutAsk::kOpenWindows)
-      return {.opened = true, .code = static_cast<int>(open->size()), .output = {}};
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = static_cast<int>(open->size())};
+  const auto *saved = std::get_if<LayoutOpenEntry<TimeAndSalesEntry>>(&request);
+  if (!saved || !saved->entry.valid || saved->key.empty())
     return {};
-  }
-  if (const TimeAndSalesEntry *entry = std::any_cast<TimeAndSalesEntry>(&request.input)) {
-    if (!entry->valid || request.argument.empty())
-      return {};
-    // A key already open keeps its window.
-    if (open->FindByKey(request.argument))
-      return {.opened = true, .code = 0, .output = {}};
-    TimeAndSalesSetup setup{.key = request.argument,
-                            .symbol = entry->symbol,
-                            .rect = {entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom},
-                            .linkId = entry->linkId,
-                            .autoShow = false};
-    return {.opened = MakeTimeAndSalesDlg(context, std::move(setup)) != nullptr, .code = 0, .output = {}};
-  }
+  if (open->FindByKey(saved->key))
+    return {.opened = true};
+  const TimeAndSalesEntry &entry = saved->entry;
+  TimeAndSalesSetup setup{.key = saved->key,
+                          .symbol = entry.symbol,
+                          .rect = {entry.pos.left, entry.pos.top, entry.pos.right, entry.pos.bottom},
+                          .linkId = entry.linkId,
+                          .autoShow = false};
+  return {.opened = MakeTimeAndSalesDlg(context, std::move(setup)) != nullptr};
+}
+
+WindowAnswer<> OpenTimeAndSalesKind(WindowContext &context,
+                                    const std::variant<std::string, TimeAndSalesOpen> &request) {
+  CTimeAndSalesDlgVector *open = context.Find<CTimeAndSalesDlgVector>();
+  if (!open)
+    return {};
   TimeAndSalesOpen what;
-  if (const TimeAndSalesOpen *asked = std::any_cast<TimeAndSalesOpen>(&request.input))
+  if (const TimeAndSalesOpen *asked = std::get_if<TimeAndSalesOpen>(&request))
     what = *asked;
   else
-    what.symbol = request.argument;
+    what.symbol = std::get<std::string>(request);
   if (CTimeAndSalesDlg *linked = open->FindByLinkId(what.linkId)) {
     linked->ShowLinkedSymbol(what.symbol);
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
   const std::string key = open->GetFreeWindowKey();
   if (key.empty()) {
@@ -965,7 +971,7 @@ WindowResult OpenTimeAndSalesKind(WindowContext &context, const WindowRequest &r
     window->ShowSymbol(what.symbol);
   else
     window->ShowSymbolEx(what.linkId, what.symbol);
-  return {.opened = true, .code = 0, .output = {}};
+  return {.opened = true};
 }
 
 void NotifyTimeAndSalesKind(WindowContext &context, WindowNote note, const std::string &) {
@@ -978,10 +984,10 @@ void NotifyTimeAndSalesKind(WindowContext &context, WindowNote note, const std::
 } // namespace
 
 void RegisterTimeAndSalesWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CTimeAndSalesDlg::kKind,
-             .open = &OpenTimeAndSalesKind,
-             .needs = NeedsViews<TimeAndSalesStation, CTimeAndSalesDlgVector>(),
-             .notify = &NotifyTimeAndSalesKind});
+  kinds.Add(kTimeAndSalesKind, {.open = &OpenTimeAndSalesKind,
+                                .needs = NeedsViews<TimeAndSalesStation, CTimeAndSalesDlgVector>(),
+                                .notify = &NotifyTimeAndSalesKind,
+                                .layout = LayoutRow(kTimeAndSalesLayout, &TimeAndSalesLayout)});
 }
 
 } // namespace qel

@@ -17,6 +17,7 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
 #include "app/marketdata/windows/QuoteWatchLook.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/SourceColumnLayout.h"
 #include "platform/core/Types.h"
 #include "platform/ui/controls/ListSource.h"
@@ -164,7 +165,7 @@ public:
     kTimerPeriodMs = 100,
   };
   enum Column : int { kColTime, kColExch, kColPrice, kColUnderlying, kColSize, kColCond, kColumnCount };
-  static constexpr const char *kKind = "TimeAndSalesDlg";
+  static constexpr const char *kKind = kTimeAndSalesKind.text;
   static constexpr const char *kSection = "TimeAndSalesDlg";
   static constexpr const char *kCaption = "Time And Sales";
   // Posted to show the boxes the timer raised once its pass is over.
@@ -302,13 +303,9 @@ private:
   std::vector<QueuedBox> m_queuedBoxes;
 };
 
-// The kind "TimeAndSalesDlg": a layout entry (the request's input, its key
-// the argument) reopens its window; a TimeAndSalesOpen opens a window of a
-// symbol (or shows it in the window of its link id).
-struct TimeAndSalesOpen {
-  std::string symbol{};
-  std::string linkId{};
-};
+// The kind "TimeAndSalesDlg" (kTimeAndSalesKind) opens a window of a symbol
+// (or shows it in the window of its link id); its layout channel reopens a
+// window from its entry under its key.
 // The note the open windows get after the service reconnected.
 void RegisterTimeAndSalesWindow(WindowKinds &kinds);
 

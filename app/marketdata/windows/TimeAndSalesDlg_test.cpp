@@ -54,7 +54,7 @@ protected:
     RegisterTimeAndSalesWindow(kinds);
   }
   TNS *Open(const std::string &symbol, const std::string &linkId = "") {
-    if (!kinds.Open(TNS::kKind, context, {.argument = {}, .input = TimeAndSalesOpen{symbol, linkId}}).opened)
+    if (!kinds.Open(kTimeAndSalesKind, context, TimeAndSalesOpen{symbol, linkId}).opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(TNS::kIdd);
     return open.Windows().empty() ? nullptr : open.Windows().back();
@@ -261,7 +261,9 @@ TEST_F(TimeAndSalesDlgTest, AltKeysSendTheHotKeyOfTheirNameWithTheSymbol) {
 
 TEST_F(TimeAndSalesDlgTest, TheLayoutReopensAWindowFromItsRecordAndALinkedOneFollowsItsOpener) {
   const TimeAndSalesEntry entry{.pos = {10, 20, 410, 320}, .symbol = "MSFT", .linkId = "ABCDEFGH", .valid = true};
-  ASSERT_TRUE(kinds.Open(TNS::kKind, context, {.argument = "Window3", .input = entry}).opened);
+  ASSERT_TRUE(
+      kinds.Open(kTimeAndSalesLayout, context, LayoutOpenEntry<TimeAndSalesEntry>{.key = "Window3", .entry = entry})
+          .opened);
   ASSERT_EQ(open.size(), 1u);
   TNS *w = open.Windows()[0];
   surface = fakes.dialogs.OpenSurface(TNS::kIdd);
@@ -269,7 +271,9 @@ TEST_F(TimeAndSalesDlgTest, TheLayoutReopensAWindowFromItsRecordAndALinkedOneFol
   EXPECT_EQ(surface->GetTitle(), "MSFT - Time And Sales - Linked ID GH");
   EXPECT_EQ(dov::GetIniString(TNS::kSection, "Window3", ""), "10,20,410,320,MSFT,ABCDEFGH");
   // The same key again keeps the window.
-  EXPECT_TRUE(kinds.Open(TNS::kKind, context, {.argument = "Window3", .input = entry}).opened);
+  EXPECT_TRUE(
+      kinds.Open(kTimeAndSalesLayout, context, LayoutOpenEntry<TimeAndSalesEntry>{.key = "Window3", .entry = entry})
+          .opened);
   EXPECT_EQ(open.size(), 1u);
   // Its opener's link id brings the linked symbol to the same window.
   ASSERT_NE(Open("IBM", "ABCDEFGH"), nullptr);
@@ -316,7 +320,9 @@ TEST_F(TimeAndSalesDlgTest, AroundMidnightTheWindowAsksForTheDaySoFarAndShowsNoB
       surface->PressKey(plat::kVkReturn);
     } else {
       // As the start-up reopens the last session's window.
-      ASSERT_TRUE(kinds.Open(TNS::kKind, context, {.argument = key, .input = entry}).opened);
+      ASSERT_TRUE(
+          kinds.Open(kTimeAndSalesLayout, context, LayoutOpenEntry<TimeAndSalesEntry>{.key = key, .entry = entry})
+              .opened);
       surface = fakes.dialogs.OpenSurface(TNS::kIdd);
     }
     EXPECT_EQ(Boxes(), std::vector<std::string>{});

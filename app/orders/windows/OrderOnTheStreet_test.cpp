@@ -454,9 +454,10 @@ TEST_F(StockStreetTicketTest, KindsOpenNewTicketsOverTheOfferedView) {
   EXPECT_EQ(stock->GetText(Ticket::kSymbol), "MSFT");
   EXPECT_NE(fakes.windows.FindByKind(kStockOrderOnTheStreetKind.text), 0u) << "the station closes them by kind";
 
-  ASSERT_TRUE(
-      kinds.Open(kOptionOrderOnTheStreetKind, context, {.argument = "IBM 17JAN20 150", .input = std::string("CALL")})
-          .opened);
+  ASSERT_TRUE(kinds
+                  .Open(kOptionOrderOnTheStreetKind, context,
+                        OptionStreetBookingSeries{.series = "IBM 17JAN20 150", .putCall = "CALL"})
+                  .opened);
   plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd);
   ASSERT_NE(option, nullptr);
   EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kUnderlying), "IBM");

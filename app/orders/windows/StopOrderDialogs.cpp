@@ -1,7 +1,6 @@
 #include "app/orders/windows/StopOrderDialogs.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 
 #include <fmt/printf.h>

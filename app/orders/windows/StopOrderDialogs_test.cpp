@@ -427,7 +427,6 @@ TEST_F(StopOrderDialogsTest, TheKindsRunTheDialogsForTheOpenersFill) {
   const auto cancelled = kinds.Open(kStopOrderInputKind, context, LongPosition("IBM"));
   EXPECT_EQ(cancelled.code, plat::kIdCancel);
   EXPECT_FALSE(cancelled.output.has_value());
-  EXPECT_FALSE(kinds.Open(kStopOrderInputKind.text, context, WindowRequest{}).opened);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "app/orders/windows/StreetBookingWindows.h"
 
-#include <any>
 #include <string>
+#include <variant>
 
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
@@ -34,17 +34,16 @@ void RegisterStreetBookingWindows(WindowKinds &kinds) {
                                                return WindowAnswer<>{.opened = true};
                                              },
                                          .needs = NeedsViews<StreetBookingView>()});
-  kinds.Add({.kind = kOptionOrderOnTheStreetKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &request) {
+  kinds.Add(kOptionOrderOnTheStreetKind,
+            {.open =
+                 [](WindowContext &context, const std::variant<NoWindowRecord, OptionStreetBookingSeries> &request) {
                    COptionOrderOnTheStreet *ticket = StreetTicketOpen<COptionOrderOnTheStreet>(context);
                    if (!ticket)
-                     return WindowResult{};
-                   if (!request.argument.empty()) {
-                     const auto *putCall = std::any_cast<std::string>(&request.input);
-                     ticket->LoadSeries(request.argument, putCall ? *putCall : std::string());
-                   }
-                   return WindowResult{.opened = true};
+                     return WindowAnswer<>{};
+                   const auto *loaded = std::get_if<OptionStreetBookingSeries>(&request);
+                   if (loaded && !loaded->series.empty())
+                     ticket->LoadSeries(loaded->series, loaded->putCall);
+                   return WindowAnswer<>{.opened = true};
                  },
              .needs = NeedsViews<StreetBookingView>()});
 }

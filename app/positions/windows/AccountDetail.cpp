@@ -465,9 +465,9 @@ bool CAccountDetail::Open(WindowContext &context) {
 }
 
 void RegisterAccountDetailWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kAccountDetailKind,
-             .open = [](WindowContext &context,
-                        const WindowRequest &) { return WindowResult{.opened = CAccountDetail::Open(context)}; },
+  kinds.Add(kAccountDetailKind,
+            {.open = [](WindowContext &context,
+                        const NoWindowRecord &) { return WindowAnswer<>{.opened = CAccountDetail::Open(context)}; },
              .needs = NeedsViews<AccountDetailView>()});
 }
 

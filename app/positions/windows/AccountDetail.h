@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "platform/core/Types.h"
@@ -25,7 +26,6 @@ class CustomerPosition;
 class CustomerPositionCollection;
 
 // The window kind (and its placement section).
-inline constexpr const char *kAccountDetailKind = "AccountDetail";
 
 // What the account detail window reads of the station.
 class AccountDetailView {
@@ -75,7 +75,7 @@ public:
   CAccountDetail(plat::WindowServices &services, AccountDetailView &view, const std::string &currency = {});
   ~CAccountDetail() override;
   static const plat::DialogTemplate &Template();
-  std::string Kind() const override { return kAccountDetailKind; }
+  std::string Kind() const override { return kAccountDetailKind.text; }
 
   // Opens the window, or shows the visible one and brings it to the top.
   static bool Open(WindowContext &context);

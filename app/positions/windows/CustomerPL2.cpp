@@ -1182,48 +1182,56 @@ CCustomerPL2 *CCustomerPL2::Open(const WindowContext &context, const CustomerPLO
 
 namespace {
 
-WindowResult OpenCustomerPLKind(WindowContext &context, const WindowRequest &request) {
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
+// The layout's operations: the open windows' entries in list order, and a
+// saved entry, which goes back through the document's opener (it keeps its
+// recent list).
+WindowAnswer<std::vector<PlWindowEntry>> CustomerPLLayout(WindowContext &context,
+                                                          const LayoutRequest<PlWindowEntry> &request) {
+  if (std::holds_alternative<LayoutOpenWindows>(request)) {
     const CCustomerPL2Vector *open = context.Find<CCustomerPL2Vector>();
-    if (*ask != LayoutAsk::kOpenWindows || !open)
+    if (!open)
       return {};
     std::vector<PlWindowEntry> entries;
     for (const CCustomerPL2 *window : open->Windows())
       entries.push_back(window->LayoutEntry());
     return {.opened = true, .code = static_cast<int>(entries.size()), .output = std::move(entries)};
   }
-  // The layout's entries go back through the document's opener, which keeps
-  // its recent list.
-  if (const PlWindowEntry *saved = std::any_cast<PlWindowEntry>(&request.input)) {
-    CustomerPLOpener *opener = context.Find<CustomerPLOpener>();
-    if (!opener || TrimmedCopy(saved->account).empty())
-      return {};
-    opener->OpenCustomerPLWindow(*saved);
-    return {.opened = true, .code = 0, .output = {}};
-  }
+  const auto *saved = std::get_if<LayoutOpenEntry<PlWindowEntry>>(&request);
+  CustomerPLOpener *opener = context.Find<CustomerPLOpener>();
+  if (!saved || !opener || TrimmedCopy(saved->entry.account).empty())
+    return {};
+  opener->OpenCustomerPLWindow(saved->entry);
+  return {.opened = true};
+}
+
+WindowAnswer<> OpenCustomerPLKind(WindowContext &context,
+                                  const std::variant<std::string, CustomerPLOpenRequest> &request) {
   CustomerPLOpenRequest open;
-  if (const CustomerPLOpenRequest *given = std::any_cast<CustomerPLOpenRequest>(&request.input))
+  if (const CustomerPLOpenRequest *given = std::get_if<CustomerPLOpenRequest>(&request))
     open = *given;
   else
-    open.accounts = request.argument;
+    open.accounts = std::get<std::string>(request);
   if (TrimmedCopy(open.accounts).empty()) {
     BugOutLog(1, kCustomerPL2Source, __LINE__, "CCustomerPL2: opened without accounts");
     return {};
   }
-  return {.opened = CCustomerPL2::Open(context, open) != nullptr, .code = 0, .output = {}};
+  return {.opened = CCustomerPL2::Open(context, open) != nullptr};
 }
 
 } // namespace
 
 void RegisterCustomerPLWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kCustomerPLKind,
-             .open = &OpenCustomerPLKind,
-             .needs = NeedsViews<CustomerPLStation, CCustomerPL2Vector>(),
-             .shows = [](WindowContext &context, const std::string &symbol) {
-               const auto *open = context.Find<CCustomerPL2Vector>();
-               return open && std::any_of(open->Windows().begin(), open->Windows().end(),
-                                          [&symbol](const CCustomerPL2 *window) { return window->HasSymbol(symbol); });
-             }});
+  kinds.Add(kCustomerPLKind, {.open = &OpenCustomerPLKind,
+                              .needs = NeedsViews<CustomerPLStation, CCustomerPL2Vector>(),
+                              .shows =
+                                  [](WindowContext &context, const std::string &symbol) {
+                                    const auto *open = context.Find<CCustomerPL2Vector>();
+                                    return open && std::any_of(open->Windows().begin(), open->Windows().end(),
+                                                               [&symbol](const CCustomerPL2 *window) {
+                                                                 return window->HasSymbol(symbol);
+                                                               });
+                                  },
+                              .layout = LayoutRow(kCustomerPlLayout, &CustomerPLLayout)});
 }
 
 } // namespace qel

@@ -232,7 +232,7 @@ public:
                std::string baseCurrency = {}, CCustomerPL2Vector *open = nullptr);
   ~CCustomerPL2() override;
   static const plat::DialogTemplate &Template();
-  std::string Kind() const override { return kCustomerPLKind; }
+  std::string Kind() const override { return kCustomerPLKind.text; }
 
   // Raises the visible window of the request's accounts (marked dirty), or
   // opens one; then its placement and values as the request gives them.

@@ -347,26 +347,26 @@ TEST_F(CustomerPL2Test, TheKindRaisesAnOpenWindowListsEntriesAndHandsSavedOnesTo
   WindowContext context(fakes.services);
   context.Offer<CustomerPLStation>(&station).Offer<CCustomerPL2Vector>(&open).Offer<CustomerPLOpener>(&opener);
 
-  ASSERT_TRUE(kinds.Open(kCustomerPLKind, context, {.argument = "ACC1", .input = {}}).opened);
+  ASSERT_TRUE(kinds.Open(kCustomerPLKind, context, std::string("ACC1")).opened);
   ASSERT_EQ(open.Windows().size(), 1u);
   PL *w = open.Windows().front();
   EXPECT_FALSE(w->IsDirty());
-  ASSERT_TRUE(kinds.Open(kCustomerPLKind, context, {.argument = "ACC1", .input = {}}).opened);
+  ASSERT_TRUE(kinds.Open(kCustomerPLKind, context, std::string("ACC1")).opened);
   EXPECT_EQ(open.Windows().size(), 1u);
   EXPECT_TRUE(w->IsDirty());
 
   const PlWindowEntry saved{
       .account = "ACC2", .rect = {10, 20, 310, 220}, .positionView = 2, .breakDown = 0, .viewSelector = 1};
-  EXPECT_TRUE(kinds.Open(kCustomerPLKind, context, {.argument = {}, .input = saved}).opened);
+  EXPECT_TRUE(kinds.Open(kCustomerPlLayout, context, LayoutOpenEntry<PlWindowEntry>{.key = {}, .entry = saved}).opened);
   EXPECT_EQ(opener.opened, std::vector<PlWindowEntry>{saved});
 
   CCustomerPL2 *placed = PL::Open(
       context,
       {.accounts = "ACC2", .placement = saved.rect, .applyValues = true, .displayType = 2, .breakdown = 0, .view = 1});
   ASSERT_NE(placed, nullptr);
-  const WindowResult listed = kinds.Open(kCustomerPLKind, context, {.argument = {}, .input = LayoutAsk::kOpenWindows});
-  const auto *entries = std::any_cast<std::vector<PlWindowEntry>>(&listed.output);
-  ASSERT_NE(entries, nullptr);
+  const auto listed = kinds.Open(kCustomerPlLayout, context, LayoutOpenWindows{});
+  ASSERT_TRUE(listed.opened);
+  const std::vector<PlWindowEntry> *entries = &listed.output;
   ASSERT_EQ(entries->size(), 2u);
   EXPECT_EQ(entries->back().account, "ACC2");
   EXPECT_EQ(entries->back().positionView, 2);

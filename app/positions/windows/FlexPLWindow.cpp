@@ -131,7 +131,7 @@ CFlexPL::~CFlexPL() {
     m_holder->m_window = nullptr;
 }
 
-std::string CFlexPL::Kind() const { return kFlexPLKind; }
+std::string CFlexPL::Kind() const { return kFlexPLKind.text; }
 
 void CFlexPL::SetDesks(FlexPLFilterDesk *filters, CustomerPLOrderDesk *orders, CustomerPLLinkDesk *links,
                        CustomerPLCommandView *commands) {
@@ -698,27 +698,35 @@ CFlexPL *CFlexPL::Open(const WindowContext &context) {
 
 namespace {
 
-WindowResult OpenFlexPLKind(WindowContext &context, const WindowRequest &request) {
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask != LayoutAsk::kOpenWindows)
-      return {};
+// The layout's operations: whether the window is open, and the window
+// opened.
+WindowAnswer<std::vector<NoLayoutEntry>> FlexPLLayout(WindowContext &context,
+                                                      const LayoutRequest<NoLayoutEntry> &request) {
+  if (std::holds_alternative<LayoutOpenWindows>(request)) {
     const CFlexPLHolder *holder = context.Find<CFlexPLHolder>();
     const bool open = holder && holder->Window();
-    return {.opened = open, .code = open ? 1 : 0, .output = {}};
+    return {.opened = open, .code = open ? 1 : 0};
   }
-  return {.opened = CFlexPL::Open(context) != nullptr, .code = 0, .output = {}};
+  if (std::holds_alternative<LayoutOpenEntry<NoLayoutEntry>>(request))
+    return {.opened = CFlexPL::Open(context) != nullptr};
+  return {};
+}
+
+WindowAnswer<> OpenFlexPLKind(WindowContext &context, const NoWindowRecord &) {
+  return {.opened = CFlexPL::Open(context) != nullptr};
 }
 
 } // namespace
 
 void RegisterFlexPLWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kFlexPLKind,
-             .open = &OpenFlexPLKind,
-             .needs = NeedsViews<CustomerPLStation, FlexPLOrderSource, CFlexPLHolder>(),
-             .shows = [](WindowContext &context, const std::string &symbol) {
-               const auto *holder = context.Find<CFlexPLHolder>();
-               return holder && holder->IsSymbolListed(symbol);
-             }});
+  kinds.Add(kFlexPLKind, {.open = &OpenFlexPLKind,
+                          .needs = NeedsViews<CustomerPLStation, FlexPLOrderSource, CFlexPLHolder>(),
+                          .shows =
+                              [](WindowContext &context, const std::string &symbol) {
+                                const auto *holder = context.Find<CFlexPLHolder>();
+                                return holder && holder->IsSymbolListed(symbol);
+                              },
+                          .layout = LayoutRow(kFlexPlLayout, &FlexPLLayout)});
 }
 
 } // namespace qel

@@ -12,6 +12,7 @@
 #include "app/positions/testing/PositionsFixture.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/CustomerPLOrderViews.h"
+#include "app/ui/context/FlexPLKind.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
@@ -729,17 +730,17 @@ TEST_F(FlexPLTest, KindOpensOneWindow) {
   RegisterFlexPLWindow(kinds);
   WindowContext context(fakes.services);
   context.Offer<CustomerPLStation>(&station).Offer<FlexPLOrderSource>(&station).Offer<CFlexPLHolder>(&holder);
-  EXPECT_TRUE(kinds.Open("FlexPL", context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kFlexPLKind, context, NoWindowRecord{}).opened);
   CFlexPL *first = holder.Window();
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(kinds.Open("FlexPL", context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kFlexPLKind, context, NoWindowRecord{}).opened);
   EXPECT_EQ(holder.Window(), first);
-  EXPECT_TRUE(kinds.Open("FlexPL", context, {.argument = {}, .input = LayoutAsk::kOpenWindows}).opened);
+  EXPECT_TRUE(kinds.Open(kFlexPlLayout, context, LayoutOpenWindows{}).opened);
   // The station's shut-down destroys it by title: the holder lets go all
   // the same.
   first->DestroyWindow();
   EXPECT_EQ(holder.Window(), nullptr);
-  EXPECT_FALSE(kinds.Open("FlexPL", context, {.argument = {}, .input = LayoutAsk::kOpenWindows}).opened);
+  EXPECT_FALSE(kinds.Open(kFlexPlLayout, context, LayoutOpenWindows{}).opened);
 }
 
 } // namespace

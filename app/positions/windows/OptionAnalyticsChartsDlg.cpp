@@ -1,6 +1,5 @@
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 
-#include <any>
 #include <limits>
 
 #include "app/ui/context/WindowKinds.h"

@@ -2,7 +2,6 @@
 // dialogs run one at a time in the program, and when one closes every
 // option window that shows option analytics is marked for a refresh. The
 // calculator is kept per opener: an opener that has one opens no second.
-#include <any>
 #include <string>
 
 #include "app/positions/options/OptionPositions.h"

@@ -1075,36 +1075,50 @@ namespace {
 const char *const kOptionAnalyticsMaximumText =
     "Maximum number of Option Position Analytics Windows are currently displayed.";
 
-WindowResult OpenOptionAnalyticsKind(WindowContext &context, const WindowRequest &request) {
+std::optional<COptionPositionAnalyticsDlg::Links> AnalyticsLinksOf(WindowContext &context) {
   auto *station = context.Find<OptionAnalyticsStation>();
   auto *quotes = context.Find<OptionAnalyticsQuotes>();
   auto *list = context.Find<COptionPositionAnalyticsDlgVector>();
   if (!station || !quotes || !list)
+    return std::nullopt;
+  return COptionPositionAnalyticsDlg::Links{.station = *station,
+                                            .quotes = *quotes,
+                                            .openers = context.Find<OptionAnalyticsOpeners>(),
+                                            .list = list,
+                                            .charts = context.Find<OptionChartsOpener>()};
+}
+
+// The layout's restore: a saved line reopens its window under its own key.
+WindowAnswer<std::vector<AnalyticsEntry>> OptionAnalyticsLayout(WindowContext &context,
+                                                                const LayoutRequest<AnalyticsEntry> &request) {
+  const std::optional<COptionPositionAnalyticsDlg::Links> links = AnalyticsLinksOf(context);
+  const auto *saved = std::get_if<LayoutOpenEntry<AnalyticsEntry>>(&request);
+  if (!links || !saved)
     return {};
-  const COptionPositionAnalyticsDlg::Links links{.station = *station,
-                                                 .quotes = *quotes,
-                                                 .openers = context.Find<OptionAnalyticsOpeners>(),
-                                                 .list = list,
-                                                 .charts = context.Find<OptionChartsOpener>()};
-  // A saved line reopens its window under its own key.
-  if (const AnalyticsEntry *saved = std::any_cast<AnalyticsEntry>(&request.input)) {
-    if (!saved->valid || request.argument.empty() || list->FindByKey(request.argument) ||
-        static_cast<int>(list->Windows().size()) >=
-            COptionPositionAnalyticsDlgVector::GetMaxOptionPositionAnalyticsWindows())
-      return {};
-    COptionPositionAnalyticsDlg *window = list->OpenOptionPositionAnalyticsWindow(
-        std::make_unique<COptionPositionAnalyticsDlg>(context.services, links, request.argument, *saved));
-    if (window)
-      window->RestoreUnderlying(saved->symbol);
-    return {.opened = window != nullptr, .code = 0, .output = {}};
-  }
-  if (std::any_cast<LayoutAsk>(&request.input))
+  COptionPositionAnalyticsDlgVector *list = links->list;
+  if (!saved->entry.valid || saved->key.empty() || list->FindByKey(saved->key) ||
+      static_cast<int>(list->Windows().size()) >=
+          COptionPositionAnalyticsDlgVector::GetMaxOptionPositionAnalyticsWindows())
     return {};
+  COptionPositionAnalyticsDlg *window = list->OpenOptionPositionAnalyticsWindow(
+      std::make_unique<COptionPositionAnalyticsDlg>(context.services, *links, saved->key, saved->entry));
+  if (window)
+    window->RestoreUnderlying(saved->entry.symbol);
+  return {.opened = window != nullptr};
+}
+
+WindowAnswer<> OpenOptionAnalyticsKind(WindowContext &context,
+                                       const std::variant<std::string, OptionAnalyticsOpenRequest> &request) {
+  const std::optional<COptionPositionAnalyticsDlg::Links> found = AnalyticsLinksOf(context);
+  if (!found)
+    return {};
+  const COptionPositionAnalyticsDlg::Links &links = *found;
+  COptionPositionAnalyticsDlgVector *list = links.list;
   OptionAnalyticsOpenRequest open;
-  if (const auto *given = std::any_cast<OptionAnalyticsOpenRequest>(&request.input))
+  if (const auto *given = std::get_if<OptionAnalyticsOpenRequest>(&request))
     open = *given;
   else
-    open.optionCustomer = request.argument;
+    open.optionCustomer = std::get<std::string>(request);
   const std::string key = static_cast<int>(list->Windows().size()) <
                                   COptionPositionAnalyticsDlgVector::GetMaxOptionPositionAnalyticsWindows()
                               ? list->GetFreeWindowName()
@@ -1112,7 +1126,7 @@ WindowResult OpenOptionAnalyticsKind(WindowContext &context, const WindowRequest
   if (key.empty()) {
     context.services.prompt().MessageBox(context.owner, kOptionAnalyticsMaximumText, "QEL",
                                          plat::kMbOk | plat::kMbIconError);
-    return {.opened = false, .code = 2, .output = {}};
+    return {.opened = false, .code = 2};
   }
   const AnalyticsEntry entry{.pos = {0, 0, 0, 0},
                              .field5 = OptionAnalyticsSeries::kSortByMonth,
@@ -1124,19 +1138,21 @@ WindowResult OpenOptionAnalyticsKind(WindowContext &context, const WindowRequest
                              .valid = true};
   COptionPositionAnalyticsDlg *window = list->OpenOptionPositionAnalyticsWindow(
       std::make_unique<COptionPositionAnalyticsDlg>(context.services, links, key, entry));
-  return {.opened = window != nullptr, .code = 0, .output = {}};
+  return {.opened = window != nullptr};
 }
 
 } // namespace
 
 void RegisterOptionAnalyticsWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kOptionPositionAnalyticsKind,
-             .open = &OpenOptionAnalyticsKind,
+  kinds.Add(kOptionAnalyticsWindowKind,
+            {.open = &OpenOptionAnalyticsKind,
              .needs = NeedsViews<OptionAnalyticsStation, OptionAnalyticsQuotes, COptionPositionAnalyticsDlgVector>(),
-             .shows = [](WindowContext &context, const std::string &symbol) {
-               const auto *open = context.Find<COptionPositionAnalyticsDlgVector>();
-               return open && open->CountWindowsForSymbol(symbol) > 0;
-             }});
+             .shows =
+                 [](WindowContext &context, const std::string &symbol) {
+                   const auto *open = context.Find<COptionPositionAnalyticsDlgVector>();
+                   return open && open->CountWindowsForSymbol(symbol) > 0;
+                 },
+             .layout = LayoutRow(kOptionAnalyticsLayout, &OptionAnalyticsLayout)});
 }
 
 } // namespace qel

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
@@ -356,10 +357,12 @@ struct OptionAnalyticsOpenRequest {
   std::string optionCustomer;
   std::string equityCustomer;
 };
-// The kind's row: a saved line (AnalyticsEntry, the key as the argument)
-// reopens its window; an OptionAnalyticsOpenRequest, or an account as the
-// argument, opens a new one with ranges of 2 sorted by month. The result's
-// code is 2 when the limit of open windows is reached.
+// The kind: an OptionAnalyticsOpenRequest, or an option customer alone,
+// opens a new window with ranges of 2 sorted by month; the answer's code is
+// 2 when the limit of open windows is reached. Its layout channel reopens a
+// saved line's window under its key.
+inline constexpr WindowKind<std::variant<std::string, OptionAnalyticsOpenRequest>> kOptionAnalyticsWindowKind{
+    kOptionPositionAnalyticsKind};
 void RegisterOptionAnalyticsWindow(WindowKinds &kinds);
 
 } // namespace qel

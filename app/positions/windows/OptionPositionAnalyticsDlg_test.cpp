@@ -144,7 +144,9 @@ protected:
   // A window opened as a saved line opens it.
   COptionPositionAnalyticsDlg *Restore(const std::string &key, const std::string &line) {
     WindowContext context = Context();
-    if (!kinds.Open(kOptionPositionAnalyticsKind, context, {.argument = key, .input = ParseAnalyticsEntry(line)})
+    if (!kinds
+             .Open(kOptionAnalyticsLayout, context,
+                   LayoutOpenEntry<AnalyticsEntry>{.key = key, .entry = ParseAnalyticsEntry(line)})
              .opened)
       return nullptr;
     return list.FindByKey(key);
@@ -370,7 +372,7 @@ TEST_F(OptionPositionAnalyticsDlgTest, ClosingRemovesTheLineAndTheEndOfDayKeepsT
 
   // A window without an underlying loses its line at the end of the day.
   WindowContext context = Context();
-  ASSERT_TRUE(kinds.Open(kOptionPositionAnalyticsKind, context, {.argument = "ACC3", .input = {}}).opened);
+  ASSERT_TRUE(kinds.Open(kOptionAnalyticsWindowKind, context, std::string("ACC3")).opened);
   COptionPositionAnalyticsDlg *empty = list.FindByKey("Window0");
   ASSERT_NE(empty, nullptr);
   empty->SaveSettings();
@@ -414,9 +416,9 @@ TEST_F(OptionPositionAnalyticsDlgTest, TheLimitOfOpenWindowsFollowsExpireUpToTen
   }
   dov::WriteIniInt(kOptionPositionAnalyticsKind, "Expire", 2);
   WindowContext context = Context();
-  EXPECT_TRUE(kinds.Open(kOptionPositionAnalyticsKind, context, {.argument = "ACC1", .input = {}}).opened);
-  EXPECT_TRUE(kinds.Open(kOptionPositionAnalyticsKind, context, {.argument = "ACC2", .input = {}}).opened);
-  const WindowResult full = kinds.Open(kOptionPositionAnalyticsKind, context, {.argument = "ACC1", .input = {}});
+  EXPECT_TRUE(kinds.Open(kOptionAnalyticsWindowKind, context, std::string("ACC1")).opened);
+  EXPECT_TRUE(kinds.Open(kOptionAnalyticsWindowKind, context, std::string("ACC2")).opened);
+  const auto full = kinds.Open(kOptionAnalyticsWindowKind, context, std::string("ACC1"));
   ASSERT_EQ(fakes.prompt.shown().size(), 1u);
   EXPECT_EQ(fakes.prompt.shown()[0].text,
             "Maximum number of Option Position Analytics Windows are currently displayed.");

@@ -64,7 +64,7 @@ std::string PLDialogsStation::MakeUsdPairSymbol(const std::string &currency) {
 
 void PLDialogsStation::OpenFxTrade(const std::string &pair, const std::string &account) {
   if (!m_sources.windows ||
-      !m_sources.windows->Open(kFxTradeWindowKind, {.argument = pair, .input = FxTradeFill{.account = account}}).opened)
+      !m_sources.windows->Open(kFxTradeWindowKind, FxTradeRequest{.pair = pair, .fill = {.account = account}}).opened)
     BugOutLog(2, "CustomerPL", __LINE__, "CMoneyBalancesDlg::OnDblClkList() no FX ticket opened: %s %s", pair.c_str(),
               account.c_str());
 }

@@ -263,7 +263,7 @@ void PositionsWindowArea::Close() {
     m_customerPL->OpenWindows().CloseAll();
     m_customerPLOwned.reset();
   }
-  for (const char *kind : {kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind})
+  for (const char *kind : {kRiskAnalysisKind.text, kTarv6RiskAnalysisKind.text, kAccountDetailKind.text})
     m_windows->CloseByKind(kind);
   // The analytics windows close through their list as the views go.
   m_windows->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);

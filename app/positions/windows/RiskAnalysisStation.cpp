@@ -40,7 +40,7 @@ RiskAnalyticsLaunch RiskAnalysisStation::LaunchOptionAnalytics(const std::string
                                                                const std::string &customer) {
   if (m_launch)
     return m_launch(underlying, customer);
-  if (!m_windows.HasKind(kAnalyticsKind)) {
+  if (!m_windows.HasKind(kOptionAnalyticsWindowKind.text)) {
     BugOutLog(2, kStationRiskAnalysisSource, __LINE__,
               "CPMAReport::OnLaunchOptionAnalytics('%s') no option analytics windows in this station",
               underlying.c_str());
@@ -48,11 +48,9 @@ RiskAnalyticsLaunch RiskAnalysisStation::LaunchOptionAnalytics(const std::string
   }
   // The risk window's underlying and customer open the analytics window on
   // that underlying, the customer for both its option and equity positions.
-  const WindowResult result =
-      m_windows.Open(kAnalyticsKind, WindowRequest{.argument = {},
-                                                   .input = OptionAnalyticsOpenRequest{.underlying = underlying,
-                                                                                       .optionCustomer = customer,
-                                                                                       .equityCustomer = customer}});
+  const WindowAnswer<> result = m_windows.Open(
+      kOptionAnalyticsWindowKind,
+      OptionAnalyticsOpenRequest{.underlying = underlying, .optionCustomer = customer, .equityCustomer = customer});
   if (result.code == 2)
     return RiskAnalyticsLaunch::kTooMany;
   return result.opened ? RiskAnalyticsLaunch::kOpened : RiskAnalyticsLaunch::kNoDocument;

@@ -17,9 +17,6 @@ class AreaWindows;
 
 class RiskAnalysisStation final : public RiskAnalysisView {
 public:
-  // The analytics window's kind, opened for a risk window's underlying and
-  // first customer.
-  static constexpr const char *kAnalyticsKind = "OptionPositionAnalyticsDlg";
   // The roles read besides the trader's accounts; each may be null.
   struct Sources {
     PMAReportServices *riskServices = nullptr;

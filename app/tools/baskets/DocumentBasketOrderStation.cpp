@@ -113,13 +113,13 @@ bool DocumentBasketOrderStation::IsEstablishingTrade(const std::string &account,
 bool DocumentBasketOrderStation::OpenStockOrderBar(const std::string &side, const std::string &symbol, int32_t quantity,
                                                    const std::string &customer, const std::string &reference) {
   WindowOpener *windows = m_station.windows ? m_station.windows() : nullptr;
-  const bool opened = windows && windows
-                                     ->Open("StockOrderBar", {.input = StockOrderBarFill{.side = side,
-                                                                                         .symbol = symbol,
-                                                                                         .quantity = quantity,
-                                                                                         .account = customer,
-                                                                                         .reference = reference}})
-                                     .opened;
+  const bool opened =
+      windows &&
+      windows
+          ->Open(kStockOrderBarWindowKind,
+                 StockOrderBarFill{
+                     .side = side, .symbol = symbol, .quantity = quantity, .account = customer, .reference = reference})
+          .opened;
   if (!opened)
     BugOutLog(2, kBasketOrderStationSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
               side.c_str(), static_cast<long>(quantity), symbol.c_str());

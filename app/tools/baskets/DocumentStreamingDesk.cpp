@@ -1,4 +1,5 @@
 #include "app/tools/baskets/DocumentStreamingDesk.h"
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/tools/baskets/StreamingQuoteManager.h"
 
 #include <utility>
@@ -173,7 +174,7 @@ void DocumentStreamingQuotesDeskHost::Unadvise(plat::WindowId window, Security &
 
 void DocumentStreamingQuotesDeskHost::OpenStockPointNClick(const std::string &symbol) {
   WindowOpener *windows = Answer(m_station.windows);
-  if (!windows || !windows->Open("PointNClick", {.argument = symbol}).opened)
+  if (!windows || !windows->Open(kStockPointNClickKind, symbol).opened)
     BugOutLog(2, kStreamingDeskSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
 }

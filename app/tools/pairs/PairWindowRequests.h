@@ -1,14 +1,13 @@
 #pragma once
 // How the pair windows are opened by kind: the template window on a
-// template's window key (WindowRequest::argument) with this record as input,
-// the detail window on a pair's key.
+// template's window key with this record, the detail window on a pair's key.
 #include <string>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
 
 class Arb;
-
-inline constexpr const char *kPairTemplateWindowKind = "ArbitrageTemplate";
 
 struct PairTemplateRequest {
   bool isNew = false;         // New: a fresh template on the window key
@@ -16,5 +15,12 @@ struct PairTemplateRequest {
   Arb *displayPair = nullptr; // the manager's display pair (not owned; null none)
   bool fromManager = false;   // manager set: New and Paste
 };
+
+struct PairTemplateOpen {
+  std::string windowKey;
+  PairTemplateRequest request{};
+  const std::string *Text() const { return &windowKey; }
+};
+inline constexpr WindowKind<PairTemplateOpen> kPairTemplateWindowKind{"ArbitrageTemplate"};
 
 } // namespace qel

@@ -37,8 +37,8 @@ public:
   std::string TraderId() override { return trader; }
   bool CanTradeAnyAccount() override { return anyAccount; }
   bool IsMyBranch(const std::string &b) override { return b == branch; }
-  WindowResult OpenKind(const std::string &kind, const WindowRequest &request) override {
-    openedKinds.emplace_back(kind, request.argument);
+  WindowAnswer<std::string> OpenEditor(const StrategyEditorKind &kind, const StrategyEditorRequest &request) override {
+    openedKinds.emplace_back(kind.text, request.name);
     if (!kinds || !context)
       return {};
     return kinds->Open(kind, *context, request);

@@ -82,7 +82,7 @@ protected:
     context.Offer<PairDetailView>(&view);
     WindowKinds kinds;
     RegisterArbitrageDetailWindow(kinds);
-    if (!kinds.Open(AD::kKind, context, {.argument = key}).opened)
+    if (!kinds.Open(kPairDetailWindowKind, context, key).opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(AD::kIdd);
     return view.open.empty() ? nullptr : view.open.back();

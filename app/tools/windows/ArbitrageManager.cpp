@@ -1111,23 +1111,29 @@ void CArbitrageManager::PairRows::OnRowDoubleClick(int row, int, bool) {
 
 namespace {
 
-WindowResult OpenArbitrageManagerKind(WindowContext &context, const WindowRequest &) {
+WindowAnswer<> OpenArbitrageManagerKind(WindowContext &context, const NoWindowRecord &) {
   auto *view = context.Find<PairsManagerView>();
   auto *dialogs = context.Find<PairsManagerDialogs>();
   if (!view || !dialogs)
     return {};
   return {.opened = CArbitrageManager::Open(context.services, *view, *dialogs, context.Find<PairDetailWindows>(),
-                                            context.Find<PairImportExport>()),
-          .code = 0,
-          .output = {}};
+                                            context.Find<PairImportExport>())};
+}
+
+// The layout opens the window.
+WindowAnswer<std::vector<NoLayoutEntry>> ArbitrageManagerLayout(WindowContext &context,
+                                                                const LayoutRequest<NoLayoutEntry> &request) {
+  if (!std::holds_alternative<LayoutOpenEntry<NoLayoutEntry>>(request))
+    return {};
+  return {.opened = OpenArbitrageManagerKind(context, {}).opened};
 }
 
 } // namespace
 
 void RegisterArbitrageManagerWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CArbitrageManager::kKind,
-             .open = &OpenArbitrageManagerKind,
-             .needs = NeedsViews<PairsManagerView, PairsManagerDialogs>()});
+  kinds.Add(kArbitrageManagerKind, {.open = &OpenArbitrageManagerKind,
+                                    .needs = NeedsViews<PairsManagerView, PairsManagerDialogs>(),
+                                    .layout = LayoutRow(kPairsManagerLayout, &ArbitrageManagerLayout)});
 }
 
 } // namespace qel

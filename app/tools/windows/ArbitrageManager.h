@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/pairs/PairWindowRequests.h"
 #include "app/tools/pairs/PairsManagerActions.h"
@@ -109,6 +110,9 @@ std::string QuantityText(int64_t value);
 std::string WholeNumberText(double value);
 } // namespace pairsmanager
 
+// The kind of the one pairs manager window (opening it shows the open one).
+inline constexpr PlainWindowKind kArbitrageManagerKind{"ArbOrder"};
+
 class CArbitrageManager : public CSizingDialog, private PairsManagerDesk {
 public:
   enum : int {
@@ -186,7 +190,7 @@ public:
   };
   // The state images of the rows.
   enum : int { kImageBlank = 0, kImageGreyDollar = 1, kImageGreenDollar = 2 };
-  static constexpr const char *kKind = "ArbOrder";
+  static constexpr const char *kKind = kArbitrageManagerKind.text;
   static constexpr const char *kCaption = "Pairs Manager";
   static constexpr const char *kLayout = "PairManager";
   // Row colours, red in the low byte.

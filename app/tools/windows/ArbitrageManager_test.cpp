@@ -133,7 +133,7 @@ protected:
     context.Offer<PairDetailWindows>(&station);
     WindowKinds kinds;
     RegisterArbitrageManagerWindow(kinds);
-    if (!kinds.Open(AM::kKind, context, {}).opened)
+    if (!kinds.Open(kArbitrageManagerKind, context, {}).opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(AM::kIdd);
     if (!surface)
@@ -199,7 +199,7 @@ TEST_F(ArbitrageManagerTest, WithoutTemplatesTheListIsEmptyAndTheNoteSet) {
   context.Offer<PairsManagerView>(&station).Offer<PairsManagerDialogs>(&station);
   WindowKinds kinds;
   RegisterArbitrageManagerWindow(kinds);
-  EXPECT_TRUE(kinds.Open(AM::kKind, context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kArbitrageManagerKind, context, {}).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
 }
 

@@ -1,6 +1,5 @@
 #include "app/tools/windows/ArbitrageTemplate.h"
 
-#include <any>
 #include <cmath>
 #include <fmt/printf.h>
 #include <utility>
@@ -1746,16 +1745,14 @@ void CArbitrageTemplate::UncheckPercentOrder1() { Check(kLeg1.percentOrder, fals
 
 namespace {
 
-WindowResult OpenArbitrageTemplate(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenArbitrageTemplate(WindowContext &context, const PairTemplateOpen &request) {
   auto *view = context.Find<PairTemplateView>();
-  if (!view || request.argument.empty())
+  if (!view || request.windowKey.empty())
     return {};
-  PairTemplateRequest input;
-  if (const auto *given = std::any_cast<PairTemplateRequest>(&request.input))
-    input = *given;
+  const PairTemplateRequest &input = request.request;
   const ArbTemplateCollection *templates = view->Templates();
   if (!input.isNew) {
-    const ArbTemplate *stored = templates ? templates->Find(request.argument) : nullptr;
+    const ArbTemplate *stored = templates ? templates->Find(request.windowKey) : nullptr;
     if (!stored)
       return {};
     const std::string caption = std::string(CArbitrageTemplate::kCaptionPrefix) + stored->m_description;
@@ -1767,7 +1764,7 @@ WindowResult OpenArbitrageTemplate(WindowContext &context, const WindowRequest &
     context.services.prompt().MessageBox(0, arbtpl::kNoFreeKey, kProgramTitle, plat::kMbOk);
     return {};
   }
-  auto *window = new CArbitrageTemplate(context.services, *view, request.argument, input);
+  auto *window = new CArbitrageTemplate(context.services, *view, request.windowKey, input);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return {}; // deleted by the failed creation
@@ -1778,7 +1775,7 @@ WindowResult OpenArbitrageTemplate(WindowContext &context, const WindowRequest &
 } // namespace
 
 void RegisterArbitrageTemplateWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kPairTemplateWindowKind, .open = &OpenArbitrageTemplate, .needs = NeedsViews<PairTemplateView>()});
+  kinds.Add(kPairTemplateWindowKind, {.open = &OpenArbitrageTemplate, .needs = NeedsViews<PairTemplateView>()});
 }
 
 } // namespace qel

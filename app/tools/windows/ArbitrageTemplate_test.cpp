@@ -61,7 +61,7 @@ protected:
   }
 
   plat::FakeSurface &Open(const std::string &key, PairTemplateRequest request) {
-    WindowRequest windowRequest{.argument = key, .input = request};
+    const PairTemplateOpen windowRequest{.windowKey = key, .request = request};
     EXPECT_TRUE(kinds.Open(kPairTemplateWindowKind, context, windowRequest).opened);
     plat::FakeSurface *surface = fakes.dialogs.OpenSurface(AT::kIdd);
     EXPECT_NE(surface, nullptr);

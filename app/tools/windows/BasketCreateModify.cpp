@@ -590,15 +590,16 @@ void CBasketCreateModify::OnCancel() {
 
 namespace {
 
-WindowResult RunBasketTemplateEditor(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<std::shared_ptr<BasketTemplate>> RunBasketTemplateEditor(WindowContext &context,
+                                                                      const BasketTemplateEditRequest &request) {
   BasketTemplateEditorView &view = *context.Find<BasketTemplateEditorView>();
-  const auto *input = std::any_cast<BasketTemplateEditRequest>(&request.input);
+  const BasketTemplateEditRequest *input = &request;
   std::unique_ptr<CBasketCreateModify> dialog;
   if (input && input->stored)
     dialog = std::make_unique<CBasketCreateModify>(context.services, view, *input->stored);
   else
     dialog = std::make_unique<CBasketCreateModify>(context.services, view, input ? &input->cells : nullptr);
-  WindowResult result{.opened = true, .code = dialog->DoModal(context.owner)};
+  WindowAnswer<std::shared_ptr<BasketTemplate>> result{.opened = true, .code = dialog->DoModal(context.owner)};
   if (result.code == plat::kIdOk)
     result.output = dialog->Edited();
   return result;
@@ -615,21 +616,17 @@ std::shared_ptr<BasketTemplate> BasketTemplateEditorOpener::EditTemplate(const B
 }
 
 std::shared_ptr<BasketTemplate> BasketTemplateEditorOpener::Run(BasketTemplateEditRequest request) const {
-  if (!m_open)
-    return nullptr;
-  const WindowResult result = m_open(CBasketCreateModify::kKind, {.argument = {}, .input = std::move(request)});
+  const WindowAnswer<std::shared_ptr<BasketTemplate>> result = m_windows.Open(kBasketTemplateEditorKind, request);
   if (!result.opened) {
     BugOutLog(1, kBasketEditSource, __LINE__, "CBasketCreateModify: the station has no basket template editor");
     return nullptr;
   }
-  const auto *saved = std::any_cast<std::shared_ptr<BasketTemplate>>(&result.output);
-  return result.code == plat::kIdOk && saved ? *saved : nullptr;
+  return result.code == plat::kIdOk ? result.output : nullptr;
 }
 
 void RegisterBasketTemplateEditor(WindowKinds &kinds) {
-  kinds.Add({.kind = CBasketCreateModify::kKind,
-             .open = &RunBasketTemplateEditor,
-             .needs = NeedsViews<BasketTemplateEditorView>()});
+  kinds.Add(kBasketTemplateEditorKind,
+            {.open = &RunBasketTemplateEditor, .needs = NeedsViews<BasketTemplateEditorView>()});
 }
 
 } // namespace qel

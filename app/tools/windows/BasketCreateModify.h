@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/tools/baskets/BasketImport.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/ui/context/WindowRequest.h"
@@ -92,6 +93,17 @@ std::optional<std::string> BasketEditorSymbolRefusal(const std::string &symbol);
 // Rows that leave no valid line are dropped.
 std::vector<BasketBenchmarkRow> ReadBasketEditorCells(const BasketImportArray &cells);
 
+// The window kind "BasketCreateModify", modal, opened with a
+// BasketTemplateEditRequest; on OK its answer is the saved template.
+struct BasketTemplateEditRequest {
+  // Modify mode: the stored template (edited as a copy); null otherwise.
+  std::shared_ptr<const BasketTemplate> stored;
+  // Import mode: the imported cells; empty for a new template.
+  BasketImportArray cells;
+};
+inline constexpr WindowKind<BasketTemplateEditRequest, std::shared_ptr<BasketTemplate>> kBasketTemplateEditorKind{
+    "BasketCreateModify"};
+
 class CBasketCreateModify : public plat::CDialogModel {
 public:
   enum : int {
@@ -126,7 +138,7 @@ public:
     kSave = 1599,
   };
   enum Column : int { kQuantityColumn = 0, kSymbolColumn = 1, kBenchmarkColumn = 2 };
-  static constexpr const char *kKind = "BasketCreateModify";
+  static constexpr const char *kKind = kBasketTemplateEditorKind.text;
   static constexpr const char *kCaption = "Create/Modify Basket Template File";
   static constexpr const char *kBoxCaption = "QEL";
 
@@ -201,15 +213,6 @@ private:
   bool m_saving = false;
 };
 
-// The window kind "BasketCreateModify", modal: the request's input is a
-// BasketTemplateEditRequest; on OK the output is the saved template
-// (std::shared_ptr<BasketTemplate>).
-struct BasketTemplateEditRequest {
-  // Modify mode: the stored template (edited as a copy); null otherwise.
-  std::shared_ptr<const BasketTemplate> stored;
-  // Import mode: the imported cells; empty for a new template.
-  BasketImportArray cells;
-};
 void RegisterBasketTemplateEditor(WindowKinds &kinds);
 
 // The editor calls of the basket manager's and the import's ports
@@ -219,8 +222,7 @@ void RegisterBasketTemplateEditor(WindowKinds &kinds);
 // trader cancelled or the station has no editor to open.
 class BasketTemplateEditorOpener {
 public:
-  using Open = std::function<WindowResult(const std::string &kind, const WindowRequest &request)>;
-  explicit BasketTemplateEditorOpener(Open open) : m_open(std::move(open)) {}
+  explicit BasketTemplateEditorOpener(TypedWindowOpening &windows) : m_windows(windows) {}
 
   std::shared_ptr<BasketTemplate> EditNewTemplate(const BasketImportArray &lines) const;
   std::shared_ptr<BasketTemplate> EditTemplate(const BasketTemplate &basketTemplate) const;
@@ -228,7 +230,7 @@ public:
 private:
   std::shared_ptr<BasketTemplate> Run(BasketTemplateEditRequest request) const;
 
-  Open m_open;
+  TypedWindowOpening &m_windows;
 };
 
 } // namespace qel

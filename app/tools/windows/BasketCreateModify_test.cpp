@@ -470,10 +470,10 @@ TEST_F(BasketCreateModifyTest, TheKindOpensModalAndAnswersTheSavedTemplate) {
     s.Type(BCM::kFileName, "KIND");
     s.Click(BCM::kSave);
   });
-  const WindowResult result = kinds.Open(BCM::kKind, context, {.input = BasketTemplateEditRequest{}});
+  const auto result = kinds.Open(kBasketTemplateEditorKind, context, BasketTemplateEditRequest{});
   EXPECT_EQ(result.code, plat::kIdOk);
-  const auto *saved = std::any_cast<std::shared_ptr<BasketTemplate>>(&result.output);
-  ASSERT_TRUE(saved && *saved);
+  const std::shared_ptr<BasketTemplate> *saved = &result.output;
+  ASSERT_TRUE(*saved);
   EXPECT_EQ((*saved)->m_name, "KIND.BSK");
 }
 
@@ -482,8 +482,14 @@ TEST_F(BasketCreateModifyTest, TheOpenerAnswersThePortsWithTheSavedTemplateOnly)
   RegisterBasketTemplateEditor(kinds);
   WindowContext context(fakes.services);
   context.views.Offer<BasketTemplateEditorView>(&view);
-  const BasketTemplateEditorOpener opener(
-      [&](const std::string &kind, const WindowRequest &request) { return kinds.Open(kind, context, request); });
+  // The station's window port, answered from the kinds.
+  struct KindsPort : TypedWindowOpening {
+    KindsPort(WindowKinds &k, WindowContext &c) : kinds(k), context(c) {}
+    void OpenCall(const WindowCall &call) override { kinds.Open(call, context); }
+    WindowKinds &kinds;
+    WindowContext &context;
+  } port(kinds, context);
+  const BasketTemplateEditorOpener opener(port);
   BasketTemplate stored;
   stored.m_name = "OLD.BSK";
   stored.AddItem("IBM", 100);

@@ -460,29 +460,34 @@ CBasketNetDeltas *CBasketNetDeltas::Open(const WindowContext &context, const std
 
 namespace {
 
-WindowResult OpenBasketNetDeltasKind(WindowContext &context, const WindowRequest &request) {
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
+// The layout's operations: the open windows' entries in list order, and a
+// window reopened from its entry.
+WindowAnswer<std::vector<BasketDeltaEntry>> BasketNetDeltasLayout(WindowContext &context,
+                                                                  const LayoutRequest<BasketDeltaEntry> &request) {
+  if (std::holds_alternative<LayoutOpenWindows>(request)) {
     const CBasketNetDeltasVector *open = context.Find<CBasketNetDeltasVector>();
-    if (*ask != LayoutAsk::kOpenWindows || !open)
+    if (!open)
       return {};
     std::vector<BasketDeltaEntry> entries;
     for (const CBasketNetDeltas *window : open->Windows())
       entries.push_back(window->LayoutEntry());
     return {.opened = true, .code = static_cast<int>(entries.size()), .output = std::move(entries)};
   }
-  if (const BasketDeltaEntry *saved = std::any_cast<BasketDeltaEntry>(&request.input))
-    return {.opened = CBasketNetDeltas::Open(context, saved->name, saved) != nullptr, .code = 0, .output = {}};
-  const std::string *text = std::any_cast<std::string>(&request.input);
-  return {
-      .opened = CBasketNetDeltas::Open(context, text ? *text : request.argument) != nullptr, .code = 0, .output = {}};
+  if (const auto *saved = std::get_if<LayoutOpenEntry<BasketDeltaEntry>>(&request))
+    return {.opened = CBasketNetDeltas::Open(context, saved->entry.name, &saved->entry) != nullptr};
+  return {};
+}
+
+WindowAnswer<> OpenBasketNetDeltasKind(WindowContext &context, const std::string &customers) {
+  return {.opened = CBasketNetDeltas::Open(context, customers) != nullptr};
 }
 
 } // namespace
 
 void RegisterBasketNetDeltasWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CBasketNetDeltas::kKind,
-             .open = &OpenBasketNetDeltasKind,
-             .needs = NeedsViews<BasketNetDeltasView, CBasketNetDeltasVector>()});
+  kinds.Add(kBasketNetDeltasKind, {.open = &OpenBasketNetDeltasKind,
+                                   .needs = NeedsViews<BasketNetDeltasView, CBasketNetDeltasVector>(),
+                                   .layout = LayoutRow(kBasketDeltasLayout, &BasketNetDeltasLayout)});
 }
 
 } // namespace qel

@@ -95,6 +95,10 @@ private:
   std::vector<CBasketNetDeltas *> m_windows;
 };
 
+// The kind of the basket net deltas window: a customer list opens its
+// window (or shows the open one).
+inline constexpr TextWindowKind kBasketNetDeltasKind{"BasketDeltas"};
+
 class CBasketNetDeltas : public CSizingDialog, private NeutralizePrompts {
 public:
   enum : int {
@@ -120,7 +124,7 @@ public:
   };
   enum SummaryColumn : int { kColKey, kColUndSym, kColEquity, kColBasket, kColTotalDelta, kColPL };
   enum PositionColumn : int { kColPosKey, kColPos, kColSymbol };
-  static constexpr const char *kKind = "BasketDeltas";
+  static constexpr const char *kKind = kBasketNetDeltasKind.text;
   static constexpr const char *kSection = "BasketDeltas";
   static constexpr const char *kTitle = "Index Position / P&L Summary";
   static constexpr plat::ColorRef kDefaultBackColor = 0xE1FFFF;

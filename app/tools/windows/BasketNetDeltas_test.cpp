@@ -367,22 +367,22 @@ TEST_F(NetDeltasTest, TheKindRaisesTheOpenWindowOfAListAndReportsTheLayoutsEntri
   RegisterBasketNetDeltasWindow(kinds);
   WindowContext context(fakes.services);
   context.Offer<BasketNetDeltasView>(&view).Offer<CBasketNetDeltasVector>(&open);
-  ASSERT_TRUE(kinds.Open(ND::kKind, context, {.argument = "GROUP-DESK1", .input = {}}).opened);
+  ASSERT_TRUE(kinds.Open(kBasketNetDeltasKind, context, std::string("GROUP-DESK1")).opened);
   // The same list, as typed or as the window keeps it, finds that window.
-  ASSERT_TRUE(kinds.Open(ND::kKind, context, {.argument = "GROUP-DESK1", .input = {}}).opened);
-  ASSERT_TRUE(kinds.Open(ND::kKind, context, {.argument = "ACC1 ACC9", .input = {}}).opened);
+  ASSERT_TRUE(kinds.Open(kBasketNetDeltasKind, context, std::string("GROUP-DESK1")).opened);
+  ASSERT_TRUE(kinds.Open(kBasketNetDeltasKind, context, std::string("ACC1 ACC9")).opened);
   EXPECT_EQ(open.Windows().size(), 1u);
-  EXPECT_FALSE(kinds.Open(ND::kKind, context, {.argument = "  ", .input = {}}).opened);
+  EXPECT_FALSE(kinds.Open(kBasketNetDeltasKind, context, std::string("  ")).opened);
 
   const BasketDeltaEntry saved{.name = "ACC7", .rect = {.left = 10, .top = 20, .right = 310, .bottom = 220}};
-  ASSERT_TRUE(kinds.Open(ND::kKind, context, {.argument = {}, .input = saved}).opened);
+  ASSERT_TRUE(
+      kinds.Open(kBasketDeltasLayout, context, LayoutOpenEntry<BasketDeltaEntry>{.key = {}, .entry = saved}).opened);
   ASSERT_EQ(open.Windows().size(), 2u);
 
-  const WindowResult listed = kinds.Open(ND::kKind, context, {.argument = {}, .input = LayoutAsk::kOpenWindows});
+  const auto listed = kinds.Open(kBasketDeltasLayout, context, LayoutOpenWindows{});
   EXPECT_TRUE(listed.opened);
   EXPECT_EQ(listed.code, 2);
-  const auto *entries = std::any_cast<std::vector<BasketDeltaEntry>>(&listed.output);
-  ASSERT_NE(entries, nullptr);
+  const std::vector<BasketDeltaEntry> *entries = &listed.output;
   ASSERT_EQ(entries->size(), 2u);
   EXPECT_EQ((*entries)[0].name, "ACC1 ACC9");
   EXPECT_EQ((*entries)[1], saved);

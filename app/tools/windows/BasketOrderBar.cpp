@@ -1,7 +1,6 @@
 #include "app/tools/windows/BasketOrderBar.h"
 
 #include <algorithm>
-#include <any>
 #include <utility>
 
 #include "app/foundation/OrderCodeTables.h"
@@ -112,7 +111,7 @@ void CBasketOrderBar::Forget() {
   m_bars = nullptr;
 }
 
-std::string CBasketOrderBar::Kind() const { return kBasketOrderBarKind; }
+std::string CBasketOrderBar::Kind() const { return kBasketOrderBarKind.text; }
 
 bool CBasketOrderBar::OnInitDialog() {
   CDialogModel::OnInitDialog();
@@ -409,29 +408,34 @@ void CBasketOrderBar::OnButtonSend() {
 
 namespace {
 
-WindowResult OpenBasketOrderBar(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open bars counted, and the bar of an entry's
+// key reopened, once.
+WindowAnswer<std::vector<OrderBarEntry>> BasketOrderBarLayout(WindowContext &context,
+                                                              const LayoutRequest<OrderBarEntry> &request) {
+  auto *view = context.Find<QuickBasketOrderView>();
+  auto *bars = context.Find<CBasketOrderBarVector>();
+  const auto *saved = std::get_if<LayoutOpenEntry<OrderBarEntry>>(&request);
+  if (!view || !bars || (!saved && !std::holds_alternative<LayoutOpenWindows>(request)))
+    return {};
+  if (!saved)
+    return {.opened = true, .code = static_cast<int>(bars->Bars().size())};
+  // The bar of the key, once, with its template and place.
+  if (!saved->entry.valid || saved->entry.text.empty() || bars->Find(saved->key))
+    return {};
+  if (!CBasketOrderBarVector::IsKey(saved->key)) {
+    BugOutLog(2, kBasketOrderBarSource, __LINE__, "CBasketOrderBar: no bar under the key '%s'", saved->key.c_str());
+    return {};
+  }
+  const LayoutPosition &pos = saved->entry.pos;
+  return {.opened = bars->AddBasketOrderBar(new CBasketOrderBar(context.services, *view, saved->key, saved->entry.text,
+                                                                {pos.left, pos.top, pos.right, pos.bottom}, bars))};
+}
+
+WindowAnswer<> OpenBasketOrderBar(WindowContext &context, const NoWindowRecord &) {
   auto *view = context.Find<QuickBasketOrderView>();
   auto *bars = context.Find<CBasketOrderBarVector>();
   if (!view || !bars)
     return {};
-  if (const auto *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask != LayoutAsk::kOpenWindows)
-      return {};
-    return {.opened = true, .code = static_cast<int>(bars->Bars().size())};
-  }
-  if (const auto *entry = std::any_cast<OrderBarEntry>(&request.input)) {
-    // The layout's restore: the bar of the key, once.
-    if (!entry->valid || entry->text.empty() || bars->Find(request.argument))
-      return {};
-    if (!CBasketOrderBarVector::IsKey(request.argument)) {
-      BugOutLog(2, kBasketOrderBarSource, __LINE__, "CBasketOrderBar: no bar under the key '%s'",
-                request.argument.c_str());
-      return {};
-    }
-    const plat::Rect position{entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom};
-    return {.opened = bars->AddBasketOrderBar(
-                new CBasketOrderBar(context.services, *view, request.argument, entry->text, position, bars))};
-  }
   // A new bar, as the trader asks for one.
   StreamingBasketOrderStation &station = view->SendStation();
   if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
@@ -457,10 +461,10 @@ void NotifyBasketOrderBars(WindowContext &context, WindowNote note, const std::s
 } // namespace
 
 void RegisterBasketOrderBarWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kBasketOrderBarKind,
-             .open = &OpenBasketOrderBar,
-             .needs = NeedsViews<QuickBasketOrderView, CBasketOrderBarVector>(),
-             .notify = &NotifyBasketOrderBars});
+  kinds.Add(kBasketOrderBarKind, {.open = &OpenBasketOrderBar,
+                                  .needs = NeedsViews<QuickBasketOrderView, CBasketOrderBarVector>(),
+                                  .notify = &NotifyBasketOrderBars,
+                                  .layout = LayoutRow(kBasketOrderBarLayout, &BasketOrderBarLayout)});
 }
 
 } // namespace qel

@@ -138,13 +138,12 @@ private:
   QuickBasketSend m_send;
 };
 
-// The kind "BasketOrderBar". An empty input opens a new bar under the first
-// free key, refused while the credit-limit server is required and down and
-// when 20 bars are open; an OrderBarEntry (the layout's restore) opens the
-// bar of its key with its template and place; LayoutAsk::kOpenWindows
-// answers how many are open. The open bars take the routes of the
-// route-added notes.
-inline constexpr const char *kBasketOrderBarKind = "BasketOrderBar";
+// The kind "BasketOrderBar" opens a new bar under the first free key,
+// refused while the credit-limit server is required and down and when 20
+// bars are open; its layout channel reopens the bar of an entry's key with
+// its template and place and answers how many are open. The open bars take
+// the routes of the route-added notes.
+inline constexpr PlainWindowKind kBasketOrderBarKind{"BasketOrderBar"};
 void RegisterBasketOrderBarWindow(WindowKinds &kinds);
 
 } // namespace qel

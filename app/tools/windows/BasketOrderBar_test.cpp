@@ -134,7 +134,7 @@ protected:
   // A new bar, as the command opens one.
   Bar *NewBar() {
     const size_t before = bars.Bars().size();
-    kinds.Open(kBasketOrderBarKind, context, {});
+    kinds.Open(kBasketOrderBarKind, context, NoWindowRecord{});
     return bars.Bars().size() > before ? bars.Bars().back() : nullptr;
   }
   static plat::FakeSurface &SurfaceOf(Bar &bar) { return static_cast<plat::FakeSurface &>(bar.Surface()); }
@@ -195,7 +195,7 @@ TEST_F(BasketOrderBarTest, OpensOnTheStationsChoicesWithoutPingOrSprayRoutes) {
   bars.AddRoute("ARCA");
   bars.AddRoute("ARCA");
   bars.AddRoute("Ping-P2");
-  kinds.Notify(kBasketOrderBarKind, context, WindowNote::kRouteAdded, "EDGX");
+  kinds.Notify(kBasketOrderBarKind.text, context, WindowNote::kRouteAdded, "EDGX");
   EXPECT_EQ(s.GetCount(Bar::kRoute), 5) << "DEFAULT, NYSE, MLMEX, ARCA, EDGX";
 
   // Choosing a template takes its customer and names the bar after it.
@@ -402,7 +402,8 @@ TEST_F(BasketOrderBarTest, TwentyBarsEachUnderItsKeyAndTheirEntries) {
 
 TEST_F(BasketOrderBarTest, TheLayoutReopensABarFromItsEntry) {
   const auto restore = [this](const std::string &key, const OrderBarEntry &entry) {
-    return kinds.Open(kBasketOrderBarKind, context, {.argument = key, .input = entry}).opened;
+    return kinds.Open(kBasketOrderBarLayout, context, LayoutOpenEntry<OrderBarEntry>{.key = key, .entry = entry})
+        .opened;
   };
   OrderBarEntry tech;
   tech.pos = {10, 20, 300, 80};
@@ -446,7 +447,7 @@ TEST_F(BasketOrderBarTest, TheLayoutReopensABarFromItsEntry) {
   EXPECT_EQ(Entry("Window7"), "1,2,3,4,GONE.BSK,");
 
   // How many are open, as the layout asks.
-  EXPECT_EQ(kinds.Open(kBasketOrderBarKind, context, {.input = LayoutAsk::kOpenWindows}).code, 0);
+  EXPECT_EQ(kinds.Open(kBasketOrderBarLayout, context, LayoutOpenWindows{}).code, 0);
 }
 
 } // namespace

@@ -640,8 +640,8 @@ bool CBasket_PL_Select::Open(const WindowContext &context) {
 
 namespace {
 
-WindowResult OpenSentBaskets(WindowContext &context, const WindowRequest &) {
-  return {.opened = CBasket_PL_Select::Open(context), .code = 0, .output = {}};
+WindowAnswer<> OpenSentBaskets(WindowContext &context, const NoWindowRecord &) {
+  return {.opened = CBasket_PL_Select::Open(context)};
 }
 
 } // namespace
@@ -655,9 +655,8 @@ std::vector<Basket *> CollectionBaskets(const BasketCollection *collection) {
 }
 
 void RegisterSentBasketsWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CBasket_PL_Select::kKind,
-             .open = &OpenSentBaskets,
-             .needs = NeedsViews<SentBasketsView, BasketMoneyWindows>()});
+  kinds.Add(kBasketPLSelectKind,
+            {.open = &OpenSentBaskets, .needs = NeedsViews<SentBasketsView, BasketMoneyWindows>()});
 }
 
 } // namespace qel

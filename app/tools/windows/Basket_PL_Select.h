@@ -18,6 +18,7 @@
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "platform/core/Types.h"
 
@@ -100,7 +101,7 @@ public:
     kUnderlying,
     kColumnCount,
   };
-  static constexpr const char *kKind = "BasketPLSelect";
+  static constexpr const char *kKind = kBasketPLSelectKind.text;
   static constexpr const char *kTitle = "Basket P&L Selection";
   static constexpr const char *kSection = "BasketPlSelect";
   static constexpr const char *kLayout = "BasketPLSelect";

@@ -1,7 +1,6 @@
 #include "app/tools/windows/BookOrders.h"
 
 #include <algorithm>
-#include <any>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -1114,38 +1113,40 @@ CBookOrders *BookOrdersWindows::Open(WindowContext &context, bool show) {
   return m_window;
 }
 
-WindowResult BookOrdersWindows::Ask(WindowContext &context, const WindowRequest &request) {
-  const auto *ask = std::any_cast<LayoutAsk>(&request.input);
-  if (ask == nullptr) {
-    // An empty input (a layout that shows the window, the menu's "show")
-    // makes and shows; "hide" only makes it.
-    const bool show = request.argument != "hide";
-    return {.opened = Open(context, show) != nullptr};
-  }
-  switch (*ask) {
-  case LayoutAsk::kMakeHidden:
+WindowAnswer<> BookOrdersWindows::OpenKind(WindowContext &context, const std::string &argument) {
+  return {.opened = Open(context, argument != "hide") != nullptr};
+}
+
+WindowAnswer<std::vector<NoLayoutEntry>> BookOrdersWindows::Layout(WindowContext &context,
+                                                                   const LayoutRequest<NoLayoutEntry> &request) {
+  if (std::holds_alternative<LayoutMakeHidden>(request))
     return {.opened = Open(context, false) != nullptr};
-  case LayoutAsk::kSave:
+  if (std::holds_alternative<LayoutOpenEntry<NoLayoutEntry>>(request))
+    return {.opened = Open(context, true) != nullptr};
+  if (const LayoutSave *save = std::get_if<LayoutSave>(&request)) {
     // The one window writes its placement into the section named.
-    if (m_window == nullptr || request.argument.empty())
+    if (m_window == nullptr || save->section.empty())
       return {};
-    return {.opened = m_window->SaveWindowPlacement(request.argument)};
-  case LayoutAsk::kOpenWindows:
+    return {.opened = m_window->SaveWindowPlacement(save->section)};
+  }
+  if (std::holds_alternative<LayoutOpenWindows>(request))
     return {.opened = true,
             .code = m_window != nullptr && m_window->HasSurface() && m_window->Surface().IsWindowVisible() ? 1 : 0};
-  case LayoutAsk::kSlotCount:
-    break;
-  }
   return {};
 }
 
 void RegisterBookOrdersWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CBookOrders::kKind,
-             .open = [](WindowContext &context, const WindowRequest &request) -> WindowResult {
-               auto *windows = context.Find<BookOrdersWindows>();
-               return windows != nullptr ? windows->Ask(context, request) : WindowResult{};
-             },
-             .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation>()});
+  kinds.Add(
+      kBookOrdersKind,
+      {.open = [](WindowContext &context, const std::string &argument) -> WindowAnswer<> {
+         auto *windows = context.Find<BookOrdersWindows>();
+         return windows != nullptr ? windows->OpenKind(context, argument) : WindowAnswer<>{};
+       },
+       .needs = NeedsViews<BookOrdersWindows, BookOrdersModel, BookOrdersStation>(),
+       .layout = LayoutRow(kBookOrdersLayout, [](WindowContext &context, const LayoutRequest<NoLayoutEntry> &request) {
+         auto *windows = context.Find<BookOrdersWindows>();
+         return windows != nullptr ? windows->Layout(context, request) : WindowAnswer<std::vector<NoLayoutEntry>>{};
+       })});
 }
 
 } // namespace qel

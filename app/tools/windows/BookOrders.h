@@ -21,6 +21,8 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/deskbook/BookOrdersDisplay.h"
 #include "app/tools/deskbook/BookSymbolLadder.h"
+#include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 
 namespace qel {
@@ -318,7 +320,7 @@ public:
     kIdFreeformOut = 20041,
     kIdOrderDetails = 20359,
   };
-  static constexpr const char *kKind = "BookOrders";
+  static constexpr const char *kKind = kBookOrdersKind.text;
   // The settings section, and where the placement is kept.
   static constexpr const char *kSection = "BookOrders";
   static constexpr const char *kNoRelatedText = "No related orders";
@@ -435,9 +437,11 @@ public:
   // Makes the hidden window when there is none; with show, shows and raises
   // it. Null when it cannot be made.
   CBookOrders *Open(WindowContext &context, bool show);
-  // What the kind is asked: the layout's asks (LayoutAsk as the input),
-  // else made and shown ("hide" as the argument: made hidden).
-  WindowResult Ask(WindowContext &context, const WindowRequest &request);
+  // The kind opened: made and shown ("hide" as the argument: made hidden).
+  WindowAnswer<> OpenKind(WindowContext &context, const std::string &argument);
+  // The layout's operations: whether the window is shown, its placement
+  // saved into the section named, made hidden, or made and shown.
+  WindowAnswer<std::vector<NoLayoutEntry>> Layout(WindowContext &context, const LayoutRequest<NoLayoutEntry> &request);
   // The window goes (before the book it shows), its placement saved.
   void Close();
   // The window is gone (its own destruction tells).

@@ -368,7 +368,7 @@ protected:
     return model.RecordOf(*order);
   }
   CBookOrders &Open(bool show = true) {
-    EXPECT_TRUE(kinds.Open("BookOrders", context, {.argument = show ? "" : "hide"}).opened);
+    EXPECT_TRUE(kinds.Open(kBookOrdersKind, context, std::string(show ? "" : "hide")).opened);
     return *windows.Window();
   }
   plat::FakeSurface &Surface() { return *fakes.dialogs.OpenSurface(CBookOrders::kIdd); }
@@ -437,18 +437,18 @@ TEST_F(BookOrdersWindowTest, OpensHiddenOnceShowsOnAskAndClosingOnlyHides) {
 }
 
 TEST_F(BookOrdersWindowTest, TheLayoutMakesItHiddenAsksWhetherItIsShownAndHasItSaveItsPlace) {
-  const auto ask = [&](LayoutAsk what, const std::string &argument = {}) {
-    return kinds.Open("BookOrders", context, {.argument = argument, .input = what});
+  const auto ask = [&](const LayoutRequest<NoLayoutEntry> &what) {
+    return kinds.Open(kBookOrdersLayout, context, what);
   };
-  EXPECT_FALSE(ask(LayoutAsk::kSave, "BookOrders").opened) << "no window, nothing written";
-  EXPECT_TRUE(ask(LayoutAsk::kMakeHidden).opened);
+  EXPECT_FALSE(ask(LayoutSave{.section = "BookOrders"}).opened) << "no window, nothing written";
+  EXPECT_TRUE(ask(LayoutMakeHidden{}).opened);
   plat::FakeSurface &s = Surface();
   EXPECT_FALSE(s.IsWindowVisible());
-  EXPECT_EQ(ask(LayoutAsk::kOpenWindows).code, 0);
-  EXPECT_TRUE(kinds.Open("BookOrders", context, {}).opened);
+  EXPECT_EQ(ask(LayoutOpenWindows{}).code, 0);
+  EXPECT_TRUE(kinds.Open(kBookOrdersKind, context, std::string()).opened);
   EXPECT_TRUE(s.IsWindowVisible());
-  EXPECT_EQ(ask(LayoutAsk::kOpenWindows).code, 1);
-  EXPECT_TRUE(ask(LayoutAsk::kSave, "BookOrders").opened);
+  EXPECT_EQ(ask(LayoutOpenWindows{}).code, 1);
+  EXPECT_TRUE(ask(LayoutSave{.section = "BookOrders"}).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
 }
 

@@ -1,7 +1,6 @@
 #include "app/tools/windows/CrossTickets.h"
 
 #include <algorithm>
-#include <any>
 #include <fmt/printf.h>
 #include <memory>
 #include <optional>

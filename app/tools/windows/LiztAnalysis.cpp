@@ -1,7 +1,6 @@
 #include "app/tools/windows/LiztAnalysis.h"
 
 #include <algorithm>
-#include <any>
 #include <cctype>
 #include <set>
 

@@ -1,7 +1,6 @@
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 
 #include <algorithm>
-#include <any>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -505,19 +504,17 @@ void CStrategyMaxShow::AddDestination() {
 
 namespace {
 
-WindowResult RunMaxShowTemplateEditor(WindowContext &context, const WindowRequest &request) {
-  const auto *paste = std::any_cast<StrategyTemplatePaste>(&request.input);
+WindowAnswer<std::string> RunMaxShowTemplateEditor(WindowContext &context, const StrategyEditorRequest &request) {
   CStrategyMaxShow editor(context.services, *context.Find<StrategyTemplateDesk>(),
-                          *context.Find<StrategyRouteChoices>(), request.argument, paste ? paste->held : nullptr);
+                          *context.Find<StrategyRouteChoices>(), request.name, request.pasted);
   return {.opened = true, .code = editor.DoModal(context.owner)};
 }
 
 } // namespace
 
 void RegisterMaxShowTemplateEditorWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = kMaxShowTemplateEditorKind,
-             .open = &RunMaxShowTemplateEditor,
-             .needs = NeedsViews<StrategyTemplateDesk, StrategyRouteChoices>()});
+  kinds.Add(kMaxShowTemplateEditorKind,
+            {.open = &RunMaxShowTemplateEditor, .needs = NeedsViews<StrategyTemplateDesk, StrategyRouteChoices>()});
 }
 
 } // namespace qel

@@ -139,9 +139,8 @@ private:
   std::vector<std::unique_ptr<CQuantityEdit>> m_numbers;
 };
 
-// The kind "MaxShowTemplateEditor": argument the template's name (empty: a
-// new one), input a StrategyTemplatePaste for a pasted copy; code 1 after a
-// save.
+// The kind "MaxShowTemplateEditor": the request names the template (empty:
+// a new one) or holds a pasted copy; code 1 after a save.
 void RegisterMaxShowTemplateEditorWindows(WindowKinds &kinds);
 
 } // namespace qel

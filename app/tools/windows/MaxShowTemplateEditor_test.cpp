@@ -131,7 +131,7 @@ protected:
 
   int Run(const std::string &name, const std::function<void(plat::FakeSurface &)> &script) {
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) { script(s); });
-    return kinds.Open(kMaxShowTemplateEditorKind, context, {.argument = name}).code;
+    return kinds.Open(kMaxShowTemplateEditorKind, context, StrategyEditorRequest{.name = name}).code;
   }
 
   std::vector<std::string> Files() const {

@@ -1,7 +1,6 @@
 #include "app/tools/windows/QuickBasketOrder.h"
 
 #include <algorithm>
-#include <any>
 #include <cctype>
 #include <cmath>
 #include <fmt/printf.h>
@@ -687,7 +686,7 @@ void CQuickBasketOrder::ShowFileError(const std::string &text) {
 
 namespace {
 
-WindowResult OpenQuickBasketOrder(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<> OpenQuickBasketOrder(WindowContext &context, const std::string &argument) {
   auto *view = context.Find<QuickBasketOrderView>();
   auto *windows = context.Find<QuickBasketWindows>();
   if (!view || !windows)
@@ -696,7 +695,7 @@ WindowResult OpenQuickBasketOrder(WindowContext &context, const WindowRequest &r
     open->Surface().BringToTop();
     return {.opened = true};
   }
-  auto *window = new CQuickBasketOrder(context.services, *view, request.argument, windows);
+  auto *window = new CQuickBasketOrder(context.services, *view, argument, windows);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return {}; // deleted by the failed creation
@@ -708,9 +707,8 @@ WindowResult OpenQuickBasketOrder(WindowContext &context, const WindowRequest &r
 } // namespace
 
 void RegisterQuickBasketOrderWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kQuickBasketOrderKind,
-             .open = &OpenQuickBasketOrder,
-             .needs = NeedsViews<QuickBasketOrderView, QuickBasketWindows>()});
+  kinds.Add(kQuickBasketOrderKind,
+            {.open = &OpenQuickBasketOrder, .needs = NeedsViews<QuickBasketOrderView, QuickBasketWindows>()});
 }
 
 } // namespace qel

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/tools/baskets/BasketServices.h"
 #include "app/tools/windows/BasketWindowRules.h"
@@ -200,7 +201,7 @@ private:
 
 // The kind "QuickBasketOrder" (argument: the totals' currency, empty for the
 // display currency); a visible one is brought to the top instead.
-inline constexpr const char *kQuickBasketOrderKind = "QuickBasketOrder";
+inline constexpr TextWindowKind kQuickBasketOrderKind{"QuickBasketOrder"};
 void RegisterQuickBasketOrderWindow(WindowKinds &kinds);
 
 } // namespace qel

@@ -158,7 +158,7 @@ protected:
   }
   // Opens the window through its kind.
   plat::FakeSurface &Open() {
-    EXPECT_TRUE(kinds.Open(kQuickBasketOrderKind, context, {}).opened);
+    EXPECT_TRUE(kinds.Open(kQuickBasketOrderKind, context, std::string()).opened);
     plat::FakeSurface *surface = fakes.dialogs.OpenSurface(Q::kIdd);
     EXPECT_NE(surface, nullptr);
     return *surface;
@@ -214,7 +214,7 @@ TEST_F(QuickBasketOrderTest, OpensOnTheTemplatesWithTheStationsChoices) {
   EXPECT_EQ(view.writtenShowAdjusted, std::vector<bool>{false});
 
   // A second opening brings the open window up instead.
-  EXPECT_TRUE(kinds.Open(kQuickBasketOrderKind, context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kQuickBasketOrderKind, context, std::string()).opened);
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
 
   // Choosing a template takes its customer.
@@ -511,7 +511,7 @@ TEST_F(QuickBasketOrderTest, KeepsItsPlacementAndFollowsTheDisplayCurrency) {
   again.CloseBox();
 
   // A window opened in a currency of its own keeps it.
-  ASSERT_TRUE(kinds.Open(kQuickBasketOrderKind, context, {.argument = "EUR"}).opened);
+  ASSERT_TRUE(kinds.Open(kQuickBasketOrderKind, context, "EUR").opened);
   plat::FakeSurface &euro = *fakes.dialogs.OpenSurface(Q::kIdd);
   Window().OnBaseCurrencyChanged("CAD");
   EXPECT_TRUE(euro.GetText(Q::kCurrencyNote).find("totals in EUR,") != std::string::npos);

@@ -1,7 +1,6 @@
 #include "app/tools/windows/StrategyCommentary.h"
 
 #include <algorithm>
-#include <any>
 
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"

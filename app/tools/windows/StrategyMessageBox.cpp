@@ -1,7 +1,6 @@
 #include "app/tools/windows/StrategyMessageBox.h"
 
 #include <algorithm>
-#include <any>
 #include <charconv>
 #include <memory>
 #include <vector>

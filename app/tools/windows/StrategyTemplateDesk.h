@@ -8,12 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace qel {
 
 class StrategyTemplate;
 class StrategyTemplateManager;
+
+class StrategyPropertyMap;
+
+// What a template editor opens on: the template's name (empty: a new
+// template), for the max show editor the pasted copy the list holds (a save
+// hands it to the template manager, the pointer is then empty; a cancel
+// leaves it with the list), for the VWAP editor the properties a new
+// template starts from.
+struct StrategyEditorRequest {
+  std::string name{};
+  std::unique_ptr<StrategyTemplate> *pasted = nullptr;
+  const StrategyPropertyMap *copy = nullptr;
+  const std::string *Text() const { return &name; }
+};
+// The editors' kinds; an editor answers the saved template's name (the
+// VWAP editor) with its dialog's code.
+using StrategyEditorKind = WindowKind<StrategyEditorRequest, std::string>;
+inline constexpr StrategyEditorKind kMaxShowTemplateEditorKind{"MaxShowTemplateEditor"};
+inline constexpr StrategyEditorKind kVwapTemplateEditorKind{"VwapTemplateEditor"};
 
 class StrategyTemplateDesk {
 public:
@@ -26,8 +46,9 @@ public:
   // permitted account)?
   virtual bool CanTradeAnyAccount() = 0;
   virtual bool IsMyBranch(const std::string &branch) = 0;
-  // Runs the window of a kind modally (the template editors).
-  virtual WindowResult OpenKind(const std::string &kind, const WindowRequest &request) = 0;
+  // Runs a template editor modally.
+  virtual WindowAnswer<std::string> OpenEditor(const StrategyEditorKind &kind,
+                                               const StrategyEditorRequest &request) = 0;
 };
 
 // A route as the editors' route chooser reads it.
@@ -46,17 +67,5 @@ public:
   virtual StrategyRouteFacts ResolveRoute(const std::string &route, bool child) = 0;
   virtual bool RouteAwayByDefault() = 0;
 };
-
-// The input of an editor's kind for a pasted template: the copy the list
-// holds. A save hands it to the template manager (the pointer is then
-// empty); a cancel leaves it with the list.
-struct StrategyTemplatePaste {
-  std::unique_ptr<StrategyTemplate> *held = nullptr;
-};
-
-// The editors' kinds; their argument is the template's name, empty for a
-// new template.
-inline constexpr const char *kMaxShowTemplateEditorKind = "MaxShowTemplateEditor";
-inline constexpr const char *kVwapTemplateEditorKind = "VwapTemplateEditor";
 
 } // namespace qel

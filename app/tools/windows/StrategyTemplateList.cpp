@@ -1,7 +1,6 @@
 #include "app/tools/windows/StrategyTemplateList.h"
 
 #include <algorithm>
-#include <any>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -41,7 +40,7 @@ bool TemplateListShownForBranch(StrategyTemplateManager &manager, StrategyTempla
   return !manager.GetHideAwayBranchStrategies() || StrategyAuthorBranch(strategyTemplate.GetAuthoredBy()) == branch;
 }
 
-const char *TemplateListEditorKind(StrategyTemplateKind kind) {
+const StrategyEditorKind &TemplateListEditorKind(StrategyTemplateKind kind) {
   return kind == StrategyTemplateKind::kMaxShow ? kMaxShowTemplateEditorKind : kVwapTemplateEditorKind;
 }
 
@@ -252,13 +251,11 @@ StrategyTemplate *CStrategyManager::FindSelected() {
 
 bool CStrategyManager::RunEditor(StrategyTemplateKind kind, const std::string &name,
                                  std::unique_ptr<StrategyTemplate> *pasted) {
-  WindowRequest request{.argument = name};
-  if (pasted)
-    request.input = StrategyTemplatePaste{.held = pasted};
-  const WindowResult result = m_desk.OpenKind(TemplateListEditorKind(kind), request);
+  const WindowAnswer<std::string> result =
+      m_desk.OpenEditor(TemplateListEditorKind(kind), StrategyEditorRequest{.name = name, .pasted = pasted});
   if (!result.opened)
     BugOutLog(1, kTemplateListSource, __LINE__, "CStrategyManager: the station has no %s window",
-              TemplateListEditorKind(kind));
+              TemplateListEditorKind(kind).text);
   return result.opened && result.code == plat::kIdOk;
 }
 

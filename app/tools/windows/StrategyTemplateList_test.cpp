@@ -176,10 +176,11 @@ TEST_F(StrategyTemplateListTest, ModifyAndCreateOpenTheEditorOfTheKindByName) {
     s.Click(plat::kIdCancel);
   });
   dialog.DoModal();
-  EXPECT_EQ(desk.openedKinds, (std::vector<std::pair<std::string, std::string>>{{kMaxShowTemplateEditorKind, "SHOW"},
-                                                                                {kVwapTemplateEditorKind, "ALONG"},
-                                                                                {kMaxShowTemplateEditorKind, ""},
-                                                                                {kVwapTemplateEditorKind, ""}}));
+  EXPECT_EQ(desk.openedKinds,
+            (std::vector<std::pair<std::string, std::string>>{{kMaxShowTemplateEditorKind.text, "SHOW"},
+                                                              {kVwapTemplateEditorKind.text, "ALONG"},
+                                                              {kMaxShowTemplateEditorKind.text, ""},
+                                                              {kVwapTemplateEditorKind.text, ""}}));
   EXPECT_EQ(Prompts(), std::vector<std::string>{CStrategyManager::kUnknownModify});
 }
 

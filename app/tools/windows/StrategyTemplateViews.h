@@ -48,7 +48,7 @@ public:
   std::string TraderId() override;
   bool CanTradeAnyAccount() override;
   bool IsMyBranch(const std::string &branch) override;
-  WindowResult OpenKind(const std::string &kind, const WindowRequest &request) override;
+  WindowAnswer<std::string> OpenEditor(const StrategyEditorKind &kind, const StrategyEditorRequest &request) override;
   // StrategyRouteChoices
   std::vector<std::string> StockRouteNames() override;
   StrategyRouteFacts ResolveRoute(const std::string &route, bool child) override;

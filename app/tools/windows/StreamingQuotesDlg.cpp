@@ -1,7 +1,6 @@
 #include "app/tools/windows/StreamingQuotesDlg.h"
 
 #include <algorithm>
-#include <any>
 #include <iterator>
 #include <limits>
 

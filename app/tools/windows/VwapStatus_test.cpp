@@ -255,7 +255,7 @@ protected:
 
 TEST_F(VwapStatusWindowTest, ShowsTheStrategysTextsAndGraphRows) {
   Strategy_VWAP &s = DayStrategy();
-  ASSERT_TRUE(kinds.Open("VwapStatus", context, {.argument = std::to_string(s.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapStatusKind, context, std::string(std::to_string(s.GetKey()))).opened);
   CStrategyVwapStatus *window = Window();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(s.m_run.m_pStatusWindow, window->GetSafeHwnd());
@@ -316,7 +316,7 @@ TEST_F(VwapStatusWindowTest, GraphDataFileOnlyWithTheSettingOrShiftAtOpen) {
     fakes.keyboard.shift = c.shift;
     const std::string file = GraphDataFileName(s);
     std::remove(file.c_str());
-    ASSERT_TRUE(kinds.Open("VwapStatus", context, {.argument = std::to_string(s.GetKey())}).opened);
+    ASSERT_TRUE(kinds.Open(kVwapStatusKind, context, std::string(std::to_string(s.GetKey()))).opened);
     EXPECT_EQ(dov::GetIniInt("Strategy", "SaveGraphData", -1), c.settingAfter);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(in.good(), c.written);
@@ -333,7 +333,7 @@ TEST_F(VwapStatusWindowTest, GraphDataFileOnlyWithTheSettingOrShiftAtOpen) {
 
 TEST_F(VwapStatusWindowTest, AStrategyThatGoesLeavesTheWindowWithoutLinkOrRefresh) {
   Strategy_VWAP &s = DayStrategy();
-  ASSERT_TRUE(kinds.Open("VwapStatus", context, {.argument = std::to_string(s.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapStatusKind, context, std::string(std::to_string(s.GetKey()))).opened);
   CStrategyVwapStatus *window = Window();
   ASSERT_NE(window, nullptr);
   source.gone.insert(s.GetKey());
@@ -351,18 +351,18 @@ TEST_F(VwapStatusWindowTest, AStrategyThatGoesLeavesTheWindowWithoutLinkOrRefres
 
   // A window closed while its strategy lives lets go of it.
   source.gone.clear();
-  ASSERT_TRUE(kinds.Open("VwapStatus", context, {.argument = std::to_string(s.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapStatusKind, context, std::string(std::to_string(s.GetKey()))).opened);
   EXPECT_NE(s.m_run.m_pStatusWindow, 0u);
   Surface()->CloseBox();
   EXPECT_EQ(s.m_run.m_pStatusWindow, 0u);
   // Not a number, or no strategy: nothing opens.
-  EXPECT_FALSE(kinds.Open("VwapStatus", context, {.argument = "12x"}).opened);
-  EXPECT_FALSE(kinds.Open("VwapStatus", context, {.argument = "99999"}).opened);
+  EXPECT_FALSE(kinds.Open(kVwapStatusKind, context, std::string("12x")).opened);
+  EXPECT_FALSE(kinds.Open(kVwapStatusKind, context, std::string("99999")).opened);
 }
 
 TEST_F(VwapStatusWindowTest, TheTimerRefreshesTextsAndStopsOnceDone) {
   Strategy_VWAP &s = DayStrategy();
-  ASSERT_TRUE(kinds.Open("VwapStatus", context, {.argument = std::to_string(s.GetKey())}).opened);
+  ASSERT_TRUE(kinds.Open(kVwapStatusKind, context, std::string(std::to_string(s.GetKey()))).opened);
   plat::FakeSurface &surface = *Surface();
   s.m_State = Strategy::kPausedState;
   Advance(3);

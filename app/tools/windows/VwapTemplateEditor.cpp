@@ -1,12 +1,12 @@
 #include "app/tools/windows/VwapTemplateEditor.h"
 
-#include <any>
 #include <cctype>
 
 #include <fmt/printf.h>
 
 #include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/tools/strategy/Strategy_VWAP.h"
+#include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
@@ -719,23 +719,23 @@ void CStrategyVwap::OnSaveStrategy() {
 
 namespace {
 
-WindowResult RunVwapTemplateEditor(WindowContext &context, const WindowRequest &request) {
+WindowAnswer<std::string> RunVwapTemplateEditor(WindowContext &context, const StrategyEditorRequest &request) {
   VwapTemplateEditorView &view = *context.Find<VwapTemplateEditorView>();
   StrategyTemplateManager *manager = view.TemplateManager();
   StrategyTemplate *existing = nullptr;
-  if (!request.argument.empty()) {
-    existing = manager ? manager->FindTemplate(request.argument) : nullptr;
+  if (!request.name.empty()) {
+    existing = manager ? manager->FindTemplate(request.name) : nullptr;
     // Another kind's template is not this editor's to change.
     if (!existing || existing->GetClassName() != "VWAP") {
-      BugOutLog(1, kVwapEdSource, __LINE__, "CStrategyVwap: no VWAP template named '%s'", request.argument.c_str());
+      BugOutLog(1, kVwapEdSource, __LINE__, "CStrategyVwap: no VWAP template named '%s'", request.name.c_str());
       return {};
     }
   }
   CStrategyVwap dialog(context.services, view, context.Find<VwapRouteView>(), existing);
-  if (const auto *copy = std::any_cast<StrategyPropertyMap>(&request.input))
-    dialog.EditCopy(*copy);
+  if (request.copy)
+    dialog.EditCopy(*request.copy);
   const int code = dialog.DoModal(context.owner);
-  WindowResult result{.opened = true, .code = code};
+  WindowAnswer<std::string> result{.opened = true, .code = code};
   if (code == plat::kIdOk && dialog.EditedTemplate())
     result.output = dialog.EditedTemplate()->GetName();
   return result;
@@ -744,8 +744,7 @@ WindowResult RunVwapTemplateEditor(WindowContext &context, const WindowRequest &
 } // namespace
 
 void RegisterVwapTemplateEditor(WindowKinds &kinds) {
-  kinds.Add(
-      {.kind = "VwapTemplateEditor", .open = &RunVwapTemplateEditor, .needs = NeedsViews<VwapTemplateEditorView>()});
+  kinds.Add(kVwapTemplateEditorKind, {.open = &RunVwapTemplateEditor, .needs = NeedsViews<VwapTemplateEditorView>()});
 }
 
 } // namespace qel

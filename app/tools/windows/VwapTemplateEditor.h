@@ -111,9 +111,9 @@ private:
   CQuantityEdit m_marketOnClose;
 };
 
-// The window kind "VwapTemplateEditor": the request's argument names the
-// template (empty: a new one); an input of StrategyPropertyMap is a pasted
-// copy. The result's output on OK is the saved template's name.
+// The window kind "VwapTemplateEditor": the request names the template
+// (empty: a new one) or carries the properties of a pasted copy. The
+// answer's output on OK is the saved template's name.
 void RegisterVwapTemplateEditor(WindowKinds &kinds);
 
 } // namespace qel

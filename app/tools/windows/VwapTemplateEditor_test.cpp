@@ -1,3 +1,4 @@
+#include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,9 @@ protected:
   }
 
   // Opens the editor on a template (empty: a new one) and runs the script.
-  WindowResult Open(const std::string &name, const Script &script) {
+  WindowAnswer<std::string> Open(const std::string &name, const Script &script) {
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) { script(s); });
-    return kinds.Open("VwapTemplateEditor", context, {.argument = name});
+    return kinds.Open(kVwapTemplateEditorKind, context, StrategyEditorRequest{.name = name});
   }
 
   std::string Value(const std::string &name, const std::string &key) {
@@ -114,7 +115,7 @@ TEST_F(VwapTemplateEditorTest, EachRefusalShowsItsTextFocusesItsControlAndSavesN
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fakes.prompt.Clear();
-    const WindowResult result = Open("", [&](plat::FakeSurface &s) {
+    const auto result = Open("", [&](plat::FakeSurface &s) {
       VwapEdFillGood(s, "GOOD");
       c.change(s);
       s.Click(D::kSave);
@@ -130,7 +131,7 @@ TEST_F(VwapTemplateEditorTest, EachRefusalShowsItsTextFocusesItsControlAndSavesN
 }
 
 TEST_F(VwapTemplateEditorTest, ANewTemplateIsStampedUpperCasedAndWritten) {
-  const WindowResult result = Open("", [&](plat::FakeSurface &s) {
+  const auto result = Open("", [&](plat::FakeSurface &s) {
     VwapEdFillGood(s, "  new one ");
     s.Type(D::kDescription, "desc");
     s.Click(vwapctl::kDurationChecked); // refused first: no minutes
@@ -140,7 +141,7 @@ TEST_F(VwapTemplateEditorTest, ANewTemplateIsStampedUpperCasedAndWritten) {
     s.Click(D::kSave);
   });
   EXPECT_EQ(result.code, plat::kIdOk);
-  EXPECT_EQ(std::any_cast<std::string>(result.output), "NEW ONE");
+  EXPECT_EQ(result.output, "NEW ONE");
   EXPECT_TRUE(FileOf("NEW ONE"));
   EXPECT_EQ(Value("NEW ONE", "$AuthoredBy"), "BR1_T7");
   EXPECT_EQ(Value("NEW ONE", "$Description"), "desc");
@@ -200,7 +201,7 @@ TEST_F(VwapTemplateEditorTest, TheAuthorStampChangesBeforeTheChecksAndAFailedWri
   testkit::WriteAll(file, "x");
   StrategyTemplateManager broken(nullptr, file + "/sub");
   views.manager = &broken;
-  const WindowResult result = Open("", [&](plat::FakeSurface &s) {
+  const auto result = Open("", [&](plat::FakeSurface &s) {
     VwapEdFillGood(s, "NEVER");
     s.Click(D::kSave);
     EXPECT_EQ(fakes.prompt.last().text, vwaptext::kNotSaved);
@@ -343,7 +344,7 @@ TEST_F(VwapTemplateEditorTest, EachSettingShowsAndSavesAsTheTemplateHoldsIt) {
     if (StrategyTemplate *old = manager.FindTemplate("T"))
       manager.RemoveAndDeleteFile(*old, nullptr);
     AddTemplate("T", c.props);
-    const WindowResult result = Open("T", [&](plat::FakeSurface &s) {
+    const auto result = Open("T", [&](plat::FakeSurface &s) {
       c.seeAndChange(s);
       s.Click(D::kSave);
       if (!fakes.prompt.shown().empty())
@@ -439,8 +440,8 @@ TEST_F(VwapTemplateEditorTest, OnlyAVwapTemplateOpensByName) {
   auto maxShow = std::make_unique<StrategyTemplate_MaxShow>(&manager);
   maxShow->SetName("MS");
   manager.AddTemplate(std::move(maxShow));
-  EXPECT_FALSE(kinds.Open("VwapTemplateEditor", context, {.argument = "MS"}).opened);
-  EXPECT_FALSE(kinds.Open("VwapTemplateEditor", context, {.argument = "NONE"}).opened);
+  EXPECT_FALSE(kinds.Open(kVwapTemplateEditorKind, context, StrategyEditorRequest{.name = "MS"}).opened);
+  EXPECT_FALSE(kinds.Open(kVwapTemplateEditorKind, context, StrategyEditorRequest{.name = "NONE"}).opened);
   EXPECT_TRUE(trace.Has("CStrategyVwap: no VWAP template named 'MS'"));
 }
 
@@ -458,7 +459,7 @@ TEST_F(VwapTemplateEditorTest, APastedCopyIsTheEditorsUntilSaved) {
     s.Type(D::kName, "COPY");
     s.Click(D::kSave);
   });
-  const WindowResult result = kinds.Open("VwapTemplateEditor", context, {.input = copy});
+  const auto result = kinds.Open(kVwapTemplateEditorKind, context, StrategyEditorRequest{.copy = &copy});
   EXPECT_EQ(result.code, plat::kIdOk);
   EXPECT_EQ(manager.Templates().size(), 2u);
   EXPECT_EQ(Value("COPY", "PercentGoAlong"), "12.");

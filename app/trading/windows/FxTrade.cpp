@@ -1,7 +1,6 @@
 #include "app/trading/windows/FxTrade.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -732,31 +731,39 @@ void CFxTrade::CloseForEnd() {
 
 namespace {
 
-WindowResult OpenFxTrade(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open windows counted, and the window of an
+// entry's key reopened, once, with its pair.
+WindowAnswer<std::vector<OrderBarEntry>> FxTradeLayout(WindowContext &context,
+                                                       const LayoutRequest<OrderBarEntry> &request) {
   auto *view = context.Find<FxTradeView>();
   auto *windows = context.Find<CFxTradeVector>();
   if (!view || !windows)
     return {};
-  if (const auto *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask != LayoutAsk::kOpenWindows)
-      return {};
+  if (std::holds_alternative<LayoutOpenWindows>(request))
     return {.opened = true, .code = static_cast<int>(windows->Windows().size())};
+  const auto *saved = std::get_if<LayoutOpenEntry<OrderBarEntry>>(&request);
+  if (!saved)
+    return {};
+  const OrderBarEntry &entry = saved->entry;
+  const std::string pair = TrimmedCopy(entry.text);
+  if (!entry.valid || pair.empty() || !CFxTradeVector::IsKey(saved->key) || windows->Find(saved->key)) {
+    BugOutLog(2, kFxTradeSource, __LINE__, "CFxTradeVector: no window restored under the key '%s'", saved->key.c_str());
+    return {};
   }
-  if (const auto *entry = std::any_cast<OrderBarEntry>(&request.input)) {
-    // The layout's restore: the window of the key, once, with its pair.
-    const std::string pair = TrimmedCopy(entry->text);
-    if (!entry->valid || pair.empty() || !CFxTradeVector::IsKey(request.argument) || windows->Find(request.argument)) {
-      BugOutLog(2, kFxTradeSource, __LINE__, "CFxTradeVector: no window restored under the key '%s'",
-                request.argument.c_str());
-      return {};
-    }
-    const plat::Rect position{entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom};
-    return {.opened = windows->AddWindow(
-                          new CFxTrade(context.services, *view, windows, request.argument, pair, position)) != nullptr};
-  }
-  const auto *fill = std::any_cast<FxTradeFill>(&request.input);
+  const plat::Rect position{entry.pos.left, entry.pos.top, entry.pos.right, entry.pos.bottom};
+  return {.opened = windows->AddWindow(new CFxTrade(context.services, *view, windows, saved->key, pair, position)) !=
+                    nullptr};
+}
+
+WindowAnswer<> OpenFxTrade(WindowContext &context, const std::variant<std::string, FxTradeRequest> &request) {
+  auto *view = context.Find<FxTradeView>();
+  auto *windows = context.Find<CFxTradeVector>();
+  if (!view || !windows)
+    return {};
+  const FxTradeRequest *asked = std::get_if<FxTradeRequest>(&request);
+  const FxTradeFill *fill = asked ? &asked->fill : nullptr;
   // An order's symbol may carry its kind ("EUR/USD CURRENCY").
-  std::string pair = TrimmedCopy(request.argument);
+  std::string pair = TrimmedCopy(asked ? asked->pair : std::get<std::string>(request));
   pair = pair.substr(0, pair.find(' '));
   CFxTrade *window = windows->OpenWindow(context.services, *view, pair);
   if (!window)
@@ -781,10 +788,10 @@ void NotifyFxTrade(WindowContext &context, WindowNote note, const std::string &)
 } // namespace
 
 void RegisterFxTradeWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kFxTradeWindowKind,
-             .open = &OpenFxTrade,
-             .needs = NeedsViews<FxTradeView, CFxTradeVector>(),
-             .notify = &NotifyFxTrade});
+  kinds.Add(kFxTradeWindowKind, {.open = &OpenFxTrade,
+                                 .needs = NeedsViews<FxTradeView, CFxTradeVector>(),
+                                 .notify = &NotifyFxTrade,
+                                 .layout = LayoutRow(kFxTradeLayout, &FxTradeLayout)});
 }
 
 } // namespace qel

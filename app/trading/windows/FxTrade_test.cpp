@@ -79,7 +79,7 @@ protected:
     RegisterFxTradeWindow(kinds);
   }
   CFxTrade *Open(const std::string &pair) {
-    if (!kinds.Open("FxTrade", context, {.argument = pair}).opened)
+    if (!kinds.Open(kFxTradeWindowKind, context, std::string(pair)).opened)
       return nullptr;
     return windows.FindWindowForPair(pair);
   }
@@ -362,14 +362,14 @@ TEST_F(FxTradeTest, TheSetKeysRaisesAndKeepsItsEntries) {
   EXPECT_EQ(view.orderBar, std::vector<bool>{true});
   EXPECT_EQ(windows.GetFreeWindowKey(), "Window1");
   // A window opened without a pair takes the last one chosen.
-  ASSERT_TRUE(kinds.Open("FxTrade", context, {}).opened);
+  ASSERT_TRUE(kinds.Open(kFxTradeWindowKind, context, std::string()).opened);
   CFxTrade *fourth = windows.Find("Window1");
   ASSERT_NE(fourth, nullptr);
   EXPECT_EQ(fourth->Key(), "Window1");
   EXPECT_EQ(fourth->Pair(), "GBP/USD");
   while (windows.Windows().size() < static_cast<size_t>(kFxTradeMaxWindows))
-    ASSERT_TRUE(kinds.Open("FxTrade", context, {.argument = "NOT/APAIR"}).opened);
-  EXPECT_FALSE(kinds.Open("FxTrade", context, {.argument = "USD/CAD"}).opened);
+    ASSERT_TRUE(kinds.Open(kFxTradeWindowKind, context, std::string("NOT/APAIR")).opened);
+  EXPECT_FALSE(kinds.Open(kFxTradeWindowKind, context, std::string("USD/CAD")).opened);
   EXPECT_EQ(fakes.prompt.last().text, "Maximum number of FX Order Windows are currently displayed.");
   // The station's end keeps the entries of windows with a pair only.
   first->ResetWindow(true, true, true);
@@ -383,13 +383,16 @@ TEST_F(FxTradeTest, LayoutAndOrdersOpenTheirWindows) {
   entry.pos = {.left = 10, .top = 20, .right = 300, .bottom = 200};
   entry.text = "USD/JPY";
   entry.valid = true;
-  ASSERT_TRUE(kinds.Open("FxTrade", context, {.argument = "Window3", .input = entry}).opened);
+  ASSERT_TRUE(
+      kinds.Open(kFxTradeLayout, context, LayoutOpenEntry<OrderBarEntry>{.key = "Window3", .entry = entry}).opened);
   CFxTrade *restored = windows.Find("Window3");
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(restored->Pair(), "USD/JPY");
   // The same key once only; an unknown key never.
-  EXPECT_FALSE(kinds.Open("FxTrade", context, {.argument = "Window3", .input = entry}).opened);
-  EXPECT_FALSE(kinds.Open("FxTrade", context, {.argument = "Window20", .input = entry}).opened);
+  EXPECT_FALSE(
+      kinds.Open(kFxTradeLayout, context, LayoutOpenEntry<OrderBarEntry>{.key = "Window3", .entry = entry}).opened);
+  EXPECT_FALSE(
+      kinds.Open(kFxTradeLayout, context, LayoutOpenEntry<OrderBarEntry>{.key = "Window20", .entry = entry}).opened);
 
   // A flipped dollar order of yen: the dollars typed are the order's amount.
   const FxTradeFill fill{.account = "ACCT1",
@@ -400,7 +403,7 @@ TEST_F(FxTradeTest, LayoutAndOrdersOpenTheirWindows) {
                          .quantity = 1000000,
                          .route = "ABMOFX",
                          .branch = "XY99"};
-  ASSERT_TRUE(kinds.Open("FxTrade", context, {.argument = "USD/JPY CURRENCY", .input = fill}).opened);
+  ASSERT_TRUE(kinds.Open(kFxTradeWindowKind, context, FxTradeRequest{.pair = "USD/JPY CURRENCY", .fill = fill}).opened);
   plat::FakeSurface &s = SurfaceOf(*restored);
   EXPECT_EQ(s.GetCheck(CFxTrade::kFlip), plat::kBstChecked);
   EXPECT_EQ(s.GetCheck(CFxTrade::kTPlus3), plat::kBstChecked);

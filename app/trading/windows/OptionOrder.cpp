@@ -689,19 +689,19 @@ void COptionOrder::ShowHotKeyError(const std::string &text, const std::string &c
 }
 
 void RegisterOptionOrderWindows(WindowKinds &kinds) {
-  kinds.Add({.kind = COptionOrder::kKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   // Owned by its window once made; the runner deletes one
-                   // whose window cannot be made.
-                   auto *ticket = new COptionOrder(context.services, RolesOf(*context.Find<OptionOrderTicketView>()));
-                   ticket->SetAutoDelete(true);
-                   if (!ticket->Create(0))
-                     return WindowResult{};
-                   ticket->ShowWindow(plat::kSwShowNormal);
-                   return WindowResult{.opened = true};
-                 },
-             .needs = NeedsViews<OptionOrderTicketView>()});
+  kinds.Add(kOptionOrderKind, {.open =
+                                   [](WindowContext &context, const NoWindowRecord &) {
+                                     // Owned by its window once made; the runner deletes one
+                                     // whose window cannot be made.
+                                     auto *ticket = new COptionOrder(context.services,
+                                                                     RolesOf(*context.Find<OptionOrderTicketView>()));
+                                     ticket->SetAutoDelete(true);
+                                     if (!ticket->Create(0))
+                                       return WindowAnswer<>{};
+                                     ticket->ShowWindow(plat::kSwShowNormal);
+                                     return WindowAnswer<>{.opened = true};
+                                   },
+                               .needs = NeedsViews<OptionOrderTicketView>()});
 }
 
 } // namespace qel

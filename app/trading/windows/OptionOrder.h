@@ -16,6 +16,7 @@
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/trading/OptionOrderChecks.h"
 #include "app/trading/hotkeys/HotKeyMixin.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/FloatEdit.h"
 #include "app/ui/controls/PriceEditRealTimePrice.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -183,7 +184,7 @@ public:
     kSend = 1259,
   };
   static constexpr const char *kCaption = "Option Order";
-  static constexpr const char *kKind = "OptionOrder";
+  static constexpr const char *kKind = kOptionOrderKind.text;
   static constexpr int kTifList = 4;
   // The quote change a listened security posts.
   static constexpr uint32_t kMsgSecurityChange = 0x802A;

@@ -1573,45 +1573,56 @@ void COptionPointNClickVector::CloseAll() {
 
 namespace {
 
-WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowRequest &request) {
+const OptionOrderTicketRoles *TicketRolesOf(WindowContext &context, std::optional<OptionOrderTicketRoles> &roles) {
+  if (OptionOrderTicketView *ticketView = context.Find<OptionOrderTicketView>())
+    roles.emplace(RolesOf(*ticketView));
+  return roles ? &*roles : nullptr;
+}
+
+// The layout's operations: the slots it reads, the open windows, their
+// save, and a window reopened from its entry under its key.
+WindowAnswer<std::vector<OptionPointNClickEntry>>
+OptionPointNClickLayout(WindowContext &context, const LayoutRequest<OptionPointNClickEntry> &request) {
   OptionPointNClickView *view = context.Find<OptionPointNClickView>();
   COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
   if (!view || !set)
     return {};
-  OptionOrderTicketView *ticketView = context.Find<OptionOrderTicketView>();
-  const std::optional<OptionOrderTicketRoles> ticketRoles =
-      ticketView ? std::optional<OptionOrderTicketRoles>(RolesOf(*ticketView)) : std::nullopt;
-  const OptionOrderTicketRoles *orders = ticketRoles ? &*ticketRoles : nullptr;
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    switch (*ask) {
-    case LayoutAsk::kSlotCount:
-      return {.opened = true, .code = GetMaxOptionPointNClickWindows(), .output = {}};
-    case LayoutAsk::kOpenWindows:
-      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
-    case LayoutAsk::kSave:
-      for (COptionPointNClick *w : set->Windows())
-        w->SaveWindowSettings();
-      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
-    case LayoutAsk::kMakeHidden:
-      break;
-    }
+  if (std::holds_alternative<LayoutSlotCount>(request))
+    return {.opened = true, .code = GetMaxOptionPointNClickWindows()};
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = static_cast<int>(set->size())};
+  if (std::holds_alternative<LayoutSave>(request)) {
+    for (COptionPointNClick *w : set->Windows())
+      w->SaveWindowSettings();
+    return {.opened = true, .code = static_cast<int>(set->size())};
+  }
+  const auto *saved = std::get_if<LayoutOpenEntry<OptionPointNClickEntry>>(&request);
+  if (!saved || !saved->entry.valid || saved->key.empty() || set->FindByKey(saved->key))
     return {};
-  }
-  if (const OptionPointNClickEntry *entry = std::any_cast<OptionPointNClickEntry>(&request.input)) {
-    if (!entry->valid || request.argument.empty() || set->FindByKey(request.argument))
-      return {};
-    auto window = std::make_unique<COptionPointNClick>(
-        context.services, *view, *set, OptionPointNClickSetupFromEntry(request.argument, *entry), orders);
-    return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
-  }
-  if (const OptionPointNClickPrefill *prefill = std::any_cast<OptionPointNClickPrefill>(&request.input)) {
+  std::optional<OptionOrderTicketRoles> roles;
+  auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set,
+                                                     OptionPointNClickSetupFromEntry(saved->key, saved->entry),
+                                                     TicketRolesOf(context, roles));
+  return {.opened = set->OpenWindow(std::move(window)) != nullptr};
+}
+
+WindowAnswer<>
+OpenOptionPointNClickKind(WindowContext &context,
+                          const std::variant<std::string, OptionChainOpen, OptionPointNClickPrefill> &request) {
+  OptionPointNClickView *view = context.Find<OptionPointNClickView>();
+  COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
+  if (!view || !set)
+    return {};
+  std::optional<OptionOrderTicketRoles> ticketRoles;
+  const OptionOrderTicketRoles *orders = TicketRolesOf(context, ticketRoles);
+  if (const OptionPointNClickPrefill *prefill = std::get_if<OptionPointNClickPrefill>(&request)) {
     COptionPointNClick *window = set->ReuseWindow();
     if (window) {
       window->EnterSymbol(prefill->underlying);
     } else {
       const std::string key = set->GetFreeWindowKey();
       if (key.empty())
-        return {.opened = false, .code = kOptionPointNClickNoFreeSlot, .output = {}};
+        return {.opened = false, .code = kOptionPointNClickNoFreeSlot};
       OptionPointNClickSetup setup;
       setup.key = key;
       setup.symbol = prefill->underlying;
@@ -1622,18 +1633,19 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
     }
     window->PrefillOrder(prefill->optionSymbol, prefill->side, prefill->quantity, prefill->account);
     window->ShowWindow(plat::kSwShowNormal);
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
-  const std::string &symbol = request.argument;
+  const OptionChainOpen *chain = std::get_if<OptionChainOpen>(&request);
+  const std::string &symbol = chain ? chain->underlying : std::get<std::string>(request);
   if (!symbol.empty() && !IsValidPointNClickSymbol(symbol))
     return {};
-  const std::string *series = std::any_cast<std::string>(&request.input);
+  const std::string *series = chain ? &chain->series : nullptr;
   if (COptionPointNClick *reuse = set->ReuseWindow(); reuse && !symbol.empty()) {
     reuse->EnterSymbol(symbol);
     if (series && !series->empty())
       reuse->SetOptionSymbol(*series);
     reuse->ShowWindow(plat::kSwShowNormal);
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
   const std::string key = set->GetFreeWindowKey();
   if (key.empty()) {
@@ -1647,32 +1659,32 @@ WindowResult OpenOptionPointNClickKind(WindowContext &context, const WindowReque
   if (series)
     setup.optionSymbol = *series;
   auto window = std::make_unique<COptionPointNClick>(context.services, *view, *set, std::move(setup), orders);
-  return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
+  return {.opened = set->OpenWindow(std::move(window)) != nullptr};
 }
 
 } // namespace
 
 void RegisterOptionPointNClickWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = COptionPointNClick::kKind,
-             .open = &OpenOptionPointNClickKind,
-             .needs = NeedsViews<OptionPointNClickView, COptionPointNClickVector>(),
-             .notify =
-                 [](WindowContext &context, WindowNote note, const std::string &) {
-                   COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
-                   if (!set)
-                     return;
-                   // The option feed subscribed again: every window asks for its
-                   // underlying again; the trader's rights changed: they rebuild.
-                   if (note == WindowNote::kOptionQuotesRenewed)
-                     set->ResubscribeAll();
-                   else if (note == WindowNote::kTradingSettingsChanged)
-                     set->RefreshAll();
-                 },
-             .shows =
-                 [](WindowContext &context, const std::string &symbol) {
-                   const auto *open = context.Find<COptionPointNClickVector>();
-                   return open && open->CountWindowsForSymbol(symbol) > 0;
-                 }});
+  kinds.Add(kOptionPointNClickKind, {.open = &OpenOptionPointNClickKind,
+                                     .needs = NeedsViews<OptionPointNClickView, COptionPointNClickVector>(),
+                                     .notify =
+                                         [](WindowContext &context, WindowNote note, const std::string &) {
+                                           COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
+                                           if (!set)
+                                             return;
+                                           // The option feed subscribed again: every window asks for its
+                                           // underlying again; the trader's rights changed: they rebuild.
+                                           if (note == WindowNote::kOptionQuotesRenewed)
+                                             set->ResubscribeAll();
+                                           else if (note == WindowNote::kTradingSettingsChanged)
+                                             set->RefreshAll();
+                                         },
+                                     .shows =
+                                         [](WindowContext &context, const std::string &symbol) {
+                                           const auto *open = context.Find<COptionPointNClickVector>();
+                                           return open && open->CountWindowsForSymbol(symbol) > 0;
+                                         },
+                                     .layout = LayoutRow(kOptionPointNClickLayout, &OptionPointNClickLayout)});
 }
 
 } // namespace qel

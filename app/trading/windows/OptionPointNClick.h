@@ -38,6 +38,7 @@
 #include "app/trading/windows/OptionPointNClickTools.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
@@ -263,19 +264,6 @@ struct OptionTicketLoad {
   std::optional<SpreadTicketSpread> spread{};
 };
 
-// A closing order prefilled from a position (the P/L windows): the series,
-// the closing side ("Buy" or "Sell"), the contracts and the account. The
-// kind's answer when no window slot is free: not opened, code
-// kOptionPointNClickNoFreeSlot, and no box (the asker says it).
-struct OptionPointNClickPrefill {
-  std::string underlying{};
-  std::string optionSymbol{};
-  std::string side{};
-  int32_t quantity = 0;
-  std::string account{};
-};
-inline constexpr int kOptionPointNClickNoFreeSlot = -2;
-
 struct OptionPointNClickSetup {
   std::string key{};
   std::string symbol{};
@@ -451,7 +439,7 @@ public:
   // figures in.
   static constexpr int kForcedRefreshTicks = 3;
   static constexpr int kAccountRefreshTicks = 5;
-  static constexpr const char *kKind = "OptionPointNClick";
+  static constexpr const char *kKind = kOptionPointNClickKind.text;
   static constexpr const char *kSection = "OptionPointNClick";
   static constexpr const char *kTitle = "Option Point-n-Click";
 
@@ -1084,10 +1072,10 @@ private:
 // is refused and logged, and its default stands.
 int GetMaxOptionPointNClickWindows();
 
-// Adds the row of "OptionPointNClick": an underlying (the argument, with an
-// option series as the input) opens a window under the limit, or shows it
-// in the window marked for reuse; a layout entry reopens a saved window; the
-// layout's questions are answered.
+// Adds the row of "OptionPointNClick": an underlying (alone or with an
+// option series) opens a window under the limit, or shows it in the window
+// marked for reuse, and a closing order fills one; its layout channel
+// reopens a saved window from its entry and answers the layout's counts.
 void RegisterOptionPointNClickWindow(WindowKinds &kinds);
 
 } // namespace qel

@@ -1122,52 +1122,55 @@ void COptionPointNClickLiteSet::CloseAll() {
 
 namespace {
 
-WindowResult OpenOptionPointNClickLiteKind(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open ladders counted or saved (they write
+// their own list), and the ladders listed in the file reopened.
+WindowAnswer<std::vector<NoLayoutEntry>> OptionPointNClickLiteLayout(WindowContext &context,
+                                                                     const LayoutRequest<NoLayoutEntry> &request) {
   OptionLadderView *view = context.Find<OptionLadderView>();
   OptionOrderTicketView *ticket = context.Find<OptionOrderTicketView>();
   COptionPointNClickLiteSet *set = context.Find<COptionPointNClickLiteSet>();
   if (!view || !ticket || !set)
     return {};
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    switch (*ask) {
-    case LayoutAsk::kOpenWindows:
-      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
-    case LayoutAsk::kSave:
-      set->Save();
-      return {.opened = !set->Windows().empty(), .code = static_cast<int>(set->size()), .output = {}};
-    default:
-      return {};
-    }
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = static_cast<int>(set->size())};
+  if (std::holds_alternative<LayoutSave>(request)) {
+    set->Save();
+    return {.opened = !set->Windows().empty(), .code = static_cast<int>(set->size())};
   }
-  if (const OptionLadderOpen *show = std::any_cast<OptionLadderOpen>(&request.input)) {
-    COptionPointNClickLite *window = set->Open(context.services, *view, *ticket, {});
-    if (!window)
-      return {};
+  const auto *reopen = std::get_if<LayoutReopen>(&request);
+  if (!reopen || reopen->file.empty())
+    return {};
+  const size_t before = set->size();
+  set->Restore(context.services, *view, *ticket, reopen->file);
+  return {.opened = set->size() > before, .code = static_cast<int>(set->size())};
+}
+
+// A ladder of the series asked for; nothing makes an empty ladder.
+WindowAnswer<> OpenOptionPointNClickLiteKind(WindowContext &context,
+                                             const std::variant<NoWindowRecord, OptionLadderOpen> &request) {
+  OptionLadderView *view = context.Find<OptionLadderView>();
+  OptionOrderTicketView *ticket = context.Find<OptionOrderTicketView>();
+  COptionPointNClickLiteSet *set = context.Find<COptionPointNClickLiteSet>();
+  if (!view || !ticket || !set)
+    return {};
+  COptionPointNClickLite *window = set->Open(context.services, *view, *ticket, {});
+  if (!window)
+    return {};
+  if (const OptionLadderOpen *show = std::get_if<OptionLadderOpen>(&request)) {
     window->SetSeries(show->underlying, show->optionBase, show->series);
     window->SetAccount(show->account);
     if (!show->masterKey.empty())
       window->SetLinkToMasterOrder(show->masterKey);
-    window->ShowWindow(plat::kSwShowNormal);
-    return {.opened = true, .code = 0, .output = {}};
   }
-  // The layout's restore names its file; a bare open makes an empty ladder.
-  if (!request.argument.empty() && !request.input.has_value()) {
-    const size_t before = set->size();
-    set->Restore(context.services, *view, *ticket, request.argument);
-    return {.opened = set->size() > before, .code = static_cast<int>(set->size()), .output = {}};
-  }
-  COptionPointNClickLite *window = set->Open(context.services, *view, *ticket, {});
-  if (!window)
-    return {};
   window->ShowWindow(plat::kSwShowNormal);
-  return {.opened = true, .code = 0, .output = {}};
+  return {.opened = true};
 }
 
 } // namespace
 
 void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = COptionPointNClickLite::kKind,
-             .open = &OpenOptionPointNClickLiteKind,
+  kinds.Add(kOptionPointNClickLiteKind,
+            {.open = &OpenOptionPointNClickLiteKind,
              .needs = NeedsViews<OptionLadderView, OptionOrderTicketView, COptionPointNClickLiteSet>(),
              .notify =
                  [](WindowContext &context, WindowNote note, const std::string &) {
@@ -1182,7 +1185,8 @@ void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds) {
                  [](WindowContext &context, const std::string &symbol) {
                    const auto *open = context.Find<COptionPointNClickLiteSet>();
                    return open && open->CountWindowsForSymbol(symbol) > 0;
-                 }});
+                 },
+             .layout = LayoutRow(kOptionPointNClickLiteLayout, &OptionPointNClickLiteLayout)});
 }
 
 } // namespace qel

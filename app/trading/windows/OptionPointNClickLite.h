@@ -151,7 +151,7 @@ public:
     kTimeAndSales = 2423,
     kStatus = 3189,
   };
-  static constexpr const char *kKind = kOptionPointNClickLiteKind;
+  static constexpr const char *kKind = kOptionPointNClickLiteKind.text;
   static constexpr const char *kCaption = "Option PointNClick Lite";
   static constexpr const char *kSection = "OPNCLite";
   // The notices a subscribed security posts: a point-and-click security
@@ -365,10 +365,9 @@ private:
 
 // Adds the row of "OptionPointNClickLite" (over the ladder's view, the
 // option ticket's view and the set its context offers): an OptionLadderOpen
-// input opens a new ladder showing it (linked to its master when it names
-// one), no input an empty ladder; the
-// layout's save and restore (the argument naming the file) are answered; the
-// option quotes' return refreshes every ladder.
+// opens a new ladder showing it (linked to its master when it names one),
+// nothing an empty ladder; its layout channel saves the ladders and reopens
+// those of the file named; the option quotes' return refreshes every ladder.
 void RegisterOptionPointNClickLiteWindow(WindowKinds &kinds);
 
 } // namespace qel

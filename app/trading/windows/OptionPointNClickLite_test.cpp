@@ -294,17 +294,17 @@ TEST_F(OptionPointNClickLiteTest, TheKindOpensShowsSavesAndRefreshesAfterTheQuot
   WindowContext context{fakes.services};
   context.Offer<OptionLadderView>(&view).Offer<OptionOrderTicketView>(&ticket).Offer<COptionPointNClickLiteSet>(&set);
   ASSERT_TRUE(kinds
-                  .Open(Lite::kKind, context,
-                        {.input = OptionLadderOpen{.underlying = "IBM",
-                                                   .optionBase = "IBM",
-                                                   .series = FakeOptionLadderView::kSeries,
-                                                   .account = "ACC1"}})
+                  .Open(kOptionPointNClickLiteKind, context,
+                        OptionLadderOpen{.underlying = "IBM",
+                                         .optionBase = "IBM",
+                                         .series = FakeOptionLadderView::kSeries,
+                                         .account = "ACC1"})
                   .opened);
   ASSERT_EQ(set.size(), 1u);
   Lite &w = *set.Windows()[0];
   EXPECT_EQ(w.Status().text, "Long 5");
-  EXPECT_EQ(kinds.Open(Lite::kKind, context, {.input = LayoutAsk::kOpenWindows}).code, 1);
-  EXPECT_TRUE(kinds.Open(Lite::kKind, context, {.input = LayoutAsk::kSave}).opened);
+  EXPECT_EQ(kinds.Open(kOptionPointNClickLiteLayout, context, LayoutOpenWindows{}).code, 1);
+  EXPECT_TRUE(kinds.Open(kOptionPointNClickLiteLayout, context, LayoutSave{}).opened);
   EXPECT_EQ(dov::GetIniString(Lite::kSection, "WindowsToRestore", ""), "Window0");
   // The option quotes came back: the underlying and the series are asked
   // for again.
@@ -314,7 +314,7 @@ TEST_F(OptionPointNClickLiteTest, TheKindOpensShowsSavesAndRefreshesAfterTheQuot
             (std::vector<std::string>{"+IBM Window0", std::string("-") + FakeOptionLadderView::kSeries + " Window0",
                                       std::string("+") + FakeOptionLadderView::kSeries + " Window0"}));
   // A bare open makes an empty ladder.
-  ASSERT_TRUE(kinds.Open(Lite::kKind, context, {}).opened);
+  ASSERT_TRUE(kinds.Open(kOptionPointNClickLiteKind, context, NoWindowRecord{}).opened);
   EXPECT_EQ(set.size(), 2u);
   EXPECT_TRUE(set.Windows()[1]->Series().empty());
 }
@@ -453,12 +453,12 @@ protected:
     WindowContext context{fakes.services};
     context.Offer<OptionLadderView>(&view).Offer<OptionOrderTicketView>(&ticket).Offer<COptionPointNClickLiteSet>(&set);
     EXPECT_TRUE(kinds
-                    .Open(Lite::kKind, context,
-                          {.input = OptionLadderOpen{.underlying = "IBM",
-                                                     .optionBase = "IBM",
-                                                     .series = FakeOptionLadderView::kSeries,
-                                                     .account = "ACC1",
-                                                     .masterKey = key}})
+                    .Open(kOptionPointNClickLiteKind, context,
+                          OptionLadderOpen{.underlying = "IBM",
+                                           .optionBase = "IBM",
+                                           .series = FakeOptionLadderView::kSeries,
+                                           .account = "ACC1",
+                                           .masterKey = key})
                     .opened);
     return *set.Windows().back();
   }

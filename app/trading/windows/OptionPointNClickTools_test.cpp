@@ -156,7 +156,7 @@ protected:
   ~OptionPointNClickToolsTest() override { set.CloseAll(); }
 
   COptionPointNClick *Open() {
-    kinds.Open(COptionPointNClick::kKind, context, {.argument = "IBM", .input = std::string()});
+    kinds.Open(kOptionPointNClickKind, context, OptionChainOpen{.underlying = "IBM", .series = {}});
     return set.size() > 0 ? set.Windows().back() : nullptr;
   }
   plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
@@ -374,7 +374,10 @@ TEST_F(OptionPointNClickToolsTest, AWindowOpenedShowingPositionsLinksThemAtItsSe
     ASSERT_TRUE(entry.valid);
     if (c.field != 0)
       entry.field[c.field] = 1;
-    ASSERT_TRUE(kinds.Open(W::kKind, context, {.argument = "Window0", .input = entry}).opened);
+    ASSERT_TRUE(kinds
+                    .Open(kOptionPointNClickLayout, context,
+                          LayoutOpenEntry<OptionPointNClickEntry>{.key = "Window0", .entry = entry})
+                    .opened);
     COptionPointNClick *w = set.FindByKey("Window0");
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(w->PositionsLinked()) << "no account at the opening";

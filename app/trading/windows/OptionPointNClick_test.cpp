@@ -244,7 +244,7 @@ protected:
 
   COptionPointNClick *Open(const std::string &symbol, const std::string &series = "") {
     const size_t before = set.size();
-    kinds.Open(COptionPointNClick::kKind, context, {.argument = symbol, .input = series});
+    kinds.Open(kOptionPointNClickKind, context, OptionChainOpen{.underlying = symbol, .series = series});
     return set.size() > before ? set.Windows().back() : nullptr;
   }
   plat::FakeSurface &SurfaceOf(COptionPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
@@ -356,7 +356,10 @@ TEST_F(OptionPointNClickTest, AWindowStartsFromTheSettingsInItsPlace) {
     if (c.saved) {
       OptionPointNClickEntry entry = ParseOptionPointNClickEntry("0,0,0,0,1,IBM,2,2,1,1,1,0,0,,0,0,0,0,0");
       entry.pos = {c.saved->left, c.saved->top, c.saved->right, c.saved->bottom};
-      ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window1", .input = entry}).opened)
+      ASSERT_TRUE(kinds
+                      .Open(kOptionPointNClickLayout, context,
+                            LayoutOpenEntry<OptionPointNClickEntry>{.key = "Window1", .entry = entry})
+                      .opened)
           << c.what;
       w = set.Windows().back();
     } else {
@@ -881,7 +884,10 @@ TEST_F(OptionPointNClickTest, StepsByStrikeAndExpiryAndKeepsASelectedStrikeOutsi
 TEST_F(OptionPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   OptionPointNClickEntry entry = ParseOptionPointNClickEntry("10,20,900,600,2,IBM,1,-1,1,1,0,1,0,L7,0,0,0,1,0");
   ASSERT_TRUE(entry.valid);
-  ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
+  ASSERT_TRUE(kinds
+                  .Open(kOptionPointNClickLayout, context,
+                        LayoutOpenEntry<OptionPointNClickEntry>{.key = "Window3", .entry = entry})
+                  .opened);
   COptionPointNClick *w = set.FindByKey("Window3");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Model().Settings().sort, OptionChainSort::kByStrike);
@@ -893,7 +899,10 @@ TEST_F(OptionPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   EXPECT_EQ(saved.field, entry.field);
   EXPECT_EQ(saved.linkId, "L7");
   // The same key again opens nothing.
-  EXPECT_FALSE(kinds.Open(COptionPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
+  EXPECT_FALSE(kinds
+                   .Open(kOptionPointNClickLayout, context,
+                         LayoutOpenEntry<OptionPointNClickEntry>{.key = "Window3", .entry = entry})
+                   .opened);
 }
 
 TEST_F(OptionPointNClickTest, TheOptionFeedRenewedSubscribesEveryWindowAgain) {
@@ -2020,7 +2029,7 @@ TEST_F(OptionPointNClickTest, ATicketHandedOverWithANewUnderlyingIsKept) {
   w->SetReuseWindow(true);
   const OptionPointNClickPrefill prefill{
       .underlying = "IBM", .optionSymbol = "IBM_PUT_20MAR26_100", .side = "Sell", .quantity = 7, .account = "ACC9"};
-  ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = {}, .input = prefill}).opened);
+  ASSERT_TRUE(kinds.Open(kOptionPointNClickKind, context, prefill).opened);
   ASSERT_EQ(set.size(), 1u);
   plat::FakeSurface &s = SurfaceOf(*w);
   EXPECT_EQ(w->SubscribedSymbol(), "IBM");
@@ -2030,9 +2039,10 @@ TEST_F(OptionPointNClickTest, ATicketHandedOverWithANewUnderlyingIsKept) {
   EXPECT_EQ(s.GetCheck(COptionPointNClick::kSell), 1);
   EXPECT_EQ(s.GetCheck(COptionPointNClick::kClose), 1);
 
-  ASSERT_TRUE(
-      kinds.Open(COptionPointNClick::kKind, context, {.argument = "MSFT", .input = std::string("MSFT_CALL_20MAR26_50")})
-          .opened);
+  ASSERT_TRUE(kinds
+                  .Open(kOptionPointNClickKind, context,
+                        OptionChainOpen{.underlying = "MSFT", .series = std::string("MSFT_CALL_20MAR26_50")})
+                  .opened);
   EXPECT_EQ(w->SubscribedSymbol(), "MSFT");
   EXPECT_EQ(w->OptionSymbol(), "MSFT_CALL_20MAR26_50");
   EXPECT_EQ(w->CallPut(), "CALL");
@@ -2102,7 +2112,7 @@ TEST_F(OptionPointNClickTest, TheSpinsStayWithinTheMastersFreeQuantity) {
 TEST_F(OptionPointNClickTest, AClosingOrderIsPrefilledFromAPosition) {
   const OptionPointNClickPrefill prefill{
       .underlying = "IBM", .optionSymbol = "IBM_PUT_20MAR26_100", .side = "Buy", .quantity = 7, .account = "ACC9"};
-  ASSERT_TRUE(kinds.Open(COptionPointNClick::kKind, context, {.argument = {}, .input = prefill}).opened);
+  ASSERT_TRUE(kinds.Open(kOptionPointNClickKind, context, prefill).opened);
   ASSERT_EQ(set.size(), 1u);
   COptionPointNClick *w = set.Windows().front();
   plat::FakeSurface &s = SurfaceOf(*w);
@@ -2123,7 +2133,7 @@ TEST_F(OptionPointNClickTest, AClosingOrderIsPrefilledFromAPosition) {
 
   dov::WriteIniString("OptionPointNClick", "Expire", "1");
   fakes.prompt.Clear();
-  const WindowResult full = kinds.Open(COptionPointNClick::kKind, context, {.argument = {}, .input = prefill});
+  const auto full = kinds.Open(kOptionPointNClickKind, context, prefill);
   EXPECT_FALSE(full.opened);
   EXPECT_EQ(full.code, kOptionPointNClickNoFreeSlot);
   EXPECT_TRUE(Boxes().empty());

@@ -1,7 +1,6 @@
 #include "app/trading/windows/OptionSpreadOrder.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 #include <limits>
 #include <memory>

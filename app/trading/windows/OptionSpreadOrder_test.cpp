@@ -1390,13 +1390,13 @@ TEST(OptionSpreadWindowKindTest, TheKindOpensTheKeepersOneTicket) {
   WindowKinds kinds;
   RegisterOptionSpreadWindows(kinds);
   WindowContext context(fakes.services);
-  EXPECT_FALSE(kinds.Open("OptionSpreadOrder", context, {}).opened);
+  EXPECT_FALSE(kinds.Open(kOptionSpreadOrderKind, context, std::string()).opened);
   context.Offer<OptionSpreadTickets>(&keeper);
-  EXPECT_TRUE(kinds.Open("OptionSpreadOrder", context, {.argument = "IBM"}).opened);
+  EXPECT_TRUE(kinds.Open(kOptionSpreadOrderKind, context, std::string("IBM")).opened);
   COptionSpreadOrder *first = keeper.Ticket();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Model().m_strUnderlying, "IBM");
-  EXPECT_TRUE(kinds.Open("OptionSpreadOrder", context, {.argument = "MSFT"}).opened);
+  EXPECT_TRUE(kinds.Open(kOptionSpreadOrderKind, context, std::string("MSFT")).opened);
   EXPECT_EQ(keeper.Ticket(), first);
   EXPECT_EQ(first->Model().m_strUnderlying, "MSFT");
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);

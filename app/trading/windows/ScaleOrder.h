@@ -8,15 +8,13 @@
 #include "app/foundation/WindowKind.h"
 #include "app/trading/fx/ScaleOrderRules.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
 class ScaleOrderView;
-
-// The scale order dialog, modal.
-inline constexpr PlainWindowKind kScaleOrderKind{"ScaleOrder"};
 
 class CScaleOrder : public plat::CDialogModel {
 public:

@@ -14,6 +14,7 @@
 #include "app/foundation/WindowKind.h"
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/trading/StockLocateMgr.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -42,15 +43,6 @@ public:
   virtual int SendLocate(const RouterLocate &locate) = 0;
   virtual plat::SystemTime NewYorkNow() = 0;
 };
-
-// What the openers fill in.
-struct StockLocateArgs {
-  std::string symbol;
-  std::string customer;
-  int32_t quantity = 0;
-};
-// The one locate window, for its arguments or a symbol alone.
-inline constexpr WindowKind<std::variant<std::string, StockLocateArgs>> kStockLocateKind{"StockLocate"};
 
 class CStockLocateDlg : public CSizingDialog, public StockLocateRows {
 public:
@@ -150,8 +142,7 @@ private:
 };
 
 // The "StockLocate" kind: one window, made on the first open and brought to
-// the top on the next; the request's input may carry StockLocateArgs, its
-// argument a symbol alone.
+// the top on the next; the request is StockLocateArgs or a symbol alone.
 void RegisterStockLocateWindow(WindowKinds &kinds);
 
 } // namespace qel

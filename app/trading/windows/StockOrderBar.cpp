@@ -1,7 +1,6 @@
 #include "app/trading/windows/StockOrderBar.h"
 
 #include <algorithm>
-#include <any>
 #include <fmt/printf.h>
 #include <limits>
 #include <utility>
@@ -627,29 +626,37 @@ void CStockOrderBar::ShowHotKeyError(const std::string &text, const std::string 
 
 namespace {
 
-WindowResult OpenStockOrderBar(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the open bars counted, and the bar of an entry's
+// key reopened, once, with its symbol.
+WindowAnswer<std::vector<OrderBarEntry>> StockOrderBarLayout(WindowContext &context,
+                                                             const LayoutRequest<OrderBarEntry> &request) {
   auto *view = context.Find<StockOrderBarView>();
   auto *bars = context.Find<CStockOrderBarVector>();
   if (!view || !bars)
     return {};
-  if (const auto *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    if (*ask != LayoutAsk::kOpenWindows)
-      return {};
+  if (std::holds_alternative<LayoutOpenWindows>(request))
     return {.opened = true, .code = static_cast<int>(bars->Bars().size())};
+  const auto *saved = std::get_if<LayoutOpenEntry<OrderBarEntry>>(&request);
+  if (!saved)
+    return {};
+  const OrderBarEntry &entry = saved->entry;
+  if (!entry.valid || entry.text.empty() || bars->Find(saved->key))
+    return {};
+  if (!CStockOrderBarVector::IsKey(saved->key) || SymbolRefusal(entry.text, false)) {
+    BugOutLog(2, kStockOrderBarSource, __LINE__, "CStockOrderBar: no bar under the key '%s'", saved->key.c_str());
+    return {};
   }
-  if (const auto *entry = std::any_cast<OrderBarEntry>(&request.input)) {
-    // The layout's restore: the bar of the key, once, with its symbol.
-    if (!entry->valid || entry->text.empty() || bars->Find(request.argument))
-      return {};
-    if (!CStockOrderBarVector::IsKey(request.argument) || SymbolRefusal(entry->text, false)) {
-      BugOutLog(2, kStockOrderBarSource, __LINE__, "CStockOrderBar: no bar under the key '%s'",
-                request.argument.c_str());
-      return {};
-    }
-    const plat::Rect position{entry->pos.left, entry->pos.top, entry->pos.right, entry->pos.bottom};
-    return {.opened = bars->OpenWindow(new CStockOrderBar(context.services, *view, request.argument, entry->text,
-                                                          position, bars)) != nullptr};
-  }
+  const plat::Rect position{entry.pos.left, entry.pos.top, entry.pos.right, entry.pos.bottom};
+  return {.opened = bars->OpenWindow(new CStockOrderBar(context.services, *view, saved->key, entry.text, position,
+                                                        bars)) != nullptr};
+}
+
+WindowAnswer<> OpenStockOrderBar(WindowContext &context, const StockOrderBarFill &request) {
+  auto *view = context.Find<StockOrderBarView>();
+  auto *bars = context.Find<CStockOrderBarVector>();
+  if (!view || !bars)
+    return {};
+  const StockOrderBarFill *fill = &request;
   // Every opener of a new bar (the command, the blotter, the streaming
   // quotes, the P/L windows) is told when the bars are all out.
   if (bars->Bars().size() >= static_cast<size_t>(CStockOrderBarVector::kMaxBars)) {
@@ -663,7 +670,6 @@ WindowResult OpenStockOrderBar(WindowContext &context, const WindowRequest &requ
               CStockOrderBarVector::kMaxBars);
     return {};
   }
-  const auto *fill = std::any_cast<StockOrderBarFill>(&request.input);
   // A bar asked for by a window opens centred over it; a window already
   // gone leaves the bar at its own place.
   plat::Rect position{};
@@ -698,10 +704,10 @@ void NotifyStockOrderBars(WindowContext &context, WindowNote note, const std::st
 } // namespace
 
 void RegisterStockOrderBarWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = kStockOrderBarKind,
-             .open = &OpenStockOrderBar,
-             .needs = NeedsViews<StockOrderBarView, CStockOrderBarVector>(),
-             .notify = &NotifyStockOrderBars});
+  kinds.Add(kStockOrderBarKind, {.open = &OpenStockOrderBar,
+                                 .needs = NeedsViews<StockOrderBarView, CStockOrderBarVector>(),
+                                 .notify = &NotifyStockOrderBars,
+                                 .layout = LayoutRow(kStockOrderBarLayout, &StockOrderBarLayout)});
 }
 
 } // namespace qel

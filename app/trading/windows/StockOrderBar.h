@@ -245,12 +245,12 @@ private:
   StockOrderBarParentFacts m_parentFacts;
 };
 
-// The kind "StockOrderBar". A StockOrderBarFill (or no input) opens a new
-// bar under the first free key (prefilled when the fill names anything),
-// refused when 20 bars are open; an OrderBarEntry (the layout's restore)
-// opens the bar of its key with its symbol and place. The open bars take
-// the routes of the route-added notes.
-inline constexpr const char *kStockOrderBarKind = kStockOrderBarWindowKind;
+// The kind "StockOrderBar". A StockOrderBarFill opens a new bar under the
+// first free key (prefilled when the fill names anything), refused when 20
+// bars are open; its layout channel opens the bar of an entry's key with
+// its symbol and place. The open bars take the routes of the route-added
+// notes.
+inline constexpr const WindowKind<StockOrderBarFill> &kStockOrderBarKind = kStockOrderBarWindowKind;
 void RegisterStockOrderBarWindow(WindowKinds &kinds);
 
 } // namespace qel

@@ -31,9 +31,15 @@ protected:
     context.Offer<CStockOrderBarVector>(&bars);
     RegisterStockOrderBarWindow(kinds);
   }
-  CStockOrderBar *Open(const WindowRequest &request = {}) {
+  CStockOrderBar *Open(const StockOrderBarFill &fill = {}) {
     const size_t before = bars.Bars().size();
-    kinds.Open(kStockOrderBarKind, context, request);
+    kinds.Open(kStockOrderBarKind, context, fill);
+    return bars.Bars().size() > before ? bars.Bars().back() : nullptr;
+  }
+  // The layout's reopening of the bar of a key from its entry.
+  CStockOrderBar *Reopen(const std::string &key, const OrderBarEntry &entry) {
+    const size_t before = bars.Bars().size();
+    kinds.Open(kStockOrderBarLayout, context, LayoutOpenEntry<OrderBarEntry>{.key = key, .entry = entry});
     return bars.Bars().size() > before ? bars.Bars().back() : nullptr;
   }
   static plat::FakeSurface &SurfaceOf(CStockOrderBar &bar) { return static_cast<plat::FakeSurface &>(bar.Surface()); }
@@ -64,7 +70,7 @@ protected:
 
 TEST_F(StockOrderBarTest, OpensClearedWithRoutesWithoutPingOrSpray) {
   view.settings.defaultCustomer = "DEF1";
-  CStockOrderBar *bar = Open({.input = StockOrderBarFill{}});
+  CStockOrderBar *bar = Open(StockOrderBarFill{});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
   EXPECT_EQ(bar->Key(), "Window0");
@@ -81,7 +87,7 @@ TEST_F(StockOrderBarTest, OpensClearedWithRoutesWithoutPingOrSpray) {
 
   // A route the router announces joins every bar once.
   bars.AddRoute("EDGX");
-  kinds.Notify(kStockOrderBarKind, context, WindowNote::kRouteAdded, "EDGX");
+  kinds.Notify(kStockOrderBarKind.text, context, WindowNote::kRouteAdded, "EDGX");
   int edgx = 0;
   for (int i = 0; i < s.GetCount(StockOrderBarWin::kRoute); ++i)
     edgx += s.GetItemText(StockOrderBarWin::kRoute, i) == "EDGX";
@@ -131,12 +137,12 @@ TEST_F(StockOrderBarTest, EntriesFollowSymbolAndCloseKind) {
   OrderBarEntry entry;
   entry.text = "MSFT";
   entry.valid = true;
-  CStockOrderBar *back = Open({.argument = "Window1", .input = entry});
+  CStockOrderBar *back = Reopen("Window1", entry);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Key(), "Window1");
   EXPECT_EQ(SurfaceOf(*back).GetText(StockOrderBarWin::kSymbol), "MSFT");
-  EXPECT_EQ(Open({.argument = "Window1", .input = entry}), nullptr) << "once";
-  EXPECT_EQ(Open({.argument = "Window20", .input = entry}), nullptr) << "not a key of the bars";
+  EXPECT_EQ(Reopen("Window1", entry), nullptr) << "once";
+  EXPECT_EQ(Reopen("Window20", entry), nullptr) << "not a key of the bars";
 }
 
 TEST_F(StockOrderBarTest, FieldRules) {
@@ -214,8 +220,7 @@ TEST_F(StockOrderBarTest, RefusalShowsItsTextAndFocusAndKeepsTheEntries) {
 
 TEST_F(StockOrderBarTest, PrefilledBarClosesAfterASentOrderOnly) {
   CStockOrderBar *bar =
-      Open({.input = StockOrderBarFill{
-                .side = "SELL", .symbol = "IBM", .quantity = 300, .account = "NEW1", .reference = "SPY"}});
+      Open(StockOrderBarFill{.side = "SELL", .symbol = "IBM", .quantity = 300, .account = "NEW1", .reference = "SPY"});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
   EXPECT_TRUE(bar->CloseAfterSend());
@@ -237,20 +242,20 @@ TEST_F(StockOrderBarTest, PrefilledBarClosesAfterASentOrderOnly) {
   EXPECT_NE(view.sent[1].FormatCustomerExtra("S1").find("U-SPY"), std::string::npos);
 
   // A side beginning with any other letter leaves the side as it was.
-  CStockOrderBar *other = Open({.input = StockOrderBarFill{.side = "XX", .symbol = "IBM"}});
+  CStockOrderBar *other = Open(StockOrderBarFill{.side = "XX", .symbol = "IBM"});
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(SurfaceOf(*other).GetText(StockOrderBarWin::kSide), "");
 }
 
 TEST_F(StockOrderBarTest, OrderOfTheDayFillsTheBarWhichStaysOpen) {
-  CStockOrderBar *bar = Open({.input = StockOrderBarFill{.side = "BUY",
-                                                         .symbol = "IBM",
-                                                         .quantity = 700,
-                                                         .account = "ACC1",
-                                                         .fromOrder = true,
-                                                         .priceText = "25.25",
-                                                         .branch = "XYZ",
-                                                         .cover = true}});
+  CStockOrderBar *bar = Open(StockOrderBarFill{.side = "BUY",
+                                               .symbol = "IBM",
+                                               .quantity = 700,
+                                               .account = "ACC1",
+                                               .fromOrder = true,
+                                               .priceText = "25.25",
+                                               .branch = "XYZ",
+                                               .cover = true});
   ASSERT_NE(bar, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);
   EXPECT_EQ(s.GetText(StockOrderBarWin::kSide), "BUY");
@@ -356,7 +361,7 @@ TEST_F(StockOrderBarTest, ABarOpenedForAParentOrderSendsItsManualChildren) {
     return std::make_unique<StockOrderBarTestParent>(children);
   };
   view.routes.push_back("ALGOMASTER");
-  CStockOrderBar *bar = Open({.input = StockOrderBarFill{.fromOrder = true, .parentKey = "P7"}});
+  CStockOrderBar *bar = Open(StockOrderBarFill{.fromOrder = true, .parentKey = "P7"});
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->IsLinked());
   plat::FakeSurface &s = SurfaceOf(*bar);
@@ -379,7 +384,7 @@ TEST_F(StockOrderBarTest, ABarOpenedForAParentOrderSendsItsManualChildren) {
   EXPECT_TRUE(view.sent.empty()) << "a child goes through its parent, not the send path";
 
   view.linkParent = nullptr;
-  CStockOrderBar *free = Open({.input = StockOrderBarFill{.symbol = "IBM", .fromOrder = true, .parentKey = "GONE"}});
+  CStockOrderBar *free = Open(StockOrderBarFill{.symbol = "IBM", .fromOrder = true, .parentKey = "GONE"});
   ASSERT_NE(free, nullptr);
   EXPECT_FALSE(free->IsLinked()) << "a parent that is gone opens a free bar";
 }
@@ -398,7 +403,7 @@ TEST_F(StockOrderBarTest, AClearOfALinkedBarGoesBackToTheParent) {
     linked = parent.get();
     return parent;
   };
-  CStockOrderBar *bar = Open({.input = StockOrderBarFill{.fromOrder = true, .parentKey = "P7"}});
+  CStockOrderBar *bar = Open(StockOrderBarFill{.fromOrder = true, .parentKey = "P7"});
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(linked, nullptr);
   plat::FakeSurface &s = SurfaceOf(*bar);

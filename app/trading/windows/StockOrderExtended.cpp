@@ -1036,25 +1036,24 @@ void CStockOrderExtended::ShowHotKeyError(const std::string &text, const std::st
 // ---- the kind
 
 void RegisterStockOrderExtendedWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockOrderExtended::kKind,
-             .open =
-                 [](WindowContext &context, const WindowRequest &) {
-                   auto *view = context.Find<StockOrderExtendedView>();
-                   if (!view)
-                     return WindowResult{};
-                   // Owned by its window once made; the runner deletes one
-                   // whose window cannot be made.
-                   auto *ticket = new CStockOrderExtended(context.services, *view);
-                   ticket->SetAutoDelete(true);
-                   if (!ticket->Create(0)) {
-                     BugOutLog(1, kStockOrderExtendedWindowSource, __LINE__,
-                               "CBarDoc::OnEnterNewOrder() Window creation failed");
-                     return WindowResult{};
-                   }
-                   ticket->ShowWindow(plat::kSwShowNormal);
-                   return WindowResult{.opened = true};
-                 },
-             .needs = NeedsViews<StockOrderExtendedView>()});
+  kinds.Add(kStockOrderKind, {.open =
+                                  [](WindowContext &context, const NoWindowRecord &) {
+                                    auto *view = context.Find<StockOrderExtendedView>();
+                                    if (!view)
+                                      return WindowAnswer<>{};
+                                    // Owned by its window once made; the runner deletes one
+                                    // whose window cannot be made.
+                                    auto *ticket = new CStockOrderExtended(context.services, *view);
+                                    ticket->SetAutoDelete(true);
+                                    if (!ticket->Create(0)) {
+                                      BugOutLog(1, kStockOrderExtendedWindowSource, __LINE__,
+                                                "CBarDoc::OnEnterNewOrder() Window creation failed");
+                                      return WindowAnswer<>{};
+                                    }
+                                    ticket->ShowWindow(plat::kSwShowNormal);
+                                    return WindowAnswer<>{.opened = true};
+                                  },
+                              .needs = NeedsViews<StockOrderExtendedView>()});
 }
 
 } // namespace qel

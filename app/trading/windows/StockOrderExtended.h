@@ -19,6 +19,7 @@
 #include "app/trading/hotkeys/HotKeyMixin.h"
 #include "app/trading/windows/StockOrderExtendedOrder.h"
 #include "app/trading/windows/TicketAlgorithmPanel.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
 #include "app/ui/controls/TIFComboBox.h"
@@ -147,7 +148,7 @@ public:
     kTimerMs = 500,
   };
   static constexpr const char *kCaption = "Stock Order";
-  static constexpr const char *kKind = "StockOrder";
+  static constexpr const char *kKind = kStockOrderKind.text;
 
   CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedView &view);
   ~CStockOrderExtended() override;

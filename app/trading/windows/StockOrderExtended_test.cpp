@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/trading/windows/testing/FakeStockOrderExtended.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -73,7 +74,7 @@ TEST_F(StockOrderExtendedTest, OpensResetAndClosesWithItsPlacement) {
   using W = StockOrderExtendedWin;
   view.settings.defaultStockSymbol = "MSFT";
   view.settings.competingMarketMaker = 2;
-  EXPECT_TRUE(kinds.Open(W::kKind, context, {}).opened);
+  EXPECT_TRUE(kinds.Open(kStockOrderKind, context, {}).opened);
   EXPECT_EQ(view.orderBarShown, (std::vector<bool>{true}));
 
   Open();

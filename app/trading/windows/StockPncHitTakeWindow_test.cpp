@@ -80,7 +80,7 @@ protected:
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
     context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
     RegisterStockPointNClickWindow(kinds);
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}});
+    kinds.Open(kStockPointNClickKind, context, std::string("IBM"));
     window = set.Windows().empty() ? nullptr : set.Windows().back();
     if (window) {
       window->RunViewCommand(CStockPointNClick::kCmdShowJoinPenny);

@@ -53,7 +53,7 @@ protected:
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
     context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
     RegisterStockPointNClickWindow(kinds);
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}});
+    kinds.Open(kStockPointNClickKind, context, std::string("IBM"));
     window = set.Windows().empty() ? nullptr : set.Windows().back();
   }
   ~StockPncHotKeysTest() override { set.CloseAll(); }
@@ -218,7 +218,9 @@ TEST_F(StockPncHotKeysTest, TheLineKeepsTheDocksSideAndWhetherItIsOn) {
     entry.field[37] = c.stored;
     entry.valid = true;
     const std::string key = "Window" + std::to_string(slot++);
-    ASSERT_TRUE(kinds.Open(CStockPointNClick::kKind, context, {.argument = key, .input = entry}).opened);
+    ASSERT_TRUE(
+        kinds.Open(kStockPointNClickLayout, context, LayoutOpenEntry<StockPointNClickEntry>{.key = key, .entry = entry})
+            .opened);
     CStockPointNClick *restored = set.Windows().back();
     ASSERT_NE(restored->HotKeyDock(), nullptr);
     EXPECT_EQ(restored->HotKeyDockShown(), c.shown);

@@ -118,7 +118,7 @@ protected:
     station.entry.settings.defaultCustomer = "HOUSE";
     context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
     RegisterStockPointNClickWindow(kinds);
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}});
+    kinds.Open(kStockPointNClickKind, context, std::string("IBM"));
     window = set.Windows().empty() ? nullptr : set.Windows().back();
     if (!window)
       return;

@@ -81,7 +81,8 @@ protected:
   CStockPointNClick &Open(const std::string &symbol, const std::string &mask, bool position = false) {
     StockPointNClickEntry entry = ParseStockPointNClickEntry("10,10,1000,1000," + mask + "," + symbol + ",1", 1);
     entry.field[34] = position ? 1 : 0;
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = set.GetFreeWindowKey(), .input = entry});
+    kinds.Open(kStockPointNClickLayout, context,
+               LayoutOpenEntry<StockPointNClickEntry>{.key = set.GetFreeWindowKey(), .entry = entry});
     return *set.Windows().back();
   }
   static plat::FakeSurface &S(CStockPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }

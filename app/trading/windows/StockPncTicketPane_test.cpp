@@ -67,7 +67,7 @@ protected:
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
     context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
     RegisterStockPointNClickWindow(kinds);
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}});
+    kinds.Open(kStockPointNClickKind, context, std::string("IBM"));
     window = set.Windows().empty() ? nullptr : set.Windows().back();
   }
   ~StockPncTicketPaneTest() override { set.CloseAll(); }
@@ -1487,7 +1487,7 @@ TEST(StockPncTicketPaneDefaults, ANewWindowTakesTheTradersDefaultSides) {
   dov::WriteIniString("PointNClick", "DefaultBuysToCover", "0");
   context.Offer<StockPointNClickView>(&book).Offer<CStockPointNClickVector>(&set);
   RegisterStockPointNClickWindow(kinds);
-  kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = {}});
+  kinds.Open(kStockPointNClickKind, context, std::string());
   ASSERT_FALSE(set.Windows().empty());
   plat::FakeSurface &s = static_cast<plat::FakeSurface &>(set.Windows().back()->Surface());
   EXPECT_EQ(s.GetCheck(StockPncTicketPane::kDefaultShort), 1);

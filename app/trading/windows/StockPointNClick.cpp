@@ -1078,41 +1078,43 @@ void CStockPointNClickVector::CloseAll() {
 
 namespace {
 
-WindowResult OpenStockPointNClickKind(WindowContext &context, const WindowRequest &request) {
+// The layout's operations: the slots it reads, the open windows, their
+// save, and a window reopened from its entry under its key.
+WindowAnswer<std::vector<StockPointNClickEntry>>
+StockPointNClickLayout(WindowContext &context, const LayoutRequest<StockPointNClickEntry> &request) {
   StockPointNClickView *view = context.Find<StockPointNClickView>();
   CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
   if (!view || !set)
     return {};
-  if (const LayoutAsk *ask = std::any_cast<LayoutAsk>(&request.input)) {
-    switch (*ask) {
-    case LayoutAsk::kSlotCount:
-      return {.opened = true, .code = GetMaxStockPointNClickWindows(), .output = {}};
-    case LayoutAsk::kOpenWindows:
-      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
-    case LayoutAsk::kSave:
-      for (CStockPointNClick *w : set->Windows())
-        w->SaveWindowSettings();
-      return {.opened = true, .code = static_cast<int>(set->size()), .output = {}};
-    case LayoutAsk::kMakeHidden:
-      break;
-    }
+  if (std::holds_alternative<LayoutSlotCount>(request))
+    return {.opened = true, .code = GetMaxStockPointNClickWindows()};
+  if (std::holds_alternative<LayoutOpenWindows>(request))
+    return {.opened = true, .code = static_cast<int>(set->size())};
+  if (std::holds_alternative<LayoutSave>(request)) {
+    for (CStockPointNClick *w : set->Windows())
+      w->SaveWindowSettings();
+    return {.opened = true, .code = static_cast<int>(set->size())};
+  }
+  const auto *saved = std::get_if<LayoutOpenEntry<StockPointNClickEntry>>(&request);
+  if (!saved || !saved->entry.valid || saved->key.empty() || set->FindByKey(saved->key))
     return {};
-  }
-  if (const StockPointNClickEntry *entry = std::any_cast<StockPointNClickEntry>(&request.input)) {
-    if (!entry->valid || request.argument.empty() || set->FindByKey(request.argument))
-      return {};
-    auto window = std::make_unique<CStockPointNClick>(context.services, *view, *set,
-                                                      StockPointNClickSetupFromEntry(request.argument, *entry));
-    return {.opened = set->OpenWindow(std::move(window)) != nullptr, .code = 0, .output = {}};
-  }
-  const std::string &symbol = request.argument;
+  auto window = std::make_unique<CStockPointNClick>(context.services, *view, *set,
+                                                    StockPointNClickSetupFromEntry(saved->key, saved->entry));
+  return {.opened = set->OpenWindow(std::move(window)) != nullptr};
+}
+
+WindowAnswer<> OpenStockPointNClickKind(WindowContext &context, const std::string &symbol) {
+  StockPointNClickView *view = context.Find<StockPointNClickView>();
+  CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
+  if (!view || !set)
+    return {};
   if (!symbol.empty() && !IsValidPointNClickSymbol(symbol))
     return {};
   // The window marked for reuse takes the symbol.
   if (CStockPointNClick *reuse = set->GetActiveStockPointNClick(); reuse && !symbol.empty()) {
     reuse->EnterSymbol(symbol);
     reuse->ShowWindow(plat::kSwShowNormal);
-    return {.opened = true, .code = 0, .output = {}};
+    return {.opened = true};
   }
   if (!StockPncMayOpenAnother(set->size(), GetMaxStockPointNClickWindows())) {
     context.services.prompt().MessageBox(context.owner, kStockPncTooManyWindows, "Stock PNC", plat::kMbOk);
@@ -1129,25 +1131,26 @@ WindowResult OpenStockPointNClickKind(WindowContext &context, const WindowReques
     return {};
   if (!symbol.empty())
     open->EnterSymbol(symbol);
-  return {.opened = true, .code = 0, .output = {}};
+  return {.opened = true};
 }
 
 } // namespace
 
 void RegisterStockPointNClickWindow(WindowKinds &kinds) {
-  kinds.Add({.kind = CStockPointNClick::kKind,
-             .open = &OpenStockPointNClickKind,
-             .needs = NeedsViews<StockPointNClickView, CStockPointNClickVector>(),
-             .notify = [](WindowContext &context, WindowNote note, const std::string &) {
-               // The trader's rights or the settings pages changed: the
-               // windows read their settings again. Routes and accounts
-               // reach the order ticket, which comes later.
-               CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
-               if (!set || note != WindowNote::kTradingSettingsChanged)
-                 return;
-               for (CStockPointNClick *w : set->Windows())
-                 w->LoadSettings();
-             }});
+  kinds.Add(kStockPointNClickKind, {.open = &OpenStockPointNClickKind,
+                                    .needs = NeedsViews<StockPointNClickView, CStockPointNClickVector>(),
+                                    .notify =
+                                        [](WindowContext &context, WindowNote note, const std::string &) {
+                                          // The trader's rights or the settings pages changed: the
+                                          // windows read their settings again. Routes and accounts
+                                          // reach the order ticket, which comes later.
+                                          CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
+                                          if (!set || note != WindowNote::kTradingSettingsChanged)
+                                            return;
+                                          for (CStockPointNClick *w : set->Windows())
+                                            w->LoadSettings();
+                                        },
+                                    .layout = LayoutRow(kStockPointNClickLayout, &StockPointNClickLayout)});
 }
 
 // ---- The pop-up ticket.

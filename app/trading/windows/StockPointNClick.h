@@ -35,6 +35,7 @@
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/DialogTemplate.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -291,7 +292,7 @@ public:
   // Changes refresh a window at most this often across all windows; the
   // others wait for their next timer tick.
   static constexpr int64_t kRefreshThrottle100ns = 5'000'000;
-  static constexpr const char *kKind = "PointNClick";
+  static constexpr const char *kKind = kStockPointNClickKind.text;
   static constexpr const char *kSection = "PointNClick";
   static constexpr const char *kBadSymbol = "The symbol '%s' is not a valid stock symbol.";
   static constexpr const char *kStockPncBoxCaption = "Point-n-Click";
@@ -741,10 +742,10 @@ private:
 };
 
 // Adds the row of "PointNClick" over the StockPointNClickView and
-// CStockPointNClickVector its context offers: a symbol (the argument) opens
-// a new window under the count rule, or shows it in the window marked for
-// reuse; a layout entry (the input, its slot key the argument) reopens a
-// saved window; the layout's questions are answered.
+// CStockPointNClickVector its context offers: a symbol opens a new window
+// under the count rule, or shows it in the window marked for reuse; its
+// layout channel reopens a saved window from its entry under its slot key
+// and answers the layout's counts and save.
 void RegisterStockPointNClickWindow(WindowKinds &kinds);
 
 } // namespace qel

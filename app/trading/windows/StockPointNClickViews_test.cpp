@@ -119,7 +119,7 @@ protected:
   ~StockPointNClickViewsTest() override { set.CloseAll(); }
 
   CStockPointNClick &Open(const std::string &symbol) {
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = symbol, .input = {}});
+    kinds.Open(kStockPointNClickKind, context, std::string(symbol));
     return *set.Windows().back();
   }
   static plat::FakeSurface &SurfaceOf(CStockPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }

@@ -83,7 +83,7 @@ protected:
 
   CStockPointNClick *Open(const std::string &symbol) {
     const size_t before = set.size();
-    kinds.Open(CStockPointNClick::kKind, context, {.argument = symbol, .input = {}});
+    kinds.Open(kStockPointNClickKind, context, std::string(symbol));
     return set.size() > before ? set.Windows().back() : nullptr;
   }
   plat::FakeSurface &SurfaceOf(CStockPointNClick &w) { return static_cast<plat::FakeSurface &>(w.Surface()); }
@@ -162,7 +162,8 @@ TEST_F(StockPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   entry.field[29] = 1;
   entry.field[37] = 2;
   entry.valid = true;
-  kinds.Open(CStockPointNClick::kKind, context, {.argument = "Window3", .input = entry});
+  kinds.Open(kStockPointNClickLayout, context,
+             LayoutOpenEntry<StockPointNClickEntry>{.key = "Window3", .entry = entry});
   ASSERT_EQ(set.size(), 1u);
   CStockPointNClick *w = set.Windows()[0];
   EXPECT_EQ(w->Key(), "Window3");
@@ -176,10 +177,13 @@ TEST_F(StockPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   EXPECT_EQ(back.field[29], 1);
   EXPECT_EQ(back.field[37], 2);
   // The same key is not opened twice; the layout's questions are answered.
-  EXPECT_FALSE(kinds.Open(CStockPointNClick::kKind, context, {.argument = "Window3", .input = entry}).opened);
-  EXPECT_EQ(kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = LayoutAsk::kOpenWindows}).code, 1);
+  EXPECT_FALSE(kinds
+                   .Open(kStockPointNClickLayout, context,
+                         LayoutOpenEntry<StockPointNClickEntry>{.key = "Window3", .entry = entry})
+                   .opened);
+  EXPECT_EQ(kinds.Open(kStockPointNClickLayout, context, LayoutOpenWindows{}).code, 1);
   dov::WriteIniString("PointNClick", "Expire", "15");
-  EXPECT_EQ(kinds.Open(CStockPointNClick::kKind, context, {.argument = "", .input = LayoutAsk::kSlotCount}).code, 15);
+  EXPECT_EQ(kinds.Open(kStockPointNClickLayout, context, LayoutSlotCount{}).code, 15);
   // The trader's rights change: a book no longer available goes off, and
   // the line follows at the next save.
   dov::WriteIniString("PointNClick", "ArcaBook", "0");

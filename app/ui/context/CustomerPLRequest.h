@@ -2,15 +2,15 @@
 // How the document asks for a customer P/L window (kind "PLWindow"): the
 // accounts as the opener wrote them (sorted, one blank apart, a group as
 // "GROUP-" and its name), where to put the window and which positions to
-// show. The window kind also takes the layout's PlWindowEntry, which it
-// hands back to the document's opener, and LayoutAsk::kOpenWindows.
+// show; the accounts alone open the window with its own place and display.
+// Its layout channel (kCustomerPlLayout) takes the layout's PlWindowEntry,
+// which it hands back to the document's opener, and lists the open windows'.
 #include <string>
+#include <variant>
 
 #include "app/ui/context/LayoutEntries.h"
 
 namespace qel {
-
-inline constexpr const char *kCustomerPLKind = "PLWindow";
 
 struct CustomerPLOpenRequest {
   std::string accounts;
@@ -25,5 +25,7 @@ struct CustomerPLOpenRequest {
   int view = 0;
   bool operator==(const CustomerPLOpenRequest &) const = default;
 };
+
+inline constexpr WindowKind<std::variant<std::string, CustomerPLOpenRequest>> kCustomerPLKind{"PLWindow"};
 
 } // namespace qel

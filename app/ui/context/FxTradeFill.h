@@ -1,13 +1,15 @@
 #pragma once
 // What the one-click currency order window of a pair opens with (the kind
-// "FxTrade", the pair as the request's argument): an account from the quote
-// watch, or a currency order of the day the blotter's ticket action loads.
+// "FxTrade", opened with the pair alone or with a fill): an account from the
+// quote watch, or a currency order of the day the blotter's ticket action
+// loads.
 #include <cstdint>
 #include <string>
+#include <variant>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
-
-inline constexpr const char *kFxTradeWindowKind = "FxTrade";
 
 struct FxTradeFill {
   std::string account{};
@@ -23,5 +25,16 @@ struct FxTradeFill {
   std::string branch{};
   bool operator==(const FxTradeFill &) const = default;
 };
+
+// The pair (an order's symbol may carry its kind: "EUR/USD CURRENCY") and
+// what the window is filled with.
+struct FxTradeRequest {
+  std::string pair{};
+  FxTradeFill fill{};
+  const std::string *Text() const { return &pair; }
+  bool operator==(const FxTradeRequest &) const = default;
+};
+
+inline constexpr WindowKind<std::variant<std::string, FxTradeRequest>> kFxTradeWindowKind{"FxTrade"};
 
 } // namespace qel

@@ -1,16 +1,19 @@
 #pragma once
 // The tool windows' layout entries as the window layout reads and writes
-// them, and what the layout asks of a window kind besides opening one from
-// its entry. The layout opens each kind through the document's window port
-// (`DocumentWindows::Open(kind, request)`): a saved entry is the request's
-// input and its slot key ("Window0"...) the argument; a question is a
-// LayoutAsk input, answered in the result. A window kind's row reads these
+// them, and the layout's own operations on a window kind. The layout reaches
+// each kind through its layout channel (LayoutChannel below): the kind's
+// text with the layout's typed records, opened through the document's window
+// port like any typed kind and answered by the layout handler of the kind's
+// row (app/ui/context/WindowKinds.h). A window kind's row reads these
 // records, so they live below both the document and the windows.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
 
@@ -159,31 +162,88 @@ struct BasketDeltaEntry {
   bool operator==(const BasketDeltaEntry &) const = default;
 };
 
-// What the layout asks a kind that has a row, as the request's input.
-enum class LayoutAsk : int {
-  // How many entry slots the kind reads (the stock and option
-  // point-and-click windows): the result's code.
-  kSlotCount,
-  // The kind's open windows: opened when the kind keeps a list of them
-  // (else the document has none), code how many are open and, for the kinds
-  // whose entries the document writes (customer P/L, basket deltas), the
-  // output their entries in list order (a std::vector of the kind's entry).
-  kOpenWindows,
-  // The open windows write their own entries (stock quote watches, the
-  // light option windows), or the one window its placement into the
-  // section the argument names (the alerts window, the desk book); opened
-  // when something was written.
-  kSave,
-  // The single window is made when missing but not shown (the desk book
-  // while its saved flag hides it); an empty input makes and shows it.
-  kMakeHidden,
+// An integrated quote watch's line is its section ("IQW1"...), the slot
+// key it opens under; it opens by its command id.
+struct IntegratedQuoteWatchEntry {
+  int command = 0;
+  bool operator==(const IntegratedQuoteWatchEntry &) const = default;
 };
 
-// The kinds the layout asks that keep no numbered entries of their own.
-// The light option windows reopen from the file the argument names.
-inline constexpr const char *kOptionPointNClickLiteKind = "OptionPointNClickLite";
-// An integrated quote watch opens by its command id (the input, an int);
-// the argument is its section ("IQW1"...).
-inline constexpr const char *kIntegratedQuoteWatchKind = "IntegratedQuoteWatch";
+// The entry of a kind that keeps none of its own: its single window opens.
+struct NoLayoutEntry {
+  bool operator==(const NoLayoutEntry &) const = default;
+};
+
+// The layout's operations on a kind, each its own record.
+// How many entry slots the kind reads (the stock and option
+// point-and-click windows): the answer's code.
+struct LayoutSlotCount {
+  bool operator==(const LayoutSlotCount &) const = default;
+};
+// The kind's open windows: opened when the kind keeps a list of them (else
+// the document has none), code how many are open and, for the kinds whose
+// entries the document writes (customer P/L, basket deltas), the output
+// their entries in list order.
+struct LayoutOpenWindows {
+  bool operator==(const LayoutOpenWindows &) const = default;
+};
+// The open windows write their own entries (stock quote watches, the light
+// option windows), or the one window its placement into the section named
+// (the alerts window, the desk book); opened when something was written.
+struct LayoutSave {
+  std::string section{};
+  bool operator==(const LayoutSave &) const = default;
+};
+// The single window is made when missing but not shown (the desk book while
+// its saved flag hides it).
+struct LayoutMakeHidden {
+  bool operator==(const LayoutMakeHidden &) const = default;
+};
+// The windows listed in the file reopen (the light option windows).
+struct LayoutReopen {
+  std::string file;
+  const std::string *Text() const { return &file; }
+  bool operator==(const LayoutReopen &) const = default;
+};
+// A window opens from its saved entry under its slot key ("Window0"...;
+// empty where the kind numbers its windows itself, or opens its single one).
+template <class Entry> struct LayoutOpenEntry {
+  std::string key{};
+  Entry entry{};
+  const std::string *Text() const { return &key; }
+  bool operator==(const LayoutOpenEntry &) const = default;
+};
+template <class Entry>
+using LayoutRequest = std::variant<LayoutSlotCount, LayoutOpenWindows, LayoutSave, LayoutMakeHidden, LayoutReopen,
+                                   LayoutOpenEntry<Entry>>;
+
+// A kind's layout channel: its text (the layout section name) with the
+// layout's records of the kind's entry; the answer's output is the open
+// windows' entries where the document writes them.
+template <class Entry = NoLayoutEntry> using LayoutChannel = WindowKind<LayoutRequest<Entry>, std::vector<Entry>>;
+
+// The kinds the layout reaches, by their section.
+inline constexpr LayoutChannel<StockPointNClickEntry> kStockPointNClickLayout{"PointNClick"};
+inline constexpr LayoutChannel<OptionPointNClickEntry> kOptionPointNClickLayout{"OptionPointNClick"};
+inline constexpr LayoutChannel<AnalyticsEntry> kOptionAnalyticsLayout{"OptionPositionAnalyticsDlg"};
+inline constexpr LayoutChannel<TimeAndSalesEntry> kTimeAndSalesLayout{"TimeAndSalesDlg"};
+inline constexpr LayoutChannel<ChartEntry> kChartLayout{"QelChart"};
+inline constexpr LayoutChannel<QuoteWatchEntry> kStockQuoteWatchLayout{"QuoteWatch"};
+inline constexpr LayoutChannel<> kCurrencyQuoteWatchLayout{"CurrencyQuoteWatchEx"};
+inline constexpr LayoutChannel<> kOptionQuoteWatchLayout{"OptionQuoteWatch"};
+inline constexpr LayoutChannel<> kIndexQuoteWatchLayout{"IndexQuoteWatch"};
+inline constexpr LayoutChannel<PlWindowEntry> kCustomerPlLayout{"PLWindow"};
+inline constexpr LayoutChannel<> kFlexPlLayout{"FlexPL"};
+inline constexpr LayoutChannel<OrderBarEntry> kStockOrderBarLayout{"StockOrderBar"};
+inline constexpr LayoutChannel<OrderBarEntry> kBasketOrderBarLayout{"BasketOrderBar"};
+inline constexpr LayoutChannel<OrderBarEntry> kFxTradeLayout{"FxTrade"};
+inline constexpr LayoutChannel<> kPairsManagerLayout{"ArbOrder"};
+inline constexpr LayoutChannel<> kSecurityStatusAlertsLayout{"SecurityStatusAlerts"};
+inline constexpr LayoutChannel<BasketDeltaEntry> kBasketDeltasLayout{"BasketDeltas"};
+inline constexpr LayoutChannel<> kBookOrdersLayout{"BookOrders"};
+// The light option windows keep no numbered entries: they reopen from the
+// file named, and write their own list.
+inline constexpr LayoutChannel<> kOptionPointNClickLiteLayout{"OptionPointNClickLite"};
+inline constexpr LayoutChannel<IntegratedQuoteWatchEntry> kIntegratedQuoteWatchLayout{"IntegratedQuoteWatch"};
 
 } // namespace qel

@@ -5,6 +5,9 @@
 // ladder's default) and the master (parent) order its ticket works, by the
 // parent's key (empty: none).
 #include <string>
+#include <variant>
+
+#include "app/foundation/WindowKind.h"
 
 namespace qel {
 
@@ -15,5 +18,9 @@ struct OptionLadderOpen {
   std::string account{};
   std::string masterKey{};
 };
+
+// The ladders' kind: nothing makes an empty ladder.
+inline constexpr WindowKind<std::variant<NoWindowRecord, OptionLadderOpen>> kOptionPointNClickLiteKind{
+    "OptionPointNClickLite"};
 
 } // namespace qel

@@ -27,7 +27,6 @@ namespace qel {
 // through its own list.
 class AreaWindows : public TypedWindowOpening {
 public:
-  virtual WindowResult Open(const std::string &kind, const WindowRequest &request) = 0;
   using TypedWindowOpening::Open;
   virtual bool HasKind(const std::string &kind) const = 0;
   virtual int CloseByKind(const std::string &kind) = 0;

@@ -28,7 +28,6 @@ struct SomeRole {
 
 class NoWindows final : public AreaWindows {
 public:
-  WindowResult Open(const std::string &, const WindowRequest &) override { return {}; }
   void OpenCall(const WindowCall &) override {}
   bool HasKind(const std::string &) const override { return false; }
   int CloseByKind(const std::string &) override { return 0; }
@@ -120,8 +119,10 @@ private:
   ViewC m_c;
 };
 
+constexpr PlainWindowKind kKindX{"KindX"};
+
 void RegisterKindX(WindowKinds &kinds) {
-  kinds.Add({.kind = "KindX", .open = [](WindowContext &, const WindowRequest &) { return WindowResult{}; }});
+  kinds.Add(kKindX, {.open = [](WindowContext &, const NoWindowRecord &) { return WindowAnswer<>{}; }});
 }
 
 // Written in the wrong order, the areas connect after the areas whose views

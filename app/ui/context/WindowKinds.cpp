@@ -9,6 +9,11 @@ bool WindowKinds::Add(WindowKindRow row) {
     BugOutLog(1, "QEL", __LINE__, "WindowKinds::Add() the kind %s has a row already", row.kind.c_str());
     return false;
   }
+  if (row.layout.call && row.layout.kind != row.kind) {
+    BugOutLog(1, "QEL", __LINE__, "WindowKinds::Add() the kind %s has the layout channel of %s", row.kind.c_str(),
+              row.layout.kind.c_str());
+    return false;
+  }
   m_rows.push_back(std::move(row));
   return true;
 }
@@ -22,25 +27,12 @@ const WindowKindRow *WindowKinds::Find(const std::string &kind) const {
 
 bool WindowKinds::CanOpen(const std::string &kind, const WindowContext &context) const {
   const WindowKindRow *row = Find(kind);
-  if (!row || (!row->open && !row->call))
+  if (!row || !row->call)
     return false;
   for (const std::type_index &view : row->needs)
     if (!context.views.Has(view))
       return false;
   return true;
-}
-
-WindowResult WindowKinds::Open(const std::string &kind, WindowContext &context, const WindowRequest &request) const {
-  if (!CanOpen(kind, context)) {
-    BugOutLog(3, "QEL", __LINE__, "WindowKinds::Open() no window of kind %s in this build", kind.c_str());
-    return {};
-  }
-  const WindowKindRow *row = Find(kind);
-  if (!row->open) {
-    BugOutLog(1, "QEL", __LINE__, "WindowKinds::Open() the kind %s is typed: opened by its text", kind.c_str());
-    return {};
-  }
-  return row->open(context, request);
 }
 
 void WindowKinds::Open(const WindowCall &call, WindowContext &context) const {
@@ -50,12 +42,16 @@ void WindowKinds::Open(const WindowCall &call, WindowContext &context) const {
     return;
   }
   const WindowKindRow *row = Find(kind);
-  if (!row->call || !call.Carries(row->request, row->result)) {
-    BugOutLog(1, "QEL", __LINE__, "WindowKinds::Open() the kind %s was asked with other types than its row's",
-              kind.c_str());
+  if (call.Carries(row->request, row->result)) {
+    row->call(context, call);
     return;
   }
-  row->call(context, call);
+  if (row->layout.call && call.Carries(row->layout.request, row->layout.result)) {
+    row->layout.call(context, call);
+    return;
+  }
+  BugOutLog(1, "QEL", __LINE__, "WindowKinds::Open() the kind %s was asked with other types than its row's",
+            kind.c_str());
 }
 
 void WindowKinds::Notify(const std::string &kind, WindowContext &context, WindowNote note,

@@ -10,23 +10,48 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "app/foundation/WindowKind.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace qel {
 
+// A kind's layout channel as its row answers it (LayoutRow below).
+struct WindowLayoutRow {
+  // The channel's text, the kind's own.
+  std::string kind{};
+  // Answers the layout's typed call in place.
+  std::function<void(WindowContext &, const WindowCall &)> call{};
+  std::type_index request = typeid(void);
+  std::type_index result = typeid(void);
+};
+
+// The layout handler of a kind: it takes the layout's records of the
+// kind's entry (app/ui/context/LayoutEntries.h) and answers them typed.
+template <class Entry>
+WindowLayoutRow LayoutRow(
+    const LayoutChannel<Entry> &channel,
+    std::type_identity_t<std::function<WindowAnswer<std::vector<Entry>>(WindowContext &, const LayoutRequest<Entry> &)>>
+        answer) {
+  return WindowLayoutRow{.kind = channel.text,
+                         .call =
+                             [channel, answer = std::move(answer)](WindowContext &context, const WindowCall &call) {
+                               if (const LayoutRequest<Entry> *request = call.RequestOf(channel))
+                                 call.Answer(channel, answer(context, *request));
+                             },
+                         .request = typeid(LayoutRequest<Entry>),
+                         .result = typeid(std::vector<Entry>)};
+}
+
 struct WindowKindRow {
   // The layout section name of the kind.
   std::string kind;
   // Makes and shows a window of the kind (or runs its dialog, or reuses the
-  // open one); its views are offered when it is called.
-  std::function<WindowResult(WindowContext &, const WindowRequest &)> open;
-  // The same for a typed kind: answers the call (of the kind's own request
-  // and answer types) in place. A row has one of the two.
+  // open one), answering the call (of the kind's own request and answer
+  // types) in place; its views are offered when it is called.
   std::function<void(WindowContext &, const WindowCall &)> call{};
   // The views the kind cannot open without.
   std::vector<std::type_index> needs{};
@@ -37,9 +62,11 @@ struct WindowKindRow {
   // must stay subscribed (as the kind counts it: the single watches only
   // while visible); none: the kind shows no symbol that way.
   std::function<bool(WindowContext &, const std::string &)> shows{};
-  // A typed row's request and answer types.
+  // The row's request and answer types.
   std::type_index request = typeid(void);
   std::type_index result = typeid(void);
+  // What the layout asks of the kind; none: the layout does not reach it.
+  WindowLayoutRow layout{};
 };
 
 // A typed kind's row: its factory takes the kind's own request and gives
@@ -49,6 +76,8 @@ template <class Request, class Result> struct TypedWindowRow {
   std::vector<std::type_index> needs{};
   std::function<void(WindowContext &, WindowNote, const std::string &)> notify{};
   std::function<bool(WindowContext &, const std::string &)> shows{};
+  // The kind's layout channel (LayoutRow), of the kind's own text.
+  WindowLayoutRow layout{};
 };
 
 // The views a row needs, by type.
@@ -57,13 +86,12 @@ template <class... Views> std::vector<std::type_index> NeedsViews() { return {st
 class WindowKinds {
 public:
   // A kind added twice keeps its first row: two areas claiming one kind is
-  // a wiring fault, refused loudly rather than silently replaced.
-  bool Add(WindowKindRow row);
+  // a wiring fault, refused loudly rather than silently replaced; so is a
+  // layout channel of another kind's text.
   template <class Request, class Result>
   bool Add(const WindowKind<Request, Result> &kind, TypedWindowRow<Request, Result> row) {
     auto open = std::move(row.open);
     return Add(WindowKindRow{.kind = kind.text,
-                             .open = UntypedOpening(open),
                              .call =
                                  [kind, open](WindowContext &context, const WindowCall &call) {
                                    if (const Request *request = call.RequestOf(kind))
@@ -73,17 +101,16 @@ public:
                              .notify = std::move(row.notify),
                              .shows = std::move(row.shows),
                              .request = typeid(Request),
-                             .result = typeid(Result)});
+                             .result = typeid(Result),
+                             .layout = std::move(row.layout)});
   }
   const WindowKindRow *Find(const std::string &kind) const;
   // Whether the kind has a row and the context offers every view it needs.
   bool CanOpen(const std::string &kind, const WindowContext &context) const;
-  // Opens a window of the kind; not opened when the kind has no row or a
-  // view it needs is not offered.
-  WindowResult Open(const std::string &kind, WindowContext &context, const WindowRequest &request) const;
-  // Answers a typed call from its kind's row; not opened when the kind has
-  // no row, a view it needs is not offered, or the row was added with other
-  // types than the call's (two declarations of one text disagree).
+  // Answers a typed call from its kind's row (or the row's layout channel);
+  // not opened when the kind has no row, a view it needs is not offered, or
+  // the row was added with other types than the call's (two declarations of
+  // one text disagree).
   void Open(const WindowCall &call, WindowContext &context) const;
   template <class Request, class Result>
   WindowAnswer<Result> Open(const WindowKind<Request, Result> &kind, WindowContext &context,
@@ -101,35 +128,7 @@ public:
   std::vector<std::string> Kinds() const;
 
 private:
-  // Whether a kind's request is a text, or a choice of ways one of which is.
-  template <class Request> struct TakesText : std::is_same<Request, std::string> {};
-  template <class... Ways>
-  struct TakesText<std::variant<Ways...>> : std::disjunction<std::is_same<Ways, std::string>...> {};
-
-  // A kind that takes nothing or a text (alone or as one of its ways) is
-  // still opened by its text where a caller has not moved to the typed kind
-  // yet: the text is the request's argument, and a request carrying a record
-  // opens nothing. A kind that takes a record only is opened typed only.
-  template <class Request, class Result>
-  static std::function<WindowResult(WindowContext &, const WindowRequest &)>
-  UntypedOpening(const std::function<WindowAnswer<Result>(WindowContext &, const Request &)> &open) {
-    if constexpr (std::is_same_v<Request, NoWindowRecord> || TakesText<Request>::value)
-      return [open](WindowContext &context, const WindowRequest &request) {
-        if (request.input.has_value())
-          return WindowResult{};
-        WindowAnswer<Result> answer;
-        if constexpr (std::is_same_v<Request, NoWindowRecord>)
-          answer = open(context, NoWindowRecord{});
-        else
-          answer = open(context, Request(request.argument));
-        WindowResult result{.opened = answer.opened, .code = answer.code};
-        if constexpr (!std::is_same_v<Result, NoWindowRecord>)
-          result.output = std::move(answer.output);
-        return result;
-      };
-    else
-      return {};
-  }
+  bool Add(WindowKindRow row);
 
   std::vector<WindowKindRow> m_rows;
 };

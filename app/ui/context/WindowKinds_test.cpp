@@ -55,10 +55,14 @@ TEST(WindowKinds, OpensAKindThroughItsRowWhenItsViewsAreOffered) {
   Both both;
   WindowKinds kinds;
   std::vector<std::string> notes;
-  ASSERT_TRUE(kinds.Add({.kind = "Counter",
-                         .open = [](WindowContext &c, const WindowRequest &r) -> WindowResult {
-                           return {.opened = true, .code = c.Find<CountView>()->Count(), .output = r.argument + "!"};
-                         },
+  constexpr WindowKind<std::string, std::string> kBangKind{"Counter"};
+  constexpr WindowKind<std::string, std::string> kNothingKind{"Nothing"};
+  ASSERT_TRUE(kinds.Add(kBangKind,
+                        {.open =
+                             [](WindowContext &c, const std::string &text) {
+                               return WindowAnswer<std::string>{
+                                   .opened = true, .code = c.Find<CountView>()->Count(), .output = text + "!"};
+                             },
                          .needs = NeedsViews<CountView>(),
                          .notify = [&notes](WindowContext &, WindowNote,
                                             const std::string &argument) { notes.push_back("Counter " + argument); }}));
@@ -67,19 +71,19 @@ TEST(WindowKinds, OpensAKindThroughItsRowWhenItsViewsAreOffered) {
   full.Offer<CountView>(&both);
 
   struct Case {
-    const char *kind;
+    const WindowKind<std::string, std::string> *kind;
     WindowContext *context;
     bool opened;
-  } cases[] = {{"Counter", &full, true}, {"Counter", &bare, false}, {"Nothing", &full, false}};
+  } cases[] = {{&kBangKind, &full, true}, {&kBangKind, &bare, false}, {&kNothingKind, &full, false}};
   for (const Case &c : cases) {
-    const WindowResult result = kinds.Open(c.kind, *c.context, {.argument = "IBM"});
-    EXPECT_EQ(result.opened, c.opened) << c.kind;
-    EXPECT_EQ(kinds.CanOpen(c.kind, *c.context), c.opened) << c.kind;
+    const auto result = kinds.Open(*c.kind, *c.context, "IBM");
+    EXPECT_EQ(result.opened, c.opened) << c.kind->text;
+    EXPECT_EQ(kinds.CanOpen(c.kind->text, *c.context), c.opened) << c.kind->text;
     if (c.opened) {
       EXPECT_EQ(result.code, 7);
-      EXPECT_EQ(std::any_cast<std::string>(result.output), "IBM!");
+      EXPECT_EQ(result.output, "IBM!");
     }
-    kinds.Notify(c.kind, *c.context, WindowNote::kStrategyListChanged);
+    kinds.Notify(c.kind->text, *c.context, WindowNote::kStrategyListChanged);
     kinds.NotifyAll(*c.context, WindowNote::kRouteAdded, "PING-A");
   }
   // Only the row whose views are offered is told, once per note.
@@ -93,13 +97,13 @@ TEST(WindowKinds, AKindShowsASymbolOnlyThroughItsAnswerWithItsViews) {
   plat::WindowServices services;
   Both both;
   WindowKinds kinds;
-  auto open = [](WindowContext &, const WindowRequest &) { return WindowResult{.opened = true}; };
+  auto open = [](WindowContext &, const NoWindowRecord &) { return WindowAnswer<>{.opened = true}; };
   ASSERT_TRUE(kinds.Add(
-      {.kind = "Watch",
-       .open = open,
-       .needs = NeedsViews<NameView>(),
-       .shows = [](WindowContext &c, const std::string &symbol) { return c.Find<NameView>()->Name() == symbol; }}));
-  ASSERT_TRUE(kinds.Add({.kind = "Mute", .open = open}));
+      PlainWindowKind("Watch"),
+      {.open = open, .needs = NeedsViews<NameView>(), .shows = [](WindowContext &c, const std::string &symbol) {
+         return c.Find<NameView>()->Name() == symbol;
+       }}));
+  ASSERT_TRUE(kinds.Add(PlainWindowKind("Mute"), {.open = open}));
   WindowContext bare(services);
   WindowContext full(services);
   full.Offer<NameView>(&both);
@@ -121,12 +125,13 @@ TEST(WindowKinds, ASecondRowOfAKindIsRefused) {
   plat::WindowServices services;
   WindowKinds kinds;
   auto answering = [](int code) {
-    return [code](WindowContext &, const WindowRequest &) { return WindowResult{.opened = true, .code = code}; };
+    return [code](WindowContext &, const NoWindowRecord &) { return WindowAnswer<>{.opened = true, .code = code}; };
   };
-  EXPECT_TRUE(kinds.Add({.kind = "Dup", .open = answering(1)}));
-  EXPECT_FALSE(kinds.Add({.kind = "Dup", .open = answering(2)}));
+  constexpr PlainWindowKind kDupKind{"Dup"};
+  EXPECT_TRUE(kinds.Add(kDupKind, {.open = answering(1)}));
+  EXPECT_FALSE(kinds.Add(kDupKind, {.open = answering(2)}));
   WindowContext context(services);
-  EXPECT_EQ(kinds.Open("Dup", context, {}).code, 1);
+  EXPECT_EQ(kinds.Open(kDupKind, context, {}).code, 1);
   EXPECT_EQ(kinds.Kinds(), std::vector<std::string>{"Dup"});
 }
 
@@ -182,37 +187,71 @@ TEST(WindowKinds, ATypedRowAnswersItsOwnRecordAndRefusesOtherTypes) {
   // The registry's row is the typed one; its record is never read untyped.
   ASSERT_NE(kinds.Find(kCounterKind.text), nullptr);
   EXPECT_TRUE(kinds.Find(kCounterKind.text)->call);
-  EXPECT_FALSE(kinds.Open(kCounterKind.text, full, WindowRequest{}).opened);
 }
 
-// A kind that takes a text (alone or as one of its ways) or nothing is
-// still opened by its text for a caller not yet moved to it, with the
-// request's argument as its text; a request carrying a record opens nothing.
-TEST(WindowKinds, AKindOfATextIsOpenedByItsTextTooWithTheArgument) {
+// A kind opened in several ways takes each of them typed, and the port's
+// call names the text a way carries; a row's layout channel answers the
+// layout's own records under the kind's text, beside the kind's opening, and
+// a channel of another kind's text is refused with its row.
+TEST(WindowKinds, AKindOfWaysAndItsLayoutChannelAnswerEachTheirOwnRecords) {
   plat::WindowServices services;
   WindowKinds kinds;
   std::vector<std::string> seen;
   constexpr WindowKind<std::variant<std::string, CountRequest>, int> kWaysKind{"Ways"};
+  constexpr LayoutChannel<OrderBarEntry> kWaysLayout{"Ways"};
+  constexpr LayoutChannel<OrderBarEntry> kOtherLayout{"Other"};
   ASSERT_TRUE(kinds.Add(kEchoKind, {.open = [&seen](WindowContext &, const std::string &text) {
                           seen.push_back("echo " + text);
                           return WindowAnswer<>{.opened = true, .code = 2};
                         }}));
-  ASSERT_TRUE(
-      kinds.Add(kWaysKind, {.open = [&seen](WindowContext &, const std::variant<std::string, CountRequest> &request) {
-                  const std::string *text = std::get_if<std::string>(&request);
-                  seen.push_back(text ? "ways " + *text : "ways record");
-                  return WindowAnswer<int>{.opened = true, .code = 0, .output = 5};
-                }}));
+  auto ways = [&seen](WindowContext &, const std::variant<std::string, CountRequest> &request) {
+    const std::string *text = std::get_if<std::string>(&request);
+    seen.push_back(text ? "ways " + *text : "ways record");
+    return WindowAnswer<int>{.opened = true, .code = 0, .output = 5};
+  };
+  auto layout = [&seen](WindowContext &, const LayoutRequest<OrderBarEntry> &request) {
+    if (std::holds_alternative<LayoutSlotCount>(request))
+      return WindowAnswer<std::vector<OrderBarEntry>>{.opened = true, .code = 3};
+    if (std::holds_alternative<LayoutOpenWindows>(request))
+      return WindowAnswer<std::vector<OrderBarEntry>>{
+          .opened = true, .code = 1, .output = {OrderBarEntry{.pos = {1, 2, 3, 4}, .text = "IBM", .valid = true}}};
+    const auto *saved = std::get_if<LayoutOpenEntry<OrderBarEntry>>(&request);
+    if (!saved)
+      return WindowAnswer<std::vector<OrderBarEntry>>{};
+    seen.push_back("layout " + saved->key + " " + saved->entry.text);
+    return WindowAnswer<std::vector<OrderBarEntry>>{.opened = true};
+  };
+  EXPECT_FALSE(kinds.Add(kWaysKind, {.open = ways, .layout = LayoutRow(kOtherLayout, layout)}))
+      << "the channel of another kind";
+  ASSERT_TRUE(kinds.Add(kWaysKind, {.open = ways, .layout = LayoutRow(kWaysLayout, layout)}));
   WindowContext context(services);
-  const WindowResult echo = kinds.Open(kEchoKind.text, context, {.argument = "IBM"});
+  const auto echo = kinds.Open(kEchoKind, context, "IBM");
   EXPECT_TRUE(echo.opened);
   EXPECT_EQ(echo.code, 2);
-  const WindowResult ways = kinds.Open(kWaysKind.text, context, {.argument = "MSFT"});
-  EXPECT_TRUE(ways.opened);
-  EXPECT_EQ(std::any_cast<int>(ways.output), 5);
-  EXPECT_FALSE(kinds.Open(kEchoKind.text, context, {.argument = "IBM", .input = 1}).opened);
+  EXPECT_EQ(kinds.Open(kWaysKind, context, std::string("MSFT")).output, 5);
   EXPECT_EQ(kinds.Open(kWaysKind, context, CountRequest{}).output, 5);
-  EXPECT_EQ(seen, (std::vector<std::string>{"echo IBM", "ways MSFT", "ways record"}));
+
+  EXPECT_EQ(kinds.Open(kWaysLayout, context, LayoutSlotCount{}).code, 3);
+  const auto listed = kinds.Open(kWaysLayout, context, LayoutOpenWindows{});
+  ASSERT_EQ(listed.output.size(), 1u);
+  EXPECT_EQ(listed.output[0].text, "IBM");
+  EXPECT_TRUE(
+      kinds.Open(kWaysLayout, context, LayoutOpenEntry<OrderBarEntry>{.key = "Window2", .entry = listed.output[0]})
+          .opened);
+  EXPECT_FALSE(kinds.Open(kWaysLayout, context, LayoutSave{}).opened) << "what the kind does not answer";
+  EXPECT_FALSE(kinds.Open(LayoutChannel<QuoteWatchEntry>{"Ways"}, context, LayoutOpenWindows{}).opened)
+      << "a channel of the kind's text with another entry";
+  EXPECT_EQ(seen, (std::vector<std::string>{"echo IBM", "ways MSFT", "ways record", "layout Window2 IBM"}));
+
+  // The port's call names the text its request carries, in whatever way.
+  WindowAnswer<int> answer;
+  const std::variant<std::string, CountRequest> byText = std::string("AAPL");
+  EXPECT_EQ(*WindowCall(kWaysKind, byText, answer).Text(), "AAPL");
+  const std::variant<std::string, CountRequest> byRecord = CountRequest{};
+  EXPECT_EQ(WindowCall(kWaysKind, byRecord, answer).Text(), nullptr);
+  WindowAnswer<std::vector<OrderBarEntry>> layoutAnswer;
+  const LayoutRequest<OrderBarEntry> reopen = LayoutOpenEntry<OrderBarEntry>{.key = "Window7", .entry = {}};
+  EXPECT_EQ(*WindowCall(kWaysLayout, reopen, layoutAnswer).Text(), "Window7");
 }
 
 // The port's call reads back only for a holder of its own kind; any holder

@@ -1,8 +1,8 @@
 #pragma once
 // The records the window kinds of this row take and answer, and the notes
-// their open windows are told. The request and result themselves are the
-// window opener's (app/foundation/WindowOpener.h): the kind is the window's
-// layout section name ("OrderBar", "Diagnostics"...).
+// their open windows are told. Each kind is typed by its request and answer
+// (app/foundation/WindowKind.h); its text is the window's layout section
+// name ("OrderBar", "Diagnostics"...).
 #include <functional>
 #include <string>
 #include <vector>

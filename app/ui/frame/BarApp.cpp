@@ -4,6 +4,7 @@
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/windows/UiWindowKinds.h"
 
 #include <algorithm>
@@ -309,7 +310,7 @@ CBarApp::~CBarApp() {
   m_importOrder.reset();
   m_scaleOrder.reset();
   if (m_ports) {
-    m_ports->SetKindCloser(kFxTradeWindowKind, nullptr);
+    m_ports->SetKindCloser(kFxTradeWindowKind.text, nullptr);
     m_ports->Offer<FxTradeView>(nullptr);
     m_ports->Offer<CFxTradeVector>(nullptr);
   }
@@ -898,7 +899,7 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
   m_ports->Offer<FxTradeView>(m_fxTrade.get());
   m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
-  m_ports->SetKindCloser(kFxTradeWindowKind, [this] {
+  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
     const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
     if (m_fxTradeWindows)
       m_fxTradeWindows->CloseAll();
@@ -1201,9 +1202,8 @@ bool CBarApp::CreateFrame() {
   // The pairs manager reads the pairs engine and the station; it is the
   // document's "Pairs Manager" slot too.
   if (roles.pairs) {
-    m_pairsManager = std::make_unique<FramePairsManager>(
-        services, *m_doc, roles, m_blotter.get(),
-        [this](const std::string &kind, const WindowRequest &request) { return m_ports->Open(kind, request); });
+    m_pairsManager = std::make_unique<FramePairsManager>(services, *m_doc, roles, m_blotter.get(),
+                                                         [this](const WindowCall &call) { m_ports->OpenCall(call); });
     m_ports->Offer<PairsManagerView>(m_pairsManager.get());
     m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
     m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
@@ -1230,9 +1230,9 @@ bool CBarApp::CreateFrame() {
             station.ReportTarv6Down("Tarv6 connection is down.  Basket not allowed.");
             return;
           }
-          m_ports->OpenByKind(kQuickBasketOrderKind, "");
+          m_ports->Open(kQuickBasketOrderKind, "");
         },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind); });
+        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind.text); });
     m_frame->SetCommandHandler(
         kCmdBasketOrderBar,
         [this] {
@@ -1241,9 +1241,9 @@ bool CBarApp::CreateFrame() {
             station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
             return;
           }
-          m_ports->OpenByKind(kBasketOrderBarKind, "");
+          m_ports->Open(kBasketOrderBarKind);
         },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind); });
+        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind.text); });
   }
   // The settings pages read and reload the route definitions.
   m_settingsPages = std::make_unique<FrameSettingsPages>(

@@ -13,6 +13,7 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
+#include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
@@ -566,7 +567,7 @@ TEST_F(BarAppTest, TheServersPageReloadsTheOpenStockPointAndClickWindows) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kStockPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<CStockPointNClickVector>(windows);
   ASSERT_NE(open, nullptr);
   ASSERT_EQ(open->size(), 1u);
@@ -588,7 +589,7 @@ TEST_F(BarAppTest, TheStockPointAndClickWindowsPanelsAreWired) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kStockPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<CStockPointNClickVector>(windows);
   ASSERT_NE(open, nullptr);
   ASSERT_EQ(open->size(), 1u);
@@ -616,7 +617,7 @@ TEST_F(BarAppTest, TheOptionSettingsPagesReloadTheOpenOptionChainWindows) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
   plat::ControlSurface &ticket = open->Windows()[0]->Surface();
@@ -645,7 +646,7 @@ TEST_F(BarAppTest, TheOptionChainWindowOpensThroughTheWindowPort) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_NE(open, nullptr);
   ASSERT_EQ(open->size(), 1u);
@@ -669,7 +670,7 @@ TEST_F(BarAppTest, TheOptionChainWindowsToolsOpenTheAnalyticsWindows) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
   ASSERT_NE(open->Analytics(), nullptr);
@@ -719,7 +720,7 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenChainWindows) {
   platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
   const plat::ControlSurface &s = open->Windows()[0]->Surface();
@@ -737,7 +738,7 @@ TEST_F(BarAppTest, AWorkedOptionOrderTakesTheDeskBooksOptionQueue) {
        {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
     ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   auto *opening = app->Document()->Modules().Find<PointNClickOpening>();
   ASSERT_TRUE(open && open->size() == 1u && opening);
@@ -815,7 +816,7 @@ TEST_F(BarAppTest, AnAcceptedOptionOrderFillsTheReuseWindowAfterItChangesUnderly
        {"OUTQ_LCL_MSG NY1 XDESK XDESKQ O", "OUTQ_LCL_MSG NY1 XCBO XCBOQ O", "OUTQ_LCL_MSG NY1 BOOKOPTION XDESKQ"})
     ASSERT_TRUE(app->Document()->Appliers().UpdateOutQueues(line)) << line;
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "MSFT"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("MSFT")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
   COptionPointNClick &chain = *open->Windows()[0];
@@ -860,7 +861,7 @@ TEST_F(BarAppTest, AChainWindowTakesUpTheOptionStoresChangedMark) {
   auto *store = app->Document()->Modules().Find<COptionPositions>();
   ASSERT_NE(store, nullptr);
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
   COptionPointNClick &chain = *open->Windows()[0];
@@ -888,7 +889,7 @@ TEST_F(BarAppTest, AnOptionRouteTheRouterFilesJoinsTheOpenLadders) {
   platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.Session().SetBranch("NY1"); };
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickLiteKind, NoWindowRecord{}).opened);
   auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
   ASSERT_NE(ladders, nullptr);
   ASSERT_EQ(ladders->size(), 1u);
@@ -904,7 +905,7 @@ TEST_F(BarAppTest, TheLaddersLinkToMastersAndAFillRebuildsTheAccountsLadders) {
   ASSERT_TRUE(Start());
   CBarDoc &doc = *app->Document();
   DocumentWindows *windows = doc.Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickLiteKind, NoWindowRecord{}).opened);
   auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
   ASSERT_NE(ladders, nullptr);
   EXPECT_NE(ladders->Masters(), nullptr);
@@ -940,7 +941,7 @@ TEST_F(BarAppTest, TheLaddersTimeAndSalesWindowIsLinkedToItAndFollowsTheSeries) 
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClickLite::kKind, {}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickLiteKind, NoWindowRecord{}).opened);
   auto *ladders = FindWindowView<COptionPointNClickLiteSet>(windows);
   auto *timeAndSales = FindWindowView<CTimeAndSalesDlgVector>(windows);
   ASSERT_NE(ladders, nullptr);
@@ -966,7 +967,7 @@ TEST_F(BarAppTest, TheOptionChainOpensTheOptionsTimeAndSales) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<COptionPointNClickVector>(windows);
   auto *timeAndSales = FindWindowView<CTimeAndSalesDlgVector>(windows);
   ASSERT_TRUE(open && open->size() == 1u);
@@ -1016,7 +1017,7 @@ TEST_F(BarAppTest, TheOptionChainWindowsPortsAreFilled) {
   app->Document()->Modules().RunStep(StartupStep::kOrderLists);
   EXPECT_EQ(open->Sweeps()->MakeOrderListId(), "IAAA");
   // A window the program opens has its spread ticket, on its underlying.
-  ASSERT_TRUE(app->Document()->Ports().windows->Open(COptionPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(app->Document()->Ports().windows->Open(kOptionPointNClickKind, std::string("IBM")).opened);
   ASSERT_EQ(open->size(), 1u);
   COptionSpreadOrder *ticket = open->Windows()[0]->SpreadTicket();
   ASSERT_NE(ticket, nullptr);
@@ -1163,8 +1164,7 @@ TEST_F(BarAppTest, TheQuoteWatchMenuOpensTheOptionIndexAndCurrencyWatches) {
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
-  const WindowRequest openAsked{.argument = {}, .input = LayoutAsk::kOpenWindows};
-  EXPECT_EQ(windows->Open(CCurrencyQuoteWatchEx::kKind, openAsked).code, 0);
+  EXPECT_EQ(windows->Open(kCurrencyQuoteWatchLayout, LayoutOpenWindows{}).code, 0);
 
   for (const int command : {20131, 20180, 20399})
     app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
@@ -1176,7 +1176,7 @@ TEST_F(BarAppTest, TheQuoteWatchMenuOpensTheOptionIndexAndCurrencyWatches) {
   // captions, the currency watch by its kind.
   EXPECT_TRUE(windows->IsTitleVisible("Option Quote Watch"));
   EXPECT_TRUE(windows->IsTitleVisible("Index Quote Watch"));
-  EXPECT_EQ(windows->Open(CCurrencyQuoteWatchEx::kKind, openAsked).code, 1);
+  EXPECT_EQ(windows->Open(kCurrencyQuoteWatchLayout, LayoutOpenWindows{}).code, 1);
   // The menu again raises the open window.
   app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(20131, 0), 0);
   EXPECT_EQ(fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd), option);
@@ -1207,7 +1207,7 @@ TEST_F(BarAppTest, TheStationOpensAnIntegratedQuoteWatchByItsSectionAndRaisesItA
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
   // As the layout restores it and the saved watch's command opens it.
-  const WindowRequest saved{.argument = "IQW3", .input = 20536};
+  const IntegratedQuoteWatchOpen saved{.section = "IQW3", .command = 20536};
   ASSERT_TRUE(windows->Open(kIntegratedQuoteWatchKind, saved).opened);
   plat::FakeSurface *watch = fakes.dialogs.OpenSurface(CIntegratedQuoteWatch::kIdd);
   ASSERT_NE(watch, nullptr);
@@ -1250,7 +1250,7 @@ TEST_F(BarAppTest, TheOpenWatchesKeepTheirSymbolsShownForTheOptionWindows) {
   app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(20131, 0), 0);
   plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionQuoteWatch::kIdd);
   ASSERT_NE(option, nullptr);
-  ASSERT_TRUE(windows->Open(kIntegratedQuoteWatchKind, {.argument = "IQW3", .input = 20536}).opened);
+  ASSERT_TRUE(windows->Open(kIntegratedQuoteWatchKind, {.section = "IQW3", .command = 20536}).opened);
   struct Case {
     const char *symbol;
     bool shown;
@@ -2242,7 +2242,7 @@ TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
     EXPECT_FALSE(dialog.Ended());
     s.Click(plat::kIdCancel);
   });
-  const WindowResult result = ports.Open("VwapTemplateEditor", {});
+  const auto result = ports.Open(kVwapTemplateEditorKind, StrategyEditorRequest{.name = {}});
   EXPECT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdCancel);
   areas.Close();
@@ -2887,7 +2887,7 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   // The ticket window opens by its kind over the same roles.
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
-  EXPECT_TRUE(windows->Open("OptionSpreadOrder", {.argument = "IBM"}).opened);
+  EXPECT_TRUE(windows->Open(kOptionSpreadOrderKind, std::string("IBM")).opened);
   ASSERT_NE(app->SpreadTickets()->Ticket(), nullptr);
   EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strUnderlying, "IBM");
   EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strBranch, "NY1");
@@ -2903,7 +2903,7 @@ TEST_F(BarAppTest, TimeAndSalesWindowsOpenByKindAndQueryAgainAfterAFailover) {
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
   ASSERT_TRUE(windows->HasKind(CTimeAndSalesDlg::kKind));
-  ASSERT_TRUE(windows->OpenByKind(CTimeAndSalesDlg::kKind, "IBM"));
+  ASSERT_TRUE(windows->Open(kTimeAndSalesKind, std::string("IBM")).opened);
   const plat::WindowId id = fakes.services.windows().FindByKind(CTimeAndSalesDlg::kKind);
   ASSERT_NE(id, 0u);
   EXPECT_EQ(fakes.services.windows().TitleOf(id), "IBM - Time And Sales");
@@ -2960,7 +2960,7 @@ TEST_F(BarAppTest, ASavedHotKeyReloadsTheOpenWindowsHotKeyButtons) {
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_TRUE(windows->Open(CStockPointNClick::kKind, {.argument = "IBM"}).opened);
+  ASSERT_TRUE(windows->Open(kStockPointNClickKind, std::string("IBM")).opened);
   auto *open = FindWindowView<CStockPointNClickVector>(windows);
   ASSERT_NE(open, nullptr);
   ASSERT_EQ(open->size(), 1u);

@@ -325,11 +325,6 @@ WindowContext FramePorts::Context() {
 
 void FramePorts::ShowOrderDetails(COrderDetails *order) { Open(kOrderDetailsKind, order); }
 
-WindowResult FramePorts::Open(const std::string &kind, const WindowRequest &request) {
-  WindowContext context = Context();
-  return m_kinds.Open(kind, context, request);
-}
-
 void FramePorts::OpenCall(const WindowCall &call) {
   WindowContext context = Context();
   m_kinds.Open(call, context);

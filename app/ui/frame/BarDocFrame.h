@@ -249,7 +249,6 @@ public:
   bool DestroyByTitle(const std::string &title) override;
   // Through the registered kinds, with the offered views.
   using DocumentWindows::Open;
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override;
   void OpenCall(const WindowCall &call) override;
   bool HasKind(const std::string &kind) const override;
   void NotifyKind(const std::string &kind, WindowNote note) override;

@@ -96,15 +96,11 @@ void FrameBasketManager::ReportTarv6Down(const std::string &text) { m_doc.Report
 // ---- the windows it opens
 
 std::shared_ptr<BasketTemplate> FrameBasketManager::EditNewTemplate(const BasketImportArray &lines) {
-  return BasketTemplateEditorOpener(
-             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
-      .EditNewTemplate(lines);
+  return BasketTemplateEditorOpener(m_windows).EditNewTemplate(lines);
 }
 
 std::shared_ptr<BasketTemplate> FrameBasketManager::EditTemplate(const BasketTemplate &basketTemplate) {
-  return BasketTemplateEditorOpener(
-             [this](const std::string &kind, const WindowRequest &request) { return m_windows.Open(kind, request); })
-      .EditTemplate(basketTemplate);
+  return BasketTemplateEditorOpener(m_windows).EditTemplate(basketTemplate);
 }
 
 bool FrameBasketManager::RaiseWindow(const std::string &title) {

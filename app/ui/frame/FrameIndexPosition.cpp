@@ -65,7 +65,7 @@ void FrameIndexPosition::OnIndexPositionSummary(DocumentWindows &windows) {
   text = TrimmedCopy(text);
   if (text.empty())
     return;
-  if (!windows.Open(CBasketNetDeltas::kKind, {.argument = text, .input = {}}).opened)
+  if (!windows.Open(kBasketNetDeltasKind, text).opened)
     BugOutLog(1, kFrameIndexPositionSource, __LINE__, "CBarDoc::OnIndexPositionSummary() no window for '%s'",
               text.c_str());
 }

@@ -1,7 +1,5 @@
 #include "app/ui/frame/FrameLiztAnalysis.h"
 
-#include <any>
-
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/UserSession.h"

@@ -152,8 +152,7 @@ std::optional<LadderGreeks> FrameOptionLadder::SeriesGreeks(const std::string &s
 }
 
 bool FrameOptionLadder::OpenTimeAndSales(const std::string &symbol, const std::string &linkId) {
-  return m_ports &&
-         m_ports->Open(CTimeAndSalesDlg::kKind, {.input = TimeAndSalesOpen{.symbol = symbol, .linkId = linkId}}).opened;
+  return m_ports && m_ports->Open(kTimeAndSalesKind, TimeAndSalesOpen{.symbol = symbol, .linkId = linkId}).opened;
 }
 
 bool FrameOptionLadder::SwitchTimeAndSales(const std::string &symbol, const std::string &linkId) {

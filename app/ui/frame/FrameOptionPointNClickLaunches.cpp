@@ -24,7 +24,7 @@ StockAlertManager *FrameOptionPointNClickAlerts(FramePorts &ports) {
 } // namespace
 
 void FrameOptionPointNClickLaunches::OpenTimeAndSales(const std::string &optionSymbol) {
-  if (!m_ports.Open(CTimeAndSalesDlg::kKind, {.input = TimeAndSalesOpen{.symbol = optionSymbol, .linkId = {}}}).opened)
+  if (!m_ports.Open(kTimeAndSalesKind, TimeAndSalesOpen{.symbol = optionSymbol, .linkId = {}}).opened)
     BugOutLog(2, "FrameOptionPointNClickLaunches", __LINE__, "CBarDoc::OpenTimeAndSalesForSymbol(%s) no window opened",
               optionSymbol.c_str());
 }
@@ -36,7 +36,8 @@ void FrameOptionPointNClickLaunches::OpenCross(const std::string &optionSymbol) 
 }
 
 void FrameOptionPointNClickLaunches::OpenOrderOnTheStreet(const std::string &series, const std::string &callPut) {
-  if (!m_ports.Open(kOptionOrderOnTheStreetKind, {.argument = series, .input = callPut}).opened)
+  if (!m_ports.Open(kOptionOrderOnTheStreetKind, OptionStreetBookingSeries{.series = series, .putCall = callPut})
+           .opened)
     BugOutLog(1, "FrameOptionPointNClickLaunches", __LINE__,
               "COptionPointNClick::CopyToOrderOnTheStreet- Could not allocate memory!");
 }
@@ -45,16 +46,14 @@ bool FrameOptionPointNClickLaunches::OpenLadder(const std::string &underlying, c
                                                 const std::string &optionSymbol) {
   return m_ports
       .Open(kOptionPointNClickLiteKind,
-            {.input =
-                 OptionLadderOpen{
-                     .underlying = underlying, .optionBase = optionBase, .series = optionSymbol, .account = {}}})
+            OptionLadderOpen{.underlying = underlying, .optionBase = optionBase, .series = optionSymbol, .account = {}})
       .opened;
 }
 
-void FrameOptionPointNClickLaunches::OpenPriceAlertsManager() { m_ports.OpenByKind(CStockAlertManager::kKind, {}); }
+void FrameOptionPointNClickLaunches::OpenPriceAlertsManager() { m_ports.Open(kStockAlertManagerKind); }
 
 void FrameOptionPointNClickLaunches::EditPriceAlert(const std::string &symbol) {
-  m_ports.OpenByKind(CStockAlert::kKind, symbol);
+  m_ports.Open(kStockAlertKind, symbol);
 }
 
 bool FrameOptionPointNClickLaunches::HasPriceAlert(const std::string &symbol) {

@@ -174,7 +174,7 @@ TEST_F(FrameOptionPointNClickTest, AnOptionShownElsewhereKeepsItsSubscription) {
   shown.asked.clear();
   shown.elsewhere.clear();
   feed.calls.clear();
-  m_frame.DropOptionsFor(kOptionPointNClickLiteKind, {put}, "Ladder0", 9);
+  m_frame.DropOptionsFor(kOptionPointNClickLiteKind.text, {put}, "Ladder0", 9);
   EXPECT_EQ(feed.calls, (std::vector<FakePriceFeed::Call>{{"unsub", put, kKindOption}}));
   EXPECT_EQ(shown.asked, std::vector<std::string>{put + " OptionPointNClickLite"});
   m_quotes.securities = nullptr;

@@ -122,7 +122,7 @@ void FramePairsManager::WriteOptions(const PairsManagerOptions &options) {
 }
 
 bool FramePairsManager::OpenPairTemplate(const std::string &windowKey, const PairTemplateRequest &request) {
-  return m_open && m_open(kPairTemplateWindowKind, {.argument = windowKey, .input = request}).opened;
+  return m_open && OpenThrough(m_open, kPairTemplateWindowKind, {.windowKey = windowKey, .request = request}).opened;
 }
 
 std::optional<PairLocateAnswer> FramePairsManager::AskShortLocateCode(plat::WindowId owner) {
@@ -157,7 +157,7 @@ void FramePairsManager::ClearBlotterFilters() {
 }
 
 WindowShown FramePairsManager::ShowPairsManager() {
-  return {.shown = m_open && m_open(CArbitrageManager::kKind, {}).opened};
+  return {.shown = m_open && OpenThrough(m_open, kArbitrageManagerKind, {}).opened};
 }
 
 } // namespace qel

@@ -22,7 +22,8 @@ class COrderListView;
 class FramePairsManager final : public PairsManagerView, public PairsManagerDialogs, public PairsManagerWindow {
 public:
   // Opens a window of the kind through the frame's window kinds.
-  using Opener = std::function<WindowResult(const std::string &kind, const WindowRequest &request)>;
+  // The window port's typed opening (its OpenCall).
+  using Opener = std::function<void(const WindowCall &call)>;
   // pairs and blotter may be null (a document without them).
   FramePairsManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
                     COrderListView *blotter, Opener open);

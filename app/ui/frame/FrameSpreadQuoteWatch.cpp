@@ -64,7 +64,7 @@ void FrameSpreadQuoteWatch::OpenSavedQuoteWatch(int watch) {
   const std::string section = "IQW" + std::to_string(watch);
   if (!m_windows
            .Open(kIntegratedQuoteWatchKind,
-                 {.argument = section, .input = kIntegratedQuoteWatchFirstCommand - 1 + watch})
+                 {.section = section, .command = kIntegratedQuoteWatchFirstCommand - 1 + watch})
            .opened)
     BugOutLog(2, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: no quote watch window for %s", section.c_str());
 }

@@ -95,7 +95,8 @@ TEST_F(FrameSpreadQuoteWatchTest, ASavedWatchOpensThroughItsKind) {
   windows.titles.insert("Quote Watch - Techs");
   EXPECT_FALSE(watch.AddToOpenQuoteWatch("Quote Watch - Techs", "^M1"));
   watch.OpenSavedQuoteWatch(4);
-  EXPECT_EQ(windows.opened, (std::vector<std::pair<std::string, std::string>>{{kIntegratedQuoteWatchKind, "IQW4"}}));
+  EXPECT_EQ(windows.opened,
+            (std::vector<std::pair<std::string, std::string>>{{kIntegratedQuoteWatchKind.text, "IQW4"}}));
 }
 
 // The integrated watch's view of a station that only has securities.

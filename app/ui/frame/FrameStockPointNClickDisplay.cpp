@@ -151,12 +151,12 @@ StockAlertManager *FrameStockPointNClickDisplayAlerts(FramePorts *ports) {
 
 void FrameStockPointNClickDisplay::OpenPriceAlertsManager() {
   if (m_ports)
-    m_ports->OpenByKind(CStockAlertManager::kKind, {});
+    m_ports->Open(kStockAlertManagerKind);
 }
 
 void FrameStockPointNClickDisplay::EditPriceAlert(const std::string &symbol) {
   if (m_ports)
-    m_ports->OpenByKind(CStockAlert::kKind, symbol);
+    m_ports->Open(kStockAlertKind, symbol);
 }
 
 bool FrameStockPointNClickDisplay::HasPriceAlert(const std::string &symbol) {

@@ -37,10 +37,6 @@ void FrameAreaHost::SetCommand(int id, std::function<void()> handler, std::funct
   m_frame.SetCommandHandler(id, std::move(handler), std::move(enabled));
 }
 
-WindowResult FrameAreaHost::Open(const std::string &kind, const WindowRequest &request) {
-  return m_ports.Open(kind, request);
-}
-
 void FrameAreaHost::OpenCall(const WindowCall &call) { m_ports.OpenCall(call); }
 
 bool FrameAreaHost::HasKind(const std::string &kind) const { return m_ports.HasKind(kind); }

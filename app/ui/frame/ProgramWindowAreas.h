@@ -38,7 +38,6 @@ public:
   // A command taken back does nothing and is greyed.
   void SetCommand(int id, std::function<void()> handler, std::function<bool()> enabled) override;
 
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override;
   void OpenCall(const WindowCall &call) override;
   bool HasKind(const std::string &kind) const override;
   int CloseByKind(const std::string &kind) override;

@@ -1,5 +1,6 @@
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/tools/baskets/StreamingQuoteManager.h"
+#include "app/tools/windows/BasketCreateModify.h"
 #include "app/trading/windows/ScaleOrder.h"
 
 #include <set>
@@ -35,6 +36,7 @@
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
@@ -290,10 +292,11 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentWindows kind ImportOrder", m_ports && m_ports->HasKind(kImportOrderKind.text)});
   handed.push_back({"DocumentWindows kind ScaleOrder", m_ports && m_ports->HasKind(kScaleOrderKind.text)});
   handed.push_back({"DocumentWindows kind BookFxTrade", m_ports && m_ports->HasKind(kBookFxTradeKind.text)});
-  handed.push_back({"DocumentWindows kind FxTrade", m_ports && m_ports->HasKind("FxTrade")});
+  handed.push_back({"DocumentWindows kind FxTrade", m_ports && m_ports->HasKind(kFxTradeWindowKind.text)});
   handed.push_back({"DocumentWindows kind TradeInForeignCurrency",
                     m_ports && m_ports->HasKind(kTradeInForeignCurrencyWindowKind.text)});
-  handed.push_back({"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind("BasketCreateModify")});
+  handed.push_back(
+      {"DocumentWindows kind BasketCreateModify", m_ports && m_ports->HasKind(kBasketTemplateEditorKind.text)});
   handed.push_back({"DocumentWindows kind StreamingQuote", m_ports && m_ports->HasKind(kStreamingQuotesKind.text)});
   handed.push_back(
       {"DocumentWindows kind StreamingQuoteManager", m_ports && m_ports->HasKind(kStreamingQuoteManagerKind.text)});

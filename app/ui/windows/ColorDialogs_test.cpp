@@ -212,7 +212,6 @@ TEST_F(ColorDialogsTest, KindsTakeTheGivenColoursAndAnswerTheChosenOnes) {
   WindowKinds kinds;
   RegisterColorDialogs(kinds);
   WindowContext context(fakes.services);
-  EXPECT_FALSE(kinds.Open(kQuoteWatchColorKind.text, context, WindowRequest{}).opened) << "no colours given";
   fakes.menus.picks = {plat::CColorPickerButton::kPickPalette + 0}; // "Black" as the separator
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_TRUE(s.control(ColorChoiceDialog::kFirstPicker + CQuoteWatchColorDlg::kSeparatorRow).visible);

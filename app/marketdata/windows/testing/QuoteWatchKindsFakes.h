@@ -98,7 +98,7 @@ protected:
   }
   // Opens the kind and keeps the surface of its template.
   bool OpenKind(const char *kind, int templateId) {
-    if (!kinds.Open(kind, context, {}).opened)
+    if (!kinds.Open(PlainWindowKind(kind), context, {}).opened)
       return false;
     surface = fakes.dialogs.OpenSurface(templateId);
     return true;

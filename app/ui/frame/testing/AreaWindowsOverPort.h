@@ -12,9 +12,6 @@ namespace qel {
 class AreaWindowsOverPort final : public AreaWindows {
 public:
   explicit AreaWindowsOverPort(DocumentWindows &windows) : m_windows(windows) {}
-  WindowResult Open(const std::string &kind, const WindowRequest &request) override {
-    return m_windows.Open(kind, request);
-  }
   void OpenCall(const WindowCall &call) override { m_windows.OpenCall(call); }
   bool HasKind(const std::string &kind) const override { return m_windows.HasKind(kind); }
   int CloseByKind(const std::string &kind) override { return m_windows.CloseByKind(kind); }
