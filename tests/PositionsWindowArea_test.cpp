@@ -104,7 +104,7 @@ TEST_F(PositionsWindowAreaOnRouter, TheProfitLossWindowsOpenOverItsStationsUntil
 
   WindowContext context{host.fakes.services};
   context.views = host.views;
-  ASSERT_TRUE(host.kinds.Open(kCustomerPLKind, context, {.argument = "ACC1", .input = {}}).opened);
+  ASSERT_TRUE(host.kinds.Open(kCustomerPLKind, context, std::string("ACC1")).opened);
   CCustomerPL2Vector *open = host.views.Find<CCustomerPL2Vector>();
   ASSERT_NE(open, nullptr);
   ASSERT_EQ(open->Windows().size(), 1u);

@@ -91,7 +91,7 @@ TEST_F(StrategyWindowAreaTest, OffersTheStrategyViewsAndIsTheWindowOpenerUntilIt
   // The area registered the strategy windows' kinds.
   for (const char *kind :
        {kVwapStatusKind.text, kVwapAdjustKind.text, kStrategyMessageBoxKind.text, kStrategyTemplateApplyKind.text,
-        kVwapTemplateEditorKind, kMaxShowTemplateEditorKind, kStrategyCommentaryKind.text})
+        kVwapTemplateEditorKind.text, kMaxShowTemplateEditorKind.text, kStrategyCommentaryKind.text})
     EXPECT_NE(host.kinds.Find(kind), nullptr) << kind;
   EXPECT_TRUE(slot->HasWindowOpener());
 

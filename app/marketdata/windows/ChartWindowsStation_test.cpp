@@ -46,7 +46,6 @@ public:
 
 class ChartStationWindows final : public AreaWindows {
 public:
-  WindowResult Open(const std::string &, const WindowRequest &) override { return {}; }
   void OpenCall(const WindowCall &) override {}
   bool HasKind(const std::string &) const override { return false; }
   int CloseByKind(const std::string &) override { return 0; }

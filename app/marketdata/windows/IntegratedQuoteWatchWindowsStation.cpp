@@ -4,6 +4,7 @@
 #include "app/marketdata/windows/QuoteWatchKindsViews.h"
 #include "app/marketdata/windows/QuoteWatchViews.h"
 #include "app/trading/windows/UserInputDlg.h"
+#include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/WindowArea.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -13,8 +14,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kIntegratedQuoteWatchWindowsStationSource = "IntegratedQuoteWatchWindowsStation";
-// The FX order window's kind: the pair is the argument.
-constexpr const char *kIntegratedQuoteWatchWindowsStationFxKind = "FxTrade";
 
 } // namespace
 
@@ -41,7 +40,7 @@ void IntegratedQuoteWatchWindowsStation::OpenOptionPointNClick(const std::string
 }
 
 void IntegratedQuoteWatchWindowsStation::OpenFxOrder(const std::string &pair) {
-  if (!m_windows.Open(kIntegratedQuoteWatchWindowsStationFxKind, WindowRequest{.argument = pair}).opened)
+  if (!m_windows.Open(kFxTradeWindowKind, pair).opened)
     BugOutLog(2, kIntegratedQuoteWatchWindowsStationSource, __LINE__,
               "CFxTradeVector::OpenWindow('%s') no FX order window", pair.c_str());
 }

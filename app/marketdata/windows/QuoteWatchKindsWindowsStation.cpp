@@ -9,6 +9,8 @@
 #include "app/marketdata/windows/QuoteWatchColorChoices.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
+#include "app/ui/context/FxTradeFill.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowArea.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -20,9 +22,9 @@ namespace {
 constexpr const char *kQuoteWatchKindsWindowsStationSource = "QuoteWatchKindsWindowsStation";
 // The option point-and-click window's kind: the underlying is the argument,
 // the series to show the input.
-constexpr const char *kQuoteWatchKindsWindowsStationOptionWindow = "OptionPointNClick";
+constexpr const char *kQuoteWatchKindsWindowsStationOptionWindow = kOptionPointNClickKind.text;
 // The currency order windows take their pairs' quotes again.
-constexpr const char *kQuoteWatchKindsWindowsStationFxWindow = "FxTrade";
+constexpr const char *kQuoteWatchKindsWindowsStationFxWindow = kFxTradeWindowKind.text;
 
 } // namespace
 
@@ -53,8 +55,8 @@ void QuoteWatchKindsWindowsStation::SetCurrentSecurity(const std::string &symbol
 }
 
 void QuoteWatchKindsWindowsStation::OpenOptionPointNClick(const std::string &underlying, const std::string &series) {
-  const WindowResult opened = m_windows.Open(kQuoteWatchKindsWindowsStationOptionWindow,
-                                             WindowRequest{.argument = underlying, .input = series});
+  const WindowAnswer<> opened =
+      m_windows.Open(kOptionPointNClickKind, OptionChainOpen{.underlying = underlying, .series = series});
   if (!opened.opened)
     BugOutLog(2, kQuoteWatchKindsWindowsStationSource, __LINE__,
               "CBarDoc::OpenOptionPointNClick('%s', '%s') no option point-and-click window in this station",

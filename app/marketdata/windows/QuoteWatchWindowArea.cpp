@@ -23,6 +23,7 @@
 #include "app/marketdata/windows/TimeAndSalesWindowsStation.h"
 #include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/PointNClickOpening.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ControlKitView.h"
 
 namespace qel {
@@ -94,12 +95,9 @@ void QuoteWatchWindowArea::Connect(WindowAreaContext &context) {
     m_refresh->SetOptionWindowsRefresh(m_kinds.get());
   // The document's window openers serve the option and index watches'
   // commands; the currency watch's is this area's.
-  const char *currency =
-      QuoteWatchKindsWindowsStation::KindOfCommand(QuoteWatchKindsWindowsStation::kCurrencyQuoteWatchCommand);
   context.AddCommand(
-      QuoteWatchKindsWindowsStation::kCurrencyQuoteWatchCommand,
-      [windows, currency] { windows->Open(currency, WindowRequest{}); },
-      [windows, currency] { return windows->HasKind(currency); });
+      QuoteWatchKindsWindowsStation::kCurrencyQuoteWatchCommand, [windows] { windows->Open(kCurrencyQuoteWatchKind); },
+      [windows] { return windows->HasKind(kCurrencyQuoteWatchKind.text); });
   // The chart windows ask the time-and-sales service for their bars; the
   // station keeps the open charts, which the layout restores by kind and the
   // document's teardown closes, keeping the records of those that charted.

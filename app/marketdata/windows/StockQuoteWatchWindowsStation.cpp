@@ -1,5 +1,6 @@
 #include "app/marketdata/windows/StockQuoteWatchWindowsStation.h"
 
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/QuoteSources.h"
@@ -8,6 +9,7 @@
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/PointNClickWindows.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowArea.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "libdov/log/BugOut.h"
@@ -18,10 +20,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kStockQuoteWatchWindowsSource = "StockQuoteWatchWindowsStation.cpp";
-// The point-and-click windows' kinds, opened by the symbol when the station
-// has no openers.
-constexpr const char *kStockPointNClickKind = "PointNClick";
-constexpr const char *kOptionPointNClickKind = "OptionPointNClick";
 
 } // namespace
 
@@ -41,16 +39,15 @@ void StockQuoteWatchWindowsStation::SetCurrentSecurity(const std::string &symbol
 void StockQuoteWatchWindowsStation::OpenStockPointNClick(const std::string &symbol, bool withChart) {
   const bool opened = m_roles.pointNClick
                           ? m_roles.pointNClick->OpenStockPointNClick({.symbol = symbol, .openChart = withChart})
-                          : m_windows.Open(kStockPointNClickKind, WindowRequest{.argument = symbol}).opened;
+                          : m_windows.Open(kStockPointNClickKind, symbol).opened;
   if (!opened)
     BugOutLog(2, kStockQuoteWatchWindowsSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s'%s) no window opened",
               symbol.c_str(), withChart ? ", chart" : "");
 }
 
 void StockQuoteWatchWindowsStation::OpenOptionPointNClick(const std::string &underlying) {
-  const bool opened = m_roles.pointNClick
-                          ? m_roles.pointNClick->OpenOptionPointNClick({.underlying = underlying})
-                          : m_windows.Open(kOptionPointNClickKind, WindowRequest{.argument = underlying}).opened;
+  const bool opened = m_roles.pointNClick ? m_roles.pointNClick->OpenOptionPointNClick({.underlying = underlying})
+                                          : m_windows.Open(kOptionPointNClickKind, underlying).opened;
   if (!opened)
     BugOutLog(2, kStockQuoteWatchWindowsSource, __LINE__, "CBarDoc::OpenOptionPointNClick('%s') no window opened",
               underlying.c_str());

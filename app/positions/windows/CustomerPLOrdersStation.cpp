@@ -8,6 +8,7 @@
 #include "app/foundation/LogonBranch.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/StockOrderBarFill.h"
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -28,6 +29,7 @@
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/context/PointNClickOpening.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowArea.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -89,19 +91,18 @@ void CustomerPLOrdersStation::OpenStockOrderBar(const CustomerPLCloseout &closeo
                                .account = closeout.account,
                                .reference = {},
                                .beside = closeout.centreOver};
-  if (!m_roles.windows.Open(kStockOrderBarWindowKind, {.input = fill}).opened)
+  if (!m_roles.windows.Open(kStockOrderBarWindowKind, fill).opened)
     BugOutLog(2, kCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockOrderBar(%s %ld %s) no order bar opened",
               closeout.side.c_str(), static_cast<long>(closeout.quantity), closeout.symbol.c_str());
 }
 
 CustomerPLOptionTicket CustomerPLOrdersStation::OpenOptionTicket(const CustomerPLCloseout &closeout) {
-  const WindowResult result = m_roles.windows.Open(COptionPointNClick::kKind,
-                                                   {.argument = {},
-                                                    .input = OptionPointNClickPrefill{.underlying = closeout.underlying,
-                                                                                      .optionSymbol = closeout.symbol,
-                                                                                      .side = closeout.side,
-                                                                                      .quantity = closeout.quantity,
-                                                                                      .account = closeout.account}});
+  const WindowAnswer<> result =
+      m_roles.windows.Open(kOptionPointNClickKind, OptionPointNClickPrefill{.underlying = closeout.underlying,
+                                                                            .optionSymbol = closeout.symbol,
+                                                                            .side = closeout.side,
+                                                                            .quantity = closeout.quantity,
+                                                                            .account = closeout.account});
   if (result.opened)
     return CustomerPLOptionTicket::kPrefilled;
   if (result.code == kOptionPointNClickNoFreeSlot)
@@ -168,7 +169,7 @@ void CustomerPLOrdersStation::OpenStockPointNClick(const std::string &symbol, co
   // symbol.
   const bool opened = m_roles.pointNClick
                           ? m_roles.pointNClick->OpenStockPointNClick({.symbol = symbol, .account = account})
-                          : m_roles.windows.Open(CStockPointNClick::kKind, {.argument = symbol, .input = {}}).opened;
+                          : m_roles.windows.Open(kStockPointNClickKind, symbol).opened;
   if (!opened)
     BugOutLog(2, kCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenStockPointNClick('%s') no window opened",
               symbol.c_str());
@@ -190,7 +191,7 @@ void CustomerPLOrdersStation::ShowInOptionPointNClickLite(const std::string &sym
   const LadderWindowSeries series = LadderSeriesOfSymbol(symbol);
   const OptionLadderOpen show{
       .underlying = series.underlying, .optionBase = series.optionBase, .series = series.series, .account = account};
-  if (!m_roles.windows.Open(kOptionPointNClickLiteKind, {.input = show}).opened)
+  if (!m_roles.windows.Open(kOptionPointNClickLiteKind, show).opened)
     BugOutLog(2, kCustomerPLOrdersSource, __LINE__,
               "CBarDoc::ShowInOptionPointNClickLite('%s') no option point-and-click lite window opened",
               symbol.c_str());
@@ -199,7 +200,7 @@ void CustomerPLOrdersStation::ShowInOptionPointNClickLite(const std::string &sym
 void CustomerPLOrdersStation::OpenFxTrade(const std::string &pair, const std::string &account) {
   // The pair's window is raised or made (at most twenty, the list says so)
   // and takes the row's account.
-  if (!m_roles.windows.Open(kFxTradeWindowKind, {.argument = pair, .input = FxTradeFill{.account = account}}).opened)
+  if (!m_roles.windows.Open(kFxTradeWindowKind, FxTradeRequest{.pair = pair, .fill = {.account = account}}).opened)
     BugOutLog(2, kCustomerPLOrdersSource, __LINE__, "CBarDoc::OpenFxTrade('%s') no FX order window opened",
               pair.c_str());
 }

@@ -92,7 +92,7 @@ void DeskBookOrdersStation::OnBookMessage(const RouterMessage &) {
   // The first book message makes the hidden window; later ones find it.
   if (m_windows.Window() != nullptr)
     return;
-  if (!m_roles.windows.Open(CBookOrders::kKind, WindowRequest{.argument = "hide"}).opened)
+  if (!m_roles.windows.Open(kBookOrdersKind, "hide").opened)
     BugOutLog(2, "QEL", __LINE__, "CBarDoc::ShowBookOrders() the book window could not be made");
 }
 

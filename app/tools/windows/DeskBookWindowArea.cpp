@@ -124,7 +124,7 @@ void DeskBookWindowArea::Connect(WindowAreaContext &context) {
     context.Offer<BookOrderActions>(actions);
     m_notify->SetDeskActions(&actions->Actions());
   }
-  context.AddCommand(kCmdDeskBookQueue, [&windows] { windows.Open(CBookOrders::kKind, WindowRequest{}); });
+  context.AddCommand(kCmdDeskBookQueue, [&windows] { windows.Open(kBookOrdersKind, ""); });
 }
 
 void DeskBookWindowArea::Close() {

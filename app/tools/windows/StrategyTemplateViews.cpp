@@ -27,7 +27,8 @@ std::string StrategyTemplateViews::TraderId() { return m_roles.foundation.GetTra
 bool StrategyTemplateViews::CanTradeAnyAccount() { return m_rights.CanTradeAccount(""); }
 bool StrategyTemplateViews::IsMyBranch(const std::string &branch) { return m_branches.IsMyBranch(branch); }
 
-WindowResult StrategyTemplateViews::OpenKind(const std::string &kind, const WindowRequest &request) {
+WindowAnswer<std::string> StrategyTemplateViews::OpenEditor(const StrategyEditorKind &kind,
+                                                            const StrategyEditorRequest &request) {
   return m_roles.windows.Open(kind, request);
 }
 
