@@ -201,6 +201,15 @@ int RouterOutbox::PrincipalFillReport(const RouterPrincipalFillReport &report) {
   return Send("AWY", 'L', PrincipalFillReportText(report));
 }
 
+// ---- The baskets' sends.
+
+int RouterOutbox::BasketEcho(const RouterBasketEcho &echo) {
+  const std::optional<std::string> text = BasketEchoText(echo);
+  if (!text)
+    return kRefused;
+  return Send("ECHO", 'X', *text);
+}
+
 void RouterOutbox::RunSessionDuty() {
   if (OrderRouterLink *link = m_session ? m_session() : nullptr)
     link->RunTimerDuty();

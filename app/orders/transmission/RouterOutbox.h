@@ -164,6 +164,10 @@ public:
   int PrincipalFill(const RouterPrincipalFill &fill);
   int PrincipalFillReport(const RouterPrincipalFillReport &report);
 
+  // ---- The baskets' sends.
+  // A basket's definition to "ECHO"; refused when a value would break it.
+  int BasketEcho(const RouterBasketEcho &echo);
+
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.
   void RunSessionDuty();

@@ -232,6 +232,11 @@ std::vector<Operation> Operations() {
        },
        {"AWY", 'L',
         "KTW MAN xxxx R ?????? ????\nABC 12\nBOT\n100 IBM 10.5\nON 10.6 LMT\nFILLS DAY\n\n000 RUZA0 /0 101530\n"}},
+      {"basket echo",
+       [](RouterOutbox &o) {
+         return o.BasketEcho({.attributes = {{"Sd", "T"}, {"Br", "NY"}, {"Des", "Tech & more"}}});
+       },
+       {"ECHO", 'X', R"(<BASKET Br="NY" Des="Tech & more" Sd="T" />)"}},
       {"allocation records",
        [](RouterOutbox &o) {
          return o.AllocationRecords({.firmOnHeader = "KTW",
@@ -323,6 +328,10 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
          dov::XmlElement element("Allocation");
          element.SetAttribute("Big", std::string(dov::kXmlChunkLimit + 10, 'x'));
          return o.AllocationElement({.element = element});
+       }},
+      {"a basket echo's description with a quote",
+       [](RouterOutbox &o) {
+         return o.BasketEcho({.attributes = {{"Br", "NY"}, {"Des", "say \"hi\""}}});
        }},
       {"a share's rep with a blank, after an order line",
        [](RouterOutbox &o) {

@@ -333,4 +333,23 @@ std::string PrincipalFillReportText(const RouterPrincipalFillReport &r) {
          "\nFILLS " + r.timeInForce + "\n\n000 " + r.mmid + "0 /0 " + time + "\n";
 }
 
+// ---- The baskets' sends.
+
+std::optional<std::string> BasketEchoText(const RouterBasketEcho &echo) {
+  dov::XmlElement element("BASKET");
+  for (const auto &[name, value] : echo.attributes) {
+    const bool plain = std::none_of(value.begin(), value.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return c == '"' || c == '<' || c == '>' || u < ' ' || u == 0x7f;
+    });
+    if (!plain) {
+      BugOutLog(1, "RouterOutbox", __LINE__,
+                "basket echo refused: %s holds a quote, an angle bracket or a control character", name.c_str());
+      return std::nullopt;
+    }
+    element.SetAttribute(std::string_view(name), std::string_view(value));
+  }
+  return element.ToString();
+}
+
 } // namespace qel

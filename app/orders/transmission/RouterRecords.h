@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -275,5 +277,19 @@ struct RouterPrincipalFillReport {
 // book the second by hand.
 std::string PrincipalFillText(const RouterPrincipalFill &fill);
 std::string PrincipalFillReportText(const RouterPrincipalFillReport &report);
+
+// ---- The baskets' sends.
+
+// A basket's definition echoed to the peers ("<BASKET ... />" to "ECHO",
+// kind 'X'): its attributes, name and value, as the basket lists them.
+// Refused when a value holds a '"', '<', '>' or a control character (an
+// '&' stands as it is: the peers read the value to its closing quote).
+struct RouterBasketEcho {
+  std::vector<std::pair<std::string, std::string>> attributes = {};
+};
+
+// The echo's element as the outbox writes it; none when a value is refused
+// (logged, naming the attribute).
+std::optional<std::string> BasketEchoText(const RouterBasketEcho &echo);
 
 } // namespace qel
