@@ -2,7 +2,7 @@
 // collection takes exactly the elements the reader takes: each names a
 // station and a group, files the cross under them, and gives it a quantity
 // only when the element's was a whole number in range. The cancel element
-// the cross then writes is either refused (a value it may not carry) or
+// the cross then sends is either refused (a value it may not carry) or
 // reads back as a cancel of the same station and group; so does a new-cross
 // element written with the read values.
 #include <cstddef>
@@ -52,8 +52,9 @@ int TestOneInput(const uint8_t *data, size_t size) {
   if (!cross || cross->GetQuantity() != read->quantity.value_or(0))
     __builtin_trap();
 
-  const std::string cancel = cross->BuildCancelMessage();
-  if (!cancel.empty() && !SameCross(qel::ReadCrossElement(cancel), 'X', *read))
+  cross->CancelCross(false);
+  if (host.sent.size() > 1 ||
+      (host.sent.size() == 1 && !SameCross(qel::ReadCrossElement(host.sent[0].body), 'X', *read)))
     __builtin_trap();
 
   qel::NewCrossFields fields;

@@ -193,7 +193,8 @@ TEST_F(DocumentCommandsCancelsOnRouterTest, SpreadCancelElementAndTheBasketsSing
   ASSERT_TRUE(m_doc->OnUpdateCancelBasket());
 
   // The spread: one element to its legs' destination, then the legs.
-  m_spreads.spreads["B0007"] = {.key = "ST1_B0007", .symbol = "IBM", .destination = "CBOE"};
+  m_spreads.spreads["B0007"] = {
+      .key = "ST1_B0007", .symbol = "IBM", .destination = "CBOE", .branch = "AB", .station = "ST1", .groupId = "B0007"};
   m_windows.spread = {.ok = true, .branch = "AB", .station = "ST1", .groupId = "B0007"};
   m_ports.notifier.answers = {plat::kIdYes};
   size_t before = m_router->Received().size();
@@ -202,7 +203,7 @@ TEST_F(DocumentCommandsCancelsOnRouterTest, SpreadCancelElementAndTheBasketsSing
   const auto spread = SentTo("CBOE", before);
   ASSERT_EQ(spread.size(), 1u);
   EXPECT_EQ(spread[0].type, 'X');
-  EXPECT_EQ(spread[0].body, m_spreads.BuildCancelMessage("ST1_B0007"));
+  EXPECT_EQ(spread[0].body, R"(<Spread MTy="X" Brn="AB" Sta="ST1" Grp="B0007" /> x)");
   EXPECT_EQ(m_spreads.legsCancelled, std::vector<std::string>{"ST1_B0007"});
   ASSERT_FALSE(m_ports.notifier.boxes.empty());
   EXPECT_EQ(m_ports.notifier.boxes.back().text,

@@ -84,8 +84,10 @@ protected:
     s.isMyBranch = [](const std::string &branch) { return branch == "NY"; };
     s.isKnownAccount = [](const std::string &account) { return account == "ACC1"; };
     s.isMyCustomer = [](const std::string &account) { return account == "ACC1"; };
-    s.sendElement = [this](const RouterElement &message) {
-      m_sent.push_back(message.destination + " X " + message.element);
+    // The definition as the router's door writes it.
+    s.sendEcho = [this](const RouterBasketEcho &echo) {
+      if (const std::optional<std::string> text = BasketEchoText(echo))
+        m_sent.push_back("ECHO X " + *text);
       return m_routerAnswer;
     };
     return s;

@@ -60,9 +60,7 @@ protected:
 // actions send is reported as sent.
 TEST_F(DocumentBlotterLogicTest, WithoutPeersNothingCountsAsSent) {
   EXPECT_NE(m_doc->Modules().Find<BlotterOperations>(), nullptr);
-  EXPECT_NE(host->CancelSpreadAtRouter(
-                {.destination = "CBOE", .kind = 'X', .text = "<Spread MTy=\"X\" Brn=\"A\" Sta=\"B\" Grp=\"C\" /> x"}),
-            0);
+  EXPECT_NE(host->CancelSpreadAtRouter({.destination = "CBOE", .branch = "A", .station = "B", .groupId = "C"}), 0);
   DotOrderImpl &order = orders.Make({.quantity = 300, .basketId = "B1", .executed = 100});
   EXPECT_FALSE(host->SendOrderMessage(TextOrderSend{.text = "\n\nBUY\n", .quantity = "200", .order = &order}));
   EXPECT_FALSE(host->CancelCross("ST1", "C1", false));

@@ -309,8 +309,12 @@ int32_t DocumentStrategies::GetStrategyKeyFloor() const {
 
 // --- the order router
 
-int DocumentStrategies::SendRouterMessage(const RouterTextMessage &message) {
-  return m_router ? m_router->Outbox().TextMessage(message) : RouterOutbox::kNoSession;
+int DocumentStrategies::SendStrategyMessage(const RouterStrategyMessage &message) {
+  return m_router ? m_router->Outbox().StrategyMessage(message) : RouterOutbox::kNoSession;
+}
+
+int DocumentStrategies::SendRouterNotice(dov::NoticeMessage &notice) {
+  return m_router ? m_router->Outbox().Notice(notice) : RouterOutbox::kNoSession;
 }
 
 std::string DocumentStrategies::UploadFileHome(const std::string &path) {

@@ -118,7 +118,8 @@ public:
   int32_t GetStrategyKeyFloor() const override;
 
   // --- the order router
-  int SendRouterMessage(const RouterTextMessage &message) override;
+  int SendStrategyMessage(const RouterStrategyMessage &message) override;
+  int SendRouterNotice(dov::NoticeMessage &notice) override;
   bool HasRouterClient() const override;
   size_t GetRouterOutgoingCount() const override;
   void SendNotice(const StrategyNotice &notice) override;

@@ -26,6 +26,7 @@
 #include "app/tools/lists/LiztCollection.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "libdov/dialect/Notice.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -158,8 +159,10 @@ TEST(DocumentStrategiesTest, WithoutTheDocumentsPartsNothingIsSentOrFound) {
   EXPECT_EQ(strategies.GetBranch(), "ABC");
   EXPECT_EQ(strategies.GetTrader(), "TRADER1");
   EXPECT_EQ(strategies.GetStationId(), "STA1");
-  EXPECT_EQ(strategies.SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = "<QelNotice/>"}),
+  EXPECT_EQ(strategies.SendStrategyMessage({.queue = "MASTER", .text = "<MasterRpt/>"}),
             dov::RouterClient::kNotConnected);
+  dov::NoticeMessage routerNotice;
+  EXPECT_EQ(strategies.SendRouterNotice(routerNotice), dov::RouterClient::kNotConnected);
   EXPECT_FALSE(strategies.HasRouterClient());
   EXPECT_EQ(strategies.GetRouterOutgoingCount(), 0u);
   EXPECT_EQ(strategies.FindOrAddSecurity("IBM"), nullptr);

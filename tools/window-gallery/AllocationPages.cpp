@@ -33,7 +33,7 @@ public:
                              const std::string &) override {
     return false;
   }
-  int SendAllocationRecord(const std::string &) override { return 2; }
+  int SendAllocationRecords(const RouterAllocationRecords &) override { return 2; }
   CAllocations *Store() override { return nullptr; }
   AllocationDetailsSettings DetailsSettings() override { return {}; }
 };

@@ -50,7 +50,8 @@ public:
   bool IsExchangeListedSymbol(const std::string &) override { return true; }
   std::optional<int64_t> GetClockSkew() const override { return 0; }
   int32_t GetStrategyKeyFloor() const override { return 0; }
-  int SendRouterMessage(const RouterTextMessage &) override { return 2; }
+  int SendStrategyMessage(const RouterStrategyMessage &) override { return 2; }
+  int SendRouterNotice(dov::NoticeMessage &) override { return 2; }
   bool HasRouterClient() const override { return false; }
   size_t GetRouterOutgoingCount() const override { return 0; }
   std::string ResolveDestination(const std::string &route, const std::string &, bool, bool, bool, bool, bool) override {

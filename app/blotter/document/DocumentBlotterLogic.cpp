@@ -397,10 +397,10 @@ std::optional<SpreadRowFacts> DocumentBlotterLogic::FindSpread(const GroupKey &k
   return facts;
 }
 
-int DocumentBlotterLogic::CancelSpreadAtRouter(const RouterCancel &cancel) {
+int DocumentBlotterLogic::CancelSpreadAtRouter(const RouterSpreadCancel &cancel) {
   if (!m_send)
     return RouterOutbox::kNoSession;
-  return m_send->Host().Outbox().Cancel(cancel);
+  return m_send->Host().Outbox().SpreadCancel(cancel);
 }
 
 void DocumentBlotterLogic::CancelSpreadLegs(const GroupKey &key) {

@@ -101,7 +101,7 @@ public:
   void ReportTarv6Down(const std::string &text) override;
   std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) override;
   bool HasSpreadCollection() override;
-  int CancelSpreadAtRouter(const RouterCancel &cancel) override;
+  int CancelSpreadAtRouter(const RouterSpreadCancel &cancel) override;
   void CancelSpreadLegs(const GroupKey &key) override;
   bool HasCrossCollection() override;
   bool CancelCross(const std::string &station, const std::string &id, bool ask) override;

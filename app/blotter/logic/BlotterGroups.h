@@ -45,10 +45,6 @@ struct SpreadRowFacts {
   long leaves = 0;
 };
 
-// The spread cancel element; nullopt (logged) when a field holds a
-// character the element cannot carry.
-std::optional<std::string> BuildSpreadCancelMessage(const SpreadRowFacts &spread);
-
 // The fields of an order that its text price change carries.
 struct TextChangeFields {
   char instrument = 'S';

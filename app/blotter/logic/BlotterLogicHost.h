@@ -182,9 +182,9 @@ public:
   virtual bool ChangesSpreadPriceFromZero() = 0;
   virtual bool HasSpreadCollection() = 0;
   virtual std::optional<SpreadRowFacts> FindSpread(const GroupKey &key) = 0;
-  // A spread's cancel element through the router's door: 0 accepted, the
-  // session's refusal otherwise (a station without a session refuses).
-  virtual int CancelSpreadAtRouter(const RouterCancel &cancel) = 0;
+  // A spread's cancel through the router's door: 0 accepted, the door's or
+  // the session's refusal otherwise (a station without a session refuses).
+  virtual int CancelSpreadAtRouter(const RouterSpreadCancel &cancel) = 0;
   // Cancels, without asking, every leg with leaves and no pending cancel.
   virtual void CancelSpreadLegs(const GroupKey &key) = 0;
   // Registers the spread's re-send at the price once its cancel is out.

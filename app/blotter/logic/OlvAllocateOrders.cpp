@@ -27,7 +27,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kAllocateSource = "olvBusinessLogic";
-constexpr size_t kRecordChunkLength = 176;
 constexpr const char *kAllocationSendFailed = "You are not hooked up to the server.  Error sending Allocation";
 
 bool IsAllocatedOrder(DotOrder &order) {
@@ -42,60 +41,30 @@ std::string Between(const std::string &line, char open, char close) {
   return line.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
 }
 
-struct ShareRecordLine {
-  std::string text;
-  std::string refusedField; // empty when the line may go
-};
-
-// One customer-share line of the text record, from a dialog share line.
-ShareRecordLine FormatShareRecordLine(const std::string &line) {
-  ShareRecordLine out;
+// One customer's share of the records, taken apart from a dialog share
+// line by its marker characters; none for a line without '['.
+std::optional<RouterAllocationShareLine> ShareOfLine(const std::string &line) {
   const size_t bracket = line.find('[');
   if (bracket == std::string::npos)
-    return out;
-  std::string account = line.substr(0, bracket);
-  for (char &c : account)
+    return std::nullopt;
+  RouterAllocationShareLine share;
+  share.account = line.substr(0, bracket);
+  for (char &c : share.account)
     if (c == '*')
       c = '_';
-  const std::string quantity = Between(line, '[', ']');
-  std::string commission = Between(line, '$', '(');
-  if (commission.find("TABLE") != std::string::npos)
-    commission = "-1";
-  const std::string rep = Between(line, '(', ')');
-  std::string basis;
-  std::string extra;
+  share.quantity = Between(line, '[', ']');
+  share.commission = Between(line, '$', '(');
+  if (share.commission.find("TABLE") != std::string::npos)
+    share.commission = "-1";
+  share.rep = Between(line, '(', ')');
   const size_t close = line.find(')');
   if (close != std::string::npos) {
     const size_t underscore = line.find('_', close + 1);
-    basis = line.substr(close + 1, underscore == std::string::npos ? std::string::npos : underscore - close - 1);
+    share.basis = line.substr(close + 1, underscore == std::string::npos ? std::string::npos : underscore - close - 1);
     if (underscore != std::string::npos)
-      extra = line.substr(underscore + 1);
+      share.extra = line.substr(underscore + 1);
   }
-  const std::string trimmedAccount = account.substr(0, account.find_last_not_of(' ') + 1);
-  const std::pair<const char *, const std::string *> fields[] = {{"account", &trimmedAccount},
-                                                                 {"quantity", &quantity},
-                                                                 {"commission", &commission},
-                                                                 {"rep", &rep},
-                                                                 {"basis", &basis},
-                                                                 {"extra", &extra}};
-  for (const auto &[field, value] : fields) {
-    if (!IsRouterSafeItem(*value)) {
-      out.refusedField = field;
-      return out;
-    }
-  }
-  std::string basisCode = basis;
-  if (basis == "Total")
-    basisCode = " 0";
-  else if (basis == "Cents/Share")
-    basisCode = " 1";
-  else if (basis == "Table")
-    basisCode = " 2";
-  out.text = account + quantity + " " + commission + " " + rep + basisCode;
-  if (!extra.empty())
-    out.text += " " + extra;
-  out.text += "\n";
-  return out;
+  return share;
 }
 
 } // namespace
@@ -145,25 +114,29 @@ void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *
     }
 
     // Every line is checked before anything goes out.
-    std::vector<std::string> orderLines;
+    RouterAllocationRecords records;
     for (DotOrder *order : allocation->orders) {
       if (!order)
         continue;
-      orderLines.push_back(fmt::sprintf("%s %d %s %04d%02d%02d\n", order->GetBranch(), order->GetSequence(),
-                                        order->GetSymbol(), order->GetFullYear(), order->GetMonth(), order->GetDay()));
+      records.orders.push_back({.branch = order->GetBranch(),
+                                .sequence = order->GetSequence(),
+                                .symbol = order->GetSymbol(),
+                                .year = order->GetFullYear(),
+                                .month = order->GetMonth(),
+                                .day = order->GetDay()});
     }
-    std::vector<std::string> shareRecordLines;
     for (const std::string &line : allocation->shareLines) {
-      ShareRecordLine formatted = FormatShareRecordLine(line);
-      if (!formatted.refusedField.empty()) {
+      std::optional<RouterAllocationShareLine> share = ShareOfLine(line);
+      if (!share)
+        continue;
+      if (const std::string refused = RouterOutbox::RefusedShareField(*share); !refused.empty()) {
         const std::string name = allocation->orders.empty() || !allocation->orders.front()
                                      ? std::string("ALLOC")
                                      : allocation->orders.front()->GetOrderKey();
-        ShowError(RefusedFieldText(name, formatted.refusedField), false);
+        ShowError(RefusedFieldText(name, refused), false);
         return;
       }
-      if (!formatted.text.empty())
-        shareRecordLines.push_back(formatted.text);
+      records.shares.push_back(std::move(*share));
     }
 
     const std::string allocationId = m_desk.NextAllocationSequence(true);
@@ -172,50 +145,22 @@ void olvBusinessLogic::OnAllocate(const std::string *branch, const std::string *
       return;
     const std::string sequence = m_desk.NextAllocationSequence(false);
 
-    plat::SystemTime newYork;
-    dov::GetNewYorkSystemTime(newYork);
-    const std::string docBranch = send->GetUserBranch();
-    const std::string stamp = dov::FormatTicketStamp(m_desk.GetFirmOnHeader(), docBranch, 'R');
-    const std::string tail = fmt::sprintf(" %04d%02d%02d\n", newYork.wYear, newYork.wMonth, newYork.wDay) + sequence +
-                             "\n" + docBranch + " " + send->GetTraderId() + " " +
-                             (allocation->percentage != 0 ? "P" : "S") + " ";
+    dov::GetNewYorkSystemTime(records.newYork);
+    records.firmOnHeader = m_desk.GetFirmOnHeader();
+    records.branch = send->GetUserBranch();
+    records.trader = send->GetTraderId();
+    records.percentage = allocation->percentage != 0;
+    records.sequence = sequence;
     RouterOutbox &outbox = send->Outbox();
-    bool sendFailed = false;
-    int shareMessages = 0;
-    auto sendRecord = [&](const char *name, const std::vector<std::string> &lines, int &messages) {
-      const std::string header = stamp + name + tail;
-      std::string gathered;
-      int count = 0;
-      auto flush = [&]() {
-        const std::string text = header + fmt::sprintf(" %d\n", count) + gathered;
-        const int code = outbox.TextMessage({.destination = "AWY", .kind = 'L', .text = text});
-        if (code != RouterOutbox::kSent) {
-          BugOutLog(1, kAllocateSource, __LINE__,
-                    "olvBusinessLogic::OnAllocate() %s of allocation %s (sequence %s) not sent (%d)%s", name,
-                    allocationId.c_str(), sequence.c_str(), code, outbox.HasSession() ? "" : ": no router client");
-          sendFailed = true;
-          return false;
-        }
-        ++messages;
-        gathered.clear();
-        count = 0;
-        return true;
-      };
-      for (const std::string &line : lines) {
-        gathered += line;
-        ++count;
-        if (header.size() + gathered.size() >= kRecordChunkLength && !flush())
-          return false;
-      }
-      return count == 0 || flush();
-    };
-    int orderMessages = 0;
-    if (!sendRecord("LCL_MSG_ALOC_OL", orderLines, orderMessages) ||
-        !sendRecord("LCL_MSG_ALOC_CS", shareRecordLines, shareMessages) || sendFailed) {
+    const int code = outbox.AllocationRecords(records);
+    if (code != RouterOutbox::kSent) {
+      BugOutLog(1, kAllocateSource, __LINE__,
+                "olvBusinessLogic::OnAllocate() records of allocation %s (sequence %s) not sent (%d)%s",
+                allocationId.c_str(), sequence.c_str(), code, outbox.HasSession() ? "" : ": no router client");
       ShowError(kAllocationSendFailed, false);
       return;
     }
-    if (shareMessages > 0)
+    if (!records.shares.empty())
       m_desk.LinkAllocationSequence(sequence, allocationId);
   } catch (const std::exception &) {
     BugOutLog(2, kAllocateSource, __LINE__, "olvBusinessLogic::OnAllocate() Catch from %s!",

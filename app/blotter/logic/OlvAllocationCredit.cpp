@@ -355,26 +355,20 @@ bool olvBusinessLogic::CreditCheckAllocation(bool percentage, double totalQuanti
       return false;
   }
 
-  std::vector<std::string> chunks;
-  if (dov::SplitXmlIntoChunks(element, chunks) == 0) {
-    BugOutLog(1, kAllocationSource, __LINE__,
-              "olvBusinessLogic::CreditCheckAllocation() allocation %s does not fit a message; not sent",
-              allocationId.c_str());
+  RouterOutbox &outbox = send->Outbox();
+  const int code = outbox.AllocationElement({.element = element});
+  if (code != RouterOutbox::kSent) {
+    if (code == RouterOutbox::kRefused)
+      BugOutLog(1, kAllocationSource, __LINE__,
+                "olvBusinessLogic::CreditCheckAllocation() allocation %s does not fit a message; not sent",
+                allocationId.c_str());
+    else
+      BugOutLog(1, kAllocationSource, __LINE__,
+                "olvBusinessLogic::CreditCheckAllocation() allocation %s not sent (%d)%s", allocationId.c_str(), code,
+                outbox.HasSession() ? "" : ": no router client");
     send->MessageBox("You are not hooked up to the server.  Error sending Allocation", "",
                      plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return false;
-  }
-  RouterOutbox &outbox = send->Outbox();
-  for (size_t i = 0; i < chunks.size(); ++i) {
-    const int code = outbox.Allocation({.destination = "ALLOC", .element = chunks[i]});
-    if (code != RouterOutbox::kSent) {
-      BugOutLog(1, kAllocationSource, __LINE__,
-                "olvBusinessLogic::CreditCheckAllocation() part %zu of %zu of allocation %s not sent (%d)%s", i + 1,
-                chunks.size(), allocationId.c_str(), code, outbox.HasSession() ? "" : ": no router client");
-      send->MessageBox("You are not hooked up to the server.  Error sending Allocation", "",
-                       plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
-      return false;
-    }
   }
   return true;
 }

@@ -5,7 +5,6 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/blotter/olvItem.h"
-#include "app/foundation/RouterSafeText.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/log/BugOut.h"
 
@@ -23,20 +22,6 @@ bool IsRowKind(const olvItem *row, int kind) { return row && row->GetKind() == k
 std::string StationIdKey(olvItem &row) { return row.GetText(olvColumn::kStation) + "_" + row.GetText(olvColumn::kID); }
 
 } // namespace
-
-std::optional<std::string> BuildSpreadCancelMessage(const SpreadRowFacts &spread) {
-  const std::pair<const char *, const std::string *> fields[] = {
-      {"branch", &spread.branch}, {"station", &spread.station}, {"group id", &spread.groupId}};
-  for (const auto &[name, value] : fields) {
-    if (!IsRouterSafeText(*value)) {
-      BugOutLog(1, kCancelSource, __LINE__, "spread %s: %s '%s' holds a character the cancel cannot carry; not sent",
-                spread.groupId.c_str(), name, value->c_str());
-      return std::nullopt;
-    }
-  }
-  return "<Spread MTy=\"X\" Brn=\"" + spread.branch + "\" Sta=\"" + spread.station + "\" Grp=\"" + spread.groupId +
-         "\" /> x";
-}
 
 void olvBusinessLogic::CancelOrders(const olvRowList &rows) {
   if (rows.empty())
@@ -151,14 +136,15 @@ void olvBusinessLogic::CancelSpreadOrders(const olvRowList &rows, bool ask) {
   }
 }
 
-// The spread's cancel element to its destination ("?" when it has none);
-// its legs are cancelled only when the router client took the element.
+// The spread's cancel to its destination; its legs are cancelled only when
+// the router client took it. A field the router does not take refuses the
+// cancel (logged by the door).
 bool olvBusinessLogic::SendSpreadCancel(const GroupKey &key, const SpreadRowFacts &spread, const std::string *reprice) {
-  const std::optional<std::string> text = BuildSpreadCancelMessage(spread);
-  if (!text)
-    return false;
-  const std::string destination = spread.destination.empty() ? std::string("?") : spread.destination;
-  if (m_spreads.CancelSpreadAtRouter({.destination = destination, .kind = 'X', .text = *text}) != RouterOutbox::kSent)
+  const int code = m_spreads.CancelSpreadAtRouter({.destination = spread.destination,
+                                                   .branch = spread.branch,
+                                                   .station = spread.station,
+                                                   .groupId = spread.groupId});
+  if (code != RouterOutbox::kSent)
     return false;
   if (reprice)
     m_spreads.AddSpreadPriceChange(key, *reprice);

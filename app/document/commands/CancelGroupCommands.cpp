@@ -85,10 +85,11 @@ CancelGroupCommands::Outcome CancelGroupCommands::OnCancelSpreadOrder() {
   if (!Confirm("Spread " + choice.groupId + " " + choice.station))
     return Outcome::kNothing;
   BugOutLog(4, kCancelSource, __LINE__, "CBarDoc::OnCancelSpreadOrder() Cancel of Spread '%s'", spread->key.c_str());
-  const std::string text = spreads->BuildCancelMessage(spread->key);
-  const std::string destination = spread->destination.empty() ? "?" : spread->destination;
   RouterOutbox *outbox = m_reads.outbox ? m_reads.outbox() : nullptr;
-  if (!outbox || outbox->Cancel({.destination = destination, .text = text}) != RouterOutbox::kSent) {
+  if (!outbox || outbox->SpreadCancel({.destination = spread->destination,
+                                       .branch = spread->branch,
+                                       .station = spread->station,
+                                       .groupId = spread->groupId}) != RouterOutbox::kSent) {
     // The legs stay as they are: the router never heard of the cancel.
     ErrBox(kSendError);
     return Outcome::kSendFailed;

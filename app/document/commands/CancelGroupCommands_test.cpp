@@ -64,7 +64,12 @@ protected:
   }
 
   void SetUp() override {
-    book.spreads["B0007"] = SpreadFacts{.key = "ST1_B0007", .symbol = "IBM", .destination = "CBOE"};
+    book.spreads["B0007"] = SpreadFacts{.key = "ST1_B0007",
+                                        .symbol = "IBM",
+                                        .destination = "CBOE",
+                                        .branch = "BR1",
+                                        .station = "ST1",
+                                        .groupId = "B0007"};
   }
 
   dov::ScopedBugOut bugOut;
@@ -125,7 +130,7 @@ TEST_F(CancelGroupTest, SpreadCancelSendsOneElementThenCancelsTheLegs) {
       ASSERT_EQ(router.sent.size(), 1u);
       EXPECT_EQ(router.sent[0].destination, c.sentTo);
       EXPECT_EQ(router.sent[0].type, 'X');
-      EXPECT_EQ(router.sent[0].body, "<Spread Grp=\"ST1_B0007\"/>");
+      EXPECT_EQ(router.sent[0].body, R"(<Spread MTy="X" Brn="BR1" Sta="ST1" Grp="B0007" /> x)");
       EXPECT_EQ(book.legsCancelled, std::vector<std::string>{"ST1_B0007"});
     }
   }

@@ -65,7 +65,7 @@ std::string FormatOrderChangeElement(const ChangeCustomerOrder &order, const std
                                      FullYearOf(order.year) * 10000 + order.month * 100 + order.day, customer);
 }
 
-RouterTextMessage GroupCustomerChangeMessage(const RouterGroupCustomerChange &change) {
+RouterWireMessage GroupCustomerChangeMessage(const RouterGroupCustomerChange &change) {
   using Names = RouterGroupCustomerChange::Names;
   if (change.names == Names::kOrderElement)
     return {.destination = change.destination,

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/OrderRouterLink.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -76,6 +76,6 @@ struct RouterGroupCustomerChange {
   plat::SystemTime newYork = {}; // the record's time
 };
 // The message as it leaves.
-RouterTextMessage GroupCustomerChangeMessage(const RouterGroupCustomerChange &change);
+RouterWireMessage GroupCustomerChangeMessage(const RouterGroupCustomerChange &change);
 
 } // namespace qel

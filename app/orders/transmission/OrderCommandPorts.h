@@ -189,6 +189,10 @@ struct SpreadFacts {
   std::string key; // station '_' group id
   std::string symbol;
   std::string destination; // empty: "?"
+  // The spread's own names, as its cancel carries them.
+  std::string branch = {};
+  std::string station = {};
+  std::string groupId = {};
 };
 
 class SpreadBook {
@@ -196,8 +200,6 @@ public:
   virtual ~SpreadBook() = default;
   virtual std::optional<SpreadFacts> FindSpread(const std::string &branch, const std::string &groupStation,
                                                 const std::string &groupId) = 0;
-  // The spread's "<Spread" cancel element.
-  virtual std::string BuildCancelMessage(const std::string &key) = 0;
   // Cancels every leg that still has open quantity.
   virtual void CancelLegs(const std::string &key) = 0;
 };

@@ -1211,9 +1211,10 @@ void OrderCommands::CancelAll() {
         BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: m_pOrderRtr is null");
         continue;
       }
-      const std::string body = m_ports.spreads->BuildCancelMessage(spread->key);
-      if (outbox.Cancel({.destination = spread->destination.empty() ? "?" : spread->destination, .text = body}) !=
-          RouterOutbox::kSent) {
+      if (outbox.SpreadCancel({.destination = spread->destination,
+                               .branch = spread->branch,
+                               .station = spread->station,
+                               .groupId = spread->groupId}) != RouterOutbox::kSent) {
         BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: Failed to send Cancel X Msg to router: %s ",
                   group.c_str());
         continue;

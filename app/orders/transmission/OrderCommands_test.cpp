@@ -449,7 +449,12 @@ TEST_F(OrderCommandsTest, CancelAllCancelsSpreadsAndCrossesOnce) {
     leg->SetExtraItemG("B0001");
     leg->SetInstrumentLetter('C');
   }
-  spreads.spreads["B0001"] = {"STA1_B0001", "IBM", "ISE"};
+  spreads.spreads["B0001"] = {.key = "STA1_B0001",
+                              .symbol = "IBM",
+                              .destination = "ISE",
+                              .branch = "BR1",
+                              .station = "STA1",
+                              .groupId = "B0001"};
   DotOrder *cross1 = Add(5, "BUY", 100, "IBM", "25", "INET");
   DotOrder *cross2 = Add(6, "SL", 100, "IBM", "25", "INET");
   cross1->SetExtraItemG("C0001");
@@ -475,7 +480,7 @@ TEST_F(OrderCommandsTest, CancelAllCancelsSpreadsAndCrossesOnce) {
   EXPECT_EQ(sent[0].body.find("RE ABC 1/"), sent[0].body.find("RE ABC"));
   EXPECT_NE(sent[1].body.find("RE ABC 2/"), std::string::npos);
   EXPECT_EQ(sent[2].destination, "ISE");
-  EXPECT_EQ(sent[2].body, "<Spread Grp=\"STA1_B0001\"/>");
+  EXPECT_EQ(sent[2].body, R"(<Spread MTy="X" Brn="BR1" Sta="STA1" Grp="B0001" /> x)");
   EXPECT_EQ(spreads.legsCancelled, (std::vector<std::string>{"STA1_B0001"}));
   EXPECT_EQ(crosses.cancelled, (std::vector<std::string>{"X_C0001"}));
 }

@@ -9,6 +9,15 @@ class RouterClient;
 
 namespace qel {
 
+// One message as the link takes it: where it goes, its kind letter and its
+// text, as the outbox's writers make it (a sender hands the outbox a typed
+// record, never one of these).
+struct RouterWireMessage {
+  std::string destination = {};
+  char kind = 'L';
+  std::string text = {};
+};
+
 class OrderRouterLink {
 public:
   virtual ~OrderRouterLink() = default;

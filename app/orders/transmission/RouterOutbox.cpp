@@ -1,5 +1,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 
+#include <vector>
+
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/dialect/Notice.h"
@@ -71,10 +73,6 @@ int RouterOutbox::Allocation(const RouterAllocation &message) {
   return Send(message.destination, 'X', message.element);
 }
 
-int RouterOutbox::TextMessage(const RouterTextMessage &message) {
-  return Send(message.destination, message.kind, message.text);
-}
-
 int RouterOutbox::Notice(dov::NoticeMessage &notice) { return Send("NOTICE", 'X', notice.Format()); }
 
 int RouterOutbox::Locate(const RouterLocate &locate) {
@@ -105,14 +103,14 @@ int RouterOutbox::ConditionalEcho(const RouterConditionalEcho &echo) {
 }
 
 int RouterOutbox::StreetFill(const RouterStreetFill &fill) {
-  const std::optional<RouterTextMessage> message = StreetFillMessage(fill);
+  const std::optional<RouterWireMessage> message = StreetFillMessage(fill);
   if (!message)
     return kRefused;
   return Send(message->destination, message->kind, message->text);
 }
 
 int RouterOutbox::StreetCommission(const RouterStreetCommission &commission) {
-  const RouterTextMessage message = StreetCommissionMessage(commission);
+  const RouterWireMessage message = StreetCommissionMessage(commission);
   return Send(message.destination, message.kind, message.text);
 }
 
@@ -126,14 +124,14 @@ int RouterOutbox::AllocationDelete(const RouterAllocationDelete &remove) {
 }
 
 int RouterOutbox::SecurityInfo(const RouterSecurityInfoRequest &request) {
-  const std::optional<RouterTextMessage> message = SecurityInfoRequest(request.cusip);
+  const std::optional<RouterWireMessage> message = SecurityInfoRequest(request.cusip);
   if (!message)
     return kRefused;
   return Send(message->destination, message->kind, message->text);
 }
 
 int RouterOutbox::GroupCustomerChange(const RouterGroupCustomerChange &change) {
-  const RouterTextMessage message = GroupCustomerChangeMessage(change);
+  const RouterWireMessage message = GroupCustomerChangeMessage(change);
   return Send(message.destination, message.kind, message.text);
 }
 
@@ -142,6 +140,74 @@ int RouterOutbox::Identity(const RouterIdentity &identity) {
   if (text.empty())
     return kRefused;
   return Send("QelID", 'J', text);
+}
+
+// ---- The blotter's, the document's and the tools' own sends.
+
+int RouterOutbox::SpreadCancel(const RouterSpreadCancel &cancel) {
+  const std::optional<std::string> text = FormatSpreadCancel(cancel);
+  if (!text)
+    return kRefused;
+  return Send(cancel.destination.empty() ? "?" : cancel.destination, 'X', *text);
+}
+
+int RouterOutbox::CrossCancel(const RouterCrossCancel &cancel) {
+  const std::optional<std::string> text = FormatCrossCancel(cancel);
+  if (!text)
+    return kRefused;
+  return Send(cancel.destination.empty() ? "?" : cancel.destination, 'X', *text);
+}
+
+int RouterOutbox::ListRequest(const RouterListRequest &request) {
+  const std::optional<std::string> text = FormatListRequest(request);
+  if (!text)
+    return kRefused;
+  return Send(request.destinations, 'X', *text);
+}
+
+int RouterOutbox::StrategyMessage(const RouterStrategyMessage &message) {
+  return Send(message.queue, 'Z', message.text);
+}
+
+int RouterOutbox::AllocationElement(const RouterAllocationElement &allocation) {
+  std::vector<std::string> parts;
+  if (dov::SplitXmlIntoChunks(allocation.element, parts) == 0)
+    return kRefused;
+  for (const std::string &part : parts)
+    if (const int result = Send("ALLOC", 'X', part); result != kSent)
+      return result;
+  return kSent;
+}
+
+int RouterOutbox::AllocationRecords(const RouterAllocationRecords &records) {
+  const std::optional<std::vector<std::string>> messages = FormatAllocationRecords(records);
+  if (!messages)
+    return kRefused;
+  for (const std::string &message : *messages)
+    if (const int result = Send("AWY", 'L', message); result != kSent)
+      return result;
+  return kSent;
+}
+
+std::string RouterOutbox::RefusedShareField(const RouterAllocationShareLine &share) {
+  return RefusedAllocationShareField(share);
+}
+
+// ---- The stock point-and-click paste's booking of a principal fill.
+
+int RouterOutbox::PrincipalFill(const RouterPrincipalFill &fill) { return Send("MAN", 'O', PrincipalFillText(fill)); }
+
+int RouterOutbox::PrincipalFillReport(const RouterPrincipalFillReport &report) {
+  return Send("AWY", 'L', PrincipalFillReportText(report));
+}
+
+// ---- The baskets' sends.
+
+int RouterOutbox::BasketEcho(const RouterBasketEcho &echo) {
+  const std::optional<std::string> text = BasketEchoText(echo);
+  if (!text)
+    return kRefused;
+  return Send("ECHO", 'X', *text);
 }
 
 void RouterOutbox::RunSessionDuty() {

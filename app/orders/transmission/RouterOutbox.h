@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/foundation/RouterSafeText.h"
-#include "app/foundation/RouterTextMessage.h"
 #include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/orders/transmission/RouterRecords.h"
 #include "app/orders/transmission/StreetFillRecords.h"
@@ -108,7 +107,6 @@ public:
   int Change(const RouterChange &message);
   int Element(const RouterElement &message);
   int Allocation(const RouterAllocation &message);
-  int TextMessage(const RouterTextMessage &message);
   // A notice to the desk's notice queue ("NOTICE"), with the attributes
   // its sender set.
   int Notice(dov::NoticeMessage &notice);
@@ -137,6 +135,38 @@ public:
   int GroupCustomerChange(const RouterGroupCustomerChange &change);
   // The station's identity ("QelID"); refused when no id text can be made.
   int Identity(const RouterIdentity &identity);
+
+  // ---- The blotter's, the document's and the tools' own sends.
+  // A spread's or a cross's cancel; refused when a field is not router-safe.
+  int SpreadCancel(const RouterSpreadCancel &cancel);
+  int CrossCancel(const RouterCrossCancel &cancel);
+  // An order list's execute or cancel request; refused when it cannot be
+  // written.
+  int ListRequest(const RouterListRequest &request);
+  // A strategy's queued message.
+  int StrategyMessage(const RouterStrategyMessage &message);
+  // An allocation's element, part after part; the first part the session
+  // refuses stops the rest (the parts before it have gone). Refused when
+  // the element does not fit a set of messages.
+  int AllocationElement(const RouterAllocationElement &allocation);
+  // An allocation's order and share records, message after message, each
+  // stopping the rest as the element's parts do. Refused, with nothing sent,
+  // when a share has a field the router does not take.
+  int AllocationRecords(const RouterAllocationRecords &records);
+  // The first field of a share that the records would refuse (named as
+  // RouterAllocationShareLine lists them); empty when it may go. A sender
+  // asks before anything else is done for the allocation.
+  static std::string RefusedShareField(const RouterAllocationShareLine &share);
+
+  // ---- The stock point-and-click paste's booking of a principal fill.
+  // The firm's side to "MAN" (kind 'O'), and the report on the customer's
+  // order to "AWY" (kind 'L').
+  int PrincipalFill(const RouterPrincipalFill &fill);
+  int PrincipalFillReport(const RouterPrincipalFillReport &report);
+
+  // ---- The baskets' sends.
+  // A basket's definition to "ECHO"; refused when a value would break it.
+  int BasketEcho(const RouterBasketEcho &echo);
 
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.

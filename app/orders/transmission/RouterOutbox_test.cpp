@@ -71,9 +71,6 @@ std::vector<Operation> Operations() {
       {"allocation",
        [](RouterOutbox &o) { return o.Allocation({.destination = "ALLOC", .element = "<Alloc/>"}); },
        {"ALLOC", 'X', "<Alloc/>"}},
-      {"text message",
-       [](RouterOutbox &o) { return o.TextMessage({.destination = "QelID", .kind = 'J', .text = "qelID={}"}); },
-       {"QelID", 'J', "qelID={}"}},
       {"notice",
        [](RouterOutbox &o) {
          dov::NoticeMessage notice;
@@ -163,6 +160,99 @@ std::vector<Operation> Operations() {
        },
        {"AWY", 'L',
         "KTW BRX xxxx R ?????? ????\n\nCC_LCL_MSG ABC 12 IBM 261228 C1 NOEXCUST 093105.50  TOTAL 12.50 REP "}},
+      // The blotter's, the document's and the tools' own sends.
+      {"spread cancel",
+       [](RouterOutbox &o) { return o.SpreadCancel({.branch = "B1", .station = "S1", .groupId = "BAAC"}); },
+       {"?", 'X', R"(<Spread MTy="X" Brn="B1" Sta="S1" Grp="BAAC" /> x)"}},
+      {"cross cancel",
+       [](RouterOutbox &o) {
+         return o.CrossCancel({.destination = "CBOE", .branch = "ABC", .station = "ST1", .group = "CAAB"});
+       },
+       {"CBOE", 'X', R"(<Cross MTy="X" Brn="ABC" Sta="ST1" Grp="CAAB" /> x)"}},
+      {"list execute request",
+       [](RouterOutbox &o) {
+         return o.ListRequest(
+             {.destinations = "R1;R2",
+              .listId = "ABC",
+              .branch = "BR1",
+              .tradeDate = 260105,
+              .newYork = {.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 14, .wMinute = 5, .wSecond = 9}});
+       },
+       {"R1;R2", 'X', R"(<DOVFIX 11="???-BR1-!SEQ!" 60="????????-14:05:09" 35="L" 66="ABC"/>)"}},
+      {"list cancel request",
+       [](RouterOutbox &o) {
+         return o.ListRequest({.kind = RouterListRequestKind::kCancel,
+                               .destinations = "R1",
+                               .listId = "L7",
+                               .branch = "BR1",
+                               .tradeDate = 260105,
+                               .newYork = {.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 9, .wMinute = 30}});
+       },
+       {"R1", 'X', R"(<DOVFIX 11="???-BR1-!SEQ!" 60="????????-09:30:00" 35="K" 66="L7"/>)"}},
+      {"strategy message",
+       [](RouterOutbox &o) { return o.StrategyMessage({.queue = "MASTER", .text = "<MasterRpt Ord=\"P1\"/>"}); },
+       {"MASTER", 'Z', "<MasterRpt Ord=\"P1\"/>"}},
+      {"allocation element",
+       [](RouterOutbox &o) {
+         const auto element =
+             dov::XmlElement::Parse(R"(<Allocation AllocID="BR1-WS01-3" Tr="JS"><Order Name="K1"/></Allocation>)");
+         return o.AllocationElement({.element = *element});
+       },
+       {"ALLOC", 'X', "<Allocation AllocID=\"BR1-WS01-3\" Tr=\"JS\">\n\t<Order Name=\"K1\" /></Allocation>"}},
+      {"principal fill",
+       [](RouterOutbox &o) {
+         return o.PrincipalFill({.firm = "KTW",
+                                 .orderBuy = true,
+                                 .sellBranch = "ABC",
+                                 .sellCustomer = "PRIN1",
+                                 .orderAccount = "CUST1",
+                                 .quantity = 100,
+                                 .symbol = "IBM",
+                                 .ticketPriceText = "10.5",
+                                 .cashSettlement = true,
+                                 .trader = "TRD1",
+                                 .customerExtra = "X-K1"});
+       },
+       {"MAN", 'O', "KTW\nABC !SEQ!\nFILL_ORDER CUST1\nSL\n100 IBM 10.5\nDAY CASH P\n\nPRIN1.TRD1 X-K1\n"}},
+      {"principal fill report",
+       [](RouterOutbox &o) {
+         return o.PrincipalFillReport({.stamp = "KTW MAN xxxx R 010526 1015\n",
+                                       .branch = "ABC",
+                                       .sequence = 12,
+                                       .sideWord = "BOT",
+                                       .quantity = 100,
+                                       .symbol = "IBM",
+                                       .ticketPriceText = "10.5",
+                                       .orderPriceText = "10.6",
+                                       .timeInForce = "DAY",
+                                       .mmid = "RUZA",
+                                       .hour = 10,
+                                       .minute = 15,
+                                       .second = 30});
+       },
+       {"AWY", 'L',
+        "KTW MAN xxxx R ?????? ????\nABC 12\nBOT\n100 IBM 10.5\nON 10.6 LMT\nFILLS DAY\n\n000 RUZA0 /0 101530\n"}},
+      {"basket echo",
+       [](RouterOutbox &o) {
+         return o.BasketEcho({.attributes = {{"Sd", "T"}, {"Br", "NY"}, {"Des", "Tech & more"}}});
+       },
+       {"ECHO", 'X', R"(<BASKET Br="NY" Des="Tech & more" Sd="T" />)"}},
+      {"allocation records",
+       [](RouterOutbox &o) {
+         return o.AllocationRecords({.firmOnHeader = "KTW",
+                                     .branch = "ABC",
+                                     .trader = "TRD1",
+                                     .newYork = {.wYear = 2026, .wMonth = 1, .wDay = 5},
+                                     .sequence = "7",
+                                     .shares = {{.account = "ACC_1 ",
+                                                 .quantity = "600",
+                                                 .commission = "-1",
+                                                 .rep = "JS",
+                                                 .basis = "Cents/Share",
+                                                 .extra = "NOEX"}}});
+       },
+       {"AWY", 'L',
+        "KTW ABC xxxx R ?????? ????\nLCL_MSG_ALOC_CS 20260105\n7\nABC TRD1 S  1\nACC_1 600 -1 JS 1 NOEX\n"}},
   };
 }
 
@@ -228,6 +318,25 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
       {"an empty echo name",
        [](RouterOutbox &o) {
          return o.ConditionalEcho({.attributes = {{"", "S"}}});
+       }},
+      {"a spread cancel's group id with a quote",
+       [](RouterOutbox &o) { return o.SpreadCancel({.branch = "B1", .station = "S1", .groupId = "BA\"AC"}); }},
+      {"a cross cancel's station with an ampersand",
+       [](RouterOutbox &o) { return o.CrossCancel({.branch = "B1", .station = "S&1", .group = "CAAB"}); }},
+      {"an allocation element too big for its messages",
+       [](RouterOutbox &o) {
+         dov::XmlElement element("Allocation");
+         element.SetAttribute("Big", std::string(dov::kXmlChunkLimit + 10, 'x'));
+         return o.AllocationElement({.element = element});
+       }},
+      {"a basket echo's description with a quote",
+       [](RouterOutbox &o) {
+         return o.BasketEcho({.attributes = {{"Br", "NY"}, {"Des", "say \"hi\""}}});
+       }},
+      {"a share's rep with a blank, after an order line",
+       [](RouterOutbox &o) {
+         return o.AllocationRecords({.orders = {{.branch = "ABC", .sequence = 1, .symbol = "IBM"}},
+                                     .shares = {{.account = "A1 ", .quantity = "5", .rep = "J S"}}});
        }},
   };
   for (const auto &c : cases) {
@@ -328,6 +437,62 @@ TEST(RouterOutbox, CustomerChangesGoAsTheElementToTheOrdersRouteOrAsTheRecordToA
   EXPECT_NE(link.sent[1].body.find("ABC 5 IBM_A 180126 NEW O-1 "), std::string::npos) << link.sent[1].body;
   EXPECT_NE(link.sent[1].body.find(" Total 5 JS OPEN"), std::string::npos) << link.sent[1].body;
   EXPECT_EQ(link.sent[1].body.find("TABLE 0.0000 NOREP"), std::string::npos) << link.sent[1].body;
+}
+
+// The batch import's messages carry no blank before the line count; each
+// form gathers lines until the header and the lines reach 176 characters,
+// and the session's refusal of a message stops the rest.
+TEST(RouterOutbox, AllocationRecordsGatherTheirLinesIntoMessages) {
+  RouterAllocationRecords records{.form = RouterAllocationForm::kImport,
+                                  .firmOnHeader = "KTW",
+                                  .branch = "ABC",
+                                  .trader = "TRD1",
+                                  .newYork = {.wYear = 2026, .wMonth = 1, .wDay = 5},
+                                  .sequence = "12"};
+  for (int i = 1; i <= 8; ++i)
+    records.orders.push_back({.branch = "ABC", .sequence = i, .symbol = "IBM", .year = 2026, .month = 1, .day = 5});
+  records.shares = {
+      {.account = "B2 ", .quantity = "400", .commission = "0.05", .rep = "KL", .basis = "Odd"},
+      {.account = "C3 ", .quantity = "1", .commission = "00", .rep = "TRD1", .basis = "Table", .extra = "NOEX"}};
+  RecordingRouterLink link;
+  RouterOutbox outbox(&link);
+  ASSERT_EQ(outbox.AllocationRecords(records), RouterOutbox::kSent);
+  std::vector<std::string> bodies;
+  for (const auto &sent : link.sent) {
+    EXPECT_EQ(sent.destination, "AWY");
+    EXPECT_EQ(sent.type, 'L');
+    bodies.push_back(MaskSendTime(sent.body));
+  }
+  const std::string stamp = "KTW ABC xxxx R ?????? ????\n";
+  const std::string ol = stamp + "LCL_MSG_ALOC_OL 20260105\n12\nABC TRD1 S ";
+  std::string first;
+  int count = 0;
+  for (int i = 1; ol.size() + first.size() < 176; ++i, ++count)
+    first += "ABC " + std::to_string(i) + " IBM 20260105\n";
+  std::string second;
+  for (int i = count + 1; i <= 8; ++i)
+    second += "ABC " + std::to_string(i) + " IBM 20260105\n";
+  ASSERT_LT(count, 8);
+  EXPECT_EQ(bodies, (std::vector<std::string>{
+                        ol + std::to_string(count) + "\n" + first,
+                        ol + std::to_string(8 - count) + "\n" + second,
+                        stamp + "LCL_MSG_ALOC_CS 20260105\n12\nABC TRD1 S 2\nB2 400 0.05 KLOdd\nC3 1 00 TRD1 2 NOEX\n",
+                    }));
+  // The session refuses the second message.
+  struct RefusingSecond : RecordingRouterLink {
+    int Transmit(const std::string &destination, char type, const std::string &body) override {
+      result = sent.size() == 1 ? 4 : 0;
+      ++attempts;
+      return RecordingRouterLink::Transmit(destination, type, body);
+    }
+    int attempts = 0;
+  } refusing;
+  RouterOutbox refusingOutbox(&refusing);
+  EXPECT_EQ(refusingOutbox.AllocationRecords(records), 4);
+  EXPECT_EQ(refusing.attempts, 2) << "nothing after the refused message";
+  EXPECT_EQ(RouterOutbox::RefusedShareField({.account = "A\"1 "}), "account");
+  EXPECT_EQ(RouterOutbox::RefusedShareField({.account = "A1 ", .extra = "NO EX"}), "extra");
+  EXPECT_EQ(RouterOutbox::RefusedShareField(records.shares[1]), "");
 }
 
 TEST(RouterOutbox, FollowsTheSessionAsItComesAndGoes) {

@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecords.h"
 
 namespace qel {
@@ -33,8 +34,24 @@ inline constexpr const char *kSecurityInfoDestination = "FIX-ME";
 // The request for a CUSIP/ISIN as it leaves. The empty text is asked for as
 // it stands; a text with anything but letters, digits, '*', '@' and '#' is
 // not asked for at all.
-std::optional<RouterTextMessage> SecurityInfoRequest(std::string_view cusip);
+std::optional<RouterWireMessage> SecurityInfoRequest(std::string_view cusip);
 // The identity text; empty when the writer could not make one.
 std::string FormatIdentity(const RouterIdentity &identity);
+
+// ---- The blotter's, the document's and the tools' own sends.
+
+// The spread's and the cross's cancel elements; none when a field is not
+// router-safe.
+std::optional<std::string> FormatSpreadCancel(const RouterSpreadCancel &cancel);
+std::optional<std::string> FormatCrossCancel(const RouterCrossCancel &cancel);
+// The list request's dialect element; none when it cannot be written.
+std::optional<std::string> FormatListRequest(const RouterListRequest &request);
+// The name of the first field of a customer share that is not router-safe
+// without blanks ("account", "quantity", "commission", "rep", "basis",
+// "extra"); empty when all are.
+std::string RefusedAllocationShareField(const RouterAllocationShareLine &share);
+// The allocation's text messages in sending order: the order records, then
+// the share records. None when a share has a refused field.
+std::optional<std::vector<std::string>> FormatAllocationRecords(const RouterAllocationRecords &records);
 
 } // namespace qel

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Types.h"
 
@@ -136,5 +139,157 @@ struct RouterConditionalEcho {
 // The desk reads a locate value of at most this many characters, in and
 // out: a longer one refuses the whole message.
 inline constexpr size_t kRouterLocateValueLimit = 63;
+
+// ---- The blotter's, the document's and the tools' own sends.
+
+// A spread's cancel: the "<Spread MTy="X" ... /> x" element (kind 'X') to the
+// spread's destination ("?" when it has none). Refused when the branch,
+// station or group id is not router-safe.
+struct RouterSpreadCancel {
+  std::string destination = {};
+  std::string branch = {};
+  std::string station = {};
+  std::string groupId = {};
+};
+
+// A cross's cancel: the "<Cross MTy="X" ... /> x" element (kind 'X') to the
+// cross's destination ("?" when it has none). Refused as a spread cancel.
+struct RouterCrossCancel {
+  std::string destination = {};
+  std::string branch = {};
+  std::string station = {};
+  std::string group = {};
+};
+
+// An order list's execute or cancel request: a dialect element (kind 'X')
+// with the list's id, an order id of the trade date and branch, and the New
+// York time of the request, to the list's destinations.
+enum class RouterListRequestKind { kExecute, kCancel };
+struct RouterListRequest {
+  RouterListRequestKind kind = RouterListRequestKind::kExecute;
+  std::string destinations = {};
+  std::string listId = {};
+  std::string branch = {};
+  int32_t tradeDate = 0;         // yymmdd
+  plat::SystemTime newYork = {}; // the request's time
+};
+
+// A strategy's queued message to its queue (kind 'Z'): the queue as the
+// strategy names it and the message the engine wrote.
+struct RouterStrategyMessage {
+  std::string queue = {};
+  std::string text = {};
+};
+
+// An allocation's element to the allocation queue ("ALLOC", kind 'X'),
+// split into as many messages as it needs (each part marked with its
+// place). Refused when the element does not fit a set of messages.
+struct RouterAllocationElement {
+  const dov::XmlElement &element;
+};
+
+// The text records of an allocation to "AWY" (kind 'L'): "LCL_MSG_ALOC_OL"
+// listing the orders, then "LCL_MSG_ALOC_CS" listing the customer shares,
+// each gathered into messages of about 176 characters.
+struct RouterAllocationOrderLine {
+  std::string branch = {};
+  int32_t sequence = 0;
+  std::string symbol = {};
+  int32_t year = 0; // four digits
+  int32_t month = 0;
+  int32_t day = 0;
+};
+// One customer's share: the account as the share line gives it (with the
+// blank after it, '*' already back to '_'), the shares or percentage, the
+// commission, the rep, the basis word ("Total", "Cents/Share" and "Table"
+// are written as their codes, another word as it is) and the extra text.
+// Each field but the account's blank must be router-safe without blanks.
+struct RouterAllocationShareLine {
+  std::string account = {};
+  std::string quantity = {};
+  std::string commission = {};
+  std::string rep = {};
+  std::string basis = {};
+  std::string extra = {};
+};
+// The allocate dialog's messages put a blank before each message's line
+// count; the batch import's do not.
+enum class RouterAllocationForm { kAllocateOrders, kImport };
+struct RouterAllocationRecords {
+  RouterAllocationForm form = RouterAllocationForm::kAllocateOrders;
+  std::string firmOnHeader = {};
+  std::string branch = {}; // the document's
+  std::string trader = {};
+  bool percentage = false;       // shares given as percentages
+  plat::SystemTime newYork = {}; // the records' date
+  std::string sequence = {};     // the text-form allocation sequence
+  std::vector<RouterAllocationOrderLine> orders = {};
+  std::vector<RouterAllocationShareLine> shares = {};
+};
+
+// ---- The stock point-and-click paste's booking of a principal fill.
+
+// What the principal fill reads of the pasted order and the cross pane: the
+// booking of the firm's side to the manual destination ("MAN", kind 'O').
+struct RouterPrincipalFill {
+  std::string firm; // "Rir"/"Firm"
+  bool orderBuy = false;
+  bool crossShort = false; // the cross pane's "Short" box
+  std::string buyBranch, sellBranch;
+  std::string buyCustomer, sellCustomer;
+  std::string orderAccount;
+  int32_t quantity = 0; // the ticket's quantity
+  std::string symbol;
+  std::string ticketPriceText;
+  bool cashSettlement = false;
+  bool nextDaySettlement = false;
+  int32_t sellerDays = 0;
+  std::string trader;
+  std::string customerExtra;
+};
+
+// The firm's side of the cross pane that the booking takes.
+struct RouterPrincipalSide {
+  std::string side;             // "SSHRT", "SL" or "BUY"
+  std::string principalAccount; // the firm's side of the cross pane
+  std::string branch;
+};
+RouterPrincipalSide PrincipalSideOf(const RouterPrincipalFill &fill);
+
+// What the customer's fill report reads of the pasted order: the report on
+// the customer's order ("AWY", kind 'L').
+struct RouterPrincipalFillReport {
+  std::string stamp; // the ticket stamp line ("KTW MAN xxxx R ...\n")
+  std::string branch;
+  int32_t sequence = 0;
+  std::string sideWord; // execution form: "BOT", "SLD", "SLD SHRT"...
+  int32_t quantity = 0;
+  std::string symbol;
+  std::string ticketPriceText;
+  std::string orderPriceText;
+  std::string timeInForce;
+  std::string mmid;
+  int hour = 0, minute = 0, second = 0; // New York now
+};
+
+// The two bookings' texts as the outbox writes them, each ending in a line
+// end: the paste logs them when only the first went, so that the desk can
+// book the second by hand.
+std::string PrincipalFillText(const RouterPrincipalFill &fill);
+std::string PrincipalFillReportText(const RouterPrincipalFillReport &report);
+
+// ---- The baskets' sends.
+
+// A basket's definition echoed to the peers ("<BASKET ... />" to "ECHO",
+// kind 'X'): its attributes, name and value, as the basket lists them.
+// Refused when a value holds a '"', '<', '>' or a control character (an
+// '&' stands as it is: the peers read the value to its closing quote).
+struct RouterBasketEcho {
+  std::vector<std::pair<std::string, std::string>> attributes = {};
+};
+
+// The echo's element as the outbox writes it; none when a value is refused
+// (logged, naming the attribute).
+std::optional<std::string> BasketEchoText(const RouterBasketEcho &echo);
 
 } // namespace qel

@@ -106,22 +106,22 @@ std::optional<std::string> BuildStreetFillDialect(const std::string &reportText,
   return message;
 }
 
-std::optional<RouterTextMessage> StreetFillMessage(const RouterStreetFill &fill) {
+std::optional<RouterWireMessage> StreetFillMessage(const RouterStreetFill &fill) {
   const std::string text = FormatStreetFillReport(dov::FormatTicketStamp(fill.firmOnHeader, "MAN", 'R'), fill.order,
                                                   fill.shown, fill.filled, fill.wholeFill, fill.newYork);
   if (!fill.order.dialect)
-    return RouterTextMessage{.destination = "AWY", .kind = 'L', .text = text};
+    return RouterWireMessage{.destination = "AWY", .kind = 'L', .text = text};
   std::optional<std::string> message = BuildStreetFillDialect(text, fill.commission);
   if (!message) {
     BugOutLog(1, "OrderOnTheStreet.cpp", __LINE__, "CFillOrderOnTheStreet::SendOrder() report did not read back: %s",
               text.c_str());
     return std::nullopt;
   }
-  return RouterTextMessage{
+  return RouterWireMessage{
       .destination = fill.order.route + ";" + fill.order.branch + ";HOME", .kind = 'X', .text = std::move(*message)};
 }
 
-RouterTextMessage StreetCommissionMessage(const RouterStreetCommission &commission) {
+RouterWireMessage StreetCommissionMessage(const RouterStreetCommission &commission) {
   return {.destination = "AWY",
           .kind = 'L',
           .text = FormatStreetCommissionMessage(dov::FormatTicketStamp(commission.firmOnHeader, commission.branch, 'R'),

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/OrderRouterLink.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -98,7 +98,7 @@ struct RouterStreetCommission {
 };
 
 // The messages as they leave; none when a dialect report does not read back.
-std::optional<RouterTextMessage> StreetFillMessage(const RouterStreetFill &fill);
-RouterTextMessage StreetCommissionMessage(const RouterStreetCommission &commission);
+std::optional<RouterWireMessage> StreetFillMessage(const RouterStreetFill &fill);
+RouterWireMessage StreetCommissionMessage(const RouterStreetCommission &commission);
 
 } // namespace qel

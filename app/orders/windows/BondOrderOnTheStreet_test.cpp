@@ -185,7 +185,7 @@ TEST(BondOrderOnTheStreetTest, SecurityInfoIsAskedOnlyForCusipCharacters) {
       {"0378\n", nullptr},
   };
   for (const Case &c : cases) {
-    const std::optional<RouterTextMessage> request = SecurityInfoRequest(c.cusip);
+    const std::optional<RouterWireMessage> request = SecurityInfoRequest(c.cusip);
     if (!c.text) {
       EXPECT_FALSE(request) << c.cusip;
       continue;
@@ -319,7 +319,7 @@ public:
   }
   // Kept as the outbox writes it.
   int SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) override {
-    const std::optional<RouterTextMessage> message = SecurityInfoRequest(request.cusip);
+    const std::optional<RouterWireMessage> message = SecurityInfoRequest(request.cusip);
     if (!message)
       return RouterOutbox::kRefused;
     texts.push_back(*message);
@@ -329,7 +329,7 @@ public:
 
   int sendResult = 1;
   std::vector<SendRequest> sends;
-  std::vector<RouterTextMessage> texts;
+  std::vector<RouterWireMessage> texts;
   std::vector<std::string> errBoxes;
 };
 

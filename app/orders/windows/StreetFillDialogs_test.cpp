@@ -41,13 +41,13 @@ public:
   bool HasRouterClient() const override { return client; }
   // Kept as the outbox writes them.
   int SendStreetFill(const RouterStreetFill &fill) override {
-    const std::optional<RouterTextMessage> message = StreetFillMessage(fill);
+    const std::optional<RouterWireMessage> message = StreetFillMessage(fill);
     return message ? Send(*message) : RouterOutbox::kRefused;
   }
   int SendStreetCommission(const RouterStreetCommission &commission) override {
     return Send(StreetCommissionMessage(commission));
   }
-  int Send(const RouterTextMessage &message) {
+  int Send(const RouterWireMessage &message) {
     if (failFrom >= 0 && static_cast<int>(sent.size()) >= failFrom)
       return RouterOutbox::kNoSession;
     sent.push_back({message.destination, message.kind, message.text});

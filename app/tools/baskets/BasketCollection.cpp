@@ -481,38 +481,32 @@ void BasketCollection::OnBasketEchoMessage(std::string_view text, const std::str
   UpdatePosition(branch, station, text_of("Sym"), text_of("Sd"), delta, units, text_of("Acct"), id, date);
 }
 
-std::string BuildBasketTypeXMessage(const Basket *basket) {
+std::optional<RouterBasketEcho> BasketEchoOf(const Basket *basket) {
   if (!basket)
-    return {};
-  dov::XmlElement element("BASKET");
+    return std::nullopt;
   const std::string side = SideAttribute(basket->GetSideCode()) ? SideAttribute(basket->GetSideCode())
                                                                 : MakeOneCharText(basket->GetSideCode());
-  const std::pair<const char *, std::string> values[] = {
-      {"Br", basket->GetBranch()},
-      {"Sym", basket->GetUnderlying()},
-      {"Acct", basket->GetCustomer()},
-      {"Id", basket->GetBasketId()},
-      {"Dl", dov::FormatPriceText(basket->GetDelta())},
-      {"Dv", dov::FormatPriceText(basket->GetDivisor())},
-      {"Nm", basket->GetName()},
-      {"SID", basket->GetStationId()},
-      {"Des", basket->GetDescription()},
-      {"Dt", std::to_string(basket->GetBasketDate())},
-      {"Ba", dov::FormatPriceText(basket->GetBaseShares())},
-      {"Ty", BasketWeightingWord(basket->GetWeighting())},
-      {"Qu", dov::FormatPriceText(basket->GetLastSendPercent() * basket->GetShares() / 100)},
-      {"Sd", side},
-  };
-  for (const auto &[name, value] : values) {
-    if (!IsPlainAttributeValue(value)) {
-      BugOutLog(1, kBasketCollectionSource, __LINE__,
-                "BuildBasketTypeXMessage('%s') refused: %s holds a quote, an angle bracket or a control character",
-                basket->GetName().c_str(), name);
-      return {};
-    }
-    element.SetAttribute(name, value);
-  }
-  return element.ToString();
+  return RouterBasketEcho{.attributes = {
+                              {"Br", basket->GetBranch()},
+                              {"Sym", basket->GetUnderlying()},
+                              {"Acct", basket->GetCustomer()},
+                              {"Id", basket->GetBasketId()},
+                              {"Dl", dov::FormatPriceText(basket->GetDelta())},
+                              {"Dv", dov::FormatPriceText(basket->GetDivisor())},
+                              {"Nm", basket->GetName()},
+                              {"SID", basket->GetStationId()},
+                              {"Des", basket->GetDescription()},
+                              {"Dt", std::to_string(basket->GetBasketDate())},
+                              {"Ba", dov::FormatPriceText(basket->GetBaseShares())},
+                              {"Ty", BasketWeightingWord(basket->GetWeighting())},
+                              {"Qu", dov::FormatPriceText(basket->GetLastSendPercent() * basket->GetShares() / 100)},
+                              {"Sd", side},
+                          }};
+}
+
+std::string BuildBasketTypeXMessage(const Basket *basket) {
+  const std::optional<RouterBasketEcho> echo = BasketEchoOf(basket);
+  return echo ? BasketEchoText(*echo).value_or(std::string()) : std::string();
 }
 
 } // namespace qel

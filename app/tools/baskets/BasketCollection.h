@@ -12,9 +12,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketServices.h"
 #include "platform/core/Types.h"
@@ -142,7 +144,10 @@ private:
   bool m_timerRan = false;
 };
 
-// The "BASKET" definition message of a basket; empty for none. Values that
+// The "BASKET" definition of a basket as the router's door takes it; none
+// for no basket.
+std::optional<RouterBasketEcho> BasketEchoOf(const Basket *basket);
+// The definition's text as the door writes it; empty for none. Values that
 // would break the element (a '"', '<', '>' or control character) make it
 // refused: empty, logged.
 std::string BuildBasketTypeXMessage(const Basket *basket);

@@ -237,7 +237,7 @@ void BasketsModule::MakeEngine(ModuleContext &context) {
   parts.currencyRate = [send](const std::string &from, const std::string &to) {
     return send->Host().GetCurrencyConversionRate(from, to);
   };
-  parts.sendElement = [send](const RouterElement &message) { return send->Host().Outbox().Element(message); };
+  parts.sendEcho = [send](const RouterBasketEcho &echo) { return send->Host().Outbox().BasketEcho(echo); };
   parts.positionOrders = [send](const std::string &account, const std::string &symbol) {
     return PositionOrders(send->Positions(), account, symbol);
   };

@@ -314,11 +314,11 @@ void DocumentBaskets::OnTimer() {
 void DocumentBaskets::SendBasketTypeXMessage(Basket *basket) {
   if (!basket)
     return;
-  const std::string text = BuildBasketTypeXMessage(basket);
-  // An empty text is a definition the builder refused (logged there).
-  if (text.empty() || !m_station.sendElement)
+  const std::optional<RouterBasketEcho> echo = BasketEchoOf(basket);
+  if (!echo || !m_station.sendEcho)
     return;
-  const int sent = m_station.sendElement({.destination = "ECHO", .element = text});
+  // A refused definition is logged by the door.
+  const int sent = m_station.sendEcho(*echo);
   if (sent == 0)
     BugOutLog(4, kDocumentBasketsSource, __LINE__,
               "CBarDoc::SendBasketTypeXMessage() Send type X message for basket %s", basket->GetName().c_str());

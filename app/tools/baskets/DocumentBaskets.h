@@ -91,9 +91,10 @@ struct BasketStation {
   std::function<bool(const std::string &account)> isKnownAccount;
   std::function<bool(const std::string &account)> isMyCustomer;
   std::function<std::vector<DotOrder *>(const std::string &account, const std::string &symbol)> positionOrders;
-  // A basket's element through the router's door: 0 sent or queued, the
-  // session's refusal otherwise (a missing session among them).
-  std::function<int(const RouterElement &message)> sendElement;
+  // A basket's definition through the router's door: 0 sent or queued, the
+  // door's or the session's refusal otherwise (a missing session among
+  // them).
+  std::function<int(const RouterBasketEcho &echo)> sendEcho;
 };
 
 // The station's services as a basket asks for them.

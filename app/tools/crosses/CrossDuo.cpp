@@ -5,9 +5,9 @@
 
 #include "app/orders/CrossKey.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/crosses/CrossCollection.h"
-#include "app/tools/crosses/CrossElement.h"
 #include "app/tools/crosses/CrossServices.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
@@ -121,8 +121,6 @@ int32_t CrossDuo::GetCrossQuanOpen() {
   return static_cast<int32_t>(m_quantity * least + 0.5);
 }
 
-std::string CrossDuo::BuildCancelMessage() { return WriteCancelCrossElement({m_branch, m_station, m_group}).text; }
-
 void CrossDuo::CancelCross(bool confirm) {
   CrossHost *host = m_owner ? m_owner->Host() : nullptr;
   if (confirm && host && !host->AskYesNo("Cancel cross order?"))
@@ -133,17 +131,18 @@ void CrossDuo::CancelCross(bool confirm) {
   if (m_lastCancelTime != 0 && now - m_lastCancelTime < kCrossCancelInterval)
     return;
   m_lastCancelTime = now;
-  const std::string body = BuildCancelMessage();
-  if (body.empty()) {
+  const int code =
+      host->SendCrossCancel({.destination = m_destination, .branch = m_branch, .station = m_station, .group = m_group});
+  if (code == RouterOutbox::kRefused) {
     host->ShowError("Error sending Cancel for Cross Order.");
     return;
   }
-  const std::string destination = m_destination.empty() ? std::string("?") : m_destination;
-  if (host->SendCrossMessage(destination, 'X', body) != 0) {
+  if (code != RouterOutbox::kSent) {
     host->ShowError("You are not hooked up to the server.  Error sending Cancel for Cross Order.");
     return;
   }
-  BugOutLog(4, kCrossDuoSource, __LINE__, "CrossDuo::CancelCross() %s", body.c_str());
+  BugOutLog(4, kCrossDuoSource, __LINE__, "CrossDuo::CancelCross() %s %s %s", m_branch.c_str(), m_station.c_str(),
+            m_group.c_str());
   CancelLegs();
 }
 

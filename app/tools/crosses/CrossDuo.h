@@ -37,8 +37,6 @@ public:
   // The cross quantity scaled by the least filled (done) or least open leg.
   int32_t GetCrossQuanDone();
   int32_t GetCrossQuanOpen();
-  // The cancel element; empty when a field may not travel in an element.
-  std::string BuildCancelMessage();
   // Sends the cancel element and cancels the open legs (confirm: ask first).
   void CancelCross(bool confirm);
   void CancelLegs();

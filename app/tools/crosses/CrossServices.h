@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/orders/OrderFills.h"
+#include "app/orders/transmission/RouterRecords.h"
 
 namespace dov {
 struct RouterMessageHeader;
@@ -30,8 +31,9 @@ public:
   virtual ~CrossRouterLink() = default;
   // False while there is no router session.
   virtual bool HasRouterLink() = 0;
-  // 0 when the router session took the message.
-  virtual int SendCrossMessage(const std::string &destination, char type, const std::string &body) = 0;
+  // A cross's cancel: 0 when the router session took it; the router's door
+  // refuses (RouterOutbox::kRefused) a field the router does not take.
+  virtual int SendCrossCancel(const RouterCrossCancel &cancel) = 0;
   // The message's place in the day's router-message trace; nullopt while the
   // trace is off.
   virtual std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,

@@ -217,16 +217,8 @@ std::string CrossesModule::GetStationId() { return m_station ? m_station->Identi
 
 bool CrossesModule::HasRouterLink() { return m_send && m_send->Host().Outbox().HasSession(); }
 
-int CrossesModule::SendCrossMessage(const std::string &destination, char type, const std::string &body) {
-  if (!m_send)
-    return RouterOutbox::kNoSession;
-  RouterOutbox &outbox = m_send->Host().Outbox();
-  // A cancel element travels as a cancel of the group; any other element
-  // as a ready-made element. Both go as type 'X'.
-  if (body.find("MTy=\"X\"") != std::string::npos)
-    return outbox.Cancel({.destination = destination, .kind = type, .text = body});
-  return type == 'X' ? outbox.Element({.destination = destination, .element = body})
-                     : outbox.TextMessage({.destination = destination, .kind = type, .text = body});
+int CrossesModule::SendCrossCancel(const RouterCrossCancel &cancel) {
+  return m_send ? m_send->Host().Outbox().CrossCancel(cancel) : RouterOutbox::kNoSession;
 }
 
 std::optional<RouterMessageRef> CrossesModule::TraceRouterMessage(std::string_view text, char type,
@@ -319,7 +311,8 @@ bool CrossesModule::AddReferringOrderToBookOrder(const std::string &name, DotOrd
 // --- the whole-cross send
 
 bool CrossesModule::SendCrossElement(const std::string &destination, const std::string &element) {
-  return HasRouterLink() && SendCrossMessage(destination, 'X', element) == RouterOutbox::kSent;
+  return HasRouterLink() &&
+         m_send->Host().Outbox().Element({.destination = destination, .element = element}) == RouterOutbox::kSent;
 }
 
 void CrossesModule::CancelSentLegs(const std::string &station, const std::string &group) {

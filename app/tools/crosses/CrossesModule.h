@@ -65,7 +65,7 @@ public:
   // --- CrossHost
   std::string GetStationId() override;
   bool HasRouterLink() override;
-  int SendCrossMessage(const std::string &destination, char type, const std::string &body) override;
+  int SendCrossCancel(const RouterCrossCancel &cancel) override;
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
                                                      const dov::RouterMessageHeader &header) override;
   void CancelOrder(DotOrder &order) override;

@@ -44,9 +44,9 @@ public:
   virtual int32_t GetTradeDate() = 0;
   // The document's cancel of the order's open balance, with its checks.
   virtual void CancelOrder(DotOrder &order) = 0;
-  // A list's request element through the router's door: 0 when sent or
-  // queued.
-  virtual int SendRouterElement(const RouterElement &message) = 0;
+  // A list's execute or cancel request through the router's door: 0 when
+  // sent or queued.
+  virtual int SendListRequest(const RouterListRequest &request) = 0;
 };
 
 } // namespace qel

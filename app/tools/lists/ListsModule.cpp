@@ -170,10 +170,10 @@ void ListsModule::CancelOrder(DotOrder &order) {
     m_commands->CancelOrder(&order, false);
 }
 
-int ListsModule::SendRouterElement(const RouterElement &message) {
+int ListsModule::SendListRequest(const RouterListRequest &request) {
   if (!m_send)
     return RouterOutbox::kNoSession;
-  return m_send->Host().Outbox().Element(message);
+  return m_send->Host().Outbox().ListRequest(request);
 }
 
 // ---- the collections as the other modules reach them

@@ -66,7 +66,7 @@ public:
   std::string GetBranch() override;
   int32_t GetTradeDate() override;
   void CancelOrder(DotOrder &order) override;
-  int SendRouterElement(const RouterElement &message) override;
+  int SendListRequest(const RouterListRequest &request) override;
   // LiztCollectionPort
   bool HasListID(const std::string &branch, const std::string &station, const std::string &listId) const override;
   void FindOrLoadForOrder(DotOrder &order) override;

@@ -13,7 +13,6 @@
 #include "app/orders/MasterOrder.h"
 #include "app/tools/lists/ListItems.h"
 #include "app/tools/lists/ListServices.h"
-#include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
@@ -330,51 +329,35 @@ OrderList *OrderListCollection::FindOrCreateForOrder(DotOrder &order) {
   return group;
 }
 
-std::string OrderListCollection::MakeRequest(OrderList *group, std::string &destinations, const char *msgType,
-                                             const char *failure) {
-  destinations.clear();
+std::optional<RouterListRequest> OrderListCollection::MakeRequest(OrderList *group, RouterListRequestKind kind) {
   if (!group)
-    return {};
-  dov::CZovevFIX message;
-  const std::string branch = m_host.GetBranch();
-  message.SetField(dov::tag::kClOrdID, dov::FormatOrderKey(m_host.GetTradeDate(), branch.c_str(), 0));
-  message.SetField(dov::tag::kMsgType, msgType);
-  message.SetField(dov::tag::kListID, group->m_id);
-  plat::SystemTime ny;
-  dov::GetNewYorkSystemTime(ny);
-  message.SetField(dov::tag::kTransactTime, fmt::sprintf("%04u%02u%02u-%02u:%02u:%02u", ny.wYear, ny.wMonth, ny.wDay,
-                                                         ny.wHour, ny.wMinute, ny.wSecond));
-  std::string text;
-  if (message.Format(text, false) <= 0 || text.empty()) {
-    BugOutLog(4, kOrderListSource, __LINE__, "%s", failure);
-    return {};
-  }
-  destinations = group->GetDestinations();
-  return text;
+    return std::nullopt;
+  RouterListRequest request{.kind = kind,
+                            .destinations = group->GetDestinations(),
+                            .listId = group->m_id,
+                            .branch = m_host.GetBranch(),
+                            .tradeDate = m_host.GetTradeDate()};
+  dov::GetNewYorkSystemTime(request.newYork);
+  return request;
 }
 
-std::string OrderListCollection::GetExecuteTypeXMessage(OrderList *group, std::string &destinations) {
-  return MakeRequest(group, destinations, "L",
-                     "OrderListCollection::GetExecuteTypeXMessage: Cannot create execution request for order list.");
-}
-
-std::string OrderListCollection::GetCxlTypeXMessage(OrderList *group, std::string &destinations) {
-  return MakeRequest(group, destinations, "K",
-                     "OrderListCollection::GetCxlTypeXMessage: Cannot create cancel request for order list.");
+bool OrderListCollection::SendRequest(OrderList &group, RouterListRequestKind kind) {
+  const std::optional<RouterListRequest> request = MakeRequest(&group, kind);
+  if (!request || request->destinations.empty())
+    return false;
+  const int code = m_host.SendListRequest(*request);
+  if (code == RouterOutbox::kRefused)
+    BugOutLog(4, kOrderListSource, __LINE__, "OrderListCollection: cannot create %s request for order list %s.",
+              kind == RouterListRequestKind::kExecute ? "execution" : "cancel", group.m_id.c_str());
+  return code == RouterOutbox::kSent;
 }
 
 bool OrderListCollection::SendExecuteRequest(OrderList &group) {
-  std::string destinations;
-  const std::string text = GetExecuteTypeXMessage(&group, destinations);
-  return !text.empty() && !destinations.empty() &&
-         m_host.SendRouterElement({.destination = destinations, .element = text}) == RouterOutbox::kSent;
+  return SendRequest(group, RouterListRequestKind::kExecute);
 }
 
 bool OrderListCollection::SendCancelRequest(OrderList &group) {
-  std::string destinations;
-  const std::string text = GetCxlTypeXMessage(&group, destinations);
-  return !text.empty() && !destinations.empty() &&
-         m_host.SendRouterElement({.destination = destinations, .element = text}) == RouterOutbox::kSent;
+  return SendRequest(group, RouterListRequestKind::kCancel);
 }
 
 void OrderListCollection::CancelOrderList(OrderList *group) {

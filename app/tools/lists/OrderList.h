@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/tools/lists/ListItem.h"
 #include "app/tools/lists/ListTotals.h"
 #include "app/tools/lists/ListWindows.h"
@@ -124,12 +126,11 @@ public:
   // The group of an order with tag 66, made on its first order.
   OrderList *FindOrCreateForOrder(DotOrder &order);
 
-  // The execute ("L") and cancel ("K") requests of a group; empty when none
-  // can be made. destinations: the group's routes when a request was made.
-  std::string GetExecuteTypeXMessage(OrderList *group, std::string &destinations);
-  std::string GetCxlTypeXMessage(OrderList *group, std::string &destinations);
-  // The request sent to the group's routes (type 'X'); false when none was
-  // made or the router refused it.
+  // The execute and cancel requests of a group, to the group's routes, at
+  // the New York time of the request; none without a group.
+  std::optional<RouterListRequest> MakeRequest(OrderList *group, RouterListRequestKind kind);
+  // The request sent to the group's routes; false when the group has no
+  // routes, or the router's door or the router refused it.
   bool SendExecuteRequest(OrderList &group);
   bool SendCancelRequest(OrderList &group);
   // Cancels every open order of the group without a pending cancel.
@@ -139,7 +140,7 @@ public:
   std::set<std::string> &AssignedIds() { return m_assignedIds; }
 
 private:
-  std::string MakeRequest(OrderList *group, std::string &destinations, const char *msgType, const char *failure);
+  bool SendRequest(OrderList &group, RouterListRequestKind kind);
   // Counts a group made today; false (logged once a day) past the cap.
   bool TakeNewGroupPlace();
 

@@ -135,12 +135,14 @@ TEST_F(OrderListTest, ExecuteAndCancelRequestsCarryNewYorkTime) {
   OrderList group(&m_groups);
   group.m_id = "ABC";
   group.SetDestinations({"R1", "R2"});
-  for (const char *type : {"L", "K"}) {
-    std::string destinations;
-    const std::string text = type[0] == 'L' ? m_groups.GetExecuteTypeXMessage(&group, destinations)
-                                            : m_groups.GetCxlTypeXMessage(&group, destinations);
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(destinations, "R1;R2");
+  ASSERT_TRUE(m_groups.SendExecuteRequest(group));
+  ASSERT_TRUE(m_groups.SendCancelRequest(group));
+  ASSERT_EQ(m_station.sends.size(), 2U);
+  for (size_t i = 0; i < m_station.sends.size(); ++i) {
+    const char *type = i == 0 ? "L" : "K";
+    const std::string &text = m_station.sends[i].text;
+    EXPECT_EQ(m_station.sends[i].destination, "R1;R2");
+    EXPECT_EQ(m_station.sends[i].type, 'X');
     dov::CZovevFIX message;
     ASSERT_GT(message.ParseOrder(text, false, true), 0) << text;
     EXPECT_STREQ(message.GetFieldText(dov::tag::kMsgType), type);
@@ -148,15 +150,16 @@ TEST_F(OrderListTest, ExecuteAndCancelRequestsCarryNewYorkTime) {
     EXPECT_STREQ(message.GetFieldText(dov::tag::kTransactTime), "20260105-14:05:09");
     EXPECT_NE(std::string(message.GetFieldText(dov::tag::kClOrdID)).find("-BR1-"), std::string::npos);
   }
-  std::string destinations = "old";
-  EXPECT_EQ(m_groups.GetExecuteTypeXMessage(nullptr, destinations), "");
-  EXPECT_EQ(destinations, "");
-  ASSERT_TRUE(m_groups.SendExecuteRequest(group));
-  ASSERT_EQ(m_station.sends.size(), 1U);
-  EXPECT_EQ(m_station.sends[0].destination, "R1;R2");
-  EXPECT_EQ(m_station.sends[0].type, 'X');
+  EXPECT_FALSE(m_groups.MakeRequest(nullptr, RouterListRequestKind::kExecute));
   m_station.sendResult = 2;
   EXPECT_FALSE(m_groups.SendCancelRequest(group));
+  // A group without routes sends nothing.
+  m_station.sends.clear();
+  m_station.sendResult = 0;
+  OrderList unrouted(&m_groups);
+  unrouted.m_id = "DEF";
+  EXPECT_FALSE(m_groups.SendExecuteRequest(unrouted));
+  EXPECT_TRUE(m_station.sends.empty());
 }
 
 TEST_F(OrderListTest, CancellingAGroupSkipsPendingAndFilledOrders) {

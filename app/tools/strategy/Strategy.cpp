@@ -245,7 +245,7 @@ void Strategy::ChangeState(int32_t newState) {
         notice.SetAttribute("Tr", m_pManager->GetMyTrader());
         notice.SetAttribute("Br", m_pManager->GetMyBranch());
         notice.SetAttribute("Cust", m_pMasterOrder != nullptr ? m_pMasterOrder->GetCustomer() : "Unknown");
-        Roles().router.SendRouterMessage({.destination = "NOTICE", .kind = 'X', .text = notice.Format()});
+        Roles().router.SendRouterNotice(notice);
       }
       AddToCommentary("!#!#!#!#! Can NOT start strategy for %s because memory usage is up to %d%% !#!#!#!#!#!",
                       parentName.c_str(), load);

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/RouterRecords.h"
 
 namespace dov {
+class NoticeMessage;
 class Tarv3Security;
-}
+} // namespace dov
 
 namespace qel {
 
@@ -133,10 +134,13 @@ public:
 class StrategyRouterLink {
 public:
   virtual ~StrategyRouterLink() = default;
-  // RouterClient::SendMsg: 0 handed over; 1 empty or long text; 2 session not
-  // open; 3 missing destination or text; 4 destination too long. 2 as well
-  // while there is no router client.
-  virtual int SendRouterMessage(const RouterTextMessage &message) = 0;
+  // The session's answers (RouterClient::SendMsg): 0 handed over; 1 empty or
+  // long text; 2 session not open; 3 missing destination or text; 4
+  // destination too long. 2 as well while there is no router client.
+  // A strategy's queued message.
+  virtual int SendStrategyMessage(const RouterStrategyMessage &message) = 0;
+  // A notice to the desk's notice queue.
+  virtual int SendRouterNotice(dov::NoticeMessage &notice) = 0;
   virtual bool HasRouterClient() const = 0;
   // Messages queued by the router client and not yet written to the session.
   virtual size_t GetRouterOutgoingCount() const = 0;

@@ -881,7 +881,7 @@ bool StrategyManager::SendTypeXmsg_fromQueue() {
   if (m_TypeXQueue.empty())
     return false;
   const TypeXMessage &front = m_TypeXQueue.front();
-  const int rc = m_roles.router.SendRouterMessage({.destination = front.name, .kind = front.type, .text = front.text});
+  const int rc = m_roles.router.SendStrategyMessage({.queue = front.name, .text = front.text});
   if (rc == 0) {
     m_TypeXQueue.pop_front();
     m_TypeXRetryCount = 0;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/strategy/StrategyHost.h"
 
 namespace qel {
@@ -45,11 +47,15 @@ public:
     std::string text;
   };
 
-  int SendRouterMessage(const RouterTextMessage &message) override {
-    if (!routerOpen)
-      return 2;
-    routerMessages.push_back({message.destination, message.kind, message.text});
-    return sendResult;
+  // Written by the router's door; refused as a closed session while the
+  // router is not open.
+  int SendStrategyMessage(const RouterStrategyMessage &message) override {
+    Link link(*this);
+    return RouterOutbox(routerOpen ? &link : nullptr).StrategyMessage(message);
+  }
+  int SendRouterNotice(dov::NoticeMessage &notice) override {
+    Link link(*this);
+    return RouterOutbox(routerOpen ? &link : nullptr).Notice(notice);
   }
   bool HasRouterClient() const override { return routerOpen; }
   size_t GetRouterOutgoingCount() const override { return outgoingCount; }
@@ -58,6 +64,20 @@ public:
   int sendResult = 0;
   size_t outgoingCount = 0;
   std::vector<RouterMessage> routerMessages;
+
+private:
+  class Link final : public OrderRouterLink {
+  public:
+    explicit Link(FakeStrategyRouterLink &owner) : m_owner(owner) {}
+    int Transmit(const std::string &destination, char type, const std::string &text) override {
+      m_owner.routerMessages.push_back({destination, type, text});
+      return m_owner.sendResult;
+    }
+    void RunTimerDuty() override {}
+
+  private:
+    FakeStrategyRouterLink &m_owner;
+  };
 };
 
 class FakeStrategyRoutes : public virtual StrategyRoutes {

@@ -512,7 +512,6 @@ void CAllocationImportDialog::OnBnClickedButtonAllocate() {
   Surface().SetText(kResults, ValidateAllocs());
   plat::SystemTime newYork;
   dov::GetNewYorkSystemTime(newYork);
-  const std::string date = fmt::sprintf("%04d%02d%02d\n", newYork.wYear, newYork.wMonth, newYork.wDay);
   m_sending = true;
   if (!PassesCreditCheck()) {
     m_sending = false;
@@ -532,7 +531,7 @@ void CAllocationImportDialog::OnBnClickedButtonAllocate() {
     if (found == m_groups.end() || !found->second.IsBalanced() || found->second.orders.empty())
       continue;
     bool groupSent = false;
-    const bool ok = SendGroup(key, found->second, date, groupSent);
+    const bool ok = SendGroup(key, found->second, newYork, groupSent);
     if (groupSent)
       sent.insert(key);
     if (!ok) {
@@ -554,7 +553,7 @@ void CAllocationImportDialog::OnBnClickedButtonAllocate() {
 }
 
 bool CAllocationImportDialog::SendGroup(const GroupKey &key, const AllocationImportGroup &group,
-                                        const std::string &date, bool &sent) {
+                                        const plat::SystemTime &newYork, bool &sent) {
   const std::vector<DotOrder *> orders = GroupOrders(group);
   const std::string trader = m_station.GetTraderId();
   std::vector<std::string> customerLines;
@@ -572,49 +571,36 @@ bool CAllocationImportDialog::SendGroup(const GroupKey &key, const AllocationImp
   if (!m_station.CreditCheckAllocation(total, orders, customerLines, typeXId))
     return true;
   sent = true;
-  const std::string id = m_station.NextAllocationId(false);
-  const std::string branch = m_station.GetBranch();
-  const std::string stamp = dov::FormatTicketStamp(m_station.GetFirmOnHeader(), branch, 'R');
-  const std::string tail = " " + date + id + "\n" + branch + " " + trader + " S ";
-  auto send = [&](const char *name, const std::string &lines, int count) {
-    const std::string record = stamp + name + tail + fmt::sprintf("%i\n", count) + lines;
-    if (m_station.SendAllocationRecord(record) != 0)
-      return false;
-    BugOutLog(4, kAllocationImportSource, __LINE__, "CAllocationImportDialog::OnBnClickedButtonAllocate: sending '%s'",
-              record.c_str());
-    return true;
-  };
-  const size_t headerLength = stamp.size() + std::string("LCL_MSG_ALOC_OL").size() + tail.size();
-
-  std::string lines;
-  int count = 0;
-  for (size_t i = 0; i < orders.size(); ++i) {
-    DotOrder &order = *orders[i];
-    lines += fmt::sprintf("%s %i %s %04d%02d%02d\n", order.GetBranch(), order.GetSequence(), order.GetSymbol(),
-                          order.GetFullYear(), order.GetMonth(), order.GetDay());
-    ++count;
-    if (headerLength + lines.size() > kRecordLength || i + 1 == orders.size()) {
-      if (!send("LCL_MSG_ALOC_OL", lines, count))
-        return false;
-      lines.clear();
-      count = 0;
-    }
-  }
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    const AllocationImportRow &row = m_rows[i];
-    if (row.symbol == key.first && row.sideCode == key.second) {
-      lines += fmt::sprintf("%s %i %s %s %i %s\n", row.account, row.quantity,
-                            row.commission == 0 ? std::string("00") : dov::FormatPriceText(row.commission), trader,
-                            row.commissionType, "NOEX");
-      ++count;
-    }
-    // A record without a line is never sent.
-    if (count > 0 && (headerLength + lines.size() > kRecordLength || i + 1 == m_rows.size())) {
-      if (!send("LCL_MSG_ALOC_CS", lines, count))
-        return false;
-      lines.clear();
-      count = 0;
-    }
+  // The records by shares: the group's orders, then each of its rows in
+  // load order.
+  RouterAllocationRecords records{.form = RouterAllocationForm::kImport,
+                                  .firmOnHeader = m_station.GetFirmOnHeader(),
+                                  .branch = m_station.GetBranch(),
+                                  .trader = trader,
+                                  .newYork = newYork,
+                                  .sequence = m_station.NextAllocationId(false)};
+  for (DotOrder *order : orders)
+    records.orders.push_back({.branch = order->GetBranch(),
+                              .sequence = order->GetSequence(),
+                              .symbol = order->GetSymbol(),
+                              .year = order->GetFullYear(),
+                              .month = order->GetMonth(),
+                              .day = order->GetDay()});
+  for (const AllocationImportRow &row : m_rows)
+    if (row.symbol == key.first && row.sideCode == key.second)
+      records.shares.push_back(
+          {.account = row.account + " ",
+           .quantity = std::to_string(row.quantity),
+           .commission = row.commission == 0 ? std::string("00") : dov::FormatPriceText(row.commission),
+           .rep = trader,
+           .basis = row.commissionType == 2 ? "Table" : "Total",
+           .extra = "NOEX"});
+  const int code = m_station.SendAllocationRecords(records);
+  if (code != 0) {
+    BugOutLog(1, kAllocationImportSource, __LINE__,
+              "CAllocationImportDialog::SendGroup: records of allocation %s (sequence %s) not sent (%d)",
+              typeXId.c_str(), records.sequence.c_str(), code);
+    return false;
   }
   return true;
 }

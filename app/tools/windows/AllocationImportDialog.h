@@ -77,8 +77,6 @@ public:
   static constexpr const char *kRule = "______________________________________________________\r\n";
   // Lines of a pasted text are read up to this length.
   static constexpr size_t kMaxLine = 255;
-  // A record is sent once its header and lines pass this length.
-  static constexpr size_t kRecordLength = 175;
   static constexpr plat::ColorRef kBalancedColor = plat::Rgb(0, 100, 0);
   static constexpr plat::ColorRef kUnbalancedColor = plat::Rgb(139, 0, 0);
   static constexpr plat::ColorRef kNoGroupColor = plat::Rgb(139, 139, 0);
@@ -123,7 +121,7 @@ private:
   std::vector<DotOrder *> GroupOrders(const AllocationImportGroup &group) const;
   bool PassesCreditCheck();
   // False when a record could not be sent.
-  bool SendGroup(const GroupKey &key, const AllocationImportGroup &group, const std::string &date, bool &sent);
+  bool SendGroup(const GroupKey &key, const AllocationImportGroup &group, const plat::SystemTime &newYork, bool &sent);
   int Box(const std::string &text, uint32_t kind, const std::string &caption = "QEL");
 
   AllocationImportStation &m_station;

@@ -12,6 +12,8 @@
 #include "app/foundation/windows/ExcelRange.h"
 #include "app/foundation/workbook/testing/WorkbookFixtures.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/allocations/testing/AllocationsFixture.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
@@ -66,9 +68,11 @@ public:
     allocations.push_back({total, allocated, lines, id});
     return refusedAllocation != id;
   }
-  int SendAllocationRecord(const std::string &text) override {
-    records.push_back(text);
-    return records.size() == failRecord ? 5 : 0;
+  // The records as the router's door writes them, one message each.
+  int SendAllocationRecords(const RouterAllocationRecords &allocation) override {
+    Link link(*this);
+    RouterOutbox outbox(&link);
+    return outbox.AllocationRecords(allocation);
   }
 
   DotOrderCollection *orders = nullptr;
@@ -90,6 +94,21 @@ public:
   std::vector<std::vector<AllocationImportCheckItem>> checks;
   std::vector<Allocation> allocations;
   std::vector<std::string> records;
+
+private:
+  // Each message the door writes is recorded; the failRecord-th is refused.
+  class Link final : public OrderRouterLink {
+  public:
+    explicit Link(AllocationImportFakeStation &owner) : m_owner(owner) {}
+    int Transmit(const std::string &, char, const std::string &body) override {
+      m_owner.records.push_back(body);
+      return m_owner.records.size() == m_owner.failRecord ? 5 : 0;
+    }
+    void RunTimerDuty() override {}
+
+  private:
+    AllocationImportFakeStation &m_owner;
+  };
 };
 
 class AllocationImportDialogTest : public ::testing::Test {

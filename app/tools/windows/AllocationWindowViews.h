@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/RouterRecords.h"
+
 namespace qel {
 
 class CAllocations;
@@ -61,8 +63,9 @@ public:
   virtual bool CreditCheckAllocation(int32_t total, const std::vector<DotOrder *> &orders,
                                      const std::vector<std::string> &customerLines,
                                      const std::string &allocationId) = 0;
-  // One text record to "AWY" with type 'L'; 0 when the router link took it.
-  virtual int SendAllocationRecord(const std::string &text) = 0;
+  // The allocation's order and share records; 0 when the router link took
+  // every message (the first refused stops the rest).
+  virtual int SendAllocationRecords(const RouterAllocationRecords &records) = 0;
 };
 
 class AllocationImportStation : public AllocationImportFacts, public AllocationImportSends {};

@@ -217,7 +217,12 @@ std::optional<SpreadFacts> SpreadCollection::FindSpread(const std::string &, con
     return std::nullopt;
   if (spread->GetSymbol().empty())
     spread->UpdateUnderlyingSymbol();
-  return SpreadFacts{.key = spread->GetKey(), .symbol = spread->GetSymbol(), .destination = spread->GetRoute()};
+  return SpreadFacts{.key = spread->GetKey(),
+                     .symbol = spread->GetSymbol(),
+                     .destination = spread->GetRoute(),
+                     .branch = spread->GetBranch(),
+                     .station = spread->Station(),
+                     .groupId = spread->Group()};
 }
 
 std::string SpreadCollection::BuildCancelMessage(const std::string &key) {

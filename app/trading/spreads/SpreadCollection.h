@@ -69,7 +69,8 @@ public:
   // --- SpreadBook: the order commands' and the blotter's view
   std::optional<SpreadFacts> FindSpread(const std::string &branch, const std::string &groupStation,
                                         const std::string &groupId) override;
-  std::string BuildCancelMessage(const std::string &key) override;
+  // The spread's own cancel element (empty for no such spread).
+  std::string BuildCancelMessage(const std::string &key);
   void CancelLegs(const std::string &key) override;
 
 private:

@@ -373,6 +373,10 @@ TEST_F(SpreadCollectionTest, TheBookFindsSpreadsByStationAndGroup) {
   ASSERT_TRUE(facts);
   EXPECT_EQ(facts->key, "S1_BAAC");
   EXPECT_EQ(facts->destination, ""); // no leg yet: the senders use "?"
+  // The spread's own names, which its cancel carries.
+  EXPECT_EQ(facts->branch, "B1");
+  EXPECT_EQ(facts->station, "S1");
+  EXPECT_EQ(facts->groupId, "BAAC");
   EXPECT_FALSE(m_spreads.FindSpread("B1", "S2", "BAAC"));
   EXPECT_FALSE(m_spreads.FindSpread("B1", "", "BAAC"));
   EXPECT_FALSE(m_spreads.FindSpread("B1", "S1", ""));

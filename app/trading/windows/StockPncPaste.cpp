@@ -148,22 +148,23 @@ bool StockPncTicketPane::SendPrincipalFill(const StockPncPastedOrder &order, con
               quantity.error().Describe().c_str());
     return false;
   }
-  const StockPncPrincipalText fill = BuildActFillOrderText({.firm = entry.Settings().firm,
-                                                            .orderBuy = order.buy,
-                                                            .crossShort = Checked(kCrossShort),
-                                                            .buyBranch = TrimmedCopy(s.GetText(kCrossBuyBranch)),
-                                                            .sellBranch = TrimmedCopy(s.GetText(kCrossSellBranch)),
-                                                            .buyCustomer = TrimmedCopy(s.GetText(kCrossBuyCustomer)),
-                                                            .sellCustomer = TrimmedCopy(s.GetText(kCrossSellCustomer)),
-                                                            .orderAccount = order.account,
-                                                            .quantity = *quantity,
-                                                            .symbol = order.symbol,
-                                                            .ticketPriceText = TrimmedCopy(s.GetText(kPrice)),
-                                                            .cashSettlement = order.cashSettlement,
-                                                            .nextDaySettlement = order.nextDaySettlement,
-                                                            .sellerDays = order.sellerDays,
-                                                            .trader = entry.Settings().traderId,
-                                                            .customerExtra = customerExtra});
+  const RouterPrincipalFill booking{.firm = entry.Settings().firm,
+                                    .orderBuy = order.buy,
+                                    .crossShort = Checked(kCrossShort),
+                                    .buyBranch = TrimmedCopy(s.GetText(kCrossBuyBranch)),
+                                    .sellBranch = TrimmedCopy(s.GetText(kCrossSellBranch)),
+                                    .buyCustomer = TrimmedCopy(s.GetText(kCrossBuyCustomer)),
+                                    .sellCustomer = TrimmedCopy(s.GetText(kCrossSellCustomer)),
+                                    .orderAccount = order.account,
+                                    .quantity = *quantity,
+                                    .symbol = order.symbol,
+                                    .ticketPriceText = TrimmedCopy(s.GetText(kPrice)),
+                                    .cashSettlement = order.cashSettlement,
+                                    .nextDaySettlement = order.nextDaySettlement,
+                                    .sellerDays = order.sellerDays,
+                                    .trader = entry.Settings().traderId,
+                                    .customerExtra = customerExtra};
+  const StockPncPrincipalText fill = BuildActFillOrderText(booking);
   if (entry.CheckAccountStopped(fill.principalAccount))
     return false;
   if (!PrincipalCreditGate()) {
@@ -171,7 +172,7 @@ bool StockPncTicketPane::SendPrincipalFill(const StockPncPastedOrder &order, con
     return false;
   }
   text = fill.text;
-  return paste.HasRouterClient() && paste.SendBooking("MAN", 'O', fill.text);
+  return paste.HasRouterClient() && paste.SendPrincipalFill(booking);
 }
 
 bool StockPncTicketPane::SendCustomerFillReport(const StockPncPastedOrder &order, std::string &text) {
@@ -180,26 +181,27 @@ bool StockPncTicketPane::SendCustomerFillReport(const StockPncPastedOrder &order
   StockPncPasteView &paste = *m_view->Paste();
   const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(TrimmedCopy(s.GetText(kQuantity)), "Quantity");
   const plat::SystemTime now = paste.PrintToAct().NewYorkNow();
-  text = BuildActFillReportText({.stamp = dov::FormatTicketStamp(paste.FirmOnHeader(), "MAN", 'R'),
-                                 .branch = order.branch,
-                                 .sequence = order.sequence,
-                                 .sideWord = GetSideWord(GetFixSideCode(order.sideText.c_str()), 0),
-                                 .quantity = quantity ? *quantity : 0,
-                                 .symbol = order.symbol,
-                                 .ticketPriceText = TrimmedCopy(s.GetText(kPrice)),
-                                 .orderPriceText = order.priceText,
-                                 .timeInForce = order.timeInForce,
-                                 .mmid = order.mmid,
-                                 .hour = now.wHour,
-                                 .minute = now.wMinute,
-                                 .second = now.wSecond});
+  const RouterPrincipalFillReport report{.stamp = dov::FormatTicketStamp(paste.FirmOnHeader(), "MAN", 'R'),
+                                         .branch = order.branch,
+                                         .sequence = order.sequence,
+                                         .sideWord = GetSideWord(GetFixSideCode(order.sideText.c_str()), 0),
+                                         .quantity = quantity ? *quantity : 0,
+                                         .symbol = order.symbol,
+                                         .ticketPriceText = TrimmedCopy(s.GetText(kPrice)),
+                                         .orderPriceText = order.priceText,
+                                         .timeInForce = order.timeInForce,
+                                         .mmid = order.mmid,
+                                         .hour = now.wHour,
+                                         .minute = now.wMinute,
+                                         .second = now.wSecond};
+  text = BuildActFillReportText(report);
   if (!PrincipalCreditGate()) {
     entry.ReportTarv6Down(kStockPncReportNotSent);
     return false;
   }
   if (!paste.HasRouterClient())
     return true;
-  if (!paste.SendBooking("AWY", 'L', text)) {
+  if (!paste.SendFillReport(report)) {
     m_window.MessageBox("You are not hooked up to the server.  Error sending myself a report", "QEL",
                         plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return false;

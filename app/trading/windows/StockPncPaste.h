@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
 #include "app/trading/windows/PrintToACT.h"
 
@@ -24,9 +25,10 @@ public:
   virtual StockPncTradeReportDesk &TradeReports() = 0;
   virtual std::string FirmOnHeader() = 0; // "Input" "FirmOnHeader"
   virtual bool HasRouterClient() = 0;
-  // A booking in the text order format to the router with its type letter;
-  // false when it did not leave.
-  virtual bool SendBooking(const std::string &destination, char type, const std::string &text) = 0;
+  // The bookings through the router's door: the firm's side of the fill and
+  // the report on the customer's order; false when it did not leave.
+  virtual bool SendPrincipalFill(const RouterPrincipalFill &fill) = 0;
+  virtual bool SendFillReport(const RouterPrincipalFillReport &report) = 0;
 };
 
 // The order as the document's fill opener hands it over, with the name of

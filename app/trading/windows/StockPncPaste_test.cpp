@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/trading/windows/testing/QuietStockPointNClickView.h"
@@ -45,15 +47,34 @@ public:
   StockPncTradeReportDesk &TradeReports() override { return *this; }
   std::string FirmOnHeader() override { return "KTW"; }
   bool HasRouterClient() override { return client; }
-  bool SendBooking(const std::string &destination, char type, const std::string &text) override {
-    bookings.push_back(destination + " " + type + " " + text);
-    return refused.count(destination) == 0;
+  // Written by the router's door, recorded whether it leaves or not.
+  bool SendPrincipalFill(const RouterPrincipalFill &fill) override {
+    Link link(*this);
+    return RouterOutbox(&link).PrincipalFill(fill) == RouterOutbox::kSent;
+  }
+  bool SendFillReport(const RouterPrincipalFillReport &report) override {
+    Link link(*this);
+    return RouterOutbox(&link).PrincipalFillReport(report) == RouterOutbox::kSent;
   }
   bool DocumentReachable() override { return true; }
   plat::SystemTime NewYorkNow() override {
     return {.wYear = 2025, .wMonth = 3, .wDay = 3, .wHour = 10, .wMinute = 15, .wSecond = 30};
   }
   void FilePutOut(const std::string &orderKey, const std::string &text) override { filed.emplace_back(orderKey, text); }
+
+private:
+  class Link final : public OrderRouterLink {
+  public:
+    explicit Link(StockPncPasteStation &owner) : m_owner(owner) {}
+    int Transmit(const std::string &destination, char type, const std::string &text) override {
+      m_owner.bookings.push_back(destination + " " + type + " " + text);
+      return m_owner.refused.count(destination) == 0 ? RouterOutbox::kSent : RouterOutbox::kNoSession;
+    }
+    void RunTimerDuty() override {}
+
+  private:
+    StockPncPasteStation &m_owner;
+  };
 };
 
 // The book's market makers route to the TAL route.

@@ -116,8 +116,8 @@ bool FrameAllocationWindows::CreditCheckAllocation(int32_t total, const std::vec
                                       false);
 }
 
-int FrameAllocationWindows::SendAllocationRecord(const std::string &text) {
-  return m_roles.outbox.TextMessage({.destination = "AWY", .kind = 'L', .text = text});
+int FrameAllocationWindows::SendAllocationRecords(const RouterAllocationRecords &records) {
+  return m_roles.outbox.AllocationRecords(records);
 }
 
 CAllocations *FrameAllocationWindows::Store() { return m_parts.store ? m_parts.store->Store() : nullptr; }

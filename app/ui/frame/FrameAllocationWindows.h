@@ -48,7 +48,7 @@ public:
   std::string NextAllocationId(bool dialect) override;
   bool CreditCheckAllocation(int32_t total, const std::vector<DotOrder *> &orders,
                              const std::vector<std::string> &customerLines, const std::string &allocationId) override;
-  int SendAllocationRecord(const std::string &text) override;
+  int SendAllocationRecords(const RouterAllocationRecords &records) override;
   // AllocationManagerView
   CAllocations *Store() override;
   AllocationDetailsSettings DetailsSettings() override;

@@ -20,9 +20,12 @@ std::string FrameStockPncPaste::FirmOnHeader() { return m_roles.settings.firmOnH
 
 bool FrameStockPncPaste::HasRouterClient() { return m_send && m_send->Host().Outbox().HasSession(); }
 
-bool FrameStockPncPaste::SendBooking(const std::string &destination, char type, const std::string &text) {
-  return m_send && m_send->Host().Outbox().TextMessage({.destination = destination, .kind = type, .text = text}) ==
-                       RouterOutbox::kSent;
+bool FrameStockPncPaste::SendPrincipalFill(const RouterPrincipalFill &fill) {
+  return m_send && m_send->Host().Outbox().PrincipalFill(fill) == RouterOutbox::kSent;
+}
+
+bool FrameStockPncPaste::SendFillReport(const RouterPrincipalFillReport &report) {
+  return m_send && m_send->Host().Outbox().PrincipalFillReport(report) == RouterOutbox::kSent;
 }
 
 } // namespace qel

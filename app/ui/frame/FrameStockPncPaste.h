@@ -27,7 +27,8 @@ public:
   StockPncTradeReportDesk &TradeReports() override { return m_reports; }
   std::string FirmOnHeader() override;
   bool HasRouterClient() override;
-  bool SendBooking(const std::string &destination, char type, const std::string &text) override;
+  bool SendPrincipalFill(const RouterPrincipalFill &fill) override;
+  bool SendFillReport(const RouterPrincipalFillReport &report) override;
 
 private:
   const FrameDocumentRoles m_roles;

@@ -9,6 +9,8 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/logic/testing/FakeBlotterRecord.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 
 namespace qel {
 
@@ -71,9 +73,10 @@ public:
       return std::nullopt;
     return found->second;
   }
-  int CancelSpreadAtRouter(const RouterCancel &cancel) override {
-    calls.push_back("send " + cancel.destination + " " + cancel.kind + " " + cancel.text);
-    return sendCode;
+  int CancelSpreadAtRouter(const RouterSpreadCancel &cancel) override {
+    Link link(*this);
+    RouterOutbox outbox(&link);
+    return outbox.SpreadCancel(cancel);
   }
   void CancelSpreadLegs(const GroupKey &key) override { calls.push_back("legs " + key.id); }
   void AddSpreadPriceChange(const GroupKey &key, const std::string &price) override {
@@ -85,6 +88,22 @@ public:
   bool fromZero = false;
   int sendCode = 0;
   std::map<std::string, SpreadRowFacts> spreads;
+
+private:
+  // The cancel as the router's door writes it, recorded with the answer the
+  // test chose.
+  class Link final : public OrderRouterLink {
+  public:
+    explicit Link(FakeBlotterSpreads &owner) : m_owner(owner) {}
+    int Transmit(const std::string &destination, char type, const std::string &body) override {
+      m_owner.calls.push_back("send " + destination + " " + type + " " + body);
+      return m_owner.sendCode;
+    }
+    void RunTimerDuty() override {}
+
+  private:
+    FakeBlotterSpreads &m_owner;
+  };
 };
 
 } // namespace qel

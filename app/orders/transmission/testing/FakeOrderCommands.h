@@ -236,7 +236,6 @@ public:
       return std::nullopt;
     return found->second;
   }
-  std::string BuildCancelMessage(const std::string &key) override { return "<Spread Grp=\"" + key + "\"/>"; }
   void CancelLegs(const std::string &key) override { legsCancelled.push_back(key); }
 
   std::map<std::string, SpreadFacts> spreads; // by group id

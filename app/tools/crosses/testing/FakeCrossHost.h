@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/crosses/CrossServices.h"
 
@@ -43,9 +45,11 @@ public:
 
   std::string GetStationId() override { return stationId; }
   bool HasRouterLink() override { return routerLink; }
-  int SendCrossMessage(const std::string &destination, char type, const std::string &body) override {
-    sent.push_back({destination, type, body});
-    return sendResult;
+  // Written by the router's door, recorded with the answer the test chose.
+  int SendCrossCancel(const RouterCrossCancel &cancel) override {
+    Link link(*this);
+    RouterOutbox outbox(&link);
+    return outbox.CrossCancel(cancel);
   }
   std::optional<RouterMessageRef> TraceRouterMessage(std::string_view text, char type,
                                                      const dov::RouterMessageHeader &) override {
@@ -74,6 +78,20 @@ public:
   }
   std::string TodayText() override { return today; }
   int64_t NowFileTime() override { return now; }
+
+private:
+  class Link final : public OrderRouterLink {
+  public:
+    explicit Link(FakeCrossHost &owner) : m_owner(owner) {}
+    int Transmit(const std::string &destination, char type, const std::string &body) override {
+      m_owner.sent.push_back({destination, type, body});
+      return m_owner.sendResult;
+    }
+    void RunTimerDuty() override {}
+
+  private:
+    FakeCrossHost &m_owner;
+  };
 };
 
 } // namespace qel

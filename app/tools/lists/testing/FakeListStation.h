@@ -12,6 +12,8 @@
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/lists/ListServices.h"
 
 namespace qel {
@@ -53,9 +55,11 @@ public:
   std::string GetBranch() override { return branch; }
   int32_t GetTradeDate() override { return tradeDate; }
   void CancelOrder(DotOrder &order) override { cancelled.push_back(&order); }
-  int SendRouterElement(const RouterElement &message) override {
-    sends.push_back({message.destination, 'X', message.element});
-    return sendResult;
+  // Written by the router's door, recorded with the answer the test chose.
+  int SendListRequest(const RouterListRequest &request) override {
+    Link link(*this);
+    RouterOutbox outbox(&link);
+    return outbox.ListRequest(request);
   }
 
   std::map<std::pair<std::string, std::string>, std::string> settings;
@@ -68,6 +72,20 @@ public:
   std::vector<DotOrder *> cancelled;
   std::vector<Send> sends;
   int sendResult = 0;
+
+private:
+  class Link final : public OrderRouterLink {
+  public:
+    explicit Link(FakeListStation &owner) : m_owner(owner) {}
+    int Transmit(const std::string &destination, char type, const std::string &text) override {
+      m_owner.sends.push_back({destination, type, text});
+      return m_owner.sendResult;
+    }
+    void RunTimerDuty() override {}
+
+  private:
+    FakeListStation &m_owner;
+  };
 };
 
 // A router order over its own record, for the lists' tests.
