@@ -10,6 +10,7 @@
 #include "app/document/RouterLinks.h"
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
@@ -31,11 +32,13 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
@@ -181,7 +184,11 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CurrentSecuritySwitch>(modules.Find<CurrentSecuritySwitch>())
       .Offer<OptionWindowsRefreshSlot>(modules.Find<OptionWindowsRefreshSlot>())
       .Offer<IntegratedQuoteWatchMenuFill>(modules.Find<IntegratedQuoteWatchMenuFill>())
-      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>());
+      .Offer<SymbolMarkets>(modules.Find<SymbolMarkets>())
+      .Offer<PointNClickColorTables>(modules.Find<PointNClickColorSchemes>())
+      .Offer<OrderTransmission>(modules.Find<OrderTransmission>())
+      .Offer<SpreadCollectionSource>(modules.Find<SpreadCollectionSource>())
+      .Offer<OptionHitBidFollowerSlot>(modules.Find<OptionHitBidFollowerSlot>());
   return roles;
 }
 
