@@ -35,18 +35,19 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/positions/StartingPositions.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/OrderList.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/OptionChainPositionsStation.h"
 #include "app/trading/windows/OptionChainStation.h"
+#include "app/trading/windows/OptionDeltaNeutralStation.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
-#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
@@ -376,7 +377,7 @@ TEST_F(OptionChainOnRouter, ADeltaNeutralTradeSendsTheOptionAndRegistersItsStock
   ASSERT_NE(store, nullptr);
   store->SetInterestRatePoint(30, 4.5);
   store->SetInterestRatePoint(90, 4.6);
-  qel::FrameOptionPointNClickDeltaNeutral deltaNeutral(*m_doc, m_doc->Quotes(), store);
+  qel::OptionDeltaNeutralStation deltaNeutral(m_doc->Quotes(), store, m_doc->ConditionalOrders());
   m_chain->OpenWindows().SetDeltaNeutral(&deltaNeutral);
 
   ASSERT_NE(PickTheHundredCall(), nullptr);
@@ -485,7 +486,8 @@ TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
   m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_20MAR26_100", "-3", ""));
-  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  qel::OptionChainPositionsStation positions(m_doc->Modules().Find<qel::StartingPositionsSource>(),
+                                             m_doc->Modules().Find<qel::COptionPositions>());
   ASSERT_NE(positions.PositionStore(), nullptr);
   m_chain->OpenWindows().SetPositions(&positions);
   qel::COptionPointNClick *w = OpenOnIbm();
@@ -515,7 +517,8 @@ TEST_F(OptionChainOnRouter, PosShowsOnlyTheSeriesTheAccountHolds) {
   m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_17APR26_104", "-2", ""));
-  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  qel::OptionChainPositionsStation positions(m_doc->Modules().Find<qel::StartingPositionsSource>(),
+                                             m_doc->Modules().Find<qel::COptionPositions>());
   m_chain->OpenWindows().SetPositions(&positions);
   qel::COptionPointNClick *w = OpenOnIbm();
   ASSERT_NE(w, nullptr);

@@ -3,7 +3,8 @@
 // program's start-up finds, it offers the option chain windows' station,
 // their open set and the openers' reach of them; a chain window opened
 // through the area's opener is found by its id, answers the document's
-// default option customer, and follows this station's sweep orders through
+// default option customer, reads the option position store through the
+// set's positions, and follows this station's sweep orders through
 // the option hit-bid slot until the area closes, when the window goes and
 // every view is taken back.
 #include "app/trading/windows/OptionWindowArea.h"
@@ -16,8 +17,10 @@
 
 #include "app/document/BarDoc.h"
 #include "app/orders/OrderUpdateSlots.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClick.h"
+#include "app/trading/windows/OptionPointNClickPositions.h"
 #include "app/ui/context/PointNClickWindows.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
@@ -48,6 +51,11 @@ TEST_F(OptionWindowAreaOnRouter, ItsChainWindowsOpenThroughItsOpenerAndGoWhenItC
   EXPECT_EQ(host.views.Find<OptionChainStation>(), view) << "the ladders' releases are the chains' station";
   EXPECT_TRUE(sweepSlot->HasOptionHitBidFollower()) << "the sweeps reach the windows";
   EXPECT_EQ(view->DefaultAccount("IBM"), m_doc->GetDefaultCustomerForSymbol("IBM", true));
+  // The windows' positions and delta-neutral trade come with the set.
+  ASSERT_NE(open->Positions(), nullptr);
+  EXPECT_EQ(open->Positions()->PositionStore(), roles.Find<COptionPositions>());
+  ASSERT_NE(open->DeltaNeutral(), nullptr);
+  EXPECT_FALSE(open->DeltaNeutral()->UnderlyingStock("NOSUCH").has_value());
 
   testkit::DocumentOptionTicketView orders(*m_doc);
   open->SetOrders(&orders);

@@ -9,9 +9,14 @@
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/DestinationTable.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/positions/StartingPositions.h"
+#include "app/positions/options/OptionPositions.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/trading/windows/OptionChainPositionsStation.h"
 #include "app/trading/windows/OptionChainStation.h"
+#include "app/trading/windows/OptionDeltaNeutralStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/context/ShownSymbols.h"
 
@@ -28,7 +33,8 @@ OptionWindowArea::~OptionWindowArea() = default;
 WindowAreaDeclaration OptionWindowArea::Declare() const {
   // The chain windows' kinds stay with the trading windows' registration.
   return {.roles = Types<QuoteSources, PointNClickColorTables, ShownSymbols, OrderTransmission, OrderAppliers,
-                         SpreadCollectionSource, StationRole, OptionHitBidFollowerSlot>(),
+                         SpreadCollectionSource, StationRole, OptionHitBidFollowerSlot, COptionPositions,
+                         StartingPositionsSource, ConditionalOrderManager>(),
           .offers =
               Types<OptionPointNClickView, COptionPointNClickVector, OptionPointNClickWindows, OptionChainStation>()};
 }
@@ -47,6 +53,15 @@ void OptionWindowArea::Connect(WindowAreaContext &context) {
   context.Offer<OptionPointNClickView>(m_chains.get());
   context.Offer<COptionPointNClickVector>(&m_chains->OpenWindows());
   context.Offer<OptionChainStation>(m_chains.get());
+  // The chain's position cells and summary read the option position store;
+  // the delta-neutral trade prices the option's delta over the same store
+  // and files its stock leg with the conditional orders.
+  COptionPositions *store = context.FindRole<COptionPositions>();
+  m_positions = std::make_unique<OptionChainPositionsStation>(context.FindRole<StartingPositionsSource>(), store);
+  m_deltaNeutral =
+      std::make_unique<OptionDeltaNeutralStation>(quotes, store, context.FindRole<ConditionalOrderManager>());
+  m_chains->OpenWindows().SetPositions(m_positions.get());
+  m_chains->OpenWindows().SetDeltaNeutral(m_deltaNeutral.get());
   // The document's openers reach the open windows by id; a worked option
   // order takes the desk book's option queue.
   OrderAppliers &appliers = context.NeedRole<OrderAppliers>(kOptionWindows);

@@ -4,16 +4,19 @@
 // chain windows' station (the chain from the option quote records, the
 // subscriptions, the row colours and the customers) with the station's open
 // chain windows, the document's openers' reach of those windows, and the
-// follower that hands this station's option sweep orders to them. The
-// windows' parts the frame still answers (the order ticket, the sweeps, the
-// positions, the tools) it hands the open set after connect.
+// follower that hands this station's option sweep orders to them, and the
+// windows' positions and delta-neutral trade. The windows' parts the frame
+// still answers (the order ticket, the sweeps, the launches, the tools) it
+// hands the open set after connect.
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"
 
 namespace qel {
 
+class OptionChainPositionsStation;
 class OptionChainStation;
+class OptionDeltaNeutralStation;
 class OptionChainWindowsStation;
 class OptionHitBidFollowerSlot;
 class OptionSweepFollower;
@@ -34,6 +37,9 @@ public:
 private:
   AreaWindows *m_windows = nullptr;
   OptionHitBidFollowerSlot *m_sweepSlot = nullptr;
+  // The parts the chain windows read: freed after the station.
+  std::unique_ptr<OptionChainPositionsStation> m_positions;
+  std::unique_ptr<OptionDeltaNeutralStation> m_deltaNeutral;
   std::unique_ptr<OptionChainStation> m_chains;
   // Read the chains' station and set: freed before it.
   std::unique_ptr<OptionChainWindowsStation> m_openers;

@@ -110,9 +110,7 @@
 #include "app/ui/frame/FrameOptionLadder.h"
 #include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
-#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
 #include "app/ui/frame/FrameOptionPointNClickLaunches.h"
-#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -1094,11 +1092,6 @@ bool CBarApp::CreateFrame() {
   }
   m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(
       *m_doc, roles.appliers.Destinations(), m_doc->Modules().Find<HitBidIdSource>(), roles.lists);
-  m_optionPointNClickDeltaNeutral = std::make_unique<FrameOptionPointNClickDeltaNeutral>(
-      *m_doc, roles.quotes, m_doc->Modules().Find<COptionPositions>());
-  // The chain's position cells and summary read the option position store.
-  m_optionPointNClickPositions =
-      std::make_unique<FrameOptionPointNClickPositions>(*m_doc, m_doc->Modules().Find<COptionPositions>());
   m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
   // Their menus' analytics and tools: the option positions module's store
   // and the analytics windows opened by kind.
@@ -1107,8 +1100,6 @@ bool CBarApp::CreateFrame() {
   optionChains->SetOrders(m_optionOrder.get());
   optionChains->SetSweeps(m_optionPointNClickSweeps.get());
   optionChains->SetMasters(m_stockPncMaster.get());
-  optionChains->SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
-  optionChains->SetPositions(m_optionPointNClickPositions.get());
   optionChains->SetLaunches(m_optionPointNClickLaunches.get());
   optionChains->SetAnalytics(m_optionPointNClickTools.get());
   optionChains->SetTools(m_optionPointNClickTools.get());
@@ -1723,8 +1714,6 @@ void CBarApp::DropStockPointNClick() {
     plLinks->SetOptionPointNClickRefresh(nullptr);
   m_optionLadder.reset();
   m_optionPointNClickSweeps.reset();
-  m_optionPointNClickDeltaNeutral.reset();
-  m_optionPointNClickPositions.reset();
   m_optionPointNClickLaunches.reset();
   m_optionPointNClickTools.reset();
   m_stockPncTicket.reset();

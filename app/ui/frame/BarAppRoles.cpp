@@ -35,6 +35,7 @@
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -188,7 +189,8 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PointNClickColorTables>(modules.Find<PointNClickColorSchemes>())
       .Offer<OrderTransmission>(modules.Find<OrderTransmission>())
       .Offer<SpreadCollectionSource>(modules.Find<SpreadCollectionSource>())
-      .Offer<OptionHitBidFollowerSlot>(modules.Find<OptionHitBidFollowerSlot>());
+      .Offer<OptionHitBidFollowerSlot>(modules.Find<OptionHitBidFollowerSlot>())
+      .Offer<ConditionalOrderManager>(modules.Find<ConditionalOrderManager>());
   return roles;
 }
 
