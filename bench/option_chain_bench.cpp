@@ -30,7 +30,7 @@
 #include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
 #include "app/trading/windows/OptionChainListSource.h"
-#include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/trading/windows/OptionChainStation.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
@@ -205,7 +205,7 @@ void BM_OptionChainQuoteToCellThroughTheGate(benchmark::State &state) {
     qel::COptionFutureQuoteProcessor processor(host, folder.string());
     ProcessorQuotes quotes;
     quotes.option = &processor;
-    qel::FrameOptionPointNClick frame(quotes, nullptr, [](const std::string &) { return std::string(); });
+    qel::OptionChainStation frame(quotes, nullptr, [](const std::string &) { return std::string(); });
     // The underlying's stock quote, which the strike range and the rows read.
     qel::Security *stock = quotes.securities.FindOrAdd("XYZ", "QEL", 0, true);
     dov::RecordRef<dov::Tarv3Security> stockRecord(new dov::Tarv3Security("XYZ"));

@@ -35,18 +35,19 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/positions/StartingPositions.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/OrderList.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/OptionChainPositionsStation.h"
+#include "app/trading/windows/OptionChainStation.h"
+#include "app/trading/windows/OptionDeltaNeutralStation.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOptionPointNClick.h"
-#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
-#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
@@ -113,14 +114,13 @@ protected:
     dov::WriteIniString("OptionPointNClick", "DefaultRange", "3");
     m_fakes.services.SetLoop(&m_loop);
     m_orders = std::make_unique<testkit::DocumentOptionTicketView>(*m_doc);
-    m_chain = std::make_unique<qel::FrameOptionPointNClick>(m_doc->Quotes(), nullptr,
-                                                            [](const std::string &) { return std::string("ACC1"); });
+    m_chain = std::make_unique<qel::OptionChainStation>(m_doc->Quotes(), nullptr,
+                                                        [](const std::string &) { return std::string("ACC1"); });
     m_chain->OpenWindows().SetOrders(m_orders.get());
     m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
                                                                    m_doc->Modules().Find<qel::HitBidIdSource>());
     m_chain->OpenWindows().SetSweeps(m_sweeps.get());
-    m_follower = std::make_unique<qel::FrameOptionPointNClickSweepFollower>(m_chain->OpenWindows(),
-                                                                            [] { return std::string("STA1"); });
+    m_follower = std::make_unique<qel::OptionSweepFollower>(m_chain->OpenWindows(), [] { return std::string("STA1"); });
     if (auto *slot = m_doc->Modules().Find<qel::OptionHitBidFollowerSlot>())
       slot->SetOptionHitBidFollower(m_follower.get());
     m_context.Offer<qel::OptionPointNClickView>(m_chain.get());
@@ -196,8 +196,8 @@ protected:
 
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
   std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
-  std::unique_ptr<qel::FrameOptionPointNClick> m_chain;
-  std::unique_ptr<qel::FrameOptionPointNClickSweepFollower> m_follower;
+  std::unique_ptr<qel::OptionChainStation> m_chain;
+  std::unique_ptr<qel::OptionSweepFollower> m_follower;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   qel::WindowContext m_context{m_fakes.services};
@@ -377,7 +377,7 @@ TEST_F(OptionChainOnRouter, ADeltaNeutralTradeSendsTheOptionAndRegistersItsStock
   ASSERT_NE(store, nullptr);
   store->SetInterestRatePoint(30, 4.5);
   store->SetInterestRatePoint(90, 4.6);
-  qel::FrameOptionPointNClickDeltaNeutral deltaNeutral(*m_doc, m_doc->Quotes(), store);
+  qel::OptionDeltaNeutralStation deltaNeutral(m_doc->Quotes(), store, m_doc->ConditionalOrders());
   m_chain->OpenWindows().SetDeltaNeutral(&deltaNeutral);
 
   ASSERT_NE(PickTheHundredCall(), nullptr);
@@ -486,7 +486,8 @@ TEST_F(OptionChainOnRouter, TheAccountsPositionShowsInItsSeriesRow) {
   m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_20MAR26_100", "-3", ""));
-  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  qel::OptionChainPositionsStation positions(m_doc->Modules().Find<qel::StartingPositionsSource>(),
+                                             m_doc->Modules().Find<qel::COptionPositions>());
   ASSERT_NE(positions.PositionStore(), nullptr);
   m_chain->OpenWindows().SetPositions(&positions);
   qel::COptionPointNClick *w = OpenOnIbm();
@@ -516,7 +517,8 @@ TEST_F(OptionChainOnRouter, PosShowsOnlyTheSeriesTheAccountHolds) {
   m_doc->Quotes().Option()->PutUnderlyingSymbol("IBM", "IBM");
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_CALL_20MAR26_100", "5", ""));
   ASSERT_TRUE(m_doc->AdjustCustomerPosition("ACC1", "IBM_PUT_17APR26_104", "-2", ""));
-  qel::FrameOptionPointNClickPositions positions(*m_doc, m_doc->Modules().Find<qel::COptionPositions>());
+  qel::OptionChainPositionsStation positions(m_doc->Modules().Find<qel::StartingPositionsSource>(),
+                                             m_doc->Modules().Find<qel::COptionPositions>());
   m_chain->OpenWindows().SetPositions(&positions);
   qel::COptionPointNClick *w = OpenOnIbm();
   ASSERT_NE(w, nullptr);
@@ -607,7 +609,7 @@ TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent)
   ASSERT_NE(parent, nullptr);
   order->SetMasterOrder(parent);
 
-  qel::FrameOptionPointNClickWindows windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
+  qel::OptionChainWindowsStation windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
   windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .link = qel::StockPointNClickShow::Link::kSet, .master = order});
   EXPECT_EQ(w->LinkedMaster(), parent->GetKey());
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
@@ -643,7 +645,7 @@ TEST_F(OptionChainOnRouter, TheOpenersPassOverAChainLockedToItsSeries) {
   ASSERT_NE(w, nullptr);
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
   const plat::Rect full = s.GetWindowRect();
-  qel::FrameOptionPointNClickWindows windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
+  qel::OptionChainWindowsStation windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
   EXPECT_FALSE(windows.IsCompact(w->GetSafeHwnd()));
   s.Click(qel::COptionPointNClick::kLockToSeries);
   ASSERT_TRUE(w->Collapsed()) << ::testing::PrintToString(Boxes());
@@ -706,7 +708,7 @@ TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
   ASSERT_NE(parent, nullptr);
   order->SetMasterOrder(parent);
 
-  qel::FrameOptionPointNClickWindows windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
+  qel::OptionChainWindowsStation windows(m_fakes.services, *m_chain, m_chain->OpenWindows());
   windows.Show(
       w->GetSafeHwnd(),
       {.bringToTop = false, .link = qel::StockPointNClickShow::Link::kSet, .master = order, .subscribe = "IBM"});
@@ -768,7 +770,7 @@ TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) 
       cells.push_back(list.GetItemText(row, qel::COptionSpreadOrder::kColSymbol));
     return cells;
   };
-  qel::FrameOptionPointNClickWindows windows(
+  qel::OptionChainWindowsStation windows(
       m_fakes.services, *m_chain, m_chain->OpenWindows(),
       {.securities = [&] { return m_doc->Quotes().GetSecurities(); }, .spreads = roles.spreads});
   windows.Show(w->GetSafeHwnd(), {.bringToTop = false, .order = legs[0]});

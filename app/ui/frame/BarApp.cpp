@@ -76,6 +76,7 @@
 #include "app/trading/RSPManager.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
@@ -108,10 +109,7 @@
 #include "app/ui/frame/FrameOptionLadder.h"
 #include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
-#include "app/ui/frame/FrameOptionPointNClick.h"
-#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
 #include "app/ui/frame/FrameOptionPointNClickLaunches.h"
-#include "app/ui/frame/FrameOptionPointNClickPositions.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -1074,60 +1072,37 @@ bool CBarApp::CreateFrame() {
     plLinks->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
       windows->RefreshWindowsForAccount(account, std::string());
     });
-  // The option chain windows read the option quote records, the colour
-  // tables and the document's customers; the frame keeps the window set,
-  // which the layout restores and saves by kind.
-  m_optionPointNClick = std::make_unique<FrameOptionPointNClick>(
-      roles.quotes, m_doc->Modules().Find<PointNClickColorSchemes>(),
-      [doc = m_doc.get()](const std::string &symbol) { return doc->GetDefaultCustomerForSymbol(symbol, true); });
-  m_optionPointNClick->SetShownSymbols(m_doc->Modules().Find<ShownSymbols>());
-  m_ports->Offer<OptionPointNClickView>(m_optionPointNClick.get());
-  m_ports->Offer<COptionPointNClickVector>(&m_optionPointNClick->OpenWindows());
-  m_optionPointNClick->OpenWindows().SetOrders(m_optionOrder.get());
+  // The option chain windows' set and station are the option windows'
+  // area's; the frame hands the set the parts it still answers.
+  COptionPointNClickVector *optionChains = m_ports->Find<COptionPointNClickVector>();
+  OptionChainStation *chainStation = m_ports->Find<OptionChainStation>();
+  if (!optionChains || !chainStation) {
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the option windows' area offers no chain windows");
+    return false;
+  }
   m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(
       *m_doc, roles.appliers.Destinations(), m_doc->Modules().Find<HitBidIdSource>(), roles.lists);
-  m_optionPointNClick->OpenWindows().SetSweeps(m_optionPointNClickSweeps.get());
-  m_optionPointNClick->OpenWindows().SetMasters(m_stockPncMaster.get());
-  m_optionPointNClickDeltaNeutral = std::make_unique<FrameOptionPointNClickDeltaNeutral>(
-      *m_doc, roles.quotes, m_doc->Modules().Find<COptionPositions>());
-  m_optionPointNClick->OpenWindows().SetDeltaNeutral(m_optionPointNClickDeltaNeutral.get());
-  // The chain's position cells and summary read the option position store.
-  m_optionPointNClickPositions =
-      std::make_unique<FrameOptionPointNClickPositions>(*m_doc, m_doc->Modules().Find<COptionPositions>());
-  m_optionPointNClick->OpenWindows().SetPositions(m_optionPointNClickPositions.get());
   m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
-  m_optionPointNClick->OpenWindows().SetLaunches(m_optionPointNClickLaunches.get());
   // Their menus' analytics and tools: the option positions module's store
   // and the analytics windows opened by kind.
   m_optionPointNClickTools =
       std::make_unique<FrameOptionPointNClickTools>(*m_ports, roles.quotes, m_doc->Modules().Find<COptionPositions>());
-  m_optionPointNClick->OpenWindows().SetAnalytics(m_optionPointNClickTools.get());
-  m_optionPointNClick->OpenWindows().SetTools(m_optionPointNClickTools.get());
-  m_optionPointNClick->OpenWindows().SetQuoteWatches(m_spreadQuoteWatch.get());
+  optionChains->SetOrders(m_optionOrder.get());
+  optionChains->SetSweeps(m_optionPointNClickSweeps.get());
+  optionChains->SetMasters(m_stockPncMaster.get());
+  optionChains->SetLaunches(m_optionPointNClickLaunches.get());
+  optionChains->SetAnalytics(m_optionPointNClickTools.get());
+  optionChains->SetTools(m_optionPointNClickTools.get());
+  optionChains->SetQuoteWatches(m_spreadQuoteWatch.get());
   // Each window's embedded spread ticket reads the spread ticket's roles.
-  m_optionPointNClick->OpenWindows().SetSpreadTickets(m_spreadViews.get());
-  // The option hit-bid slot hands this station's sweep orders to the windows.
-  m_optionPointNClickSweepFollower = std::make_unique<FrameOptionPointNClickSweepFollower>(
-      m_optionPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
-        return station ? station->Identity().stationId : std::string();
-      });
-  if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
-    slot->SetOptionHitBidFollower(m_optionPointNClickSweepFollower.get());
-  m_optionPointNClickWindows = std::make_unique<FrameOptionPointNClickWindows>(
-      services, *m_optionPointNClick, m_optionPointNClick->OpenWindows(),
-      FrameOptionPointNClickWindows::Links{
-          .securities = [quotes = &roles.quotes] { return quotes->GetSecurities(); },
-          .spreads = roles.spreads,
-          .deskBookOptionRoute =
-              [&destinations = roles.appliers.Destinations()] { return destinations.ClassQueue("BOOKOPTION"); }});
-  m_ports->Offer<OptionPointNClickWindows>(m_optionPointNClickWindows.get());
+  optionChains->SetSpreadTickets(m_spreadViews.get());
   // The one-series ladders read the chains' feed and subscriptions, the
   // customer positions and the option ticket's answers; the frame keeps
   // their set, which the layout restores and saves by kind.
   m_optionLadder = std::make_unique<FrameOptionLadder>(
       *m_doc, roles,
-      FrameOptionLadder::Links{.chains = *m_optionPointNClick,
-                               .releases = m_optionPointNClick.get(),
+      FrameOptionLadder::Links{.chains = *chainStation,
+                               .releases = chainStation,
                                .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
                                .colours = m_doc->Modules().Find<PointNClickColorSchemes>(),
                                .pricing = m_doc->Modules().Find<PMAReportServices>(),
@@ -1139,11 +1114,12 @@ bool CBarApp::CreateFrame() {
   // A fill moves the account's positions: its chain windows refresh and its
   // ladders are built again.
   if (plLinks) {
-    plLinks->SetOptionPointNClickRefresh([chains = &m_optionPointNClick->OpenWindows(),
-                                          ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
-      chains->RefreshWindowsForAccount(account);
-      ladders->RebuildForAccount(account);
-    });
+    plLinks->SetOptionPointNClickRefresh(
+        [ports = m_ports.get(), ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
+          if (COptionPointNClickVector *chains = ports->Find<COptionPointNClickVector>())
+            chains->RefreshWindowsForAccount(account);
+          ladders->RebuildForAccount(account);
+        });
     // The recent P/L windows end the main window's "&P/L" menu.
     plLinks->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
       std::vector<std::pair<int, std::string>> items;
@@ -1172,8 +1148,8 @@ bool CBarApp::CreateFrame() {
   if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
     m_ports->SetColorSchemesLoad([this, schemes] {
       schemes->LoadColorSchemes();
-      if (m_optionPointNClick)
-        m_optionPointNClick->OpenWindows().LoadColorSchemes();
+      if (COptionPointNClickVector *chains = m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr)
+        chains->LoadColorSchemes();
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
@@ -1410,7 +1386,7 @@ bool CBarApp::CreateFrame() {
                             return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
                           },
                           .optionPointNClicks = [this]() -> COptionPointNClickVector * {
-                            return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+                            return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
                           },
                           .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
                           .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
@@ -1438,7 +1414,7 @@ bool CBarApp::CreateFrame() {
       services, roles,
       FrameOptionPncPageParts{
           .windows = [this]() -> COptionPointNClickVector * {
-            return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
+            return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
           },
           .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
           .setHighFrequencySweep =
@@ -1485,9 +1461,7 @@ bool CBarApp::CreateFrame() {
       },
       [this] { return m_stockOrderBars.get(); },
       [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
-      [this]() -> COptionPointNClickVector * {
-        return m_optionPointNClick ? &m_optionPointNClick->OpenWindows() : nullptr;
-      });
+      [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
@@ -1648,8 +1622,8 @@ bool CBarApp::TimeAndSalesWindowsHaveRows() const {
 }
 
 std::string CBarApp::OptionChainTitle() const {
-  if (m_optionPointNClick)
-    for (const COptionPointNClick *window : m_optionPointNClick->OpenWindows().Windows())
+  if (const COptionPointNClickVector *chains = m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr)
+    for (const COptionPointNClick *window : chains->Windows())
       if (window->HasSurface())
         return window->Surface().GetTitle();
   return {};
@@ -1691,26 +1665,13 @@ void CBarApp::DropStockPointNClick() {
   m_stockPointNClickWindows.reset();
   m_stockPointNClick.reset();
   if (m_ports) {
-    m_ports->Offer<OptionPointNClickView>(nullptr);
-    m_ports->Offer<COptionPointNClickVector>(nullptr);
-    m_ports->Offer<OptionPointNClickWindows>(nullptr);
-  }
-  if (m_ports) {
     m_ports->Offer<OptionLadderView>(nullptr);
     m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
   }
   if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
     plLinks->SetOptionPointNClickRefresh(nullptr);
   m_optionLadder.reset();
-  if (m_doc)
-    if (auto *slot = m_doc->Modules().Find<OptionHitBidFollowerSlot>())
-      slot->SetOptionHitBidFollower(nullptr);
-  m_optionPointNClickSweepFollower.reset();
-  m_optionPointNClickWindows.reset();
-  m_optionPointNClick.reset();
   m_optionPointNClickSweeps.reset();
-  m_optionPointNClickDeltaNeutral.reset();
-  m_optionPointNClickPositions.reset();
   m_optionPointNClickLaunches.reset();
   m_optionPointNClickTools.reset();
   m_stockPncTicket.reset();

@@ -10,6 +10,7 @@
 #include "app/document/RouterLinks.h"
 #include "app/document/StationMode.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/StrategyCommands.h"
 #include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
@@ -32,11 +33,14 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
+#include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
@@ -189,7 +193,12 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
       .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
       .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>())
-      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>());
+      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>())
+      .Offer<PointNClickColorTables>(modules.Find<PointNClickColorSchemes>())
+      .Offer<OrderTransmission>(modules.Find<OrderTransmission>())
+      .Offer<SpreadCollectionSource>(modules.Find<SpreadCollectionSource>())
+      .Offer<OptionHitBidFollowerSlot>(modules.Find<OptionHitBidFollowerSlot>())
+      .Offer<ConditionalOrderManager>(modules.Find<ConditionalOrderManager>());
   return roles;
 }
 

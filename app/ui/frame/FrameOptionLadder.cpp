@@ -12,9 +12,9 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionGreeks.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/FrameOptionPointNClick.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {

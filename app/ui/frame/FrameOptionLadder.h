@@ -19,7 +19,7 @@ namespace qel {
 class CBarDoc;
 class CustomerPositionCollection;
 class FramePorts;
-class FrameOptionPointNClick;
+class OptionChainStation;
 class OptionPointNClickView;
 class PMAReportServices;
 class PointNClickColorTables;
@@ -33,7 +33,7 @@ public:
     OptionPointNClickView &chains;
     // The chains' releases, which ask about the symbol as a ladder (null:
     // through the chains' own calls).
-    FrameOptionPointNClick *releases = nullptr;
+    OptionChainStation *releases = nullptr;
     CustomerPositionCollection *positions = nullptr;
     const PointNClickColorTables *colours = nullptr;
     // The greeks' calculator; none: the panel shows zeros.
@@ -69,7 +69,7 @@ private:
   CBarDoc *m_doc;
   std::optional<FrameDocumentRoles> m_roles;
   OptionPointNClickView *m_chains;
-  FrameOptionPointNClick *m_releases;
+  OptionChainStation *m_releases;
   CustomerPositionCollection *m_positions;
   const PointNClickColorTables *m_colours;
   PMAReportServices *m_pricing;

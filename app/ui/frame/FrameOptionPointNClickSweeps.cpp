@@ -120,14 +120,4 @@ bool FrameOptionPointNClickSweeps::SendSweepOrderList(const OptionSweepOrderList
   return lists->SendExecuteRequest(*held);
 }
 
-void FrameOptionPointNClickSweepFollower::OnHitBidTakeOfferOrder(DotOrder &order) {
-  if (!m_stationId || order.GetStationID() != m_stationId())
-    return;
-  m_open.UpdateHitBidTakeOfferData({.key = order.GetOrderKey(),
-                                    .groupId = order.GetExtraItemG(),
-                                    .symbol = order.GetSymbol(),
-                                    .leaves = order.GetLeavesQuantity(),
-                                    .executed = order.GetExecutedQuantity()});
-}
-
 } // namespace qel

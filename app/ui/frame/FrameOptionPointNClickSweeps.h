@@ -44,19 +44,4 @@ private:
   ListBooks *m_lists;
 };
 
-// Behind the document's option hit-bid slot: an order of this station's
-// option sweeps reaches the windows of its sweep and underlying, which follow
-// it by its key.
-class FrameOptionPointNClickSweepFollower final : public HitBidWindowList {
-public:
-  // stationId: this station's id, asked at each order.
-  FrameOptionPointNClickSweepFollower(COptionPointNClickVector &open, std::function<std::string()> stationId)
-      : m_open(open), m_stationId(std::move(stationId)) {}
-  void OnHitBidTakeOfferOrder(DotOrder &order) override;
-
-private:
-  COptionPointNClickVector &m_open;
-  std::function<std::string()> m_stationId;
-};
-
 } // namespace qel

@@ -133,7 +133,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        "StockTradingModule: the day's sweep ids, handing the orders on to the option chain windows", kNeeded},
       {"OrderUpdateSlots.stockHitBidWindows", "StockTradingModule: the day's sweep ids", kNeeded},
       {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
-       "CBarApp: FrameOptionPointNClickSweepFollower (the option chain windows' sweeps)", kNeeded},
+       "OptionWindowArea: OptionSweepFollower (the option chain windows' sweeps)", kNeeded},
       {"StockHitBidFollowerSlot::SetStockHitBidFollower",
        "CBarApp: FrameStockPncSweepFollower (the stock point-and-click windows' sweep progress and rounds)", kNeeded},
       // The windows the document's modules tell of their changes.

@@ -1,4 +1,4 @@
-#include "app/ui/frame/FrameOptionPointNClick.h"
+#include "app/trading/windows/OptionChainStation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,53 +28,53 @@ namespace qel {
 namespace {
 
 // The option record's fields and its entries' (one per exchange).
-constexpr int kFrameOptionPncAskExchange = 102;
-constexpr int kFrameOptionPncBidExchange = 103;
-constexpr int kFrameOptionPncBid = 106;
-constexpr int kFrameOptionPncAsk = 104;
-constexpr int kFrameOptionPncVolume = 113;
-constexpr int kFrameOptionPncOpenInterest = 114;
-constexpr int kFrameOptionPncEntryAsk = 3;
-constexpr int kFrameOptionPncEntryBid = 4;
-constexpr int kFrameOptionPncEntryAskSize = 7;
-constexpr int kFrameOptionPncEntryBidSize = 8;
+constexpr int kOptionChainAskExchange = 102;
+constexpr int kOptionChainBidExchange = 103;
+constexpr int kOptionChainBid = 106;
+constexpr int kOptionChainAsk = 104;
+constexpr int kOptionChainVolume = 113;
+constexpr int kOptionChainOpenInterest = 114;
+constexpr int kOptionChainEntryAsk = 3;
+constexpr int kOptionChainEntryBid = 4;
+constexpr int kOptionChainEntryAskSize = 7;
+constexpr int kOptionChainEntryBidSize = 8;
 // The record's name lists: its series, its option roots.
-constexpr int kFrameOptionPncSeriesList = 0;
-constexpr int kFrameOptionPncRootList = 1;
+constexpr int kOptionChainSeriesList = 0;
+constexpr int kOptionChainRootList = 1;
 
-int32_t FrameOptionPncWhole(uint32_t value) {
+int32_t OptionChainWhole(uint32_t value) {
   return value > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(value);
 }
 
 } // namespace
 
-FrameOptionPointNClick::FrameOptionPointNClick(QuoteSources &quotes, const PointNClickColorTables *colours,
-                                               DefaultAccountOf defaultAccount)
+OptionChainStation::OptionChainStation(QuoteSources &quotes, const PointNClickColorTables *colours,
+                                       DefaultAccountOf defaultAccount)
     : m_quotes(quotes), m_colours(colours), m_defaultAccount(std::move(defaultAccount)) {}
 
-const CTarv4Option *FrameOptionPointNClick::FindRecord(const std::string &name) const {
+const CTarv4Option *OptionChainStation::FindRecord(const std::string &name) const {
   COptionFutureQuoteProcessor *processor = m_quotes.Option();
   // The processor's own look-up makes a record for any name it is asked
   // for; the chain reads typed and feed names, so it only finds.
   return processor && !name.empty() ? processor->Quotes().Find(name) : nullptr;
 }
 
-FrameOptionPointNClick::~FrameOptionPointNClick() { m_open.CloseAll(); }
+OptionChainStation::~OptionChainStation() { m_open.CloseAll(); }
 
-ExpiryClassification &FrameOptionPointNClick::ExpiryClasses() {
+ExpiryClassification &OptionChainStation::ExpiryClasses() {
   Securities *securities = m_quotes.GetSecurities();
   return securities ? securities->GetExpiryClassification() : m_ownClasses;
 }
 
-bool FrameOptionPointNClick::IsOptionFeedUp() const { return m_quotes.Option() != nullptr; }
+bool OptionChainStation::IsOptionFeedUp() const { return m_quotes.Option() != nullptr; }
 
-const OptionChainTopic *FrameOptionPointNClick::FindChainTopic(const std::string &symbol) const {
+const OptionChainTopic *OptionChainStation::FindChainTopic(const std::string &symbol) const {
   const CTarv4Option *record = FindRecord(symbol);
   if (!record)
     return nullptr;
   Topic &t = m_topics[symbol];
-  const CTarv4NameList &series = record->NameList(kFrameOptionPncSeriesList);
-  const CTarv4NameList &roots = record->NameList(kFrameOptionPncRootList);
+  const CTarv4NameList &series = record->NameList(kOptionChainSeriesList);
+  const CTarv4NameList &roots = record->NameList(kOptionChainRootList);
   // The lists only grow: read again when either did.
   if (t.options != series.Entries().size() || t.roots != roots.Entries().size()) {
     t.topic.symbol = symbol;
@@ -92,7 +92,7 @@ const OptionChainTopic *FrameOptionPointNClick::FindChainTopic(const std::string
   return &t.topic;
 }
 
-bool FrameOptionPointNClick::ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const {
+bool OptionChainStation::ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const {
   const CTarv4Option *record = FindRecord(optionSymbol);
   if (!record || record->GetOptionKind() == 0)
     return false;
@@ -101,27 +101,27 @@ bool FrameOptionPointNClick::ReadChainQuote(const std::string &optionSymbol, Opt
   quote.day = record->GetExpirationDay();
   quote.year = record->GetExpirationYear() % 100;
   quote.strike = record->GetStrike();
-  quote.bid = record->GetNumber(kFrameOptionPncBid);
-  quote.ask = record->GetNumber(kFrameOptionPncAsk);
-  quote.openInterest = FrameOptionPncWhole(record->GetUnsigned(kFrameOptionPncOpenInterest));
-  quote.volume = FrameOptionPncWhole(record->GetUnsigned(kFrameOptionPncVolume));
-  quote.askExchange = record->GetText(kFrameOptionPncAskExchange);
-  quote.bidExchange = record->GetText(kFrameOptionPncBidExchange);
+  quote.bid = record->GetNumber(kOptionChainBid);
+  quote.ask = record->GetNumber(kOptionChainAsk);
+  quote.openInterest = OptionChainWhole(record->GetUnsigned(kOptionChainOpenInterest));
+  quote.volume = OptionChainWhole(record->GetUnsigned(kOptionChainVolume));
+  quote.askExchange = record->GetText(kOptionChainAskExchange);
+  quote.bidExchange = record->GetText(kOptionChainBidExchange);
   const auto &entries = record->Options().Entries();
   quote.exchanges.resize(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const CTarv4OptionData &entry = *entries[i];
     OptionChainExchangeQuote &e = quote.exchanges[i];
     e.exchange = entry.Name();
-    e.bid = entry.GetNumber(kFrameOptionPncEntryBid);
-    e.ask = entry.GetNumber(kFrameOptionPncEntryAsk);
-    e.bidSize = FrameOptionPncWhole(entry.GetUnsigned(kFrameOptionPncEntryBidSize));
-    e.askSize = FrameOptionPncWhole(entry.GetUnsigned(kFrameOptionPncEntryAskSize));
+    e.bid = entry.GetNumber(kOptionChainEntryBid);
+    e.ask = entry.GetNumber(kOptionChainEntryAsk);
+    e.bidSize = OptionChainWhole(entry.GetUnsigned(kOptionChainEntryBidSize));
+    e.askSize = OptionChainWhole(entry.GetUnsigned(kOptionChainEntryAskSize));
   }
   return true;
 }
 
-const Security *FrameOptionPointNClick::UnderlyingQuoteSecurity(const std::string &symbol) const {
+const Security *OptionChainStation::UnderlyingQuoteSecurity(const std::string &symbol) const {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities || symbol.empty())
     return nullptr;
@@ -131,7 +131,7 @@ const Security *FrameOptionPointNClick::UnderlyingQuoteSecurity(const std::strin
   return security;
 }
 
-OptionChainUnderlyingQuote FrameOptionPointNClick::ReadUnderlyingQuote(const std::string &symbol) const {
+OptionChainUnderlyingQuote OptionChainStation::ReadUnderlyingQuote(const std::string &symbol) const {
   const Security *security = UnderlyingQuoteSecurity(symbol);
   if (!security)
     return {};
@@ -139,17 +139,17 @@ OptionChainUnderlyingQuote FrameOptionPointNClick::ReadUnderlyingQuote(const std
   return {.last = facts.last, .bid = facts.bid, .ask = facts.ask};
 }
 
-int FrameOptionPointNClick::UnderlyingTick(const std::string &symbol) {
+int OptionChainStation::UnderlyingTick(const std::string &symbol) {
   const Security *security = UnderlyingQuoteSecurity(symbol);
   return security ? security->GetTickDirection() : -1;
 }
 
-double FrameOptionPointNClick::UnderlyingNetChange(const std::string &symbol) {
+double OptionChainStation::UnderlyingNetChange(const std::string &symbol) {
   const Security *security = UnderlyingQuoteSecurity(symbol);
   return security ? security->GetNetChange() : 0;
 }
 
-std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
+std::string OptionChainStation::QuoteLine(const std::string &symbol) {
   const Security *security = UnderlyingQuoteSecurity(symbol);
   if (!security)
     return symbol;
@@ -173,7 +173,7 @@ std::string FrameOptionPointNClick::QuoteLine(const std::string &symbol) {
   return line;
 }
 
-void FrameOptionPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
+void OptionChainStation::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities)
     return;
@@ -187,13 +187,13 @@ void FrameOptionPointNClick::Subscribe(const std::string &symbol, const std::str
       security->AdvisePNC(window, 0);
 }
 
-void FrameOptionPointNClick::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
-                                         bool /*lastWindow*/) {
+void OptionChainStation::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                                     bool /*lastWindow*/) {
   UnsubscribeFor(COptionPointNClick::kKind, symbol, key, window);
 }
 
-void FrameOptionPointNClick::UnsubscribeFor(std::string_view askerKind, const std::string &symbol,
-                                            const std::string &key, plat::WindowId window) {
+void OptionChainStation::UnsubscribeFor(std::string_view askerKind, const std::string &symbol, const std::string &key,
+                                        plat::WindowId window) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities)
     return;
@@ -209,8 +209,8 @@ void FrameOptionPointNClick::UnsubscribeFor(std::string_view askerKind, const st
       Release(*securities, *security, askerKind, key, window);
 }
 
-void FrameOptionPointNClick::SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key,
-                                              plat::WindowId window, bool subscribe) {
+void OptionChainStation::SubscribeOptions(const std::vector<std::string> &symbols, const std::string &key,
+                                          plat::WindowId window, bool subscribe) {
   if (!subscribe) {
     DropOptionsFor(COptionPointNClick::kKind, symbols, key, window);
     return;
@@ -223,8 +223,8 @@ void FrameOptionPointNClick::SubscribeOptions(const std::vector<std::string> &sy
       security->AdvisePNC(window, 0);
 }
 
-void FrameOptionPointNClick::DropOptionsFor(std::string_view askerKind, const std::vector<std::string> &symbols,
-                                            const std::string &key, plat::WindowId window) {
+void OptionChainStation::DropOptionsFor(std::string_view askerKind, const std::vector<std::string> &symbols,
+                                        const std::string &key, plat::WindowId window) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities)
     return;
@@ -233,8 +233,8 @@ void FrameOptionPointNClick::DropOptionsFor(std::string_view askerKind, const st
       Release(*securities, *security, askerKind, key, window);
 }
 
-void FrameOptionPointNClick::Release(Securities &securities, Security &security, std::string_view askerKind,
-                                     const std::string &key, plat::WindowId window) {
+void OptionChainStation::Release(Securities &securities, Security &security, std::string_view askerKind,
+                                 const std::string &key, plat::WindowId window) {
   // Unsubscribing clears the security's subscribed marks, which the other
   // windows' and watches' quotes rely on after a reconnect.
   if (!m_shown || !m_shown->IsSymbolShownElsewhere(security.GetSymbol(), askerKind))
@@ -243,7 +243,7 @@ void FrameOptionPointNClick::Release(Securities &securities, Security &security,
     security.UnadvisePNC(window, 0);
 }
 
-std::string FrameOptionPointNClick::PncNoticeSymbol(int64_t index) {
+std::string OptionChainStation::PncNoticeSymbol(int64_t index) {
   Securities *securities = m_quotes.GetSecurities();
   if (!securities || index < 0)
     return {};
@@ -253,7 +253,7 @@ std::string FrameOptionPointNClick::PncNoticeSymbol(int64_t index) {
   return list[static_cast<size_t>(index)]->GetSymbol();
 }
 
-std::array<plat::ColorRef, 12> FrameOptionPointNClick::RowColours() {
+std::array<plat::ColorRef, 12> OptionChainStation::RowColours() {
   const OptionPointNClickColors table =
       m_colours ? m_colours->OptionPointNClickColorScheme() : OptionPointNClickColorTable("");
   std::array<plat::ColorRef, 12> colours{};
@@ -264,46 +264,46 @@ std::array<plat::ColorRef, 12> FrameOptionPointNClick::RowColours() {
   return colours;
 }
 
-std::string FrameOptionPointNClick::DefaultAccount(const std::string &symbol) {
+std::string OptionChainStation::DefaultAccount(const std::string &symbol) {
   return m_defaultAccount ? m_defaultAccount(symbol) : std::string();
 }
 
 // ---- The openers' view of the open windows.
 
-COptionPointNClick *FrameOptionPointNClickWindows::Find(PointNClickWindowId window) const {
+COptionPointNClick *OptionChainWindowsStation::Find(PointNClickWindowId window) const {
   for (COptionPointNClick *open : m_open.Windows())
     if (window != 0 && open->GetSafeHwnd() == window)
       return open;
   return nullptr;
 }
 
-PointNClickWindowId FrameOptionPointNClickWindows::Designated() {
+PointNClickWindowId OptionChainWindowsStation::Designated() {
   const COptionPointNClick *designated = m_open.ReuseWindow();
   return designated ? designated->GetSafeHwnd() : 0;
 }
 
-std::vector<PointNClickWindowId> FrameOptionPointNClickWindows::OpenWindows() const {
+std::vector<PointNClickWindowId> OptionChainWindowsStation::OpenWindows() const {
   std::vector<PointNClickWindowId> ids;
   for (const COptionPointNClick *open : m_open.Windows())
     ids.push_back(open->GetSafeHwnd());
   return ids;
 }
 
-std::string FrameOptionPointNClickWindows::UnderlyingOf(PointNClickWindowId window) const {
+std::string OptionChainWindowsStation::UnderlyingOf(PointNClickWindowId window) const {
   const COptionPointNClick *open = Find(window);
   return open ? open->SubscribedSymbol() : std::string();
 }
 
-bool FrameOptionPointNClickWindows::IsVisible(PointNClickWindowId window) const {
+bool OptionChainWindowsStation::IsVisible(PointNClickWindowId window) const {
   return Find(window) && m_services.windows().IsVisible(window);
 }
 
-bool FrameOptionPointNClickWindows::IsCompact(PointNClickWindowId window) const {
+bool OptionChainWindowsStation::IsCompact(PointNClickWindowId window) const {
   const COptionPointNClick *open = Find(window);
   return open && open->Collapsed();
 }
 
-plat::Rect FrameOptionPointNClickWindows::PlacementOf(PointNClickWindowId window) const {
+plat::Rect OptionChainWindowsStation::PlacementOf(PointNClickWindowId window) const {
   COptionPointNClick *open = Find(window);
   plat::WindowPlacement placement;
   if (!open || !open->HasSurface() || !open->Surface().GetPlacement(placement))
@@ -314,8 +314,8 @@ plat::Rect FrameOptionPointNClickWindows::PlacementOf(PointNClickWindowId window
   return placement.normal;
 }
 
-PointNClickWindowId FrameOptionPointNClickWindows::OpenWindow(const std::string &key,
-                                                              const std::optional<plat::Rect> &place) {
+PointNClickWindowId OptionChainWindowsStation::OpenWindow(const std::string &key,
+                                                          const std::optional<plat::Rect> &place) {
   if (key.empty() || m_open.FindByKey(key))
     return 0;
   OptionPointNClickSetup setup;
@@ -327,7 +327,7 @@ PointNClickWindowId FrameOptionPointNClickWindows::OpenWindow(const std::string 
   return open ? open->GetSafeHwnd() : 0;
 }
 
-void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const OptionPointNClickShow &show) {
+void OptionChainWindowsStation::Show(PointNClickWindowId window, const OptionPointNClickShow &show) {
   COptionPointNClick *open = Find(window);
   if (!open)
     return;
@@ -350,8 +350,8 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
   if (!show.multileg.empty()) {
     const std::vector<SpreadTicketMultilegLeg> legs = MultilegLegsOf(show.multileg);
     if (legs.empty())
-      BugOutLog(2, "FrameOptionPointNClick.cpp", __LINE__, "COptionPointNClick %s: no multileg '%s'",
-                open->Key().c_str(), show.multileg.c_str());
+      BugOutLog(2, "OptionChainStation.cpp", __LINE__, "COptionPointNClick %s: no multileg '%s'", open->Key().c_str(),
+                show.multileg.c_str());
     else
       open->AddMultilegToSpread(legs);
   }
@@ -368,7 +368,7 @@ void FrameOptionPointNClickWindows::Show(PointNClickWindowId window, const Optio
   }
 }
 
-std::vector<SpreadTicketMultilegLeg> FrameOptionPointNClickWindows::MultilegLegsOf(const std::string &symbol) const {
+std::vector<SpreadTicketMultilegLeg> OptionChainWindowsStation::MultilegLegsOf(const std::string &symbol) const {
   Securities *securities = m_links.securities ? m_links.securities() : nullptr;
   const auto *multileg =
       securities ? dynamic_cast<const MultilegSecurity *>(securities->FindOrAddMultileg(symbol)) : nullptr;
@@ -387,7 +387,7 @@ std::vector<SpreadTicketMultilegLeg> FrameOptionPointNClickWindows::MultilegLegs
   return legs;
 }
 
-std::optional<SpreadTicketSpread> FrameOptionPointNClickWindows::SpreadOf(DotOrder &order) const {
+std::optional<SpreadTicketSpread> OptionChainWindowsStation::SpreadOf(DotOrder &order) const {
   const std::string &group = order.GetExtraItemG();
   if (group.empty() || group[0] != 'B' || !m_links.spreads)
     return std::nullopt;
@@ -408,7 +408,7 @@ std::string OptionReentryItem(DotOrder &order) {
 }
 
 // A worked order leaves what is still to do.
-OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bool work) const {
+OptionTicketLoad OptionChainWindowsStation::TicketLoadOf(DotOrder &order, bool work) const {
   const int32_t quantity = order.GetQuantity();
   const int32_t executed = order.GetExecutedQuantity();
   // The "Z" item's letters: 'E' ignores away markets.
@@ -433,6 +433,16 @@ OptionTicketLoad FrameOptionPointNClickWindows::TicketLoadOf(DotOrder &order, bo
           .reentryItem = work ? OptionReentryItem(order) : std::string(),
           .spreadLeg = !order.GetExtraItemG().empty() && order.GetExtraItemG()[0] == 'B',
           .spread = SpreadOf(order)};
+}
+
+void OptionSweepFollower::OnHitBidTakeOfferOrder(DotOrder &order) {
+  if (!m_stationId || order.GetStationID() != m_stationId())
+    return;
+  m_open.UpdateHitBidTakeOfferData({.key = order.GetOrderKey(),
+                                    .groupId = order.GetExtraItemG(),
+                                    .symbol = order.GetSymbol(),
+                                    .leaves = order.GetLeavesQuantity(),
+                                    .executed = order.GetExecutedQuantity()});
 }
 
 } // namespace qel

@@ -4,8 +4,8 @@
 // series' best quote and its quotes by exchange), the subscriptions of the
 // underlying, its roots and the options near each window's page at the
 // securities collection, the quote line, the row colours of the colour
-// scheme and the document's customers. The frame keeps the document's
-// window set, which the layout restores and saves by kind.
+// scheme and the document's customers. It keeps the station's window set,
+// which the layout restores and saves by kind.
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/foundation/OptionUtil.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/trading/options/OptionChainModel.h"
 #include "app/trading/spreads/SpreadTicketModel.h"
 #include "app/trading/windows/OptionPointNClick.h"
@@ -29,15 +30,15 @@ class SpreadCollectionSource;
 class Security;
 class ShownSymbols;
 
-class FrameOptionPointNClick final : public OptionPointNClickView, public OptionChainFeedView {
+class OptionChainStation final : public OptionPointNClickView, public OptionChainFeedView {
 public:
   // colours: the loaded colour tables (none: the default table);
   // defaultAccount: the document's default customer of an option symbol.
   using DefaultAccountOf = std::function<std::string(const std::string &symbol)>;
-  FrameOptionPointNClick(QuoteSources &quotes, const PointNClickColorTables *colours, DefaultAccountOf defaultAccount);
-  ~FrameOptionPointNClick() override;
-  FrameOptionPointNClick(const FrameOptionPointNClick &) = delete;
-  FrameOptionPointNClick &operator=(const FrameOptionPointNClick &) = delete;
+  OptionChainStation(QuoteSources &quotes, const PointNClickColorTables *colours, DefaultAccountOf defaultAccount);
+  ~OptionChainStation() override;
+  OptionChainStation(const OptionChainStation &) = delete;
+  OptionChainStation &operator=(const OptionChainStation &) = delete;
 
   COptionPointNClickVector &OpenWindows() { return m_open; }
   // Whether another window still shows a symbol (none: nothing else does).
@@ -109,7 +110,7 @@ std::string OptionReentryItem(DotOrder &order);
 // to the window by its parent's key; the legs of a multileg symbol (from the
 // securities) and a spread leg's spread (from the spread collection) go to
 // its spread ticket.
-struct FrameOptionPointNClickWindowLinks {
+struct OptionChainWindowLinks {
   // The station's securities; none while there are none.
   std::function<Securities *()> securities{};
   SpreadCollectionSource *spreads = nullptr;
@@ -118,11 +119,11 @@ struct FrameOptionPointNClickWindowLinks {
   std::function<std::string()> deskBookOptionRoute{};
 };
 
-class FrameOptionPointNClickWindows final : public OptionPointNClickWindows {
+class OptionChainWindowsStation final : public OptionPointNClickWindows {
 public:
-  using Links = FrameOptionPointNClickWindowLinks;
-  FrameOptionPointNClickWindows(plat::WindowServices &services, OptionPointNClickView &view,
-                                COptionPointNClickVector &open, Links links = {})
+  using Links = OptionChainWindowLinks;
+  OptionChainWindowsStation(plat::WindowServices &services, OptionPointNClickView &view, COptionPointNClickVector &open,
+                            Links links = {})
       : m_services(services), m_view(view), m_open(open), m_links(std::move(links)) {}
 
   PointNClickWindowId Designated() override;
@@ -149,6 +150,21 @@ private:
   OptionPointNClickView &m_view;
   COptionPointNClickVector &m_open;
   Links m_links;
+};
+
+// Behind the document's option hit-bid slot: an order of this station's
+// option sweeps reaches the windows of its sweep and underlying, which follow
+// it by its key.
+class OptionSweepFollower final : public HitBidWindowList {
+public:
+  // stationId: this station's id, asked at each order.
+  OptionSweepFollower(COptionPointNClickVector &open, std::function<std::string()> stationId)
+      : m_open(open), m_stationId(std::move(stationId)) {}
+  void OnHitBidTakeOfferOrder(DotOrder &order) override;
+
+private:
+  COptionPointNClickVector &m_open;
+  std::function<std::string()> m_stationId;
 };
 
 } // namespace qel

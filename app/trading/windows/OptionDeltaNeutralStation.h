@@ -1,5 +1,5 @@
 #pragma once
-// The option chain windows' delta-neutral trade, answered by the document:
+// The option chain windows' delta-neutral trade, answered from the roles:
 // the underlying's security from the securities collection, the option's
 // delta from the option analytics over the position store's rates and
 // dividends, and the stock leg registered with the conditional-order
@@ -12,16 +12,17 @@
 
 namespace qel {
 
-class CBarDoc;
 class COptionPositions;
+class ConditionalOrderManager;
 class CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends;
 class QuoteSources;
 
-class FrameOptionPointNClickDeltaNeutral final : public OptionPointNClickDeltaNeutral {
+class OptionDeltaNeutralStation final : public OptionPointNClickDeltaNeutral {
 public:
-  // store: none while the station keeps no option positions (no delta).
-  FrameOptionPointNClickDeltaNeutral(CBarDoc &doc, QuoteSources &quotes, COptionPositions *store);
-  ~FrameOptionPointNClickDeltaNeutral() override;
+  // store: none while the station keeps no option positions (no delta);
+  // conditional: none while it has no conditional orders (no stock leg).
+  OptionDeltaNeutralStation(QuoteSources &quotes, COptionPositions *store, ConditionalOrderManager *conditional);
+  ~OptionDeltaNeutralStation() override;
 
   std::optional<OptionDeltaNeutralStock> UnderlyingStock(const std::string &underlying) override;
   double OptionDelta(const OptionChainRow &row, bool call, double price) override;
@@ -29,9 +30,9 @@ public:
   void CancelDeltaNeutral(const std::string &key) override;
 
 private:
-  CBarDoc &m_doc;
   QuoteSources &m_quotes;
   COptionPositions *m_store;
+  ConditionalOrderManager *m_conditional;
   std::unique_ptr<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends> m_analytics;
 };
 

@@ -1,6 +1,5 @@
-#include "app/ui/frame/FrameOptionPointNClickDeltaNeutral.h"
+#include "app/trading/windows/OptionDeltaNeutralStation.h"
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -13,14 +12,13 @@
 
 namespace qel {
 
-FrameOptionPointNClickDeltaNeutral::FrameOptionPointNClickDeltaNeutral(CBarDoc &doc, QuoteSources &quotes,
-                                                                       COptionPositions *store)
-    : m_doc(doc), m_quotes(quotes), m_store(store) {}
+OptionDeltaNeutralStation::OptionDeltaNeutralStation(QuoteSources &quotes, COptionPositions *store,
+                                                     ConditionalOrderManager *conditional)
+    : m_quotes(quotes), m_store(store), m_conditional(conditional) {}
 
-FrameOptionPointNClickDeltaNeutral::~FrameOptionPointNClickDeltaNeutral() = default;
+OptionDeltaNeutralStation::~OptionDeltaNeutralStation() = default;
 
-std::optional<OptionDeltaNeutralStock>
-FrameOptionPointNClickDeltaNeutral::UnderlyingStock(const std::string &underlying) {
+std::optional<OptionDeltaNeutralStock> OptionDeltaNeutralStation::UnderlyingStock(const std::string &underlying) {
   Securities *securities = m_quotes.GetSecurities();
   const Security *security = securities && !underlying.empty() ? securities->Find(underlying, 0) : nullptr;
   if (!security)
@@ -30,7 +28,7 @@ FrameOptionPointNClickDeltaNeutral::UnderlyingStock(const std::string &underlyin
       .symbol = security->GetSymbol(), .bid = facts.bid, .ask = facts.ask, .last = facts.last};
 }
 
-double FrameOptionPointNClickDeltaNeutral::OptionDelta(const OptionChainRow &row, bool call, double price) {
+double OptionDeltaNeutralStation::OptionDelta(const OptionChainRow &row, bool call, double price) {
   if (!m_store || row.underlying.empty())
     return 0;
   double expiry = 0;
@@ -44,11 +42,10 @@ double FrameOptionPointNClickDeltaNeutral::OptionDelta(const OptionChainRow &row
   return delta;
 }
 
-std::string FrameOptionPointNClickDeltaNeutral::AddDeltaNeutral(const NewOrderRequest &stock,
-                                                                const std::string &optionSymbol) {
-  ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+std::string OptionDeltaNeutralStation::AddDeltaNeutral(const NewOrderRequest &stock, const std::string &optionSymbol) {
+  ConditionalOrderManager *manager = m_conditional;
   if (!manager) {
-    BugOutLog(1, "FrameOptionPointNClickDeltaNeutral", __LINE__,
+    BugOutLog(1, "OptionDeltaNeutralStation", __LINE__,
               "COptionPointNClick::TradeDeltaNeutral: no conditional-order manager for '%s'", optionSymbol.c_str());
     return {};
   }
@@ -57,10 +54,10 @@ std::string FrameOptionPointNClickDeltaNeutral::AddDeltaNeutral(const NewOrderRe
   return tag;
 }
 
-void FrameOptionPointNClickDeltaNeutral::CancelDeltaNeutral(const std::string &key) {
-  ConditionalOrderManager *manager = m_doc.ConditionalOrders();
+void OptionDeltaNeutralStation::CancelDeltaNeutral(const std::string &key) {
+  ConditionalOrderManager *manager = m_conditional;
   if (!manager || !manager->CancelOrder(key, false))
-    BugOutLog(1, "FrameOptionPointNClickDeltaNeutral", __LINE__,
+    BugOutLog(1, "OptionDeltaNeutralStation", __LINE__,
               "COptionPointNClick::TradeDeltaNeutral: the stock leg '%s' could not be withdrawn", key.c_str());
 }
 
