@@ -83,7 +83,7 @@ public:
           typed->opened = opened;
           typed->code = code;
         }),
-        m_text([](const void *request) { return RequestText(*static_cast<const Request *>(request)); }) {}
+        m_text([](const void *held) { return RequestText(*static_cast<const Request *>(held)); }) {}
 
   std::string_view Kind() const { return m_kind; }
   // Whether this call is of the kind, with the kind's own types.
