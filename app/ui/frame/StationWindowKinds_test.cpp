@@ -74,5 +74,36 @@ TEST(StationWindowKinds, EveryDeclaredKindHasATypedRowOfItsOwn) {
   }
 }
 
+// Every layout channel the code declares is answered by the layout handler
+// of its kind's row: the saved layout of a kind without one would restore
+// nothing, silently.
+TEST(StationWindowKinds, EveryLayoutChannelIsAnsweredByItsKindsRow) {
+  WindowKinds kinds;
+  RegisterStationWindows(kinds);
+  WindowAreas areas;
+  AddProgramWindowAreas(areas);
+  std::vector<WindowArea *> order;
+  std::string fault;
+  ASSERT_TRUE(areas.Order(order, fault)) << fault;
+  for (WindowArea *area : order)
+    if (const WindowAreaDeclaration declaration = area->Declare(); declaration.kinds)
+      declaration.kinds(kinds);
+  static const std::regex kChannel(R"re(LayoutChannel<[^;{]*>\s+(k\w+)\s*\{\s*"([^"]*)"\s*\})re");
+  std::ifstream in(std::filesystem::path(QEL_APP_DIR) / "ui/context/LayoutEntries.h");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string source = text.str();
+  bool foundStockPointNClick = false;
+  for (std::sregex_iterator it(source.begin(), source.end(), kChannel), end; it != end; ++it) {
+    foundStockPointNClick = foundStockPointNClick || (*it)[2].str() == "PointNClick";
+    const WindowKindRow *row = kinds.Find((*it)[2].str());
+    ASSERT_NE(row, nullptr) << (*it)[1].str() << " \"" << (*it)[2].str() << "\" has no row";
+    EXPECT_TRUE(row->layout.call) << (*it)[1].str() << " \"" << (*it)[2].str() << "\" has no layout handler";
+    EXPECT_EQ(row->layout.kind, (*it)[2].str());
+  }
+  // The scan finds the layout's channels.
+  EXPECT_TRUE(foundStockPointNClick);
+}
+
 } // namespace
 } // namespace qel
