@@ -56,6 +56,9 @@ class olvStandAloneOrder final : public olvOrderRow {
 public:
   using olvOrderRow::olvOrderRow;
   std::string GetText(int column) override;
+  bool AccountCellIs(const std::string &account) override {
+    return m_link.order ? AccountCellText(*m_link.order) == account : account.empty();
+  }
   int GetKind() const override { return kOlvStandAloneOrder; }
   bool KeepsReadValues() const override { return true; }
   int GetImage() override;
@@ -126,6 +129,10 @@ class olvExecution : public olvItem {
 public:
   olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context);
   std::string GetText(int column) override;
+  // An execution's account cell is its order's (a bust's as well).
+  bool AccountCellIs(const std::string &account) override {
+    return m_link && m_link->order ? AccountCellText(*m_link->order) == account : account.empty();
+  }
   int GetKind() const override { return kOlvExecution; }
   olvOrderLink *GetOrderLink() override { return m_link; }
   uint32_t GetTextColor() override;

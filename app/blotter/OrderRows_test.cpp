@@ -15,6 +15,7 @@
 #include "app/blotter/testing/TestOrders.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/testing/FakeAllocation.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
@@ -111,6 +112,66 @@ TEST_F(OrderRowsTest, ExecutionAndBustRowsUnderTheOrder) {
   // A refresh without new executions adds nothing.
   row->Refresh();
   EXPECT_EQ(row->GetChildCount(), 2);
+}
+
+// A fill's new row takes its order row's kept account verdict only while
+// the order's account cell reads the account that verdict was given for; an
+// order's one allocation entry is its account cell; the lists' answer for
+// every account ("ALL") and its withdrawal reach the rows at once.
+TEST_F(OrderRowsTest, AccountVerdictsFollowTheAccountCellAndTheLists) {
+  m_document.allAccountsMine = false;
+  m_document.customers = {"A100"};
+  m_document.steadyLists = true;
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({.quantity = 300});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_FALSE(row->IsForeign());
+
+  // The account moves before the order row is asked again: the fill's row
+  // is not given the order row's verdict for the old account.
+  order.SetAccount("B200");
+  TestOrders::AddFill(order, 60);
+  row->Refresh();
+  ASSERT_EQ(row->GetChildCount(), 1);
+  olvItem *fill = row->GetChild(0);
+  EXPECT_EQ(fill->GetText(olvColumn::kAcct), "B200");
+  EXPECT_TRUE(fill->IsForeign());
+  manager.RecheckAccountFilter(row);
+  EXPECT_TRUE(row->IsForeign());
+  // The account the same: the next fill's row takes the order row's answer.
+  const int asked = m_document.customerQuestions;
+  TestOrders::AddFill(order, 40, kFillBusted);
+  row->Refresh();
+  ASSERT_EQ(row->GetChildCount(), 2);
+  EXPECT_TRUE(row->GetChild(0)->IsForeign() && row->GetChild(1)->IsForeign());
+  EXPECT_EQ(m_document.customerQuestions, asked);
+
+  // One allocation entry: its account is the cell, and the verdict its.
+  static FakeAllocation allocation{"ALX"};
+  order.SetAllocation(&allocation);
+  order.AddAllocationEntry("A100", 100, 1050.0, nullptr, "", "", "");
+  ASSERT_EQ(row->GetText(olvColumn::kAcct), "A100");
+  manager.RecheckAccountFilter(row);
+  EXPECT_FALSE(row->IsForeign());
+  manager.RecheckAccountFilter(fill);
+  EXPECT_FALSE(fill->IsForeign());
+
+  // Two entries: the order's own account again. Every account the
+  // trader's, then not.
+  order.AddAllocationEntry("C301", 1, 1.0, nullptr, "", "", "");
+  order.SetAccount("C300");
+  m_document.allAccountsMine = true;
+  ++m_document.listsVersion;
+  manager.RecheckAccountFilter(row);
+  manager.RecheckAccountFilter(fill);
+  EXPECT_FALSE(row->IsForeign());
+  EXPECT_FALSE(fill->IsForeign());
+  m_document.allAccountsMine = false;
+  ++m_document.listsVersion;
+  manager.RecheckAccountFilter(row);
+  manager.RecheckAccountFilter(fill);
+  EXPECT_TRUE(row->IsForeign());
+  EXPECT_TRUE(fill->IsForeign());
 }
 
 TEST_F(OrderRowsTest, DescriptionsOfOrderRows) {

@@ -227,6 +227,9 @@ public:
   virtual std::string GetText(int column) = 0;
   virtual int GetKind() const = 0;
   virtual olvOrderLink *GetOrderLink() { return nullptr; }
+  // Whether the account cell reads `account`; the order rows compare their
+  // order's account in place of making the cell's text.
+  virtual bool AccountCellIs(const std::string &account) { return GetText(olvColumn::kAcct) == account; }
   virtual int GetChildCount() const { return 0; }
   virtual olvItem *GetChild(int /*index*/) const { return nullptr; }
   virtual void AddChild(olvItem * /*item*/) {}
@@ -329,6 +332,14 @@ public:
       return std::nullopt;
     return m_accountVerdict.hidden;
   }
+  // The same for whatever the account cell reads now.
+  std::optional<bool> KeptAccountVerdict(uint64_t listsVersion) {
+    if (listsVersion == 0 || listsVersion != m_accountVerdict.listsVersion || !AccountCellIs(m_accountVerdict.account))
+      return std::nullopt;
+    return m_accountVerdict.hidden;
+  }
+  // The account the last verdict was given for ("" for none).
+  const std::string &KeptVerdictAccount() const { return m_accountVerdict.account; }
   void KeepAccountVerdict(std::string account, uint64_t listsVersion, bool hidden) {
     m_accountVerdict = {std::move(account), listsVersion, hidden};
   }

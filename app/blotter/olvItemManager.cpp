@@ -742,18 +742,27 @@ void olvItemManager::RemoveItem(olvItem *item) {
 
 // Every order update re-checks its row: the answer is kept with the account
 // cell and the lists' version it was given for, and asked again only when
-// one of them moved. A new execution row takes its order row's answer.
+// one of them moved. The order rows compare their order's account with the
+// kept one in place, without making the cell's text. A new execution row
+// takes its order row's answer when the account is the same.
 bool olvItemManager::IsAccountHidden(olvItem &item) {
   if (!m_document)
     return true;
-  std::string account = item.GetText(olvColumn::kAcct);
   const uint64_t version = m_document->AccountListsVersion();
-  if (const std::optional<bool> kept = item.KeptAccountVerdict(account, version))
+  if (const std::optional<bool> kept = item.KeptAccountVerdict(version))
     return *kept;
-  const olvItem *parent = item.GetParent();
-  const std::optional<bool> parents = parent ? parent->KeptAccountVerdict(account, version) : std::nullopt;
-  const bool hidden =
-      parents ? *parents : !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
+  // A parent's verdict stands for the row when it was given for the account
+  // the row's cell reads now, under these lists.
+  if (const olvItem *parent = item.GetParent()) {
+    const std::string &theirs = parent->KeptVerdictAccount();
+    if (const std::optional<bool> parents = parent->KeptAccountVerdict(theirs, version);
+        parents && item.AccountCellIs(theirs)) {
+      item.KeepAccountVerdict(theirs, version, *parents);
+      return *parents;
+    }
+  }
+  std::string account = item.GetText(olvColumn::kAcct);
+  const bool hidden = !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
   item.KeepAccountVerdict(std::move(account), version, hidden);
   return hidden;
 }

@@ -30,17 +30,28 @@ std::string SharedCell(DotOrder &order, int32_t index, int column, const olvOrde
   }
 }
 
+// The local day's time at hour:minute:second. A file time counts from a
+// midnight, so today's midnight is the local clock cut to its day; every
+// execution row's sort key comes through here, and a calendar round trip
+// per key was most of a fill's cost in the blotter.
 int64_t TodayAt(int32_t hour, int32_t minute, int32_t second) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
     return 0;
-  plat::SystemTime when;
-  plat::GetLocalTime(when);
-  when.wHour = static_cast<uint16_t>(hour);
-  when.wMinute = static_cast<uint16_t>(minute);
-  when.wSecond = static_cast<uint16_t>(second);
-  when.wMilliseconds = 0;
-  plat::FileTime time = 0;
-  return plat::SystemTimeToFileTime(when, time) ? static_cast<int64_t>(time) : 0;
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  // The calendar ends with 30827 (the conversions refuse later years).
+  static const plat::FileTime kEndOfCalendar = [] {
+    plat::SystemTime last;
+    last.wYear = 30827;
+    last.wMonth = 12;
+    last.wDay = 31;
+    plat::FileTime time = 0;
+    return plat::SystemTimeToFileTime(last, time) ? time + kDay : 0;
+  }();
+  const plat::FileTime now = plat::GetLocalFileTime();
+  // A clock before the calendar's start or past its end gives no day.
+  if (now < 0 || now >= kEndOfCalendar)
+    return 0;
+  return now - now % kDay + ((int64_t{hour} * 60 + minute) * 60 + second) * plat::kFileTimePerSecond;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "app/blotter/cells/OrderCellContext.h"
 #include "app/blotter/cells/olvOrderLink.h"
@@ -149,6 +150,65 @@ TEST(ExecutionCells, TimesAreTodayAtTheExecution) {
   ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(BustRowTime(link, 2)), when));
   EXPECT_EQ(std::make_tuple(when.wHour, when.wMinute, when.wSecond), std::make_tuple(9, 45, 0));
   EXPECT_LT(ExecutionRowTime(link, 0), BustRowTime(link, 2));
+}
+
+// The day an execution's time falls on is the local clock's, whatever the
+// hour: its first and last moment, a zone ahead of and behind UTC that puts
+// the local day on another date, a leap day and the calendar's last day.
+TEST(ExecutionCells, TimesFallOnTheLocalDay) {
+  const struct {
+    uint16_t year, month, day, hour, minute, second, ms;
+    int64_t offsetHours;
+    uint16_t localYear, localMonth, localDay;
+  } kCases[] = {
+      {2026, 3, 9, 0, 0, 0, 0, 0, 2026, 3, 9},
+      {2026, 3, 9, 23, 59, 59, 999, 0, 2026, 3, 9},
+      {2026, 3, 9, 22, 0, 0, 0, 5, 2026, 3, 10},
+      {2026, 3, 9, 2, 0, 0, 0, -5, 2026, 3, 8},
+      {2028, 2, 29, 12, 0, 0, 0, 0, 2028, 2, 29},
+      {2025, 12, 31, 23, 30, 0, 0, 1, 2026, 1, 1},
+      {30827, 12, 31, 23, 59, 59, 999, 0, 30827, 12, 31},
+      {1601, 1, 1, 3, 0, 0, 0, 0, 1601, 1, 1},
+  };
+  for (const auto &c : kCases) {
+    plat::FakeClock clock;
+    plat::ScopedClock scoped{clock};
+    plat::SystemTime utc{};
+    utc.wYear = c.year;
+    utc.wMonth = c.month;
+    utc.wDay = c.day;
+    utc.wHour = c.hour;
+    utc.wMinute = c.minute;
+    utc.wSecond = c.second;
+    utc.wMilliseconds = c.ms;
+    clock.SetUtc(utc);
+    clock.SetLocalOffset(c.offsetHours * plat::kFileTimePerHour);
+    FilledOrder o;
+    olvOrderLink link{&o.order, -1};
+    plat::SystemTime when;
+    ASSERT_TRUE(plat::FileTimeToSystemTime(static_cast<plat::FileTime>(ExecutionRowTime(link, 0)), when)) << c.year;
+    EXPECT_EQ(
+        std::make_tuple(when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond, when.wMilliseconds),
+        std::make_tuple(c.localYear, c.localMonth, c.localDay, 9, 30, 15, 0))
+        << c.year << "-" << c.month << "-" << c.day << " " << c.hour << "h offset " << c.offsetHours;
+  }
+}
+
+// Past the calendar's last day a clock gives no day, and no time.
+TEST(ExecutionCells, AClockPastTheCalendarGivesNoTime) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  plat::SystemTime utc{};
+  utc.wYear = 30827;
+  utc.wMonth = 12;
+  utc.wDay = 31;
+  utc.wHour = 23;
+  clock.SetUtc(utc);
+  clock.SetLocalOffset(2 * plat::kFileTimePerHour);
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  EXPECT_EQ(ExecutionRowTime(link, 0), 0);
+  EXPECT_EQ(BustRowTime(link, 2), 0);
 }
 
 TEST(ExecutionCells, AllocatedExecutionsTakeTheAllocatedColour) {

@@ -95,15 +95,6 @@ std::string TimeInForceCell(DotOrder &order) {
   return text;
 }
 
-std::string AccountCell(DotOrder &order) {
-  if (order.GetAllocationEntryCount() == 1) {
-    const OrderAllocationEntry *entry = order.GetAllocationEntry(0);
-    if (entry && !entry->account.empty())
-      return entry->account;
-  }
-  return order.GetAccount();
-}
-
 std::string AveragePriceCell(DotOrder &order) {
   const int32_t executed = order.GetExecutedQuantity();
   if (executed == 0)
@@ -213,7 +204,7 @@ std::string OrderText(int column, DotOrder &order, const OrderCellContext &conte
   case 10:
     return TimeInForceCell(order);
   case 11:
-    return AccountCell(order);
+    return AccountCellText(order);
   case 12:
     return order.GetOnBehalfOfSubId();
   case 13:
@@ -293,6 +284,15 @@ std::string OrderText(int column, DotOrder &order, const OrderCellContext &conte
 }
 
 } // namespace
+
+const std::string &AccountCellText(DotOrder &order) {
+  if (order.GetAllocationEntryCount() == 1) {
+    const OrderAllocationEntry *entry = order.GetAllocationEntry(0);
+    if (entry && !entry->account.empty())
+      return entry->account;
+  }
+  return order.GetAccount();
+}
 
 bool IsOrderAllocated(DotOrder &order) {
   if (!order.GetMatchText().empty())

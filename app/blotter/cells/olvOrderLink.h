@@ -63,6 +63,11 @@ bool IsOrderAllocated(DotOrder &order);
 // The router has answered for the order.
 bool IsOrderAcknowledged(DotOrder &order);
 
+// The account cell of an order's row: the account of its one allocation
+// entry when it has one, else the order's own account. The reference lives
+// as long as the order's account and allocation entries stand.
+const std::string &AccountCellText(DotOrder &order);
+
 // The number a cell text starts with ("12.5*" gives 12.5, "MKT" and "" give
 // 0), for sorting and the typed cells.
 double LeadingCellNumber(const std::string &text);
