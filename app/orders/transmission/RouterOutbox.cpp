@@ -144,6 +144,22 @@ int RouterOutbox::Identity(const RouterIdentity &identity) {
   return Send("QelID", 'J', text);
 }
 
+// --- the desk book's answers
+
+int RouterOutbox::BookAnswer(const RouterBookAnswer &answer) {
+  const std::optional<RouterTextMessage> message = BookAnswerMessage(answer);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
+int RouterOutbox::BookClaim(const RouterBookClaim &claim) {
+  const std::optional<RouterTextMessage> message = BookClaimMessage(claim);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
 void RouterOutbox::RunSessionDuty() {
   if (OrderRouterLink *link = m_session ? m_session() : nullptr)
     link->RunTimerDuty();

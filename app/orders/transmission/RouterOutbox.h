@@ -15,6 +15,7 @@
 
 #include "app/foundation/RouterSafeText.h"
 #include "app/foundation/RouterTextMessage.h"
+#include "app/orders/transmission/BookAnswerRecords.h"
 #include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/orders/transmission/RouterRecords.h"
 #include "app/orders/transmission/StreetFillRecords.h"
@@ -137,6 +138,11 @@ public:
   int GroupCustomerChange(const RouterGroupCustomerChange &change);
   // The station's identity ("QelID"); refused when no id text can be made.
   int Identity(const RouterIdentity &identity);
+
+  // --- the desk book's answers (BookAnswerRecords.h), to the book link's
+  // outbox; refused when the message cannot be written.
+  int BookAnswer(const RouterBookAnswer &answer);
+  int BookClaim(const RouterBookClaim &claim);
 
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.
