@@ -332,9 +332,8 @@ public:
   std::string Trader() override { return "TRADER1"; }
   std::string ClaimerKey() override { return Station().ClaimerKey(); }
   std::string NowText() override { return Station().NowText(); }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    return Station().SendRouterMessage(destination, type, text);
-  }
+  int SendBookAnswer(const qel::RouterBookAnswer &answer) override { return Station().SendBookAnswer(answer); }
+  int SendBookClaim(const qel::RouterBookClaim &claim) override { return Station().SendBookClaim(claim); }
   void ShowError(const std::string &caption, const std::string &text) override {
     errors.push_back(caption + ": " + text);
   }

@@ -36,6 +36,13 @@ int SendThrough(RouterOutbox &book, const std::string &destination, char type, c
   return book.Admin({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent ? 1 : 0;
 }
 
+// 1 sent, 0 not sent, kDeskBookRefused for a message that cannot be written.
+int BookResult(int outbox) {
+  if (outbox == RouterOutbox::kRefused)
+    return kDeskBookRefused;
+  return outbox == RouterOutbox::kSent ? 1 : 0;
+}
+
 } // namespace
 
 DocumentServices::DocumentServices(Reads reads) : m_reads(std::move(reads)) {}
@@ -158,6 +165,43 @@ int DocumentServices::SendAdminMessage(const std::string &destination, const std
     return 0;
   }
   return orders.Admin({.destination = destination, .text = body}) == RouterOutbox::kSent ? 1 : 0;
+}
+
+int DocumentServices::SendBookAnswer(const RouterBookAnswer &answer) {
+  if (m_router->BookServer() == nullptr || answer.destination.empty())
+    return 0;
+  if (!IsTarv6Available()) {
+    ReportTarv6Down({});
+    return 0;
+  }
+  return BookResult(m_router->BookOutbox().BookAnswer(answer));
+}
+
+int DocumentServices::SendBookConfirmation(const RouterBookAnswer &answer) {
+  if (m_router->BookServer() == nullptr || answer.destination.empty())
+    return 0;
+  return BookResult(m_router->BookOutbox().BookAnswer(answer));
+}
+
+int DocumentServices::SendBookClaim(const RouterBookClaim &claim) {
+  if (m_router->BookServer() == nullptr || claim.destination.empty())
+    return 0;
+  if (!IsTarv6Available()) {
+    ReportTarv6Down({});
+    return 0;
+  }
+  return BookResult(m_router->BookOutbox().BookClaim(claim));
+}
+
+int DocumentServices::SendDeskCrossOrder(const RouterBookAnswer &order) {
+  RouterOutbox &orders = m_send->Host().Outbox();
+  if (!orders.HasSession() || order.destination.empty())
+    return 0;
+  if (!IsTarv6Available()) {
+    ReportTarv6Down({});
+    return 0;
+  }
+  return BookResult(orders.BookAnswer(order));
 }
 
 // --- the menu commands' conditions

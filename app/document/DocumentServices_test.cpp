@@ -17,9 +17,11 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
+#include "app/orders/transmission/DeskBookSends.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -247,6 +249,37 @@ TEST_F(DocumentServicesTest, SendersFollowTheirTable) {
   EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<Rsp/>"), 1);
   EXPECT_EQ(link.sent.back(), "RSPQ X <Rsp/>");
   EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+TEST_F(DocumentServicesTest, TheDeskBooksAnswersAreGatedAsTheSendersTheyReplace) {
+  DeskBookSends *sends = m_doc->Modules().Find<DeskBookSends>();
+  ASSERT_NE(sends, nullptr);
+  dov::CZovevFIX answer;
+  answer.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" />)", false);
+  answer.SetField(dov::tag::kMsgType, "8");
+  const RouterBookAnswer toBranch{.kind = BookAnswerKind::kFill, .destination = "ABC;HOME", .message = answer};
+
+  // No book router client: the book's senders answer 0 and show nothing.
+  EXPECT_EQ(sends->SendBookAnswer(toBranch), 0);
+  EXPECT_EQ(sends->SendBookConfirmation(toBranch), 0);
+  EXPECT_EQ(sends->SendBookClaim({.destination = "DESK;HOME", .line = "a15-ABC-1"}), 0);
+  EXPECT_TRUE(prompts.shown().empty());
+
+  // The desk's offsetting order goes to the order router, gated.
+  const RouterBookAnswer cross{.kind = BookAnswerKind::kCrossOrder, .destination = "OFFSET;HOME", .message = answer};
+  EXPECT_EQ(sends->SendDeskCrossOrder(cross), 0);
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.last().text, kDefaultRefusal);
+  GiveCreditSession(true);
+  const size_t before = link.sent.size();
+  EXPECT_EQ(sends->SendDeskCrossOrder(cross), 1);
+  ASSERT_EQ(link.sent.size(), before + 1);
+  EXPECT_EQ(link.sent.back().rfind("OFFSET;HOME X <DOVFIX 11=\"a15-ABC-1\" 55=\"IBM\"", 0), 0u) << link.sent.back();
+  // One the dialect cannot write is refused as such, and nothing leaves.
+  answer.SetField(dov::tag::kText, "a \"quoted\" text");
+  EXPECT_EQ(sends->SendDeskCrossOrder(cross), kDeskBookRefused);
+  EXPECT_EQ(link.sent.size(), before + 1);
+  EXPECT_EQ(sends->SendDeskCrossOrder({.kind = BookAnswerKind::kCrossOrder, .destination = "", .message = answer}), 0);
 }
 
 TEST_F(DocumentServicesTest, EnableStateFollowsTheShowFlagsAndTheRouter) {

@@ -95,7 +95,6 @@ public:
   std::string Trader() override { return "DEMO"; }
   std::string ClaimerKey() override { return "DEMO_NYC"; }
   std::string NowText() override { return "20261217-09:35:12"; }
-  int SendRouterMessage(const std::string &, char, const std::string &) override { return 0; }
   void ShowError(const std::string &, const std::string &) override {}
   void ShowBookMessage(const std::string &) override {}
   ActPutOutContext PutOutContext() override { return {}; }
@@ -104,8 +103,10 @@ public:
   std::string BookQueue() override { return "BOOKQ"; }
   std::string PrincipalAccount() override { return "HOUSE"; }
   std::optional<long long> PositionQuantity(const std::string &, BookOrderView &) override { return std::nullopt; }
-  int SendAdminMessage(const std::string &, char, const std::string &) override { return 0; }
-  int SendToBookRouter(const std::string &, char, const std::string &) override { return 0; }
+  int SendDeskCrossOrder(const RouterBookAnswer &) override { return 0; }
+  int SendBookAnswer(const RouterBookAnswer &) override { return 0; }
+  int SendBookConfirmation(const RouterBookAnswer &) override { return 0; }
+  int SendBookClaim(const RouterBookClaim &) override { return 0; }
   void LoadStreetOrder(BookOrderView &) override {}
   BookOrderView &ViewOf(BookOrder &) override { return orders.front(); }
   std::optional<std::string> AskText(const std::string &, const std::string &, const std::string &initial, int,

@@ -210,6 +210,22 @@ int RouterOutbox::BasketEcho(const RouterBasketEcho &echo) {
   return Send("ECHO", 'X', *text);
 }
 
+// --- the desk book's answers
+
+int RouterOutbox::BookAnswer(const RouterBookAnswer &answer) {
+  const std::optional<RouterWireMessage> message = BookAnswerMessage(answer);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
+int RouterOutbox::BookClaim(const RouterBookClaim &claim) {
+  const std::optional<RouterWireMessage> message = BookClaimMessage(claim);
+  if (!message)
+    return kRefused;
+  return Send(message->destination, message->kind, message->text);
+}
+
 void RouterOutbox::RunSessionDuty() {
   if (OrderRouterLink *link = m_session ? m_session() : nullptr)
     link->RunTimerDuty();

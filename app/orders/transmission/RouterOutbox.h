@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/foundation/RouterSafeText.h"
+#include "app/orders/transmission/BookAnswerRecords.h"
 #include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/orders/transmission/RouterRecords.h"
 #include "app/orders/transmission/StreetFillRecords.h"
@@ -167,6 +168,11 @@ public:
   // ---- The baskets' sends.
   // A basket's definition to "ECHO"; refused when a value would break it.
   int BasketEcho(const RouterBasketEcho &echo);
+
+  // --- the desk book's answers (BookAnswerRecords.h), to the book link's
+  // outbox; refused when the message cannot be written.
+  int BookAnswer(const RouterBookAnswer &answer);
+  int BookClaim(const RouterBookClaim &claim);
 
   // The session's periodic duty, run at once after a failed send so that it
   // can recover before the next order.

@@ -10,6 +10,7 @@
 
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "libdov/dialect/Notice.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "libdov/text/XmlElement.h"
 
 namespace qel {
@@ -48,8 +49,43 @@ RouterStreetFill StreetFillRow(bool dialect) {
       .newYork = {.wHour = 9, .wMinute = 31, .wSecond = 5}};
 }
 
+// The desk's answer of a fill to a book order's request.
+void BookFill(dov::CZovevFIX &message) {
+  message.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" 40="2" 44="25.5" />)", false);
+  message.SetField(dov::tag::kMsgType, "8");
+  message.SetField(dov::tag::kOrdStatus, "2");
+  message.SetField(dov::tag::kText, "Filled");
+  message.SetField(dov::tag::kLastShares, "100");
+  message.SetField(dov::tag::kTransactTime, "20261217-09:30:00");
+}
+
 std::vector<Operation> Operations() {
   return {
+      // The desk book's answers.
+      {"book answer to the branch",
+       [](RouterOutbox &o) {
+         dov::CZovevFIX message;
+         BookFill(message);
+         return o.BookAnswer({.kind = BookAnswerKind::kFill, .destination = "ABC;HOME", .message = message});
+       },
+       {"ABC;HOME", 'X',
+        R"(<DOVFIX 11="???-ABC-1" 55="IBM" 54="1" 38="100" 40="2" 44="25.500000" 35="8" 39="2" 58="Filled" 32="100" )"
+        R"(60="????????-09:30:00"/>)"}},
+      {"book answer to the book",
+       [](RouterOutbox &o) {
+         dov::CZovevFIX message;
+         BookFill(message);
+         return o.BookAnswer(
+             {.kind = BookAnswerKind::kFill, .destination = "NYSE;HOME", .message = message, .bookUpdate = true});
+       },
+       {"NYSE;HOME", 'X',
+        "<BookUpdate>\r\n"
+        R"(<DOVFIX 11="???-ABC-1" 55="IBM" 54="1" 38="100" 40="2" 44="25.500000" 35="8" 39="2" 58="Filled" 32="100" )"
+        R"(60="????????-09:30:00"/>)"
+        "\r\n</BookUpdate>"}},
+      {"book claim",
+       [](RouterOutbox &o) { return o.BookClaim({.destination = "DESKQ;HOME", .line = "a15-ABC-1 IBM JOE"}); },
+       {"DESKQ;HOME", 'L', "LCL_MSG_CLAIM a15-ABC-1 IBM JOE"}},
       {"new order",
        [](RouterOutbox &o) { return o.NewOrder({.destination = "NYSE", .text = "<DOVFIX 11=\"A\"/>"}); },
        {"NYSE", 'X', "<DOVFIX 11=\"A\"/>"}},
@@ -338,6 +374,15 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
          return o.AllocationRecords({.orders = {{.branch = "ABC", .sequence = 1, .symbol = "IBM"}},
                                      .shares = {{.account = "A1 ", .quantity = "5", .rep = "J S"}}});
        }},
+      {"a book claim with a line break",
+       [](RouterOutbox &o) { return o.BookClaim({.destination = "DESKQ;HOME", .line = "a15-ABC-1\nIBM"}); }},
+      {"a book answer with a quote in a value",
+       [](RouterOutbox &o) {
+         dov::CZovevFIX message;
+         BookFill(message);
+         message.SetField(dov::tag::kText, "Fil\"led");
+         return o.BookAnswer({.kind = BookAnswerKind::kFill, .destination = "ABC;HOME", .message = message});
+       }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,6 +391,22 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
     EXPECT_EQ(c.send(outbox), RouterOutbox::kRefused);
     EXPECT_TRUE(link.sent.empty());
   }
+}
+
+TEST(RouterOutbox, ABookAnswersTwoCopiesAreOneTextTheBooksWrapped) {
+  RecordingRouterLink link;
+  RouterOutbox outbox(&link);
+  dov::CZovevFIX message;
+  BookFill(message);
+  ASSERT_EQ(outbox.BookAnswer({.kind = BookAnswerKind::kFill, .destination = "ABC;HOME", .message = message}),
+            RouterOutbox::kSent);
+  ASSERT_EQ(outbox.BookAnswer(
+                {.kind = BookAnswerKind::kFill, .destination = "NYSE;HOME", .message = message, .bookUpdate = true}),
+            RouterOutbox::kSent);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].body, R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" 40="2" 44="25.500000" 35="8" )"
+                               R"(39="2" 58="Filled" 32="100" 60="20261217-09:30:00"/>)");
+  EXPECT_EQ(link.sent[1].body, "<BookUpdate>\r\n" + link.sent[0].body + "\r\n</BookUpdate>");
 }
 
 TEST(RouterOutbox, NoSessionIsAFailedSendForEveryOperation) {

@@ -21,7 +21,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kBookActionsSource = "BookActions.cpp";
-constexpr char kBookAnswerType = 'X';
 constexpr int32_t kBookAvgPx = 6;
 constexpr const char *kBookNoText = "Cannot create text from DovFIX.  Report not sent.";
 
@@ -75,6 +74,26 @@ std::string BookKeyBranch(const std::string &key) {
   return key.substr(first + 1, std::min<size_t>(second - first - 1, 7));
 }
 
+enum class BookPairResult { kSent, kRefused, kBranchFailed, kBookFailed };
+
+// One answer to the customer's branch and then, wrapped, to the book; the
+// book's copy only once the branch has its own. A confirmation never waits
+// for the credit-limit server.
+BookPairResult BookSendPair(BookStation &station, dov::CZovevFIX &message, BookAnswerKind kind, bool confirmation,
+                            const std::string &branchHome, const std::string &bookHome) {
+  auto send = [&](const std::string &destination, bool bookUpdate) {
+    const RouterBookAnswer answer{
+        .kind = kind, .destination = destination, .message = message, .bookUpdate = bookUpdate};
+    return confirmation ? station.SendBookConfirmation(answer) : station.SendBookAnswer(answer);
+  };
+  const int branch = send(branchHome, false);
+  if (branch == kDeskBookRefused)
+    return BookPairResult::kRefused;
+  if (branch != 1)
+    return BookPairResult::kBranchFailed;
+  return send(bookHome, true) == 1 ? BookPairResult::kSent : BookPairResult::kBookFailed;
+}
+
 } // namespace
 
 std::optional<std::string> BookFindExecution(const std::vector<BookActionExecution> &executions, double price,
@@ -124,18 +143,22 @@ bool BookForwardRouteAllowed(const std::string &destination, bool optionCross) {
   return std::any_of(std::begin(kStockCrossRoutes), std::end(kStockCrossRoutes), begins);
 }
 
-bool BookActions::SendToBranchAndBook(BookOrderView &order, const std::string &text, const char *branchFailure,
-                                      const char *bookFailure) {
-  if (m_station.SendRouterMessage(QelBookController::BranchHomeDestination(&order), kBookAnswerType, text) != 1) {
+BookActions::Sent BookActions::SendToBranchAndBook(BookOrderView &order, dov::CZovevFIX &message, BookAnswerKind kind,
+                                                   const char *branchFailure, const char *bookFailure) {
+  switch (BookSendPair(m_station, message, kind, false, QelBookController::BranchHomeDestination(&order),
+                       QelBookController::BookHomeDestination(&order))) {
+  case BookPairResult::kSent:
+    return Sent::kSent;
+  case BookPairResult::kRefused:
+    return Sent::kRefused;
+  case BookPairResult::kBranchFailed:
     m_station.ShowBookMessage(branchFailure);
-    return false;
-  }
-  if (m_station.SendRouterMessage(QelBookController::BookHomeDestination(&order), kBookAnswerType,
-                                  WrapBookUpdate(text)) != 1) {
+    return Sent::kFailed;
+  case BookPairResult::kBookFailed:
     m_station.ShowBookMessage(bookFailure);
-    return false;
+    return Sent::kFailed;
   }
-  return true;
+  return Sent::kFailed;
 }
 
 bool BookActions::SendYouAreOut(BookOrderView &order, BookActionPrompts &prompts) {
@@ -145,23 +168,22 @@ bool BookActions::SendYouAreOut(BookOrderView &order, BookActionPrompts &prompts
       !prompts.AskYesNo("The street side of this order is not cancelled, are you sure you want to give an out to "
                         "the customer?"))
     return true;
-  std::string text;
-  const int length = m_controller.CreateCancelMessage(order, text);
-  if (length == -1)
+  if (!m_controller.FindRequest(&order))
     return true;
-  if (length <= 0) {
+  std::unique_ptr<dov::CZovevFIX> message = m_controller.BuildCancelMessage(order);
+  // The out is the customer's confirmation: it never waits for the
+  // credit-limit server.
+  const BookPairResult sent = message ? BookSendPair(m_station, *message, BookAnswerKind::kOut, true,
+                                                     QelBookController::BranchHomeDestination(&order),
+                                                     QelBookController::BookHomeDestination(&order))
+                                      : BookPairResult::kRefused;
+  if (sent == BookPairResult::kRefused) {
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Cancel not sent.");
     return true;
   }
-  // The out is the customer's confirmation: it never waits for the
-  // credit-limit server.
-  if (m_station.SendToBookRouter(QelBookController::BranchHomeDestination(&order), kBookAnswerType, text) != 1) {
-    m_station.ShowBookMessage("Cannot send Cancel.");
-    return false;
-  }
-  if (m_station.SendToBookRouter(QelBookController::BookHomeDestination(&order), kBookAnswerType,
-                                 WrapBookUpdate(text)) != 1) {
-    m_station.ShowBookMessage("Cannot send Cancel to BOOK.");
+  if (sent != BookPairResult::kSent) {
+    m_station.ShowBookMessage(sent == BookPairResult::kBranchFailed ? "Cannot send Cancel."
+                                                                    : "Cannot send Cancel to BOOK.");
     return false;
   }
   if (order.IsStock() && BookActionsIsPrincipal(order.Capacity()))
@@ -174,8 +196,8 @@ bool BookActions::SendTooLateToCancel(BookOrderView &order) {
   if (!request || request->text.empty())
     return true;
   dov::CZovevFIX message;
-  std::string text;
-  if (BookParseRequest(message, request->text, "BookActions::SendTooLateToCancel")) {
+  const bool parsed = BookParseRequest(message, request->text, "BookActions::SendTooLateToCancel");
+  if (parsed) {
     const bool change = std::string(message.GetFieldText(dov::tag::kMsgType)) == "G";
     const std::string pending = m_orders.PendingRequestKey(order);
     const std::string name = order.Name();
@@ -193,13 +215,15 @@ bool BookActions::SendTooLateToCancel(BookOrderView &order) {
     message.SetField(dov::tag::kCxlRejResponseTo, change ? "2" : "1");
     message.SetField(dov::tag::kTransactTime, m_station.NowText());
     message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-    message.Format(text, false);
   }
-  if (text.empty()) {
+  const Sent sent = parsed ? SendToBranchAndBook(order, message, BookAnswerKind::kTooLateToCancel, "Cannot send TLTC.",
+                                                 "Cannot send TLTC to BOOK.")
+                           : Sent::kRefused;
+  if (sent == Sent::kRefused) {
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Admin not sent.");
     return true;
   }
-  if (!SendToBranchAndBook(order, text, "Cannot send TLTC.", "Cannot send TLTC to BOOK."))
+  if (sent != Sent::kSent)
     return false;
   m_orders.UpdateOrderRow(order);
   return true;
@@ -225,8 +249,7 @@ bool BookActions::AutoFill(BookOrderView &order) {
       return true;
     priceText = dov::FormatPriceText(price);
   }
-  const std::string sent = BuildFill(order, request->text, open, priceText, priceText, price, false);
-  if (sent.empty())
+  if (!BuildFill(order, request->text, open, priceText, priceText, price, false))
     return true;
   m_orders.UpdateOrderRow(order);
   return true;
@@ -250,19 +273,19 @@ int32_t BookActions::SendFill(BookOrderView &order, int32_t quantity, const std:
     return -1;
   }
   int64_t remaining = 0;
-  if (BuildFill(order, request->text, quantity, priceText, m_orders.PriceText(order), *price, true, &remaining).empty())
+  if (!BuildFill(order, request->text, quantity, priceText, m_orders.PriceText(order), *price, true, &remaining))
     return -1;
   return static_cast<int32_t>(std::max<int64_t>(remaining, 0));
 }
 
-std::string BookActions::BuildFill(BookOrderView &order, const std::string &requestText, int32_t quantity,
-                                   const std::string &lastPrice, const std::string &orderPrice, double price,
-                                   bool dropOriginal, int64_t *remainingOut) {
+bool BookActions::BuildFill(BookOrderView &order, const std::string &requestText, int32_t quantity,
+                            const std::string &lastPrice, const std::string &orderPrice, double price,
+                            bool dropOriginal, int64_t *remainingOut) {
   const BookChainTotals totals = BookTotals(order, false);
   const int64_t remaining = totals.total - totals.executed - quantity;
   dov::CZovevFIX message;
-  std::string text;
-  if (BookParseRequest(message, requestText, "BookActions fill")) {
+  const bool parsed = BookParseRequest(message, requestText, "BookActions fill");
+  if (parsed) {
     message.SetField(dov::tag::kMsgType, "8");
     const char *status = remaining > 0 ? "1" : "2";
     message.SetField(dov::tag::kText, remaining > 0 ? "Partially Filled" : "Filled");
@@ -280,18 +303,18 @@ std::string BookActions::BuildFill(BookOrderView &order, const std::string &requ
       message.RemoveField(dov::tag::kOrigClOrdID);
     message.SetField(dov::tag::kTransactTime, m_station.NowText());
     message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-    message.Format(text, false);
   }
-  if (text.empty()) {
+  const Sent sent = parsed ? SendToBranchAndBook(order, message, BookAnswerKind::kFill, "Cannot send Report.",
+                                                 "Cannot send Report to BOOK.")
+                           : Sent::kRefused;
+  if (sent == Sent::kRefused)
     m_station.ShowBookMessage(kBookNoText);
-    return {};
-  }
-  if (!SendToBranchAndBook(order, text, "Cannot send Report.", "Cannot send Report to BOOK."))
-    return {};
+  if (sent != Sent::kSent)
+    return false;
   m_controller.SendBookReport(order, BookReportFields(message));
   if (remainingOut)
     *remainingOut = remaining;
-  return text;
+  return true;
 }
 
 bool BookActions::AutoBust(BookOrderView &order) {
@@ -339,8 +362,8 @@ bool BookActions::SendTradeBreak(BookOrderView &order, const std::string &reques
   const BookChainTotals totals = BookTotals(order, chain);
   const int64_t leaves = std::max<int64_t>(totals.total - totals.executed + alreadyBusted + quantity, 0);
   dov::CZovevFIX message;
-  std::string text;
-  if (BookParseRequest(message, requestText, "BookActions bust")) {
+  const bool parsed = BookParseRequest(message, requestText, "BookActions bust");
+  if (parsed) {
     message.SetField(dov::tag::kMsgType, "8");
     message.SetField(dov::tag::kText, "Trade break");
     message.SetField(dov::tag::kOrdStatus, totals.total - leaves <= 0 ? "0" : "1");
@@ -355,15 +378,17 @@ bool BookActions::SendTradeBreak(BookOrderView &order, const std::string &reques
     message.SetField(dov::tag::kExecID, fmt::format("{}.{}", order.Name(), executionNumber));
     message.SetField(dov::tag::kTransactTime, m_station.NowText());
     message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-    message.Format(text, false);
   }
-  if (text.empty()) {
+  const Sent sent = parsed ? SendToBranchAndBook(order, message, BookAnswerKind::kTradeBreak, "Cannot send Bust.",
+                                                 "Cannot send Bust to BOOK.")
+                           : Sent::kRefused;
+  if (sent == Sent::kRefused) {
     m_station.ShowBookMessage(kBookNoText);
     if (formatFailed)
       *formatFailed = true;
     return false;
   }
-  if (!SendToBranchAndBook(order, text, "Cannot send Bust.", "Cannot send Bust to BOOK."))
+  if (sent != Sent::kSent)
     return false;
   m_controller.SendBookReport(order, BookReportFields(message));
   return true;
@@ -375,9 +400,9 @@ BookRejectResult BookActions::RejectHelper(BookOrderView *order, const std::stri
   if (!request || request->text.empty())
     return BookRejectResult::kNotSent;
   dov::CZovevFIX message;
-  std::string text;
   std::string messageKey, messageBranch;
-  if (BookParseRequest(message, given ? given->message : request->text, "BookActions::RejectHelper")) {
+  const bool parsed = BookParseRequest(message, given ? given->message : request->text, "BookActions::RejectHelper");
+  if (parsed) {
     const std::string type = message.GetFieldText(dov::tag::kMsgType);
     std::string prefix = "New Order Reject - ";
     std::string originalKey;
@@ -403,11 +428,6 @@ BookRejectResult BookActions::RejectHelper(BookOrderView *order, const std::stri
     message.SetField(dov::tag::kText, prefix + reason);
     messageKey = message.GetFieldText(dov::tag::kClOrdID);
     messageBranch = message.GetFieldText(dov::tag::kBranch);
-    message.Format(text, false);
-  }
-  if (text.empty()) {
-    m_station.ShowBookMessage("Cannot create reject from DovFIX.");
-    return BookRejectResult::kNotSent;
   }
   std::string branchHome = QelBookController::BranchHomeDestination(order);
   std::string bookHome = QelBookController::BookHomeDestination(order);
@@ -418,11 +438,18 @@ BookRejectResult BookActions::RejectHelper(BookOrderView *order, const std::stri
     branchHome = branch + ";HOME";
     bookHome = request->sender + ";HOME";
   }
-  if (m_station.SendToBookRouter(branchHome, kBookAnswerType, text) != 1) {
+  const BookPairResult sent =
+      parsed ? BookSendPair(m_station, message, BookAnswerKind::kReject, true, branchHome, bookHome)
+             : BookPairResult::kRefused;
+  if (sent == BookPairResult::kRefused) {
+    m_station.ShowBookMessage("Cannot create reject from DovFIX.");
+    return BookRejectResult::kNotSent;
+  }
+  if (sent == BookPairResult::kBranchFailed) {
     m_station.ShowBookMessage("Cannot send reject.  Order was NOT rejected.");
     return BookRejectResult::kNotSent;
   }
-  if (m_station.SendToBookRouter(bookHome, kBookAnswerType, WrapBookUpdate(text)) != 1) {
+  if (sent == BookPairResult::kBookFailed) {
     BugOutLog(4, kBookActionsSource, __LINE__,
               "RejectHelper: You are not hooked up to the server.  Error sending book a reject.");
     m_station.ShowBookMessage("You are not hooked up to the server. Error sending book a reject.");
@@ -436,7 +463,8 @@ bool BookActions::SendFreeformOut(const BookFreeformCancel &cancel, const std::s
   const dov::NumberOr<int32_t> leaves = dov::ReadQuantity32(cancel.leaves, "freeform cancel leaves");
   const char side = GetFixSideCode(cancel.instruction.c_str());
   const char tif = GetTifCode(cancel.timeInForce.c_str());
-  std::string text;
+  dov::CZovevFIX message;
+  bool built = false;
   if (!quantity || !leaves) {
     BugOutLog(1, kBookActionsSource, __LINE__, "BookActions::SendFreeformOut: %s",
               (!quantity ? quantity.error() : leaves.error()).Describe().c_str());
@@ -445,7 +473,7 @@ bool BookActions::SendFreeformOut(const BookFreeformCancel &cancel, const std::s
               "BookActions::SendFreeformOut: unknown instruction '%s' or time in force '%s'",
               cancel.instruction.c_str(), cancel.timeInForce.c_str());
   } else {
-    dov::CZovevFIX message;
+    built = true;
     message.SetField(dov::tag::kMsgType, "8");
     message.SetField(dov::tag::kOrdStatus, "4");
     message.SetField(dov::tag::kExecType, "4");
@@ -481,21 +509,24 @@ bool BookActions::SendFreeformOut(const BookFreeformCancel &cancel, const std::s
                      fmt::format("{}-{}-{}", dov::EncodeDateLetters(cancel.year, cancel.month, cancel.day),
                                  cancel.branch, cancel.sequence));
     message.SetField(dov::tag::kTransactTime, m_station.NowText());
-    message.Format(text, false);
   }
-  if (text.empty()) {
+  const BookPairResult sent = built ? BookSendPair(m_station, message, BookAnswerKind::kFreeformOut, false,
+                                                   cancel.branch + ";HOME", cancel.route + ";HOME;QELBOOK")
+                                    : BookPairResult::kRefused;
+  switch (sent) {
+  case BookPairResult::kSent:
+    return true;
+  case BookPairResult::kRefused:
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Cancel not sent.");
     return false;
-  }
-  if (m_station.SendRouterMessage(cancel.branch + ";HOME", kBookAnswerType, text) != 1) {
+  case BookPairResult::kBranchFailed:
     m_station.ShowBookMessage("Cannot send Cancel.");
     return false;
-  }
-  if (m_station.SendRouterMessage(cancel.route + ";HOME;QELBOOK", kBookAnswerType, WrapBookUpdate(text)) != 1) {
+  case BookPairResult::kBookFailed:
     m_station.ShowBookMessage("Cannot send Cancel to BOOK.");
     return false;
   }
-  return true;
+  return false;
 }
 
 bool BookActions::ApplyAction(BookActionCommand command, BookOrderView &order, const std::string &reason,

@@ -137,16 +137,17 @@ public:
 private:
   bool ApplyAction(BookActionCommand command, BookOrderView &order, const std::string &reason,
                    BookActionPrompts &prompts);
-  // The report sent (empty when nothing went); remaining gets the open
+  // True when the report went; remaining gets the open
   // quantity left after the fill.
-  std::string BuildFill(BookOrderView &order, const std::string &requestText, int32_t quantity,
-                        const std::string &lastPrice, const std::string &orderPrice, double price, bool dropOriginal,
-                        int64_t *remainingOut = nullptr);
+  bool BuildFill(BookOrderView &order, const std::string &requestText, int32_t quantity, const std::string &lastPrice,
+                 const std::string &orderPrice, double price, bool dropOriginal, int64_t *remainingOut = nullptr);
   bool SendTradeBreak(BookOrderView &order, const std::string &requestText, const std::string &priceText,
                       int32_t quantity, const std::string &executionId, int32_t executionNumber, int64_t alreadyBusted,
                       bool chain, bool *formatFailed);
-  bool SendToBranchAndBook(BookOrderView &order, const std::string &text, const char *branchFailure,
-                           const char *bookFailure);
+  enum class Sent { kSent, kRefused, kFailed };
+  // The failures of the two sends shown; a refusal is the caller's to show.
+  Sent SendToBranchAndBook(BookOrderView &order, dov::CZovevFIX &message, BookAnswerKind kind,
+                           const char *branchFailure, const char *bookFailure);
 
   QelBookController &m_controller;
   BookStation &m_station;

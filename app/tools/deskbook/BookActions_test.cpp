@@ -91,9 +91,13 @@ struct BookActionsStation : BookStation {
     results.erase(results.begin());
     return result;
   }
-  int SendAdminMessage(const std::string &d, char t, const std::string &x) override { return Send(true, d, t, x); }
-  int SendRouterMessage(const std::string &d, char t, const std::string &x) override { return Send(true, d, t, x); }
-  int SendToBookRouter(const std::string &d, char t, const std::string &x) override { return Send(false, d, t, x); }
+  int Written(bool checked, const std::optional<RouterWireMessage> &m) {
+    return m ? Send(checked, m->destination, m->kind, m->text) : kDeskBookRefused;
+  }
+  int SendDeskCrossOrder(const RouterBookAnswer &a) override { return Written(true, BookAnswerMessage(a)); }
+  int SendBookAnswer(const RouterBookAnswer &a) override { return Written(true, BookAnswerMessage(a)); }
+  int SendBookConfirmation(const RouterBookAnswer &a) override { return Written(false, BookAnswerMessage(a)); }
+  int SendBookClaim(const RouterBookClaim &c) override { return Written(true, BookClaimMessage(c)); }
   void ShowBookMessage(const std::string &text) override { shown.push_back(text); }
 };
 

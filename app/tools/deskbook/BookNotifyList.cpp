@@ -17,8 +17,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kBookNotifySource = "BookNotifyList.cpp";
-constexpr char kBookNotifyAnswerType = 'X';
-constexpr char kBookNotifyClaimType = 'L';
 constexpr int32_t kBookNotifyAvgPx = 6;
 constexpr int32_t kBookNotifyExecTransType = 20;
 constexpr int32_t kBookNotifyLastMkt = 30;
@@ -389,18 +387,12 @@ BookClaimResult BookNotifyList::SendClaimMessage(BookOrderView *order, const Boo
                                    : static_cast<long long>(order->ChainQuantity());
   const long long leaves = chain - order->ChainExecutedQuantity();
 
-  const std::string claim = "LCL_MSG_CLAIM " + ClaimLine(*order, *request);
-  // The claim is one line of text to the router: a control character in an
-  // order's text would break it there.
-  if (std::any_of(claim.begin(), claim.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    BugOutLog(4, kBookNotifySource, __LINE__,
-              "CBookNotify::SendClaimMessage: claim refused, a value holds a control character");
-    m_station.ShowError(kBookNotifyErrorCaption, "Error sending claim message");
-    return BookClaimResult::kFailed;
-  }
-  if (m_station.SendRouterMessage(request->sender + ";HOME", kBookNotifyClaimType, claim) != 1) {
-    BugOutLog(4, kBookNotifySource, __LINE__, "CBookNotify::SendClaimMessage: Error sending '%s'", claim.c_str());
+  // The claim is one line of text to the router: the outbox refuses one
+  // whose order's text holds a control character, which would break it there.
+  const std::string line = ClaimLine(*order, *request);
+  if (m_station.SendBookClaim({.destination = request->sender + ";HOME", .line = line}) != 1) {
+    BugOutLog(4, kBookNotifySource, __LINE__, "CBookNotify::SendClaimMessage: Error sending the claim of '%s'",
+              line.c_str());
     m_station.ShowError(kBookNotifyErrorCaption, "Error sending claim message");
     return BookClaimResult::kFailed;
   }
@@ -453,13 +445,8 @@ BookClaimResult BookNotifyList::SendClaimMessage(BookOrderView *order, const Boo
     message.SetField(dov::tag::kText, "New Order");
   }
   message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-  std::string text;
-  if (message.Format(text, false) <= 0) {
-    BugOutLog(4, kBookNotifySource, __LINE__, "CBookNotify::SendClaimMessage: %s", kBookNotifyAckFormatText);
-    m_station.ShowError(kBookNotifyDovFixCaption, kBookNotifyAckFormatText);
-    return BookClaimResult::kFailed;
-  }
-  if (!SendBothWays(text, *order, request->sender, "CBookNotify::SendClaimMessage"))
+  if (!SendBothWays(message, BookAnswerKind::kAcknowledgement, *order, request->sender,
+                    "CBookNotify::SendClaimMessage"))
     return BookClaimResult::kFailed;
 
   // The street orders working for a cancelled or changed request go with
@@ -478,16 +465,24 @@ BookClaimResult BookNotifyList::SendClaimMessage(BookOrderView *order, const Boo
   return BookClaimResult::kAcknowledged;
 }
 
-bool BookNotifyList::SendBothWays(const std::string &text, BookOrderView &order, const std::string &sender,
-                                  const char *logHead) {
-  if (m_station.SendRouterMessage(QelBookController::BranchHomeDestination(&order), kBookNotifyAnswerType, text) != 1) {
+bool BookNotifyList::SendBothWays(dov::CZovevFIX &message, BookAnswerKind kind, BookOrderView &order,
+                                  const std::string &sender, const char *logHead) {
+  const int branch = m_station.SendBookAnswer(
+      {.kind = kind, .destination = QelBookController::BranchHomeDestination(&order), .message = message});
+  if (branch == kDeskBookRefused) {
+    BugOutLog(4, kBookNotifySource, __LINE__, "%s: %s", logHead, kBookNotifyAckFormatText);
+    m_station.ShowError(kBookNotifyDovFixCaption, kBookNotifyAckFormatText);
+    return false;
+  }
+  if (branch != 1) {
     BugOutLog(4, kBookNotifySource, __LINE__,
               "%s: You are not hooked up to the server.  Error sending customer branch an order ack.", logHead);
     m_station.ShowError(kBookNotifyErrorCaption,
                         "You are not hooked up to the server. Error sending customer branch an order ack.");
     return false;
   }
-  if (m_station.SendRouterMessage(sender + ";HOME", kBookNotifyAnswerType, WrapBookUpdate(text)) != 1) {
+  if (m_station.SendBookAnswer(
+          {.kind = kind, .destination = sender + ";HOME", .message = message, .bookUpdate = true}) != 1) {
     BugOutLog(4, kBookNotifySource, __LINE__,
               "%s: You are not hooked up to the server.  Error sending book an order ack.", logHead);
     m_station.ShowError(kBookNotifyErrorCaption,
@@ -644,13 +639,7 @@ bool BookNotifyList::AnswerYouAreOut(const BookNotifyRow &row, bool &answered) {
   pending.SetField(dov::tag::kExecType, "6");
   pending.SetField(dov::tag::kText, "Cancel Pending");
   pending.SetField(dov::tag::kLeavesQty, std::to_string(order->ChainQuantity()));
-  std::string ack;
-  if (pending.Format(ack, false) <= 0) {
-    BugOutLog(4, kBookNotifySource, __LINE__, "CBookNotify::OnBookNotifyCancel: %s", kBookNotifyAckFormatText);
-    m_station.ShowError(kBookNotifyDovFixCaption, kBookNotifyAckFormatText);
-    return false;
-  }
-  if (!SendBothWays(ack, *order, stored->sender, "CBookNotify::OnBookNotifyCancel"))
+  if (!SendBothWays(pending, BookAnswerKind::kCancelPending, *order, stored->sender, "CBookNotify::OnBookNotifyCancel"))
     return false;
 
   dov::CZovevFIX canceled;
@@ -670,17 +659,21 @@ bool BookNotifyList::AnswerYouAreOut(const BookNotifyRow &row, bool &answered) {
   canceled.SetField(dov::tag::kStatusBits, "2");
   canceled.SetField(dov::tag::kTransactTime, m_station.NowText());
   canceled.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-  std::string answer;
-  if (canceled.Format(answer, false) <= 0) {
+  const int branch = m_station.SendBookAnswer({.kind = BookAnswerKind::kCanceled,
+                                               .destination = QelBookController::BranchHomeDestination(order),
+                                               .message = canceled});
+  if (branch == kDeskBookRefused) {
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Cancel not sent.");
     return false;
   }
-  if (m_station.SendRouterMessage(QelBookController::BranchHomeDestination(order), kBookNotifyAnswerType, answer) !=
-      1) {
+  if (branch != 1) {
     m_station.ShowBookMessage("Cannot send Cancel.");
     return false;
   }
-  if (m_station.SendRouterMessage(stored->sender + ";HOME", kBookNotifyAnswerType, WrapBookUpdate(answer)) != 1) {
+  if (m_station.SendBookAnswer({.kind = BookAnswerKind::kCanceled,
+                                .destination = stored->sender + ";HOME",
+                                .message = canceled,
+                                .bookUpdate = true}) != 1) {
     m_station.ShowBookMessage("Cannot send Cancel to BOOK.");
     return false;
   }

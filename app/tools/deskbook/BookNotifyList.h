@@ -82,9 +82,11 @@ public:
   // Tag 5358: the trader, "_" and the branch.
   virtual std::string ClaimerKey() = 0;
   virtual std::string NowText() = 0;
-  // Book router; 1 on success (refused while the credit-limit server is
-  // required and down, the refusal shown by the document).
-  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  // Book router; 1 on success, kDeskBookRefused when the message cannot be
+  // written (refused while the credit-limit server is required and down,
+  // the refusal shown by the document).
+  virtual int SendBookAnswer(const RouterBookAnswer &answer) = 0;
+  virtual int SendBookClaim(const RouterBookClaim &claim) = 0;
   // A system-modal error box.
   virtual void ShowError(const std::string &caption, const std::string &text) = 0;
   // Logged, sent as a notice and shown.
@@ -224,7 +226,8 @@ private:
                                 std::string &acceptedText);
   // The answer to the order's branch, then wrapped to the book; false
   // (shown) at the first that fails.
-  bool SendBothWays(const std::string &text, BookOrderView &order, const std::string &sender, const char *logHead);
+  bool SendBothWays(dov::CZovevFIX &message, BookAnswerKind kind, BookOrderView &order, const std::string &sender,
+                    const char *logHead);
   bool AnswerYouAreOut(const BookNotifyRow &row, bool &answered);
 
   QelBookController &m_controller;

@@ -105,16 +105,17 @@ public:
       return std::nullopt;
     return item->GetStartQuantity() + item->GetTodayNetQuantity();
   }
-  int SendAdminMessage(const std::string &destination, char type, const std::string &text) override {
-    (void)type;
-    return m_module.m_sends ? m_module.m_sends->SendAdminMessage(destination, text) : 0;
+  int SendDeskCrossOrder(const RouterBookAnswer &order) override {
+    return m_module.m_sends ? m_module.m_sends->SendDeskCrossOrder(order) : 0;
   }
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override {
-    return m_module.m_sends ? m_module.m_sends->SendRouterMessage(destination, type, text) : 0;
+  int SendBookAnswer(const RouterBookAnswer &answer) override {
+    return m_module.m_sends ? m_module.m_sends->SendBookAnswer(answer) : 0;
   }
-  int SendToBookRouter(const std::string &destination, char type, const std::string &text) override {
-    (void)type;
-    return m_module.m_sends ? m_module.m_sends->SendBookAdminMessage(destination, text) : 0;
+  int SendBookConfirmation(const RouterBookAnswer &answer) override {
+    return m_module.m_sends ? m_module.m_sends->SendBookConfirmation(answer) : 0;
+  }
+  int SendBookClaim(const RouterBookClaim &claim) override {
+    return m_module.m_sends ? m_module.m_sends->SendBookClaim(claim) : 0;
   }
   void ShowBookMessage(const std::string &text) override {
     BugOutLog(1, kModuleSource, __LINE__, "QelBookMessageBox(%s)", text.c_str());

@@ -14,7 +14,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kQelBookControllerSource = "QelBookController.cpp";
-constexpr char kAnswerType = 'X';
 constexpr int32_t kAvgPx = 6;
 constexpr int32_t kExecTransType = 20;
 constexpr int32_t kLastMkt = 30;
@@ -24,8 +23,6 @@ constexpr int32_t kCancelFlags = 10002;
 bool IsPrincipalCapacity(int32_t capacity) { return capacity == 2 || capacity == 3; }
 
 } // namespace
-
-std::string WrapBookUpdate(const std::string &text) { return "<BookUpdate>\r\n" + text + "\r\n</BookUpdate>"; }
 
 BookRequest *QelBookController::StoreRequest(BookOrderView &order, const std::string &text, const std::string &name,
                                              const std::string &sender) {
@@ -92,17 +89,24 @@ BookOrderView *QelBookController::FindCrossOrder(BookOrderView &bookOrder) {
   return cross;
 }
 
-bool QelBookController::SendBoth(BookOrderView &cross, const std::string &text, bool anyRefusal,
-                                 const char *branchFailure, const char *bookFailure, bool bookFailureFails) {
-  auto send = [&](const std::string &destination, const std::string &body) {
-    return anyRefusal ? m_station.SendRouterMessage(destination, kAnswerType, body)
-                      : m_station.SendToBookRouter(destination, kAnswerType, body);
+bool QelBookController::SendBoth(BookOrderView &cross, dov::CZovevFIX &message, BookAnswerKind kind, bool anyRefusal,
+                                 const char *formatFailure, const char *branchFailure, const char *bookFailure,
+                                 bool bookFailureFails) {
+  auto send = [&](const std::string &destination, bool bookUpdate) {
+    const RouterBookAnswer answer{
+        .kind = kind, .destination = destination, .message = message, .bookUpdate = bookUpdate};
+    return anyRefusal ? m_station.SendBookAnswer(answer) : m_station.SendBookConfirmation(answer);
   };
-  if (send(BranchHomeDestination(&cross), text) != 1) {
+  const int branch = send(BranchHomeDestination(&cross), false);
+  if (branch == kDeskBookRefused) {
+    m_station.ShowBookMessage(formatFailure);
+    return false;
+  }
+  if (branch != 1) {
     m_station.ShowBookMessage(branchFailure);
     return false;
   }
-  if (send(BookHomeDestination(&cross), WrapBookUpdate(text)) != 1) {
+  if (send(BookHomeDestination(&cross), true) != 1) {
     m_station.ShowBookMessage(bookFailure);
     return !bookFailureFails;
   }
@@ -153,13 +157,14 @@ bool QelBookController::SendPrincipalOrRisklessCrossNewOrder(BookOrderView &book
   message.SetField(dov::tag::kOnBehalfOfSubID, bookOrder.Trader());
   message.SetField(dov::tag::kRule80A, "P");
   message.SetField(dov::tag::kOrderCapacity, capacity == 2 ? "P" : "R");
-  std::string text;
-  if (message.Format(text, false) <= 0) {
+  const std::string destination = "OFFSET;HOME;" + branch + ";" + m_station.BookQueue();
+  const int sent = m_station.SendDeskCrossOrder(
+      {.kind = BookAnswerKind::kCrossOrder, .destination = destination, .message = message});
+  if (sent == kDeskBookRefused) {
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Order not sent.");
     return false;
   }
-  const std::string destination = "OFFSET;HOME;" + branch + ";" + m_station.BookQueue();
-  if (m_station.SendAdminMessage(destination, kAnswerType, text) != 1) {
+  if (sent != 1) {
     m_station.ShowBookMessage("Cannot send principal new order HOME to DOV.");
     return false;
   }
@@ -191,14 +196,16 @@ bool QelBookController::SendPrincipalOrRisklessCrossOrderAck(BookOrderView *cros
   message.SetField(dov::tag::kExecType, "0");
   message.SetField(dov::tag::kText, "New Order");
   message.SetField(dov::tag::kTransactTime, m_station.NowText());
-  std::string text;
-  if (message.Format(text, false) <= 0) {
+  const int sent = m_station.SendBookAnswer({.kind = BookAnswerKind::kCrossAck,
+                                             .destination = "OFFSET;" + BranchHomeDestination(crossOrder),
+                                             .message = message});
+  if (sent == kDeskBookRefused) {
     BugOutLog(4, kQelBookControllerSource, __LINE__,
               "QelBookController::SendPrincipalOrRisklessCrossOrderAck: Cannot create order ack from DovFIX.");
     m_station.ShowBookMessage("Cannot create order ack from DovFIX.");
     return false;
   }
-  if (m_station.SendRouterMessage("OFFSET;" + BranchHomeDestination(crossOrder), kAnswerType, text) != 1) {
+  if (sent != 1) {
     BugOutLog(4, kQelBookControllerSource, __LINE__,
               "QelBookController::SendPrincipalOrRisklessCrossOrderAck: You are not hooked up to the server.  Error "
               "sending home branch an order ack on principal order.");
@@ -206,7 +213,10 @@ bool QelBookController::SendPrincipalOrRisklessCrossOrderAck(BookOrderView *cros
         "You are not hooked up to the server. Error sending home branch an order ack on principal order.");
     return false;
   }
-  if (m_station.SendRouterMessage("OFFSET;" + BookHomeDestination(crossOrder), kAnswerType, WrapBookUpdate(text)) != 1)
+  if (m_station.SendBookAnswer({.kind = BookAnswerKind::kCrossAck,
+                                .destination = "OFFSET;" + BookHomeDestination(crossOrder),
+                                .message = message,
+                                .bookUpdate = true}) != 1)
     m_station.ShowBookMessage("Cannot send order ack on principal order to BOOK.");
   if (BookOrderView *book = crossOrder->LinkedBookOrder())
     m_station.LoadStreetOrder(*book);
@@ -228,24 +238,23 @@ bool QelBookController::SendBookReport(BookOrderView &bookOrder, const std::map<
   message.SetField(dov::tag::kExecID, fmt::format("{}.{}", cross->Name(), cross->ExecutionCount()));
   message.SetField(dov::tag::kTransactTime, m_station.NowText());
   message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-  std::string text;
-  if (message.Format(text, false) <= 0) {
-    m_station.ShowBookMessage("Cannot create text from DovFIX.  Report not sent.");
-    return false;
-  }
-  return SendBoth(*cross, text, true, "Cannot send Report.", "Cannot send Report to BOOK.", false);
+  return SendBoth(*cross, message, BookAnswerKind::kCrossReport, true,
+                  "Cannot create text from DovFIX.  Report not sent.", "Cannot send Report.",
+                  "Cannot send Report to BOOK.", false);
 }
 
 bool QelBookController::SendBookCancel(BookOrderView &bookOrder) {
   BookOrderView *cross = FindCrossOrder(bookOrder);
   if (!cross)
     return false;
-  std::string text;
-  if (CreateCancelMessage(*cross, text) <= 0) {
+  std::unique_ptr<dov::CZovevFIX> message = BuildCancelMessage(*cross);
+  if (!message) {
     m_station.ShowBookMessage("Cannot create text from DovFIX.  Cancel not sent.");
     return false;
   }
-  if (!SendBoth(*cross, text, false, "Cannot send Cancel.", "Cannot send Cancel to BOOK.", true))
+  if (!SendBoth(*cross, *message, BookAnswerKind::kCrossCancel, false,
+                "Cannot create text from DovFIX.  Cancel not sent.", "Cannot send Cancel.",
+                "Cannot send Cancel to BOOK.", true))
     return false;
   // A confirmed replacement gets its own principal cross.
   if (BookOrderView *replacement = bookOrder.Replacement())
@@ -256,13 +265,21 @@ bool QelBookController::SendBookCancel(BookOrderView &bookOrder) {
 
 int QelBookController::CreateCancelMessage(BookOrderView &order, std::string &out) {
   out.clear();
+  if (!FindRequest(&order))
+    return -1;
+  std::unique_ptr<dov::CZovevFIX> message = BuildCancelMessage(order);
+  return message ? message->Format(out, false) : 0;
+}
+
+std::unique_ptr<dov::CZovevFIX> QelBookController::BuildCancelMessage(BookOrderView &order) {
   BookRequest *request = FindRequest(&order);
   if (!request)
-    return -1;
+    return nullptr;
   BookOrderView *replacing = order.ReplacingOrder();
   BookRequest *replacingRequest = replacing ? FindRequest(replacing) : nullptr;
   if (replacing && replacing->LeavesQuantity() > 0 && replacingRequest) {
-    dov::CZovevFIX message;
+    auto replaced = std::make_unique<dov::CZovevFIX>();
+    dov::CZovevFIX &message = *replaced;
     if (message.ParseOrder(replacingRequest->text, false) <= 0) {
       BugOutLog(4, kQelBookControllerSource, __LINE__, "QelBookController::CreateCancelMessage parse failed for '%s'\n",
                 replacingRequest->text.c_str());
@@ -281,13 +298,14 @@ int QelBookController::CreateCancelMessage(BookOrderView &order, std::string &ou
       message.SetField(dov::tag::kOrigClOrdID, order.Name());
       message.SetField(dov::tag::kTransactTime, m_station.NowText());
       message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-      const int length = message.Format(out, false);
-      if (length > 0)
-        return length;
-      out.clear();
+      // A replacement the dialect cannot write is answered as the order's own out.
+      std::string text;
+      if (message.Format(text, false) > 0)
+        return replaced;
     }
   }
-  dov::CZovevFIX message;
+  auto answer = std::make_unique<dov::CZovevFIX>();
+  dov::CZovevFIX &message = *answer;
   message.ParseOrder(request->text, false);
   message.SetField(dov::tag::kTargetLocationID, order.Route());
   BookOrderView *replaced = order.ReplacedOrder();
@@ -319,7 +337,10 @@ int QelBookController::CreateCancelMessage(BookOrderView &order, std::string &ou
   }
   message.SetField(dov::tag::kTransactTime, m_station.NowText());
   message.SetField(dov::tag::kTag5358Text, m_station.ClaimerKey());
-  return message.Format(out, false);
+  std::string text;
+  if (message.Format(text, false) <= 0)
+    return nullptr;
+  return answer;
 }
 
 } // namespace qel

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/BookAnswerRecords.h"
+#include "app/orders/transmission/DeskBookSends.h"
 #include "app/tools/deskbook/BookOrderView.h"
+
+namespace dov {
+class CZovevFIX;
+} // namespace dov
 
 namespace qel {
 
@@ -44,23 +50,24 @@ public:
   // Start-of-day plus today's net quantity of the account's position in
   // the order's security; none without an account or position entry.
   virtual std::optional<long long> PositionQuantity(const std::string &account, BookOrderView &order) = 0;
-  // Order router, refused while the credit-limit server is required and down.
-  virtual int SendAdminMessage(const std::string &destination, char type, const std::string &text) = 0;
+  // The senders answer 1 when sent, 0 when not, kDeskBookRefused when the
+  // message cannot be written (nothing left).
+  // The desk's offsetting order to the order router, refused while the
+  // credit-limit server is required and down.
+  virtual int SendDeskCrossOrder(const RouterBookAnswer &order) = 0;
   // Book router, refused while the credit-limit server is required and down.
-  virtual int SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  virtual int SendBookAnswer(const RouterBookAnswer &answer) = 0;
   // Book router, never refused for the credit-limit server.
-  virtual int SendToBookRouter(const std::string &destination, char type, const std::string &text) = 0;
+  virtual int SendBookConfirmation(const RouterBookAnswer &answer) = 0;
+  // The desk's claim of a request to the book router, refused as
+  // SendBookAnswer.
+  virtual int SendBookClaim(const RouterBookClaim &claim) = 0;
   // Logged, sent as a notice and shown to the trader.
   virtual void ShowBookMessage(const std::string &text) = 0;
   // Puts the book order in the main window's order bar with the book
   // out-queue route, ready for the street side.
   virtual void LoadStreetOrder(BookOrderView &bookOrder) = 0;
 };
-
-// "<BookUpdate>", CR LF, the text, CR LF, "</BookUpdate>". The text is a
-// formatted message, whose values the formatter already refused when they
-// could break the element.
-std::string WrapBookUpdate(const std::string &text);
 
 class QelBookController {
 public:
@@ -102,13 +109,16 @@ public:
   // Length of the answer written to out, -1 without a stored request, 0
   // or less when it cannot be formatted.
   int CreateCancelMessage(BookOrderView &order, std::string &out);
+  // The same answer as a message the dialect can write; null without a
+  // stored request or when it cannot be written.
+  std::unique_ptr<dov::CZovevFIX> BuildCancelMessage(BookOrderView &order);
 
 private:
   // The principal cross order of a principal or riskless book order, with
   // its stored request; null when the book order has none to mirror onto.
   BookOrderView *FindCrossOrder(BookOrderView &bookOrder);
-  bool SendBoth(BookOrderView &cross, const std::string &text, bool anyRefusal, const char *branchFailure,
-                const char *bookFailure, bool bookFailureFails);
+  bool SendBoth(BookOrderView &cross, dov::CZovevFIX &message, BookAnswerKind kind, bool anyRefusal,
+                const char *formatFailure, const char *branchFailure, const char *bookFailure, bool bookFailureFails);
 
   BookStation &m_station;
   std::map<std::string, std::string> m_linkedOrders;

@@ -94,11 +94,13 @@ struct FakeStation : BookStation {
     results.erase(results.begin());
     return result;
   }
-  int SendAdminMessage(const std::string &d, char t, const std::string &x) override {
-    return Send(true, d, t, x, true);
+  int Written(bool anyRefusal, const std::optional<RouterWireMessage> &m, bool admin = false) {
+    return m ? Send(anyRefusal, m->destination, m->kind, m->text, admin) : kDeskBookRefused;
   }
-  int SendRouterMessage(const std::string &d, char t, const std::string &x) override { return Send(true, d, t, x); }
-  int SendToBookRouter(const std::string &d, char t, const std::string &x) override { return Send(false, d, t, x); }
+  int SendDeskCrossOrder(const RouterBookAnswer &a) override { return Written(true, BookAnswerMessage(a), true); }
+  int SendBookAnswer(const RouterBookAnswer &a) override { return Written(true, BookAnswerMessage(a)); }
+  int SendBookConfirmation(const RouterBookAnswer &a) override { return Written(false, BookAnswerMessage(a)); }
+  int SendBookClaim(const RouterBookClaim &c) override { return Written(true, BookClaimMessage(c)); }
   void ShowBookMessage(const std::string &text) override { shown.push_back(text); }
 };
 

@@ -137,7 +137,12 @@ struct BookNotifyFakeDesk : BookNotifyOrders, BookNotifyStation, BookStation {
     results.erase(results.begin());
     return result;
   }
-  int SendRouterMessage(const std::string &d, char t, const std::string &x) override { return Send(false, d, t, x); }
+  // Each message as the outbox would write it; none leaves when it cannot be written.
+  int Written(bool flag, const std::optional<qel::RouterWireMessage> &m) {
+    return m ? Send(flag, m->destination, m->kind, m->text) : qel::kDeskBookRefused;
+  }
+  int SendBookAnswer(const RouterBookAnswer &a) override { return Written(false, BookAnswerMessage(a)); }
+  int SendBookClaim(const RouterBookClaim &c) override { return Written(false, BookClaimMessage(c)); }
   void ShowError(const std::string &caption, const std::string &text) override {
     errors.push_back(caption + ": " + text);
   }
@@ -150,8 +155,8 @@ struct BookNotifyFakeDesk : BookNotifyOrders, BookNotifyStation, BookStation {
   std::string BookQueue() override { return "BOOKQ"; }
   std::string PrincipalAccount() override { return "PRIN1"; }
   std::optional<long long> PositionQuantity(const std::string &, BookOrderView &) override { return std::nullopt; }
-  int SendAdminMessage(const std::string &d, char t, const std::string &x) override { return Send(true, d, t, x); }
-  int SendToBookRouter(const std::string &d, char t, const std::string &x) override { return Send(false, d, t, x); }
+  int SendDeskCrossOrder(const RouterBookAnswer &a) override { return Written(true, BookAnswerMessage(a)); }
+  int SendBookConfirmation(const RouterBookAnswer &a) override { return Written(false, BookAnswerMessage(a)); }
   void LoadStreetOrder(BookOrderView &) override {}
 };
 

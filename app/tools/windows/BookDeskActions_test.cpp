@@ -48,9 +48,13 @@ public:
   std::string BookQueue() override { return "BOOKQ"; }
   std::string PrincipalAccount() override { return "PRIN1"; }
   std::optional<long long> PositionQuantity(const std::string &, BookOrderView &) override { return std::nullopt; }
-  int SendAdminMessage(const std::string &d, char, const std::string &x) override { return Record(d, x); }
-  int SendRouterMessage(const std::string &d, char, const std::string &x) override { return Record(d, x); }
-  int SendToBookRouter(const std::string &d, char, const std::string &x) override { return Record(d, x); }
+  int Written(const std::optional<RouterWireMessage> &m) {
+    return m ? Record(m->destination, m->text) : kDeskBookRefused;
+  }
+  int SendDeskCrossOrder(const RouterBookAnswer &a) override { return Written(BookAnswerMessage(a)); }
+  int SendBookAnswer(const RouterBookAnswer &a) override { return Written(BookAnswerMessage(a)); }
+  int SendBookConfirmation(const RouterBookAnswer &a) override { return Written(BookAnswerMessage(a)); }
+  int SendBookClaim(const RouterBookClaim &c) override { return Written(BookClaimMessage(c)); }
   void ShowBookMessage(const std::string &text) override { shown.push_back(text); }
   void LoadStreetOrder(BookOrderView &) override {}
 

@@ -112,9 +112,14 @@ std::string DeskBookNotifyStation::NowText() {
   return controller != nullptr ? controller->Station().NowText() : std::string();
 }
 
-int DeskBookNotifyStation::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+int DeskBookNotifyStation::SendBookAnswer(const RouterBookAnswer &answer) {
   QelBookController *controller = Controller();
-  return controller != nullptr ? controller->Station().SendRouterMessage(destination, type, text) : 0;
+  return controller != nullptr ? controller->Station().SendBookAnswer(answer) : 0;
+}
+
+int DeskBookNotifyStation::SendBookClaim(const RouterBookClaim &claim) {
+  QelBookController *controller = Controller();
+  return controller != nullptr ? controller->Station().SendBookClaim(claim) : 0;
 }
 
 void DeskBookNotifyStation::ShowError(const std::string &caption, const std::string &text) {

@@ -85,7 +85,8 @@ public:
   std::string Trader() override;
   std::string ClaimerKey() override;
   std::string NowText() override;
-  int SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  int SendBookAnswer(const RouterBookAnswer &answer) override;
+  int SendBookClaim(const RouterBookClaim &claim) override;
   void ShowError(const std::string &caption, const std::string &text) override;
   void ShowBookMessage(const std::string &text) override;
   ActPutOutContext PutOutContext() override;

@@ -37,9 +37,10 @@ public:
   std::string BookQueue() override { return "BOOKQ"; }
   std::string PrincipalAccount() override { return "PRIN1"; }
   std::optional<long long> PositionQuantity(const std::string &, BookOrderView &) override { return std::nullopt; }
-  int SendAdminMessage(const std::string &, char, const std::string &) override { return 1; }
-  int SendRouterMessage(const std::string &, char, const std::string &) override { return 1; }
-  int SendToBookRouter(const std::string &, char, const std::string &) override { return 1; }
+  int SendDeskCrossOrder(const RouterBookAnswer &) override { return 1; }
+  int SendBookAnswer(const RouterBookAnswer &) override { return 1; }
+  int SendBookConfirmation(const RouterBookAnswer &) override { return 1; }
+  int SendBookClaim(const RouterBookClaim &) override { return 1; }
   void ShowBookMessage(const std::string &) override {}
   void LoadStreetOrder(BookOrderView &) override {}
 
