@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowKind.h"
 #include "app/foundation/windows/WindowList.h"
 #include "app/tools/windows/BasketWindowRules.h"
 #include "app/ui/controls/InstructionEdit.h"
