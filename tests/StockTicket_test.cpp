@@ -31,6 +31,7 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -39,7 +40,6 @@
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncTradeReport.h"
-#include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
@@ -363,7 +363,7 @@ TEST_F(StockTicketWindowTest, AnOrderShownInTheWindowLendsTheTicketItsMinimumQua
   shown->SetRoute("TAL");
   shown->SetAccount("ACC1");
   shown->SetCustomerExtra("MQ-200");
-  qel::FrameStockPointNClickWindows opener(m_fakes.services, *m_book, m_windows);
+  qel::StockPointNClickOpenWindows opener(m_fakes.services, *m_book, m_windows);
   opener.SetRoutes(&m_doc->Appliers().Destinations());
   opener.Show(m_window->GetSafeHwnd(), {.bringToTop = false, .order = shown, .prefill = true});
   EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kRoute), "TAL");
@@ -702,7 +702,7 @@ protected:
 TEST_F(StockTicketPrintTest, APrintBooksThePrincipalFillOnManThenTheCustomersReportOnAwy) {
   qel::DotOrder *order = CustomerOrder();
   const std::string key = order->GetOrderKey();
-  qel::FrameStockPointNClickWindows opener(m_fakes.services, *m_book, m_windows);
+  qel::StockPointNClickOpenWindows opener(m_fakes.services, *m_book, m_windows);
   opener.SetRoutes(&m_doc->Appliers().Destinations());
   opener.Show(m_window->GetSafeHwnd(), {.bringToTop = false, .order = order, .embedOrder = true, .prefill = true});
   EXPECT_EQ(m_window->Ticket().SideText(), "SL CROSS");

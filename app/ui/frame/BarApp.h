@@ -40,7 +40,7 @@ class FrameOptionPncPage;
 class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
-class FrameStockPointNClick;
+class FrameStockPointNClickDisplay;
 class FrameOptionPointNClick;
 class FrameOptionLadder;
 class FrameOptionPointNClickWindows;
@@ -55,7 +55,6 @@ class FrameStockPncTradeReport;
 class FrameStockPncPaste;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
-class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
@@ -67,7 +66,6 @@ class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
 class FrameOptionPointNClickPositions;
 class FrameOptionPointNClickSweepFollower;
-class FrameStockPncSweepFollower;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
@@ -318,11 +316,10 @@ private:
   std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
   std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
   std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
-  std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
+  std::unique_ptr<FrameStockPointNClickDisplay> m_stockPointNClickDisplay;
   std::unique_ptr<FrameOptionPointNClick> m_optionPointNClick;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<FrameOptionPointNClickSweepFollower> m_optionPointNClickSweepFollower;
-  std::unique_ptr<FrameStockPncSweepFollower> m_stockPncSweepFollower;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   std::unique_ptr<FrameOptionPointNClickWindows> m_optionPointNClickWindows;
   std::unique_ptr<FrameOptionPointNClickDeltaNeutral> m_optionPointNClickDeltaNeutral;
@@ -330,7 +327,6 @@ private:
   std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
   std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
-  std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.

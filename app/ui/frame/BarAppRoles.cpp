@@ -20,6 +20,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/PropAccountList.h"
+#include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -32,6 +33,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/AccountChecks.h"
@@ -189,7 +191,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
       .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
       .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>())
-      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>());
+      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>())
+      .Offer<StockWindowDefaults>(modules.Find<StockWindowDefaults>())
+      .Offer<RouterRole>(modules.Find<RouterRole>())
+      .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>());
   return roles;
 }
 

@@ -7,6 +7,7 @@
 #include "app/tools/windows/DeskBookWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
+#include "app/trading/windows/StockPointNClickWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
@@ -18,6 +19,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<StrategyWindowArea>());
   areas.Add(std::make_unique<DeskBookWindowArea>());
   areas.Add(std::make_unique<StreamingQuotesWindowArea>());
+  areas.Add(std::make_unique<StockPointNClickWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
