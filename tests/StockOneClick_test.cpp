@@ -39,6 +39,7 @@
 #include "app/trading/pnc/StockPncHitTake.h"
 #include "app/trading/pnc/StockPncPrincipalFill.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
+#include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickStation.h"
@@ -48,7 +49,6 @@
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/windows/OrderBar.h"
@@ -271,7 +271,7 @@ TEST_F(StockOneClickTest, FiledPutOutGoesToThePutOutQueueWhenTheFillArrives) {
   ASSERT_EQ(putOut.refusedField, "");
 
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  qel::FrameStockPncTradeReport desk(&roles.appliers);
+  qel::StockPncTradeReportStation desk(&roles.appliers);
   qel::StockPncTradeReportDesk &filing = desk;
   filing.FilePutOut(customer.key, putOut.text);
   ASSERT_EQ(roles.appliers.WaitingTradeReports().count(customer.key), 1u);

@@ -2,7 +2,8 @@
 // test router: connected through the window areas' lifecycle with the roles
 // the program's start-up finds and the main window's panels, its station
 // opens the windows by kind, answers their accounts and hot keys from the
-// send path's tables and follows the stock sweeps until it closes, when the
+// send path's tables, files the windows' trade reports with the appliers
+// and follows the stock sweeps until it closes, when the
 // open windows go while the panels they read are there.
 #include "app/trading/windows/StockPointNClickWindowArea.h"
 
@@ -14,6 +15,9 @@
 #include "app/document/BarDoc.h"
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/orders/OrderUpdateSlots.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/trading/pnc/StockPncTradeReport.h"
+#include "app/trading/windows/PrintToACT.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/ui/context/PointNClickWindows.h"
@@ -52,6 +56,16 @@ TEST_F(StockPointNClickWindowAreaOnRouter, ItsStationOpensTheWindowsByKindAndClo
   EXPECT_EQ(view->DefaultAccount("IBM"), m_doc->GetDefaultCustomerForSymbol("IBM", false));
   EXPECT_EQ(view->HotKeyKind("NO SUCH KEY"), 0);
   EXPECT_FALSE(view->SendHotKeyOrder("NO SUCH KEY", "IBM"));
+  // The windows' trade reports file a put-out with the appliers until the
+  // principal fill's report arrives; an empty one is refused.
+  auto *reports = host.views.Find<StockPncTradeReportDesk>();
+  ASSERT_NE(reports, nullptr);
+  ASSERT_NE(host.views.Find<PrintToActView>(), nullptr);
+  EXPECT_TRUE(host.views.Find<PrintToActView>()->DocumentReachable());
+  reports->FilePutOut("ORD1", "PUT OUT");
+  reports->FilePutOut("ORD2", "");
+  EXPECT_EQ(m_doc->Appliers().WaitingTradeReports().at("ORD1"), "PUT OUT");
+  EXPECT_FALSE(m_doc->Appliers().WaitingTradeReports().contains("ORD2"));
 
   WindowContext context(host.fakes.services);
   context.views = host.views;
@@ -72,6 +86,7 @@ TEST_F(StockPointNClickWindowAreaOnRouter, ItsStationOpensTheWindowsByKindAndClo
   EXPECT_EQ(host.views.Find<CStockPointNClickVector>(), nullptr);
   EXPECT_EQ(host.views.Find<StockPointNClickWindows>(), nullptr);
   EXPECT_EQ(host.views.Find<QuoteFeedClients>(), nullptr);
+  EXPECT_EQ(host.views.Find<StockPncTradeReportDesk>(), nullptr);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RSPManager.h"
+#include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/WindowKinds.h"
@@ -39,7 +40,6 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
@@ -668,7 +668,7 @@ protected:
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC SWPPRNT SWPPRNT S"));
     m_window->Ticket().AddRoute("SWPPRNT");
     const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-    m_tradeReport = std::make_unique<qel::FrameStockPncTradeReport>(&roles.appliers);
+    m_tradeReport = std::make_unique<qel::StockPncTradeReportStation>(&roles.appliers);
     m_paste = std::make_unique<qel::FrameStockPncPaste>(roles, m_doc->Modules().Find<qel::SendRole>(), *m_tradeReport,
                                                         *m_tradeReport);
     m_ticket->SetPaste(m_paste.get());
@@ -693,7 +693,7 @@ protected:
     return order;
   }
 
-  std::unique_ptr<qel::FrameStockPncTradeReport> m_tradeReport;
+  std::unique_ptr<qel::StockPncTradeReportStation> m_tradeReport;
   std::unique_ptr<qel::FrameStockPncPaste> m_paste;
 };
 

@@ -11,9 +11,11 @@
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/trading/windows/PrintToACT.h"
 #include "app/trading/windows/StockPncHitTakeView.h"
 #include "app/trading/windows/StockPncOneClickView.h"
 #include "app/trading/windows/StockPncTicketPane.h"
+#include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/trading/windows/StockPointNClickStation.h"
@@ -34,11 +36,17 @@ WindowAreaDeclaration StockPointNClickWindowArea::Declare() const {
                          HotKeyOrders, OrderAppliers, StationRole, StockHitBidFollowerSlot>(),
           .needs = Types<StockPointNClickDisplayView, StockPointNClickLinksView, StockPncTicketView,
                          StockPncOneClickView, StockPncWorkingOrdersView, StockPncHitTakeView>(),
-          .offers = Types<StockPointNClickView, CStockPointNClickVector, StockPointNClickWindows, QuoteFeedClients>(),
+          .offers = Types<StockPointNClickView, CStockPointNClickVector, StockPointNClickWindows, QuoteFeedClients,
+                          PrintToActView, StockPncTradeReportDesk>(),
           .kinds = {}};
 }
 
 void StockPointNClickWindowArea::Connect(WindowAreaContext &context) {
+  // The windows' trade reports file put-outs with the appliers until the
+  // fill; the main window's paste of a customer order reads them.
+  m_tradeReports = std::make_unique<StockPncTradeReportStation>(context.FindRole<OrderAppliers>());
+  context.Offer<PrintToActView>(m_tradeReports.get());
+  context.Offer<StockPncTradeReportDesk>(m_tradeReports.get());
   m_station = std::make_unique<StockPointNClickStation>(
       StockPointNClickStation::Roles{.quotes = context.NeedRole<QuoteSources>(kStockPointNClickAreaWindows),
                                      .defaults = context.NeedRole<StockWindowDefaults>(kStockPointNClickAreaWindows),

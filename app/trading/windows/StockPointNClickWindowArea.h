@@ -4,7 +4,8 @@
 // keys, the router session and the accounts' positions at connect, with the
 // open window set the layout restores and saves by kind; the open windows
 // as the document's openers reach them; and the follower of this station's
-// stock sweeps in the stock trading module's slot. The windows' caption and
+// stock sweeps in the stock trading module's slot; and the windows' trade
+// reports, filed with the order appliers. The windows' caption and
 // links, their order ticket, one-click, working-order and join panels are
 // the main window's own, offered before the areas connect.
 #include <memory>
@@ -15,6 +16,7 @@ namespace qel {
 
 class StockHitBidFollowerSlot;
 class StockPncSweepFollower;
+class StockPncTradeReportStation;
 class StockPointNClickOpenWindows;
 class StockPointNClickStation;
 
@@ -33,6 +35,7 @@ public:
 private:
   // Freed in reverse: the follower and the openers' view before the station
   // whose windows they reach.
+  std::unique_ptr<StockPncTradeReportStation> m_tradeReports;
   std::unique_ptr<StockPointNClickStation> m_station;
   std::unique_ptr<StockPointNClickOpenWindows> m_openers;
   std::unique_ptr<StockPncSweepFollower> m_sweeps;

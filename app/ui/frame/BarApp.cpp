@@ -134,7 +134,6 @@
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/FrameStreetBookings.h"
@@ -1006,14 +1005,6 @@ bool CBarApp::CreateFrame() {
                                            m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetCrosses(m_stockPncCross.get());
   m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
-  // Their trade reports file put-outs with the appliers until the fill.
-  m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
-  m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
-  m_ports->Offer<StockPncTradeReportDesk>(m_stockPncTradeReport.get());
-  // Customer orders pasted for a principal fill book it through the router.
-  m_stockPncPaste = std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(),
-                                                         *m_stockPncTradeReport, *m_stockPncTradeReport);
-  m_stockPncTicket->SetPaste(m_stockPncPaste.get());
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
@@ -1056,6 +1047,15 @@ bool CBarApp::CreateFrame() {
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
   CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
+  // Customer orders pasted for a principal fill book it through the router
+  // and file the trade report through the windows' area.
+  auto *printToAct = m_ports->Find<PrintToActView>();
+  auto *tradeReports = m_ports->Find<StockPncTradeReportDesk>();
+  if (printToAct && tradeReports) {
+    m_stockPncPaste =
+        std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(), *printToAct, *tradeReports);
+    m_stockPncTicket->SetPaste(m_stockPncPaste.get());
+  }
   // The quote feed subscribes the stock point-and-click windows' symbols
   // again through their area's station; the P/L windows refresh them.
   if (auto *feedClients = m_ports->Find<QuoteFeedClients>())
@@ -1705,11 +1705,6 @@ void CBarApp::DropStockPointNClick() {
   m_stockPncPaste.reset();
   m_stockPncWorkingOrders.reset();
   m_stockPncHitTake.reset();
-  if (m_ports) {
-    m_ports->Offer<PrintToActView>(nullptr);
-    m_ports->Offer<StockPncTradeReportDesk>(nullptr);
-  }
-  m_stockPncTradeReport.reset();
 }
 
 void CBarApp::DropSettingsPages() {

@@ -51,7 +51,6 @@ class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
 class FrameStockPncCross;
-class FrameStockPncTradeReport;
 class FrameStockPncPaste;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
@@ -312,7 +311,6 @@ private:
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
   std::unique_ptr<FrameStockPncCross> m_stockPncCross;
   // Their trade reports' dialog station and put-out table; after the windows.
-  std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
   std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
   std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
   std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
