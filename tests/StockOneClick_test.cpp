@@ -19,7 +19,10 @@
 #include "app/blotter/windows/PlainOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
+#include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/StockWindowDefaults.h"
+#include "app/foundation/SymbolMarkets.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
@@ -36,17 +39,18 @@
 #include "app/trading/pnc/StockPncHitTake.h"
 #include "app/trading/pnc/StockPncPrincipalFill.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
+#include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
-#include "app/ui/frame/FrameStockPointNClick.h"
+#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -57,6 +61,24 @@
 #include "tools/peers/quote3/QuoteServer.h"
 
 namespace {
+
+// The station the windows read, on the document's roles, with the main
+// window's caption and links beside it.
+std::unique_ptr<qel::StockPointNClickStation>
+MakeOneClickStation(qel::CBarDoc &doc, qel::QuoteSources &quotes,
+                    std::unique_ptr<qel::FrameStockPointNClickDisplay> &display) {
+  auto &modules = doc.Modules();
+  display =
+      std::make_unique<qel::FrameStockPointNClickDisplay>(quotes, modules.Find<qel::CustomerPositionCollection>());
+  return std::make_unique<qel::StockPointNClickStation>(
+      qel::StockPointNClickStation::Roles{.quotes = quotes,
+                                          .defaults = *modules.Find<qel::StockWindowDefaults>(),
+                                          .markets = modules.Find<qel::SymbolMarkets>(),
+                                          .router = modules.Find<qel::RouterRole>(),
+                                          .positions = modules.Find<qel::CustomerPositionCollection>(),
+                                          .hotKeys = modules.Find<qel::HotKeyOrders>()},
+      display.get(), display.get());
+}
 
 class StockOneClickTest : public testkit::DocumentOnRouter {
 protected:
@@ -178,9 +200,7 @@ protected:
         qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
     m_ticket = std::make_unique<qel::FrameStockPncTicket>(*m_doc, roles, *m_entry, nullptr);
     m_oneClick = std::make_unique<qel::FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
-    m_frame =
-        std::make_unique<qel::FrameStockPointNClick>(*m_doc, m_doc->Quotes(), m_doc->Modules().Find<qel::RouterRole>(),
-                                                     m_doc->Modules().Find<qel::CustomerPositionCollection>());
+    m_frame = MakeOneClickStation(*m_doc, m_doc->Quotes(), m_display);
     m_frame->SetTicketView(m_ticket.get());
     m_frame->SetOneClick(m_oneClick.get());
     m_context.Offer<qel::StockPointNClickView>(m_frame.get())
@@ -212,7 +232,8 @@ protected:
   std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
   std::unique_ptr<qel::FrameStockPncOneClick> m_oneClick;
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<qel::FrameStockPointNClick> m_frame;
+  std::unique_ptr<qel::FrameStockPointNClickDisplay> m_display;
+  std::unique_ptr<qel::StockPointNClickStation> m_frame;
   qel::WindowKinds m_kinds;
   qel::WindowContext m_context{m_fakes.services};
 };
@@ -250,7 +271,7 @@ TEST_F(StockOneClickTest, FiledPutOutGoesToThePutOutQueueWhenTheFillArrives) {
   ASSERT_EQ(putOut.refusedField, "");
 
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  qel::FrameStockPncTradeReport desk(&roles.appliers);
+  qel::StockPncTradeReportStation desk(&roles.appliers);
   qel::StockPncTradeReportDesk &filing = desk;
   filing.FilePutOut(customer.key, putOut.text);
   ASSERT_EQ(roles.appliers.WaitingTradeReports().count(customer.key), 1u);

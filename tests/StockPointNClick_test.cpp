@@ -14,14 +14,18 @@
 
 #include "app/document/DocumentModules.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/StockWindowDefaults.h"
+#include "app/foundation/SymbolMarkets.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameStockPointNClick.h"
+#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
@@ -34,6 +38,22 @@
 
 namespace qel {
 namespace {
+
+// The station the windows read, on the document's roles, with the main
+// window's caption and links beside it.
+std::unique_ptr<StockPointNClickStation> MakeStockPNCStation(CBarDoc &doc, QuoteSources &quotes,
+                                                             std::unique_ptr<FrameStockPointNClickDisplay> &display) {
+  auto &modules = doc.Modules();
+  display = std::make_unique<FrameStockPointNClickDisplay>(quotes, modules.Find<CustomerPositionCollection>());
+  return std::make_unique<StockPointNClickStation>(
+      StockPointNClickStation::Roles{.quotes = quotes,
+                                     .defaults = *modules.Find<StockWindowDefaults>(),
+                                     .markets = modules.Find<SymbolMarkets>(),
+                                     .router = modules.Find<RouterRole>(),
+                                     .positions = modules.Find<CustomerPositionCollection>(),
+                                     .hotKeys = modules.Find<HotKeyOrders>()},
+      display.get(), display.get());
+}
 
 class StockPNCStation : public testkit::DocumentOnRouter {
 protected:
@@ -53,8 +73,7 @@ protected:
     // The router's echoes come back through the document's own appliers.
     m_doc->Side().InstallAppliers();
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
-    m_frame = std::make_unique<FrameStockPointNClick>(*m_doc, m_doc->Quotes(), m_doc->Modules().Find<RouterRole>(),
-                                                      m_doc->Modules().Find<CustomerPositionCollection>());
+    m_frame = MakeStockPNCStation(*m_doc, m_doc->Quotes(), m_display);
     m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
     RegisterStockPointNClickWindow(m_kinds);
   }
@@ -127,7 +146,8 @@ protected:
   std::unique_ptr<tools::QuoteServer> m_server;
   std::unique_ptr<CStockQuoteProcessor> m_feed;
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<FrameStockPointNClick> m_frame;
+  std::unique_ptr<FrameStockPointNClickDisplay> m_display;
+  std::unique_ptr<StockPointNClickStation> m_frame;
   WindowKinds m_kinds;
   WindowContext m_context{m_fakes.services};
 };
@@ -295,8 +315,7 @@ protected:
     m_processor = testkit::ConnectTimeAndSales(m_host5, *m_server5);
     ASSERT_TRUE(RunUntil([&] { return testkit::ReadyForIbm(*m_processor); }));
     m_quotes5 = std::make_unique<StockPNCServer5Quotes>(m_doc->Quotes(), *m_processor);
-    m_frame = std::make_unique<FrameStockPointNClick>(*m_doc, *m_quotes5, m_doc->Modules().Find<RouterRole>(),
-                                                      m_doc->Modules().Find<CustomerPositionCollection>());
+    m_frame = MakeStockPNCStation(*m_doc, *m_quotes5, m_display);
     m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
   }
   void TearDown() override {

@@ -30,7 +30,9 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RSPManager.h"
+#include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOrderEntry.h"
@@ -38,8 +40,6 @@
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
-#include "app/ui/frame/FrameStockPointNClick.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
@@ -363,7 +363,7 @@ TEST_F(StockTicketWindowTest, AnOrderShownInTheWindowLendsTheTicketItsMinimumQua
   shown->SetRoute("TAL");
   shown->SetAccount("ACC1");
   shown->SetCustomerExtra("MQ-200");
-  qel::FrameStockPointNClickWindows opener(m_fakes.services, *m_book, m_windows);
+  qel::StockPointNClickOpenWindows opener(m_fakes.services, *m_book, m_windows);
   opener.SetRoutes(&m_doc->Appliers().Destinations());
   opener.Show(m_window->GetSafeHwnd(), {.bringToTop = false, .order = shown, .prefill = true});
   EXPECT_EQ(S().GetText(qel::StockPncTicketPane::kRoute), "TAL");
@@ -668,7 +668,7 @@ protected:
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC SWPPRNT SWPPRNT S"));
     m_window->Ticket().AddRoute("SWPPRNT");
     const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-    m_tradeReport = std::make_unique<qel::FrameStockPncTradeReport>(&roles.appliers);
+    m_tradeReport = std::make_unique<qel::StockPncTradeReportStation>(&roles.appliers);
     m_paste = std::make_unique<qel::FrameStockPncPaste>(roles, m_doc->Modules().Find<qel::SendRole>(), *m_tradeReport,
                                                         *m_tradeReport);
     m_ticket->SetPaste(m_paste.get());
@@ -693,7 +693,7 @@ protected:
     return order;
   }
 
-  std::unique_ptr<qel::FrameStockPncTradeReport> m_tradeReport;
+  std::unique_ptr<qel::StockPncTradeReportStation> m_tradeReport;
   std::unique_ptr<qel::FrameStockPncPaste> m_paste;
 };
 
@@ -702,7 +702,7 @@ protected:
 TEST_F(StockTicketPrintTest, APrintBooksThePrincipalFillOnManThenTheCustomersReportOnAwy) {
   qel::DotOrder *order = CustomerOrder();
   const std::string key = order->GetOrderKey();
-  qel::FrameStockPointNClickWindows opener(m_fakes.services, *m_book, m_windows);
+  qel::StockPointNClickOpenWindows opener(m_fakes.services, *m_book, m_windows);
   opener.SetRoutes(&m_doc->Appliers().Destinations());
   opener.Show(m_window->GetSafeHwnd(), {.bringToTop = false, .order = order, .embedOrder = true, .prefill = true});
   EXPECT_EQ(m_window->Ticket().SideText(), "SL CROSS");

@@ -62,7 +62,7 @@ ModuleDeclaration CommandsModule::Declare() const {
   return {.needs = Interfaces<SendRole, ApplierRole, StationRole, PMACacheTables, TraderRights, CreditSessionLink>(),
           .optional = {},
           .offers = Interfaces<CommandsModule, AccountChecks, KnownAccounts, OrderCommands, OrderCommandHost,
-                               OrderCommandHooks, HotKeyOrders>()};
+                               OrderCommandHooks, HotKeyOrders, StockWindowDefaults>()};
 }
 
 void CommandsModule::Connect(ModuleContext &context) {
@@ -90,6 +90,15 @@ void CommandsModule::Connect(ModuleContext &context) {
   context.Provide<HotKeyOrders>(*m_commands);
   context.Provide<OrderCommandHost>(*this);
   context.Provide<OrderCommandHooks>(*this);
+  context.Provide<StockWindowDefaults>(*this);
+}
+
+std::string CommandsModule::DefaultStockAccount(const std::string &symbol) const {
+  return m_send ? m_send->Transmission().GetDefaultCustomerForSymbol(symbol, false) : std::string();
+}
+
+int CommandsModule::HotKeyKind(const std::string &name) const {
+  return m_station ? m_station->Tables().HotKeyKind(name) : 0;
 }
 
 bool CommandsModule::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/StockWindowDefaults.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommandHooks.h"
 #include "app/orders/transmission/OrderCommandHost.h"
@@ -53,7 +54,10 @@ private:
   std::function<bool(const std::string &)> m_knownTemplate;
 };
 
-class CommandsModule final : public DocumentModule, public OrderCommandHost, public OrderCommandHooks {
+class CommandsModule final : public DocumentModule,
+                             public OrderCommandHost,
+                             public OrderCommandHooks,
+                             public StockWindowDefaults {
 public:
   // The branch list IsMyBranch reads (not owned; null: no branch is mine).
   void SetClassification(const OrderClassification *classification) { m_classification = classification; }
@@ -89,6 +93,10 @@ public:
   // A ping-route order's admin or report (each may be null).
   void UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
 
+  // --- StockWindowDefaults: the send path's default accounts and the
+  // station's hot-key table
+  std::string DefaultStockAccount(const std::string &symbol) const override;
+  int HotKeyKind(const std::string &name) const override;
   // --- OrderCommandHost: the trader's accounts and branches
   bool IsAllCustomers() const override;
   bool HasCustomer(const std::string &account) const override;

@@ -132,11 +132,9 @@
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
-#include "app/ui/frame/FrameStockPncSweeps.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncTradeReport.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
-#include "app/ui/frame/FrameStockPointNClick.h"
+#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
@@ -348,6 +346,10 @@ CBarApp::~CBarApp() {
   // The spread ticket's export lets go of the open integrated watches.
   if (m_spreadQuoteWatch)
     m_spreadQuoteWatch->SetOpenWatches(nullptr);
+  // The quote feed lets go of the stock point-and-click windows' station
+  // before their area frees it.
+  if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
+    m_doc->SetQuoteFeedClients(nullptr);
   if (m_areas)
     m_areas->Close();
   DropCustomerPL();
@@ -670,9 +672,8 @@ bool CBarApp::CreateFrame() {
   parts.subsystems.price_alerts = m_priceAlertsExit.get();
   m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
   parts.subsystems.rtd = m_rtdExit.get();
-  m_toolWindowColours = std::make_unique<FrameToolWindowColours>([this]() -> CStockPointNClickVector * {
-    return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
-  });
+  m_toolWindowColours = std::make_unique<FrameToolWindowColours>(
+      [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; });
   parts.subsystems.tool_windows = m_toolWindowColours.get();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
@@ -960,7 +961,7 @@ bool CBarApp::CreateFrame() {
   m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
       services, *m_stockOrderExtended, *m_stockOrderBar,
       FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
-                                      return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                                      return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
                                     },
                                     .companions = [this]() -> LinkedCompanions * {
                                       return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
@@ -971,6 +972,38 @@ bool CBarApp::CreateFrame() {
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
   m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
   m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
+  // The stock point-and-click windows' caption and links and their order
+  // ticket, one-click, working-order and join panels: their area builds the
+  // windows' station on them.
+  m_stockPointNClickDisplay =
+      std::make_unique<FrameStockPointNClickDisplay>(roles.quotes, m_doc->Modules().Find<CustomerPositionCollection>());
+  m_stockPointNClickDisplay->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
+  m_stockPointNClickDisplay->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
+  m_stockPointNClickDisplay->SetPorts(m_ports.get());
+  m_ports->Offer<StockPointNClickDisplayView>(m_stockPointNClickDisplay.get());
+  m_ports->Offer<StockPointNClickLinksView>(m_stockPointNClickDisplay.get());
+  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
+                                                           m_doc->Modules().Find<CustomerPositionCollection>());
+  m_ports->Offer<StockPncTicketView>(m_stockPncTicket.get());
+  m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
+  m_ports->Offer<StockPncOneClickView>(m_stockPncOneClick.get());
+  // Their own working orders are worked through the blotter's operations.
+  m_stockPncWorkingOrders = std::make_unique<FrameStockPncWorkingOrders>(roles, m_blotter.get());
+  m_ports->Offer<StockPncWorkingOrdersView>(m_stockPncWorkingOrders.get());
+  // Their join and sweep panels take the day's sweep ids the option windows share.
+  m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
+  m_ports->Offer<StockPncHitTakeView>(m_stockPncHitTake.get());
+  // The tickets link to master orders found through the parent-order manager.
+  m_stockPncMaster =
+      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
+  // Their crosses draw ids from the document's crosses and leave through
+  // the router's door.
+  m_stockPncCross =
+      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
+                                           m_doc->Modules().Find<ParentOrderManagerSource>());
+  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
+  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
@@ -1013,64 +1046,23 @@ bool CBarApp::CreateFrame() {
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
   CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
-  // The stock point-and-click windows read the stock quote records, the
-  // time-and-sales service and the document's customers; the frame keeps
-  // the window set, which the layout restores and saves by kind.
-  m_stockPointNClick = std::make_unique<FrameStockPointNClick>(
-      *m_doc, roles.quotes, m_doc->Modules().Find<RouterRole>(), m_doc->Modules().Find<CustomerPositionCollection>());
-  m_ports->Offer<StockPointNClickView>(m_stockPointNClick.get());
-  m_stockPointNClick->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
-  m_stockPointNClick->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_stockPointNClick->SetHotKeyTables(&roles.tables);
-  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
-                                                           m_doc->Modules().Find<CustomerPositionCollection>());
-  m_stockPointNClick->SetTicketView(m_stockPncTicket.get());
-  m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
-  m_stockPointNClick->SetOneClick(m_stockPncOneClick.get());
-  // Their own working orders are worked through the blotter's operations.
-  m_stockPncWorkingOrders = std::make_unique<FrameStockPncWorkingOrders>(roles, m_blotter.get());
-  m_stockPointNClick->SetWorkingOrders(m_stockPncWorkingOrders.get());
-  // Their join and sweep panels take the day's sweep ids the option windows share.
-  m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
-  m_stockPointNClick->SetHitTake(m_stockPncHitTake.get());
-  // The tickets link to master orders found through the parent-order manager.
-  m_stockPncMaster =
-      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
-  // Their crosses draw ids from the document's crosses and leave through
-  // the router's door.
-  m_stockPncCross =
-      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
-                                           m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
-  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
-  // Their trade reports file put-outs with the appliers until the fill.
-  m_stockPncTradeReport = std::make_unique<FrameStockPncTradeReport>(&roles.appliers);
-  m_ports->Offer<PrintToActView>(m_stockPncTradeReport.get());
-  m_ports->Offer<StockPncTradeReportDesk>(m_stockPncTradeReport.get());
-  // Customer orders pasted for a principal fill book it through the router.
-  m_stockPncPaste = std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(),
-                                                         *m_stockPncTradeReport, *m_stockPncTradeReport);
-  m_stockPncTicket->SetPaste(m_stockPncPaste.get());
-  m_stockPointNClick->SetPorts(m_ports.get());
-  m_ports->Offer<CStockPointNClickVector>(&m_stockPointNClick->OpenWindows());
-  // The document's openers choose among the open windows through it.
-  m_stockPointNClickWindows =
-      std::make_unique<FrameStockPointNClickWindows>(services, *m_stockPointNClick, m_stockPointNClick->OpenWindows());
-  m_stockPointNClickWindows->SetRoutes(&roles.appliers.Destinations());
-  m_ports->Offer<StockPointNClickWindows>(m_stockPointNClickWindows.get());
-  // The stock hit-bid follower hands this station's sweep orders to the
-  // windows, which show each sweep's progress and follow its rounds.
-  m_stockPncSweepFollower = std::make_unique<FrameStockPncSweepFollower>(
-      m_stockPointNClick->OpenWindows(), [station = m_doc->Modules().Find<StationRole>()] {
-        return station ? station->Identity().stationId : std::string();
-      });
-  if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
-    slot->SetStockHitBidFollower(m_stockPncSweepFollower.get());
-  m_doc->SetQuoteFeedClients(m_stockPointNClick.get());
+  // Customer orders pasted for a principal fill book it through the router
+  // and file the trade report through the windows' area.
+  auto *printToAct = m_ports->Find<PrintToActView>();
+  auto *tradeReports = m_ports->Find<StockPncTradeReportDesk>();
+  if (printToAct && tradeReports) {
+    m_stockPncPaste =
+        std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(), *printToAct, *tradeReports);
+    m_stockPncTicket->SetPaste(m_stockPncPaste.get());
+  }
+  // The quote feed subscribes the stock point-and-click windows' symbols
+  // again through their area's station; the P/L windows refresh them.
+  if (auto *feedClients = m_ports->Find<QuoteFeedClients>())
+    m_doc->SetQuoteFeedClients(feedClients);
   if (plLinks)
-    plLinks->SetStockPointNClickRefresh([windows = &m_stockPointNClick->OpenWindows()](const std::string &account) {
-      windows->RefreshWindowsForAccount(account, std::string());
+    plLinks->SetStockPointNClickRefresh([this](const std::string &account) {
+      if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
+        stockWindows->RefreshWindowsForAccount(account, std::string());
     });
   // The option chain windows' set and station are the option windows'
   // area's; the frame hands the set the parts it still answers.
@@ -1244,7 +1236,7 @@ bool CBarApp::CreateFrame() {
                                       m_frame->OrderBar().OnSelChangeRoute();
                                   },
                               .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                                return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                                return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
                               }});
   m_ports->Offer<RoutesPageView>(m_settingsPages.get());
   m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
@@ -1332,8 +1324,8 @@ bool CBarApp::CreateFrame() {
   const auto reloadHotKeyButtons = [this] {
     if (m_optionLadder)
       m_optionLadder->OpenWindows().ReloadHotKeyButtons();
-    if (m_stockPointNClick)
-      m_stockPointNClick->OpenWindows().ReloadHotKeyButtonDialogs();
+    if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
+      stockWindows->ReloadHotKeyButtonDialogs();
   };
   m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>(reloadHotKeyButtons);
   m_ports->SetHotKeyButtonsReload(reloadHotKeyButtons);
@@ -1383,7 +1375,7 @@ bool CBarApp::CreateFrame() {
                                   m_orderEntry->SettingsChanged();
                               },
                           .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                            return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+                            return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
                           },
                           .optionPointNClicks = [this]() -> COptionPointNClickVector * {
                             return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
@@ -1400,7 +1392,7 @@ bool CBarApp::CreateFrame() {
       services, roles,
       FrameStockPncPageParts{
           .windows = [this]() -> CStockPointNClickVector * {
-            return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
+            return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
           },
           .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
           .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
@@ -1456,9 +1448,7 @@ bool CBarApp::CreateFrame() {
   m_blotter->SetSelectionHost(m_blotterHost.get());
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
       *m_orderEntry, [this] { return m_basketOrderBars.get(); },
-      [this]() -> CStockPointNClickVector * {
-        return m_stockPointNClick ? &m_stockPointNClick->OpenWindows() : nullptr;
-      },
+      [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
       [this] { return m_stockOrderBars.get(); },
       [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
@@ -1630,16 +1620,16 @@ std::string CBarApp::OptionChainTitle() const {
 }
 
 std::string CBarApp::StockPointNClickTitle() const {
-  if (m_stockPointNClick)
-    for (const CStockPointNClick *window : m_stockPointNClick->OpenWindows().Windows())
+  if (const auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
+    for (const CStockPointNClick *window : stockWindows->Windows())
       if (window->HasSurface())
         return window->Surface().GetTitle();
   return {};
 }
 
 bool CBarApp::StockPointNClickWindowsHaveBook() const {
-  if (m_stockPointNClick)
-    for (const CStockPointNClick *window : m_stockPointNClick->OpenWindows().Windows())
+  if (const auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
+    for (const CStockPointNClick *window : stockWindows->Windows())
       if (!window->SubscribedSymbol().empty() && window->Book().bids.empty() && window->Book().asks.empty())
         return false;
   return true;
@@ -1650,20 +1640,6 @@ bool CBarApp::StockPointNClickWindowsHaveBook() const {
 void CBarApp::DropStockPointNClick() {
   if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
     plLinks->SetStockPointNClickRefresh(nullptr);
-  if (m_doc && m_stockPointNClick)
-    m_doc->SetQuoteFeedClients(nullptr);
-  if (m_ports) {
-    m_ports->Offer<StockPointNClickWindows>(nullptr);
-    m_ports->Offer<StockPointNClickView>(nullptr);
-    m_ports->Offer<CStockPointNClickVector>(nullptr);
-  }
-  // The follower goes before the windows it hands the sweeps to.
-  if (m_doc)
-    if (auto *slot = m_doc->Modules().Find<StockHitBidFollowerSlot>())
-      slot->SetStockHitBidFollower(nullptr);
-  m_stockPncSweepFollower.reset();
-  m_stockPointNClickWindows.reset();
-  m_stockPointNClick.reset();
   if (m_ports) {
     m_ports->Offer<OptionLadderView>(nullptr);
     m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
@@ -1674,17 +1650,22 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_optionPointNClickLaunches.reset();
   m_optionPointNClickTools.reset();
+  // The panels and the caption outlive the windows, which their area closed.
+  if (m_ports) {
+    m_ports->Offer<StockPointNClickDisplayView>(nullptr);
+    m_ports->Offer<StockPointNClickLinksView>(nullptr);
+    m_ports->Offer<StockPncTicketView>(nullptr);
+    m_ports->Offer<StockPncOneClickView>(nullptr);
+    m_ports->Offer<StockPncWorkingOrdersView>(nullptr);
+    m_ports->Offer<StockPncHitTakeView>(nullptr);
+  }
+  m_stockPointNClickDisplay.reset();
   m_stockPncTicket.reset();
   m_stockPncMaster.reset();
   m_stockPncCross.reset();
   m_stockPncPaste.reset();
   m_stockPncWorkingOrders.reset();
   m_stockPncHitTake.reset();
-  if (m_ports) {
-    m_ports->Offer<PrintToActView>(nullptr);
-    m_ports->Offer<StockPncTradeReportDesk>(nullptr);
-  }
-  m_stockPncTradeReport.reset();
 }
 
 void CBarApp::DropSettingsPages() {
@@ -1814,6 +1795,10 @@ int CBarApp::ExitInstance() {
   m_indexPosition.reset();
   if (m_spreadQuoteWatch)
     m_spreadQuoteWatch->SetOpenWatches(nullptr);
+  // The quote feed lets go of the stock point-and-click windows' station
+  // before their area frees it.
+  if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
+    m_doc->SetQuoteFeedClients(nullptr);
   if (m_areas)
     m_areas->Close();
   DropCustomerPL();

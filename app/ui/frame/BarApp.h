@@ -40,7 +40,7 @@ class FrameOptionPncPage;
 class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
-class FrameStockPointNClick;
+class FrameStockPointNClickDisplay;
 class FrameOptionLadder;
 class FrameOptionPointNClickLaunches;
 class FrameOptionPointNClickTools;
@@ -48,11 +48,9 @@ class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
 class FrameStockPncCross;
-class FrameStockPncTradeReport;
 class FrameStockPncPaste;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
-class FrameStockPointNClickWindows;
 class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
@@ -62,7 +60,6 @@ class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
-class FrameStockPncSweepFollower;
 class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
@@ -309,18 +306,15 @@ private:
   std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
   std::unique_ptr<FrameStockPncCross> m_stockPncCross;
   // Their trade reports' dialog station and put-out table; after the windows.
-  std::unique_ptr<FrameStockPncTradeReport> m_stockPncTradeReport;
   std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
   std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
   std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
-  std::unique_ptr<FrameStockPointNClick> m_stockPointNClick;
+  std::unique_ptr<FrameStockPointNClickDisplay> m_stockPointNClickDisplay;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
-  std::unique_ptr<FrameStockPncSweepFollower> m_stockPncSweepFollower;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
   std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
   std::unique_ptr<FrameOptionLadder> m_optionLadder;
-  std::unique_ptr<FrameStockPointNClickWindows> m_stockPointNClickWindows;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.

@@ -21,6 +21,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/PropAccountList.h"
+#include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
@@ -198,7 +199,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<OrderTransmission>(modules.Find<OrderTransmission>())
       .Offer<SpreadCollectionSource>(modules.Find<SpreadCollectionSource>())
       .Offer<OptionHitBidFollowerSlot>(modules.Find<OptionHitBidFollowerSlot>())
-      .Offer<ConditionalOrderManager>(modules.Find<ConditionalOrderManager>());
+      .Offer<ConditionalOrderManager>(modules.Find<ConditionalOrderManager>())
+      .Offer<StockWindowDefaults>(modules.Find<StockWindowDefaults>())
+      .Offer<RouterRole>(modules.Find<RouterRole>())
+      .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>());
   return roles;
 }
 

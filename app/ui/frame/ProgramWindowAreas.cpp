@@ -8,6 +8,7 @@
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
+#include "app/trading/windows/StockPointNClickWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
@@ -20,6 +21,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<DeskBookWindowArea>());
   areas.Add(std::make_unique<StreamingQuotesWindowArea>());
   areas.Add(std::make_unique<OptionWindowArea>());
+  areas.Add(std::make_unique<StockPointNClickWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

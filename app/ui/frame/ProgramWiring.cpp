@@ -135,7 +135,9 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
        "OptionWindowArea: OptionSweepFollower (the option chain windows' sweeps)", kNeeded},
       {"StockHitBidFollowerSlot::SetStockHitBidFollower",
-       "CBarApp: FrameStockPncSweepFollower (the stock point-and-click windows' sweep progress and rounds)", kNeeded},
+       "StockPointNClickWindowArea: StockPncSweepFollower (the stock point-and-click windows' sweep progress and "
+       "rounds)",
+       kNeeded},
       // The windows the document's modules tell of their changes.
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
        "QuoteWatchWindowArea: QuoteWatchKindsWindowsStation (the option windows a renewed option feed redraws)",

@@ -1,4 +1,4 @@
-#include "app/ui/frame/FrameStockPncTradeReport.h"
+#include "app/trading/windows/StockPncTradeReportStation.h"
 
 #include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
@@ -6,15 +6,15 @@
 
 namespace qel {
 
-plat::SystemTime FrameStockPncTradeReport::NewYorkNow() {
+plat::SystemTime StockPncTradeReportStation::NewYorkNow() {
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
   return now;
 }
 
-void FrameStockPncTradeReport::FilePutOut(const std::string &orderKey, const std::string &text) {
+void StockPncTradeReportStation::FilePutOut(const std::string &orderKey, const std::string &text) {
   if (!m_appliers || orderKey.empty() || text.empty()) {
-    BugOutLog(1, "FrameStockPncTradeReport", __LINE__, "put-out of '%s' not filed", orderKey.c_str());
+    BugOutLog(1, "StockPncTradeReportStation", __LINE__, "put-out of '%s' not filed", orderKey.c_str());
     return;
   }
   // Completed and sent by the execution report of the order whose "X" item

@@ -1,9 +1,10 @@
-#include "app/ui/frame/FrameStockPointNClick.h"
+#include "app/trading/windows/StockPointNClickStation.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/StartupTables.h"
 #include "app/foundation/DocumentRoles.h"
+#include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/StockWindowDefaults.h"
+#include "app/foundation/SymbolMarkets.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/StockSecurity.h"
@@ -14,7 +15,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/pnc/StockPncRecordBook.h"
-#include "app/ui/frame/FrameStockPncPaste.h"
+#include "app/trading/pnc/StockPncTradeReport.h"
 #include "app/ui/windows/ColorDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -24,9 +25,9 @@ namespace qel {
 
 namespace {
 
-constexpr unsigned long kFrameStockPointNClickHistoryLimit = 5000;
+constexpr unsigned long kStockPointNClickStationHistoryLimit = 5000;
 
-plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t hhmmss) {
+plat::SystemTime StockPointNClickStationAt(const plat::SystemTime &day, uint32_t hhmmss) {
   plat::SystemTime t = day;
   t.wHour = static_cast<uint16_t>(hhmmss / 10000);
   t.wMinute = static_cast<uint16_t>(hhmmss / 100 % 100);
@@ -37,17 +38,18 @@ plat::SystemTime FrameStockPointNClickAt(const plat::SystemTime &day, uint32_t h
 
 } // namespace
 
-FrameStockPointNClick::FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router,
-                                             CustomerPositionCollection *positions)
-    : m_doc(doc), m_quotes(quotes), m_router(router), m_positions(positions), m_display(quotes, positions) {
-  m_open.SetDisplayView(&m_display);
-  m_open.SetLinksView(&m_display);
+StockPointNClickStation::StockPointNClickStation(Roles roles, StockPointNClickDisplayView *display,
+                                                 StockPointNClickLinksView *links)
+    : m_roles(roles) {
+  m_open.SetDisplayView(display);
+  m_open.SetLinksView(links);
 }
 
-FrameStockPointNClick::~FrameStockPointNClick() { m_open.CloseAll(); }
+StockPointNClickStation::~StockPointNClickStation() { m_open.CloseAll(); }
 
-bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) {
-  Securities *securities = m_quotes.GetSecurities();
+bool StockPointNClickStation::ReadBook(const std::string &symbol, const std::string &account,
+                                       StockPncBookInput &input) {
+  Securities *securities = m_roles.quotes.GetSecurities();
   if (!securities)
     return false;
   const auto *stock = dynamic_cast<const StockSecurity *>(securities->FindPNC(symbol.c_str(), kKindStock));
@@ -56,7 +58,8 @@ bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::strin
   ReadStockPncQuoteLists(*stock->GetStockRecord(), input);
   // The account's working orders in the symbol, by key.
   input.orders.clear();
-  CustomerIndividual *customer = m_positions && !account.empty() ? m_positions->FindCustomer(account.c_str()) : nullptr;
+  CustomerIndividual *customer =
+      m_roles.positions && !account.empty() ? m_roles.positions->FindCustomer(account.c_str()) : nullptr;
   CustomerPositionItem *item = customer ? customer->FindItem(symbol) : nullptr;
   if (!item)
     return true;
@@ -82,10 +85,12 @@ bool FrameStockPointNClick::ReadBook(const std::string &symbol, const std::strin
   return true;
 }
 
-bool FrameStockPointNClick::IsNasdaqSymbol(const std::string &symbol) { return m_doc.IsNasdaqSymbol(symbol); }
+bool StockPointNClickStation::IsNasdaqSymbol(const std::string &symbol) {
+  return m_roles.markets && m_roles.markets->IsNasdaqSymbol(symbol);
+}
 
-std::string FrameStockPointNClick::QuoteLine(const std::string &symbol) {
-  Securities *securities = m_quotes.GetSecurities();
+std::string StockPointNClickStation::QuoteLine(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
   Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
   if (!security)
     return symbol;
@@ -94,8 +99,8 @@ std::string FrameStockPointNClick::QuoteLine(const std::string &symbol) {
          dov::FormatPriceText(facts.last);
 }
 
-std::optional<StockPncQuoteFigures> FrameStockPointNClick::QuoteFigures(const std::string &symbol) {
-  Securities *securities = m_quotes.GetSecurities();
+std::optional<StockPncQuoteFigures> StockPointNClickStation::QuoteFigures(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
   const Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
   if (!security)
     return std::nullopt;
@@ -112,8 +117,8 @@ std::optional<StockPncQuoteFigures> FrameStockPointNClick::QuoteFigures(const st
                               .volume = security->GetVolume()};
 }
 
-void FrameStockPointNClick::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
-  Securities *securities = m_quotes.GetSecurities();
+void StockPointNClickStation::Subscribe(const std::string &symbol, const std::string &key, plat::WindowId window) {
+  Securities *securities = m_roles.quotes.GetSecurities();
   Security *security = securities ? securities->FindOrAddPNC(symbol, kKindStock, key.c_str()) : nullptr;
   if (security && window) {
     security->Advise(window, 0);
@@ -121,9 +126,9 @@ void FrameStockPointNClick::Subscribe(const std::string &symbol, const std::stri
   }
 }
 
-void FrameStockPointNClick::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
-                                        bool lastWindow) {
-  Securities *securities = m_quotes.GetSecurities();
+void StockPointNClickStation::Unsubscribe(const std::string &symbol, const std::string &key, plat::WindowId window,
+                                          bool lastWindow) {
+  Securities *securities = m_roles.quotes.GetSecurities();
   Security *security = securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
   if (!security)
     return;
@@ -135,16 +140,16 @@ void FrameStockPointNClick::Unsubscribe(const std::string &symbol, const std::st
   }
 }
 
-StockPncTnsService *FrameStockPointNClick::TimeAndSales() { return m_quotes.TimeAndSales() ? this : nullptr; }
+StockPncTnsService *StockPointNClickStation::TimeAndSales() { return m_roles.quotes.TimeAndSales() ? this : nullptr; }
 
-uint32_t FrameStockPointNClick::NewYorkTimeOfDay() {
+uint32_t StockPointNClickStation::NewYorkTimeOfDay() {
   plat::SystemTime now;
   if (!dov::GetNewYorkSystemTime(now))
     return 0;
   return now.wHour * 10000u + now.wMinute * 100u + now.wSecond;
 }
 
-StockPncBookColours FrameStockPointNClick::BookColours() {
+StockPncBookColours StockPointNClickStation::BookColours() {
   StockPncBookColours colours;
   colours.depth = LoadPointNClickColorScheme();
   StationColorPair user = InitialUserOrderColors();
@@ -154,84 +159,84 @@ StockPncBookColours FrameStockPointNClick::BookColours() {
   return colours;
 }
 
-std::string FrameStockPointNClick::DefaultAccount(const std::string &symbol) {
-  return m_doc.GetDefaultCustomerForSymbol(symbol, false);
+std::string StockPointNClickStation::DefaultAccount(const std::string &symbol) {
+  return m_roles.defaults.DefaultStockAccount(symbol);
 }
 
-bool FrameStockPointNClick::HasFirstRouterMessage() { return m_router && m_router->HasFirstRouterMessage(); }
+bool StockPointNClickStation::HasFirstRouterMessage() {
+  return m_roles.router && m_roles.router->HasFirstRouterMessage();
+}
 
-const Security *FrameStockPointNClick::HotKeySecurity(const std::string &symbol) {
-  Securities *securities = m_quotes.GetSecurities();
+const Security *StockPointNClickStation::HotKeySecurity(const std::string &symbol) {
+  Securities *securities = m_roles.quotes.GetSecurities();
   return securities ? securities->FindPNC(symbol.c_str(), kKindStock) : nullptr;
 }
 
-bool FrameStockPointNClick::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
-  return m_doc.SendHotKeyOrder(key, symbol);
+bool StockPointNClickStation::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  return m_roles.hotKeys && m_roles.hotKeys->SendHotKeyOrder(key, symbol);
 }
 
-int FrameStockPointNClick::HotKeyKind(const std::string &name) {
-  return m_hotKeyTables ? m_hotKeyTables->HotKeyKind(name) : 0;
-}
+int StockPointNClickStation::HotKeyKind(const std::string &name) { return m_roles.defaults.HotKeyKind(name); }
 
-bool FrameStockPointNClick::RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
-                                                    uint32_t start, uint32_t end, dov::CTimeAndSalesClient &client) {
-  CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+bool StockPointNClickStation::RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
+                                                      uint32_t start, uint32_t end, dov::CTimeAndSalesClient &client) {
+  CTimeAndSalesProcessor *processor = m_roles.quotes.TimeAndSales();
   plat::SystemTime day;
   if (!processor || symbol.empty() || mask == 0 || !dov::GetNewYorkSystemTime(day))
     return false;
   processor->Attach(&client);
-  return processor->RequestHistoricalTrades(requestId, symbol, mask, FrameStockPointNClickAt(day, start),
-                                            FrameStockPointNClickAt(day, end), &client,
-                                            kFrameStockPointNClickHistoryLimit) >= 0 &&
+  return processor->RequestHistoricalTrades(requestId, symbol, mask, StockPointNClickStationAt(day, start),
+                                            StockPointNClickStationAt(day, end), &client,
+                                            kStockPointNClickStationHistoryLimit) >= 0 &&
          !requestId.empty();
 }
 
-void FrameStockPointNClick::SubscribeTrades(const std::string &symbol, uint32_t mask,
-                                            dov::CTimeAndSalesClient &client) {
-  if (CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales()) {
+void StockPointNClickStation::SubscribeTrades(const std::string &symbol, uint32_t mask,
+                                              dov::CTimeAndSalesClient &client) {
+  if (CTimeAndSalesProcessor *processor = m_roles.quotes.TimeAndSales()) {
     processor->Attach(&client);
     processor->SubscribeTrades(symbol, mask, &client);
   }
 }
 
-bool FrameStockPointNClick::IsConnected() {
-  CTimeAndSalesProcessor *processor = m_quotes.TimeAndSales();
+bool StockPointNClickStation::IsConnected() {
+  CTimeAndSalesProcessor *processor = m_roles.quotes.TimeAndSales();
   return processor && processor->IsConnected();
 }
 
 namespace {
-constexpr const char *kFrameStockPointNClickSource = "BarDoc.cpp";
+constexpr const char *kStockPointNClickStationSource = "BarDoc.cpp";
 } // namespace
 
-CStockPointNClick *FrameStockPointNClickWindows::Find(PointNClickWindowId window) const {
+CStockPointNClick *StockPointNClickOpenWindows::Find(PointNClickWindowId window) const {
   for (CStockPointNClick *open : m_open.Windows())
     if (window != 0 && open->GetSafeHwnd() == window)
       return open;
   return nullptr;
 }
 
-PointNClickWindowId FrameStockPointNClickWindows::Designated() {
+PointNClickWindowId StockPointNClickOpenWindows::Designated() {
   const CStockPointNClick *designated = m_open.GetActiveStockPointNClick();
   return designated ? designated->GetSafeHwnd() : 0;
 }
 
-std::vector<PointNClickWindowId> FrameStockPointNClickWindows::OpenWindows() const {
+std::vector<PointNClickWindowId> StockPointNClickOpenWindows::OpenWindows() const {
   std::vector<PointNClickWindowId> ids;
   for (const CStockPointNClick *open : m_open.Windows())
     ids.push_back(open->GetSafeHwnd());
   return ids;
 }
 
-std::string FrameStockPointNClickWindows::SymbolOf(PointNClickWindowId window) const {
+std::string StockPointNClickOpenWindows::SymbolOf(PointNClickWindowId window) const {
   const CStockPointNClick *open = Find(window);
   return open ? open->SubscribedSymbol() : std::string();
 }
 
-bool FrameStockPointNClickWindows::IsVisible(PointNClickWindowId window) const {
+bool StockPointNClickOpenWindows::IsVisible(PointNClickWindowId window) const {
   return Find(window) && m_services.windows().IsVisible(window);
 }
 
-PointNClickWindowId FrameStockPointNClickWindows::OpenWindow(const std::string &key, DotOrder *master) {
+PointNClickWindowId StockPointNClickOpenWindows::OpenWindow(const std::string &key, DotOrder *master) {
   if (key.empty() || m_open.FindByKey(key))
     return 0;
   StockPointNClickSetup setup;
@@ -245,14 +250,14 @@ PointNClickWindowId FrameStockPointNClickWindows::OpenWindow(const std::string &
   return open->GetSafeHwnd();
 }
 
-void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockPointNClickShow &show) {
+void StockPointNClickOpenWindows::Show(PointNClickWindowId window, const StockPointNClickShow &show) {
   CStockPointNClick *open = Find(window);
   if (!open)
     return;
   if (show.bringToTop)
     m_services.windows().BringToTop(window);
   if (show.sendToNews || show.openChart || (show.order && !show.prefill && !show.embedOrder))
-    BugOutLog(3, kFrameStockPointNClickSource, __LINE__,
+    BugOutLog(3, kStockPointNClickStationSource, __LINE__,
               "CStockPointNClick %s: news, chart and embedded orders are not in this window yet", open->Key().c_str());
   if (!show.subscribe.empty())
     open->EnterSymbol(show.subscribe);
@@ -284,17 +289,17 @@ void FrameStockPointNClickWindows::Show(PointNClickWindowId window, const StockP
     open->PrefillTicket(StockTicketPrefillOf(*show.order));
 }
 
-PointNClickWindowId FrameStockPointNClickWindows::FindByKey(const std::string &key) const {
+PointNClickWindowId StockPointNClickOpenWindows::FindByKey(const std::string &key) const {
   const CStockPointNClick *open = m_open.FindByKey(key);
   return open ? open->GetSafeHwnd() : 0;
 }
 
-void FrameStockPointNClickWindows::FillTicketFromQuote(PointNClickWindowId window, char side, double price) {
+void StockPointNClickOpenWindows::FillTicketFromQuote(PointNClickWindowId window, char side, double price) {
   if (CStockPointNClick *open = Find(window))
     open->FillTicketFromQuote(side, price, "", "");
 }
 
-std::string FrameStockPointNClickWindows::RouteNameOf(const std::string &destination) const {
+std::string StockPointNClickOpenWindows::RouteNameOf(const std::string &destination) const {
   if (m_routes)
     for (const auto &[name, routeDestination] : m_routes->StockRoutes())
       if (routeDestination == destination)
@@ -302,7 +307,7 @@ std::string FrameStockPointNClickWindows::RouteNameOf(const std::string &destina
   return {};
 }
 
-StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &order) {
+StockTicketPrefill StockPointNClickOpenWindows::StockTicketPrefillOf(DotOrder &order) {
   StockTicketPrefill prefill{.sideText = order.GetSide(),
                              .routeName = {},
                              .quantity = order.GetQuantity(),
@@ -327,6 +332,17 @@ StockTicketPrefill FrameStockPointNClickWindows::StockTicketPrefillOf(DotOrder &
   source.station = order.GetStationID();
   prefill.minQuantity = FindTokenValueString("MQ", order.GetCustomerExtra());
   return prefill;
+}
+
+void StockPncSweepFollower::OnHitBidTakeOfferOrder(DotOrder &order) {
+  // Another station's sweep is none of these windows'.
+  if (!m_stationId || order.GetStationID() != m_stationId())
+    return;
+  m_open.NotifyOrderUpdate({.sweepId = order.GetExtraItemG(),
+                            .symbol = order.GetSymbol(),
+                            .order = {.orderId = order.GetOrderKey(),
+                                      .leaves = order.GetLeavesQuantity(),
+                                      .executed = order.GetExecutedQuantity()}});
 }
 
 } // namespace qel

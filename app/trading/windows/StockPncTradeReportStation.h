@@ -1,6 +1,6 @@
 #pragma once
 // Trade reporting of the stock point-and-click window, answered from the
-// document: the "Print to ACT" dialog's station, and the table of waiting
+// order appliers: the "Print to ACT" dialog's station, and the table of waiting
 // trade reports the window files a put-out into until the principal fill's
 // report arrives.
 #include <string>
@@ -12,11 +12,11 @@ namespace qel {
 
 class OrderAppliers;
 
-class FrameStockPncTradeReport final : public PrintToActView, public StockPncTradeReportDesk {
+class StockPncTradeReportStation final : public PrintToActView, public StockPncTradeReportDesk {
 public:
   // appliers may be null (a document that never started): nothing is filed
   // and the dialog keeps its defaults.
-  explicit FrameStockPncTradeReport(OrderAppliers *appliers) : m_appliers(appliers) {}
+  explicit StockPncTradeReportStation(OrderAppliers *appliers) : m_appliers(appliers) {}
 
   // PrintToActView
   bool DocumentReachable() override { return m_appliers != nullptr; }

@@ -1,44 +1,52 @@
 #pragma once
-// The stock point-and-click windows' view of the station: each window's
-// book from the symbol's stock quote record, its quote line, the symbol's
-// subscription under the window key, the time-and-sales service and the
-// book's colours. The frame keeps the document's window set, which the
-// layout restores and saves by kind.
+// The stock point-and-click windows' station on the modules' roles: each
+// window's book from the symbol's stock quote record, its quote line, the
+// symbol's subscription under the window key, the time-and-sales service
+// and the book's colours, and the open window set the layout restores and
+// saves by kind. Beside it, the open windows as the document's openers
+// reach them, and the follower of this station's stock sweeps.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/marketdata/QuoteFeedHooks.h"
+#include "app/orders/OrderUpdateSlots.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/PointNClickWindows.h"
-#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 
 namespace qel {
 
-class CBarDoc;
-class CTimeAndSalesProcessor;
+class CustomerPositionCollection;
 class DestinationTable;
 class DotOrder;
-class CustomerPositionCollection;
-class FramePorts;
-class LinkedCompanions;
+class HotKeyOrders;
 class QuoteSources;
 class RouterRole;
-struct StartupTables;
+class StockWindowDefaults;
+class SymbolMarkets;
 
-class FrameStockPointNClick final : public StockPointNClickView, public QuoteFeedClients, private StockPncTnsService {
+class StockPointNClickStation final : public StockPointNClickView, public QuoteFeedClients, private StockPncTnsService {
 public:
-  // positions: the accounts' positions with their working orders (none: no
-  // own orders in the books).
-  FrameStockPointNClick(CBarDoc &doc, QuoteSources &quotes, RouterRole *router, CustomerPositionCollection *positions);
+  // What the windows read besides the quotes; each may be null (no symbol
+  // is NASDAQ, no own orders in the books, no hot key sends, no router
+  // message has come).
+  struct Roles {
+    QuoteSources &quotes;
+    StockWindowDefaults &defaults;
+    SymbolMarkets *markets = nullptr;
+    RouterRole *router = nullptr;
+    CustomerPositionCollection *positions = nullptr;
+    HotKeyOrders *hotKeys = nullptr;
+  };
+  // display, links: the windows' caption, position and companion links.
+  StockPointNClickStation(Roles roles, StockPointNClickDisplayView *display, StockPointNClickLinksView *links);
   // Every open window closes; those with a symbol keep their lines.
-  ~FrameStockPointNClick() override;
-  FrameStockPointNClick(const FrameStockPointNClick &) = delete;
-  FrameStockPointNClick &operator=(const FrameStockPointNClick &) = delete;
+  ~StockPointNClickStation() override;
+  StockPointNClickStation(const StockPointNClickStation &) = delete;
+  StockPointNClickStation &operator=(const StockPointNClickStation &) = delete;
 
   CStockPointNClickVector &OpenWindows() { return m_open; }
-  // The document's linked windows, which follow the windows' symbols.
-  void SetLinkedCompanions(LinkedCompanions *companions) { m_display.SetLinkedCompanions(companions); }
   // The windows' order tickets read the station through it (null: none).
   void SetTicketView(StockPncTicketView *ticket) { m_ticket = ticket; }
   StockPncTicketView *TicketView() override { return m_ticket; }
@@ -51,9 +59,6 @@ public:
   // The join, improve and sweep panels (null: their buttons do nothing).
   void SetHitTake(StockPncHitTakeView *panels) { m_hitTake = panels; }
   StockPncHitTakeView *HitTake() override { return m_hitTake; }
-  void SetPorts(FramePorts *ports) { m_display.SetPorts(ports); }
-  // The option windows the windows' option button opens (null: none).
-  void SetPointNClickOpening(PointNClickOpening *opening) { m_display.SetPointNClickOpening(opening); }
 
   // StockPointNClickView
   bool ReadBook(const std::string &symbol, const std::string &account, StockPncBookInput &input) override;
@@ -70,9 +75,6 @@ public:
   const Security *HotKeySecurity(const std::string &symbol) override;
   bool SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
   int HotKeyKind(const std::string &name) override;
-  // The document's hot-key table the windows' keystrokes are looked up in
-  // (null: no keystroke is a hot key of theirs).
-  void SetHotKeyTables(const StartupTables *tables) { m_hotKeyTables = tables; }
   // QuoteFeedClients: the windows' part of the quote feed's clients (after
   // the pairs, when the station has them).
   int CountActivePairs() const override { return 0; }
@@ -86,18 +88,12 @@ private:
   void SubscribeTrades(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient &client) override;
   bool IsConnected() override;
 
-  CBarDoc &m_doc;
-  QuoteSources &m_quotes;
-  RouterRole *m_router;
-  CustomerPositionCollection *m_positions;
-  // The windows' caption and position.
-  FrameStockPointNClickDisplay m_display;
+  Roles m_roles;
   CStockPointNClickVector m_open;
   StockPncTicketView *m_ticket = nullptr;
   StockPncOneClickView *m_oneClick = nullptr;
   StockPncWorkingOrdersView *m_workingOrders = nullptr;
   StockPncHitTakeView *m_hitTake = nullptr;
-  const StartupTables *m_hotKeyTables = nullptr;
 };
 
 // The open stock point-and-click windows as the document's openers reach
@@ -105,10 +101,9 @@ private:
 // every call, so an id of a window that has gone names nothing. What the
 // window does not do yet (a master order's link, the news and chart links,
 // a prefilled or embedded order) is logged and left.
-class FrameStockPointNClickWindows final : public StockPointNClickWindows {
+class StockPointNClickOpenWindows final : public StockPointNClickWindows {
 public:
-  FrameStockPointNClickWindows(plat::WindowServices &services, StockPointNClickView &view,
-                               CStockPointNClickVector &open)
+  StockPointNClickOpenWindows(plat::WindowServices &services, StockPointNClickView &view, CStockPointNClickVector &open)
       : m_services(services), m_view(view), m_open(open) {}
 
   PointNClickWindowId Designated() override;
@@ -136,6 +131,21 @@ private:
   const DestinationTable *m_routes = nullptr;
   // Windows opened for a master order: linked once their symbol is shown.
   std::map<PointNClickWindowId, std::string> m_pendingLinks;
+};
+
+// Behind the document's stock hit-bid follower: an order of one of this
+// station's stock sweeps reaches the window set, whose window of the sweep
+// shows its progress.
+class StockPncSweepFollower final : public HitBidWindowList {
+public:
+  // stationId: this station's id, asked at each order.
+  StockPncSweepFollower(CStockPointNClickVector &open, std::function<std::string()> stationId)
+      : m_open(open), m_stationId(std::move(stationId)) {}
+  void OnHitBidTakeOfferOrder(DotOrder &order) override;
+
+private:
+  CStockPointNClickVector &m_open;
+  std::function<std::string()> m_stationId;
 };
 
 } // namespace qel
