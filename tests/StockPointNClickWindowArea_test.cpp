@@ -5,6 +5,7 @@
 // send path's tables, files the windows' trade reports with the appliers
 // and follows the stock sweeps until it closes, when the
 // open windows go while the panels they read are there.
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(StockPointNClickWindowAreaOnRouter, ItsStationOpensTheWindowsByKindAndClo
 
   WindowContext context(host.fakes.services);
   context.views = host.views;
-  ASSERT_TRUE(host.kinds.Open(CStockPointNClick::kKind, context, {.argument = "IBM", .input = {}}).opened);
+  ASSERT_TRUE(host.kinds.Open(kStockPointNClickKind, context, std::string("IBM")).opened);
   ASSERT_EQ(open->size(), 1u);
   CStockPointNClick *window = open->Windows().back();
   EXPECT_EQ(window->Kind(), CStockPointNClick::kKind);
