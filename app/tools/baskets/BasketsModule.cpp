@@ -54,7 +54,7 @@ ModuleDeclaration BasketsModule::Declare() const {
                               GroupAccountsBook, OrderAppliers, ApplierSlots, CustomerChoices, WindowOpener>(),
           .optional = {},
           .offers = Interfaces<BasketsModule, BasketEngineSource, DayBasketsSource, BasketSends, BasketSendSource,
-                               StreamingDeskSource>()};
+                               StreamingDeskSource, BasketOrderCommand>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {

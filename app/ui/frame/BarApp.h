@@ -82,8 +82,6 @@ class WindowAreas;
 class FrameBasketEditor;
 class FrameBasketManager;
 class FrameListEditor;
-class FrameBasketWindows;
-class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FramePairWindows;
 class FramePairsManager;
@@ -304,10 +302,7 @@ private:
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
-  // The sent-basket list's and the analysis windows' station.
-  std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  std::unique_ptr<FrameIndexPosition> m_indexPosition;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;

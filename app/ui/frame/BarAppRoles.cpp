@@ -51,6 +51,7 @@
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossAccountChange.h"
@@ -189,7 +190,9 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
       .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
       .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>())
-      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>());
+      .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>())
+      .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
   return roles;
 }
 
