@@ -22,6 +22,7 @@
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketEditorStation.h"
 #include "app/tools/windows/BasketWindowsStation.h"
 #include "app/tools/windows/IndexPositionStation.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
@@ -65,6 +66,15 @@ MakeIndexPositionStation(plat::WindowServices &services, qel::CBarDoc &doc, qel:
                                        .basketSends = roles.Find<qel::BasketSendSource>(),
                                        .windows = windows},
       [] { return plat::WindowId(0); }, std::move(takeAccount));
+}
+
+// Without the modifiers dialog.
+inline std::unique_ptr<qel::BasketEditorStation> MakeBasketEditorStation(qel::CBarDoc &doc) {
+  const qel::ViewSet roles = qel::FindWindowAreaRoles(doc);
+  return std::make_unique<qel::BasketEditorStation>(
+      qel::BasketEditorStation::Roles{.foundation = *roles.Find<qel::FoundationHost>(),
+                                      .settings = roles.Find<qel::StationRole>()->Settings(),
+                                      .baskets = roles.Find<qel::BasketEngineSource>()});
 }
 
 } // namespace day

@@ -74,6 +74,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   context.Provide<BasketSends>(*m_sends);
   context.Provide<BasketSendSource>(*this);
   context.Provide<StreamingDeskSource>(*this);
+  context.Provide<BasketOrderCommand>(*this);
   MakeEngine(context);
   MakeDeskStation(context);
 }

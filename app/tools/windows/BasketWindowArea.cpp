@@ -15,6 +15,7 @@
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketEditorStation.h"
 #include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/BasketWindowsStation.h"
 #include "app/tools/windows/IndexPositionStation.h"
@@ -37,7 +38,7 @@ WindowAreaDeclaration BasketWindowArea::Declare() const {
                 PMAReportServices, BasketEngineSource, BasketOrderCommand, BasketSendSource>(),
       .needs = {},
       .offers = Types<SentBasketsView, BasketAnalysisView, BasketPLView, BasketMoneyWindows, BasketWindowLinks,
-                      BasketNetDeltasView, CBasketNetDeltasVector>(),
+                      BasketNetDeltasView, CBasketNetDeltasVector, BasketTemplateEditorView>(),
       .kinds = {}};
 }
 
@@ -65,6 +66,12 @@ void BasketWindowArea::Connect(WindowAreaContext &context) {
   context.Offer<BasketPLView>(m_baskets.get());
   context.Offer<BasketMoneyWindows>(&m_baskets->OpenWindows());
   context.Offer<BasketWindowLinks>(m_baskets.get());
+  // A template's editor runs the modifiers dialog over its list (no basket).
+  BasketWindowsStation *modifiers = m_baskets.get();
+  m_editor = std::make_unique<BasketEditorStation>(
+      BasketEditorStation::Roles{.foundation = foundation, .settings = settings, .baskets = baskets},
+      [modifiers](std::vector<FillAdjustment> &list) { return modifiers->RunPLModifiers(list, nullptr); });
+  context.Offer<BasketTemplateEditorView>(m_editor.get());
 
   // The index position command takes the account the analysis window left
   // with the station the area holds.

@@ -4,14 +4,16 @@
 // quotes, the trader's branches and the base currency; and the index
 // position windows' station over the positions, the day's baskets and the
 // risk analysis, with the main window's "Index Position/P&L Summary..."
-// that opens them with the account the analysis window left. Both are
-// built from the document's roles at connect.
+// that opens them with the account the analysis window left; and the
+// basket template editor's station. All are built from the document's
+// roles at connect.
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"
 
 namespace qel {
 
+class BasketEditorStation;
 class BasketWindowsStation;
 class IndexPositionStation;
 
@@ -32,6 +34,8 @@ private:
   // Freed in reverse: the index position windows' station first, as its
   // command reads the account the other one keeps.
   std::unique_ptr<BasketWindowsStation> m_baskets;
+  // The template editor runs the modifiers dialog of the station above.
+  std::unique_ptr<BasketEditorStation> m_editor;
   std::unique_ptr<IndexPositionStation> m_index;
 };
 

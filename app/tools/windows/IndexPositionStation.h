@@ -25,6 +25,7 @@ class BasketSendSource;
 class CPMAReport;
 class CustomerChoices;
 class CustomerPositionCollection;
+class DocumentBaskets;
 class FoundationHost;
 class OrderAppliers;
 class PMAReportServices;

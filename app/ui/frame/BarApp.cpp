@@ -85,7 +85,6 @@
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
-#include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
@@ -296,7 +295,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<AllocationImportStation>(nullptr);
     m_ports->Offer<AllocationManagerView>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
-    m_ports->Offer<BasketTemplateEditorView>(nullptr);
   }
   m_crossImport.reset();
   m_importOrder.reset();
@@ -315,7 +313,6 @@ CBarApp::~CBarApp() {
   }
   m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
-  m_basketEditor.reset();
   if (m_ports) {
     m_ports->Offer<LiztCreateView>(nullptr);
     m_ports->Offer<ChangeLiztView>(nullptr);
@@ -905,13 +902,6 @@ bool CBarApp::CreateFrame() {
                                     .notifier = m_notifier.get()});
   m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
   m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The basket template editor reads the basket files folder, the stored
-  // templates and the day's collection.
-  m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles, [this](std::vector<FillAdjustment> &modifiers) {
-    BasketWindowLinks *links = m_ports ? m_ports->Find<BasketWindowLinks>() : nullptr;
-    return links && links->RunPLModifiers(modifiers, nullptr);
-  });
-  m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
   // The list editor and the list price change (command 20061, opened by
   // kind through the frame's port) read the day's lists, the orders and the
   // quotes, and send through the document.

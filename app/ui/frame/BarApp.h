@@ -79,7 +79,6 @@ class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FrameAreaHost;
 class WindowAreas;
-class FrameBasketEditor;
 class FrameBasketManager;
 class FrameListEditor;
 class FrameLiztAnalysis;
@@ -286,7 +285,6 @@ private:
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
-  std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.
   std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
