@@ -25,10 +25,11 @@
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameIndexPosition.h"
+#include "app/ui/frame/testing/AreaWindowsOverPort.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
+#include "tests/BasketWindowStations.h"
 
 namespace day {
 namespace {
@@ -52,11 +53,8 @@ protected:
     ASSERT_NE(positions.AddStartPosition("ACC1", "TECHX", 50, -1500, "USD", -1), nullptr);
     ASSERT_NE(positions.AddStartPosition("ACC1", "IBM", 300, -6000, "USD", -1), nullptr);
     ASSERT_NE(positions.AddStartPosition("ACC2", "IBM", 700, -14000, "USD", -1), nullptr);
-    m_index = std::make_unique<qel::FrameIndexPosition>(
-        m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
-        qel::FrameIndexPosition::Sources{.positions = &Positions(),
-                                         .riskServices = Doc().Modules().Find<qel::PMAReportServices>()},
-        [] { return plat::WindowId(0); }, [this] { return std::exchange(m_leftAccount, std::string()); });
+    m_index = MakeIndexPositionStation(m_fakes.services, Doc(), &Positions(), nullptr,
+                                       [this] { return std::exchange(m_leftAccount, std::string()); });
     m_context.Offer<qel::BasketNetDeltasView>(m_index.get())
         .Offer<qel::CBasketNetDeltasVector>(&m_index->OpenWindows());
   }
@@ -76,7 +74,7 @@ protected:
 
   plat::FakeWindowServices m_fakes;
   qel::WindowContext m_context{m_fakes.services};
-  std::unique_ptr<qel::FrameIndexPosition> m_index;
+  std::unique_ptr<qel::IndexPositionStation> m_index;
   std::string m_leftAccount;
 };
 
@@ -187,10 +185,11 @@ private:
 
 TEST_F(BasketWindowsPLIndex, TheCommandOpensTheSavedListAtStartThenTheAccountLeftOrTheTradersChoice) {
   BasketWindowsIndexPort port(m_context);
+  qel::AreaWindowsOverPort windows(port);
   // While the station starts up, the list of the last run opens.
   ASSERT_TRUE(qel::FindFrameDocumentRoles(Doc()).appliers.IsStartupMode());
   dov::WriteIniString("BasketDeltas", "CustomerList", " GROUP-DESK ");
-  m_index->OnIndexPositionSummary(port);
+  m_index->OnIndexPositionSummary(windows);
   ASSERT_EQ(m_index->OpenWindows().Windows().size(), 1u);
   EXPECT_EQ(m_index->OpenWindows().Windows().front()->CustomerList(), "ACC1 ACC2");
 
@@ -198,7 +197,7 @@ TEST_F(BasketWindowsPLIndex, TheCommandOpensTheSavedListAtStartThenTheAccountLef
   // choice, which is kept; the same list raises its window.
   Doc().EndStartupMode();
   m_leftAccount = "ACC2";
-  m_index->OnIndexPositionSummary(port);
+  m_index->OnIndexPositionSummary(windows);
   ASSERT_EQ(m_index->OpenWindows().Windows().size(), 2u);
   EXPECT_EQ(m_index->OpenWindows().Windows().back()->CustomerList(), "ACC2");
   EXPECT_TRUE(m_leftAccount.empty());
@@ -206,13 +205,13 @@ TEST_F(BasketWindowsPLIndex, TheCommandOpensTheSavedListAtStartThenTheAccountLef
     s.Type(qel::CUserInputDlg::kEdit, "group-desk");
     s.Click(plat::kIdOk);
   });
-  m_index->OnIndexPositionSummary(port);
+  m_index->OnIndexPositionSummary(windows);
   EXPECT_EQ(m_index->OpenWindows().Windows().size(), 2u);
   EXPECT_EQ(dov::GetIniString("BasketDeltas", "CustomerList", ""), "GROUP-DESK");
 
   // Cancelled: nothing opens.
   m_fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
-  m_index->OnIndexPositionSummary(port);
+  m_index->OnIndexPositionSummary(windows);
   EXPECT_EQ(m_index->OpenWindows().Windows().size(), 2u);
 }
 

@@ -12,12 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/PLModifiers.h"
 #include "app/ui/context/WindowContext.h"
-#include "app/ui/frame/FrameBasketWindows.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
+#include "tests/BasketWindowStations.h"
 #include "tests/testkit/TempDir.h"
 
 namespace day {
@@ -35,8 +36,7 @@ protected:
       OpenFrame();
   }
   void OpenFrame() {
-    m_windows = std::make_unique<qel::FrameBasketWindows>(m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
-                                                          [] { return plat::WindowId(0); });
+    m_windows = MakeBasketWindowsStation(m_fakes.services, Doc());
     m_context = std::make_unique<qel::WindowContext>(m_fakes.services);
     m_context->Offer<qel::BasketPLView>(m_windows.get()).Offer<qel::BasketMoneyWindows>(&m_windows->OpenWindows());
   }
@@ -73,7 +73,7 @@ protected:
   }
 
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<qel::FrameBasketWindows> m_windows;
+  std::unique_ptr<qel::BasketWindowsStation> m_windows;
   std::unique_ptr<qel::WindowContext> m_context;
   plat::FakeSurface *m_surface = nullptr;
 };

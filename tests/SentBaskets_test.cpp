@@ -12,9 +12,9 @@
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/ui/context/WindowContext.h"
-#include "app/ui/frame/FrameBasketWindows.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
+#include "tests/BasketWindowStations.h"
 
 namespace day {
 namespace {
@@ -29,8 +29,7 @@ protected:
     StartDay();
     if (HasFatalFailure())
       return;
-    m_windows = std::make_unique<qel::FrameBasketWindows>(m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
-                                                          [] { return plat::WindowId(0); });
+    m_windows = MakeBasketWindowsStation(m_fakes.services, Doc());
     m_context.Offer<qel::SentBasketsView>(m_windows.get())
         .Offer<qel::BasketAnalysisView>(m_windows.get())
         .Offer<qel::BasketMoneyWindows>(&m_windows->OpenWindows());
@@ -56,7 +55,7 @@ protected:
   }
 
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<qel::FrameBasketWindows> m_windows;
+  std::unique_ptr<qel::BasketWindowsStation> m_windows;
   qel::WindowContext m_context{m_fakes.services};
 };
 

@@ -21,10 +21,10 @@
 #include "app/tools/windows/BasketManager.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketManager.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
+#include "tests/BasketWindowStations.h"
 
 namespace day {
 namespace {
@@ -65,7 +65,7 @@ protected:
     Doc().AddCustomerChoice("ACC1", false);
     ASSERT_TRUE(RunUntil([&] { return Doc().IsMyCustomer("ACC1"); }));
     ASSERT_NO_FATAL_FAILURE(Quote("SPY", 399.90, 400.10, 400.00));
-    m_editor = std::make_unique<qel::FrameBasketEditor>(Doc(), qel::FindFrameDocumentRoles(Doc()));
+    m_editor = MakeBasketEditorStation(Doc());
     m_context.Offer<qel::StreamingQuotesWindowView>(this);
     m_context.Offer<qel::BasketTemplateEditorView>(m_editor.get());
     m_port = std::make_unique<StreamingQuotesWindowPort>(m_context);
@@ -155,7 +155,7 @@ protected:
 
   plat::FakeWindowServices m_fakes;
   qel::WindowContext m_context{m_fakes.services};
-  std::unique_ptr<qel::FrameBasketEditor> m_editor;
+  std::unique_ptr<qel::BasketEditorStation> m_editor;
   std::unique_ptr<StreamingQuotesWindowPort> m_port;
   std::unique_ptr<qel::FrameBasketManager> m_manager;
 };

@@ -54,7 +54,7 @@ ModuleDeclaration BasketsModule::Declare() const {
                               GroupAccountsBook, OrderAppliers, ApplierSlots, CustomerChoices, WindowOpener>(),
           .optional = {},
           .offers = Interfaces<BasketsModule, BasketEngineSource, DayBasketsSource, BasketSends, BasketSendSource,
-                               StreamingDeskSource>()};
+                               StreamingDeskSource, BasketOrderCommand>()};
 }
 
 void BasketsModule::Connect(ModuleContext &context) {
@@ -74,6 +74,7 @@ void BasketsModule::Connect(ModuleContext &context) {
   context.Provide<BasketSends>(*m_sends);
   context.Provide<BasketSendSource>(*this);
   context.Provide<StreamingDeskSource>(*this);
+  context.Provide<BasketOrderCommand>(*this);
   MakeEngine(context);
   MakeDeskStation(context);
 }

@@ -25,6 +25,7 @@
 #include "app/orders/transmission/BasketSends.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/DayBasketsSource.h"
 #include "app/tools/baskets/DocumentBasketOrderStation.h"
 #include "app/tools/baskets/DocumentStreamingDesk.h"
@@ -50,7 +51,8 @@ class BasketsModule final : public DocumentModule,
                             public BasketEngineSource,
                             public DayBasketsSource,
                             public BasketSendSource,
-                            public StreamingDeskSource {
+                            public StreamingDeskSource,
+                            public BasketOrderCommand {
 public:
   explicit BasketsModule(BasketSendSettings settings);
   ~BasketsModule() override;
@@ -66,6 +68,11 @@ public:
   void TearDown() override;
 
   BasketSends &Sends() { return *m_sends; }
+  // Nothing before the module is connected.
+  void DoBasketOrder() override {
+    if (m_sends)
+      m_sends->DoBasketOrder();
+  }
   // Null before the module is connected.
   DocumentBaskets *Engine() override { return m_engine.get(); }
   BasketCollection *DayBaskets() override;

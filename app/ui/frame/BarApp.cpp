@@ -71,6 +71,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
+#include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/RSPManager.h"
@@ -86,9 +87,7 @@
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
-#include "app/ui/frame/FrameBasketEditor.h"
 #include "app/ui/frame/FrameBasketManager.h"
-#include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -98,7 +97,6 @@
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
-#include "app/ui/frame/FrameIndexPosition.h"
 #include "app/ui/frame/FrameInputPage.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
@@ -294,13 +292,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<AllocationImportStation>(nullptr);
     m_ports->Offer<AllocationManagerView>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
-    m_ports->Offer<BasketTemplateEditorView>(nullptr);
-    m_ports->Offer<SentBasketsView>(nullptr);
-    m_ports->Offer<BasketAnalysisView>(nullptr);
-    m_ports->Offer<BasketPLView>(nullptr);
-    m_ports->Offer<BasketMoneyWindows>(nullptr);
-    m_ports->Offer<BasketNetDeltasView>(nullptr);
-    m_ports->Offer<CBasketNetDeltasVector>(nullptr);
   }
   m_crossImport.reset();
   m_importOrder.reset();
@@ -319,7 +310,6 @@ CBarApp::~CBarApp() {
   }
   m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
-  m_basketEditor.reset();
   if (m_ports) {
     m_ports->Offer<LiztCreateView>(nullptr);
     m_ports->Offer<ChangeLiztView>(nullptr);
@@ -341,7 +331,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
   }
   m_optionDialogs.reset();
-  m_indexPosition.reset();
   DropDocumentMenuSteps();
   // The spread ticket's export lets go of the open integrated watches.
   if (m_spreadQuoteWatch)
@@ -372,7 +361,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
-  m_basketWindows.reset();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();
   if (m_blotterHost)
@@ -914,12 +902,6 @@ bool CBarApp::CreateFrame() {
                                     .notifier = m_notifier.get()});
   m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
   m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The basket template editor reads the basket files folder, the stored
-  // templates and the day's collection.
-  m_basketEditor = std::make_unique<FrameBasketEditor>(*m_doc, roles, [this](std::vector<FillAdjustment> &modifiers) {
-    return m_basketWindows && m_basketWindows->RunPLModifiers(modifiers, nullptr);
-  });
-  m_ports->Offer<BasketTemplateEditorView>(m_basketEditor.get());
   // The list editor and the list price change (command 20061, opened by
   // kind through the frame's port) read the day's lists, the orders and the
   // quotes, and send through the document.
@@ -1021,27 +1003,6 @@ bool CBarApp::CreateFrame() {
   // The spread ticket's export adds its rows to the quote watches' area's
   // open integrated watches.
   m_spreadQuoteWatch->SetOpenWatches(m_ports->Find<CIntegratedQuoteWatchVector>());
-  // The sent-basket list and the analysis windows read the day's baskets and
-  // templates and start the document's basket commands on the main window.
-  m_basketWindows = std::make_unique<FrameBasketWindows>(services, *m_doc, roles,
-                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
-  m_ports->Offer<SentBasketsView>(m_basketWindows.get());
-  m_ports->Offer<BasketAnalysisView>(m_basketWindows.get());
-  m_ports->Offer<BasketPLView>(m_basketWindows.get());
-  m_ports->Offer<BasketMoneyWindows>(&m_basketWindows->OpenWindows());
-  // The index position windows read the positions, baskets and templates;
-  // command 21001 opens them, with the account the analysis window left.
-  FrameBasketWindows *leftBy = m_basketWindows.get();
-  m_indexPosition = std::make_unique<FrameIndexPosition>(
-      services, *m_doc, roles,
-      FrameIndexPosition::Sources{.positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                                  .riskServices = m_doc->Modules().Find<PMAReportServices>(),
-                                  .windows = m_ports.get()},
-      [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; }, [leftBy] { return leftBy->TakeIndexPositionAccount(); });
-  m_ports->Offer<BasketNetDeltasView>(m_indexPosition.get());
-  m_ports->Offer<CBasketNetDeltasVector>(&m_indexPosition->OpenWindows());
-  m_frame->SetCommandHandler(FrameIndexPosition::kCommand,
-                             [this] { m_indexPosition->OnIndexPositionSummary(*m_ports); });
   // The positions' area keeps the customer P/L windows; the main window
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
@@ -1421,7 +1382,6 @@ bool CBarApp::CreateFrame() {
   // The basket manager (command 20091) opens the editor, the analysis and
   // the streaming quotes windows through the window port.
   FrameBasketManager::Links managerLinks;
-  managerLinks.analyses = m_basketWindows.get();
   managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
   m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
   m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
@@ -1437,7 +1397,8 @@ bool CBarApp::CreateFrame() {
                                                          [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
   m_ports->Offer<BasketDialogs>(m_basketDialogs.get());
   // The analysis window's Send reloads an open basket order ticket.
-  m_basketWindows->SetTicketReload([this] { return m_basketDialogs && m_basketDialogs->Tickets().ReloadVisible(); });
+  if (BasketWindowLinks *links = m_ports->Find<BasketWindowLinks>())
+    links->SetTicketReload([this] { return m_basketDialogs && m_basketDialogs->Tickets().ReloadVisible(); });
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -1782,17 +1743,6 @@ int CBarApp::ExitInstance() {
   DropStreetTickets();
   DropCrossTickets();
   DropStockOrderTickets();
-  // The basket money windows give their baskets back while the day's
-  // baskets are there, and their station leaves the base-currency switch.
-  if (m_ports) {
-    m_ports->Offer<SentBasketsView>(nullptr);
-    m_ports->Offer<BasketAnalysisView>(nullptr);
-    m_ports->Offer<BasketPLView>(nullptr);
-    m_ports->Offer<BasketMoneyWindows>(nullptr);
-    m_ports->Offer<BasketNetDeltasView>(nullptr);
-    m_ports->Offer<CBasketNetDeltasVector>(nullptr);
-  }
-  m_indexPosition.reset();
   if (m_spreadQuoteWatch)
     m_spreadQuoteWatch->SetOpenWatches(nullptr);
   // The quote feed lets go of the stock point-and-click windows' station
@@ -1822,7 +1772,6 @@ int CBarApp::ExitInstance() {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
-  m_basketWindows.reset();
   DropQuickBasket();
   DropSettingsPages();
   DropPairTemplate();

@@ -71,11 +71,8 @@ class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FrameAreaHost;
 class WindowAreas;
-class FrameBasketEditor;
 class FrameBasketManager;
 class FrameListEditor;
-class FrameBasketWindows;
-class FrameIndexPosition;
 class FrameLiztAnalysis;
 class FramePairWindows;
 class FramePairsManager;
@@ -280,7 +277,6 @@ private:
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
-  std::unique_ptr<FrameBasketEditor> m_basketEditor;
   // The list editor's and the list price change's station.
   std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
@@ -296,10 +292,7 @@ private:
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
-  // The sent-basket list's and the analysis windows' station.
-  std::unique_ptr<FrameBasketWindows> m_basketWindows;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  std::unique_ptr<FrameIndexPosition> m_indexPosition;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;

@@ -56,6 +56,7 @@
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossAccountChange.h"
@@ -202,7 +203,9 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<ConditionalOrderManager>(modules.Find<ConditionalOrderManager>())
       .Offer<StockWindowDefaults>(modules.Find<StockWindowDefaults>())
       .Offer<RouterRole>(modules.Find<RouterRole>())
-      .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>());
+      .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
+      .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
   return roles;
 }
 

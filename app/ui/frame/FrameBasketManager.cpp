@@ -15,8 +15,8 @@
 #include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
-#include "app/ui/frame/FrameBasketWindows.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "libdov/log/BugOut.h"
 
@@ -28,8 +28,8 @@ constexpr const char *kFrameBasketManagerSource = "FrameBasketManager.cpp";
 
 FrameBasketManager::FrameBasketManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
                                        DocumentWindows &windows, const Links &links)
-    : m_services(services), m_doc(doc), m_roles(roles), m_windows(windows), m_analyses(links.analyses),
-      m_quotes(links.quotes), m_owner(links.owner) {}
+    : m_services(services), m_doc(doc), m_roles(roles), m_windows(windows), m_quotes(links.quotes),
+      m_owner(links.owner) {}
 
 DocumentBaskets *FrameBasketManager::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
 
@@ -63,13 +63,16 @@ void FrameBasketManager::ClearCurrentBasket() {
     engine->Book().SetCurrentBasket(nullptr);
 }
 
+// The template the analysis window marked for change, kept by the baskets'
+// window area; read through the window port at the time of asking.
 std::string FrameBasketManager::GetTemplateToModify() const {
-  return m_analyses ? m_analyses->TemplateToModify() : std::string();
+  const BasketWindowLinks *links = m_windows.Find<BasketWindowLinks>();
+  return links ? links->TemplateToModify() : std::string();
 }
 
 void FrameBasketManager::ClearTemplateToModify() {
-  if (m_analyses)
-    m_analyses->ClearTemplateToModify();
+  if (BasketWindowLinks *links = m_windows.Find<BasketWindowLinks>())
+    links->ClearTemplateToModify();
 }
 
 std::string FrameBasketManager::GetBasketFilesFolder() const { return m_roles.settings.filesDirectory; }

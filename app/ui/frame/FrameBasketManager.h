@@ -20,7 +20,6 @@ namespace qel {
 class CBarDoc;
 class DocumentBaskets;
 class DocumentWindows;
-class FrameBasketWindows;
 class StreamingQuotesWindowView;
 
 class FrameBasketManager final : public BasketManagerWindow,
@@ -30,8 +29,6 @@ class FrameBasketManager final : public BasketManagerWindow,
 public:
   // What the manager reaches beside the window port; each may be null.
   struct Links {
-    // Keeps the template the analysis window marked for change.
-    FrameBasketWindows *analyses = nullptr;
     // The open streaming quotes windows, raised instead of opened again
     // (null: those the window port offers at the time of asking).
     StreamingQuotesWindowView *quotes = nullptr;
@@ -79,7 +76,6 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   DocumentWindows &m_windows;
-  FrameBasketWindows *m_analyses;
   StreamingQuotesWindowView *m_quotes;
   std::function<plat::WindowId()> m_owner;
 };

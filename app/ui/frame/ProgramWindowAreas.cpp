@@ -4,6 +4,7 @@
 
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
+#include "app/tools/windows/BasketWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
@@ -22,6 +23,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<StreamingQuotesWindowArea>());
   areas.Add(std::make_unique<OptionWindowArea>());
   areas.Add(std::make_unique<StockPointNClickWindowArea>());
+  areas.Add(std::make_unique<BasketWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

@@ -1,4 +1,9 @@
 #include "app/ui/frame/ProgramWiring.h"
+
+#include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/BasketWindowLinks.h"
+#include "app/tools/windows/Basket_PL_Select.h"
+#include "app/tools/windows/IndexPositionStation.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +208,12 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<StreamingQuotesWindowView>(), nullptr);
   EXPECT_NE(windows->Find<StreamingQuoteManagerView>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(kCmdQelRiskAnalysis));
+  // The baskets' area its stations and the index position command.
+  EXPECT_NE(windows->Find<SentBasketsView>(), nullptr);
+  EXPECT_NE(windows->Find<BasketNetDeltasView>(), nullptr);
+  EXPECT_NE(windows->Find<BasketTemplateEditorView>(), nullptr);
+  EXPECT_NE(windows->Find<BasketWindowLinks>(), nullptr);
+  EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(IndexPositionStation::kCommand));
 }
 
 // A needed port left empty and a port the table does not know are faults,

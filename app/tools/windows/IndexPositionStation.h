@@ -1,10 +1,10 @@
 #pragma once
-// The index position and P&L summary windows' view of the station: the
-// customer groups and positions, the day's baskets and templates, the
-// station's customer choices, the securities, the order lists the export
-// files its list with, and the risk analysis of the window's accounts. It
-// keeps the open windows, and answers the document's command "Index
-// Position/P&L Summary..." (21001) through the window port.
+// The index position and P&L summary windows' station over the document's
+// roles: the customer groups and positions, the day's baskets and
+// templates, the station's customer choices, the securities, the order
+// lists the export files its list with, and the risk analysis of the
+// window's accounts. It keeps the open windows, and answers the main
+// window's "Index Position/P&L Summary..." (21001) through the window port.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,49 +13,66 @@
 #include <vector>
 
 #include "app/tools/windows/BasketNetDeltas.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
+class AccountChecks;
+class AreaWindows;
+class BasketEngineSource;
+class BasketSendSource;
 class CPMAReport;
+class CustomerChoices;
 class CustomerPositionCollection;
-class DocumentWindows;
+class DocumentBaskets;
+class FoundationHost;
+class OrderAppliers;
 class PMAReportServices;
+class QuoteSources;
+struct DocumentSettings;
 
-class FrameIndexPosition final : public BasketNetDeltasView {
+class IndexPositionStation final : public BasketNetDeltasView {
 public:
   static constexpr int kCommand = 21001;
 
-  // What the start-up finds for the windows besides the roles; either may
-  // be null (no figures, no risk analysis).
-  struct Sources {
+  // What the windows read; the optional ones may be null (no figures, no
+  // risk analysis, no templates, no neutralize lists).
+  struct Roles {
+    QuoteSources &quotes;
+    FoundationHost &foundation;
+    OrderAppliers &appliers;
+    AccountChecks &accounts;
+    ::qel::CustomerChoices &customers;
+    const DocumentSettings &settings;
     CustomerPositionCollection *positions = nullptr;
     PMAReportServices *riskServices = nullptr;
+    BasketEngineSource *baskets = nullptr;
+    BasketSendSource *basketSends = nullptr;
     // The risk-analysis window opens through it; without it the last report
     // is only computed and kept.
-    DocumentWindows *windows = nullptr;
+    AreaWindows *windows = nullptr;
   };
 
   // `mainWindow` gives the owner of the customer question (0: none yet);
   // `takeAccount` the account another window left for the command (taken
   // once, then cleared).
-  FrameIndexPosition(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Sources sources,
-                     std::function<plat::WindowId()> mainWindow, std::function<std::string()> takeAccount);
-  ~FrameIndexPosition() override;
-  FrameIndexPosition(const FrameIndexPosition &) = delete;
-  FrameIndexPosition &operator=(const FrameIndexPosition &) = delete;
+  IndexPositionStation(plat::WindowServices &services, Roles roles, std::function<plat::WindowId()> mainWindow,
+                       std::function<std::string()> takeAccount);
+  ~IndexPositionStation() override;
+  IndexPositionStation(const IndexPositionStation &) = delete;
+  IndexPositionStation &operator=(const IndexPositionStation &) = delete;
 
   CBasketNetDeltasVector &OpenWindows() { return m_open; }
+  // The open windows stop reading the station.
+  void CloseAll();
   // The last risk analysis launched without a window; null before the first.
   const CPMAReport *LastRiskReport() const { return m_report.get(); }
 
   // "Index Position/P&L Summary...": the customer list (the saved one while
   // the station starts up, else the one left for the command, else the
   // trader's choice, which is kept), then its window through the port.
-  void OnIndexPositionSummary(DocumentWindows &windows);
+  void OnIndexPositionSummary(AreaWindows &windows);
 
   // BasketNetDeltasFigures
   std::optional<std::vector<std::string>> GroupMembers(const std::string &group) override;
@@ -73,11 +90,10 @@ public:
 
 private:
   std::string AskCustomerList();
+  DocumentBaskets *Engine() const;
 
   plat::WindowServices &m_windowServices;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  Sources m_sources;
+  Roles m_roles;
   std::function<plat::WindowId()> m_mainWindow;
   std::function<std::string()> m_takeAccount;
   CBasketNetDeltasVector m_open;

@@ -1,58 +1,77 @@
 #pragma once
-// The sent-basket list's and the analysis windows' station, answered by the
-// document: the day's baskets and templates, the quotes, the trader's
-// branches, the base currency and its rates, the current basket and
-// template the basket ticket takes, and the document commands the windows
-// start on the main window. It also keeps the open windows and tells them
-// when the base currency changes.
+// The sent-basket list's and the analysis windows' station over the
+// document's roles: the day's baskets and templates, the quotes, the
+// trader's branches, the base currency and its rates, the current basket
+// and template the basket ticket takes, and the commands the windows start
+// on the main window. It also keeps the open windows and tells them when
+// the base currency changes, and keeps what the analysis window's buttons
+// leave for the basket manager and the index position window.
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/document/BaseCurrencySwitch.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
 #include "app/tools/windows/BasketPL.h"
+#include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/PLModifiers.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
+class BaseCurrencyPairsSlot;
+class BasketEngineSource;
+class BasketOrderCommand;
+class BranchOwnership;
+class FoundationHost;
+class MainOrderBook;
+class QuoteSources;
+struct DocumentSettings;
 
-class FrameBasketWindows final : public SentBasketsView,
-                                 public BasketAnalysisView,
-                                 public BasketPLView,
-                                 public PLModifiersView {
+class BasketWindowsStation final : public SentBasketsView,
+                                   public BasketAnalysisView,
+                                   public BasketPLView,
+                                   public PLModifiersView,
+                                   public BasketWindowLinks {
 public:
+  // What the station reads; the baskets' engine and their order command may
+  // be null (a station without baskets: no lists, no ticket).
+  struct Roles {
+    QuoteSources &quotes;
+    FoundationHost &foundation;
+    BranchOwnership &branches;
+    // The base currency in force, and its listeners' slots.
+    const BaseCurrencyPairsSlot &currency;
+    BaseCurrencyListeners &currencyListeners;
+    MainOrderBook &orders;
+    const DocumentSettings &settings;
+    BasketEngineSource *baskets = nullptr;
+    BasketOrderCommand *basketOrder = nullptr;
+  };
   // `mainWindow` gives the window the commands go to (0: none yet).
-  FrameBasketWindows(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                     std::function<plat::WindowId()> mainWindow);
-  ~FrameBasketWindows() override;
-  FrameBasketWindows(const FrameBasketWindows &) = delete;
-  FrameBasketWindows &operator=(const FrameBasketWindows &) = delete;
+  BasketWindowsStation(plat::WindowServices &services, Roles roles, std::function<plat::WindowId()> mainWindow);
+  ~BasketWindowsStation() override;
+  BasketWindowsStation(const BasketWindowsStation &) = delete;
+  BasketWindowsStation &operator=(const BasketWindowsStation &) = delete;
 
   BasketMoneyWindows &OpenWindows() { return m_open; }
-  // What the analysis window's buttons left for the basket manager and the
-  // index position window; empty when nothing.
-  const std::string &TemplateToModify() const { return m_templateToModify; }
-  // The basket manager opened the marked template's editor.
-  void ClearTemplateToModify() { m_templateToModify.clear(); }
+  // The open windows close, giving their basket references back while the
+  // day's baskets are still there.
+  void CloseAll();
   const std::string &IndexPositionAccount() const { return m_indexPositionAccount; }
-  // Reloads and raises a visible basket order ticket: false when none is
-  // open to take the document's current basket.
-  void SetTicketReload(std::function<bool()> reload) { m_ticketReload = std::move(reload); }
-  // Runs "Basket P&L Modifiers" over the list (a basket's, which gives the
-  // fill cost, or a template's: no basket); true when the user saved it.
-  bool RunPLModifiers(std::vector<FillAdjustment> &modifiers, const Basket *basket);
-  // The index position command takes the account once.
-  std::string TakeIndexPositionAccount() { return std::exchange(m_indexPositionAccount, std::string()); }
+
+  // ---- BasketWindowLinks
+  const std::string &TemplateToModify() const override { return m_templateToModify; }
+  void ClearTemplateToModify() override { m_templateToModify.clear(); }
+  std::string TakeIndexPositionAccount() override { return std::exchange(m_indexPositionAccount, std::string()); }
+  void SetTicketReload(std::function<bool()> reload) override { m_ticketReload = std::move(reload); }
+  bool RunPLModifiers(std::vector<FillAdjustment> &modifiers, const Basket *basket) override;
 
   // ---- every view
   Securities *BasketSecurities() override;
@@ -116,8 +135,7 @@ private:
   void PostCommand(int command);
 
   plat::WindowServices &m_windowServices;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  Roles m_roles;
   std::function<plat::WindowId()> m_mainWindow;
   BasketStation m_station;
   DocumentBasketServices m_services{m_station};

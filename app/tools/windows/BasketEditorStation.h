@@ -1,7 +1,7 @@
 #pragma once
-// The basket template editor's station answered by the document: the basket
-// files folder as set, the stored templates, and the benchmarked basket an
-// import's save makes in the day's collection.
+// The basket template editor's station over the document's roles: the
+// basket files folder as set, the stored templates, and the benchmarked
+// basket an import's save makes in the day's collection.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,19 +10,26 @@
 #include <vector>
 
 #include "app/tools/windows/BasketCreateModify.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
+class BasketEngineSource;
+class FoundationHost;
+struct DocumentSettings;
 
-class FrameBasketEditor final : public BasketTemplateEditorView {
+class BasketEditorStation final : public BasketTemplateEditorView {
 public:
+  // The baskets' engine may be null (no templates, no day's baskets).
+  struct Roles {
+    FoundationHost &foundation;
+    const DocumentSettings &settings;
+    BasketEngineSource *baskets = nullptr;
+  };
   // `runModifiers` runs the P&L modifiers dialog over a template's list;
   // true when the user saved it.
   using RunModifiers = std::function<bool(std::vector<FillAdjustment> &)>;
-  FrameBasketEditor(CBarDoc &doc, const FrameDocumentRoles &roles, RunModifiers runModifiers = {})
-      : m_doc(doc), m_roles(roles), m_runModifiers(std::move(runModifiers)) {}
+  explicit BasketEditorStation(Roles roles, RunModifiers runModifiers = {})
+      : m_roles(roles), m_runModifiers(std::move(runModifiers)) {}
 
   std::string BasketFilesFolder() const override;
   std::shared_ptr<const BasketTemplate> FindTemplate(const std::string &name) const override;
@@ -31,8 +38,7 @@ public:
                                                          const std::vector<BasketBenchmarkRow> &rows) override;
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  Roles m_roles;
   RunModifiers m_runModifiers;
 };
 
