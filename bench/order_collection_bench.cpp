@@ -100,7 +100,7 @@ struct Station {
   RecordingApplierHooks hooks;
   FakeApplierPorts ports;
   FixedStationFacts facts{{"STA1", "ABC", "TR1"}};
-  OrderAppliers appliers{orders, hooks, nullptr, facts, ApplierSettings{}};
+  OrderAppliers appliers{orders, RolesOf(hooks), nullptr, facts, ApplierSettings{}};
 };
 
 void ApplyDay(const Day &day, Station &station) {

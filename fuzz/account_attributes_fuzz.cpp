@@ -23,7 +23,7 @@ int TestOneInput(const uint8_t *data, size_t size) {
   qel::DotOrderCollectionImpl orders(host);
   qel::NullApplierHooks hooks;
   const qel::FixedStationFacts facts;
-  qel::OrderAppliers appliers(orders, hooks, nullptr, facts, qel::ApplierSettings{});
+  qel::OrderAppliers appliers(orders, qel::RolesOf(hooks), nullptr, facts, qel::ApplierSettings{});
   appliers.OnLocalCustomersMessage(text);
   const auto element = dov::XmlElement::Parse(text);
   if (!element)

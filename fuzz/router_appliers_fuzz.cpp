@@ -25,7 +25,7 @@ int TestOneInput(const uint8_t *data, size_t size) {
   qel::DotOrderCollectionImpl orders(host);
   qel::NullApplierHooks hooks;
   const qel::FixedStationFacts facts({"STA1", "AB", "TR1"});
-  qel::OrderAppliers appliers(orders, hooks, nullptr, facts, qel::ApplierSettings{});
+  qel::OrderAppliers appliers(orders, qel::RolesOf(hooks), nullptr, facts, qel::ApplierSettings{});
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
   dov::RouterMessageHeader header;
   header.queue_name = "ORDERS";

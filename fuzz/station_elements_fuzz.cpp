@@ -95,7 +95,7 @@ int TestOneInput(const uint8_t *data, size_t size) {
     qel::DotOrderCollectionImpl orders(host);
     qel::NullApplierHooks hooks;
     const qel::FixedStationFacts facts;
-    qel::OrderAppliers appliers(orders, hooks, nullptr, facts, qel::ApplierSettings{});
+    qel::OrderAppliers appliers(orders, qel::RolesOf(hooks), nullptr, facts, qel::ApplierSettings{});
     dov::RouterMessageHeader header;
     header.queue_name = "ORDERS";
     appliers.OnSpreadOrCrossMessage((data[0] / 6) % 2 != 0, text, header);

@@ -535,7 +535,7 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
 // its server is live: an order and a basket judged by the server form.
 class SendPathCreditTest : public CreditProcessorTest {
 protected:
-  SendPathCreditTest() : m_checks(m_host, m_commands, m_commands, qel::LimitSettings{}) {
+  SendPathCreditTest() : m_checks(m_host, m_host, m_host, m_host, m_commands, m_commands, qel::LimitSettings{}) {
     m_commands.positions = &m_positions;
     m_host.securities.Add("IBM").last = 10;
   }
@@ -613,7 +613,7 @@ TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
 
 TEST_F(SendPathCreditTest, ABasketIsJudgedWholeByTheServerForm) {
   qel::CreditSessionBatchChecker checker([this] { return m_processor.get(); });
-  qel::BasketCreditCheck basket(m_host, m_positions, &checker);
+  qel::BasketCreditCheck basket(m_host, m_host, m_positions, &checker);
   dov::CreditCheckBatch good;
   good.AddOrder("BUY", 10, "IBM", 10, "ACC1");
   good.AddOrder("BUY", 20, "IBM", 10, "ACC1");

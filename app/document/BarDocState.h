@@ -124,6 +124,9 @@ struct CBarDoc::State {
   // The base currency and its listeners: offered by the document's side, and
   // gone after the modules that registered with it.
   std::unique_ptr<BaseCurrencySwitch> m_baseCurrency;
+  // The document's answers to the send path: the send path module takes
+  // their roles, so they are gone after the modules.
+  std::unique_ptr<SendPathAnswers> m_sendPathAnswers;
   // The first member: made first, gone last, as everything else may hold
   // what the modules own.
   std::unique_ptr<DocumentModules> m_modules;
@@ -276,7 +279,6 @@ public:
   PositionsModule *m_positionsModule = nullptr;
   SendPathModule *m_sendPath = nullptr;
   PositionAnswers *m_positionAnswers = nullptr; // the positions module's host
-  SendPathAnswers *m_sendPathAnswers = nullptr; // the send path module's host
   PositionWindows *m_positionWindows = nullptr;
   // The order-update fan-out and the open-order position notifications.
   OrderFollowersModule *m_orderFollowers = nullptr;

@@ -34,10 +34,9 @@ std::unique_ptr<PositionsModule> CBarDoc::State::MakePositionsModule() {
 }
 
 std::unique_ptr<SendPathModule> CBarDoc::State::MakeSendPathModule() {
-  auto answers = std::make_unique<SendPathAnswers>(*m_session, m_orderDesk->MainOrders(), *m_positionAnswers, *m_side,
-                                                   *m_quotes, *m_side);
-  m_sendPathAnswers = answers.get();
-  return std::make_unique<SendPathModule>(std::move(answers));
+  m_sendPathAnswers = std::make_unique<SendPathAnswers>(*m_session, m_orderDesk->MainOrders(), *m_positionAnswers,
+                                                        *m_side, *m_quotes, *m_side);
+  return std::make_unique<SendPathModule>(RolesOf(*m_sendPathAnswers));
 }
 
 // The construction settings are read; the transmission's own keys are read

@@ -75,8 +75,10 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_riskCache = context.Find<PMACacheTables>();
   QEL_ASSERT(m_send && m_appliers && m_station && m_lists && m_rights && m_credit, return );
   m_hotKeys.SetStation(m_station);
-  m_checks.emplace(m_send->Host(), *this, *this, m_limitSettings);
-  m_commands.emplace(m_send->Transmission(), m_send->Host(), RolesOf(*this), *m_checks, m_commandSettings);
+  TransmissionHost &host = m_send->Host();
+  m_checks.emplace(host, host, host, host, *this, *this, m_limitSettings);
+  m_commands.emplace(m_send->Transmission(), CommandSendRolesOf(RolesOf(host)), RolesOf(*this), *m_checks,
+                     m_commandSettings);
   SetPorts({});
   // The replacement of a details change leaves when its cancel is out.
   m_appliers->Appliers().SetCustomChangeSender(

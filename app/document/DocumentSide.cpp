@@ -301,7 +301,7 @@ void DocumentSide::ClearIdentitySent() {
 // --- SendRole
 
 OrderTransmission &DocumentSide::Transmission() { return m_doc.m_sendPath->Transmission(); }
-TransmissionHost &DocumentSide::Host() { return m_doc.m_sendPath->Host(); }
+TransmissionHost &DocumentSide::Host() { return *m_doc.m_sendPathAnswers; }
 CustomerPositionCollection &DocumentSide::Positions() { return m_doc.m_positionsModule->Positions(); }
 bool DocumentSide::SendNewOrder(NewOrderRequest &request, const std::string &route, bool creditCheck) {
   return m_doc.m_sendPath->Transmission().SendNewOrder(

@@ -6,6 +6,7 @@
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "libdov/log/QelAssert.h"
@@ -52,7 +53,8 @@ void OrderMessagesModule::Connect(ModuleContext &context) {
   auto *station = context.Find<StationRole>();
   QEL_ASSERT(send && appliers && station, return );
   m_followers.SetAppliers(appliers);
-  m_messages.emplace(send->Host(), send->Transmission(), m_settings);
+  TransmissionHost &host = send->Host();
+  m_messages.emplace(host, host, host, host, send->Transmission(), m_settings);
   // The blotter's logic connects after this module: it comes at the
   // hand-over.
   m_customerChanges.SetBlotter([this] { return m_blotter; });

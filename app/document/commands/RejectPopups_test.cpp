@@ -185,8 +185,8 @@ TEST(RejectPopupsDocumentTest, TheAppliersRejectHookReachesThePopUp) {
   OrderAppliers *appliers = doc.Modules().Find<OrderAppliers>();
   ASSERT_NE(appliers, nullptr);
 
-  appliers->Hooks().ShowRejectPopup("REJ-WARNING: price", "ACC1", 0, "IBM", 100, true);
-  appliers->Hooks().ShowRejectPopup("REJ: someone else's", "ACC9", 0, "IBM", 100, true);
+  appliers->HookRoles().outlets.ShowRejectPopup("REJ-WARNING: price", "ACC1", 0, "IBM", 100, true);
+  appliers->HookRoles().outlets.ShowRejectPopup("REJ: someone else's", "ACC9", 0, "IBM", 100, true);
   ASSERT_EQ(ports.notifier.boxes.size(), 1u);
   EXPECT_EQ(ports.notifier.boxes[0].caption, "Reject");
   EXPECT_EQ(ports.notifier.boxes[0].text, "REJ-WARNING: price");
@@ -197,7 +197,7 @@ TEST(RejectPopupsDocumentTest, TheAppliersRejectHookReachesThePopUp) {
   ASSERT_EQ(ports.notifier.boxes.size(), 2u);
   EXPECT_EQ(ports.notifier.boxes[1].text, "REJ: no");
   // The rest of the hooks still answer as before.
-  EXPECT_TRUE(appliers->Hooks().IsMyBranch("AB"));
+  EXPECT_TRUE(appliers->HookRoles().accounts.IsMyBranch("AB"));
 }
 
 // Hooks an area or a test adds join the document's own, never replace them:

@@ -82,7 +82,7 @@ void OrderAppliers::OnSpreadOrCrossMessage(bool spread, std::string_view text, c
   const std::string *customer = element->GetAttribute("Cus");
   if (attribute("MTy") != "XR" || !customer)
     return;
-  if (m_settings.showRejPopUp && IsRecentMessage(&header, 5) && m_links.m_hooks->IsKnownAccount(*customer))
+  if (m_settings.showRejPopUp && IsRecentMessage(&header, 5) && m_links.m_hooks.accounts.IsKnownAccount(*customer))
     Box(std::string(text), "Error - Cancel Reject!");
   const std::string reason = attribute("Txt");
   std::string notice = "SPREAD - " + (reason.empty() ? std::string("Cancel Reject") : reason);

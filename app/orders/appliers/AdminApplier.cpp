@@ -190,7 +190,7 @@ void OrderAppliers::CheckOutMatch(AdminMessage &m) {
   if (std::fabs(AdminPrice(admin) - dov::ParsePriceText(order->GetPriceText().c_str())) > 0.0000001)
     m.outMatches = false;
   if (order->GetRoute() == "MAN" && m_settings.popUpOrdersAway &&
-      m_links.m_hooks->IsKnownAccount(order->GetAccount()) && IsRecentMessage(m.header, 5))
+      m_links.m_hooks.accounts.IsKnownAccount(order->GetAccount()) && IsRecentMessage(m.header, 5))
     Box(std::string(m.messageText), "Cancel Order on the Street");
 }
 
@@ -236,10 +236,11 @@ void OrderAppliers::ApplyTooLateToCancel(AdminMessage &m) {
     }
     if (m_links.m_groupHooks.cancelAnswered)
       m_links.m_groupHooks.cancelAnswered(*order);
-    m_links.m_hooks->OnConditionalAdmin(*order, 0);
-    m_links.m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
-    m_links.m_hooks->AddOrderToBlotter(*order);
-    if (m_settings.showRejPopUp && IsRecentMessage(m.header, 5) && m_links.m_hooks->IsKnownAccount(order->GetAccount()))
+    m_links.m_hooks.conditional.OnConditionalAdmin(*order, 0);
+    m_links.m_hooks.followers.NotifyOrderUpdate(*order, &m.admin, nullptr);
+    m_links.m_hooks.followers.AddOrderToBlotter(*order);
+    if (m_settings.showRejPopUp && IsRecentMessage(m.header, 5) &&
+        m_links.m_hooks.accounts.IsKnownAccount(order->GetAccount()))
       Box(std::string(m.messageText), "Error - Too Late to Cancel!");
   }
   std::string title = "TOO LATE TO CANCEL";
@@ -282,7 +283,7 @@ void OrderAppliers::ApplyPossibleDuplicate(AdminMessage &m) {
   if (m.order)
     Attach(m.order, m.trace);
   if (m_settings.showDupPopUp && m_settings.showRejPopUp && IsRecentMessage(m.header, 5) && m.order &&
-      m_links.m_hooks->IsKnownAccount(m.order->GetAccount())) {
+      m_links.m_hooks.accounts.IsKnownAccount(m.order->GetAccount())) {
     char text[256];
     std::snprintf(text, sizeof text, "%s %d \nPOS DUPE\n%s %d %s", admin.branch.c_str(), admin.sequence,
                   admin.side.c_str(), admin.quantity, admin.symbol.c_str());
@@ -370,9 +371,9 @@ void OrderAppliers::ApplyOut(AdminMessage &m, OrderFill &entry) {
     order->SetPendingCancelQuantity(0);
     ForgetClosedOrder(*order);
   }
-  m_links.m_hooks->UpdatePositionWindows(*order);
-  m_links.m_hooks->NotifyOrderUpdate(*order, &m.admin, nullptr);
-  m_links.m_hooks->AddOrderToBlotter(*order);
+  m_links.m_hooks.followers.UpdatePositionWindows(*order);
+  m_links.m_hooks.followers.NotifyOrderUpdate(*order, &m.admin, nullptr);
+  m_links.m_hooks.followers.AddOrderToBlotter(*order);
   if (m_links.m_groupHooks.streamingQuotes)
     m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   SendParkedCustomChange(*order, out);
@@ -383,7 +384,7 @@ void OrderAppliers::ApplyStoppedPrice(AdminMessage &m, OrderFill &entry) {
   m.order->SetReferencePrice(m.admin.stoppedPrice);
   entry.price = m.admin.stoppedPrice;
   entry.flags |= kFillStopped;
-  m_links.m_hooks->AddOrderToBlotter(*m.order);
+  m_links.m_hooks.followers.AddOrderToBlotter(*m.order);
 }
 
 // 14. Nothing done: after 15:59 on an NYSE or AMEX route a day order is
@@ -395,7 +396,7 @@ void OrderAppliers::ApplyNothingDone(AdminMessage &m) {
       m.messageText.find("STOCK NOT CLOSED") == std::string_view::npos &&
       order->GetTimeInForce().find("GT") == std::string::npos) {
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
-    m_links.m_hooks->AddOrderToBlotter(*order);
+    m_links.m_hooks.followers.AddOrderToBlotter(*order);
   }
 }
 
@@ -437,13 +438,13 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
     order.SetAveragePrice((double(b) * p + executedValue) / double(executed + b));
   else if (std::abs(b) == std::abs(executed))
     order.SetAveragePrice(0);
-  m_links.m_hooks->ApplyExecutionToPositions(order, b, p);
+  m_links.m_hooks.followers.ApplyExecutionToPositions(order, b, p);
   const int32_t after = executed + b;
   if (after <= 0) {
     // More busted than executed: what is left over goes back too, and the
     // order keeps no executions.
     if (after < 0)
-      m_links.m_hooks->ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
+      m_links.m_hooks.followers.ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
     order.SetExecutedQuantity(0);
     order.SetAveragePrice(0);
   } else {
@@ -458,11 +459,12 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
   report.time = admin.time;
   report.symbol = admin.symbol;
   report.lastPrice = p;
-  m_links.m_hooks->AddReport(report, &order, order.GetTimeNumber(), sourceText);
+  m_links.m_hooks.followers.AddReport(report, &order, order.GetTimeNumber(), sourceText);
   char text[256];
   std::snprintf(text, sizeof text, "%s %d \nBUSTED\n%s %d %s", admin.branch.c_str(), admin.sequence, admin.side.c_str(),
                 std::abs(b), admin.symbol.c_str());
-  if (m_settings.showBustedPopUp && IsRecentMessage(header, 5) && m_links.m_hooks->IsKnownAccount(order.GetAccount())) {
+  if (m_settings.showBustedPopUp && IsRecentMessage(header, 5) &&
+      m_links.m_hooks.accounts.IsKnownAccount(order.GetAccount())) {
     const std::string group = order.GetExtraItemG();
     std::string shown = text;
     if (!group.empty() && group[0] == 'F' && m_links.m_groupHooks.pingRoutes &&
@@ -473,15 +475,15 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
       shown += "\n\nCross Order halted.";
     Box(shown, "BUSTED TRADE");
   }
-  m_links.m_hooks->UpdatePositionWindows(order);
-  m_links.m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
-  m_links.m_hooks->AddOrderToBlotter(order);
+  m_links.m_hooks.followers.UpdatePositionWindows(order);
+  m_links.m_hooks.followers.NotifyOrderUpdate(order, &admin, nullptr);
+  m_links.m_hooks.followers.AddOrderToBlotter(order);
   PostNotice({.header = header,
               .message = std::string(messageText),
               .noticeText = "BUSTED",
               .admin = &admin,
               .account = order.GetAccount()});
-  m_links.m_hooks->RefreshCustomerPL(order.GetAccount());
+  m_links.m_hooks.followers.RefreshCustomerPL(order.GetAccount());
 }
 
 void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
@@ -504,18 +506,19 @@ void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, con
   }
   char text[128];
   std::snprintf(text, sizeof text, "%s %d Price correction to %f", admin.branch.c_str(), admin.sequence, c);
-  if (m_settings.showRejPopUp && IsRecentMessage(header, 5) && m_links.m_hooks->IsKnownAccount(order.GetAccount()))
+  if (m_settings.showRejPopUp && IsRecentMessage(header, 5) &&
+      m_links.m_hooks.accounts.IsKnownAccount(order.GetAccount()))
     Box(text, "CORRECTED PRICE");
-  m_links.m_hooks->UpdatePositionWindows(order);
-  m_links.m_hooks->NotifyOrderUpdate(order, &admin, nullptr);
-  m_links.m_hooks->AddOrderToBlotter(order);
+  m_links.m_hooks.followers.UpdatePositionWindows(order);
+  m_links.m_hooks.followers.NotifyOrderUpdate(order, &admin, nullptr);
+  m_links.m_hooks.followers.AddOrderToBlotter(order);
   PostNotice({.header = header,
               .message = std::string(messageText),
               .noticeText = "CORRECTED PRICE",
               .admin = &admin,
               .account = order.GetAccount()});
   if (!order.GetAccount().empty())
-    m_links.m_hooks->RefreshCustomerPL(order.GetAccount());
+    m_links.m_hooks.followers.RefreshCustomerPL(order.GetAccount());
 }
 
 void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity) {
@@ -541,7 +544,7 @@ void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity)
     return;
   }
   if (!(m_links.m_customChangeSender ? m_links.m_customChangeSender(change, quantity)
-                                     : m_links.m_hooks->SendCustomChange(change, quantity))) {
+                                     : m_links.m_hooks.outlets.SendCustomChange(change, quantity))) {
     BugOutLog(1, kAdminApplierSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent",
               name.c_str(), change.route.c_str());
     Box("Custom Change not sent", name);

@@ -105,6 +105,19 @@ class ApplierHooks : public virtual ApplierOrderFollowers,
                      public virtual ApplierConditionalOrders,
                      public virtual ApplierOutlets {};
 
+// The hooks' roles one by one, as the appliers and the chain keep them.
+struct ApplierHookRoles {
+  ApplierOrderFollowers &followers;
+  ApplierAccountRules &accounts;
+  ApplierConditionalOrders &conditional;
+  ApplierOutlets &outlets;
+};
+
+// The roles of one object that answers them all.
+inline ApplierHookRoles RolesOf(ApplierHooks &hooks) {
+  return {.followers = hooks, .accounts = hooks, .conditional = hooks, .outlets = hooks};
+}
+
 // What the parent-order manager answers about a parent's family of child
 // orders; without it no child order is listed or cancelled.
 class ParentOrderFamily {

@@ -79,96 +79,111 @@ void DocumentApplierHooks::ApplyExecutionToPositions(DotOrder &order, int32_t qu
 
 // --- ApplierHookChain
 
+namespace {
+// One receiver, whichever of its roles is looked at.
+bool SameHooks(const ApplierHookRoles &a, const ApplierHookRoles &b) { return &a.followers == &b.followers; }
+} // namespace
+
 void ApplierHookChain::Add(ApplierHooks &receiver) {
-  if (&receiver != &m_own && std::find(m_receivers.begin(), m_receivers.end(), &receiver) == m_receivers.end())
-    m_receivers.push_back(&receiver);
+  const ApplierHookRoles roles = RolesOf(receiver);
+  const auto same = [&roles](const ApplierHookRoles &r) { return SameHooks(r, roles); };
+  if (!SameHooks(roles, m_own) && std::none_of(m_receivers.begin(), m_receivers.end(), same))
+    m_receivers.push_back(roles);
 }
 
-void ApplierHookChain::Remove(ApplierHooks &receiver) { std::erase(m_receivers, &receiver); }
+void ApplierHookChain::Remove(ApplierHooks &receiver) {
+  const ApplierHookRoles roles = RolesOf(receiver);
+  m_receivers.remove_if([&roles](const ApplierHookRoles &r) { return SameHooks(r, roles); });
+}
 
 template <typename Call> void ApplierHookChain::Tell(Call call) {
   call(m_own);
-  const std::vector<ApplierHooks *> receivers = m_receivers;
-  for (ApplierHooks *receiver : receivers) {
-    if (std::find(m_receivers.begin(), m_receivers.end(), receiver) != m_receivers.end())
-      call(*receiver);
+  const std::list<ApplierHookRoles> receivers = m_receivers;
+  for (const ApplierHookRoles &receiver : receivers) {
+    const auto same = [&receiver](const ApplierHookRoles &r) { return SameHooks(r, receiver); };
+    if (std::any_of(m_receivers.begin(), m_receivers.end(), same))
+      call(receiver);
   }
 }
 
 template <typename Ask> bool ApplierHookChain::AnySays(Ask ask) {
   if (ask(m_own))
     return true;
-  const std::vector<ApplierHooks *> receivers = m_receivers;
-  return std::any_of(receivers.begin(), receivers.end(), [&ask](ApplierHooks *receiver) { return ask(*receiver); });
+  const std::list<ApplierHookRoles> receivers = m_receivers;
+  return std::any_of(receivers.begin(), receivers.end(),
+                     [&ask](const ApplierHookRoles &receiver) { return ask(receiver); });
 }
 
 void ApplierHookChain::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin,
                                          const dov::ZovevReport *report) {
-  Tell([&](ApplierHooks &h) { h.NotifyOrderUpdate(order, admin, report); });
+  Tell([&](const ApplierHookRoles &h) { h.followers.NotifyOrderUpdate(order, admin, report); });
 }
 void ApplierHookChain::AddOrderToBlotter(DotOrder &order) {
-  Tell([&](ApplierHooks &h) { h.AddOrderToBlotter(order); });
+  Tell([&](const ApplierHookRoles &h) { h.followers.AddOrderToBlotter(order); });
 }
 void ApplierHookChain::ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) {
-  Tell([&](ApplierHooks &h) { h.ApplyExecutionToPositions(order, quantity, price); });
+  Tell([&](const ApplierHookRoles &h) { h.followers.ApplyExecutionToPositions(order, quantity, price); });
 }
 void ApplierHookChain::UpdatePositionWindows(DotOrder &order) {
-  Tell([&](ApplierHooks &h) { h.UpdatePositionWindows(order); });
+  Tell([&](const ApplierHookRoles &h) { h.followers.UpdatePositionWindows(order); });
 }
 void ApplierHookChain::RefreshCustomerPL(const std::string &account) {
-  Tell([&](ApplierHooks &h) { h.RefreshCustomerPL(account); });
+  Tell([&](const ApplierHookRoles &h) { h.followers.RefreshCustomerPL(account); });
 }
 void ApplierHookChain::AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) {
-  Tell([&](ApplierHooks &h) { h.AddReport(report, order, time, text); });
+  Tell([&](const ApplierHookRoles &h) { h.followers.AddReport(report, order, time, text); });
 }
 bool ApplierHookChain::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                                       bool asReport) {
-  return AnySays([&](ApplierHooks &h) { return h.IsIgnoredOrder(branch, account, symbol, asReport); });
+  return AnySays(
+      [&](const ApplierHookRoles &h) { return h.accounts.IsIgnoredOrder(branch, account, symbol, asReport); });
 }
 bool ApplierHookChain::IsKnownAccount(const std::string &account) {
-  return AnySays([&](ApplierHooks &h) { return h.IsKnownAccount(account); });
+  return AnySays([&](const ApplierHookRoles &h) { return h.accounts.IsKnownAccount(account); });
 }
 bool ApplierHookChain::IsMyBranch(const std::string &branch) {
-  return AnySays([&](ApplierHooks &h) { return h.IsMyBranch(branch); });
+  return AnySays([&](const ApplierHookRoles &h) { return h.accounts.IsMyBranch(branch); });
 }
 void ApplierHookChain::ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
                                        const std::string &symbol, int32_t quantity, bool easyToBorrow) {
-  Tell([&](ApplierHooks &h) { h.ShowRejectPopup(text, account, time, symbol, quantity, easyToBorrow); });
+  Tell([&](const ApplierHookRoles &h) {
+    h.outlets.ShowRejectPopup(text, account, time, symbol, quantity, easyToBorrow);
+  });
 }
 void ApplierHookChain::OnConditionalOrderUpdate(DotOrder &order) {
-  Tell([&](ApplierHooks &h) { h.OnConditionalOrderUpdate(order); });
+  Tell([&](const ApplierHookRoles &h) { h.conditional.OnConditionalOrderUpdate(order); });
 }
 void ApplierHookChain::OnConditionalAdmin(DotOrder &order, double price) {
-  Tell([&](ApplierHooks &h) { h.OnConditionalAdmin(order, price); });
+  Tell([&](const ApplierHookRoles &h) { h.conditional.OnConditionalAdmin(order, price); });
 }
 void ApplierHookChain::OnConditionalReject(DotOrder *order) {
-  Tell([&](ApplierHooks &h) { h.OnConditionalReject(order); });
+  Tell([&](const ApplierHookRoles &h) { h.conditional.OnConditionalReject(order); });
 }
 // A change or a message goes out once: the first hook that sends it.
 bool ApplierHookChain::SendCustomChange(const CustomChangeRecord &change, int32_t quantity) {
-  return AnySays([&](ApplierHooks &h) { return h.SendCustomChange(change, quantity); });
+  return AnySays([&](const ApplierHookRoles &h) { return h.outlets.SendCustomChange(change, quantity); });
 }
 bool ApplierHookChain::SendNotice(const RouterStationNotice &notice) {
-  return AnySays([&](ApplierHooks &h) { return h.SendNotice(notice); });
+  return AnySays([&](const ApplierHookRoles &h) { return h.outlets.SendNotice(notice); });
 }
 bool ApplierHookChain::SendTradeReport(const RouterTradeReport &report) {
-  return AnySays([&](ApplierHooks &h) { return h.SendTradeReport(report); });
+  return AnySays([&](const ApplierHookRoles &h) { return h.outlets.SendTradeReport(report); });
 }
 void ApplierHookChain::OnOrderListMessage(std::string_view text) {
-  Tell([&](ApplierHooks &h) { h.OnOrderListMessage(text); });
+  Tell([&](const ApplierHookRoles &h) { h.outlets.OnOrderListMessage(text); });
 }
 void ApplierHookChain::OnQuoteMessage(std::string_view text) {
-  Tell([&](ApplierHooks &h) { h.OnQuoteMessage(text); });
+  Tell([&](const ApplierHookRoles &h) { h.outlets.OnQuoteMessage(text); });
 }
 void ApplierHookChain::WriteSetting(const std::string &section, const std::string &key, const std::string &value) {
-  Tell([&](ApplierHooks &h) { h.WriteSetting(section, key, value); });
+  Tell([&](const ApplierHookRoles &h) { h.outlets.WriteSetting(section, key, value); });
 }
 
 AppliersModule::AppliersModule(std::unique_ptr<ApplierDocumentSide> side, RouterTraceStore *trace,
                                DotOrderCollection &orders, OrderTransmission &transmission, PositionUpdates &positions,
                                const OrderMessageFilter &messages, const BranchOwnership &branches, Outbox outbox)
     : m_side(std::move(side)), m_transmission(transmission), m_ownHooks(positions, messages, branches),
-      m_appliers(orders, m_chain, trace, m_side->Facts(), m_side->ConstructionSettings()),
+      m_appliers(orders, RolesOf(m_chain), trace, m_side->Facts(), m_side->ConstructionSettings()),
       m_station(m_appliers, StationAppliers::Callbacks{.outbox = outbox}) {
   m_appliers.SetPorts(&m_side->UserPorts());
   m_ownHooks.SetReportPorts(&m_side->UserPorts());

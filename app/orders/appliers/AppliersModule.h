@@ -4,6 +4,7 @@
 // orders and crosses, the station's identity and start-up mode, the settings
 // the appliers take) through its side.
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,7 +118,7 @@ private:
 // is done by the first that sends.
 class ApplierHookChain final : public ApplierHooks {
 public:
-  explicit ApplierHookChain(ApplierHooks &own) : m_own(own) {}
+  explicit ApplierHookChain(const ApplierHookRoles &own) : m_own(own) {}
   // Not owned; a receiver added twice is told once.
   void Add(ApplierHooks &receiver);
   void Remove(ApplierHooks &receiver);
@@ -150,8 +151,9 @@ private:
   template <typename Call> void Tell(Call call);
   template <typename Ask> bool AnySays(Ask ask);
 
-  ApplierHooks &m_own;
-  std::vector<ApplierHooks *> m_receivers;
+  ApplierHookRoles m_own;
+  // A list: the roles are references, kept as they were added.
+  std::list<ApplierHookRoles> m_receivers;
 };
 
 // Made with the document, after the router.
@@ -198,7 +200,7 @@ private:
   std::unique_ptr<ApplierDocumentSide> m_side;
   OrderTransmission &m_transmission;
   DocumentApplierHooks m_ownHooks;
-  ApplierHookChain m_chain{m_ownHooks};
+  ApplierHookChain m_chain{RolesOf(m_ownHooks)};
   OrderAppliers m_appliers;
   StationAppliers m_station;
   // The routes and customer records as the hot-key window offers them.

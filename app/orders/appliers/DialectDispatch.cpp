@@ -172,10 +172,10 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     break;
   }
   case 'L':
-    m_links.m_hooks->OnOrderListMessage(text);
+    m_links.m_hooks.outlets.OnOrderListMessage(text);
     break;
   case 'S':
-    m_links.m_hooks->OnQuoteMessage(text);
+    m_links.m_hooks.outlets.OnQuoteMessage(text);
     break;
   default:
     BugOutLog(4, kDialectDispatchSource, __LINE__, "CBarDoc::ParseDovFix unsupported msgtype '%c' for '%.*s'", msgType,
@@ -351,8 +351,8 @@ void OrderAppliers::ApplyRejectedReport(dov::CZovevFIX &message, std::string_vie
               .noticeText = rejectText,
               .order = &record,
               .account = record.onBehalfOfCompId});
-  m_links.m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
-                                   record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
+  m_links.m_hooks.outlets.ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
+                                          record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
   if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
     order->SetFromOrderMessage(true);
 }
@@ -416,7 +416,7 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
     order->AddFill(std::move(fill));
     TraceHandle second = NewTrace(text, header);
     Attach(order, second);
-    m_links.m_hooks->AddReport(record, order, lineTime, text);
+    m_links.m_hooks.followers.AddReport(record, order, lineTime, text);
     order->SetFromOrderMessage(true);
   }
 }
@@ -500,8 +500,8 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
               .noticeText = why,
               .order = &record,
               .account = record.onBehalfOfCompId});
-  m_links.m_hooks->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
-                                   record.symbol, record.quantity, false);
+  m_links.m_hooks.outlets.ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
+                                          record.symbol, record.quantity, false);
   TraceHandle second = NewTrace(text, header);
   if (DotOrder *order = AppendReject(record, orderText, second, &header, text))
     order->SetFromOrderMessage(true);

@@ -234,7 +234,7 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
     if ((record.flags & dov::kOrdBal) != 0 && add > leaves)
       add = leaves;
     orig->SetPendingCancelQuantity(std::min(orig->GetQuantity(), orig->GetPendingCancelQuantity() + add));
-    m_links.m_hooks->AddOrderToBlotter(*orig);
+    m_links.m_hooks.followers.AddOrderToBlotter(*orig);
     // Another trader's cancel or change of an order of a ping route or a
     // cross: the station stops working the group.
     const std::string group = orig->GetExtraItemG();
@@ -252,7 +252,7 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
       PlaySound("MasterOrder");
     const bool parentRequest = parent && (m.zItem.find('P') != std::string::npos || m_settings.autoCancelOrChange);
     if (m.cancel) {
-      m_links.m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
+      m_links.m_hooks.followers.NotifyOrderUpdate(*orig, nullptr, nullptr);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
     }
@@ -260,9 +260,9 @@ bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
       orig->SetPriceText(m.priceText.c_str());
       if (m.zItem.find('P') != std::string::npos)
         orig->SetFirstPriceText(m.priceText.c_str());
-      m_links.m_hooks->AddOrderToBlotter(*orig);
+      m_links.m_hooks.followers.AddOrderToBlotter(*orig);
       Attach(orig, m.trace);
-      m_links.m_hooks->NotifyOrderUpdate(*orig, nullptr, nullptr);
+      m_links.m_hooks.followers.NotifyOrderUpdate(*orig, nullptr, nullptr);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
       return true;
@@ -366,7 +366,7 @@ void OrderAppliers::ConfirmAcknowledgedOrder(OrderMessage &m) {
   }
   order->SetFromReport(true);
   order->SetEntryFileTime(m.messageTime);
-  m_links.m_hooks->OnConditionalOrderUpdate(*order);
+  m_links.m_hooks.conditional.OnConditionalOrderUpdate(*order);
 }
 
 // 11. What only the dialect message carries.
@@ -539,11 +539,11 @@ void OrderAppliers::ApplyPendingReject(OrderMessage &m) {
 // orders also go to the basket and list ids.
 void OrderAppliers::NotifyOrderFollowers(OrderMessage &m) {
   DotOrder &order = *m.order;
-  m_links.m_hooks->NotifyOrderUpdate(order, nullptr, nullptr);
-  m_links.m_hooks->AddOrderToBlotter(order);
+  m_links.m_hooks.followers.NotifyOrderUpdate(order, nullptr, nullptr);
+  m_links.m_hooks.followers.AddOrderToBlotter(order);
   if (m_links.m_groupHooks.streamingQuotes)
     m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(order);
-  if (m_links.m_ownOrderCheck && m_links.m_hooks->IsMyBranch(order.GetBranch()) &&
+  if (m_links.m_ownOrderCheck && m_links.m_hooks.accounts.IsMyBranch(order.GetBranch()) &&
       order.GetExtraItemS() == m_links.m_facts.StationId())
     m_links.m_ownOrderCheck(order);
 }
@@ -556,8 +556,8 @@ void OrderAppliers::RefreshConfirmedOrderViews(OrderMessage &m) {
   if (!order.IsFromReport() && !m.parent)
     return;
   if (order.GetAveragePrice() != 0)
-    m_links.m_hooks->RefreshCustomerPL(order.GetAccount());
-  m_links.m_hooks->UpdatePositionWindows(order);
+    m_links.m_hooks.followers.RefreshCustomerPL(order.GetAccount());
+  m_links.m_hooks.followers.UpdatePositionWindows(order);
   if (m_links.m_groupHooks.streamingQuotes)
     m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(order);
 }
@@ -568,7 +568,7 @@ void OrderAppliers::ApplyConfirmedParent(OrderMessage &m) {
   DotOrder *order = m.order;
   PlaySound("MasterOrder");
   if (m_settings.showMasterOrderPopup && IsRecentMessage(m.header, 5) &&
-      m_links.m_hooks->IsKnownAccount(order->GetAccount())) {
+      m_links.m_hooks.accounts.IsKnownAccount(order->GetAccount())) {
     char text[256];
     std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at %s", order->GetBranch().c_str(), order->GetSequence(),
                   order->GetSide().c_str(), order->GetQuantity(), order->GetDisplaySymbol().c_str(),
@@ -616,7 +616,7 @@ void OrderAppliers::LinkAcknowledgedReplacement(OrderMessage &m) {
     order->SetFlagC(true);
     order->SetFromReport(true);
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
-    m_links.m_hooks->AddOrderToBlotter(*order);
+    m_links.m_hooks.followers.AddOrderToBlotter(*order);
   }
   OrderMatchQuery q = m.original;
   q.instrumentLetter = order->GetInstrumentLetter();
@@ -626,7 +626,7 @@ void OrderAppliers::LinkAcknowledgedReplacement(OrderMessage &m) {
     order->SetReplacedOrderAck(before);
     if (order->GetFlagC())
       before->SetPendingCancelQuantity(0);
-    m_links.m_hooks->AddOrderToBlotter(*before);
+    m_links.m_hooks.followers.AddOrderToBlotter(*before);
   }
 }
 
@@ -659,8 +659,8 @@ void OrderAppliers::ArmTimedCancel(OrderMessage &m) {
   DotOrder *order = m.order;
   const std::string cancelAt = Item(m.record, "E");
   if (m_clock.m_measuredSkew == -1 || order->GetTimeInForce() != "DAY" ||
-      !m_links.m_hooks->IsMyBranch(order->GetBranch()) || order->GetOnBehalfOfSubId() != m_links.m_facts.Trader() ||
-      cancelAt.empty())
+      !m_links.m_hooks.accounts.IsMyBranch(order->GetBranch()) ||
+      order->GetOnBehalfOfSubId() != m_links.m_facts.Trader() || cancelAt.empty())
     return;
   const dov::NumberOr<int32_t> hhmmss =
       dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
@@ -770,7 +770,7 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
     const std::string branch = dash == std::string::npos ? std::string() : item.substr(dash + 1, 15);
     const std::string trader = order.GetOnBehalfOfSubId();
     notice = true;
-    if (refnum.empty() || branch.empty() || !m_links.m_hooks->IsMyBranch(branch) ||
+    if (refnum.empty() || branch.empty() || !m_links.m_hooks.accounts.IsMyBranch(branch) ||
         trader != m_links.m_facts.Trader() || order.GetExtraItemS() != m_links.m_facts.StationId()) {
       text =
           fmt::sprintf("Branch '%s', refnum '%s', trader '%s', strategy not applied '%s'", branch, refnum, trader, key);
@@ -806,7 +806,7 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   args.price = order.GetPriceText();
   args.quantity = order.GetQuantity();
   const ApplierIdentity identity = m_links.m_facts.Identity();
-  if (!m_links.m_hooks->SendNotice(
+  if (!m_links.m_hooks.outlets.SendNotice(
           {.trader = identity.trader, .stationId = identity.stationId, .branch = identity.branch, .notice = args}))
     BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }

@@ -50,7 +50,7 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
   const std::string branch = Attribute(*element, "Br");
   if (m_settings.queToView == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
     return;
-  if (!IsRecentMessage(&header, 5) || !m_links.m_hooks->IsKnownAccount(account))
+  if (!IsRecentMessage(&header, 5) || !m_links.m_hooks.accounts.IsKnownAccount(account))
     return;
   const bool mine = (type == "FORCE" || m_settings.noticeTypes.count(type) != 0) &&
                     trader == m_links.m_facts.Trader() && station == m_links.m_facts.StationId();
@@ -124,7 +124,7 @@ void OrderAppliers::OnIgnoresMessage(std::string_view text) {
 
 bool OrderAppliers::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                                    bool asReport) {
-  return m_links.m_hooks->IsIgnoredOrder(branch, account, symbol, asReport);
+  return m_links.m_hooks.accounts.IsIgnoredOrder(branch, account, symbol, asReport);
 }
 
 } // namespace qel

@@ -28,9 +28,9 @@ std::string Cut(std::string_view text, size_t width) { return std::string(text.s
 
 } // namespace
 
-OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store,
+OrderAppliers::OrderAppliers(DotOrderCollection &orders, const ApplierHookRoles &hooks, RouterTraceStore *store,
                              const StationFacts &facts, ApplierSettings settings)
-    : m_links{.m_orders = orders, .m_facts = facts, .m_hooks = &hooks, .m_store = store},
+    : m_links{.m_orders = orders, .m_facts = facts, .m_hooks = hooks, .m_store = store},
       m_settings(std::move(settings)) {}
 
 bool OrderAppliers::UpdateOutQueues(std::string_view line) {
@@ -267,7 +267,7 @@ void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
     return;
   m_clock.m_skewPending = false;
   m_clock.m_measuredSkew = now - messageTime;
-  m_links.m_hooks->WriteSetting("Rir", "TimeSkew", std::to_string(m_clock.m_measuredSkew));
+  m_links.m_hooks.outlets.WriteSetting("Rir", "TimeSkew", std::to_string(m_clock.m_measuredSkew));
   BugOutLog(2, kOrderAppliersSource, __LINE__, "CBarDoc::AppendToOrders Setting TimeSkew '%s'",
             DescribeTimeSkew(m_clock.m_measuredSkew).c_str());
 }
@@ -346,7 +346,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     if (dov::ParseZovevAck(copy, record) == 0) {
       const std::string sender = HeaderSender(copy);
       if (sender == "MAN" && m_settings.popUpOrdersAway && IsRecentMessage(&header, 5) &&
-          m_links.m_hooks->IsKnownAccount(record.account)) {
+          m_links.m_hooks.accounts.IsKnownAccount(record.account)) {
         PlaySound("");
         Box(std::string(copy), "Order on the Street");
       }

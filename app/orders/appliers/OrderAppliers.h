@@ -144,17 +144,18 @@ class OrderAppliers {
 public:
   // The settings are those in force when the appliers are made; a later
   // change reaches them through SetSettings.
-  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store, const StationFacts &facts,
-                ApplierSettings settings);
+  OrderAppliers(DotOrderCollection &orders, const ApplierHookRoles &hooks, RouterTraceStore *store,
+                const StationFacts &facts, ApplierSettings settings);
 
   // Not owned; null: nothing is shown or played.
   void SetPorts(ApplierPorts *ports) { m_links.m_ports = ports; }
   ApplierPorts *Ports() const { return m_links.m_ports; }
-  void SetHooks(ApplierHooks &hooks) { m_links.m_hooks = &hooks; }
   // The areas that work groups of orders (each hook may be null).
   void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_links.m_groupHooks = hooks; }
   const OrderGroupHooks &GetOrderGroupHooks() const { return m_links.m_groupHooks; }
-  ApplierHooks &Hooks() const { return *m_links.m_hooks; }
+  // The areas that follow orders, as the appliers tell them.
+  ApplierOrderFollowers &Hooks() const { return m_links.m_hooks.followers; }
+  const ApplierHookRoles &HookRoles() const { return m_links.m_hooks; }
   // Told of every applied new order of this station and the trader's
   // branches (the basket and list ids follow them).
   void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { m_links.m_ownOrderCheck = std::move(check); }
@@ -394,7 +395,7 @@ private:
   struct Links {
     DotOrderCollection &m_orders;
     const StationFacts &m_facts;
-    ApplierHooks *m_hooks = nullptr;
+    ApplierHookRoles m_hooks;
     RouterTraceStore *m_store = nullptr;
     std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender{};
     std::function<void(DotOrder &)> m_ownOrderCheck{};

@@ -110,7 +110,7 @@ protected:
   FakeApplierPorts ports; // boxes and sounds, the frame's notices, the feedback window
   DotOrderCollectionImpl orders{document};
   FixedStationFacts facts{{"STA1", "AB", "TR1"}};
-  OrderAppliers appliers{orders, hooks, nullptr, facts, ApplierSettings{}};
+  OrderAppliers appliers{orders, RolesOf(hooks), nullptr, facts, ApplierSettings{}};
   int32_t number = 0;
 };
 

@@ -34,7 +34,7 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
     return;
   }
   // 2.
-  if (!parent->GetAccount().empty() && !m_links.m_hooks->IsKnownAccount(parent->GetAccount()))
+  if (!parent->GetAccount().empty() && !m_links.m_hooks.accounts.IsKnownAccount(parent->GetAccount()))
     return;
   // 3.
   const bool cancelFlag = (record.flags & dov::kOrdCxl) != 0;
@@ -175,7 +175,7 @@ void OrderAppliers::OnMasterOrderRequestTimer() {
   for (auto it = m_parentRequests.m_recentRequests.begin(); it != m_parentRequests.m_recentRequests.end();) {
     if (it->second + 30 * plat::kFileTimePerSecond < now) {
       if (DotOrder *order = m_parentRequests.m_parentOrderObjects[it->first])
-        m_links.m_hooks->AddOrderToBlotter(*order);
+        m_links.m_hooks.followers.AddOrderToBlotter(*order);
       it = m_parentRequests.m_recentRequests.erase(it);
     } else {
       ++it;

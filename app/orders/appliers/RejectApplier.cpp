@@ -165,8 +165,8 @@ int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessa
   }
   PostNotice(
       {.header = &header, .message = std::string(text), .noticeText = reason, .order = &record, .account = account});
-  m_links.m_hooks->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
-                                   record.quantity, false);
+  m_links.m_hooks.outlets.ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header),
+                                          record.symbol, record.quantity, false);
   return result;
 }
 
@@ -200,12 +200,12 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
     }
     if (named && named->GetPendingCancelQuantity() >= record.quantity) {
       named->SetPendingCancelQuantity(named->GetPendingCancelQuantity() - record.quantity);
-      m_links.m_hooks->NotifyOrderUpdate(*named, nullptr, nullptr);
-      m_links.m_hooks->AddOrderToBlotter(*named);
+      m_links.m_hooks.followers.NotifyOrderUpdate(*named, nullptr, nullptr);
+      m_links.m_hooks.followers.AddOrderToBlotter(*named);
     }
     if (cancelRequest && !replaceRequest) {
       Attach(named, trace);
-      m_links.m_hooks->OnConditionalReject(named);
+      m_links.m_hooks.conditional.OnConditionalReject(named);
       return nullptr;
     }
   }
@@ -263,7 +263,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
           m_tables.m_rejectedKeys.insert(key);
         else if (invalidCancelData || noMatchOnTerms)
           m_tables.m_rejectedReplaceKeys.insert(key);
-        m_links.m_hooks->OnConditionalReject(nullptr);
+        m_links.m_hooks.conditional.OnConditionalReject(nullptr);
         return nullptr;
       }
       order->SetFlagC(true);
@@ -288,13 +288,13 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   // 8.
   if (order->GetLeavesQuantity() <= 0)
     ForgetClosedOrder(*order);
-  m_links.m_hooks->UpdatePositionWindows(*order);
-  m_links.m_hooks->NotifyOrderUpdate(*order, nullptr, nullptr);
-  m_links.m_hooks->AddOrderToBlotter(*order);
+  m_links.m_hooks.followers.UpdatePositionWindows(*order);
+  m_links.m_hooks.followers.NotifyOrderUpdate(*order, nullptr, nullptr);
+  m_links.m_hooks.followers.AddOrderToBlotter(*order);
   if (m_links.m_groupHooks.streamingQuotes)
     m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   // 9.
-  m_links.m_hooks->OnConditionalReject(order);
+  m_links.m_hooks.conditional.OnConditionalReject(order);
   return order;
 }
 
@@ -422,9 +422,9 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
       spread->SetAccount(account);
   }
   for (DotOrder *target : changed) {
-    m_links.m_hooks->UpdatePositionWindows(*target);
-    m_links.m_hooks->NotifyOrderUpdate(*target, nullptr, nullptr);
-    m_links.m_hooks->AddOrderToBlotter(*target);
+    m_links.m_hooks.followers.UpdatePositionWindows(*target);
+    m_links.m_hooks.followers.NotifyOrderUpdate(*target, nullptr, nullptr);
+    m_links.m_hooks.followers.AddOrderToBlotter(*target);
   }
 }
 

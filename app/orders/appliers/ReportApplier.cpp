@@ -176,7 +176,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   }
   // 11.
   if (possDupe && m_settings.showDupPopUp && IsRecentMessage(header, 5) &&
-      m_links.m_hooks->IsKnownAccount(order->GetAccount()))
+      m_links.m_hooks.accounts.IsKnownAccount(order->GetAccount()))
     Box("Possible duplicate report:\n" + std::string(messageText), "POS DUPE");
   // 12. A fill counts once.
   if (IsRepeatedFill(*order, fill)) {
@@ -193,23 +193,23 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     order->SetAveragePrice((order->GetAveragePrice() * executed + double(report.lastShares) * report.lastPrice) /
                            static_cast<double>(total));
   // 14, 15.
-  m_links.m_hooks->ApplyExecutionToPositions(*order, report.lastShares, report.lastPrice);
+  m_links.m_hooks.followers.ApplyExecutionToPositions(*order, report.lastShares, report.lastPrice);
   order->SetExecutedQuantity(static_cast<int32_t>(total));
   // 16, 17, 18.
   if (order->GetLeavesQuantity() < 1)
     ForgetClosedOrder(*order);
   if (!order->GetAccount().empty())
-    m_links.m_hooks->RefreshCustomerPL(order->GetAccount());
-  m_links.m_hooks->NotifyOrderUpdate(*order, nullptr, &report);
-  m_links.m_hooks->AddOrderToBlotter(*order);
+    m_links.m_hooks.followers.RefreshCustomerPL(order->GetAccount());
+  m_links.m_hooks.followers.NotifyOrderUpdate(*order, nullptr, &report);
+  m_links.m_hooks.followers.AddOrderToBlotter(*order);
   if (m_links.m_groupHooks.streamingQuotes)
     m_links.m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   // 19.
   CompleteTradeReport(*order, report);
   // 20, 21.
-  m_links.m_hooks->UpdatePositionWindows(*order);
+  m_links.m_hooks.followers.UpdatePositionWindows(*order);
   if (order->GetWorkingOpenQuantity() < 1 && IsRecentMessage(header, 5) &&
-      m_links.m_hooks->IsKnownAccount(order->GetAccount())) {
+      m_links.m_hooks.accounts.IsKnownAccount(order->GetAccount())) {
     auto executedBox = [this](DotOrder &done, const std::string &side, const char *title) {
       char text[256];
       std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at $%s", done.GetBranch().c_str(), done.GetSequence(),
@@ -232,7 +232,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
       executedBox(*parentOrder, parentOrder->GetSide(), "Master Order Fully Executed");
   }
   // 22.
-  m_links.m_hooks->AddReport(report, order, lineTime, messageText);
+  m_links.m_hooks.followers.AddReport(report, order, lineTime, messageText);
   return order;
 }
 
@@ -276,7 +276,7 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!m_links.m_hooks->SendTradeReport(
+  if (!m_links.m_hooks.outlets.SendTradeReport(
           {.queue = m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU", .report = *element})) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kReportApplierSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());

@@ -50,9 +50,9 @@ std::string OrderMessages::AccountChangeStamp() const {
 }
 
 bool OrderMessages::CreditServerGate(const char *what) {
-  if (m_host.IsHouseDeskBranch() || m_host.IsTarv6Available())
+  if (m_identity.IsHouseDeskBranch() || m_creditServer.IsTarv6Available())
     return true;
-  m_host.ReportTarv6Down(fmt::sprintf("Tarv6 connection is down.  %s change account not allowed.", what));
+  m_creditServer.ReportTarv6Down(fmt::sprintf("Tarv6 connection is down.  %s change account not allowed.", what));
   return false;
 }
 
@@ -134,7 +134,7 @@ void OrderMessages::OnChangeBasketAccount() {
     ErrorBox(kNotHookedUp);
     return;
   }
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_links.GetOrders();
   if (!orders)
     return;
   for (int32_t i = 0; i < orders->GetOrderCount(); ++i) {

@@ -55,10 +55,11 @@ double LeadingPrice(const std::string &text) {
 
 } // namespace
 
-AccountChecks::AccountChecks(TransmissionHost &host, TraderAccounts &accounts, CreditSources &credit,
-                             LimitSettings settings)
-    : m_host(host), m_accounts(accounts), m_credit(credit), m_settings(settings), m_permissionStep(*this, host, host),
-      m_registrationStep(*this), m_branchAuthorityStep(*this, host, host, host), m_limitsStep(*this, host, host, host),
+AccountChecks::AccountChecks(SenderIdentity &identity, SendPathLinks &links, UserNotices &notices, MoneyFacts &money,
+                             TraderAccounts &accounts, CreditSources &credit, LimitSettings settings)
+    : m_identity(identity), m_links(links), m_notices(notices), m_money(money), m_accounts(accounts), m_credit(credit),
+      m_settings(settings), m_permissionStep(*this, links, identity), m_registrationStep(*this),
+      m_branchAuthorityStep(*this, links, identity, notices), m_limitsStep(*this, links, identity, money),
       m_stoppedAccountStep(*this), m_creditStep(*this), m_sendSteps({.permission = &m_permissionStep,
                                                                      .registration = &m_registrationStep,
                                                                      .branchAuthority = &m_branchAuthorityStep,
@@ -71,12 +72,12 @@ bool AccountChecks::AskOverLimit(std::string text, const char *title, const char
   if (m_settings.disallowAboveLimit) {
     text += refusedTail;
     BugOutLog(4, kAccountChecksSource, __LINE__, "%s", text.c_str());
-    m_host.MessageBox(text, title, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    m_notices.MessageBox(text, title, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return false;
   }
   text += askTail;
   BugOutLog(4, kAccountChecksSource, __LINE__, "%s", text.c_str());
-  const int answer = m_host.MessageBox(
+  const int answer = m_notices.MessageBox(
       text, askTitle, plat::kMbOkCancel | plat::kMbDefButton2 | plat::kMbIconError | plat::kMbSystemModal);
   return answer == plat::kIdOk;
 }
@@ -127,7 +128,7 @@ bool AccountChecks::CheckDollarLimits(double amount, const std::string &side, in
       int64_t held = 0;
       if (CustomerPositionItem *item = account->FindItem(symbol))
         held = item->GetQuantity(1, 0, 1);
-      SecurityFactsSource *facts = m_host.GetSecurityFacts();
+      SecurityFactsSource *facts = m_links.GetSecurityFacts();
       const std::optional<SecurityFacts> security = facts ? facts->Find(symbol) : std::nullopt;
       if (held < quantity && security) {
         double strike = security->strike;
@@ -165,7 +166,7 @@ bool AccountChecks::CheckDollarLimits(double amount, const std::string &side, in
 }
 
 double AccountChecks::GetDollarLimitInCurrency(const std::string &currency) const {
-  const double rate = m_host.GetCurrencyConversionRate(m_host.GetBaseCurrency(), currency);
+  const double rate = m_money.GetCurrencyConversionRate(m_money.GetBaseCurrency(), currency);
   return rate != 0 ? m_settings.singleOrderDollarLimit * rate : m_settings.singleOrderDollarLimit;
 }
 
@@ -174,10 +175,10 @@ bool AccountChecks::CheckPermissionToTrade(const std::string &account, bool allA
     return true;
   if (silent)
     return false;
-  m_host.MessageBox(fmt::sprintf("CBarDoc::CheckPermissionToTrade(): You are not authorized to trade in customer "
-                                 "account %s.  Order not sent.",
-                                 account),
-                    "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  m_notices.MessageBox(fmt::sprintf("CBarDoc::CheckPermissionToTrade(): You are not authorized to trade in customer "
+                                    "account %s.  Order not sent.",
+                                    account),
+                       "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   return false;
 }
 
@@ -186,10 +187,10 @@ bool AccountChecks::CheckAccountStopped(const std::string &account) {
   if (account.empty() || !session || !session->IsAccountStopped(account))
     return false;
   const std::string text = fmt::sprintf("Tarv6 (QEL) Credit Error - Account stopped: %s.  Message not sent.", account);
-  m_host.SendNotice(
-      {.text = text, .errorLevel = 1, .branch = m_host.GetUserBranch(), .station = m_host.GetStationId()});
+  m_notices.SendNotice(
+      {.text = text, .errorLevel = 1, .branch = m_identity.GetUserBranch(), .station = m_identity.GetStationId()});
   BugOutLog(1, kAccountChecksSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
-  m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+  m_notices.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
   return true;
 }
 
@@ -222,7 +223,7 @@ bool AccountChecks::CanTradeBranch(const std::string &branch) const {
 bool AccountChecks::IsMyOrder(const std::string &branch, const std::string &trader) const {
   if (trader.empty())
     return false;
-  return m_accounts.IsMyBranch(branch) && trader == m_host.GetTraderId();
+  return m_accounts.IsMyBranch(branch) && trader == m_identity.GetTraderId();
 }
 
 // --- the credit step
@@ -231,7 +232,7 @@ void AccountChecks::ResolveSide(SendContext &context) {
   CreditLimitSession *session = m_credit.GetCreditSession();
   if (!session || context.credit.side.empty() || context.credit.side[0] != 'S')
     return;
-  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   // Only stocks: no security found counts as a stock, as the send path has it.
   if (security && !security->IsStock())
@@ -266,11 +267,11 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
     ResolveSide(context);
   if (!context.credit.runCreditChecks)
     return true;
-  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   // B1: the rate from the security's currency to dollars.
   const std::string code = security ? security->currency : std::string("USD");
-  double rate = m_host.GetCurrencyConversionRate(code, "USD");
+  double rate = m_money.GetCurrencyConversionRate(code, "USD");
   if (rate > 0) {
     if (code != "USD")
       m_credit.StoreCurrencyRatio(code, rate);
@@ -308,7 +309,7 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
 bool AccountChecks::ServerCreditCheck(SendContext &context, const std::optional<SecurityFacts> &security, double rate,
                                       double priceInDollars, const std::string &priceInDollarsText) {
   CreditLimitSession &session = *m_credit.GetCreditSession();
-  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const bool orderTextHasOverride = Contains(context.request.orderText, "NY OVR B-");
   uint32_t flags = session.GetAccountCheckFlags(context.request.customer);
   if (flags == 0)
@@ -411,18 +412,18 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, const std::optional<
                    error ? " Error" : "", resultText, context.credit.side, static_cast<long>(context.request.quantity),
                    context.request.symbol, price, priceInDollarsText, context.request.customer, context.request.route);
   if (dov::IsCreditCheckNotPassed(code)) {
-    m_host.SendNotice({.text = text,
-                       .errorLevel = 1,
-                       .branch = context.request.branch,
-                       .station = m_host.GetStationId(),
-                       .customer = context.request.customer,
-                       .symbol = context.request.symbol,
-                       .price = price,
-                       .quantity = context.request.quantity});
+    m_notices.SendNotice({.text = text,
+                          .errorLevel = 1,
+                          .branch = context.request.branch,
+                          .station = m_identity.GetStationId(),
+                          .customer = context.request.customer,
+                          .symbol = context.request.symbol,
+                          .price = price,
+                          .quantity = context.request.quantity});
   }
   if (error) {
     BugOutLog(1, kAccountChecksSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
-    m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    m_notices.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     return false;
   }
   return true;
@@ -455,22 +456,23 @@ bool AccountChecks::LocalCreditCheck(SendContext &context, double moneyPrice) {
     if (IsKnownAccount(checked))
       text += "\r\n\r\n" + limitText;
     BugOutLog(1, kAccountChecksSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
-    m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    m_notices.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     if (result == 3)
       proceed = false;
   }
   if (result == 3) {
-    m_host.SendNotice({.text = fmt::sprintf("QEL Credit limit error: %s.  %s %ld %s %s to %s.  Trade is %s.%s", checked,
-                                            context.credit.side, static_cast<long>(context.request.quantity),
-                                            context.request.symbol, context.request.priceText, context.request.route,
-                                            establishing ? "Establishing" : "Liquidating",
-                                            context.request.modification ? "  Order modification." : ""),
-                       .errorLevel = 1,
-                       .branch = context.request.branch,
-                       .station = m_host.GetStationId(),
-                       .customer = checked,
-                       .symbol = context.request.symbol,
-                       .price = context.request.priceText});
+    m_notices.SendNotice(
+        {.text = fmt::sprintf("QEL Credit limit error: %s.  %s %ld %s %s to %s.  Trade is %s.%s", checked,
+                              context.credit.side, static_cast<long>(context.request.quantity), context.request.symbol,
+                              context.request.priceText, context.request.route,
+                              establishing ? "Establishing" : "Liquidating",
+                              context.request.modification ? "  Order modification." : ""),
+         .errorLevel = 1,
+         .branch = context.request.branch,
+         .station = m_identity.GetStationId(),
+         .customer = checked,
+         .symbol = context.request.symbol,
+         .price = context.request.priceText});
   }
   return proceed;
 }

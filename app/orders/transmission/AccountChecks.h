@@ -15,7 +15,6 @@ namespace qel {
 
 class CreditSources;
 class TraderAccounts;
-class TransmissionHost;
 
 // Section "Input", read once when the document is built (SendPathSettings.h):
 // a negative number reads as 0, a dollar limit that is no amount keeps its
@@ -32,7 +31,8 @@ class AccountChecks : public KnownAccounts {
 public:
   // The permission checks ask the trader's accounts, the limit and credit
   // checks the credit sources; the document answers both.
-  AccountChecks(TransmissionHost &host, TraderAccounts &accounts, CreditSources &credit, LimitSettings settings);
+  AccountChecks(SenderIdentity &identity, SendPathLinks &links, UserNotices &notices, MoneyFacts &money,
+                TraderAccounts &accounts, CreditSources &credit, LimitSettings settings);
   // The steps point back here.
   AccountChecks(const AccountChecks &) = delete;
   AccountChecks &operator=(const AccountChecks &) = delete;
@@ -77,7 +77,10 @@ private:
                          double priceInDollars, const std::string &priceInDollarsText);
   bool LocalCreditCheck(SendContext &context, double moneyPrice);
 
-  TransmissionHost &m_host;
+  SenderIdentity &m_identity;
+  SendPathLinks &m_links;
+  UserNotices &m_notices;
+  MoneyFacts &m_money;
   TraderAccounts &m_accounts;
   CreditSources &m_credit;
   LimitSettings m_settings;

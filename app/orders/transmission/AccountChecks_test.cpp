@@ -17,7 +17,7 @@ namespace {
 
 class AccountChecksTest : public ::testing::Test {
 protected:
-  AccountChecksTest() : checks(host, commands, commands, LimitSettings{}) {
+  AccountChecksTest() : checks(host, host, host, host, commands, commands, LimitSettings{}) {
     commands.session = &session;
     commands.positions = &positions;
   }
@@ -69,7 +69,7 @@ TEST_F(AccountChecksTest, ConfirmedShareLimitOverridesAndRefusalEndsWithoutQuest
 
   LimitSettings strict;
   strict.disallowAboveLimit = true;
-  AccountChecks refusing(host, commands, commands, strict);
+  AccountChecks refusing(host, host, host, host, commands, commands, strict);
   host.boxes.clear();
   EXPECT_FALSE(refusing.CheckShareLimit(12000, overridden, "BUY", "IBM", "", "", "", false));
   EXPECT_FALSE(overridden);
@@ -100,7 +100,7 @@ TEST_F(AccountChecksTest, DollarLimitsAndOptionAssignment) {
   EXPECT_TRUE(checks.CheckDollarLimits(10, "SL", 10, "IBM_CALL_19JAN18_50", "1", "", false, "INH1"));
   LimitSettings low;
   low.assignmentDollarLimit = 40000;
-  AccountChecks lowLimit(host, commands, commands, low);
+  AccountChecks lowLimit(host, host, host, host, commands, commands, low);
   host.boxes.clear();
   host.boxAnswers = {plat::kIdCancel};
   EXPECT_FALSE(lowLimit.CheckDollarLimits(10, "SL", 10, "IBM_CALL_19JAN18_50", "1", "", false, "INH1"));

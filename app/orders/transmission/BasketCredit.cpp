@@ -61,14 +61,14 @@ BasketCreditVerdict BasketCreditCheck::CheckOnServer(const dov::CreditCheckBatch
   const bool go = code == 1 || code == -1 || code == -2;
   const std::string message = fmt::sprintf("Tarv6 (QEL) BASKET Credit Check%s: %s.", go ? "" : " Error", text);
   if (code != 1) {
-    m_host.SendNotice({.text = message,
-                       .errorLevel = 1,
-                       .branch = m_host.GetUserBranch(),
-                       .station = m_host.GetStationId(),
-                       .customer = account});
+    m_notices.SendNotice({.text = message,
+                          .errorLevel = 1,
+                          .branch = m_identity.GetUserBranch(),
+                          .station = m_identity.GetStationId(),
+                          .customer = account});
   }
   if (!go) {
-    m_host.MessageBox(message, "QEL", plat::kMbOk);
+    m_notices.MessageBox(message, "QEL", plat::kMbOk);
     return {BasketCreditOutcome::Stop, {}};
   }
   return {BasketCreditOutcome::Go, {}};
@@ -92,13 +92,13 @@ BasketCreditVerdict BasketCreditCheck::CheckLocally(const dov::CreditCheckBatch 
     return {BasketCreditOutcome::Go, name};
   const bool backOut = caller == BasketCreditCaller::BackOut;
   if (result == 2) {
-    m_host.MessageBox(kApproaching + reason, "QEL", kErrorBox);
+    m_notices.MessageBox(kApproaching + reason, "QEL", kErrorBox);
     return {BasketCreditOutcome::Go, name};
   }
   std::string question;
   if (establishing == total) {
     if (!backOut) {
-      m_host.MessageBox(kAllEstablishing + reason, "QEL", kErrorBox);
+      m_notices.MessageBox(kAllEstablishing + reason, "QEL", kErrorBox);
       return {BasketCreditOutcome::Stop, name};
     }
     question = kAllBackoutsEstablishing + reason;
@@ -106,7 +106,7 @@ BasketCreditVerdict BasketCreditCheck::CheckLocally(const dov::CreditCheckBatch 
     question =
         fmt::sprintf(backOut ? kSomeBackoutsEstablishing : kSomeEstablishing, total - establishing, total, reason);
   }
-  if (m_host.MessageBox(question, "QEL", kQuestion) == plat::kIdOk)
+  if (m_notices.MessageBox(question, "QEL", kQuestion) == plat::kIdOk)
     return {BasketCreditOutcome::GoWithoutEstablishing, name};
   return {BasketCreditOutcome::Stop, name};
 }

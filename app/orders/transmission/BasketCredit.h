@@ -17,7 +17,8 @@ struct CreditCheckResult;
 namespace qel {
 
 class CustomerPositionCollection;
-class TransmissionHost;
+class SenderIdentity;
+class UserNotices;
 
 enum class BasketCreditCaller { Send, Change, BackOut };
 
@@ -38,8 +39,9 @@ struct BasketCreditVerdict {
 class BasketCreditCheck {
 public:
   // server may be null (the local form then always applies).
-  BasketCreditCheck(TransmissionHost &host, CustomerPositionCollection &positions, BatchCreditChecker *server)
-      : m_host(host), m_positions(positions), m_server(server) {}
+  BasketCreditCheck(SenderIdentity &identity, UserNotices &notices, CustomerPositionCollection &positions,
+                    BatchCreditChecker *server)
+      : m_identity(identity), m_notices(notices), m_positions(positions), m_server(server) {}
 
   BasketCreditVerdict Check(const dov::CreditCheckBatch &batch, const std::string &account, uint32_t extraFlags,
                             BasketCreditCaller caller);
@@ -50,7 +52,8 @@ private:
   BasketCreditVerdict CheckLocally(const dov::CreditCheckBatch &batch, const std::string &account,
                                    BasketCreditCaller caller);
 
-  TransmissionHost &m_host;
+  SenderIdentity &m_identity;
+  UserNotices &m_notices;
   CustomerPositionCollection &m_positions;
   BatchCreditChecker *m_server;
 };

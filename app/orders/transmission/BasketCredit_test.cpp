@@ -41,11 +41,12 @@ class BasketCreditTest : public ::testing::Test {
 protected:
   plat::FakeClock m_clock;
   plat::ScopedClock m_scoped{m_clock};
-  FakeTransmissionHost m_host;
+  FakeSenderIdentity m_identity;
+  RecordingUserNotices m_notices;
   PositionsFixture m_held;
   CustomerPositionCollection &m_positions = m_held.positions;
   ScriptedBatchChecker m_server;
-  BasketCreditCheck m_check{m_host, m_positions, &m_server};
+  BasketCreditCheck m_check{m_identity, m_notices, m_positions, &m_server};
 };
 
 TEST_F(BasketCreditTest, ServerCodesGiveGoOrStopWithNoticesAndBoxes) {
@@ -66,20 +67,20 @@ TEST_F(BasketCreditTest, ServerCodesGiveGoOrStopWithNoticesAndBoxes) {
   batch.AddOrder("BUY", 100, "IBM", 25, "A1");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
-    m_host.notices.clear();
-    m_host.boxes.clear();
+    m_notices.notices.clear();
+    m_notices.boxes.clear();
     m_server.code = c.code;
     const BasketCreditVerdict verdict = m_check.Check(batch, "A1", 0x4, BasketCreditCaller::Send);
     EXPECT_EQ(verdict.outcome, c.go ? BasketCreditOutcome::Go : BasketCreditOutcome::Stop);
     EXPECT_EQ(m_server.usedFlags, 0x204u);
-    ASSERT_EQ(m_host.notices.size(), std::string(c.text).empty() ? 0u : 1u);
-    if (!m_host.notices.empty()) {
-      EXPECT_EQ(m_host.notices[0].text, c.text);
-      EXPECT_EQ(m_host.notices[0].errorLevel, 1);
-      EXPECT_EQ(m_host.notices[0].customer, "A1");
-      EXPECT_EQ(m_host.notices[0].branch, "ABC");
+    ASSERT_EQ(m_notices.notices.size(), std::string(c.text).empty() ? 0u : 1u);
+    if (!m_notices.notices.empty()) {
+      EXPECT_EQ(m_notices.notices[0].text, c.text);
+      EXPECT_EQ(m_notices.notices[0].errorLevel, 1);
+      EXPECT_EQ(m_notices.notices[0].customer, "A1");
+      EXPECT_EQ(m_notices.notices[0].branch, "ABC");
     }
-    EXPECT_EQ(m_host.boxes.size(), c.go ? 0u : 1u);
+    EXPECT_EQ(m_notices.boxes.size(), c.go ? 0u : 1u);
   }
   m_check.Check(batch, "KNOWN", 0, BasketCreditCaller::Change);
   EXPECT_EQ(m_server.usedFlags, 0x100u);
@@ -91,8 +92,8 @@ TEST_F(BasketCreditTest, AServerThatCannotAnswerStopsAndNeverFallsBack) {
   dov::CreditCheckBatch batch;
   batch.AddOrder("BUY", 100, "IBM", 25, "A1");
   EXPECT_EQ(m_check.Check(batch, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Stop);
-  ASSERT_EQ(m_host.boxes.size(), 1u);
-  EXPECT_NE(m_host.boxes[0].text.find(" Error: "), std::string::npos);
+  ASSERT_EQ(m_notices.boxes.size(), 1u);
+  EXPECT_NE(m_notices.boxes[0].text.find(" Error: "), std::string::npos);
 }
 
 TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
@@ -105,18 +106,18 @@ TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
   mixed.AddOrder("SL", 10, "IBM", 10, "A1");
   mixed.AddOrder("BUY", 200, "GE", 10, "A1");
 
-  m_host.boxAnswers = {plat::kIdOk};
+  m_notices.boxAnswers = {plat::kIdOk};
   BasketCreditVerdict verdict = m_check.Check(mixed, "A1", 0, BasketCreditCaller::Send);
   EXPECT_EQ(verdict.outcome, BasketCreditOutcome::GoWithoutEstablishing);
   EXPECT_EQ(verdict.decidingName, "A1");
-  ASSERT_EQ(m_host.boxes.size(), 1u);
-  EXPECT_NE(m_host.boxes[0].text.find("only 2 of 3 total orders will be sent"), std::string::npos)
-      << m_host.boxes[0].text;
-  EXPECT_NE(m_host.boxes[0].kind & plat::kMbOkCancel, 0u);
+  ASSERT_EQ(m_notices.boxes.size(), 1u);
+  EXPECT_NE(m_notices.boxes[0].text.find("only 2 of 3 total orders will be sent"), std::string::npos)
+      << m_notices.boxes[0].text;
+  EXPECT_NE(m_notices.boxes[0].kind & plat::kMbOkCancel, 0u);
 
-  m_host.boxAnswers = {plat::kIdCancel};
+  m_notices.boxAnswers = {plat::kIdCancel};
   EXPECT_EQ(m_check.Check(mixed, "A1", 0, BasketCreditCaller::BackOut).outcome, BasketCreditOutcome::Stop);
-  EXPECT_NE(m_host.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"),
+  EXPECT_NE(m_notices.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"),
             std::string::npos);
 
   // Every order establishing: the send stops, the back-out may send its
@@ -124,19 +125,19 @@ TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
   dov::CreditCheckBatch buys;
   buys.AddOrder("BUY", 200, "GE", 10, "A1");
   EXPECT_EQ(m_check.Check(buys, "A1", 0, BasketCreditCaller::Change).outcome, BasketCreditOutcome::Stop);
-  EXPECT_NE(m_host.boxes.back().text.find("no orders will be sent"), std::string::npos);
-  m_host.boxAnswers = {plat::kIdOk};
+  EXPECT_NE(m_notices.boxes.back().text.find("no orders will be sent"), std::string::npos);
+  m_notices.boxAnswers = {plat::kIdOk};
   EXPECT_EQ(m_check.Check(buys, "A1", 0, BasketCreditCaller::BackOut).outcome,
             BasketCreditOutcome::GoWithoutEstablishing);
-  EXPECT_NE(m_host.boxes.back().text.find("only cancels will be sent"), std::string::npos);
+  EXPECT_NE(m_notices.boxes.back().text.find("only cancels will be sent"), std::string::npos);
 
   // Nothing establishing, or nothing at all: no message.
-  const size_t shown = m_host.boxes.size();
+  const size_t shown = m_notices.boxes.size();
   dov::CreditCheckBatch sells;
   sells.AddOrder("SL", 10, "IBM", 10, "A1");
   EXPECT_EQ(m_check.Check(sells, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
   EXPECT_EQ(m_check.Check(dov::CreditCheckBatch{}, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
-  EXPECT_EQ(m_host.boxes.size(), shown);
+  EXPECT_EQ(m_notices.boxes.size(), shown);
 }
 
 TEST_F(BasketCreditTest, LocalWarningShowsABoxAndGoes) {
@@ -146,10 +147,10 @@ TEST_F(BasketCreditTest, LocalWarningShowsABoxAndGoes) {
   dov::CreditCheckBatch warn;
   warn.AddOrder("BUY", 98, "IBM", 10, "A1");
   EXPECT_EQ(m_check.Check(warn, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
-  ASSERT_EQ(m_host.boxes.size(), 1u);
-  EXPECT_EQ(m_host.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0),
+  ASSERT_EQ(m_notices.boxes.size(), 1u);
+  EXPECT_EQ(m_notices.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0),
             0u)
-      << m_host.boxes[0].text;
+      << m_notices.boxes[0].text;
 }
 
 } // namespace

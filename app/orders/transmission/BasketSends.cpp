@@ -184,10 +184,11 @@ double BasketQuote(const SecurityFacts &security, char letter) {
   return std::isfinite(quote) && quote > 0 ? quote : 0;
 }
 
-BasketSends::BasketSends(TransmissionHost &host, OrderTransmission &transmission, OrderCommands &commands,
+BasketSends::BasketSends(const SendRoles &roles, OrderTransmission &transmission, OrderCommands &commands,
                          TraderAccounts &accounts, CreditSources &creditSources, CreditCheck credit,
                          BasketSendSettings settings)
-    : m_host(host), m_transmission(transmission), m_commands(commands), m_accounts(accounts),
+    : m_identity(roles.identity), m_links(roles.links), m_notices(roles.notices), m_routes(roles.routes),
+      m_money(roles.money), m_transmission(transmission), m_commands(commands), m_accounts(accounts),
       m_creditSources(creditSources), m_credit(std::move(credit)), m_settings(std::move(settings)) {}
 
 bool BasketSends::RefuseWithoutCreditServer(const std::string &text) {
@@ -195,13 +196,13 @@ bool BasketSends::RefuseWithoutCreditServer(const std::string &text) {
 }
 
 bool BasketSends::Confirm(const std::string &question) {
-  return m_host.MessageBox(question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
+  return m_notices.MessageBox(question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes;
 }
 
-void BasketSends::ErrorBox(const std::string &text) { m_host.MessageBox(text, "QEL", kSystemError); }
+void BasketSends::ErrorBox(const std::string &text) { m_notices.MessageBox(text, "QEL", kSystemError); }
 
 int BasketSends::AskMissingPrices(const std::string &message, const std::string &title) {
-  OrderEntryDialogs *dialogs = m_host.GetOrderEntryDialogs();
+  OrderEntryDialogs *dialogs = m_links.GetOrderEntryDialogs();
   for (int tries = 0; dialogs && tries < kMaxReprompts; ++tries) {
     const MissingPricesResult answer =
         dialogs->RunMissingRTPricesAlert(message, title, kMissingChoices[0], kMissingChoices[1], kMissingChoices[2]);
@@ -212,7 +213,7 @@ int BasketSends::AskMissingPrices(const std::string &message, const std::string 
 }
 
 std::optional<SecurityFacts> BasketSends::FindOrAddSecurity(const std::string &symbol) {
-  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  SecurityFactsSource *facts = m_links.GetSecurityFacts();
   return facts ? facts->FindOrAdd(symbol, "QEL", 0) : std::nullopt;
 }
 
@@ -220,7 +221,7 @@ double BasketSends::UsdLastPrice(const std::string &symbol) {
   const std::optional<SecurityFacts> security = FindOrAddSecurity(symbol);
   if (!security)
     return 0;
-  const double rate = m_host.GetCurrencyConversionRate(security->currency, "USD");
+  const double rate = m_money.GetCurrencyConversionRate(security->currency, "USD");
   const double price = security->last * rate;
   // An unknown price is 0 to the credit check.
   return std::isfinite(price) && price > 0 ? price : 0;
@@ -236,7 +237,7 @@ bool BasketSends::IsEstablishing(const BasketCreditVerdict &verdict, const std::
 
 double BasketSends::PromptLinePrice(const std::string &label, const std::string &symbol, BasketItemSendView &line,
                                     char letter) {
-  OrderEntryDialogs *dialogs = m_host.GetOrderEntryDialogs();
+  OrderEntryDialogs *dialogs = m_links.GetOrderEntryDialogs();
   for (int tries = 0; dialogs && tries < kMaxReprompts; ++tries) {
     const LimitEntryResult answer = dialogs->RunLimitEntry("Enter the current " + label + symbol);
     if (answer.skipped)
@@ -298,7 +299,7 @@ void BasketSends::DoBasketOrder() {
       continue;
     const std::string symbol = line->GetSymbol();
     batch.AddOrder(t.side, quantity, symbol, UsdLastPrice(symbol), t.account);
-    const std::string destination = m_host.ResolveDestination(t.destination, symbol, false, true, false, 0, 0);
+    const std::string destination = m_routes.ResolveDestination(t.destination, symbol, false, true, false, 0, 0);
     if (destination.size() >= 6 && destination.ends_with("MASTER"))
       ++masterLines;
     if (Contains(t.priceBasis, "MKT") && !IsDeskRoute(destination, 0))
@@ -376,7 +377,7 @@ void BasketSends::DoBasketOrder() {
     const std::string symbol = UpperCopy(line->GetSymbol());
     if (!ValidateSymbol(symbol, false, 0, false))
       continue;
-    const std::string destination = m_host.ResolveDestination(t.destination, symbol, false, true, false, 0, 0);
+    const std::string destination = m_routes.ResolveDestination(t.destination, symbol, false, true, false, 0, 0);
     if (destination.empty()) {
       BugOutLog(1, kBasketSendsSource, __LINE__,
                 "CBarDoc::DoBasketOrder() Destination Queue empty for basket order '%s'", symbol.c_str());
@@ -463,7 +464,7 @@ void BasketSends::DoBasketOrder() {
     BasketItemSendView *line = basket.GetItem(i);
     if (!line || line->GetBenchmarkPrice() != 0)
       continue;
-    if (SecurityFactsSource *facts = m_host.GetSecurityFacts()) {
+    if (SecurityFactsSource *facts = m_links.GetSecurityFacts()) {
       if (const auto security = facts->Find(line->GetSymbol()); security && std::isfinite(security->last))
         line->SetBenchmarkPrice(security->last);
     }
@@ -498,7 +499,7 @@ std::optional<std::string> BasketSends::ChangePriceText(DotOrder &order, const B
     if (missingChoice == 2) {
       return std::string("MKT");
     } else if (missingChoice == 1) {
-      OrderEntryDialogs *dialogs = m_host.GetOrderEntryDialogs();
+      OrderEntryDialogs *dialogs = m_links.GetOrderEntryDialogs();
       const LimitEntryResult answer =
           dialogs ? dialogs->RunLimitEntry("Enter the current " + symbol) : LimitEntryResult{};
       if (!answer.Ok())
@@ -601,7 +602,7 @@ void BasketSends::OnChangeBasket() {
   const std::string branch = basket.GetBranch();
   const std::string station = basket.GetStationId();
   std::vector<std::string> keys;
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_links.GetOrders();
   if (!orders)
     return;
   for (int32_t i = 0; i < orders->GetOrderCount(); ++i) {
@@ -616,7 +617,7 @@ void BasketSends::OnChangeBasket() {
     keys.push_back(order->GetOrderKey());
   }
   auto find = [&](const std::string &key) -> DotOrder * {
-    DotOrderCollection *now = m_host.GetOrders();
+    DotOrderCollection *now = m_links.GetOrders();
     return now ? now->FindOrderByKey(key.c_str()) : nullptr;
   };
 
@@ -692,14 +693,14 @@ void BasketSends::OnChangeBasket() {
     if (const char capacity = order->GetCapacityLetter(); capacity != 0)
       text += capacity;
     text += "\nCXL " + order->GetPriceText() + "\n";
-    text +=
-        "\n" + order->GetAccount() + "." + m_host.GetTraderId() + "." + suffix + " " + order->GetCustomerExtra() + "\n";
+    text += "\n" + order->GetAccount() + "." + m_identity.GetTraderId() + "." + suffix + " " +
+            order->GetCustomerExtra() + "\n";
     text += fmt::sprintf("RE %s %d/%02d%02d%02d\n", order->GetBranch(), order->GetSequence(), order->GetMonth(),
                          order->GetDay(), order->GetYear() % 100);
 
     TextOrderArgs args;
     args.orderLines = text;
-    args.customer = order->GetAccount() + "." + suffix + " S-" + m_host.GetStationId();
+    args.customer = order->GetAccount() + "." + suffix + " S-" + m_identity.GetStationId();
     args.quantityText = std::to_string(order->GetQuantity());
     args.side = side;
     args.priceText = *price;
@@ -780,7 +781,7 @@ void BasketSends::OnBasketsBackout() {
   const std::string idHead = basket.GetBasketId().substr(0, 2);
   const std::string branch = basket.GetBranch();
   const std::string station = basket.GetStationId();
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_links.GetOrders();
   if (!orders)
     return;
   std::vector<std::string> keys;
@@ -799,7 +800,7 @@ void BasketSends::OnBasketsBackout() {
     keys.push_back(order->GetOrderKey());
   }
   auto find = [&](const std::string &key) -> DotOrder * {
-    DotOrderCollection *now = m_host.GetOrders();
+    DotOrderCollection *now = m_links.GetOrders();
     return now ? now->FindOrderByKey(key.c_str()) : nullptr;
   };
 
@@ -824,7 +825,7 @@ void BasketSends::OnBasketsBackout() {
   // sold back, and that answer holds for every buy of the basket.
   std::string sellBackSide;
   bool located = false;
-  const std::string ownStation = m_host.GetStationId();
+  const std::string ownStation = m_identity.GetStationId();
   for (const std::string &key : keys) {
     DotOrder *order = find(key);
     if (!order)

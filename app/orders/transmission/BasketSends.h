@@ -28,7 +28,11 @@ class CreditSources;
 class TraderAccounts;
 class OrderCommands;
 class OrderTransmission;
-class TransmissionHost;
+class MoneyFacts;
+class RouteFacts;
+class SendPathLinks;
+class SenderIdentity;
+class UserNotices;
 struct SecurityFacts;
 
 struct BasketSendSettings {
@@ -68,7 +72,15 @@ class BasketSends {
 public:
   using CreditCheck = std::function<BasketCreditVerdict(const dov::CreditCheckBatch &, const std::string &, uint32_t,
                                                         BasketCreditCaller)>;
-  BasketSends(TransmissionHost &host, OrderTransmission &transmission, OrderCommands &commands,
+  // The send path's roles the baskets use.
+  struct SendRoles {
+    SenderIdentity &identity;
+    SendPathLinks &links;
+    UserNotices &notices;
+    RouteFacts &routes;
+    MoneyFacts &money;
+  };
+  BasketSends(const SendRoles &roles, OrderTransmission &transmission, OrderCommands &commands,
               TraderAccounts &accounts, CreditSources &creditSources, CreditCheck credit, BasketSendSettings settings);
 
   void SetPorts(const BasketPorts &ports) { m_ports = ports; }
@@ -109,7 +121,11 @@ private:
   std::optional<std::string> BackoutPriceText(DotOrder &order, const BasketRepriceChoice &choice, char letter,
                                               const std::string &side);
 
-  TransmissionHost &m_host;
+  SenderIdentity &m_identity;
+  SendPathLinks &m_links;
+  UserNotices &m_notices;
+  RouteFacts &m_routes;
+  MoneyFacts &m_money;
   OrderTransmission &m_transmission;
   OrderCommands &m_commands;
   TraderAccounts &m_accounts;

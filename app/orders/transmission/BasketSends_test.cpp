@@ -87,10 +87,12 @@ TEST(BasketHelpers, PriceLettersQuantitiesAndModifiers) {
 class BasketSendsTest : public ::testing::Test {
 protected:
   BasketSendsTest()
-      : loop(env.clock), transmission(host, Unfiltered()), checks(host, commands, commands, LimitSettings{}),
-        senders(transmission, host, RolesOf(commands), checks, CommandSettings()),
+      : loop(env.clock), transmission(RolesOf(host), Unfiltered()),
+        checks(host, host, host, host, commands, commands, LimitSettings{}),
+        senders(transmission, CommandSendRolesOf(RolesOf(host)), RolesOf(commands), checks, CommandSettings()),
         baskets(
-            host, transmission, senders, commands, commands,
+            BasketSends::SendRoles{.identity = host, .links = host, .notices = host, .routes = host, .money = host},
+            transmission, senders, commands, commands,
             [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
                    BasketCreditCaller caller) {
               checked.push_back({batch, account, flags, caller});

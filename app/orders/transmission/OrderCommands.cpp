@@ -133,21 +133,23 @@ bool HasControlCharacter(const std::string &text) {
   });
 }
 
-OrderCommands::OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandRoles commands,
+OrderCommands::OrderCommands(OrderTransmission &transmission, const CommandSendRoles &send, OrderCommandRoles commands,
                              AccountChecks &checks, OrderCommandSettings settings)
-    : m_transmission(transmission), m_host(host), m_commands(commands), m_checks(checks), m_settings(settings) {}
+    : m_transmission(transmission), m_identity(send.identity), m_links(send.links), m_notices(send.notices),
+      m_permissions(send.permissions), m_routes(send.routes), m_creditServer(send.creditServer), m_money(send.money),
+      m_commands(commands), m_checks(checks), m_settings(settings) {}
 
 void OrderCommands::ErrBox(const std::string &text) {
   BugOutLog(1, kOrderCommandsSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
-  m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+  m_notices.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
 }
 
 int OrderCommands::Box(const std::string &text, const std::string &title, uint32_t kind) {
-  return m_host.MessageBox(text, title, kind);
+  return m_notices.MessageBox(text, title, kind);
 }
 
 DotOrder *OrderCommands::FindOrder(const std::string &key) {
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_links.GetOrders();
   return orders && !key.empty() ? orders->FindOrderByKey(key.c_str()) : nullptr;
 }
 
@@ -162,9 +164,9 @@ bool OrderCommands::IsSpreadOrder(DotOrder &order) { return order.GetExtraItemG(
 
 bool OrderCommands::RefuseWithoutCreditServer(const std::string &text) {
   // The in-house desks do not need the server; the host knows both.
-  if (m_host.IsTarv6Available())
+  if (m_creditServer.IsTarv6Available())
     return false;
-  m_host.ReportTarv6Down(text);
+  m_creditServer.ReportTarv6Down(text);
   return true;
 }
 
@@ -207,8 +209,8 @@ std::string OrderCommands::BuildCancelLines(DotOrder &order, const char *verb, i
   }
   lines += price + "\n";
   const std::string suffix = order.GetClearingCode();
-  const std::string station = m_host.GetStationId();
-  const std::string trader = m_host.GetTraderId();
+  const std::string station = m_identity.GetStationId();
+  const std::string trader = m_identity.GetTraderId();
   auto accountTail = [&] {
     return suffix.empty() ? fmt::sprintf(" S-%s", station) : fmt::sprintf(".%s S-%s", suffix, station);
   };
@@ -228,7 +230,7 @@ std::string OrderCommands::BuildCancelLines(DotOrder &order, const char *verb, i
     lines += order.GetTimeInForce() + "\n";
     char capacity = order.GetCapacityLetter();
     if (capacity == 0 || capacity == ' ') {
-      if (const auto customer = m_host.FindOrAddKtwCustomer(order.GetAccount())) {
+      if (const auto customer = m_permissions.FindOrAddKtwCustomer(order.GetAccount())) {
         capacity = customer->record.capacity;
         order.SetCapacityLetter(capacity);
       }
@@ -264,7 +266,7 @@ std::optional<CancelOutcome> OrderCommands::FinishCancel(DotOrder &order, const 
               key.c_str());
     return std::nullopt;
   }
-  const std::string text = current->GetDeliverTo() + "\n" + m_host.GetUserBranch() + " #####\n" + lines;
+  const std::string text = current->GetDeliverTo() + "\n" + m_identity.GetUserBranch() + " #####\n" + lines;
   std::string route = current->GetRoute();
   if (route.empty())
     route = "?";
@@ -281,12 +283,12 @@ void OrderCommands::CancelOrder(DotOrder *order, bool confirm) { CancelOrderOutc
 std::optional<CancelOutcome> OrderCommands::CancelOrderOutcome(DotOrder *order, bool confirm) {
   if (!order)
     return std::nullopt;
-  if (m_host.IsExecutionOnlyAccount(order->GetBranch())) {
+  if (m_permissions.IsExecutionOnlyAccount(order->GetBranch())) {
     Box("Cancel not allowed for Execution-only Branches.", "QEL", plat::kMbOk);
     return std::nullopt;
   }
   const std::string symbol = order->GetSymbol();
-  if (m_commands.books.GetListingExchange(symbol) != 'A' && !m_host.IsNasdaqSymbol(symbol) &&
+  if (m_commands.books.GetListingExchange(symbol) != 'A' && !m_routes.IsNasdaqSymbol(symbol) &&
       order->GetInstrumentLetter() == 'S' && IsNyseRoute(order->GetRoute()))
     return CancelOrderBalanceForm(*order, confirm);
   int32_t quantity = OpenQuantity(*order);
@@ -324,7 +326,7 @@ bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order,
   // The text order's lines after the header are what the parser reads.
   if (dov::ParseZovevText(message, text) == 0) {
     message.SetField(dov::tag::kClOrdID,
-                     dov::FormatOrderKey(order.GetDateYyyymmdd(), m_host.GetUserBranch().c_str(), 0));
+                     dov::FormatOrderKey(order.GetDateYyyymmdd(), m_identity.GetUserBranch().c_str(), 0));
     const std::string own = order.GetOrderKey();
     if (own.empty())
       message.RemoveField(dov::tag::kOrigClOrdID);
@@ -400,7 +402,7 @@ CancelOutcome OrderCommands::SendCancelRequest(const std::string &textIn, DotOrd
   if (const auto at = text.find("#####"); at != std::string::npos)
     text.replace(at, 5, "!SEQ!");
   const std::string destination = m_transmission.TranslateCmsRoute(route);
-  RouterOutbox &outbox = m_host.Outbox();
+  RouterOutbox &outbox = m_links.Outbox();
   const char *sendError = "Error Sending This Order to the Router.  Order Discarded";
   if (!outbox.HasSession()) {
     Box(sendError, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
@@ -488,7 +490,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
   }
   if (customer.size() > 15)
     customer.resize(15);
-  const std::optional<CustomerFacts> record = m_host.FindOrAddKtwCustomer(customer);
+  const std::optional<CustomerFacts> record = m_permissions.FindOrAddKtwCustomer(customer);
   if (!record) {
     Box("Customer could not be added", "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return 0;
@@ -497,7 +499,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     ErrBox("This customer account is only authorized\nto send Options orders in the off-floor account.");
     return 0;
   }
-  std::string branch = Trim(args.branch.empty() ? m_host.GetUserBranch() : args.branch);
+  std::string branch = Trim(args.branch.empty() ? m_identity.GetUserBranch() : args.branch);
   std::string remainder;
   if (const auto blank = branch.find(' '); blank != std::string::npos) {
     remainder = Trim(branch.substr(blank + 1));
@@ -579,7 +581,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
         cleanSuffix = before.empty() || after.empty() ? before + after : before + " " + after;
       }
     }
-    text += "\n" + customer + "." + m_host.GetTraderId() + cleanSuffix;
+    text += "\n" + customer + "." + m_identity.GetTraderId() + cleanSuffix;
     if (!args.accountLineExtra.empty())
       text += " " + args.accountLineExtra;
     std::string rest = remainder;
@@ -593,7 +595,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
         rest = rest.substr(0, at) + Trim(rest.substr(end)) + " " + word;
       }
     } else {
-      rest += " S-" + m_host.GetStationId();
+      rest += " S-" + m_identity.GetStationId();
     }
     rest = Trim(rest);
     if (!rest.empty())
@@ -612,7 +614,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     const auto firstLine = text.find('\n');
     if (firstLine != std::string::npos &&
         dov::ParseZovevOrder(std::string_view(text).substr(firstLine + 1), parsed) == 0)
-      request.FromZovevOrder(parsed, {.traderId = m_host.GetTraderId(), .station = m_host.GetStationId()});
+      request.FromZovevOrder(parsed, {.traderId = m_identity.GetTraderId(), .station = m_identity.GetStationId()});
     // The text order names no route: the confirmation tells where it goes.
     if (request.GetRoute().empty())
       request.SetRoute(args.route);
@@ -633,7 +635,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
   const dov::NumberOr<double> priceRead = dov::ReadPrice(args.priceText, "price", dov::ReadMode::kPrefix);
   double price = priceRead ? *priceRead : 0;
   if (price == 0) {
-    if (SecurityFactsSource *facts = m_host.GetSecurityFacts()) {
+    if (SecurityFactsSource *facts = m_links.GetSecurityFacts()) {
       if (const auto security = facts->Find(symbol))
         price = security->last;
     }
@@ -691,7 +693,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
     request.SetCustomer(overrideAccount);
   const NewOrderRequestFields &fields = request.Fields();
   const char mode = fields.priceBase;
-  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const std::optional<SecurityFacts> security =
       facts ? facts->FindOrAdd(symbol, "QEL", entry->instrumentKind) : std::nullopt;
   if (security && (mode == 'B' || mode == 'A' || mode == 'L' || mode == 'I')) {
@@ -767,19 +769,19 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
       }
       request.SetMaturity(*day, month, *year);
       request.SetStrike(*strike);
-      if (ExtraItem(request.FormatCustomerExtra(m_host.GetStationId()), "OD").empty())
+      if (ExtraItem(request.FormatCustomerExtra(m_identity.GetStationId()), "OD").empty())
         AppendOtherItem(request, fmt::sprintf("OD-%d", *day));
     }
   }
   const std::string destination = m_transmission.TranslateCmsRoute(request.GetRoute());
   int32_t reference = -1;
-  const std::string extra = request.FormatCustomerExtra(m_host.GetStationId());
+  const std::string extra = request.FormatCustomerExtra(m_identity.GetStationId());
   if (destination.starts_with("MASTER") && m_ports.hotKeys && !entry->strategyTemplate.empty() &&
       m_ports.hotKeys->IsKnownStrategyTemplate(entry->strategyTemplate)) {
     reference = m_nextStrategyReference++;
     BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::SendHotKeyOrder(%d) Link Strategy '%s'", reference,
               entry->strategyTemplate.c_str());
-    AppendOtherItem(request, fmt::sprintf("Q-%d-%s", reference, m_host.GetUserBranch()));
+    AppendOtherItem(request, fmt::sprintf("Q-%d-%s", reference, m_identity.GetUserBranch()));
   }
   if (Contains(" " + extra, " ZA-")) {
     Box("This order is sent through other means other than HotKeys. Order not sent.", "Send Order Error",
@@ -795,7 +797,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
               "we get order ack",
               reference, entry->strategyTemplate.c_str());
     m_transmission.AddPreassignedStrategyReference(reference, std::make_shared<NamedStrategy>(entry->strategyTemplate),
-                                                   m_host.GetUserBranch(), request.GetCustomer());
+                                                   m_identity.GetUserBranch(), request.GetCustomer());
   }
   return sent;
 }
@@ -811,7 +813,7 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
     return;
   DotOrder &order = *orderIn;
   auto refuse = [&](const char *text) { Box(text, "QEL", plat::kMbOk); };
-  if (m_host.IsExecutionOnlyAccount(order.GetBranch()))
+  if (m_permissions.IsExecutionOnlyAccount(order.GetBranch()))
     return refuse("Change Quantity not allowed for Execution-only Branches.");
   if (IsPingOrder(order) && order.GetTimeInForce() != "DAY")
     return refuse("Change Quantity not allowed for Ping Route orders.  Please cancel and re-enter.");
@@ -852,11 +854,11 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
   const std::string account = current->GetAccount();
   if (newQuantity > open) {
     const int32_t increase = newQuantity - open;
-    SecurityFactsSource *facts = m_host.GetSecurityFacts();
+    SecurityFactsSource *facts = m_links.GetSecurityFacts();
     const std::optional<SecurityFacts> security = facts ? facts->Find(symbol) : std::nullopt;
     double rate = 1.0;
     if (security) {
-      const double found = m_host.GetCurrencyConversionRate(security->currency, "USD");
+      const double found = m_money.GetCurrencyConversionRate(security->currency, "USD");
       if (found > 0)
         rate = found;
     }
@@ -879,11 +881,11 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
       const std::string text =
           fmt::sprintf("Tarv6 (QEL) Quantity Change Credit Check%s: %s.", failure ? " Error" : "", message);
       if (code != 1) {
-        m_host.SendNotice({.text = text,
-                           .errorLevel = 1,
-                           .branch = m_host.GetUserBranch(),
-                           .station = m_host.GetStationId(),
-                           .customer = account});
+        m_notices.SendNotice({.text = text,
+                              .errorLevel = 1,
+                              .branch = m_identity.GetUserBranch(),
+                              .station = m_identity.GetStationId(),
+                              .customer = account});
       }
       if (failure) {
         ErrBox(text);
@@ -933,7 +935,7 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
     text += o.GetPriceText() + "\n";
     char capacity = o.GetCapacityLetter();
     if (capacity == 0 || capacity == ' ') {
-      const auto customer = m_host.FindOrAddKtwCustomer(account);
+      const auto customer = m_permissions.FindOrAddKtwCustomer(account);
       capacity = customer && customer->record.capacity != 0 ? customer->record.capacity : 'A';
       o.SetCapacityLetter(capacity);
     }
@@ -954,9 +956,9 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
   text += fmt::sprintf("LVS %ld %s\n", static_cast<long>(newQuantity), tif);
   const std::string &extra = o.GetCustomerExtra();
   if (suffix.empty())
-    text += fmt::sprintf("\n%s.%s", account, m_host.GetTraderId());
+    text += fmt::sprintf("\n%s.%s", account, m_identity.GetTraderId());
   else
-    text += fmt::sprintf("\n%s.%s.%s %s", account, m_host.GetTraderId(), suffix, extra);
+    text += fmt::sprintf("\n%s.%s.%s %s", account, m_identity.GetTraderId(), suffix, extra);
   if (!extra.empty())
     text += " " + WithoutOtItems(extra);
   text += "\n";
@@ -1005,7 +1007,7 @@ void OrderCommands::ChangeOrderDetails(DotOrder *orderIn) {
     return refuse("Can't Change Order Details on cross orders.  Please cancel and re-enter.");
   if (IsPingOrder(order) && order.GetTimeInForce() != "DAY")
     return refuse("Can't Change Order Details on Ping Route orders.  Please cancel and re-enter.");
-  if (m_host.IsExecutionOnlyAccount(order.GetBranch()))
+  if (m_permissions.IsExecutionOnlyAccount(order.GetBranch()))
     return refuse("Can't Change Order Details for Execution-only Branches.");
   if (order.HasSlaveOrder() && m_ports.parents && m_ports.parents->HasStrategy(order))
     return refuse("Can't Change Order Details if there is a strategy applied.");
@@ -1127,7 +1129,7 @@ void OrderCommands::CancelAll() {
   summary += "\n\nDo you wish to continue?";
 
   // The boxes below run the loop: walk by key, never by a held pointer.
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_links.GetOrders();
   if (!orders)
     return;
   std::vector<std::string> keys;
@@ -1137,9 +1139,9 @@ void OrderCommands::CancelAll() {
   std::set<std::string> handledSpreads;
   std::set<std::string> handledCrosses;
   auto marketPasses = [&](const std::string &symbol) {
-    if (symbol.find('-') == std::string::npos && !m_host.IsNasdaqSymbol(symbol))
+    if (symbol.find('-') == std::string::npos && !m_routes.IsNasdaqSymbol(symbol))
       return c.listed;
-    if (m_host.IsNasdaqSymbol(symbol))
+    if (m_routes.IsNasdaqSymbol(symbol))
       return c.otc;
     if (symbol.size() >= 2 && symbol.ends_with("-M"))
       return m_commands.books.GetListingExchange(symbol) == 'F' ? c.mexicanGlobal : c.mexicanLocal;
@@ -1206,7 +1208,7 @@ void OrderCommands::CancelAll() {
         handledSpreads.insert(spread->key);
         continue;
       }
-      RouterOutbox &outbox = m_host.Outbox();
+      RouterOutbox &outbox = m_links.Outbox();
       if (!outbox.HasSession()) {
         BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: m_pOrderRtr is null");
         continue;
@@ -1263,7 +1265,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   NewOrderRequest &request = state->request;
   request.SetTimeInForce(GetTifEntryName("IOC"));
   request.SetFlag(kReqAtTheOpen, 0);
-  request.SetStation(m_host.GetStationId().substr(0, 7));
+  request.SetStation(m_identity.GetStationId().substr(0, 7));
   request.SetPingID(orderId.substr(0, 7));
   if (Trim(orderId).empty()) {
     BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder called with blank ID");
@@ -1276,18 +1278,18 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   element.SetAttribute("Grp", orderId);
   element.SetAttribute("Name", route.name);
   element.SetAttribute("Rest", route.rest ? "1" : "0");
-  element.SetAttribute("Sta", m_host.GetStationId());
-  element.SetAttribute("Tr", m_host.GetTraderId());
+  element.SetAttribute("Sta", m_identity.GetStationId());
+  element.SetAttribute("Tr", m_identity.GetTraderId());
   const bool option = request.HasFlag(kReqPut) || request.HasFlag(kReqCall);
   const bool basket = request.Fields().basketId[0] != 0;
   for (const std::string &destination : route.destinations) {
     element.AddChild("EXCH")->SetAttribute(
-        "Rt", m_host.ResolveDestination(destination, request.GetSymbol(), option, basket, child, 0, 0));
+        "Rt", m_routes.ResolveDestination(destination, request.GetSymbol(), option, basket, child, 0, 0));
   }
   const std::string message = element.ToString();
   BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder sending ping route message to router: %s",
             message.c_str());
-  if (m_host.Outbox().Element({.destination = request.GetBranch(), .element = message}) != RouterOutbox::kSent) {
+  if (m_links.Outbox().Element({.destination = request.GetBranch(), .element = message}) != RouterOutbox::kSent) {
     BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder ping route message not sent for %s",
               orderId.c_str());
     return false;
@@ -1302,7 +1304,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   NewOrderRequest &req = stored->request;
   const std::string first = stored->destinationsLeft.front();
   stored->destinationsLeft.pop_front();
-  const std::string resolved = m_host.ResolveDestination(first, req.GetSymbol(), option, basket, child, 0, 0);
+  const std::string resolved = m_routes.ResolveDestination(first, req.GetSymbol(), option, basket, child, 0, 0);
   BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder first route is %s (%s)", first.c_str(),
             resolved.c_str());
   req.SetRoute(resolved.substr(0, 11));
@@ -1364,13 +1366,13 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
     BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got cancel replace, setting lvs to 0");
     BugOutLog(1, kOrderCommandsSource, __LINE__, "ErrBox Title[%s]message:%s", "PING ROUTE ERROR",
               "A cancel replace was received on an outstanding ping route order.");
-    m_host.MessageBox("A cancel replace was received on an outstanding ping route order.  The ping route order will "
-                      "be halted.",
-                      "PING ROUTE ERROR", plat::kMbOk | plat::kMbIconError);
+    m_notices.MessageBox("A cancel replace was received on an outstanding ping route order.  The ping route order will "
+                         "be halted.",
+                         "PING ROUTE ERROR", plat::kMbOk | plat::kMbIconError);
     state = book.FindOrder(id);
     if (!state)
       return;
-  } else if (order.GetOrderData()->itemS != m_host.GetStationId()) {
+  } else if (order.GetOrderData()->itemS != m_identity.GetStationId()) {
     // Another station's child of the same group: not ours to move on.
     BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: This is not my order %s", key.c_str());
     return;
@@ -1406,7 +1408,7 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
   const bool basket = req.Fields().basketId[0] != 0;
   const std::string next = state->destinationsLeft.front();
   state->destinationsLeft.pop_front();
-  const std::string resolved = m_host.ResolveDestination(next, req.GetSymbol(), option, basket, state->isChild, 0, 0);
+  const std::string resolved = m_routes.ResolveDestination(next, req.GetSymbol(), option, basket, state->isChild, 0, 0);
   BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Preparing to send next order to %s (%s)",
             next.c_str(), resolved.c_str());
   req.SetRoute(resolved.substr(0, 11));

@@ -17,13 +17,13 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
+#include "app/orders/transmission/TransmissionHost.h"
 
 namespace qel {
 
 class AccountChecks;
 class DotOrder;
 class OrderTransmission;
-class TransmissionHost;
 struct PingRoute;
 
 struct OrderCommandSettings {
@@ -72,9 +72,30 @@ struct PingOrderEvent {
   int32_t reportLeaves = 0;
 };
 
+// The send path's roles the commands use.
+struct CommandSendRoles {
+  SenderIdentity &identity;
+  SendPathLinks &links;
+  UserNotices &notices;
+  TradingPermissions &permissions;
+  RouteFacts &routes;
+  CreditServerState &creditServer;
+  MoneyFacts &money;
+};
+
+inline CommandSendRoles CommandSendRolesOf(const SendPathRoles &roles) {
+  return {.identity = roles.identity,
+          .links = roles.links,
+          .notices = roles.notices,
+          .permissions = roles.permissions,
+          .routes = roles.routes,
+          .creditServer = roles.creditServer,
+          .money = roles.money};
+}
+
 class OrderCommands : public HotKeyOrders {
 public:
-  OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandRoles commands,
+  OrderCommands(OrderTransmission &transmission, const CommandSendRoles &send, OrderCommandRoles commands,
                 AccountChecks &checks, OrderCommandSettings settings);
 
   void SetPorts(const OrderCommandPorts &ports) { m_ports = ports; }
@@ -154,7 +175,13 @@ private:
   int Box(const std::string &text, const std::string &title, uint32_t kind);
 
   OrderTransmission &m_transmission;
-  TransmissionHost &m_host;
+  SenderIdentity &m_identity;
+  SendPathLinks &m_links;
+  UserNotices &m_notices;
+  TradingPermissions &m_permissions;
+  RouteFacts &m_routes;
+  CreditServerState &m_creditServer;
+  MoneyFacts &m_money;
   OrderCommandRoles m_commands;
   AccountChecks &m_checks;
   OrderCommandSettings m_settings;

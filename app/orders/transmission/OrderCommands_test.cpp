@@ -32,8 +32,9 @@ std::string Field(const std::string &body, int tag);
 class OrderCommandsTest : public ::testing::Test {
 protected:
   OrderCommandsTest()
-      : loop(env.clock), transmission(host, TransmissionSettings{}), checks(host, commands, commands, LimitSettings{}),
-        senders(transmission, host, RolesOf(commands), checks, Settings()) {
+      : loop(env.clock), transmission(RolesOf(host), TransmissionSettings{}),
+        checks(host, host, host, host, commands, commands, LimitSettings{}),
+        senders(transmission, CommandSendRolesOf(RolesOf(host)), RolesOf(commands), checks, Settings()) {
     plat::SetLoop(&loop);
     dov::dialect_testing::ResetProcessTables();
     host.orders = &orders;

@@ -16,17 +16,20 @@ namespace {
 constexpr const char *kOrderMessagesSource = "BarDoc.cpp";
 }
 
-OrderMessages::OrderMessages(TransmissionHost &host, OrderTransmission &transmission, OrderMessageSettings settings)
-    : m_host(host), m_transmission(transmission), m_settings(std::move(settings)) {}
+OrderMessages::OrderMessages(SenderIdentity &identity, SendPathLinks &links, UserNotices &notices,
+                             CreditServerState &creditServer, OrderTransmission &transmission,
+                             OrderMessageSettings settings)
+    : m_identity(identity), m_links(links), m_notices(notices), m_creditServer(creditServer),
+      m_transmission(transmission), m_settings(std::move(settings)) {}
 
 int OrderMessages::ErrorBox(const std::string &text) {
   BugOutLog(1, kOrderMessagesSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
-  return m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  return m_notices.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 bool OrderMessages::Send(const std::string &destination, char type, const std::string &body, bool &sent) {
   sent = false;
-  RouterOutbox &outbox = m_host.Outbox();
+  RouterOutbox &outbox = m_links.Outbox();
   if (!outbox.HasSession())
     return true;
   if (outbox.Change({.destination = destination, .kind = type, .text = body}) != RouterOutbox::kSent) {

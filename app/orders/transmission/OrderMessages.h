@@ -18,7 +18,10 @@ namespace qel {
 
 class DotOrder;
 class OrderTransmission;
-class TransmissionHost;
+class CreditServerState;
+class SendPathLinks;
+class SenderIdentity;
+class UserNotices;
 
 // --- the groups an account change moves
 
@@ -142,7 +145,8 @@ struct OrderMessageSettings {
 
 class OrderMessages {
 public:
-  OrderMessages(TransmissionHost &host, OrderTransmission &transmission, OrderMessageSettings settings);
+  OrderMessages(SenderIdentity &identity, SendPathLinks &links, UserNotices &notices, CreditServerState &creditServer,
+                OrderTransmission &transmission, OrderMessageSettings settings);
   OrderMessages(const OrderMessages &) = delete;
   OrderMessages &operator=(const OrderMessages &) = delete;
 
@@ -188,7 +192,10 @@ private:
   std::string Stamp(const std::string &name, char letter) const;
   std::string AccountChangeStamp() const;
 
-  TransmissionHost &m_host;
+  SenderIdentity &m_identity;
+  SendPathLinks &m_links;
+  UserNotices &m_notices;
+  CreditServerState &m_creditServer;
   OrderTransmission &m_transmission;
   OrderMessageSettings m_settings;
   OrderMessageDialogs *m_dialogs = nullptr;

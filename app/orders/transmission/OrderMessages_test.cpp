@@ -124,8 +124,8 @@ protected:
   NullOrderHost m_orderHost;
   DotOrderCollectionImpl m_orders{m_orderHost};
   MessagesHost m_host;
-  OrderTransmission m_transmission{m_host, TransmissionSettings{}};
-  OrderMessages m_messages{m_host, m_transmission, OrderMessageSettings{}};
+  OrderTransmission m_transmission{RolesOf(m_host), TransmissionSettings{}};
+  OrderMessages m_messages{m_host, m_host, m_host, m_host, m_transmission, OrderMessageSettings{}};
   ScriptedMessageDialogs m_dialogs;
   RecordingCustomerChanges m_changes;
 };

@@ -122,7 +122,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     ErrBox("Symbol not specified not specified");
     return false;
   }
-  const std::string userBranch = m_host.GetUserBranch();
+  const std::string userBranch = m_roles.identity.GetUserBranch();
   const bool child = Contains(orderText, " Y-") || Contains(orderText, "\"Y-");
   const bool dialect = IStartsWith(orderText, "<DOVFIX");
   const bool originalIsDialect = original && original->IsFromOrderMessage();
@@ -131,10 +131,11 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
                               (security->currency != "USD" || symbol.find('-') != std::string::npos);
   const bool isinWanted = security && symbol.find('-') != std::string::npos && !security->isin.empty();
   const bool shortSale = dialect ? Contains(orderText, "54=\"5\"") : Contains(orderText, "SSHRT");
-  const std::optional<int64_t> easyToBorrow = m_host.GetEasyToBorrowQuantity(symbol);
+  const std::optional<int64_t> easyToBorrow = m_roles.locates.GetEasyToBorrowQuantity(symbol);
   const bool locateCandidate = shortSale && easyToBorrow.has_value();
   auto locateAllowed = [&](int64_t quantity, const std::string &existing) {
-    return locateCandidate && existing.empty() && *easyToBorrow >= quantity + m_host.GetShortQuantitySent(symbol);
+    return locateCandidate && existing.empty() &&
+           *easyToBorrow >= quantity + m_roles.locates.GetShortQuantitySent(symbol);
   };
   auto addChildQuote = [&](dov::CZovevFIX &msg) {
     msg.SetField(quote_tag::kBidPx, dov::FormatPriceText(security->bid));
@@ -233,8 +234,9 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
                   "Error re-generating message for Currency or ISIN update.  Order '%s' NOT MODIFIED.", text.c_str());
       } else {
         NewOrderRequest request;
-        request.FromZovevOrder(record, {.traderId = m_host.GetTraderId(), .station = m_host.GetStationId()});
-        const std::string written = request.FormatCustomerExtra(m_host.GetStationId());
+        request.FromZovevOrder(
+            record, {.traderId = m_roles.identity.GetTraderId(), .station = m_roles.identity.GetStationId()});
+        const std::string written = request.FormatCustomerExtra(m_roles.identity.GetStationId());
         std::string others = request.GetOtherItems();
         if (currencyWanted && request.Fields().itemO[0] == 0)
           request.SetOtherItems(others), others = request.GetOtherItems();
@@ -266,9 +268,9 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
         request.SetOtherItems(others);
         if (locateAllowed(request.GetQuantity(), request.Fields().itemA))
           request.SetLocate(TodayLocateCode(symbol, record.branch));
-        if (request.FormatCustomerExtra(m_host.GetStationId()).size() > 127)
+        if (request.FormatCustomerExtra(m_roles.identity.GetStationId()).size() > 127)
           return refuseText();
-        text = request.ToText(m_host.GetStationId());
+        text = request.ToText(m_roles.identity.GetStationId());
       }
     }
     path = Path::kConvert;
@@ -297,7 +299,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
       ErrBox("Original order for Cancel/Replace not specified");
       return false;
     }
-    DotOrderCollection *orders = m_host.GetOrders();
+    DotOrderCollection *orders = m_roles.links.GetOrders();
     DotOrder *found = orders ? orders->FindOrderByKey(originalId.c_str()) : nullptr;
     if (!found) {
       BugOutLog(1, kOrderSendersSource, __LINE__,
@@ -334,7 +336,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
 
 std::string OrderTransmission::TranslateCmsRoute(const std::string &route) const {
   if (route == "CMS") {
-    const std::string def = m_host.GetDefaultStockDestination();
+    const std::string def = m_roles.routes.GetDefaultStockDestination();
     if (def == "X25" || def == "CMS")
       return def;
   }
@@ -352,7 +354,7 @@ std::string OrderTransmission::GetBestExchangeRoute(const std::string &side, con
     const int code = letter == 'B' ? security->askExchangeCode : security->bidExchangeCode;
     const std::string name = letter == 'B' ? security->askExchangeName : security->bidExchangeName;
     if (!name.empty()) {
-      const std::string alias = m_host.FindStockRouteAlias("XX" + name);
+      const std::string alias = m_roles.routes.FindStockRouteAlias("XX" + name);
       if (!alias.empty())
         return alias;
     }
@@ -371,7 +373,7 @@ std::string OrderTransmission::GetBestExchangeRoute(const std::string &side, con
     case 6:
       return "NYSE";
     case 8:
-      return m_host.IsNasdaqSymbol(symbol) ? "SOES" : "TAL";
+      return m_roles.routes.IsNasdaqSymbol(symbol) ? "SOES" : "TAL";
     case 11:
       return "PHLX";
     default:
@@ -397,8 +399,8 @@ std::string OrderTransmission::GetStingyRoute(const std::string &side, const std
   if (!security || (letter != 'B' && letter != 'S'))
     return {};
   if (!security->IsStock() && !security->IsOption()) {
-    m_host.MessageBox("Stingy route only available for Stocks and Options.", "QEL",
-                      plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    m_roles.notices.MessageBox("Stingy route only available for Stocks and Options.", "QEL",
+                               plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return {};
   }
   const double price = LeadingPriceNumber(priceText);
@@ -407,13 +409,13 @@ std::string OrderTransmission::GetStingyRoute(const std::string &side, const std
   // liquidity.
   const bool removes = market || (letter == 'B' ? price >= security->ask : price <= security->bid);
   if (security->IsOption())
-    return m_host.GetLiquidityRoute(removes ? "LIQREMO" : "LIQADDO");
+    return m_roles.routes.GetLiquidityRoute(removes ? "LIQREMO" : "LIQADDO");
   if (timeInForce == "DAY" && !Contains(priceText, "CLO")) {
-    const std::string route = m_host.GetLiquidityRoute(removes ? "LIQREM" : "LIQADD");
+    const std::string route = m_roles.routes.GetLiquidityRoute(removes ? "LIQREM" : "LIQADD");
     if (!route.empty())
       return route;
   }
-  if (m_host.IsNasdaqSymbol(symbol))
+  if (m_roles.routes.IsNasdaqSymbol(symbol))
     return "DATK";
   if (price == 0)
     return "CMS";
@@ -429,12 +431,12 @@ std::string OrderTransmission::GetPrimaryExchangeRoute(const std::string &side, 
   const char letter = SideLetter(side);
   if (letter != 'B' && letter != 'S')
     return {};
-  SecurityFactsSource *source = m_host.GetSecurityFacts();
+  SecurityFactsSource *source = m_roles.links.GetSecurityFacts();
   const std::optional<SecurityFacts> security = source ? source->Find(symbol) : std::nullopt;
   if (!security || !security->IsStock())
     return {};
   if (security->primaryExchangeName == "NSDQ")
-    return m_host.IsNasdaqSymbol(symbol) ? "SOES" : "TAL";
+    return m_roles.routes.IsNasdaqSymbol(symbol) ? "SOES" : "TAL";
   return security->primaryExchangeName;
 }
 
@@ -479,27 +481,27 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
   const std::string symbol = request->GetSymbol();
   std::string route = givenRoute;
   if (route.empty())
-    route = m_host.IsNasdaqSymbol(symbol) ? m_settings.otcImprovementQueue : "DEFAULT";
+    route = m_roles.routes.IsNasdaqSymbol(symbol) ? m_settings.otcImprovementQueue : "DEFAULT";
   const bool optionBit = request->HasFlag(kReqCall) || request->HasFlag(kReqPut);
   const bool child = request->Fields().childOrderText[0] != 0;
   const bool basket = request->Fields().basketId[0] != 0;
   if (route.find(';') != std::string::npos)
     return SendNewMultiOrder(*request, route, creditCheck, limitCheck);
   if (route.starts_with("Spray-")) {
-    route = m_host.ResolveDestination(route, symbol, optionBit, false, child, 0, 0);
+    route = m_roles.routes.ResolveDestination(route, symbol, optionBit, false, child, 0, 0);
     return SendNewMultiOrder(*request, route, creditCheck, limitCheck);
   }
   const std::string key = request->GetSecurityKey(nullptr);
   const bool option = optionBit || (request->HasFlag(0x80) && key.find('_') == std::string::npos);
-  std::string destination = m_host.ResolveDestination(route, symbol, option, basket, child, 0, 0);
+  std::string destination = m_roles.routes.ResolveDestination(route, symbol, option, basket, child, 0, 0);
   if (destination.empty())
     destination = route;
   request->SetRoute(destination.substr(0, 11));
   request->SetOtherItems(RemoveTokenValue(request->GetOtherItems(), "OT"));
-  std::string text = request->ToText(m_host.GetStationId());
+  std::string text = request->ToText(m_roles.identity.GetStationId());
 
   const std::string listId = request->GetOrderTextField16();
-  const bool qvr = CompareQvrBranch(m_host.GetUserBranch());
+  const bool qvr = CompareQvrBranch(m_roles.identity.GetUserBranch());
   if (!listId.empty() || qvr) {
     dov::CZovevFIX msg(dov::CZovevFIX::kOrder);
     if (dov::ParseZovevText(msg, text) != 0) {
@@ -539,7 +541,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
   const std::string originalBranch(f.originalBranch, strnlen(f.originalBranch, sizeof(f.originalBranch)));
   if (f.originalSequence != 0 && !originalBranch.empty()) {
     modification = true;
-    if (DotOrderCollection *orders = m_host.GetOrders())
+    if (DotOrderCollection *orders = m_roles.links.GetOrders())
       original = orders->FindOrderByDateKey(f.originalDate, originalBranch.c_str(), f.originalSequence);
     if (original)
       request->SetRoute(original->GetRoute());
@@ -604,7 +606,7 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
     if (price == 0)
       price = LeadingPriceNumber(request.GetPriceText());
   }
-  const std::vector<std::string> known = m_host.GetRouteList();
+  const std::vector<std::string> known = m_roles.routes.GetRouteList();
   std::vector<std::string> routes;
   for (const auto &name : names) {
     if (std::find(known.begin(), known.end(), name) == known.end()) {
@@ -616,7 +618,7 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
   if (routes.empty()) {
     BugOutLog(1, kOrderSendersSource, __LINE__, "ErrBox Title[%s]message:%s", "Spray Order Failed",
               "No valid routes to send to.");
-    m_host.MessageBox("No valid routes to send to.", "Spray Order Failed", plat::kMbOk | plat::kMbIconError);
+    m_roles.notices.MessageBox("No valid routes to send to.", "Spray Order Failed", plat::kMbOk | plat::kMbIconError);
     return false;
   }
   const std::vector<int32_t> quantities =
@@ -630,13 +632,14 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
   for (size_t i = 0; i < routes.size() && unsent != 0; ++i) {
     request.SetQuantity(quantities[i]);
     unsent -= quantities[i];
-    std::string destination = m_host.ResolveDestination(routes[i], request.GetSymbol(), optionBit, basket, child, 0, 0);
+    std::string destination =
+        m_roles.routes.ResolveDestination(routes[i], request.GetSymbol(), optionBit, basket, child, 0, 0);
     if (destination.empty())
       destination = routes[i];
     request.SetRoute(destination.substr(0, 11));
     request.SetOtherItems(RemoveTokenValue(request.GetOtherItems(), "OT"));
     SendRequest args;
-    args.orderText = request.ToText(m_host.GetStationId());
+    args.orderText = request.ToText(m_roles.identity.GetStationId());
     args.side = request.GetSideText();
     args.quantity = quantities[i];
     args.symbol = key;
@@ -689,8 +692,8 @@ std::string OrderTransmission::AskBoothRouting(const std::string &route, bool ex
   std::string code;
   exchange.clear();
   boothMessage.clear();
-  OrderEntryDialogs *dialogs = m_host.GetOrderEntryDialogs();
-  if (route.empty() || !m_host.FindBoothEntry(route, code, exchange)) {
+  OrderEntryDialogs *dialogs = m_roles.links.GetOrderEntryDialogs();
+  if (route.empty() || !m_roles.routes.FindBoothEntry(route, code, exchange)) {
     code.clear();
     exchange.clear();
     if (dialogs) {
@@ -759,12 +762,12 @@ void OrderTransmission::AddPreassignedStrategyReference(int32_t number,
   }
   const std::string name = strategy->GetName();
   m_preassigned[number] = std::move(strategy);
-  RouterOutbox &outbox = m_host.Outbox();
+  RouterOutbox &outbox = m_roles.links.Outbox();
   if (!outbox.HasSession())
     return;
   dov::NoticeMessage notice;
-  notice.SetAttribute("Tr", m_host.GetTraderId());
-  notice.SetAttribute("StaID", m_host.GetStationId());
+  notice.SetAttribute("Tr", m_roles.identity.GetTraderId());
+  notice.SetAttribute("StaID", m_roles.identity.GetStationId());
   notice.SetAttribute("Br", branch);
   notice.SetAttribute("Cust", customer);
   notice.SetAttribute("NoticeText", fmt::sprintf("AddPreassignedStrategyReference('%ld' - '%s', Branch '%s'",

@@ -61,11 +61,14 @@ char SideLetter(const std::string &side) { return side.empty() ? 0 : side[0]; }
 // The steps in the order they run; the ones the check code provides are
 // found at each send, since the checks may come after the send path.
 struct OrderTransmission::OwnSteps {
-  OwnSteps(OrderTransmission &t, TransmissionHost &h)
-      : orderNumbers(h), restrictedSymbol(t.m_settings, h, h, h, h), optionRules(h, h), otcRestriction(h, h, h),
-        gtcAfterClose(h), gtcMaster(h), restrictionRules(h, h, h, h), executionOnly(h, h, h),
-        priceFilter(t.m_settings, h, h, h, h), destination(t), foreignSuffix(t.m_settings, h, h),
-        foreignOrdinary(t.m_settings, h), creditServer(h), averageDailyVolume(h), send(t, h, h) {}
+  OwnSteps(OrderTransmission &t, const SendPathRoles &r)
+      : orderNumbers(r.notices), restrictedSymbol(t.m_settings, r.permissions, r.notices, r.links, r.identity),
+        optionRules(r.permissions, r.notices), otcRestriction(r.links, r.notices, r.identity), gtcAfterClose(r.notices),
+        gtcMaster(r.notices), restrictionRules(r.permissions, r.notices, r.links, r.identity),
+        executionOnly(r.permissions, r.notices, r.identity),
+        priceFilter(t.m_settings, r.money, r.links, r.notices, r.identity), destination(t),
+        foreignSuffix(t.m_settings, r.routes, r.notices), foreignOrdinary(t.m_settings, r.links),
+        creditServer(r.creditServer), averageDailyVolume(r.notices), send(t, r.links, r.notices) {}
 
   OrderNumbersStep orderNumbers;
   RestrictedSymbolStep restrictedSymbol;
@@ -96,18 +99,18 @@ struct SendStepRow {
 
 } // namespace
 
-OrderTransmission::OrderTransmission(TransmissionHost &host, TransmissionSettings settings)
-    : m_host(host), m_settings(std::move(settings)), m_steps(std::make_unique<OwnSteps>(*this, host)) {}
+OrderTransmission::OrderTransmission(const SendPathRoles &roles, TransmissionSettings settings)
+    : m_roles(roles), m_settings(std::move(settings)), m_steps(std::make_unique<OwnSteps>(*this, roles)) {}
 
 OrderTransmission::~OrderTransmission() = default;
 
 int64_t OrderTransmission::GetLastSendTime() const { return m_steps->send.LastSendTime(); }
 size_t OrderTransmission::GetSendTimeCount() const { return m_steps->send.SendTimeCount(); }
 
-void OrderTransmission::ErrBox(const std::string &text) { sendpath::ErrBox(m_host, text); }
+void OrderTransmission::ErrBox(const std::string &text) { sendpath::ErrBox(m_roles.notices, text); }
 
 std::optional<SecurityFacts> OrderTransmission::LookupSecurity(const std::string &symbol) {
-  SecurityFactsSource *source = m_host.GetSecurityFacts();
+  SecurityFactsSource *source = m_roles.links.GetSecurityFacts();
   if (symbol.empty() || !source)
     return std::nullopt;
   return source->FindOrAdd(symbol, "QEL", 0);
@@ -129,14 +132,14 @@ SendVerdict OrderTransmission::RunStep(SendStep &step, SendContext &context) {
 int OrderTransmission::SendMessageToRouter(SendRequest request) {
   SendContext context;
   context.request = std::move(request);
-  context.links = &m_host;
+  context.links = &m_roles.links;
   const SendRequest &r = context.request;
   context.isMaster = r.route.size() >= 6 && sendpath::IEndsWith(r.route, "MASTER");
-  context.userBranch = m_host.GetUserBranch();
-  context.desk = m_host.IsHouseDeskBranch();
+  context.userBranch = m_roles.identity.GetUserBranch();
+  context.desk = m_roles.identity.IsHouseDeskBranch();
   context.originalKey = r.original ? r.original->GetOrderKey() : std::string();
   context.security = LookupSecurity(r.symbol);
-  context.customer = m_host.FindOrAddKtwCustomer(r.customer);
+  context.customer = m_roles.permissions.FindOrAddKtwCustomer(r.customer);
   if (context.security && context.security->IsOption()) {
     dov::ZovevOrder record;
     if (dov::ParseZovevOrder(r.orderText, record) == 0)
@@ -147,7 +150,7 @@ int OrderTransmission::SendMessageToRouter(SendRequest request) {
                     .runCreditChecks = r.creditCheck,
                     .isSpread = sendpath::IEquals(r.priceText, "SPREAD")};
 
-  const CheckSteps *provided = m_checkSteps ? &*m_checkSteps : m_host.GetCheckSteps();
+  const CheckSteps *provided = m_checkSteps ? &*m_checkSteps : m_roles.checkSteps.GetCheckSteps();
   const CheckSteps checks = provided ? *provided : CheckSteps{};
   OwnSteps &own = *m_steps;
   const SendStepRow table[] = {

@@ -24,7 +24,6 @@ class NewOrderRequest;
 class PositionWindows;
 class OrderEntryDialogs;
 class OrderRouterLink;
-class TransmissionHost;
 struct SendPathState;
 
 // The settings the senders read once when the document is built
@@ -60,7 +59,7 @@ public:
 
 class OrderTransmission {
 public:
-  OrderTransmission(TransmissionHost &host, TransmissionSettings settings);
+  OrderTransmission(const SendPathRoles &roles, TransmissionSettings settings);
   ~OrderTransmission();
   // The steps hold references into it.
   OrderTransmission(const OrderTransmission &) = delete;
@@ -123,7 +122,7 @@ private:
   // Runs one step; a step that throws refuses the order.
   SendVerdict RunStep(SendStep &step, SendContext &context);
 
-  TransmissionHost &m_host;
+  SendPathRoles m_roles;
   TransmissionSettings m_settings;
   std::map<int32_t, std::shared_ptr<const PreassignedStrategy>> m_preassigned;
   // The send path's own steps (the others come from the check code).

@@ -52,9 +52,9 @@ public:
     ibm.bid = 10.40;
     ibm.ask = 10.50;
     ibm.last = 10.45;
-    checks.emplace(*host, *commands, *commands, limits);
+    checks.emplace(*host, *host, *host, *host, *commands, *commands, limits);
     host->checkSteps = checks->SendSteps();
-    transmission.emplace(*host, settings);
+    transmission.emplace(RolesOf(*host), settings);
   }
 
   // A scratch station: the settings the send path writes back stay there.
@@ -1002,7 +1002,7 @@ TEST(OrderHelpersTest, DefaultsAndEntryCodes) {
   settings.defaultFxCustomer = "FXC";
   settings.defaultCustomerOverrides = "IBM,SPECIAL|MSFT,OTHER";
   settings.defaultRouteOverrides = "IBM,NYSE";
-  OrderTransmission transmission(host, settings);
+  OrderTransmission transmission(RolesOf(host), settings);
   EXPECT_EQ(transmission.GetDefaultCustomerForSymbol("IBM", true), "SPECIAL");
   EXPECT_EQ(transmission.GetDefaultCustomerForSymbol("GE", true), "CUST");
   EXPECT_EQ(transmission.GetDefaultCustomerForSymbol("EUR/USD", false), "FXC");
@@ -1031,7 +1031,7 @@ TEST(OrderHelpersTest, BoothRoutingAsksOnlyWhatTheTableLacks) {
   FakeTransmissionHost host;
   host.booths["BOOTH1"] = {"RC1", "nyse"};
   host.dialogs.boothMessage = {{1}, "CALL ME"};
-  OrderTransmission transmission(host, TransmissionSettings{});
+  OrderTransmission transmission(RolesOf(host), TransmissionSettings{});
   std::string exchange, message;
   EXPECT_EQ(transmission.AskBoothRouting("BOOTH1", true, exchange, message), "RC1");
   EXPECT_EQ(exchange, "NY");
@@ -1049,7 +1049,7 @@ public:
 
 TEST(OrderHelpersTest, PreassignedStrategyIsAnnounced) {
   FakeTransmissionHost host;
-  OrderTransmission transmission(host, TransmissionSettings{});
+  OrderTransmission transmission(RolesOf(host), TransmissionSettings{});
   transmission.AddPreassignedStrategyReference(7, nullptr, "ABC", "ACCT1");
   EXPECT_TRUE(host.router.sent.empty());
   transmission.AddPreassignedStrategyReference(7, std::make_shared<NamedStrategy>(), "ABC", "ACCT1");

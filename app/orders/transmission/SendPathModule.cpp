@@ -8,10 +8,10 @@
 
 namespace qel {
 
-SendPathModule::SendPathModule(std::unique_ptr<TransmissionHost> host)
-    : m_host(std::move(host)), m_transmission(std::make_unique<OrderTransmission>(*m_host, TransmissionSettings{})) {}
+SendPathModule::SendPathModule(const SendPathRoles &roles)
+    : m_links(roles.links), m_notices(roles.notices),
+      m_transmission(std::make_unique<OrderTransmission>(roles, TransmissionSettings{})) {}
 
-// The transmission goes before its host.
 SendPathModule::~SendPathModule() {
   m_updates.reset();
   m_transmission.reset();
@@ -42,7 +42,7 @@ bool SendPathModule::FormatMessageToRouter(const std::string &orderText, const s
                                            const std::string &symbol, const std::string &destination,
                                            DotOrder *original, bool modification, std::string &message, char &type,
                                            bool stingy) {
-  SecurityFactsSource *facts = m_host->GetSecurityFacts();
+  SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const std::optional<SecurityFacts> security =
       facts && !symbol.empty() ? facts->FindOrAdd(symbol, "QEL", 0) : std::nullopt;
   return m_transmission->FormatMessageToRouter(orderText, branch, symbol, destination, security, modification, message,
@@ -51,9 +51,9 @@ bool SendPathModule::FormatMessageToRouter(const std::string &orderText, const s
 
 void SendPathModule::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol,
                                                     int32_t quantity) {
-  m_updates->SetDialogs(m_host->GetOrderEntryDialogs());
+  m_updates->SetDialogs(m_links.GetOrderEntryDialogs());
   m_updates->MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
-    m_host->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    m_notices.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   });
 }
 

@@ -15,13 +15,11 @@
 
 namespace qel {
 
-class TransmissionHost;
-
 class SendPathModule final : public DocumentModule, public PositionAdjustments {
 public:
-  // The host is the document's side of the send path; the module keeps it
-  // as long as the transmission.
-  explicit SendPathModule(std::unique_ptr<TransmissionHost> host);
+  // The roles are the document's side of the send path; they outlive the
+  // module.
+  explicit SendPathModule(const SendPathRoles &roles);
   ~SendPathModule() override;
   SendPathModule(const SendPathModule &) = delete;
   SendPathModule &operator=(const SendPathModule &) = delete;
@@ -32,7 +30,6 @@ public:
   void Configure(TransmissionSettings settings, bool showTradesInCommGroup);
   void Connect(ModuleContext &context) override;
 
-  TransmissionHost &Host() { return *m_host; }
   OrderTransmission &Transmission() { return *m_transmission; }
   // Made at connect, over the positions module's collection.
   PositionUpdates &Updates() { return *m_updates; }
@@ -46,7 +43,8 @@ public:
   void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) override;
 
 private:
-  std::unique_ptr<TransmissionHost> m_host;
+  SendPathLinks &m_links;
+  UserNotices &m_notices;
   std::unique_ptr<OrderTransmission> m_transmission;
   std::optional<PositionUpdates> m_updates;
 };

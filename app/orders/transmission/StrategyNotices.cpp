@@ -18,14 +18,14 @@ void OrderMessages::OnStrategyDoneNotice(StrategyParent *parent, int state, Orde
   followers.NotifyOrderUpdate(*order);
   if (state != kStrategyStateDone)
     return;
-  m_host.SendNotice({.text = fmt::sprintf("Strategy completed for order %s", order->GetOrderKey()),
-                     .errorLevel = 4,
-                     .branch = parent->GetBaseName(),
-                     .station = order->GetExtraItemS(),
-                     .groupId = order->GetExtraItemG(),
-                     .customer = parent->GetCustomer(),
-                     .type = "STRATDONE",
-                     .beep = true});
+  m_notices.SendNotice({.text = fmt::sprintf("Strategy completed for order %s", order->GetOrderKey()),
+                        .errorLevel = 4,
+                        .branch = parent->GetBaseName(),
+                        .station = order->GetExtraItemS(),
+                        .groupId = order->GetExtraItemG(),
+                        .customer = parent->GetCustomer(),
+                        .type = "STRATDONE",
+                        .beep = true});
 }
 
 } // namespace qel

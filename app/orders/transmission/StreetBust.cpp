@@ -153,8 +153,8 @@ int OrderMessages::SendBustOnTheStreet(DotOrder *order) {
   const dov::ZovevAdmin record = BustRecord(*order, quantity, price, static_cast<int32_t>(leaves));
   const std::string text = Stamp("MAN", 'A') + dov::FormatZovevAdminText(record);
   // 8.
-  if (!m_host.IsTarv6Available()) {
-    m_host.ReportTarv6Down("Tarv6 connection is down.  Bust NOT SENT.");
+  if (!m_creditServer.IsTarv6Available()) {
+    m_creditServer.ReportTarv6Down("Tarv6 connection is down.  Bust NOT SENT.");
     return 0;
   }
   bool sent = false;

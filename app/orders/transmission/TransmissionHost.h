@@ -138,4 +138,31 @@ class TransmissionHost : public virtual SenderIdentity,
                          public virtual MoneyFacts,
                          public virtual CheckStepSource {};
 
+// The send path's roles one by one, for a consumer that uses most of them
+// (the transmission and its steps); the others take the few they use.
+struct SendPathRoles {
+  SenderIdentity &identity;
+  SendPathLinks &links;
+  UserNotices &notices;
+  TradingPermissions &permissions;
+  RouteFacts &routes;
+  CreditServerState &creditServer;
+  LocateFacts &locates;
+  MoneyFacts &money;
+  CheckStepSource &checkSteps;
+};
+
+// The roles of one object that answers them all (the document's).
+inline SendPathRoles RolesOf(TransmissionHost &host) {
+  return {.identity = host,
+          .links = host,
+          .notices = host,
+          .permissions = host,
+          .routes = host,
+          .creditServer = host,
+          .locates = host,
+          .money = host,
+          .checkSteps = host};
+}
+
 } // namespace qel

@@ -63,8 +63,10 @@ void BasketsModule::Connect(ModuleContext &context) {
   auto *commandHost = context.Find<OrderCommandHost>();
   m_windows = context.Find<WindowOpener>();
   QEL_ASSERT(m_send && commands && commandHost, return );
+  TransmissionHost &host = m_send->Host();
   m_sends.emplace(
-      m_send->Host(), m_send->Transmission(), *commands, *commandHost, *commandHost,
+      BasketSends::SendRoles{.identity = host, .links = host, .notices = host, .routes = host, .money = host},
+      m_send->Transmission(), *commands, *commandHost, *commandHost,
       [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
              BasketCreditCaller caller) { return CheckCredit(batch, account, flags, caller); },
       m_settings);
@@ -351,7 +353,8 @@ void BasketsModule::TearDown() {
 
 BasketCreditVerdict BasketsModule::CheckCredit(const dov::CreditCheckBatch &batch, const std::string &account,
                                                uint32_t extraFlags, BasketCreditCaller caller) {
-  BasketCreditCheck check(m_send->Host(), m_send->Positions(), m_batchCredit);
+  TransmissionHost &host = m_send->Host();
+  BasketCreditCheck check(host, host, m_send->Positions(), m_batchCredit);
   return check.Check(batch, account, extraFlags, caller);
 }
 

@@ -11,7 +11,8 @@ namespace qel {
 namespace {
 
 struct CheckStepsFixture : SendPathFixture {
-  explicit CheckStepsFixture(const LimitSettings &limits = LimitSettings{}) : checks(host, commands, commands, limits) {
+  explicit CheckStepsFixture(const LimitSettings &limits = LimitSettings{})
+      : checks(host, host, host, host, commands, commands, limits) {
     commands.allCustomers = true;
     commands.allBranches = true;
   }

@@ -17,7 +17,7 @@ TEST(DestinationStepTest, CmsFollowsTheDefaultStockDestination) {
   for (const auto &c : cases) {
     SendPathFixture f;
     f.host.defaultStockDestination = c.defaultDestination;
-    OrderTransmission transmission(f.host, TransmissionSettings{});
+    OrderTransmission transmission(RolesOf(f.host), TransmissionSettings{});
     SendContext context = f.StockOrder();
     context.request.route = c.route;
     DestinationStep step(transmission);

@@ -21,7 +21,7 @@ TEST(RouterSendStepTest, RoutesThatCannotBeResolvedStopWithTheirNotice) {
   };
   for (const auto &c : cases) {
     SendPathFixture f;
-    OrderTransmission transmission(f.host, TransmissionSettings{});
+    OrderTransmission transmission(RolesOf(f.host), TransmissionSettings{});
     RouterSendStep step(transmission, f.host, f.host);
     SendContext context = f.StockOrder();
     context.destination = c.destination;
@@ -38,7 +38,7 @@ TEST(RouterSendStepTest, RoutesThatCannotBeResolvedStopWithTheirNotice) {
 
 TEST(RouterSendStepTest, TheRateWindowCountsFlaggedSendsOnly) {
   SendPathFixture f;
-  OrderTransmission transmission(f.host, TransmissionSettings{});
+  OrderTransmission transmission(RolesOf(f.host), TransmissionSettings{});
   RouterSendStep step(transmission, f.host, f.host);
   for (int i = 0; i < 4; ++i) {
     SendContext context = f.StockOrder();
