@@ -24,6 +24,17 @@ BASE = {
 }
 
 CASES = [
+    ("a window view offered by the frame, a module looked up outside the start-up",
+     {"app/ui/frame/FrameSome.cpp": "namespace qel {\nvoid F(FramePorts &p, SomeView &v) {\n  p.Offer<SomeView>(&v);\n}\n}\n",
+      "app/tools/lists/Use.cpp": "namespace qel {\nvoid F(Doc &d) {\n  d.Modules().Find<ListsModule>();\n}\n}\n"},
+     False, "app/ui/frame/FrameSome.cpp:3: a window view offered by the frame",
+     "app/tools/lists/Use.cpp:3: a module looked up outside the start-up"),
+    ("module look-ups where the program starts, the frame's offers in its tests and comments",
+     {"app/main.cpp": "namespace qel {\nvoid F(Doc &d) { d.Modules().Find<ListServices>(); }\n}\n",
+      "app/station/Start.cpp": "namespace qel {\nvoid F(Doc &d) { d.Modules().Find<ListServices>(); }\n}\n",
+      "app/ui/frame/FrameSome_test.cpp": "namespace qel {\nvoid F(FramePorts &p, SomeView &v) { p.Offer<SomeView>(&v); }\n}\n",
+      "app/ui/frame/FrameSome.cpp": "namespace qel {\n// p.Offer<SomeView>(&v) was here\n}\n"},
+     True),
     # (what, extra files, passes[, what the failure says])
     ("downward includes", {"app/orders/Order.cpp": '#include "app/orders/DotOrder.h"\n#include "platform/core/Clock.h"\n'}, True),
     ("include beside the file", {"app/orders/Order.cpp": '#include "DotOrder.h"\n'}, True),
@@ -298,6 +309,30 @@ class CheckLayersTest(unittest.TestCase):
         result = self.run_on({path: plant(allowed - 1)})
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn("lower its figure" if allowed > 1 else "remove it from KNOWN_ROUTER_TEXT", result.stdout)
+
+    def test_known_frame_offers_and_module_finds_only_shrink(self):
+        # A listed file offers views or looks modules up exactly as often as
+        # listed: more fails, and so does less until the list says so.
+        import importlib.machinery
+        script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
+        for known, name, line, what in [
+                (script.KNOWN_FRAME_OFFERS, "KNOWN_FRAME_OFFERS", "  p.Offer<SomeView>(&v);\n",
+                 "window views offered by the frame"),
+                (script.KNOWN_MODULE_FINDS, "KNOWN_MODULE_FINDS", "  d.Modules().Find<ListsModule>();\n",
+                 "module look-ups outside the start-up")]:
+            frame = [(path, n) for path, n in sorted(known.items()) if path.startswith("app/ui/frame/")]
+            if not frame:
+                continue
+            path, allowed = frame[0]
+            plant = lambda n: "namespace qel {\nvoid F(P &p, D &d, V &v) {\n" + line * n + "}\n}\n"
+            with self.subTest(name):
+                result = self.run_on({path: plant(allowed)})
+                self.assertEqual([out for out in result.stdout.splitlines()
+                                  if out.startswith(path) and what in out], [])
+                result = self.run_on({path: plant(allowed + 1)})
+                self.assertIn(f"{path}: {allowed + 1} {what}, listed with at most {allowed}", result.stdout)
+                result = self.run_on({path: plant(allowed - 1)})
+                self.assertIn("lower its figure" if allowed > 1 else f"remove it from {name}", result.stdout)
 
     def test_known_untyped_windows_only_shrink(self):
         # A listed file opens window kinds untyped exactly as often as
