@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/BaseCurrencySwitch.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentSettingsValue.h"

@@ -16,6 +16,7 @@
 #include "app/foundation/windows/WindowList.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
+#include "app/tools/windows/BookOrderActions.h"
 #include "app/tools/windows/BookOrders.h"
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/BookFxTradeViews.h"

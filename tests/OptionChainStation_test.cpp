@@ -26,6 +26,7 @@
 #include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"

@@ -30,6 +30,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"

@@ -30,6 +30,7 @@
 #include "app/marketdata/windows/StockAlertNotify.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
@@ -93,7 +94,7 @@ public:
   // The trader opens a window, checks "Keep Current", types IBM and presses
   // Enter; the history is in once the window is live.
   TNS *OpenLiveIbm() {
-    if (!kinds.Open(kTimeAndSalesKind, context, std::string()).opened)
+    if (!kinds.Open(qel::kTimeAndSalesKind, context, std::string()).opened)
       return nullptr;
     surface = fakes.dialogs.OpenSurface(TNS::kIdd);
     TNS *window = open.Windows().back();
