@@ -11,6 +11,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/document/DocumentFixture.h"
