@@ -148,8 +148,8 @@ TEST_F(BasketCreditTest, LocalWarningShowsABoxAndGoes) {
   warn.AddOrder("BUY", 98, "IBM", 10, "A1");
   EXPECT_EQ(m_check.Check(warn, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
   ASSERT_EQ(m_notices.boxes.size(), 1u);
-  EXPECT_EQ(m_notices.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0),
-            0u)
+  EXPECT_EQ(
+      m_notices.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0), 0u)
       << m_notices.boxes[0].text;
 }
 
