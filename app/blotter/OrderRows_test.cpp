@@ -40,6 +40,8 @@ protected:
   FakeBlotterView m_view;
   FakeOrderRowHost m_host;
   olvOrderRowFactory m_factory{OrderCellContext{}, &m_host};
+  // An order's allocation, which outlives the orders that point at it.
+  FakeAllocation m_allocation{"ALX"};
   TestOrders m_orders;
   std::unique_ptr<olvItemManager> m_manager;
 };
@@ -147,8 +149,7 @@ TEST_F(OrderRowsTest, AccountVerdictsFollowTheAccountCellAndTheLists) {
   EXPECT_EQ(m_document.customerQuestions, asked);
 
   // One allocation entry: its account is the cell, and the verdict its.
-  static FakeAllocation allocation{"ALX"};
-  order.SetAllocation(&allocation);
+  order.SetAllocation(&m_allocation);
   order.AddAllocationEntry("A100", 100, 1050.0, nullptr, "", "", "");
   ASSERT_EQ(row->GetText(olvColumn::kAcct), "A100");
   manager.RecheckAccountFilter(row);
