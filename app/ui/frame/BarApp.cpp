@@ -800,6 +800,22 @@ bool CBarApp::CreateFrame() {
                              .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); },
                              .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   bar.SetView(m_orderEntry.get());
+  // The hubs the window areas' tickets reach: the order bar's view, the
+  // trading dialogs and the option spreads' views of the station.
+  m_ports->Offer<OrderEntryView>(m_orderEntry.get());
+  m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
+  m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
+  m_ports->Offer<SpreadQuoteView>(m_spreadViews.get());
+  m_ports->Offer<SpreadTicketStation>(m_spreadViews.get());
+  m_ports->Offer<SpreadTicketChecks>(m_spreadViews.get());
+  m_ports->Offer<SpreadTicketCreditEngine>(m_spreadViews.get());
+  m_ports->Offer<SpreadTicketSends>(m_spreadViews.get());
+  m_ports->Offer<SpreadImportView>(m_spreadViews.get());
+  m_ports->Offer<SpreadUnderlyingLookup>(m_spreadViews.get());
+  m_ports->Offer<ImportCreditPorts>(m_spreadViews.get());
+  m_ports->Offer<SpreadIdSource>(m_spreadViews.get());
+  m_ports->Offer<SpreadTicketWindowView>(m_spreadViews.get());
+  m_ports->Offer<SpreadLocalCredit>(&m_spreadViews->Local());
   // The street booking tickets read the station through the bar's view and
   // the trading dialogs.
   m_streetBookings =
