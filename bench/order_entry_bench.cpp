@@ -31,8 +31,10 @@
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
+#include "app/trading/windows/OrderEntryStation.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "bench/RunFolder.h"
 #include "bench/SendingDocument.h"
@@ -113,9 +115,10 @@ void BM_OrderBarEnterToACountingLink(benchmark::State &state) {
     qel::ScriptedOrderEntryDialogs entryDialogs;
 
     qel::COrderBar bar;
-    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*doc);
-    qel::FrameOrderEntry view(*doc, roles, bar,
-                              qel::FrameOrderEntry::Links{.entryDialogs = &entryDialogs, .commandDialogs = &dialogs});
+    qel::OrderBarViewOver barView(bar);
+    qel::OrderEntryStation view(
+        qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*doc)),
+        qel::OrderEntryStation::Links{.entryDialogs = &entryDialogs, .commandDialogs = &dialogs, .bar = &barView});
     bar.SetView(&view);
     view.AddRoute("NYSE");
     bar.SelectRoute("NYSE");
@@ -284,9 +287,10 @@ public:
     m_router->TakeReceived();
 
     const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-    m_view = std::make_unique<qel::FrameOrderEntry>(
-        *m_doc, roles, m_bar,
-        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_view = std::make_unique<qel::OrderEntryStation>(
+        qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
+        qel::OrderEntryStation::Links{
+            .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
     m_bar.SetView(m_view.get());
     m_view->AddRoute("NYSE");
     m_bar.SelectRoute("NYSE");
@@ -348,7 +352,8 @@ private:
   qel::ScriptedOrderCommandDialogs m_dialogs;
   qel::ScriptedOrderEntryDialogs m_entryDialogs;
   qel::COrderBar m_bar;
-  std::unique_ptr<qel::FrameOrderEntry> m_view;
+  qel::OrderBarViewOver m_barView{m_bar};
+  std::unique_ptr<qel::OrderEntryStation> m_view;
 };
 
 // Enter on a filled bar to the router's read of the order, every check real

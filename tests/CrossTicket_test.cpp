@@ -32,12 +32,14 @@
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/testing/FakeCrossTicketViews.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/trading/windows/OrderEntryStation.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/Tags.h"
@@ -279,10 +281,11 @@ protected:
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC MRDX MRDX S"));
     const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
     m_spreads = std::make_unique<DocSpreadViews>(*m_doc, roles, FindSpreadViewParts(*m_doc));
-    m_entry = std::make_unique<FrameOrderEntry>(*m_doc, roles, m_bar, FrameOrderEntry::Links{});
+    m_entry = std::make_unique<OrderEntryStation>(OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
+                                                  OrderEntryStation::Links{.bar = &m_barView});
     m_frameViews = std::make_unique<FrameCrossTickets>(
         m_fakes.services, *m_doc, roles,
-        FrameCrossTickets::Links{.spreads = *m_spreads, .entry = *m_entry, .crosses = *m_crosses});
+        FrameCrossTickets::Links{.spreads = *m_spreads, .entry = RolesOf(*m_entry), .crosses = *m_crosses});
     m_context.Offer<CrossTicketView>(m_frameViews.get());
     // Both customers in one group; the group's gross limit decides.
     GroupLimit("10000000");
@@ -413,7 +416,8 @@ protected:
   CCreditLimitProcessor *m_session = nullptr;
   COrderBar m_bar;
   std::unique_ptr<DocSpreadViews> m_spreads;
-  std::unique_ptr<FrameOrderEntry> m_entry;
+  OrderBarViewOver m_barView{m_bar};
+  std::unique_ptr<OrderEntryStation> m_entry;
   std::unique_ptr<FrameCrossTickets> m_frameViews;
 };
 

@@ -40,14 +40,15 @@
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
+#include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/testing/QuietTicketChecks.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameImportOrder.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
@@ -145,7 +146,8 @@ protected:
         nullptr);
     // The booking books through the order bar's send path and checks, as
     // the program's window area builds it (no send confirmation dialog).
-    m_bookingEntry = std::make_unique<FrameOrderEntry>(*m_doc, *m_roles, m_bookingBar, FrameOrderEntry::Links{});
+    m_bookingEntry = std::make_unique<OrderEntryStation>(OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
+                                                         OrderEntryStation::Links{.bar = &m_bookingBarView});
     const ViewSet areaRoles = FindWindowAreaRoles(*m_doc);
     m_booking = std::make_unique<BookFxTradeStation>(
         BookFxTradeStation::Roles{.foundation = *areaRoles.Find<FoundationHost>(),
@@ -209,7 +211,8 @@ protected:
   std::unique_ptr<DocSpreadViews> m_spreads;
   std::unique_ptr<FrameImportOrder> m_import;
   COrderBar m_bookingBar;
-  std::unique_ptr<FrameOrderEntry> m_bookingEntry;
+  OrderBarViewOver m_bookingBarView{m_bookingBar};
+  std::unique_ptr<OrderEntryStation> m_bookingEntry;
   std::unique_ptr<BookFxTradeStation> m_booking;
   std::unique_ptr<FxTicketsEntryView> m_entry;
   std::unique_ptr<FrameScaleOrder> m_scale;

@@ -24,11 +24,13 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/QVRDialog.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/ToolBars.h"
@@ -54,10 +56,9 @@ protected:
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
-    m_view = std::make_unique<FrameOrderEntry>(*m_doc, FindFrameDocumentRoles(*m_doc), m_bar,
-                                               FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs,
-                                                                      .commandDialogs = &m_dialogs,
-                                                                      .postClear = [this] { ++m_clears; }});
+    m_view = std::make_unique<OrderEntryStation>(
+        OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
+        OrderEntryStation::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
     m_bar.SetView(m_view.get());
     // The router's out-queue announcements give the routes.
     m_doc->Appliers().Destinations().SetBranch("ABC");
@@ -114,8 +115,8 @@ protected:
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
   COrderBar m_bar;
-  std::unique_ptr<FrameOrderEntry> m_view;
-  int m_clears = 0;
+  OrderBarViewOver m_barView{m_bar};
+  std::unique_ptr<OrderEntryStation> m_view;
 };
 
 TEST_F(OrderEntryBarTest, TypedBuyWithEnterIsConfirmedAndRecordedByTheRouter) {
@@ -138,7 +139,7 @@ TEST_F(OrderEntryBarTest, TypedBuyWithEnterIsConfirmedAndRecordedByTheRouter) {
   EXPECT_NE(orders[0].body.find("NOTE1"), std::string::npos) << orders[0].body;
 
   // After the send the bar asks to be cleared and is ready for the next one.
-  EXPECT_EQ(m_clears, 1);
+  EXPECT_EQ(m_barView.clears, 1);
   m_bar.ClearOrderEntry();
   EXPECT_EQ(m_bar.GetFieldText(COrderBar::kSideWord), "");
   EXPECT_EQ(m_bar.FocusedField(), COrderBar::kSideWord);
@@ -240,7 +241,7 @@ TEST_F(OrderEntryBarTest, RefusedChecksAndARefusedConfirmationSendNothing) {
   EXPECT_EQ(m_bar.FocusedField(), COrderBar::kPrice);
   m_loop.RunUntil([] { return false; }, 500, 10);
   EXPECT_TRUE(Orders().empty());
-  EXPECT_EQ(m_clears, 0);
+  EXPECT_EQ(m_barView.clears, 0);
 }
 
 // The hot keys and the bar number their strategy links from one counter of
@@ -358,11 +359,10 @@ TEST_F(OrderEntryBarTest, QvrBranchOrdersCarryTheAnswersOfTheQuestion) {
   m_doc->Side().SetDialogs(&frameDialogs);
   m_doc->Session().SetBranch("QVR");
   m_bar.SetView(nullptr);
-  m_view = std::make_unique<FrameOrderEntry>(*m_doc, FindFrameDocumentRoles(*m_doc), m_bar,
-                                             FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs,
-                                                                    .commandDialogs = &m_dialogs,
-                                                                    .postClear = [this] { ++m_clears; },
-                                                                    .parent = [] { return plat::WindowId(7); }});
+  m_barView.parent = plat::WindowId(7);
+  m_view = std::make_unique<OrderEntryStation>(
+      OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
+      OrderEntryStation::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
   m_bar.SetView(m_view.get());
 
   struct Case {

@@ -40,18 +40,21 @@
 #include "app/trading/pnc/StockPncHitTake.h"
 #include "app/trading/pnc/StockPncPrincipalFill.h"
 #include "app/trading/pnc/StockPncTradeReport.h"
+#include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickStation.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
+#include "app/trading/windows/testing/OrderEntryViewOpener.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClickDisplay.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -196,10 +199,12 @@ protected:
     for (const char *route : {"NYSE", "TAL"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
-    m_entry = std::make_unique<qel::FrameOrderEntry>(
-        *m_doc, roles, m_bar,
-        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
-    m_ticket = std::make_unique<qel::FrameStockPncTicket>(*m_doc, roles, *m_entry, nullptr);
+    m_entry = std::make_unique<qel::OrderEntryStation>(
+        qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
+        qel::OrderEntryStation::Links{
+            .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
+    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
+    m_ticket = std::make_unique<qel::FrameStockPncTicket>(*m_doc, roles, *m_entryViews, nullptr);
     m_oneClick = std::make_unique<qel::FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
     m_frame = MakeOneClickStation(*m_doc, m_doc->Quotes(), m_display);
     m_frame->SetTicketView(m_ticket.get());
@@ -229,7 +234,9 @@ protected:
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
   qel::COrderBar m_bar;
-  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  qel::OrderBarViewOver m_barView{m_bar};
+  std::unique_ptr<qel::OrderEntryStation> m_entry;
+  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
   std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
   std::unique_ptr<qel::FrameStockPncOneClick> m_oneClick;
   plat::FakeWindowServices m_fakes;

@@ -30,16 +30,19 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RSPManager.h"
+#include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/StockPncTradeReportStation.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickStation.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
+#include "app/trading/windows/testing/OrderEntryViewOpener.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
@@ -177,15 +180,17 @@ protected:
       return;
     m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
-    m_entry = std::make_unique<qel::FrameOrderEntry>(
-        *m_doc, qel::FindFrameDocumentRoles(*m_doc), m_bar,
-        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_entry = std::make_unique<qel::OrderEntryStation>(
+        qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
+        qel::OrderEntryStation::Links{
+            .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
+    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
     m_ticket =
-        std::make_unique<qel::FrameStockPncTicket>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), *m_entry, nullptr);
+        std::make_unique<qel::FrameStockPncTicket>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), *m_entryViews, nullptr);
     m_book = std::make_unique<StockTicketWindowBook>(*m_ticket);
     m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
@@ -225,7 +230,9 @@ protected:
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
   qel::COrderBar m_bar;
-  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  qel::OrderBarViewOver m_barView{m_bar};
+  std::unique_ptr<qel::OrderEntryStation> m_entry;
+  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
   std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
   std::unique_ptr<StockTicketWindowBook> m_book;
   plat::FakeWindowServices m_fakes;

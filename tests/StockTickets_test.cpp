@@ -32,17 +32,20 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RouteGroupOrders.h"
 #include "app/trading/StockLocateMgr.h"
+#include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockOrderExtended.h"
+#include "app/trading/windows/testing/OrderBarViewOver.h"
+#include "app/trading/windows/testing/OrderEntryViewOpener.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -325,14 +328,16 @@ protected:
     ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
     m_fakes.services.SetLoop(&m_loop);
     m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
-    m_entry = std::make_unique<qel::FrameOrderEntry>(
-        *m_doc, *m_roles, m_orderBar,
-        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_entry = std::make_unique<qel::OrderEntryStation>(
+        qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
+        qel::OrderEntryStation::Links{
+            .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_orderBarView});
+    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
-    m_view = std::make_unique<qel::FrameStockOrderBar>(*m_doc, *m_roles, *m_entry, m_fakes.services);
+    m_view = std::make_unique<qel::FrameStockOrderBar>(*m_doc, *m_roles, *m_entryViews, m_fakes.services);
     m_context.Offer<qel::StockOrderBarView>(m_view.get());
     m_context.Offer<qel::CStockOrderBarVector>(&m_bars);
     qel::RegisterStockOrderBarWindow(m_kinds);
@@ -397,7 +402,9 @@ protected:
   plat::FakeWindowServices m_fakes;
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
   qel::COrderBar m_orderBar;
-  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  qel::OrderBarViewOver m_orderBarView{m_orderBar};
+  std::unique_ptr<qel::OrderEntryStation> m_entry;
+  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
   std::unique_ptr<qel::FrameStockOrderBar> m_view;
   qel::CStockOrderBarVector m_bars;
   qel::WindowKinds m_kinds;
@@ -534,14 +541,16 @@ protected:
     ASSERT_NO_FATAL_FAILURE(Quote("IBM", "{vBp=25.40|vAp=25.50|vLp=25.45|}"));
     m_fakes.services.SetLoop(&m_loop);
     m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
-    m_entry = std::make_unique<qel::FrameOrderEntry>(
-        *m_doc, *m_roles, m_orderBar,
-        qel::FrameOrderEntry::Links{.entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs});
+    m_entry = std::make_unique<qel::OrderEntryStation>(
+        qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
+        qel::OrderEntryStation::Links{
+            .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_orderBarView});
+    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "ARCA", "LIQUID"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
-    m_view = std::make_unique<qel::FrameStockOrderExtended>(*m_doc, *m_roles, *m_entry, m_fakes.services,
+    m_view = std::make_unique<qel::FrameStockOrderExtended>(*m_doc, *m_roles, *m_entryViews, m_fakes.services,
                                                             [this](bool enable) { m_orderBarOn = enable; });
     m_ticket = new qel::CStockOrderExtended(m_fakes.services, *m_view);
     m_ticket->SetAutoDelete(true);
@@ -599,7 +608,9 @@ protected:
   plat::FakeWindowServices m_fakes;
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
   qel::COrderBar m_orderBar;
-  std::unique_ptr<qel::FrameOrderEntry> m_entry;
+  qel::OrderBarViewOver m_orderBarView{m_orderBar};
+  std::unique_ptr<qel::OrderEntryStation> m_entry;
+  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
   std::unique_ptr<qel::FrameStockOrderExtended> m_view;
   qel::CStockOrderExtended *m_ticket = nullptr;
   bool m_orderBarOn = true;
@@ -611,7 +622,7 @@ protected:
 // changes nothing; the ticket forgets itself when it goes.
 TEST_F(StockTicketsExtended, ALinkedTicketTakesItsFillsAndIsForgottenWhenItGoes) {
   using T = qel::CStockOrderExtended;
-  qel::FrameStockOrderBar parents(*m_doc, *m_roles, *m_entry, m_fakes.services);
+  qel::FrameStockOrderBar parents(*m_doc, *m_roles, *m_entryViews, m_fakes.services);
   qel::FrameStockOrderTickets tickets(m_fakes.services, *m_view, parents, {});
   const qel::CompanionWindowId id = tickets.CreateTicket("Window3");
   ASSERT_NE(id, 0u);

@@ -10,6 +10,7 @@
 #include "app/document/DocumentApplierSide.h"
 #include "app/document/DocumentHotKeyTemplates.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentOrderEntry.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
@@ -57,12 +58,12 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers =
-              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
-                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
-                         WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
-                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource>()};
+          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
+                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
+                               CustomerChoices, PropAccountList, WindowOpener, StationMode, NoticePane,
+                               HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots,
+                               BaseCurrencyListeners, LogonBranchSource, OrderEntryLookups, OrderEntrySends>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -94,6 +95,9 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<NewAllocationsSwitch>(*this);
   context.Provide<PositionWindowSlots>(*this);
   context.Provide<LogonBranchSource>(*this);
+  m_orderEntry = std::make_unique<DocumentOrderEntry>(m_doc.m_doc);
+  context.Provide<OrderEntryLookups>(*m_orderEntry);
+  context.Provide<OrderEntrySends>(*m_orderEntry);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);

@@ -45,6 +45,7 @@ struct OrderTextOptions;
 namespace qel {
 
 class DocumentHotKeyTemplates;
+class DocumentOrderEntry;
 
 class ApplierHooks;
 class BasketCollectionPort;
@@ -325,6 +326,8 @@ private:
   std::unique_ptr<QelIniUpdater> m_qelIniUpdater;
   // The hot-key table as the hot-key window edits it, made at connect.
   std::unique_ptr<DocumentHotKeyTemplates> m_hotKeyTemplates;
+  // The order entry's lookups and sends, made at connect.
+  std::unique_ptr<DocumentOrderEntry> m_orderEntry;
 };
 
 } // namespace qel

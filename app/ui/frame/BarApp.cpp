@@ -110,7 +110,6 @@
 #include "app/ui/frame/FrameOptionPointNClickLaunches.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
@@ -184,15 +183,17 @@ std::string Lower(std::string text) {
 // windows' (while there are any).
 class FrameRouteBoxes final : public RouteBoxes {
 public:
-  FrameRouteBoxes(RouteBoxes &orderBar, std::function<CBasketOrderBarVector *()> basketBars,
+  // orderBar: the order entry's area's route boxes while it is connected.
+  FrameRouteBoxes(std::function<RouteBoxes *()> orderBar, std::function<CBasketOrderBarVector *()> basketBars,
                   std::function<CStockPointNClickVector *()> pointNClicks = {},
                   std::function<CStockOrderBarVector *()> stockBars = {},
                   std::function<COptionPointNClickLiteSet *()> ladders = {},
                   std::function<COptionPointNClickVector *()> chains = {})
-      : m_orderBar(orderBar), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
+      : m_orderBar(std::move(orderBar)), m_basketBars(std::move(basketBars)), m_pointNClicks(std::move(pointNClicks)),
         m_stockBars(std::move(stockBars)), m_ladders(std::move(ladders)), m_chains(std::move(chains)) {}
   void AddRoute(const std::string &route) override {
-    m_orderBar.AddRoute(route);
+    if (RouteBoxes *bar = m_orderBar())
+      bar->AddRoute(route);
     if (CBasketOrderBarVector *bars = m_basketBars())
       bars->AddRoute(route);
     if (CStockPointNClickVector *windows = m_pointNClicks ? m_pointNClicks() : nullptr)
@@ -206,10 +207,13 @@ public:
     if (COptionPointNClickVector *chains = m_chains ? m_chains() : nullptr)
       chains->AddRoute(route);
   }
-  void ReloadSprayRoutes() override { m_orderBar.ReloadSprayRoutes(); }
+  void ReloadSprayRoutes() override {
+    if (RouteBoxes *bar = m_orderBar())
+      bar->ReloadSprayRoutes();
+  }
 
 private:
-  RouteBoxes &m_orderBar;
+  std::function<RouteBoxes *()> m_orderBar;
   std::function<CBasketOrderBarVector *()> m_basketBars;
   std::function<CStockPointNClickVector *()> m_pointNClicks;
   std::function<CStockOrderBarVector *()> m_stockBars;
@@ -339,6 +343,9 @@ CBarApp::~CBarApp() {
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
     m_doc->SetQuoteFeedClients(nullptr);
+  // The order bar lets go of the order entry's area's station before it goes.
+  if (m_frame)
+    m_frame->OrderBar().SetView(nullptr);
   if (m_areas)
     m_areas->Close();
   DropCustomerPL();
@@ -788,21 +795,11 @@ bool CBarApp::CreateFrame() {
   if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetChangePriceExSlot(
         [this](const std::vector<DotOrder *> &orders) { m_orderDialogs->OpenChangePriceEx(orders); });
-  // The order bar sends through the document and shows the routes the
-  // send path announces.
+  // The order bar sends through the order entry's area, which reaches the
+  // bar's route box, its clear and the main window through the bar's view.
   COrderBar &bar = m_frame->OrderBar();
-  CMainFrame *mainFrame = m_frame.get();
-  m_orderEntry = std::make_unique<FrameOrderEntry>(
-      *m_doc, roles, bar,
-      FrameOrderEntry::Links{.entryDialogs = m_orderDialogs.get(),
-                             .commandDialogs = m_orderDialogs.get(),
-                             .postClear = [mainFrame] { mainFrame->PostMessage(kMsgClearOrderBar, 1, 0); },
-                             .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); },
-                             .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
-  bar.SetView(m_orderEntry.get());
-  // The hubs the window areas' tickets reach: the order bar's view, the
-  // trading dialogs and the option spreads' views of the station.
-  m_ports->Offer<OrderEntryView>(m_orderEntry.get());
+  m_ports->Offer<OrderBarView>(m_frame.get());
+  // The trading dialogs the order entry's area and the tickets reach.
   m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
   m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
   m_ports->Offer<SpreadQuoteView>(m_spreadViews.get());
@@ -816,58 +813,14 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<SpreadIdSource>(m_spreadViews.get());
   m_ports->Offer<SpreadTicketWindowView>(m_spreadViews.get());
   m_ports->Offer<SpreadLocalCredit>(&m_spreadViews->Local());
-  // The street booking tickets read the station through the bar's view and
-  // the trading dialogs.
-  m_streetBookings =
-      std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
-  m_ports->Offer<StreetBookingView>(m_streetBookings.get());
-  // The option order ticket reads through the street tickets' answers; the
-  // order bar is off while it is open.
-  m_optionOrder = std::make_unique<FrameOptionOrder>(
-      *m_doc, roles,
-      FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
-                              .entry = *m_orderEntry,
-                              .spreads = *m_spreadViews,
-                              .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
-  // The child tickets find the parents through the parent-order manager and
-  // ask through the street tickets' answers and the trading dialogs.
-  m_childTickets = std::make_unique<FrameChildOrderTickets>(
-      *m_doc, roles,
-      FrameChildOrderTickets::Links{.services = services,
-                                    .street = RolesOf(*m_streetBookings),
-                                    .dialogs = m_orderDialogs.get(),
-                                    .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
-  m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
-  // The cross tickets, opened by kind, send through the crosses module's
-  // whole-cross send; the order bar is off while one is open.
-  if (roles.crosses) {
-    m_crossTickets = std::make_unique<FrameCrossTickets>(
-        services, *m_doc, roles,
-        FrameCrossTickets::Links{.spreads = *m_spreadViews,
-                                 .entry = *m_orderEntry,
-                                 .crosses = *roles.crosses,
-                                 .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
-                                 .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-    m_crossTicketWindows = std::make_unique<CrossTicketWindows>();
-    m_ports->Offer<CrossTicketView>(m_crossTickets.get());
-    m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
-  }
   // The desk book's window area filters the blotter and takes its selected
   // orders, forwards and books currency through the order bar's send path
   // and checks (the bar off while the booking window is open) and asks
   // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
-  m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
-  m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
-  m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
   m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
-  // The cross import of command 21251 reads the document through the same
-  // views and sends its legs through the bar's send path.
-  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
-  m_ports->Offer<CrossImportStation>(m_crossImport.get());
   // The order import of command 20315 reads the same views and sends its
   // rows through the bar's send path.
   FrameRangePrompt &importRange = m_ports->RangePrompt();
@@ -876,11 +829,6 @@ bool CBarApp::CreateFrame() {
       [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
       m_notifier.get());
   m_ports->Offer<ImportOrderStation>(m_importOrder.get());
-  // The scale order ticket of command 20144: the bar's view, the limits and
-  // the series' credit check.
-  m_scaleOrder =
-      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*m_orderEntry), m_notifier.get());
-  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The currency order windows (command 21025, the quote watch's pairs, the
   // blotter's currency orders); the open ones close before their station,
   // keeping the entries of those with a pair.
@@ -918,53 +866,10 @@ bool CBarApp::CreateFrame() {
                                     .notifier = m_notifier.get()});
   m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
   m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The list editor and the list price change (command 20061, opened by
-  // kind through the frame's port) read the day's lists, the orders and the
-  // quotes, and send through the document.
-  m_listEditor =
-      std::make_unique<FrameListEditor>(services, *m_doc, roles,
-                                        FrameListEditor::Links{.entry = *m_orderEntry,
-                                                               .commands = m_doc->Modules().Find<ListCommands>(),
-                                                               .dialogs = m_orderDialogs.get(),
-                                                               .credit = &m_spreadViews->Local(),
-                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
-  m_ports->Offer<LiztCreateView>(m_listEditor.get());
-  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
-  // The P/L windows' option exercise: the dialog the document's exercise
-  // command runs, over the document's used exercise ids and the send path.
-  m_optionExercise = std::make_unique<FrameOptionExercise>(
-      services, *m_doc, roles,
-      FrameOptionExercise::Links{.entry = *m_orderEntry,
-                                 .exercises = m_doc->Modules().Find<OptionExercises>(),
-                                 .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
-  m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
   // The locate window reads the stock trading module's locate book.
   m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
                                                      m_doc->Modules().Find<SendRole>());
   m_ports->Offer<StockLocateView>(m_stockLocate.get());
-  // The stock order bars check and send through the order bar's view.
-  m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
-  m_stockOrderBar->SetParents(m_childTickets.get());
-  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
-  m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
-  m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
-  m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
-  // The stock order ticket checks and sends through the order bar's view;
-  // the order bar is off while it is open.
-  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_orderEntry, services,
-                                                                   [&bar](bool enable) { bar.Enable(enable); });
-  m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
-  // The tickets the stock point-and-click windows open linked under their
-  // key, sending a parent's children read by key.
-  m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
-      services, *m_stockOrderExtended, *m_stockOrderBar,
-      FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
-                                      return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                                    },
-                                    .companions = [this]() -> LinkedCompanions * {
-                                      return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
-                                    }});
-  m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
@@ -980,7 +885,7 @@ bool CBarApp::CreateFrame() {
   m_stockPointNClickDisplay->SetPorts(m_ports.get());
   m_ports->Offer<StockPointNClickDisplayView>(m_stockPointNClickDisplay.get());
   m_ports->Offer<StockPointNClickLinksView>(m_stockPointNClickDisplay.get());
-  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
+  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_ports,
                                                            m_doc->Modules().Find<CustomerPositionCollection>());
   m_ports->Offer<StockPncTicketView>(m_stockPncTicket.get());
   m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
@@ -1016,6 +921,104 @@ bool CBarApp::CreateFrame() {
               m_areas->Fault().c_str());
     return false;
   }
+  // The order bar and the tickets that send the way it does read the order
+  // entry's area's view of the station.
+  OrderEntryView *orderEntry = m_ports->Find<OrderEntryView>();
+  if (!orderEntry || !m_ports->Find<RouteBoxes>()) {
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the order entry's area offers no order bar view");
+    return false;
+  }
+  bar.SetView(orderEntry);
+  // The street booking tickets read the station through the bar's view and
+  // the trading dialogs.
+  m_streetBookings =
+      std::make_unique<FrameStreetBookings>(*m_doc, roles, RolesOf(*orderEntry), *m_spreadViews, m_orderDialogs.get());
+  m_ports->Offer<StreetBookingView>(m_streetBookings.get());
+  // The option order ticket reads through the street tickets' answers; the
+  // order bar is off while it is open.
+  m_optionOrder = std::make_unique<FrameOptionOrder>(
+      *m_doc, roles,
+      FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
+                              .entry = RolesOf(*orderEntry),
+                              .spreads = *m_spreadViews,
+                              .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
+  // The child tickets find the parents through the parent-order manager and
+  // ask through the street tickets' answers and the trading dialogs.
+  m_childTickets = std::make_unique<FrameChildOrderTickets>(
+      *m_doc, roles,
+      FrameChildOrderTickets::Links{.services = services,
+                                    .street = RolesOf(*m_streetBookings),
+                                    .dialogs = m_orderDialogs.get(),
+                                    .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
+  m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
+  // The cross tickets, opened by kind, send through the crosses module's
+  // whole-cross send; the order bar is off while one is open.
+  if (roles.crosses) {
+    m_crossTickets = std::make_unique<FrameCrossTickets>(
+        services, *m_doc, roles,
+        FrameCrossTickets::Links{.spreads = *m_spreadViews,
+                                 .entry = RolesOf(*orderEntry),
+                                 .crosses = *roles.crosses,
+                                 .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
+                                 .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+    m_crossTicketWindows = std::make_unique<CrossTicketWindows>();
+    m_ports->Offer<CrossTicketView>(m_crossTickets.get());
+    m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
+  }
+  // The cross import of command 21251 reads the document through the same
+  // views and sends its legs through the bar's send path.
+  m_crossImport =
+      std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, RolesOf(*orderEntry), m_notifier.get());
+  m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The scale order ticket of command 20144: the bar's view, the limits and
+  // the series' credit check.
+  m_scaleOrder =
+      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*orderEntry), m_notifier.get());
+  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
+  // The list editor and the list price change (command 20061, opened by
+  // kind through the frame's port) read the day's lists, the orders and the
+  // quotes, and send through the document.
+  m_listEditor =
+      std::make_unique<FrameListEditor>(services, *m_doc, roles,
+                                        FrameListEditor::Links{.entry = RolesOf(*orderEntry),
+                                                               .commands = m_doc->Modules().Find<ListCommands>(),
+                                                               .dialogs = m_orderDialogs.get(),
+                                                               .credit = &m_spreadViews->Local(),
+                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
+  m_ports->Offer<LiztCreateView>(m_listEditor.get());
+  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
+  // The P/L windows' option exercise: the dialog the document's exercise
+  // command runs, over the document's used exercise ids and the send path.
+  m_optionExercise = std::make_unique<FrameOptionExercise>(
+      services, *m_doc, roles,
+      FrameOptionExercise::Links{.entry = RolesOf(*orderEntry),
+                                 .exercises = m_doc->Modules().Find<OptionExercises>(),
+                                 .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
+  m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
+  // The stock order bars check and send through the order bar's view.
+  m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_ports, services);
+  m_stockOrderBar->SetParents(m_childTickets.get());
+  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
+  m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
+  m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
+  m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
+  // The stock order ticket checks and sends through the order bar's view;
+  // the order bar is off while it is open.
+  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_ports, services,
+                                                                   [&bar](bool enable) { bar.Enable(enable); });
+  m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
+  // The tickets the stock point-and-click windows open linked under their
+  // key, sending a parent's children read by key.
+  m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
+      services, *m_stockOrderExtended, *m_stockOrderBar,
+      FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
+                                      return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
+                                    },
+                                    .companions = [this]() -> LinkedCompanions * {
+                                      return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
+                                    }});
+  m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
   // The spread ticket's export adds its rows to the quote watches' area's
   // open integrated watches.
   m_spreadQuoteWatch->SetOpenWatches(m_ports->Find<CIntegratedQuoteWatchVector>());
@@ -1127,7 +1130,7 @@ bool CBarApp::CreateFrame() {
   // neutralize export open it.
   m_liztAnalysis = std::make_unique<FrameLiztAnalysis>(
       services, *m_doc, roles,
-      FrameLiztAnalysis::Links{.strategies = *m_orderEntry,
+      FrameLiztAnalysis::Links{.strategies = *orderEntry,
                                .listCommands = m_doc->Modules().Find<ListCommands>(),
                                .send = m_doc->Modules().Find<SendRole>(),
                                .windows = *m_ports,
@@ -1156,8 +1159,8 @@ bool CBarApp::CreateFrame() {
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
-    m_quickBasket =
-        std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, *m_orderEntry, m_orderDialogs.get());
+    m_quickBasket = std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, RolesOf(*orderEntry),
+                                                       m_orderDialogs.get());
     m_quickBasketWindows = std::make_unique<QuickBasketWindows>();
     m_quickBasket->FollowBaseCurrency(m_quickBasketWindows.get());
     m_basketOrderBars = std::make_unique<CBasketOrderBarVector>();
@@ -1348,8 +1351,8 @@ bool CBarApp::CreateFrame() {
       FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
                           .orderEntryChanged =
                               [this] {
-                                if (m_orderEntry)
-                                  m_orderEntry->SettingsChanged();
+                                if (auto *entry = m_ports ? m_ports->Find<OrderEntryAccounts>() : nullptr)
+                                  entry->SettingsChanged();
                               },
                           .stockPointNClicks = [this]() -> CStockPointNClickVector * {
                             return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
@@ -1424,7 +1427,8 @@ bool CBarApp::CreateFrame() {
   m_blotterHost->SetFrame(m_frame.get());
   m_blotter->SetSelectionHost(m_blotterHost.get());
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
-      *m_orderEntry, [this] { return m_basketOrderBars.get(); },
+      [this]() -> RouteBoxes * { return m_ports ? m_ports->Find<RouteBoxes>() : nullptr; },
+      [this] { return m_basketOrderBars.get(); },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
       [this] { return m_stockOrderBars.get(); },
       [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
@@ -1765,6 +1769,9 @@ int CBarApp::ExitInstance() {
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
     m_doc->SetQuoteFeedClients(nullptr);
+  // The order bar lets go of the order entry's area's station before it goes.
+  if (m_frame)
+    m_frame->OrderBar().SetView(nullptr);
   if (m_areas)
     m_areas->Close();
   DropCustomerPL();
@@ -1804,7 +1811,6 @@ int CBarApp::ExitInstance() {
   m_reporter.reset();
   m_ports.reset();
   m_hotKeys.reset();
-  m_orderEntry.reset();
   m_orderDialogs.reset();
   m_frame.reset();
   m_streetBookings.reset();

@@ -52,7 +52,6 @@ class FrameStockPncPaste;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
 class FrameHotKeys;
-class FrameOrderEntry;
 class RouteBoxes;
 class CrossTicketWindows;
 class DocSpreadViews;
@@ -211,6 +210,7 @@ public:
   std::vector<ProgramPort> Wiring() const;
   // The window areas as connected (null before start-up).
   const WindowAreas *Areas() const { return m_areas.get(); }
+  WindowAreas *Areas() { return m_areas.get(); }
 
 private:
   bool CreateFrame();
@@ -248,7 +248,6 @@ private:
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
   std::unique_ptr<COrderBar> m_orderBar;
-  std::unique_ptr<FrameOrderEntry> m_orderEntry;
   // The route boxes the document's order commands add the router's routes to.
   std::unique_ptr<RouteBoxes> m_routeBoxes;
   std::unique_ptr<MemoryRebar> m_rebar;

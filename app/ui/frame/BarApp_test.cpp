@@ -2184,19 +2184,19 @@ TEST_F(BarAppTest, TheSpreadDialogsRunOnceTheSpreadsAreSet) {
   EXPECT_EQ(cancel.groupId, "BAAA");
 }
 
-// The stop dialogs open by kind over the document once the order dialogs
-// are set: the security they listen to is the document's, and it lets the
-// dialog go when it closes.
+// The stop dialogs open by kind over the document once the order entry's
+// window area is connected: the security they listen to is the document's,
+// and it lets the dialog go when it closes; with the areas closed the kinds
+// are gone.
 TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
-  FrameOrderDialogs dialogs(fakes.services, *app->Document(), FindFrameDocumentRoles(*app->Document()), *app->Frame());
-  FramePorts ports(fakes.services, *app->Frame());
-  EXPECT_FALSE(ports.HasKind(kStopOrderInputKind.text));
-  ports.SetOrderDialogs(&dialogs);
-  EXPECT_TRUE(ports.HasKind(kTrailingStopInputKind.text));
-  EXPECT_TRUE(ports.HasKind(kStopOrderInputKind.text));
+  DocumentWindows *ports = app->Document()->Ports().windows;
+  ASSERT_NE(ports, nullptr);
+  EXPECT_NE(ports->Find<StopOrderDialogView>(), nullptr);
+  EXPECT_TRUE(ports->HasKind(kTrailingStopInputKind.text));
+  EXPECT_TRUE(ports->HasKind(kStopOrderInputKind.text));
   Securities *securities = FindFrameDocumentRoles(*app->Document()).quotes.GetSecurities();
   ASSERT_NE(securities, nullptr);
   Security *listened = nullptr;
@@ -2205,14 +2205,16 @@ TEST_F(BarAppTest, TheStopDialogsOpenByKindOverTheDocumentsSecurities) {
     EXPECT_EQ(s.GetItemText(StopInputDialog::kRoute, s.GetCurSel(StopInputDialog::kRoute)), "DEFAULT");
     s.Click(plat::kIdCancel);
   });
-  const auto result = ports.Open(kStopOrderInputKind, {.side = "Sell", .quantity = 100, .symbol = "IBM"});
+  const auto result = ports->Open(kStopOrderInputKind, {.side = "Sell", .quantity = 100, .symbol = "IBM"});
   EXPECT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdCancel);
   ASSERT_NE(listened, nullptr);
   EXPECT_EQ(listened, securities->Find("IBM", 0));
   EXPECT_TRUE(listened->Listeners().empty());
-  ports.SetOrderDialogs(nullptr);
-  EXPECT_FALSE(ports.HasKind(kStopOrderInputKind.text));
+  ASSERT_NE(app->Areas(), nullptr);
+  app->Areas()->Close();
+  EXPECT_EQ(ports->Find<StopOrderDialogView>(), nullptr);
+  EXPECT_FALSE(ports->HasKind(kStopOrderInputKind.text));
 }
 
 // The VWAP template editor opens by kind over the document once the

@@ -34,7 +34,7 @@ std::string CrossPathTrimmed(std::string text) {
 } // namespace
 
 FrameCrossImport::FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
-                                   FrameOrderEntry &entry, UserNotifier *notifier)
+                                   OrderEntryRoles entry, UserNotifier *notifier)
     : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_notifier(notifier),
       m_positions(FindSpreadViewParts(doc).positions) {}
 
@@ -106,7 +106,7 @@ CrossImportCreditAnswer FrameCrossImport::CheckLocalCredit(const std::string &cu
 void FrameCrossImport::ReportTarv6Down(const std::string &text) { m_doc.ReportTarv6Down(text); }
 
 std::optional<KtwCustomer> FrameCrossImport::FindOrAddCustomer(const std::string &account) {
-  return m_entry.FindOrAddCustomer(account);
+  return m_entry.accounts.FindOrAddCustomer(account);
 }
 
 CrossImportIdentity FrameCrossImport::Identity() {
@@ -117,7 +117,7 @@ CrossImportIdentity FrameCrossImport::Identity() {
 }
 
 bool FrameCrossImport::SendLegOrder(NewOrderRequest &request, const NewOrderArgs &args) {
-  return m_entry.SendNewOrder(request, args);
+  return m_entry.handOff.SendNewOrder(request, args);
 }
 
 void FrameCrossImport::SendNotice(const NoticeArgs &notice) { m_doc.SendNotice(notice); }

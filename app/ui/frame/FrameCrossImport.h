@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/tools/crosses/CrossImportView.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace qel {
 
@@ -23,7 +23,7 @@ class FrameCrossImport final : public CrossImportStation {
 public:
   // notifier: the frame's boxes and questions (null: none shown, no file
   // chosen).
-  FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, FrameOrderEntry &entry,
+  FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryRoles entry,
                    UserNotifier *notifier);
 
   // CrossImportFacts
@@ -60,7 +60,7 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   DocSpreadViews &m_spreads;
-  FrameOrderEntry &m_entry;
+  OrderEntryRoles m_entry;
   UserNotifier *m_notifier;
   CustomerPositionCollection &m_positions;
 };

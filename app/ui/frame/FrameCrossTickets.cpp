@@ -14,7 +14,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
@@ -83,7 +83,8 @@ std::vector<CrossRoute> FrameCrossTickets::OptionRoutes() {
 }
 
 std::string FrameCrossTickets::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
-  return option ? m_links.spreads.ResolveDestination(route, symbol) : m_links.entry.ResolveDestination(route, symbol);
+  return option ? m_links.spreads.ResolveDestination(route, symbol)
+                : m_links.entry.routes.ResolveDestination(route, symbol);
 }
 
 // Kind 0 lets the collection tell a stock from an option by its symbol.
@@ -123,9 +124,13 @@ bool FrameCrossTickets::IsStockFeedConnected() {
   return stock && stock->IsConnected();
 }
 
-void FrameCrossTickets::SetCurrentSecurity(const std::string &symbol) { m_links.entry.SetCurrentSecurity(symbol); }
+void FrameCrossTickets::SetCurrentSecurity(const std::string &symbol) {
+  m_links.entry.accounts.SetCurrentSecurity(symbol);
+}
 
-void FrameCrossTickets::AddToSymbolHistory(const std::string &symbol) { m_links.entry.AddToSymbolHistory(symbol); }
+void FrameCrossTickets::AddToSymbolHistory(const std::string &symbol) {
+  m_links.entry.accounts.AddToSymbolHistory(symbol);
+}
 
 bool FrameCrossTickets::CheckAccountStopped(const std::string &account) {
   return m_links.spreads.CheckAccountStopped(account);
@@ -152,12 +157,12 @@ void FrameCrossTickets::ReportTarv6Down() { m_links.spreads.ReportTarv6Down(kCro
 void FrameCrossTickets::SendNotice(const NoticeArgs &notice) { m_links.spreads.SendTicketNotice(notice); }
 
 bool FrameCrossTickets::AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) {
-  return m_links.entry.AskQvrInformation(request, source, time);
+  return m_links.entry.handOff.AskQvrInformation(request, source, time);
 }
 
 bool FrameCrossTickets::SendLeg(NewOrderRequest &request, const CrossLegSend &leg) {
   if (!leg.parent)
-    return m_links.entry.SendNewOrder(
+    return m_links.entry.handOff.SendNewOrder(
         request, {.route = leg.destination, .infoTime = leg.infoTime, .infoSource = leg.infoSource});
   // A leg of a parent order goes as its child, carrying the cross's group.
   SlaveOrderParams params;

@@ -10,6 +10,7 @@
 
 #include "app/tools/windows/CrossTicketViews.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
@@ -17,7 +18,6 @@ namespace qel {
 class CBarDoc;
 class ControlKitView;
 class DocSpreadViews;
-class FrameOrderEntry;
 
 class FrameCrossTickets final : public CrossTicketView,
                                 public CrossTicketStation,
@@ -27,7 +27,7 @@ class FrameCrossTickets final : public CrossTicketView,
 public:
   struct Links {
     DocSpreadViews &spreads;
-    FrameOrderEntry &entry;
+    OrderEntryRoles entry;
     CrossView &crosses;
     ControlKitView *kit = nullptr;
     // The main window's order bar on or off.

@@ -17,7 +17,7 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
@@ -40,7 +40,9 @@ std::string FrameListEditor::LogonBranch() { return m_roles.session.GetBranch();
 
 bool FrameListEditor::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
 
-std::optional<StrategyTemplateList> FrameListEditor::StrategyTemplates() { return m_links.entry.StrategyTemplates(); }
+std::optional<StrategyTemplateList> FrameListEditor::StrategyTemplates() {
+  return m_links.entry.strategies.StrategyTemplates();
+}
 
 Securities *FrameListEditor::GetSecurities() { return m_roles.quotes.GetSecurities(); }
 
@@ -111,7 +113,9 @@ LimitEntryResult FrameListEditor::RunLimitEntry(const std::string &label) {
   return skipped;
 }
 
-bool FrameListEditor::ConfirmOrder(const NewOrderRequest &request) { return m_links.entry.ConfirmTransmit(request); }
+bool FrameListEditor::ConfirmOrder(const NewOrderRequest &request) {
+  return m_links.entry.handOff.ConfirmTransmit(request);
+}
 
 RequestSender FrameListEditor::Sender() {
   return {.traderId = m_roles.session.GetTraderName(),

@@ -9,6 +9,7 @@
 
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/LiztCreate.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
@@ -17,14 +18,13 @@ namespace qel {
 class CBarDoc;
 class ListCommands;
 class ControlKitView;
-class FrameOrderEntry;
 class OrderEntryDialogs;
 class SpreadLocalCredit;
 
 class FrameListEditor final : public LiztCreateView, public ChangeLiztView {
 public:
   struct Links {
-    FrameOrderEntry &entry;
+    OrderEntryRoles entry;
     // The document's list commands (the current list); may be null.
     ListCommands *commands = nullptr;
     // The price prompts; null: a missing price cancels the change.

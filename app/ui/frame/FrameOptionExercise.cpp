@@ -16,7 +16,7 @@
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/windows/OptionExerciseDlg.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/text/NewYorkTime.h"
 
@@ -98,7 +98,7 @@ void FrameOptionExercise::AddExerciseId(const std::string &id) {
 }
 
 bool FrameOptionExercise::SendNewOrder(NewOrderRequest &request) {
-  return m_links.entry.SendNewOrder(
+  return m_links.entry.handOff.SendNewOrder(
       request, NewOrderArgs{.route = request.GetRoute(), .rateLimitFlag = 1, .creditCheck = false, .limitCheck = true});
 }
 

@@ -8,19 +8,19 @@
 
 #include "app/document/commands/OptionExercise.h"
 #include "app/positions/windows/OptionExerciseViews.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
 class CBarDoc;
-class FrameOrderEntry;
 class OptionAnalyticsHost;
 
 class FrameOptionExercise final : public OptionExerciseView, public OptionExerciseWindow {
 public:
   struct Links {
-    FrameOrderEntry &entry;
+    OrderEntryRoles entry;
     // The document's used exercise ids; null: none are kept.
     OptionExercises *exercises = nullptr;
     // The roots' deliverable values; null: none known.

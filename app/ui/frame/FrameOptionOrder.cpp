@@ -14,7 +14,7 @@
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/trading/options/OptionSweep.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
@@ -29,7 +29,7 @@ constexpr TextSettingRow kOptionOrderCxlSecRow = TextRow("Input", "OptionTifCxlS
 } // namespace
 
 FrameOptionOrder::FrameOptionOrder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_street(links.street), m_entry(&links.entry), m_spreads(&links.spreads),
+    : m_doc(&doc), m_roles(roles), m_street(links.street), m_entry(links.entry), m_spreads(&links.spreads),
       m_enableOrderBar(std::move(links.enableOrderBar)) {}
 
 FrameOptionOrder::~FrameOptionOrder() = default;
@@ -38,7 +38,7 @@ void FrameOptionOrder::Drop() {
   m_doc = nullptr;
   m_roles.reset();
   m_street.reset();
-  m_entry = nullptr;
+  m_entry.reset();
   m_spreads = nullptr;
   m_enableOrderBar = nullptr;
 }

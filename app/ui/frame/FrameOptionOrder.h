@@ -11,19 +11,19 @@
 
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/trading/windows/OptionOrder.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
 class CBarDoc;
 class DocSpreadViews;
-class FrameOrderEntry;
 
 class FrameOptionOrder final : public OptionOrderTicketView {
 public:
   struct Links {
     StreetBookingRoles street;
-    FrameOrderEntry &entry;
+    OrderEntryRoles entry;
     DocSpreadViews &spreads;
     std::function<void(bool)> enableOrderBar{};
   };
@@ -69,7 +69,7 @@ private:
   CBarDoc *m_doc;
   std::optional<FrameDocumentRoles> m_roles;
   std::optional<StreetBookingRoles> m_street;
-  FrameOrderEntry *m_entry;
+  std::optional<OrderEntryRoles> m_entry;
   DocSpreadViews *m_spreads;
   std::function<void(bool)> m_enableOrderBar;
 };

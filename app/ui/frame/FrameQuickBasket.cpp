@@ -14,8 +14,8 @@
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/DocumentBaskets.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/controls/ControlSettings.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
 
 namespace qel {
@@ -89,13 +89,15 @@ bool FrameQuickBasket::AnySelfLocatingOverride(const std::vector<std::string> &s
   return false;
 }
 
-std::optional<StrategyTemplateList> FrameQuickBasket::StrategyTemplates() { return m_entry.StrategyTemplates(); }
-
-std::optional<std::string> FrameQuickBasket::StrategyTemplateClass(const std::string &name) {
-  return m_entry.StrategyTemplateClass(name);
+std::optional<StrategyTemplateList> FrameQuickBasket::StrategyTemplates() {
+  return m_entry.strategies.StrategyTemplates();
 }
 
-bool FrameQuickBasket::IsAfterMarketClose() { return m_entry.IsAfterMarketClose(); }
+std::optional<std::string> FrameQuickBasket::StrategyTemplateClass(const std::string &name) {
+  return m_entry.strategies.StrategyTemplateClass(name);
+}
+
+bool FrameQuickBasket::IsAfterMarketClose() { return m_entry.strategies.IsAfterMarketClose(); }
 
 bool FrameQuickBasket::IsStartingUp() { return m_roles.appliers.IsStartupMode(); }
 
@@ -148,27 +150,29 @@ LimitEntryResult FrameQuickBasket::RunLimitEntry(const std::string &prompt) {
   return skipped;
 }
 
-bool FrameQuickBasket::ConfirmTransmit(const NewOrderRequest &request) { return m_entry.ConfirmTransmit(request); }
-
-std::string FrameQuickBasket::PingRouteOrderId(const std::string &destination) {
-  return m_entry.PingRouteOrderId(destination);
+bool FrameQuickBasket::ConfirmTransmit(const NewOrderRequest &request) {
+  return m_entry.handOff.ConfirmTransmit(request);
 }
 
-bool FrameQuickBasket::HasPingRoute(const std::string &name) { return m_entry.HasPingRoute(name); }
+std::string FrameQuickBasket::PingRouteOrderId(const std::string &destination) {
+  return m_entry.routes.PingRouteOrderId(destination);
+}
+
+bool FrameQuickBasket::HasPingRoute(const std::string &name) { return m_entry.routes.HasPingRoute(name); }
 
 bool FrameQuickBasket::NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) {
-  return m_entry.NewPingOrder(pingRoute, request, id);
+  return m_entry.handOff.NewPingOrder(pingRoute, request, id);
 }
 
 bool FrameQuickBasket::HasStrategyTemplate(const std::string &name) {
-  return m_entry.StrategyTemplateClass(name).has_value();
+  return m_entry.strategies.StrategyTemplateClass(name).has_value();
 }
 
-int FrameQuickBasket::NextStrategyLink() { return m_entry.NextStrategyLink(); }
+int FrameQuickBasket::NextStrategyLink() { return m_entry.strategies.NextStrategyLink(); }
 
 void FrameQuickBasket::AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
                                                        const std::string &account) {
-  m_entry.AddPreassignedStrategyReference(link, name, branch, account);
+  m_entry.strategies.AddPreassignedStrategyReference(link, name, branch, account);
 }
 
 void FrameQuickBasket::AddCustomerChoice(const std::string &account) { m_doc.AddCustomerChoice(account, false); }

@@ -10,19 +10,19 @@
 
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
 class CBarDoc;
-class FrameOrderEntry;
 class OrderEntryDialogs;
 
 class FrameQuickBasket final : public QuickBasketOrderView, public QuickBasketSendLinks {
 public:
   // sends: the baskets' module; dialogs may be null (a missing price is
   // then cancelled and a price prompt skipped).
-  FrameQuickBasket(CBarDoc &doc, const FrameDocumentRoles &roles, BasketSendSource &sends, FrameOrderEntry &entry,
+  FrameQuickBasket(CBarDoc &doc, const FrameDocumentRoles &roles, BasketSendSource &sends, OrderEntryRoles entry,
                    OrderEntryDialogs *dialogs)
       : m_doc(doc), m_roles(roles), m_sends(sends), m_entry(entry), m_dialogs(dialogs) {}
 
@@ -88,7 +88,7 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   BasketSendSource &m_sends;
-  FrameOrderEntry &m_entry;
+  OrderEntryRoles m_entry;
   OrderEntryDialogs *m_dialogs;
 };
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/foundation/SettingsTable.h"
+#include "app/trading/windows/OrderEntrySettingRows.h"
 
 namespace qel {
 
@@ -58,12 +59,6 @@ inline constexpr NumberSettingRow kOpenDoneOnTopRow = FlagRow("Rir", "OpenDoneOn
 // positive: 30011.
 inline constexpr NumberSettingRow kUnackedTimerIntervalRow = NumberRow(
     "UnackedOrdersTemp", "TimerInterval", "30011", frame_settings::kMin, frame_settings::kMax, WriteBack::kValue);
-// Which of the bar's fields stay enabled after an order goes (the main
-// window writes them back as read); read at each order and each load.
-inline constexpr NumberSettingRow kLeaveQuantityEnabledRow =
-    NumberRow("OrderListView", "LeaveQuantityEnabledOnClickDown", "0", frame_settings::kMin, frame_settings::kMax);
-inline constexpr NumberSettingRow kLeavePriceEnabledRow =
-    NumberRow("OrderListView", "LeavePriceEnabledOnClickDown", "0", frame_settings::kMin, frame_settings::kMax);
 // The theme.
 inline constexpr TextSettingRow kSkinNameRow = TextRow("Skin", "Name", "Windows Vista Style");
 inline constexpr TextSettingRow kSkinColorRow = TextRow("Skin", "Color", "Black2");
@@ -75,12 +70,9 @@ inline constexpr NumberSettingRow kConfirmExitRow =
     NumberRow("", "ConfirmExit", "1", frame_settings::kMin, frame_settings::kMax);
 
 // --- the order entry, its dialogs and the blotter's commands ---
+// (the order entry's own rows: OrderEntrySettingRows.h)
 // Read when the bar loads or a command runs, so that a change in the
 // settings holds at the next.
-inline constexpr NumberSettingRow kBarDefaultToLocatedRow =
-    NumberRow("Input", "DefaultToLocated", "0", frame_settings::kMin, frame_settings::kMax);
-inline constexpr NumberSettingRow kConfirmOrderTransmitRow =
-    NumberRow("Rir", "ConfirmOrderTransmit", "1", frame_settings::kMin, frame_settings::kMax);
 // The quick basket order window: adjusted index columns (written when the box
 // changes) and their decimals.
 inline constexpr NumberSettingRow kQuickBasketShowAdjustedRow = FlagRow("QuickBasket", "ShowAdjusted", "1");
@@ -88,10 +80,6 @@ inline constexpr NumberSettingRow kBasketDecimalPlacesRow = NumberRow("Basket", 
 // Its default is the transmit confirmation's.
 inline constexpr NumberSettingRow kConfirmOrderChangeTBRow =
     NumberRow("Rir", "ConfirmOrderChangeTB", "1", frame_settings::kMin, frame_settings::kMax);
-inline constexpr NumberSettingRow kCompetingMarketMakerRow =
-    NumberRow("Rir", "CompetingMarketMaker", "0", frame_settings::kMin, frame_settings::kMax);
-// Its default is the default customer.
-inline constexpr TextSettingRow kPrincipalAccountRow = TextRow("Input", "ActPrincipalAccount");
 inline constexpr NumberSettingRow kShowExtraCustomerFieldRow =
     NumberRow("Input", "ShowExtraCustomerField", "1", frame_settings::kMin, frame_settings::kMax);
 // The extra customer field's title.

@@ -67,9 +67,9 @@ std::unique_ptr<StockOrderBarParent> FrameStockOrderBar::LinkParent(const std::s
   return std::make_unique<FrameStockOrderBarParent>(*m_parents, key);
 }
 
-FrameStockOrderBar::FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
+FrameStockOrderBar::FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, WindowOpener &views,
                                        plat::WindowServices &services)
-    : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services) {}
+    : m_doc(doc), m_roles(roles), m_views(views), m_services(services) {}
 
 StockOrderBarSettings FrameStockOrderBar::BarSettings() {
   StockOrderBarSettings settings;

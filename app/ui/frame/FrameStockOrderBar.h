@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowOpener.h"
 #include "app/trading/windows/StockOrderBar.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace plat {
 class WindowServices;
@@ -23,10 +24,11 @@ class PointNClickOpening;
 
 class FrameStockOrderBar final : public StockOrderBarView {
 public:
-  FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
+  FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, WindowOpener &views,
                      plat::WindowServices &services);
 
-  OrderEntryView &Orders() override { return m_orders; }
+  // The order bar's view, found when a ticket asks.
+  OrderEntryView &Orders() override { return *m_views.Find<OrderEntryView>(); }
   StockOrderBarSettings BarSettings() override;
   std::vector<std::string> RouteNames() override;
   std::vector<std::string> CustomerChoices() override;
@@ -51,7 +53,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  FrameOrderEntry &m_orders;
+  WindowOpener &m_views;
   plat::WindowServices &m_services;
   ChildTicketParents *m_parents = nullptr;
   PointNClickOpening *m_pointNClick = nullptr;

@@ -39,10 +39,10 @@ constexpr TextSettingRow kStockOrderExtendedTagBranchesRow = TextRow("Input", "D
 
 } // namespace
 
-FrameStockOrderExtended::FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
+FrameStockOrderExtended::FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, WindowOpener &views,
                                                  plat::WindowServices &services,
                                                  std::function<void(bool)> enableOrderBar)
-    : m_doc(doc), m_roles(roles), m_orders(orders), m_services(services), m_enableOrderBar(std::move(enableOrderBar)) {}
+    : m_doc(doc), m_roles(roles), m_views(views), m_services(services), m_enableOrderBar(std::move(enableOrderBar)) {}
 
 std::string FrameStockOrderExtended::CustomerExtraEntryCode(const std::string &label) {
   return m_doc.GetCustomerExtraEntryCode(label);
@@ -99,7 +99,7 @@ StockOrderExtendedSettings FrameStockOrderExtended::TicketSettings() {
   const int tags = ReadSetting(kStockOrderExtendedTagsRow);
   WriteSetting(kStockOrderExtendedTagsRow, tags);
   const std::vector<std::string> branches = SplitText(ReadSetting(kStockOrderExtendedTagBranchesRow), "|", true);
-  const std::string logon = m_orders.GetBranch();
+  const std::string logon = Orders().GetBranch();
   return {.defaultStockSymbol = m_roles.settings.defaultStockSymbol,
           .tabByDefault = ReadSetting(kStockOrderExtendedTabRow) != 0,
           .competingMarketMaker = ReadSetting(kCompetingMarketMakerRow),

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowOpener.h"
 #include "app/trading/windows/StockOrderExtended.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace plat {
 class WindowServices;
@@ -23,7 +24,7 @@ class CBarDoc;
 
 class FrameStockOrderExtended final : public StockOrderExtendedView {
 public:
-  FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
+  FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, WindowOpener &views,
                           plat::WindowServices &services, std::function<void(bool)> enableOrderBar);
 
   // StockOrderBarStation
@@ -38,7 +39,8 @@ public:
   void Notify(const std::string &text) override;
   bool SendRouterMessage(const std::string &text, const NewOrderRequest &request) override;
   // StockOrderExtendedView
-  OrderEntryView &Orders() override { return m_orders; }
+  // The order bar's view, found when a ticket asks.
+  OrderEntryView &Orders() override { return *m_views.Find<OrderEntryView>(); }
   StockOrderExtendedSettings TicketSettings() override;
   std::vector<std::string> RouteNames() override;
   std::vector<std::string> CustomerChoices() override;
@@ -52,7 +54,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  FrameOrderEntry &m_orders;
+  WindowOpener &m_views;
   plat::WindowServices &m_services;
   std::function<void(bool)> m_enableOrderBar;
 };

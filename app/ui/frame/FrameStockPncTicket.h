@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/WindowOpener.h"
 #include "app/trading/windows/StockPncTicketPane.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace qel {
 
@@ -18,12 +19,13 @@ class CustomerPositionCollection;
 class FrameStockPncTicket final : public StockPncTicketView {
 public:
   // positions: the accounts' positions (none: no trade counts as
-  // establishing).
-  FrameStockPncTicket(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
+  // establishing). views: where the order bar's view is found when a
+  // window asks (the order entry's area connects after the ticket is made).
+  FrameStockPncTicket(CBarDoc &doc, const FrameDocumentRoles &roles, WindowOpener &views,
                       CustomerPositionCollection *positions)
-      : m_doc(doc), m_roles(roles), m_entry(entry), m_positions(positions) {}
+      : m_doc(doc), m_roles(roles), m_views(views), m_positions(positions) {}
 
-  OrderEntryView &OrderEntry() override { return m_entry; }
+  OrderEntryView &OrderEntry() override { return *m_views.Find<OrderEntryView>(); }
   std::vector<std::string> RouteNames() override;
   std::string OutQueueName(const std::string &routeClass) override;
   std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override;
@@ -56,7 +58,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  FrameOrderEntry &m_entry;
+  WindowOpener &m_views;
   CustomerPositionCollection *m_positions;
   StockPncMasterView *m_masters = nullptr;
   StockPncCrossView *m_crosses = nullptr;

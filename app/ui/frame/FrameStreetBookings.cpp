@@ -12,7 +12,7 @@
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
 
@@ -37,16 +37,16 @@ constexpr TextSettingRow kBookingOptionSymbolRow = TextRow(kDefaultOptionSymbolS
 
 } // namespace
 
-FrameStreetBookings::FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
+FrameStreetBookings::FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryRoles entry,
                                          DocSpreadViews &spreads, OrderEntryDialogs *dialogs)
-    : m_doc(&doc), m_roles(roles), m_entry(&entry), m_spreads(&spreads), m_dialogs(dialogs) {}
+    : m_doc(&doc), m_roles(roles), m_entry(entry), m_spreads(&spreads), m_dialogs(dialogs) {}
 
 FrameStreetBookings::~FrameStreetBookings() = default;
 
 void FrameStreetBookings::Drop() {
   m_doc = nullptr;
   m_roles.reset();
-  m_entry = nullptr;
+  m_entry.reset();
   m_spreads = nullptr;
   m_dialogs = nullptr;
 }
@@ -115,11 +115,11 @@ std::string FrameStreetBookings::DefaultAccountFor(const std::string &symbol, bo
 }
 
 std::optional<KtwCustomer> FrameStreetBookings::FindOrAddCustomer(const std::string &account) {
-  return m_entry ? m_entry->FindOrAddCustomer(account) : std::nullopt;
+  return m_entry ? m_entry->accounts.FindOrAddCustomer(account) : std::nullopt;
 }
 
 bool FrameStreetBookings::IsSelfLocating(const std::string &account) {
-  return m_entry && m_entry->IsSelfLocating(account);
+  return m_entry && m_entry->accounts.IsSelfLocating(account);
 }
 
 char FrameStreetBookings::Rule80ALetter(const std::string &account) {
@@ -134,7 +134,7 @@ char FrameStreetBookings::CapacityFor(const KtwCustomer &customer, const std::st
 
 void FrameStreetBookings::AddCustomerToLists(const std::string &account) {
   if (m_entry)
-    m_entry->AddCustomerToLists(account);
+    m_entry->accounts.AddCustomerToLists(account);
 }
 
 void FrameStreetBookings::AddCustomerChoice(const std::string &account) {
@@ -144,12 +144,12 @@ void FrameStreetBookings::AddCustomerChoice(const std::string &account) {
 
 void FrameStreetBookings::AddToSymbolHistory(const std::string &symbol) {
   if (m_entry)
-    m_entry->AddToSymbolHistory(symbol);
+    m_entry->accounts.AddToSymbolHistory(symbol);
 }
 
 void FrameStreetBookings::SetCurrentSecurity(const std::string &symbol) {
   if (m_entry)
-    m_entry->SetCurrentSecurity(symbol);
+    m_entry->accounts.SetCurrentSecurity(symbol);
 }
 
 Security *FrameStreetBookings::Find(const std::string &key, const char *requester) {
@@ -183,7 +183,7 @@ void FrameStreetBookings::UnadviseSecurity(const std::string &symbol, plat::Wind
 }
 
 std::optional<int64_t> FrameStreetBookings::ShortSaleRoom(const std::string &symbol) {
-  return m_entry ? m_entry->ShortSaleRoom(symbol) : std::nullopt;
+  return m_entry ? m_entry->accounts.ShortSaleRoom(symbol) : std::nullopt;
 }
 
 char FrameStreetBookings::OpenCloseFor(const std::string &account, const std::string &side, int32_t quantity,
@@ -193,7 +193,7 @@ char FrameStreetBookings::OpenCloseFor(const std::string &account, const std::st
 
 std::string FrameStreetBookings::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                     const std::string &securityKey) {
-  return m_entry ? m_entry->CheckRealtimePrice(text, side, securityKey) : std::string();
+  return m_entry ? m_entry->handOff.CheckRealtimePrice(text, side, securityKey) : std::string();
 }
 
 std::optional<std::string> FrameStreetBookings::AskBoothMessage() {
@@ -206,11 +206,11 @@ std::optional<std::string> FrameStreetBookings::AskBoothMessage() {
 }
 
 bool FrameStreetBookings::ConfirmTransmit(const NewOrderRequest &request) {
-  return m_entry && m_entry->ConfirmTransmit(request);
+  return m_entry && m_entry->handOff.ConfirmTransmit(request);
 }
 
 bool FrameStreetBookings::SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) {
-  return m_entry && m_entry->SendNewOrder(request, args);
+  return m_entry && m_entry->handOff.SendNewOrder(request, args);
 }
 
 } // namespace qel

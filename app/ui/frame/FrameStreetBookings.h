@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
 class CBarDoc;
 class DocSpreadViews;
-class FrameOrderEntry;
 class OrderEntryDialogs;
 
 class FrameStreetBookings final : public StreetBookingView {
 public:
-  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry, DocSpreadViews &spreads,
+  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryRoles entry, DocSpreadViews &spreads,
                       OrderEntryDialogs *dialogs);
   ~FrameStreetBookings() override;
   // Before the document goes: from here on the tickets still open get no
@@ -78,7 +78,7 @@ private:
   CBarDoc *m_doc;
   // The roles are kept as found (the caller's copy goes); none once dropped.
   std::optional<FrameDocumentRoles> m_roles;
-  FrameOrderEntry *m_entry;
+  std::optional<OrderEntryRoles> m_entry;
   DocSpreadViews *m_spreads;
   OrderEntryDialogs *m_dialogs;
 };

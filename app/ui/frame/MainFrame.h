@@ -15,6 +15,7 @@
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/orders/appliers/NoticeFiler.h"
+#include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
@@ -99,7 +100,7 @@ enum : int {
   kCmdOptionPncSettings = 21412,
 };
 
-class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost {
+class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost, public OrderBarView {
 public:
   // Control ids of the frame's surface besides the panes and the tab bar.
   enum : int { kBlotterPane = 59648, kNoticesPane = 59649 };
@@ -167,6 +168,12 @@ public:
   void DeleteComboString(const std::string &text);
   void SetOrderBarSymbol(const std::string &symbol);
   COrderBar &OrderBar() { return m_bar; }
+  // OrderBarView: the bar's route box, its clear posted to this window, and
+  // this window as the order entry's questions' parent.
+  void AddRoute(const std::string &route) override { m_bar.AddRoute(route); }
+  void RemoveRoutesBeginningWith(const std::string &prefix) override { m_bar.RemoveRoutesBeginningWith(prefix); }
+  void PostClear() override { PostMessage(kMsgClearOrderBar, 1, 0); }
+  plat::WindowId ParentWindow() const override { return GetSafeHwnd(); }
   void SetOrderBarAccount(const std::string &account);
   // A line the document files.
   void AddNotice(const std::string &text);

@@ -42,7 +42,6 @@
 #include "app/ui/frame/FrameAllocateOrders.h"
 #include "app/ui/frame/FrameOrderChanges.h"
 #include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameStopDialogs.h"
 
 namespace qel {
 
@@ -141,7 +140,6 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
       m_docCrosses(roles.crosses, roles.crossSelection, roles.blotterLogic, roles.classification, roles.rights),
       m_crossChanges(roles.crossChanges), m_bondBookings(services, doc, roles.outbox),
       m_streetFills(doc, roles.outbox, roles.settings, roles.session) {
-  m_stopDialogs = std::make_unique<FrameStopDialogView>(doc, roles);
   m_blotterDialogs.changeCustOnOrder =
       [this](const ChangeCustOnOrderRequest &request) -> std::optional<ChangeCustOnOrderResult> {
     CChangeCustOnOrder dialog(m_services, m_actionViews);
@@ -192,8 +190,6 @@ FrameOrderDialogs::FrameOrderDialogs(plat::WindowServices &services, CBarDoc &do
 }
 
 FrameOrderDialogs::~FrameOrderDialogs() = default;
-
-StopOrderDialogView &FrameOrderDialogs::StopDialogs() { return *m_stopDialogs; }
 
 CancelSpreadChoice FrameOrderDialogs::RunCancelSpreadOrder() {
   if (!m_spreads)
@@ -491,7 +487,6 @@ void FramePorts::SetOrderDialogs(FrameOrderDialogs *dialogs) {
   Offer<RejectLocateView>(dialogs);
   Offer<BasketChooserView>(dialogs ? &dialogs->BasketChooser() : nullptr);
   Offer<LiztChooserView>(dialogs ? &dialogs->LiztChooser() : nullptr);
-  Offer<StopOrderDialogView>(dialogs ? &dialogs->StopDialogs() : nullptr);
   Offer<BondBookingView>(dialogs ? &dialogs->BondBookings() : nullptr);
 }
 

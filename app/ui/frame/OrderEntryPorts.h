@@ -40,7 +40,6 @@ struct SpreadRowFacts;
 
 class BasketCollection;
 struct LiztManagerLinks;
-class FrameStopDialogView;
 class BlotterLogicSource;
 class BlotterCurrentGroups;
 class PairEngineSource;
@@ -242,8 +241,6 @@ public:
   // (none, and the spread dialogs answer "cancelled"), once set.
   void SetSpreads(FrameSpreadSource *spreads) { m_spreads = spreads; }
   bool HasSpreads() const { return m_spreads != nullptr; }
-  // What the trailing-stop and stop-order dialogs read of the document.
-  StopOrderDialogView &StopDialogs();
 
   // OrderEntryDialogs
   DialogResult RunPriceFilter(const std::string &text, bool okHidden) override;
@@ -326,7 +323,6 @@ private:
   CrossAccountChangeSource *m_crossChanges = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
-  std::unique_ptr<FrameStopDialogView> m_stopDialogs;
   DocBondBookings m_bondBookings;
   DocStreetFillView m_streetFills;
   // The blotter's allocation chooser and allocate-orders dialog.

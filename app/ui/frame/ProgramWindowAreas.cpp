@@ -9,6 +9,7 @@
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
+#include "app/trading/windows/OrderEntryWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
@@ -16,6 +17,9 @@
 namespace qel {
 
 void AddProgramWindowAreas(WindowAreas &areas) {
+  // The order bar's view of the station: the tickets of the areas after it
+  // send through it.
+  areas.Add(std::make_unique<OrderEntryWindowArea>());
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
   areas.Add(std::make_unique<StrategyWindowArea>());

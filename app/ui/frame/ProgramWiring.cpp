@@ -38,9 +38,9 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/OrderDialogRequests.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/BarApp.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 #include "libdov/session/RouterLinkView.h"
 
 namespace qel {
@@ -77,7 +77,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        kNeeded},
       {"FramePorts view StrategyTemplateChoices", "StrategiesModule: the loaded strategy templates", kNeeded},
       {"FramePorts::SetHotKeys", "CBarApp: FrameHotKeys over the three hot-key views", kNeeded},
-      {"COrderBar::SetView", "CBarApp: FrameOrderEntry over the document", kNeeded},
+      {"COrderBar::SetView", "CBarApp: the order entry area's OrderEntryStation", kNeeded},
       {"SetActiveDocumentSource", "CBarApp: the document while the main window lives", kNeeded},
       // The ports the frame hands the document.
       {"DocumentPorts.notifier", "CBarApp: WindowNotifier", kNeeded},

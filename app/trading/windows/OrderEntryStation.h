@@ -1,7 +1,8 @@
 #pragma once
-// The order-entry bar's view of the station, answered by the document, and
-// the send path's route boxes, answered by the bar: the routes the router,
-// the ping-route table and the spray manager announce go into its list.
+// The order-entry bar's view of the station, answered from the document's
+// roles, and the send path's route boxes, answered by the bar: the routes
+// the router, the ping-route table and the spray manager announce go into
+// its list.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,30 +10,51 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/positions/SecuritiesFacts.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "platform/loop/MessageLoop.h"
 
 namespace qel {
 
-class CBarDoc;
+class ApplierRole;
 class CustomerPositionCollection;
-class COrderBar;
+class FoundationHost;
+class OrderAppliers;
+class OrderBarView;
+class OrderCommands;
 class OrderEntryDialogs;
+class OrderEntryLookups;
+class OrderEntrySends;
+class QuoteSources;
+class StationFactsRole;
+class StationListsRole;
+class ViewSet;
 
-class FrameOrderEntry : public OrderEntryView, public RouteBoxes {
+class OrderEntryStation : public OrderEntryView, public RouteBoxes {
 public:
-  // The questions go to the dialogs given; the bar's clear is posted by
-  // postClear; questions that need a parent window take parent's.
+  // What it reads and hands on, each a role of the document's modules.
+  struct Roles {
+    QuoteSources &quotes;
+    OrderAppliers &appliers;
+    FoundationHost &foundation;
+    OrderCommands &commands;
+    StationFactsRole &facts;
+    StationListsRole &lists;
+    ApplierRole &customers;
+    OrderEntryLookups &lookups;
+    OrderEntrySends &sends;
+  };
+  // The roles among the document's roles as the areas find them; throws
+  // std::logic_error naming the one missing.
+  static Roles FindRoles(const ViewSet &roles);
+
+  // The questions go to the dialogs given; the routes, the clear and the
+  // parent window of questions are the bar's.
   struct Links {
     OrderEntryDialogs *entryDialogs = nullptr;
     OrderCommandDialogs *commandDialogs = nullptr;
-    std::function<void()> postClear{};
-    std::function<plat::WindowId()> parent{};
+    OrderBarView *bar = nullptr;
     // The local credit check of the tickets (null: no limits to check).
     CustomerPositionCollection *positions = nullptr;
   };
-  // doc: the operations it hands on; roles: what it reads.
-  FrameOrderEntry(CBarDoc &doc, const FrameDocumentRoles &roles, COrderBar &bar, Links links);
+  OrderEntryStation(Roles roles, Links links);
 
   // OrderEntryAccounts
   const OrderEntrySettings &Settings() const override { return m_settings; }
@@ -85,15 +107,7 @@ public:
   void ReloadSprayRoutes() override;
 
 private:
-  CBarDoc &m_doc;
-  QuoteSources &m_quotes;
-  OrderAppliers &m_appliers;
-  FoundationHost &m_foundation;
-  OrderCommands &m_commands;
-  const UserSession &m_session;
-  const DocumentSettings &m_documentSettings;
-  PingRouteBook &m_pingRoutes;
-  COrderBar &m_bar;
+  Roles m_roles;
   Links m_links;
   SecuritiesFacts m_facts;
   OrderEntrySettings m_settings;
