@@ -33,7 +33,6 @@
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/testing/OrderBarViewOver.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "bench/RunFolder.h"
@@ -286,7 +285,6 @@ public:
     // The morning's messages were all read before the first Enter.
     m_router->TakeReceived();
 
-    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
     m_view = std::make_unique<qel::OrderEntryStation>(
         qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
         qel::OrderEntryStation::Links{
