@@ -823,7 +823,7 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
   // The order import of command 20315 reads the same views and sends its
   // rows through the bar's send path.
-  FrameRangePrompt &importRange = m_ports->RangePrompt();
+  WorkbookRangePrompt &importRange = m_ports->RangePrompt();
   m_importOrder = std::make_unique<FrameImportOrder>(
       *m_doc, roles, *m_spreadViews,
       [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },

@@ -20,12 +20,12 @@
 #include "app/document/commands/SupportCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
+#include "app/trading/windows/WorkbookRangePrompt.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ControlKitView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameListPorts.h"
-#include "app/ui/frame/FrameRangePrompt.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/QELLogon.h"
@@ -194,7 +194,7 @@ public:
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
-  FrameRangePrompt &RangePrompt() { return m_rangePrompt; }
+  WorkbookRangePrompt &RangePrompt() { return m_rangePrompt; }
   // The order details window of an order, or its open one brought forward.
   void ShowOrderDetails(COrderDetails *order);
 
@@ -316,7 +316,7 @@ private:
   CMainFrame &m_frame;
   FrameNoticesList m_noticesList{m_frame};
   // The workbook imports' range question, over the main window.
-  FrameRangePrompt m_rangePrompt;
+  WorkbookRangePrompt m_rangePrompt;
   std::function<void()> m_fillPLMenu;
   std::function<void()> m_fillQuoteWatchMenu;
   std::function<void()> m_loadColorSchemes;

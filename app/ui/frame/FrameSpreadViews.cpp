@@ -25,7 +25,7 @@
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityQuoteFacts.h"
-#include "app/ui/frame/FrameRangePrompt.h"
+#include "app/trading/windows/WorkbookRangePrompt.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
 

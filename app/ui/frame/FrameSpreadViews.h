@@ -27,7 +27,7 @@ class CBarDoc;
 class CreditLimitSession;
 class CustomerPositionCollection;
 struct LimitSettings;
-class FrameRangePrompt;
+class WorkbookRangePrompt;
 class Securities;
 class Security;
 class SendRole;
@@ -159,7 +159,7 @@ private:
 class FrameSpreadImport final : public SpreadImportStation {
 public:
   // notifier: the frame's questions (null: no workbook is asked).
-  FrameSpreadImport(CBarDoc &doc, DocSpreadViews &views, FrameRangePrompt &range, UserNotifier *notifier)
+  FrameSpreadImport(CBarDoc &doc, DocSpreadViews &views, WorkbookRangePrompt &range, UserNotifier *notifier)
       : m_doc(doc), m_views(views), m_range(range), m_notifier(notifier) {}
 
   std::string GetBranch() override;
@@ -182,7 +182,7 @@ public:
 private:
   CBarDoc &m_doc;
   DocSpreadViews &m_views;
-  FrameRangePrompt &m_range;
+  WorkbookRangePrompt &m_range;
   UserNotifier *m_notifier;
 };
 

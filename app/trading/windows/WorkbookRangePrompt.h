@@ -11,9 +11,9 @@
 
 namespace qel {
 
-class FrameRangePrompt final : public CellRangePrompt {
+class WorkbookRangePrompt final : public CellRangePrompt {
 public:
-  FrameRangePrompt(plat::WindowServices &services, const plat::CWndModel &owner)
+  WorkbookRangePrompt(plat::WindowServices &services, const plat::CWndModel &owner)
       : m_services(services), m_owner(owner) {}
   bool AskRange(std::string &startCell, std::string &endCell) override { return AskExcelRange(startCell, endCell); }
   // BasketImportPrompts::AskExcelRange's answer.
