@@ -79,6 +79,7 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/MainMenuTail.h"
