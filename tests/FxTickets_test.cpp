@@ -249,7 +249,7 @@ TEST_F(FxTicketsTest, ACustomerOverItsLimitKeepsTheWholeImportHome) {
 }
 
 TEST_F(FxTicketsTest, ABookingReachesFxechoWithItsPriceByTerms) {
-  CBookFxTrade window(m_fakes.services, *m_booking);
+  CBookFxTrade window(m_fakes.services, *m_booking, *m_booking);
   ASSERT_TRUE(window.Create());
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CBookFxTrade::kIdd);
   s.SelectString(CBookFxTrade::kFirstCurrency, "USD");
