@@ -478,7 +478,7 @@ protected:
   }
   // The ticket's entries for the stock bought at a dollar limit.
   CTradeInForeignCurrencyDisplay &Ticket(const std::string &symbol) {
-    auto *ticket = new CTradeInForeignCurrencyDisplay(m_fakes.services, *m_ticket);
+    auto *ticket = new CTradeInForeignCurrencyDisplay(m_fakes.services, *m_ticket, *m_ticket);
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create());
     plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);
