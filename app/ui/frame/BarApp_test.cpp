@@ -85,6 +85,7 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/orders/windows/StreetBookingRules.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionFileModule.h"
 #include "app/positions/options/OptionPositions.h"
@@ -2898,6 +2899,30 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   ASSERT_NE(tickets->Ticket(), nullptr);
   EXPECT_EQ(tickets->Ticket()->Model().m_strUnderlying, "IBM");
   EXPECT_EQ(tickets->Ticket()->Model().m_strBranch, "NY1");
+}
+
+// The tickets that stay in the frame read the option spreads' views the
+// spreads' area offers, found after the areas connect: the street tickets'
+// trader and options right, and the option ticket's options right and
+// option routes, answer as the spreads' views do.
+TEST_F(BarAppTest, TheFramesTicketsReadTheSpreadsAreasViews) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("NY1"); };
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  auto *spreads = FindWindowView<SpreadTicketWindowView>(windows);
+  auto *street = FindWindowView<StreetBookingView>(windows);
+  auto *option = FindWindowView<OptionOrderTicketView>(windows);
+  ASSERT_NE(spreads, nullptr);
+  ASSERT_NE(street, nullptr);
+  ASSERT_NE(option, nullptr);
+  EXPECT_FALSE(spreads->TicketStation().GetTraderId().empty());
+  EXPECT_EQ(street->TraderId(), spreads->TicketStation().GetTraderId());
+  EXPECT_EQ(street->MayTradeOptions(), spreads->TicketStation().MayTradeOptions());
+  EXPECT_EQ(option->OptionTradingBlocked(), !spreads->TicketStation().MayTradeOptions());
+  EXPECT_EQ(option->OptionRouteNames(), spreads->OptionRouteNames());
 }
 
 // The document opens a time-and-sales window by kind; after the service
