@@ -49,9 +49,9 @@
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameScaleOrder.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
+#include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -134,7 +134,7 @@ protected:
     for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT ARCA", "OUTQ_LCL_MSG ABC ARCA ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line));
     m_roles = std::make_unique<FrameDocumentRoles>(FindFrameDocumentRoles(*m_doc));
-    m_spreads = std::make_unique<DocSpreadViews>(*m_doc, *m_roles, FindSpreadViewParts(*m_doc));
+    m_spreads = std::make_unique<SpreadStationViews>(SpreadStationRolesOf(*m_doc));
     m_import = std::make_unique<FrameImportOrder>(
         *m_doc, *m_roles, *m_spreads,
         [this](std::string &first, std::string &last) {
@@ -206,7 +206,7 @@ protected:
   plat::FakeWindowServices m_fakes;
   PassingCheckSteps m_checkSteps;
   std::unique_ptr<FrameDocumentRoles> m_roles;
-  std::unique_ptr<DocSpreadViews> m_spreads;
+  std::unique_ptr<SpreadStationViews> m_spreads;
   std::unique_ptr<FrameImportOrder> m_import;
   COrderBar m_bookingBar;
   std::unique_ptr<FrameOrderEntry> m_bookingEntry;

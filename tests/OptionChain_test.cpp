@@ -49,8 +49,8 @@
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
@@ -729,7 +729,7 @@ TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
 // symbol's legs go there too.
 TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) {
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  qel::DocSpreadViews spreads(*m_doc, roles, qel::FindSpreadViewParts(*m_doc));
+  qel::SpreadStationViews spreads(qel::SpreadStationRolesOf(*m_doc));
   m_chain->OpenWindows().SetSpreadTickets(&spreads);
   qel::COptionPointNClick *w = OpenOnIbm();
   ASSERT_NE(w, nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecordText.h"
+#include "app/orders/transmission/SpreadMessage.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
@@ -143,6 +144,13 @@ int RouterOutbox::Identity(const RouterIdentity &identity) {
 }
 
 // ---- The blotter's, the document's and the tools' own sends.
+
+int RouterOutbox::NewSpread(const RouterNewSpread &spread) {
+  const std::optional<std::string> text = NewSpreadText(spread);
+  if (!text)
+    return kRefused;
+  return Send(spread.destination, 'X', *text);
+}
 
 int RouterOutbox::SpreadCancel(const RouterSpreadCancel &cancel) {
   const std::optional<std::string> text = FormatSpreadCancel(cancel);

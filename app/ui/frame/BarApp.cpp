@@ -1,9 +1,12 @@
 #include "app/ui/frame/BarApp.h"
 
 #include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/windows/UiWindowKinds.h"
 
@@ -119,8 +122,6 @@
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
-#include "app/ui/frame/FrameSpreadQuoteWatch.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
@@ -333,9 +334,6 @@ CBarApp::~CBarApp() {
   }
   m_optionDialogs.reset();
   DropDocumentMenuSteps();
-  // The spread ticket's export lets go of the open integrated watches.
-  if (m_spreadQuoteWatch)
-    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
@@ -362,8 +360,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
-  // The spread ticket and the import read the document: they go first.
-  DropSpreadWindows();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -753,22 +749,6 @@ bool CBarApp::CreateFrame() {
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
-  // The option spreads reach the document through its roles: the import
-  // window of command 20406 sends through the send path and the router's
-  // door, with the document's checks and credit.
-  m_spreadViews = std::make_unique<DocSpreadViews>(*m_doc, roles, FindSpreadViewParts(*m_doc));
-  m_spreadImport =
-      std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
-  m_ports->SetSpreadImport(m_spreadImport.get());
-  // The ticket's export to the saved quote watches.
-  m_spreadQuoteWatch = std::make_unique<FrameSpreadQuoteWatch>(
-      [views = m_spreadViews.get()] { return views->QuoteSecurities(); }, *m_ports);
-  m_spreadViews->SetQuoteWatches(m_spreadQuoteWatch.get());
-  // The option spread ticket, one for the station, opened by its kind.
-  CMainFrame *ticketOwner = m_frame.get();
-  m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
-                                                               [ticketOwner] { return ticketOwner->GetSafeHwnd(); });
-  m_ports->Offer<OptionSpreadTickets>(m_spreadTickets.get());
   // The hot-key window, over the views the document's modules offer: its
   // own hot-key table, the appliers' routes, the strategy templates.
   if (const std::optional<HotKeyOrderViews> views = FrameHotKeys::ViewsOf(m_ports->Context())) {
@@ -801,26 +781,14 @@ bool CBarApp::CreateFrame() {
                              .parent = [mainFrame] { return mainFrame->GetSafeHwnd(); },
                              .positions = m_doc->Modules().Find<CustomerPositionCollection>()});
   bar.SetView(m_orderEntry.get());
-  // The hubs the window areas' tickets reach: the order bar's view, the
-  // trading dialogs and the option spreads' views of the station.
+  // The hubs the window areas' tickets reach: the order bar's view and the
+  // trading dialogs.
   m_ports->Offer<OrderEntryView>(m_orderEntry.get());
   m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
   m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
-  m_ports->Offer<SpreadQuoteView>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketStation>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketChecks>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketCreditEngine>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketSends>(m_spreadViews.get());
-  m_ports->Offer<SpreadImportView>(m_spreadViews.get());
-  m_ports->Offer<SpreadUnderlyingLookup>(m_spreadViews.get());
-  m_ports->Offer<ImportCreditPorts>(m_spreadViews.get());
-  m_ports->Offer<SpreadIdSource>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketWindowView>(m_spreadViews.get());
-  m_ports->Offer<SpreadLocalCredit>(&m_spreadViews->Local());
   // The street booking tickets read the station through the bar's view and
   // the trading dialogs.
-  m_streetBookings =
-      std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, *m_spreadViews, m_orderDialogs.get());
+  m_streetBookings = std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, m_orderDialogs.get());
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
   // The option order ticket reads through the street tickets' answers; the
   // order bar is off while it is open.
@@ -828,7 +796,6 @@ bool CBarApp::CreateFrame() {
       *m_doc, roles,
       FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
                               .entry = *m_orderEntry,
-                              .spreads = *m_spreadViews,
                               .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
   m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
   // The child tickets find the parents through the parent-order manager and
@@ -840,20 +807,6 @@ bool CBarApp::CreateFrame() {
                                     .dialogs = m_orderDialogs.get(),
                                     .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
   m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
-  // The cross tickets, opened by kind, send through the crosses module's
-  // whole-cross send; the order bar is off while one is open.
-  if (roles.crosses) {
-    m_crossTickets = std::make_unique<FrameCrossTickets>(
-        services, *m_doc, roles,
-        FrameCrossTickets::Links{.spreads = *m_spreadViews,
-                                 .entry = *m_orderEntry,
-                                 .crosses = *roles.crosses,
-                                 .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
-                                 .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-    m_crossTicketWindows = std::make_unique<CrossTicketWindows>();
-    m_ports->Offer<CrossTicketView>(m_crossTickets.get());
-    m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
-  }
   // The desk book's window area filters the blotter and takes its selected
   // orders, forwards and books currency through the order bar's send path
   // and checks (the bar off while the booking window is open) and asks
@@ -865,72 +818,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
-  // The cross import of command 21251 reads the document through the same
-  // views and sends its legs through the bar's send path.
-  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
-  m_ports->Offer<CrossImportStation>(m_crossImport.get());
-  // The order import of command 20315 reads the same views and sends its
-  // rows through the bar's send path.
-  FrameRangePrompt &importRange = m_ports->RangePrompt();
-  m_importOrder = std::make_unique<FrameImportOrder>(
-      *m_doc, roles, *m_spreadViews,
-      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
-      m_notifier.get());
-  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
-  // The scale order ticket of command 20144: the bar's view, the limits and
-  // the series' credit check.
-  m_scaleOrder =
-      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*m_orderEntry), m_notifier.get());
-  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
-  // The currency order windows (command 21025, the quote watch's pairs, the
-  // blotter's currency orders); the open ones close before their station,
-  // keeping the entries of those with a pair.
-  m_fxTrade = std::make_unique<FrameFxTrade>(
-      *m_doc, roles,
-      FrameFxTrade::Links{.spreads = *m_spreadViews,
-                          .confirm =
-                              [this](const NewOrderRequest &request) {
-                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
-                              },
-                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
-  // The foreign-currency stock ticket of command 21027 hands its floating
-  // orders to the conditional-order manager; the order bar is off meanwhile.
-  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
-      *m_doc, roles,
-      FrameTradeInForeignCurrency::Links{.spreads = *m_spreadViews,
-                                         .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
-  m_ports->Offer<FxTradeView>(m_fxTrade.get());
-  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
-  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
-    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
-    if (m_fxTradeWindows)
-      m_fxTradeWindows->CloseAll();
-    return open;
-  });
-  // The allocation manager (20141) and the batch allocation import (21062)
-  // read the allocation store, the orders and the blotter's logic.
-  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
-      *m_doc, roles,
-      FrameAllocationWindows::Parts{.spreads = *m_spreadViews,
-                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
-                                    .creditSession = FindSpreadViewParts(*m_doc).creditSession,
-                                    .notifier = m_notifier.get()});
-  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
-  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The list editor and the list price change (command 20061, opened by
-  // kind through the frame's port) read the day's lists, the orders and the
-  // quotes, and send through the document.
-  m_listEditor =
-      std::make_unique<FrameListEditor>(services, *m_doc, roles,
-                                        FrameListEditor::Links{.entry = *m_orderEntry,
-                                                               .commands = m_doc->Modules().Find<ListCommands>(),
-                                                               .dialogs = m_orderDialogs.get(),
-                                                               .credit = &m_spreadViews->Local(),
-                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
-  m_ports->Offer<LiztCreateView>(m_listEditor.get());
-  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
   // The P/L windows' option exercise: the dialog the document's exercise
   // command runs, over the document's used exercise ids and the send path.
   m_optionExercise = std::make_unique<FrameOptionExercise>(
@@ -1017,9 +904,96 @@ bool CBarApp::CreateFrame() {
               m_areas->Fault().c_str());
     return false;
   }
-  // The spread ticket's export adds its rows to the quote watches' area's
-  // open integrated watches.
-  m_spreadQuoteWatch->SetOpenWatches(m_ports->Find<CIntegratedQuoteWatchVector>());
+  // What stays in the frame and reads the option spreads' views finds them
+  // in the spreads' area: the street and option tickets, built before, take
+  // them now; the cross, import, scale, currency, allocation and list
+  // windows' stations are built on them.
+  SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
+  if (!spreads) {
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the spreads' area offers no spread views");
+    return false;
+  }
+  m_streetBookings->SetSpreads(spreads);
+  m_optionOrder->SetSpreads(spreads);
+  // The cross tickets, opened by kind, send through the crosses module's
+  // whole-cross send; the order bar is off while one is open.
+  if (roles.crosses) {
+    m_crossTickets = std::make_unique<FrameCrossTickets>(
+        services, *m_doc, roles,
+        FrameCrossTickets::Links{.spreads = *spreads,
+                                 .entry = *m_orderEntry,
+                                 .crosses = *roles.crosses,
+                                 .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
+                                 .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+    m_crossTicketWindows = std::make_unique<CrossTicketWindows>();
+    m_ports->Offer<CrossTicketView>(m_crossTickets.get());
+    m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
+  }
+  // The cross import of command 21251 reads the document through the same
+  // views and sends its legs through the bar's send path.
+  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *spreads, *m_orderEntry, m_notifier.get());
+  m_ports->Offer<CrossImportStation>(m_crossImport.get());
+  // The order import of command 20315 reads the same views and sends its
+  // rows through the bar's send path.
+  FrameRangePrompt &importRange = m_ports->RangePrompt();
+  m_importOrder = std::make_unique<FrameImportOrder>(
+      *m_doc, roles, *spreads,
+      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
+      m_notifier.get());
+  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
+  // The scale order ticket of command 20144: the bar's view, the limits and
+  // the series' credit check.
+  m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *spreads, RolesOf(*m_orderEntry), m_notifier.get());
+  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
+  // The currency order windows (command 21025, the quote watch's pairs, the
+  // blotter's currency orders); the open ones close before their station,
+  // keeping the entries of those with a pair.
+  m_fxTrade = std::make_unique<FrameFxTrade>(
+      *m_doc, roles,
+      FrameFxTrade::Links{.spreads = *spreads,
+                          .confirm =
+                              [this](const NewOrderRequest &request) {
+                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+                              },
+                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
+  // The foreign-currency stock ticket of command 21027 hands its floating
+  // orders to the conditional-order manager; the order bar is off meanwhile.
+  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
+      *m_doc, roles, FrameTradeInForeignCurrency::Links{.spreads = *spreads, .enableOrderBar = [&bar](bool enable) {
+                                                          bar.Enable(enable);
+                                                        }});
+  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
+  m_ports->Offer<FxTradeView>(m_fxTrade.get());
+  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
+  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
+    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
+    if (m_fxTradeWindows)
+      m_fxTradeWindows->CloseAll();
+    return open;
+  });
+  // The allocation manager (20141) and the batch allocation import (21062)
+  // read the allocation store, the orders and the blotter's logic.
+  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
+      *m_doc, roles,
+      FrameAllocationWindows::Parts{.spreads = *spreads,
+                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
+                                    .creditSession = [credit = &roles.credit] { return credit->Session(); },
+                                    .notifier = m_notifier.get()});
+  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
+  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
+  // The list editor and the list price change (command 20061, opened by
+  // kind through the frame's port) read the day's lists, the orders and the
+  // quotes, and send through the document.
+  m_listEditor =
+      std::make_unique<FrameListEditor>(services, *m_doc, roles,
+                                        FrameListEditor::Links{.entry = *m_orderEntry,
+                                                               .commands = m_doc->Modules().Find<ListCommands>(),
+                                                               .dialogs = m_orderDialogs.get(),
+                                                               .credit = &spreads->TicketLocalCredit(),
+                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
+  m_ports->Offer<LiztCreateView>(m_listEditor.get());
+  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
   // The positions' area keeps the customer P/L windows; the main window
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
@@ -1063,9 +1037,9 @@ bool CBarApp::CreateFrame() {
   optionChains->SetLaunches(m_optionPointNClickLaunches.get());
   optionChains->SetAnalytics(m_optionPointNClickTools.get());
   optionChains->SetTools(m_optionPointNClickTools.get());
-  optionChains->SetQuoteWatches(m_spreadQuoteWatch.get());
+  optionChains->SetQuoteWatches(m_ports->Find<SpreadQuoteWatchView>());
   // Each window's embedded spread ticket reads the spread ticket's roles.
-  optionChains->SetSpreadTickets(m_spreadViews.get());
+  optionChains->SetSpreadTickets(spreads);
   // The one-series ladders read the chains' feed and subscriptions, the
   // customer positions and the option ticket's answers; the frame keeps
   // their set, which the layout restores and saves by kind.
@@ -1730,19 +1704,6 @@ void CBarApp::DropLiztAnalysis() {
   m_liztAnalysis.reset();
 }
 
-void CBarApp::DropSpreadWindows() {
-  if (m_ports) {
-    m_ports->SetSpreadImport(nullptr);
-    m_ports->Offer<OptionSpreadTickets>(nullptr);
-  }
-  m_spreadTickets.reset();
-  if (m_spreadViews)
-    m_spreadViews->SetQuoteWatches(nullptr);
-  m_spreadQuoteWatch.reset();
-  m_spreadImport.reset();
-  m_spreadViews.reset();
-}
-
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
   if (m_platform.instance && m_listening) {
@@ -1760,8 +1721,6 @@ int CBarApp::ExitInstance() {
   DropStreetTickets();
   DropCrossTickets();
   DropStockOrderTickets();
-  if (m_spreadQuoteWatch)
-    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
@@ -1793,8 +1752,6 @@ int CBarApp::ExitInstance() {
   DropSettingsPages();
   DropPairTemplate();
   DropBasketDialogs();
-  // The spread ticket and the import read the document: they go first.
-  DropSpreadWindows();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();

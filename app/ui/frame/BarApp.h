@@ -55,12 +55,10 @@ class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
 class CrossTicketWindows;
-class DocSpreadViews;
 class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
-class FrameSpreadImport;
 class FrameOptionExercise;
 class FrameStockLocate;
 class FrameChildOrderTickets;
@@ -88,8 +86,6 @@ class FrameTradeInForeignCurrency;
 class CFxTradeVector;
 class FrameImportOrder;
 class FrameScaleOrder;
-class OptionSpreadTicketKeeper;
-class FrameSpreadQuoteWatch;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -189,10 +185,6 @@ public:
   bool StockPointNClickWindowsHaveBook() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
-  // The option spreads' roles answered by the document.
-  DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
-  // The station's option spread ticket.
-  OptionSpreadTicketKeeper *SpreadTickets() { return m_spreadTickets.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
@@ -217,9 +209,6 @@ private:
   // Ends a start that comes after the end of the trading day, saying why.
   bool EndedAfterTheTradingDay();
   void RestoreMainWindowPlacement();
-  // The option spread ticket, the import and their roles, before the
-  // document goes.
-  void DropSpreadWindows();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
   // The stock order tickets and bars close before the views they read.
@@ -266,8 +255,6 @@ private:
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
-  std::unique_ptr<DocSpreadViews> m_spreadViews;
-  std::unique_ptr<FrameSpreadImport> m_spreadImport;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
   // The order import window's station, over the same views.
@@ -334,8 +321,6 @@ private:
   std::unique_ptr<FramePairTemplate> m_pairTemplate;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
-  std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
-  std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;

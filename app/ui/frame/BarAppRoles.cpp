@@ -46,6 +46,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/BatchCreditChecker.h"
+#include "app/positions/CreditServerState.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
@@ -71,7 +72,6 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 
 namespace qel {
@@ -135,17 +135,6 @@ StrategyTrackables::Roles StrategyTrackableRoles(const FrameDocumentRoles &roles
                                    .rights = roles.rights};
 }
 
-DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {
-  DocumentModules &modules = doc.Modules();
-  CreditSessionLink &credit = Need<CreditSessionLink>(modules);
-  return DocSpreadViews::Parts{.send = Need<SendRole>(modules),
-                               .positions = doc.Positions(),
-                               .limits = doc.Checks().Settings(),
-                               .ids = modules.Find<SpreadIdSource>(),
-                               .credit = modules.Find<BatchCreditChecker>(),
-                               .creditSession = [&credit] { return credit.Session(); }};
-}
-
 ViewSet FindWindowAreaRoles(CBarDoc &doc) {
   DocumentModules &modules = doc.Modules();
   ViewSet roles;
@@ -194,6 +183,7 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<SendRole>(modules.Find<SendRole>())
       .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
       .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
+      .Offer<CreditServerState>(modules.Find<CreditServerState>())
       .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>())
       .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>())
       .Offer<PointNClickColorTables>(modules.Find<PointNClickColorSchemes>())

@@ -273,6 +273,8 @@ void *FramePorts::FindView(std::type_index view) {
     return static_cast<OrderEntryDialogs *>(m_orderDialogs);
   if (view == typeid(OrderCommandDialogs))
     return static_cast<OrderCommandDialogs *>(m_orderDialogs);
+  if (view == typeid(ImportOptionSpreadsWindow))
+    return m_views.Get(typeid(SpreadImportStation)) ? static_cast<ImportOptionSpreadsWindow *>(this) : nullptr;
   if (view == typeid(ChangeLiztWindow))
     return HasKind(kChangeLiztKind.text) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
   return m_views.Get(view);
@@ -289,19 +291,15 @@ void FramePorts::SetReporter(FrameReporter *reporter) {
   m_views.Offer<ExecutionReportsPort>(reporter);
 }
 
-void FramePorts::SetSpreadImport(SpreadImportStation *station) {
-  m_spreadImport = station;
-  m_views.Offer<ImportOptionSpreadsWindow>(station ? this : nullptr);
-}
-
 DialogResult FramePorts::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
   return m_orderDialogs ? m_orderDialogs->RunFillOrderOnTheStreet(ticket) : DialogResult{};
 }
 
 void FramePorts::RunImportOptionSpreads() {
-  if (!m_spreadImport)
+  auto *station = static_cast<SpreadImportStation *>(m_views.Get(typeid(SpreadImportStation)));
+  if (!station)
     return;
-  CImportOptionSpreads window(m_services, *m_spreadImport);
+  CImportOptionSpreads window(m_services, *station);
   window.DoModal(m_frame.GetSafeHwnd());
 }
 

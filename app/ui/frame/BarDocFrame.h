@@ -188,9 +188,6 @@ public:
   // The report window the execution reports and 0x802D go to (not owned;
   // null: none).
   void SetReporter(FrameReporter *reporter);
-  // The option spread import's station (not owned); until set, the import
-  // window is not offered and its command is greyed.
-  void SetSpreadImport(SpreadImportStation *station);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
@@ -295,7 +292,8 @@ public:
   PairCustomerChoice RunArbChangeCust() override;
   void ChangePairAccount(const PairCustomerChoice &choice) override;
   // ImportOptionSpreadsWindow: the import window, modal over the main
-  // window.
+  // window, over the import's station the spreads' area offers (until then
+  // the window is not offered and its command is greyed).
   void RunImportOptionSpreads() override;
   // StreetFillWindow: offered while the order dialogs are set.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override;
@@ -306,7 +304,6 @@ public:
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
   FrameReporter *m_reporter = nullptr;
-  SpreadImportStation *m_spreadImport = nullptr;
   ViewSet m_views;
   WindowKinds m_kinds;
   std::map<std::string, std::function<int()>> m_kindClosers;

@@ -16,7 +16,7 @@ namespace qel {
 
 class CBarDoc;
 class ControlKitView;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class FrameOrderEntry;
 
 class FrameCrossTickets final : public CrossTicketView,
@@ -26,7 +26,7 @@ class FrameCrossTickets final : public CrossTicketView,
                                 public CrossTicketSends {
 public:
   struct Links {
-    DocSpreadViews &spreads;
+    SpreadTicketWindowView &spreads;
     FrameOrderEntry &entry;
     CrossView &crosses;
     ControlKitView *kit = nullptr;

@@ -2,15 +2,17 @@
 #include "app/foundation/DocumentSettingsValue.h"
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/QvrBranch.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/positions/SecurityQuoteFacts.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"
 
 #include <utility>
@@ -24,13 +26,13 @@ constexpr const char *kImportOrderSubscriber = "QEL";
 
 } // namespace
 
-FrameImportOrder::FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
+FrameImportOrder::FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
                                    RangeQuestion askRange, UserNotifier *notifier)
     : m_doc(doc), m_roles(roles), m_spreads(spreads), m_askRange(std::move(askRange)), m_notifier(notifier) {}
 
 std::string FrameImportOrder::DefaultCustomer() { return m_doc.GetDefaultCustomerForSymbol("", false); }
 
-std::string FrameImportOrder::DefaultOptionCustomer() { return m_spreads.DefaultOptionCustomer(); }
+std::string FrameImportOrder::DefaultOptionCustomer() { return m_roles.settings.defaultOptionCustomer; }
 
 std::optional<ImportCustomer> FrameImportOrder::FindCustomer(const std::string &customer) {
   const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(customer);
@@ -45,11 +47,11 @@ std::string FrameImportOrder::ResolveDestination(const std::string &route, const
 
 bool FrameImportOrder::IsUsdQuoted(const std::string &currency) { return m_doc.IsKnownFxPair(currency); }
 
-bool FrameImportOrder::MayTradeOptions() { return m_spreads.MayTradeOptions(); }
+bool FrameImportOrder::MayTradeOptions() { return m_spreads.TicketStation().MayTradeOptions(); }
 
 char FrameImportOrder::GetOpenCloseIndicator(const std::string &customer, const std::string &instruction,
                                              int32_t quantity, const std::string &symbol) {
-  return m_spreads.GetAutoOpenClose(customer, instruction, quantity, symbol);
+  return m_spreads.TicketEngine().GetAutoOpenClose(customer, instruction, quantity, symbol);
 }
 
 double FrameImportOrder::DollarPrice(const ImportOrderRow &row) {
@@ -66,7 +68,7 @@ double FrameImportOrder::DollarPrice(const ImportOrderRow &row) {
   const std::string currency = security->GetCurrency();
   if (currency.empty() || currency == "USD")
     return price;
-  return price * m_spreads.RateToUsd(currency);
+  return price * m_spreads.TicketChecks().GetCurrencyRateToUsd(currency);
 }
 
 std::string FrameImportOrder::ResolveRowDestination(const ImportOrderRow &row) {
@@ -83,7 +85,7 @@ bool FrameImportOrder::DefaultToLocated() { return ReadSetting(kBarDefaultToLoca
 
 bool FrameImportOrder::ConfirmOrderTransmit() { return ReadSetting(kConfirmOrderTransmitRow) != 0; }
 
-bool FrameImportOrder::IsTarv6Available() { return m_spreads.IsTarv6Available(); }
+bool FrameImportOrder::IsTarv6Available() { return m_spreads.TicketSends().IsTarv6Available(); }
 
 void FrameImportOrder::ReportTarv6Down(const std::string &text) { m_doc.ReportTarv6Down(text); }
 
@@ -103,14 +105,14 @@ bool FrameImportOrder::AskRange(std::string &firstCell, std::string &lastCell) {
   return m_askRange && m_askRange(firstCell, lastCell);
 }
 
-BatchCreditChecker *FrameImportOrder::CreditServer() { return m_spreads.Server(); }
+BatchCreditChecker *FrameImportOrder::CreditServer() { return m_spreads.TicketCreditServer(); }
 
-SpreadLocalCredit &FrameImportOrder::LocalCredit() { return m_spreads.Local(); }
+SpreadLocalCredit &FrameImportOrder::LocalCredit() { return m_spreads.TicketLocalCredit(); }
 
-std::string FrameImportOrder::Station() { return m_spreads.GetStationId(); }
+std::string FrameImportOrder::Station() { return m_spreads.TicketStation().GetStationId(); }
 
 ImportSendIdentity FrameImportOrder::Identity() {
-  return {.trader = m_spreads.GetTraderId(), .firm = m_roles.settings.firm};
+  return {.trader = m_spreads.TicketStation().GetTraderId(), .firm = m_roles.settings.firm};
 }
 
 std::optional<ImportSendCustomer> FrameImportOrder::FindSendCustomer(const std::string &account) {

@@ -13,7 +13,7 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class UserNotifier;
 
 class FrameImportOrder final : public ImportOrderStation, public UserNotices {
@@ -22,8 +22,8 @@ public:
   // chosen).
   // askRange: the range question over the main window.
   using RangeQuestion = std::function<bool(std::string &firstCell, std::string &lastCell)>;
-  FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, RangeQuestion askRange,
-                   UserNotifier *notifier);
+  FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
+                   RangeQuestion askRange, UserNotifier *notifier);
 
   // ImportRowPorts
   std::string DefaultCustomer() override;
@@ -63,7 +63,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  DocSpreadViews &m_spreads;
+  SpreadTicketWindowView &m_spreads;
   RangeQuestion m_askRange;
   UserNotifier *m_notifier;
 };

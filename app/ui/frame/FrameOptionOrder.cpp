@@ -5,6 +5,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SettingsTable.h"
@@ -12,11 +13,12 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/transmission/PriceText.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/trading/options/OptionSweep.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 
 namespace qel {
 
@@ -29,7 +31,7 @@ constexpr TextSettingRow kOptionOrderCxlSecRow = TextRow("Input", "OptionTifCxlS
 } // namespace
 
 FrameOptionOrder::FrameOptionOrder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_street(links.street), m_entry(&links.entry), m_spreads(&links.spreads),
+    : m_doc(&doc), m_roles(roles), m_street(links.street), m_entry(&links.entry),
       m_enableOrderBar(std::move(links.enableOrderBar)) {}
 
 FrameOptionOrder::~FrameOptionOrder() = default;
@@ -57,7 +59,7 @@ OptionOrderTicketSettings FrameOptionOrder::TicketSettings() {
 }
 
 // Without the document nothing may be traded.
-bool FrameOptionOrder::OptionTradingBlocked() { return !m_spreads || !m_spreads->MayTradeOptions(); }
+bool FrameOptionOrder::OptionTradingBlocked() { return !m_spreads || !m_spreads->TicketStation().MayTradeOptions(); }
 
 std::string FrameOptionOrder::Branch() { return m_street ? m_street->trader.Branch() : std::string(); }
 

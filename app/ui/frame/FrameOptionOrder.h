@@ -16,7 +16,7 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class FrameOrderEntry;
 
 class FrameOptionOrder final : public OptionOrderTicketView {
@@ -24,12 +24,14 @@ public:
   struct Links {
     StreetBookingRoles street;
     FrameOrderEntry &entry;
-    DocSpreadViews &spreads;
     std::function<void(bool)> enableOrderBar{};
   };
   FrameOptionOrder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
   ~FrameOptionOrder() override;
   void Drop();
+  // The option spreads' views (the options right, the option routes), found
+  // once the window areas connect; null: none, so options are blocked.
+  void SetSpreads(SpreadTicketWindowView *spreads) { m_spreads = spreads; }
 
   OptionOrderTicketSettings TicketSettings() override;
   bool OptionTradingBlocked() override;
@@ -70,7 +72,7 @@ private:
   std::optional<FrameDocumentRoles> m_roles;
   std::optional<StreetBookingRoles> m_street;
   FrameOrderEntry *m_entry;
-  DocSpreadViews *m_spreads;
+  SpreadTicketWindowView *m_spreads = nullptr;
   std::function<void(bool)> m_enableOrderBar;
 };
 

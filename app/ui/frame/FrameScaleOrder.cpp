@@ -3,13 +3,15 @@
 #include "app/foundation/DocumentSettingsValue.h"
 
 #include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/positions/SecurityQuoteFacts.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -23,7 +25,7 @@ constexpr NumberSettingRow kScaleOrderTabByDefaultRow =
 
 } // namespace
 
-FrameScaleOrder::FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
+FrameScaleOrder::FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
                                  const OrderEntryRoles &entry, UserNotifier *notifier)
     : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_notifier(notifier) {}
 
@@ -81,11 +83,11 @@ bool FrameScaleOrder::CheckDollarLimits(double money, const std::string &side, i
   return m_doc.CheckDollarLimits(money, side, total, symbol, priceText, text, false, "");
 }
 
-BatchCreditChecker *FrameScaleOrder::CreditServer() { return m_spreads.Server(); }
+BatchCreditChecker *FrameScaleOrder::CreditServer() { return m_spreads.TicketCreditServer(); }
 
-SpreadLocalCredit &FrameScaleOrder::LocalCredit() { return m_spreads.Local(); }
+SpreadLocalCredit &FrameScaleOrder::LocalCredit() { return m_spreads.TicketLocalCredit(); }
 
-std::string FrameScaleOrder::Station() { return m_spreads.GetStationId(); }
+std::string FrameScaleOrder::Station() { return m_spreads.TicketStation().GetStationId(); }
 
 int FrameScaleOrder::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {
   return m_notifier ? m_notifier->MessageBox(text, caption, kind) : plat::kIdOk;

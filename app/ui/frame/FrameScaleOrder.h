@@ -13,13 +13,13 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class UserNotifier;
 
 class FrameScaleOrder final : public ScaleOrderView, public UserNotices {
 public:
-  FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, const OrderEntryRoles &entry,
-                  UserNotifier *notifier);
+  FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
+                  const OrderEntryRoles &entry, UserNotifier *notifier);
 
   // ScaleOrderDesk
   ScaleOrderSettings Settings() override;
@@ -44,7 +44,7 @@ public:
 private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  DocSpreadViews &m_spreads;
+  SpreadTicketWindowView &m_spreads;
   OrderEntryRoles m_entry;
   UserNotifier *m_notifier;
 };

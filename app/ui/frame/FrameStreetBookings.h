@@ -15,14 +15,17 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class FrameOrderEntry;
 class OrderEntryDialogs;
 
 class FrameStreetBookings final : public StreetBookingView {
 public:
-  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry, DocSpreadViews &spreads,
+  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
                       OrderEntryDialogs *dialogs);
+  // The option spreads' views (the trader, the station, the open/close
+  // decision), found once the window areas connect; null: none.
+  void SetSpreads(SpreadTicketWindowView *spreads) { m_spreads = spreads; }
   ~FrameStreetBookings() override;
   // Before the document goes: from here on the tickets still open get no
   // answers and send nothing.
@@ -79,7 +82,7 @@ private:
   // The roles are kept as found (the caller's copy goes); none once dropped.
   std::optional<FrameDocumentRoles> m_roles;
   FrameOrderEntry *m_entry;
-  DocSpreadViews *m_spreads;
+  SpreadTicketWindowView *m_spreads = nullptr;
   OrderEntryDialogs *m_dialogs;
 };
 

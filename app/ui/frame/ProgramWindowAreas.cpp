@@ -9,6 +9,7 @@
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
+#include "app/trading/windows/SpreadWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
@@ -18,6 +19,7 @@ namespace qel {
 void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
+  areas.Add(std::make_unique<SpreadWindowArea>());
   areas.Add(std::make_unique<StrategyWindowArea>());
   areas.Add(std::make_unique<DeskBookWindowArea>());
   areas.Add(std::make_unique<StreamingQuotesWindowArea>());

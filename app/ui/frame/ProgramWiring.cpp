@@ -165,7 +165,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        kNeeded},
       {"DocumentWindows as CancelSpreadWindow", "FramePorts over the document's spreads (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as ImportOptionSpreadsWindow",
-       "FramePorts over the document's spread roles (FrameSpreadImport)", kNeeded},
+       "FramePorts over the spreads' area's import station (SpreadWindowArea)", kNeeded},
       {"DocumentWindows as LiztChangeCustWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},

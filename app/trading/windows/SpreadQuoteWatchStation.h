@@ -12,34 +12,35 @@
 
 namespace qel {
 
-class CIntegratedQuoteWatchVector;
-class DocumentWindows;
+class IntegratedQuoteWatchRows;
 class MultilegBook;
 class Securities;
+class TypedWindowOpening;
 
-class FrameSpreadQuoteWatch final : public SpreadQuoteWatchView {
+class SpreadQuoteWatchStation final : public SpreadQuoteWatchView {
 public:
   // securities: the station's collection, null while there is none; folder:
   // where the multileg definitions are kept (the working folder when empty).
-  FrameSpreadQuoteWatch(std::function<Securities *()> securities, DocumentWindows &windows, std::string folder = {});
-  ~FrameSpreadQuoteWatch() override;
+  SpreadQuoteWatchStation(std::function<Securities *()> securities, TypedWindowOpening &windows,
+                          std::string folder = {});
+  ~SpreadQuoteWatchStation() override;
 
   // Empty when a leg has no security or no ratio above 0.
   std::string MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) override;
   // The open integrated watches (not owned; null: none is open to take a
   // row, so the symbol goes to the watch's saved symbols).
-  void SetOpenWatches(CIntegratedQuoteWatchVector *open) { m_openWatches = open; }
+  void SetOpenWatches(IntegratedQuoteWatchRows *open) { m_openWatches = open; }
   // The open watch of that title appends the symbol as a row.
   bool AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) override;
   void OpenSavedQuoteWatch(int watch) override;
 
 private:
   std::function<Securities *()> m_securities;
-  DocumentWindows &m_windows;
+  TypedWindowOpening &m_windows;
   std::string m_folder;
   std::unique_ptr<MultilegBook> m_book;
   Securities *m_bookOf = nullptr;
-  CIntegratedQuoteWatchVector *m_openWatches = nullptr;
+  IntegratedQuoteWatchRows *m_openWatches = nullptr;
 };
 
 } // namespace qel

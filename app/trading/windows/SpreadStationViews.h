@@ -1,13 +1,14 @@
 #pragma once
-// The option spreads' roles answered by the document: the leg quotes, the
-// trader and station, the checks validation runs, the credit engine, the
-// sends through the document's send path and the router's door, and the
-// import window's station. The ticket and the import reach the document only
-// through these.
+// The option spreads' views of the station, built on the document's roles:
+// the leg quotes, the trader and station, the checks validation runs, the
+// credit engine, the sends through the send path and the router's door, and
+// the import window's station. The ticket and the import reach the station
+// only through these.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/orders/transmission/SpreadCredit.h"
@@ -18,47 +19,57 @@
 #include "app/trading/windows/ImportSpreadCredit.h"
 #include "app/trading/windows/ImportSpreadSend.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
+class AccountChecks;
+class ApplierRole;
 class BatchCreditChecker;
-class CBarDoc;
 class CreditLimitSession;
-class CustomerPositionCollection;
-struct LimitSettings;
-class FrameRangePrompt;
+class CreditServerState;
+class CreditSessionLink;
+class CustomerChoices;
+class QuoteSources;
 class Securities;
 class Security;
 class SendRole;
+class SpreadCollectionSource;
+class StationFactsRole;
+class StationListsRole;
+struct TraderRights;
 class TransmissionHost;
 class UserNotifier;
 
-class DocSpreadViews final : public SpreadQuoteView,
-                             public SpreadTicketStation,
-                             public SpreadTicketChecks,
-                             public SpreadTicketCreditEngine,
-                             public SpreadTicketSends,
-                             public SpreadImportView,
-                             public SpreadUnderlyingLookup,
-                             public ImportCreditPorts,
-                             public SpreadIdSource,
-                             public SpreadTicketWindowView {
+class SpreadStationViews final : public SpreadQuoteView,
+                                 public SpreadTicketStation,
+                                 public SpreadTicketChecks,
+                                 public SpreadTicketCreditEngine,
+                                 public SpreadTicketSends,
+                                 public SpreadImportView,
+                                 public SpreadUnderlyingLookup,
+                                 public ImportCreditPorts,
+                                 public SpreadIdSource,
+                                 public SpreadTicketWindowView {
 public:
   static constexpr const char *kSubscriber = "Option Spread Order";
 
-  // What it reads beyond the frame's roles, found at start-up
-  // (FindSpreadViewParts, BarAppRoles.cpp).
-  struct Parts {
+  // The document's roles it reads, found as its area connects.
+  struct Roles {
+    QuoteSources &quotes;
     SendRole &send;
-    CustomerPositionCollection &positions;
-    const LimitSettings &limits;
-    SpreadIdSource *ids = nullptr;        // null: no spread collection
-    BatchCreditChecker *credit = nullptr; // the credit session's batch check
-    std::function<CreditLimitSession *()> creditSession{};
+    StationFactsRole &station;
+    StationListsRole &lists;
+    const TraderRights &rights;
+    AccountChecks &checks;
+    ApplierRole &appliers;
+    CreditSessionLink &credit;
+    CreditServerState &creditServer;
+    CustomerChoices &choices;
+    SpreadCollectionSource *spreads = nullptr; // null: no spread collection
+    BatchCreditChecker *batch = nullptr;       // the credit session's batch check
   };
 
-  DocSpreadViews(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts);
+  explicit SpreadStationViews(const Roles &roles);
 
   // SpreadQuoteView
   std::optional<SpreadLegQuote> FindLeg(const std::string &quoteSymbol) override;
@@ -92,7 +103,7 @@ public:
   // SpreadTicketSends
   bool IsTarv6Available() override;
   void ReportTarv6Down(const std::string &text) override;
-  bool SendSpreadElement(const std::string &destination, const std::string &text) override;
+  bool SendNewSpread(const RouterNewSpread &spread) override;
   bool SendLegOrder(const SpreadLegSend &leg) override;
   void AddCustomerChoice(const std::string &account) override;
   std::string GetUserLocates() override;
@@ -132,10 +143,15 @@ public:
   void SetQuoteWatches(SpreadQuoteWatchView *watches) { m_quoteWatches = watches; }
   // The station's securities; null while there are none.
   Securities *QuoteSecurities();
+  // The branch, the trader's rights and the questions the import reads.
+  bool CanTradeAllAccounts() const;
+  bool CanSelfLocate(const std::string &customer);
+  // The station's questions (null: none, so nothing is asked).
+  UserNotifier *Notifier() const;
 
   // The import's sends over these roles.
   ImportSendPorts ImportPorts();
-  // The document's notice of one text (the document's branch).
+  // The station's notice of one text (the station's branch).
   void SendNotice(const std::string &text, int level);
   bool DisallowAboveLimit() const;
   bool IsHouseDesk() const;
@@ -144,23 +160,22 @@ public:
 private:
   Security *Find(const std::string &symbol);
   TransmissionHost &Host() const;
-  CreditLimitSession *CreditSession() const { return m_parts.creditSession ? m_parts.creditSession() : nullptr; }
+  CreditLimitSession *CreditSession() const;
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  Parts m_parts;
+  Roles m_roles;
   PositionsSpreadCredit m_local;
   SpreadQuoteWatchView *m_quoteWatches = nullptr;
 };
 
-// The import window's station: the document through DocSpreadViews, the
-// workbook's path through the frame's notifier and the range question over
+// The import window's station: the station through SpreadStationViews, the
+// workbook's path through the station's notifier and the range question over
 // the main window.
-class FrameSpreadImport final : public SpreadImportStation {
+class SpreadStationImport final : public SpreadImportStation {
 public:
-  // notifier: the frame's questions (null: no workbook is asked).
-  FrameSpreadImport(CBarDoc &doc, DocSpreadViews &views, FrameRangePrompt &range, UserNotifier *notifier)
-      : m_doc(doc), m_views(views), m_range(range), m_notifier(notifier) {}
+  // The range question of the workbook's cells (false: cancelled).
+  using RangeQuestion = std::function<bool(std::string &firstCell, std::string &lastCell)>;
+  SpreadStationImport(SpreadStationViews &views, RangeQuestion askRange)
+      : m_views(views), m_askRange(std::move(askRange)) {}
 
   std::string GetBranch() override;
   bool CanTradeAllAccounts() override;
@@ -180,13 +195,8 @@ public:
   ImportSendResult SendSpread(const SpreadData &spread, bool located) override;
 
 private:
-  CBarDoc &m_doc;
-  DocSpreadViews &m_views;
-  FrameRangePrompt &m_range;
-  UserNotifier *m_notifier;
+  SpreadStationViews &m_views;
+  RangeQuestion m_askRange;
 };
-
-// The parts of the document DocSpreadViews reads, found once at start-up.
-DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc);
 
 } // namespace qel

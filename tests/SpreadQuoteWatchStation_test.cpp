@@ -1,4 +1,4 @@
-#include "app/ui/frame/FrameSpreadQuoteWatch.h"
+#include "app/trading/windows/SpreadQuoteWatchStation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +23,16 @@
 namespace qel {
 namespace {
 
-class FrameSpreadQuoteWatchTest : public ::testing::Test {
+class SpreadQuoteWatchStationTest : public ::testing::Test {
 protected:
-  FrameSpreadQuoteWatchTest() {
+  SpreadQuoteWatchStationTest() {
     folder = std::filesystem::temp_directory_path() /
              ("spread-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     securities.SetStockFeed(&feed);
   }
-  ~FrameSpreadQuoteWatchTest() override { std::filesystem::remove_all(folder); }
+  ~SpreadQuoteWatchStationTest() override { std::filesystem::remove_all(folder); }
 
   std::filesystem::path folder;
   Securities securities;
@@ -42,14 +42,14 @@ protected:
 
 // A spread becomes a new multileg each time, saved after the definitions
 // already on disk, which stay.
-TEST_F(FrameSpreadQuoteWatchTest, EachExportIsANewMultilegSavedWithTheOthers) {
+TEST_F(SpreadQuoteWatchStationTest, EachExportIsANewMultilegSavedWithTheOthers) {
   {
     Securities earlier;
     earlier.SetStockFeed(&feed);
     MultilegBook book(earlier, folder.string());
     ASSERT_EQ(book.CreateMultileg("kept", {{'1', 1, earlier.FindOrAdd("MSFT", nullptr, 0, false)}}), "^M0");
   }
-  FrameSpreadQuoteWatch watch([this] { return &securities; }, windows, folder.string());
+  SpreadQuoteWatchStation watch([this] { return &securities; }, windows, folder.string());
   const std::vector<QuoteWatchExportLeg> legs{{.side = '1', .ratio = 1, .quoteSymbol = "IBM"},
                                               {.side = '2', .ratio = 2, .quoteSymbol = "MSFT"}};
   const std::string first = watch.MakeMultilegSymbol(legs);
@@ -65,7 +65,7 @@ TEST_F(FrameSpreadQuoteWatchTest, EachExportIsANewMultilegSavedWithTheOthers) {
     EXPECT_NE(saved.find(std::string("Symbol=\"") + symbol + "\""), std::string::npos) << symbol;
 }
 
-TEST_F(FrameSpreadQuoteWatchTest, LegsThatCannotBeQuotedMakeNothing) {
+TEST_F(SpreadQuoteWatchStationTest, LegsThatCannotBeQuotedMakeNothing) {
   struct Case {
     const char *name;
     bool withSecurities;
@@ -81,7 +81,7 @@ TEST_F(FrameSpreadQuoteWatchTest, LegsThatCannotBeQuotedMakeNothing) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    FrameSpreadQuoteWatch watch([&] { return c.withSecurities ? &securities : nullptr; }, windows, folder.string());
+    SpreadQuoteWatchStation watch([&] { return c.withSecurities ? &securities : nullptr; }, windows, folder.string());
     EXPECT_EQ(watch.MakeMultilegSymbol(c.legs), "");
   }
   EXPECT_TRUE(securities.Multilegs().empty());
@@ -90,8 +90,8 @@ TEST_F(FrameSpreadQuoteWatchTest, LegsThatCannotBeQuotedMakeNothing) {
 
 // No watch window takes a row yet: the symbol goes to the saved symbols and
 // the watch opens through its kind, as the layout opens it.
-TEST_F(FrameSpreadQuoteWatchTest, ASavedWatchOpensThroughItsKind) {
-  FrameSpreadQuoteWatch watch([this] { return &securities; }, windows, folder.string());
+TEST_F(SpreadQuoteWatchStationTest, ASavedWatchOpensThroughItsKind) {
+  SpreadQuoteWatchStation watch([this] { return &securities; }, windows, folder.string());
   windows.titles.insert("Quote Watch - Techs");
   EXPECT_FALSE(watch.AddToOpenQuoteWatch("Quote Watch - Techs", "^M1"));
   watch.OpenSavedQuoteWatch(4);
@@ -100,9 +100,9 @@ TEST_F(FrameSpreadQuoteWatchTest, ASavedWatchOpensThroughItsKind) {
 }
 
 // The integrated watch's view of a station that only has securities.
-class FrameSpreadQuoteWatchStation final : public IntegratedQuoteWatchStation {
+class SpreadQuoteWatchStationStation final : public IntegratedQuoteWatchStation {
 public:
-  explicit FrameSpreadQuoteWatchStation(Securities &securities) : m_securities(securities) {}
+  explicit SpreadQuoteWatchStationStation(Securities &securities) : m_securities(securities) {}
   Securities *WatchSecurities() override { return &m_securities; }
   void SetCurrentSecurity(const std::string &) override {}
   void OpenStockPointNClick(const std::string &, bool) override {}
@@ -117,11 +117,11 @@ private:
 };
 
 // An open watch of that title takes the symbol as its last row and saves it.
-TEST_F(FrameSpreadQuoteWatchTest, AnOpenWatchTakesTheSymbolAsARow) {
+TEST_F(SpreadQuoteWatchStationTest, AnOpenWatchTakesTheSymbolAsARow) {
   testkit::StationEnv env;
   plat::ManualLoop loop{env.clock};
   plat::SetLoop(&loop);
-  FrameSpreadQuoteWatchStation station(securities);
+  SpreadQuoteWatchStationStation station(securities);
   CIntegratedQuoteWatchVector open;
   {
     plat::FakeWindowServices fakes;
@@ -131,7 +131,7 @@ TEST_F(FrameSpreadQuoteWatchTest, AnOpenWatchTakesTheSymbolAsARow) {
     auto *window = new CIntegratedQuoteWatch(fakes.services, station, nullptr, open, "IQW4");
     window->SetAutoDelete(true);
     ASSERT_TRUE(window->Create(0));
-    FrameSpreadQuoteWatch watch([this] { return &securities; }, windows, folder.string());
+    SpreadQuoteWatchStation watch([this] { return &securities; }, windows, folder.string());
     watch.SetOpenWatches(&open);
     EXPECT_FALSE(watch.AddToOpenQuoteWatch("Quote Watch - Other", "^M1"));
     EXPECT_TRUE(watch.AddToOpenQuoteWatch("Quote Watch - Techs", "^M1"));

@@ -1,12 +1,12 @@
-#include "app/ui/frame/FrameSpreadQuoteWatch.h"
+#include "app/trading/windows/SpreadQuoteWatchStation.h"
 
 #include <utility>
 
-#include "app/document/DocumentWindows.h"
-#include "app/document/WindowLayout.h"
+#include "app/foundation/WindowKind.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
+#include "app/marketdata/IntegratedQuoteWatchRows.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
-#include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "libdov/log/BugOut.h"
 
@@ -14,18 +14,18 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kQuoteWatchSource = "FrameSpreadQuoteWatch.cpp";
+constexpr const char *kQuoteWatchSource = "SpreadQuoteWatchStation.cpp";
 constexpr const char *kSpreadOrderDescription = "Option Spread Order";
 
 } // namespace
 
-FrameSpreadQuoteWatch::FrameSpreadQuoteWatch(std::function<Securities *()> securities, DocumentWindows &windows,
-                                             std::string folder)
+SpreadQuoteWatchStation::SpreadQuoteWatchStation(std::function<Securities *()> securities, TypedWindowOpening &windows,
+                                                 std::string folder)
     : m_securities(std::move(securities)), m_windows(windows), m_folder(std::move(folder)) {}
 
-FrameSpreadQuoteWatch::~FrameSpreadQuoteWatch() = default;
+SpreadQuoteWatchStation::~SpreadQuoteWatchStation() = default;
 
-std::string FrameSpreadQuoteWatch::MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) {
+std::string SpreadQuoteWatchStation::MakeMultilegSymbol(const std::vector<QuoteWatchExportLeg> &legs) {
   Securities *securities = m_securities ? m_securities() : nullptr;
   if (!securities || legs.empty())
     return {};
@@ -33,7 +33,7 @@ std::string FrameSpreadQuoteWatch::MakeMultilegSymbol(const std::vector<QuoteWat
   for (const QuoteWatchExportLeg &leg : legs) {
     Security *security = securities->FindOrAdd(leg.quoteSymbol, nullptr, 0, false);
     if (!security || leg.ratio <= 0) {
-      BugOutLog(1, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: leg '%s' (ratio %d) cannot be quoted",
+      BugOutLog(1, kQuoteWatchSource, __LINE__, "SpreadQuoteWatchStation: leg '%s' (ratio %d) cannot be quoted",
                 leg.quoteSymbol.c_str(), leg.ratio);
       return {};
     }
@@ -49,24 +49,22 @@ std::string FrameSpreadQuoteWatch::MakeMultilegSymbol(const std::vector<QuoteWat
   return m_book->CreateMultileg(kSpreadOrderDescription, std::move(made));
 }
 
-bool FrameSpreadQuoteWatch::AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) {
-  if (CIntegratedQuoteWatch *watch = m_openWatches ? m_openWatches->FindByTitle(title) : nullptr) {
-    watch->AddSymbol(symbol);
+bool SpreadQuoteWatchStation::AddToOpenQuoteWatch(const std::string &title, const std::string &symbol) {
+  if (m_openWatches && m_openWatches->AddRowToOpenWatch(title, symbol))
     return true;
-  }
-  if (m_windows.FindByTitle(title))
-    BugOutLog(2, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: '%s' is open; %s goes to its saved symbols",
-              title.c_str(), symbol.c_str());
+  BugOutLog(2, kQuoteWatchSource, __LINE__,
+            "SpreadQuoteWatchStation: no open watch '%s' takes rows; %s goes to its saved symbols", title.c_str(),
+            symbol.c_str());
   return false;
 }
 
-void FrameSpreadQuoteWatch::OpenSavedQuoteWatch(int watch) {
+void SpreadQuoteWatchStation::OpenSavedQuoteWatch(int watch) {
   const std::string section = "IQW" + std::to_string(watch);
   if (!m_windows
            .Open(kIntegratedQuoteWatchKind,
-                 {.section = section, .command = kIntegratedQuoteWatchFirstCommand - 1 + watch})
+                 {.section = section, .command = kCmdIntegratedQuoteWatchOpenFirst - 1 + watch})
            .opened)
-    BugOutLog(2, kQuoteWatchSource, __LINE__, "FrameSpreadQuoteWatch: no quote watch window for %s", section.c_str());
+    BugOutLog(2, kQuoteWatchSource, __LINE__, "SpreadQuoteWatchStation: no quote watch window for %s", section.c_str());
 }
 
 } // namespace qel
