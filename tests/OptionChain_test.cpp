@@ -20,6 +20,8 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
@@ -35,6 +37,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/StartingPositions.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/tools/lists/ListBooks.h"
@@ -42,13 +45,13 @@
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionChainPositionsStation.h"
 #include "app/trading/windows/OptionChainStation.h"
+#include "app/trading/windows/OptionChainSweepsStation.h"
 #include "app/trading/windows/OptionDeltaNeutralStation.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "libdov/dialect/Tags.h"
@@ -117,8 +120,7 @@ protected:
     m_chain = std::make_unique<qel::OptionChainStation>(m_doc->Quotes(), nullptr,
                                                         [](const std::string &) { return std::string("ACC1"); });
     m_chain->OpenWindows().SetOrders(m_orders.get());
-    m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
-                                                                   m_doc->Modules().Find<qel::HitBidIdSource>());
+    m_sweeps = MakeSweeps(nullptr);
     m_chain->OpenWindows().SetSweeps(m_sweeps.get());
     m_follower = std::make_unique<qel::OptionSweepFollower>(m_chain->OpenWindows(), [] { return std::string("STA1"); });
     if (auto *slot = m_doc->Modules().Find<qel::OptionHitBidFollowerSlot>())
@@ -195,7 +197,22 @@ protected:
   }
 
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
-  std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
+  // The sweeps over the document's roles; lists: the day's order lists
+  // (none: no high-frequency sweep gets a list id).
+  std::unique_ptr<qel::OptionChainSweepsStation> MakeSweeps(qel::ListBooks *lists) {
+    qel::DocumentModules &modules = m_doc->Modules();
+    qel::TransmissionHost &host = modules.Find<qel::SendRole>()->Host();
+    return std::make_unique<qel::OptionChainSweepsStation>(
+        qel::OptionChainSweepsStation::Roles{.notices = host,
+                                             .creditServer = host,
+                                             .appliers = m_doc->Appliers(),
+                                             .foundation = m_doc->Foundation(),
+                                             .settings = modules.Find<qel::StationRole>()->Settings(),
+                                             .ids = modules.Find<qel::HitBidIdSource>(),
+                                             .lists = lists});
+  }
+
+  std::unique_ptr<qel::OptionChainSweepsStation> m_sweeps;
   std::unique_ptr<qel::OptionChainStation> m_chain;
   std::unique_ptr<qel::OptionSweepFollower> m_follower;
   plat::FakeWindowServices m_fakes;
@@ -433,8 +450,7 @@ TEST_F(OptionChainOnRouter, AHighFrequencySweepSendsOneOrderListToTheHighFrequen
   qel::ListBooks *lists = m_doc->Modules().Find<qel::ListBooks>();
   ASSERT_NE(lists, nullptr);
   ASSERT_NE(lists->OrderLists(), nullptr);
-  m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
-                                                                 m_doc->Modules().Find<qel::HitBidIdSource>(), lists);
+  m_sweeps = MakeSweeps(lists);
   m_chain->OpenWindows().SetSweeps(m_sweeps.get());
   ASSERT_NE(PickTheHundredCall(), nullptr);
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);

@@ -18,6 +18,8 @@
 #include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
@@ -30,16 +32,17 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/SlaveSendSingleOrder.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/OptionLadderStation.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
-#include "app/ui/frame/FrameOptionLadder.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -207,17 +210,21 @@ protected:
     OptionTicketsOptionOrder::SetUp();
     if (HasFatalFailure())
       return;
-    m_ladderView = std::make_unique<FrameOptionLadder>(
-        *m_doc, FindFrameDocumentRoles(*m_doc),
-        FrameOptionLadder::Links{
-            .chains = m_chains, .positions = m_doc->Modules().Find<CustomerPositionCollection>(), .colours = nullptr});
+    m_ladderView = std::make_unique<OptionLadderStation>(
+        OptionLadderStation::Roles{.chains = m_chains,
+                                   .settings = m_doc->Modules().Find<StationRole>()->Settings(),
+                                   .orders = m_doc->Desk().MainOrders(),
+                                   .appliers = m_doc->Appliers(),
+                                   .commands = m_doc->Modules().Find<OrderCommands>(),
+                                   .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                                   .colours = nullptr});
   }
   void TearDown() override {
     m_ladderView.reset();
     OptionTicketsOptionOrder::TearDown();
   }
   OptionTicketsChains m_chains;
-  std::unique_ptr<FrameOptionLadder> m_ladderView;
+  std::unique_ptr<OptionLadderStation> m_ladderView;
 };
 
 TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {

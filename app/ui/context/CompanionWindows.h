@@ -26,6 +26,8 @@ public:
   // False while the window refuses to follow (its list dropped down, its
   // own switch) or when it is gone.
   virtual bool FollowSymbol(CompanionWindowId window, const std::string &symbol) = 0;
+  // The same for the open window of the link id; false when none has it.
+  virtual bool FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) = 0;
 };
 
 class OptionPointNClickCompanions {

@@ -106,14 +106,7 @@
 #include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
-#include "app/ui/frame/FrameOptionDialogs.h"
-#include "app/ui/frame/FrameOptionExercise.h"
-#include "app/ui/frame/FrameOptionLadder.h"
-#include "app/ui/frame/FrameOptionOrder.h"
 #include "app/ui/frame/FrameOptionPncPage.h"
-#include "app/ui/frame/FrameOptionPointNClickLaunches.h"
-#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
-#include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
@@ -318,21 +311,12 @@ CBarApp::~CBarApp() {
   }
   m_listEditor.reset();
   if (m_ports) {
-    m_ports->Offer<OptionExerciseWindow>(nullptr);
-  }
-  m_optionExercise.reset();
-  if (m_ports) {
     // The window reads its view to its end.
     m_ports->CloseByKind(CStockLocateDlg::kKind);
     m_ports->Offer<StockLocateView>(nullptr);
   }
   m_stockLocate.reset();
   DropStockOrderTickets();
-  if (m_ports) {
-    m_ports->Offer<OptionInputsStation>(nullptr);
-    m_ports->Offer<OptionCalculatorWindows>(nullptr);
-  }
-  m_optionDialogs.reset();
   DropDocumentMenuSteps();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
@@ -790,14 +774,6 @@ bool CBarApp::CreateFrame() {
   // the trading dialogs.
   m_streetBookings = std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, m_orderDialogs.get());
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
-  // The option order ticket reads through the street tickets' answers; the
-  // order bar is off while it is open.
-  m_optionOrder = std::make_unique<FrameOptionOrder>(
-      *m_doc, roles,
-      FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
-                              .entry = *m_orderEntry,
-                              .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
   // The child tickets find the parents through the parent-order manager and
   // ask through the street tickets' answers and the trading dialogs.
   m_childTickets = std::make_unique<FrameChildOrderTickets>(
@@ -818,14 +794,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
-  // The P/L windows' option exercise: the dialog the document's exercise
-  // command runs, over the document's used exercise ids and the send path.
-  m_optionExercise = std::make_unique<FrameOptionExercise>(
-      services, *m_doc, roles,
-      FrameOptionExercise::Links{.entry = *m_orderEntry,
-                                 .exercises = m_doc->Modules().Find<OptionExercises>(),
-                                 .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
-  m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
   // The locate window reads the stock trading module's locate book.
   m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
                                                      m_doc->Modules().Find<SendRole>());
@@ -853,11 +821,6 @@ bool CBarApp::CreateFrame() {
                                       return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
                                     }});
   m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
-  // The option analytics' rate, dividend and stock rate dialogs and the
-  // calculators read and change the option positions module's store.
-  m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
-  m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
-  m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
   // The stock point-and-click windows' caption and links and their order
   // ticket, one-click, working-order and join panels: their area builds the
   // windows' station on them.
@@ -883,6 +846,7 @@ bool CBarApp::CreateFrame() {
   m_stockPncMaster =
       std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetMasters(m_stockPncMaster.get());
+  m_ports->Offer<StockPncMasterView>(m_stockPncMaster.get());
   // Their crosses draw ids from the document's crosses and leave through
   // the router's door.
   m_stockPncCross =
@@ -905,8 +869,7 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   // What stays in the frame and reads the option spreads' views finds them
-  // in the spreads' area: the street and option tickets, built before, take
-  // them now; the cross, import, scale, currency, allocation and list
+  // in the spreads' area: the street tickets, built before, take them now; the cross, import, scale, currency, allocation and list
   // windows' stations are built on them.
   SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
   if (!spreads) {
@@ -914,7 +877,6 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   m_streetBookings->SetSpreads(spreads);
-  m_optionOrder->SetSpreads(spreads);
   // The cross tickets, opened by kind, send through the crosses module's
   // whole-cross send; the order bar is off while one is open.
   if (roles.crosses) {
@@ -1016,54 +978,7 @@ bool CBarApp::CreateFrame() {
       if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
         stockWindows->RefreshWindowsForAccount(account, std::string());
     });
-  // The option chain windows' set and station are the option windows'
-  // area's; the frame hands the set the parts it still answers.
-  COptionPointNClickVector *optionChains = m_ports->Find<COptionPointNClickVector>();
-  OptionChainStation *chainStation = m_ports->Find<OptionChainStation>();
-  if (!optionChains || !chainStation) {
-    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the option windows' area offers no chain windows");
-    return false;
-  }
-  m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(
-      *m_doc, roles.appliers.Destinations(), m_doc->Modules().Find<HitBidIdSource>(), roles.lists);
-  m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
-  // Their menus' analytics and tools: the option positions module's store
-  // and the analytics windows opened by kind.
-  m_optionPointNClickTools =
-      std::make_unique<FrameOptionPointNClickTools>(*m_ports, roles.quotes, m_doc->Modules().Find<COptionPositions>());
-  optionChains->SetOrders(m_optionOrder.get());
-  optionChains->SetSweeps(m_optionPointNClickSweeps.get());
-  optionChains->SetMasters(m_stockPncMaster.get());
-  optionChains->SetLaunches(m_optionPointNClickLaunches.get());
-  optionChains->SetAnalytics(m_optionPointNClickTools.get());
-  optionChains->SetTools(m_optionPointNClickTools.get());
-  optionChains->SetQuoteWatches(m_ports->Find<SpreadQuoteWatchView>());
-  // Each window's embedded spread ticket reads the spread ticket's roles.
-  optionChains->SetSpreadTickets(spreads);
-  // The one-series ladders read the chains' feed and subscriptions, the
-  // customer positions and the option ticket's answers; the frame keeps
-  // their set, which the layout restores and saves by kind.
-  m_optionLadder = std::make_unique<FrameOptionLadder>(
-      *m_doc, roles,
-      FrameOptionLadder::Links{.chains = *chainStation,
-                               .releases = chainStation,
-                               .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                               .colours = m_doc->Modules().Find<PointNClickColorSchemes>(),
-                               .pricing = m_doc->Modules().Find<PMAReportServices>(),
-                               .ports = m_ports.get()});
-  m_ports->Offer<OptionLadderView>(m_optionLadder.get());
-  m_ports->Offer<COptionPointNClickLiteSet>(&m_optionLadder->OpenWindows());
-  // Their tickets link to master orders as the chain windows' do.
-  m_optionLadder->OpenWindows().SetMasters(m_stockPncMaster.get());
-  // A fill moves the account's positions: its chain windows refresh and its
-  // ladders are built again.
   if (plLinks) {
-    plLinks->SetOptionPointNClickRefresh(
-        [ports = m_ports.get(), ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
-          if (COptionPointNClickVector *chains = ports->Find<COptionPointNClickVector>())
-            chains->RefreshWindowsForAccount(account);
-          ladders->RebuildForAccount(account);
-        });
     // The recent P/L windows end the main window's "&P/L" menu.
     plLinks->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
       std::vector<std::pair<int, std::string>> items;
@@ -1274,8 +1189,8 @@ bool CBarApp::CreateFrame() {
   // The hot-key buttons page and a saved hot key: the open ladders load
   // their rows again.
   const auto reloadHotKeyButtons = [this] {
-    if (m_optionLadder)
-      m_optionLadder->OpenWindows().ReloadHotKeyButtons();
+    if (auto *ladders = m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr)
+      ladders->ReloadHotKeyButtons();
     if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
       stockWindows->ReloadHotKeyButtonDialogs();
   };
@@ -1402,7 +1317,9 @@ bool CBarApp::CreateFrame() {
       *m_orderEntry, [this] { return m_basketOrderBars.get(); },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
       [this] { return m_stockOrderBars.get(); },
-      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
+      [this]() -> COptionPointNClickLiteSet * {
+        return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
+      },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
@@ -1498,13 +1415,6 @@ void CBarApp::DropStreetTickets() {
   // stays until the program's windows are gone.
   if (m_streetBookings)
     m_streetBookings->Drop();
-  // The ladders send through the option ticket's answers: they close first.
-  if (m_optionLadder)
-    m_optionLadder->Drop();
-  if (m_ports)
-    m_ports->CloseByKind(COptionOrder::kKind);
-  if (m_optionOrder)
-    m_optionOrder->Drop();
   if (m_ports)
     m_ports->CloseByKind(kSingleChildOrderKind.text);
   if (m_childTickets)
@@ -1592,16 +1502,6 @@ bool CBarApp::StockPointNClickWindowsHaveBook() const {
 void CBarApp::DropStockPointNClick() {
   if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
     plLinks->SetStockPointNClickRefresh(nullptr);
-  if (m_ports) {
-    m_ports->Offer<OptionLadderView>(nullptr);
-    m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
-  }
-  if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
-    plLinks->SetOptionPointNClickRefresh(nullptr);
-  m_optionLadder.reset();
-  m_optionPointNClickSweeps.reset();
-  m_optionPointNClickLaunches.reset();
-  m_optionPointNClickTools.reset();
   // The panels and the caption outlive the windows, which their area closed.
   if (m_ports) {
     m_ports->Offer<StockPointNClickDisplayView>(nullptr);
@@ -1766,7 +1666,6 @@ int CBarApp::ExitInstance() {
   m_orderDialogs.reset();
   m_frame.reset();
   m_streetBookings.reset();
-  m_optionOrder.reset();
   m_childTickets.reset();
   return m_exitCode;
 }

@@ -41,9 +41,6 @@ class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
 class FrameStockPointNClickDisplay;
-class FrameOptionLadder;
-class FrameOptionPointNClickLaunches;
-class FrameOptionPointNClickTools;
 class FrameStockPncTicket;
 class FrameStockPncOneClick;
 class FrameStockPncMaster;
@@ -57,16 +54,12 @@ class RouteBoxes;
 class CrossTicketWindows;
 class FrameCrossTickets;
 class FrameStreetBookings;
-class FrameOptionOrder;
-class FrameOptionPointNClickSweeps;
-class FrameOptionExercise;
 class FrameStockLocate;
 class FrameChildOrderTickets;
 class FrameStockOrderBar;
 class FrameStockOrderExtended;
 class FrameStockOrderTickets;
 class CStockOrderBarVector;
-class FrameOptionDialogs;
 class FrameAreaHost;
 class WindowAreas;
 class FrameBasketManager;
@@ -231,7 +224,6 @@ private:
   // The street tickets' view: open tickets are the desktop's windows, which
   // may go after everything else here; once dropped it answers nothing.
   std::unique_ptr<FrameStreetBookings> m_streetBookings;
-  std::unique_ptr<FrameOptionOrder> m_optionOrder;
   std::unique_ptr<FrameChildOrderTickets> m_childTickets;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
@@ -267,14 +259,12 @@ private:
   // The list editor's and the list price change's station.
   std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
-  std::unique_ptr<FrameOptionExercise> m_optionExercise;
   std::unique_ptr<FrameStockLocate> m_stockLocate;
   // The stock order bars' station and their list (the bars close first).
   std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
   std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
   std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
   std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
-  std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The window areas (ProgramWindowAreas.h), connected over the frame's
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
@@ -290,11 +280,7 @@ private:
   std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
   std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
   std::unique_ptr<FrameStockPointNClickDisplay> m_stockPointNClickDisplay;
-  std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
-  std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
-  std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
-  std::unique_ptr<FrameOptionLadder> m_optionLadder;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.

@@ -20,6 +20,7 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/LogonBranch.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
@@ -50,14 +51,18 @@
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/OptionExerciseRequests.h"
 #include "app/positions/StartingPositions.h"
 #include "app/positions/StationMessages.h"
+#include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/tools/allocations/WindowAllocation.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
+#include "app/tools/baskets/CloseoutLists.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossAccountChange.h"
@@ -67,6 +72,7 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -195,7 +201,15 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<RouterRole>(modules.Find<RouterRole>())
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
-      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<HitBidIdSource>(modules.Find<HitBidIdSource>())
+      .Offer<LogonBranchSource>(modules.Find<LogonBranchSource>())
+      .Offer<CloseoutListsSource>(modules.Find<CloseoutListsSource>())
+      .Offer<WindowAllocation>(modules.Find<WindowAllocation>())
+      .Offer<OptionExerciseRequests>(modules.Find<OptionExerciseRequests>())
+      .Offer<OptionExerciseIds>(modules.Find<OptionExerciseIds>())
+      .Offer<OptionAnalyticsHost>(modules.Find<OptionAnalyticsHost>())
+      .Offer<CurrentSecurityChoice>(modules.Find<CurrentSecurityChoice>());
   return roles;
 }
 

@@ -174,7 +174,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as PairsManagerWindow", "CBarApp: FramePairsManager (the pairs manager)", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
-      {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
+      {"DocumentWindows as OptionExerciseWindow", "the positions' area: OptionExerciseDesk over the roles", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
       {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
       {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},

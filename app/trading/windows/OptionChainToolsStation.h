@@ -3,27 +3,26 @@
 // positions module's store (the account's positions, their value at a
 // scenario, dividends, the inputs' version and the implied volatility of a
 // quote), the securities (the underlying's implied volatility) and the
-// window registry (the modal input dialogs, the calculators and the risk
-// charts, each opened by its kind).
-#include <memory>
+// window port (the modal input dialogs and the calculators, each opened by
+// its kind, and the positions' area's risk charts).
 #include <string>
 
+#include "app/trading/windows/OptionChainRowVolatility.h"
 #include "app/trading/windows/OptionPointNClickTools.h"
 
 namespace qel {
 
-class CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends;
 class COptionPositions;
-class FramePorts;
+class AreaWindows;
+class OptionChartsOpener;
 class QuoteSources;
 
-class FrameOptionPointNClickTools final : public OptionPointNClickAnalytics, public OptionPointNClickTools {
+class OptionChainToolsStation final : public OptionPointNClickAnalytics, public OptionPointNClickTools {
 public:
-  // store: null while the station keeps no option positions (no analytics).
-  FrameOptionPointNClickTools(FramePorts &ports, QuoteSources &quotes, COptionPositions *store);
-  ~FrameOptionPointNClickTools() override;
-  FrameOptionPointNClickTools(const FrameOptionPointNClickTools &) = delete;
-  FrameOptionPointNClickTools &operator=(const FrameOptionPointNClickTools &) = delete;
+  // store: null while the station keeps no option positions (no analytics);
+  // charts: null without the risk charts.
+  OptionChainToolsStation(AreaWindows &windows, QuoteSources &quotes, COptionPositions *store,
+                          OptionChartsOpener *charts);
 
   // OptionPointNClickAnalytics
   void LoadCheckpoints() override;
@@ -46,10 +45,11 @@ public:
   OptionChartsOpener *Charts() override;
 
 private:
-  FramePorts &m_ports;
+  AreaWindows &m_windows;
   QuoteSources &m_quotes;
   COptionPositions *m_store;
-  std::unique_ptr<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends> m_analytics;
+  OptionChartsOpener *m_charts;
+  OptionChainRowVolatility m_volatility;
 };
 
 } // namespace qel

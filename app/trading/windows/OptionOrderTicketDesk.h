@@ -1,37 +1,48 @@
 #pragma once
-// The option order ticket's view of the station, answered by the document:
-// settings, customers and securities through the street tickets' answers,
-// prices and sends through the order bar's view, the option routes from the
-// send path. Once dropped (the document going), every answer is "none" and
-// nothing goes.
-#include <functional>
+// The option order ticket's view of the station, over the document's roles:
+// settings, customers and securities through the street tickets' answers
+// (found when the ticket asks: they are built after the window areas),
+// the option trading right, the routes and their destinations from the
+// appliers, the hot keys from the order commands and the station's hot-key
+// table, and the order bar's switch. Without the street tickets' answers the
+// ticket reads no settings or customers and sends nothing.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/orders/windows/StreetBookingRules.h"
 #include "app/trading/windows/OptionOrder.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
-class SpreadTicketWindowView;
-class FrameOrderEntry;
+class AreaWindows;
+class HotKeyOrders;
+class OrderAppliers;
+class OrderBarSwitch;
+class QuoteSources;
+class StockWindowDefaults;
+class StreetBookingView;
+class TradingPermissions;
+struct DocumentSettings;
 
-class FrameOptionOrder final : public OptionOrderTicketView {
+class OptionOrderTicketDesk final : public OptionOrderTicketView {
 public:
-  struct Links {
-    StreetBookingRoles street;
-    FrameOrderEntry &entry;
-    std::function<void(bool)> enableOrderBar{};
+  struct Roles {
+    // Where the street tickets' answers are found at the time of asking.
+    AreaWindows &windows;
+    QuoteSources &quotes;
+    // The option routes and their destinations.
+    OrderAppliers &appliers;
+    // Whether the trader is barred from options.
+    TradingPermissions &permissions;
+    const DocumentSettings &settings;
+    // The hot keys; none: no hot key sends.
+    HotKeyOrders *hotKeys = nullptr;
+    // The station's hot-key table; none: no key is a hot key.
+    StockWindowDefaults *hotKeyTable = nullptr;
+    // The order bar, off while the ticket is open; none: nothing switched.
+    OrderBarSwitch *orderBar = nullptr;
   };
-  FrameOptionOrder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
-  ~FrameOptionOrder() override;
-  void Drop();
-  // The option spreads' views (the options right, the option routes), found
-  // once the window areas connect; null: none, so options are blocked.
-  void SetSpreads(SpreadTicketWindowView *spreads) { m_spreads = spreads; }
+  explicit OptionOrderTicketDesk(Roles roles) : m_roles(roles) {}
 
   OptionOrderTicketSettings TicketSettings() override;
   bool OptionTradingBlocked() override;
@@ -67,13 +78,10 @@ public:
 
 private:
   class Security *Find(const std::string &key, const std::string &requester);
+  // The street tickets' answers; null while none are offered.
+  StreetBookingView *Street() const;
 
-  CBarDoc *m_doc;
-  std::optional<FrameDocumentRoles> m_roles;
-  std::optional<StreetBookingRoles> m_street;
-  FrameOrderEntry *m_entry;
-  SpreadTicketWindowView *m_spreads = nullptr;
-  std::function<void(bool)> m_enableOrderBar;
+  Roles m_roles;
 };
 
 } // namespace qel

@@ -1,49 +1,58 @@
 #pragma once
-// The one-series option ladders' view of the station: the option quote
-// records through the option chain windows' feed and subscriptions, the
-// account's working orders and position in the series from the customer
-// positions, cancels through the document, the level colours of the option
-// colour scheme, the greeks from the program's shared option calculator,
-// the linked time-and-sales windows through the window port and the
-// ladder's own settings. Once dropped (the document
-// going), every answer is "none" and nothing is cancelled.
+// The one-series option ladders' view of the station, over the document's
+// roles: the option quote records through the option chain windows' feed
+// and subscriptions, the account's working orders and position in the
+// series from the customer positions, cancels through the order commands,
+// the level colours of the option colour scheme, the greeks from the
+// program's shared option calculator, the linked time-and-sales windows
+// through the window port and the ladder's own settings. It keeps the open
+// ladders, which close before it goes.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/trading/windows/OptionPointNClickLite.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
+class AreaWindows;
 class CustomerPositionCollection;
-class FramePorts;
+class DotOrderCollection;
 class OptionChainStation;
 class OptionPointNClickView;
+class OrderAppliers;
+class OrderCommands;
 class PMAReportServices;
 class PointNClickColorTables;
+struct DocumentSettings;
 struct SeriesPosition;
 
-class FrameOptionLadder final : public OptionLadderView {
+class OptionLadderStation final : public OptionLadderView {
 public:
-  struct Links {
+  struct Roles {
     // The option chain windows' view: their feed of the option quote
     // records and their subscriptions by window key.
     OptionPointNClickView &chains;
+    const DocumentSettings &settings;
+    // The working orders by name and the option routes' names.
+    DotOrderCollection &orders;
+    OrderAppliers &appliers;
     // The chains' releases, which ask about the symbol as a ladder (null:
     // through the chains' own calls).
     OptionChainStation *releases = nullptr;
+    // The cancels; none: nothing is cancelled.
+    OrderCommands *commands = nullptr;
     CustomerPositionCollection *positions = nullptr;
     const PointNClickColorTables *colours = nullptr;
     // The greeks' calculator; none: the panel shows zeros.
     PMAReportServices *pricing = nullptr;
     // The time-and-sales windows; none: no window opens.
-    FramePorts *ports = nullptr;
+    AreaWindows *windows = nullptr;
   };
-  FrameOptionLadder(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
-  ~FrameOptionLadder() override;
-  void Drop();
+  explicit OptionLadderStation(Roles roles) : m_roles(roles) {}
+  ~OptionLadderStation() override;
+  OptionLadderStation(const OptionLadderStation &) = delete;
+  OptionLadderStation &operator=(const OptionLadderStation &) = delete;
   COptionPointNClickLiteSet &OpenWindows() { return m_open; }
 
   OptionLadderSettings LadderSettings() override;
@@ -66,14 +75,7 @@ private:
   // file them.
   std::optional<SeriesPosition> FindSeries(const std::string &account, const std::string &series);
 
-  CBarDoc *m_doc;
-  std::optional<FrameDocumentRoles> m_roles;
-  OptionPointNClickView *m_chains;
-  OptionChainStation *m_releases;
-  CustomerPositionCollection *m_positions;
-  const PointNClickColorTables *m_colours;
-  PMAReportServices *m_pricing;
-  FramePorts *m_ports;
+  Roles m_roles;
   COptionPointNClickLiteSet m_open;
 };
 

@@ -1,18 +1,23 @@
 #pragma once
-// The option chain windows' launches, opened by kind through the frame's
-// window registry: the time-and-sales window and the one-series ladder of a
-// series, and the price-alert dialogs over the document's alert manager.
+// The option chain windows' launches, opened by kind through the window
+// port: the time-and-sales window, the cross ticket, the street booking and
+// the one-series ladder of a series, and the price-alert dialogs over the
+// document's alert manager.
 #include <string>
 
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel {
 
-class FramePorts;
+class AreaWindows;
+class PriceAlertWindowsSlot;
+class StockAlertManager;
 
-class FrameOptionPointNClickLaunches final : public OptionPointNClickLaunches {
+class OptionChainLaunchesStation final : public OptionPointNClickLaunches {
 public:
-  explicit FrameOptionPointNClickLaunches(FramePorts &ports) : m_ports(ports) {}
+  // alerts: the document's price alerts; none: no symbol has an alert.
+  OptionChainLaunchesStation(AreaWindows &windows, PriceAlertWindowsSlot *alerts)
+      : m_windows(windows), m_alerts(alerts) {}
 
   void OpenTimeAndSales(const std::string &optionSymbol) override;
   void OpenCross(const std::string &optionSymbol) override;
@@ -25,7 +30,10 @@ public:
   void DeletePriceAlerts(const std::string &symbol) override;
 
 private:
-  FramePorts &m_ports;
+  StockAlertManager *Alerts() const;
+
+  AreaWindows &m_windows;
+  PriceAlertWindowsSlot *m_alerts;
 };
 
 } // namespace qel
