@@ -28,6 +28,8 @@ inline constexpr WindowKind<std::variant<std::string, StockLocateArgs>> kStockLo
 inline constexpr PlainWindowKind kStockQuoteWatchManagerKind{"StockQuoteWatchManager"};
 inline constexpr PlainWindowKind kStockAlertManagerKind{"StockAlertManager"};
 inline constexpr PlainWindowKind kBasketPLSelectKind{"BasketPLSelect"};
+// The basket order bars, as the settings pages tell them.
+inline constexpr PlainWindowKind kBasketOrderBarWindowKind{"BasketOrderBar"};
 inline constexpr PlainWindowKind kAccountDetailKind{"AccountDetail"};
 
 // An option chain on the underlying, on the series when one is named.

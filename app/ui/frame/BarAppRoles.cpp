@@ -2,6 +2,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
@@ -20,7 +21,9 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/PointNClickColors.h"
 #include "app/foundation/PropAccountList.h"
+#include "app/foundation/SettingsPageRoles.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/TraderRights.h"
@@ -28,6 +31,7 @@
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/OptionWindowsRefresh.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
@@ -52,6 +56,7 @@
 #include "app/positions/StartingPositions.h"
 #include "app/positions/StationMessages.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
@@ -66,6 +71,7 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -205,7 +211,15 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<RouterRole>(modules.Find<RouterRole>())
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
-      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<QuoteDisplaySettings>(&doc.QuoteDisplay())
+      .Offer<SettingsPageTables>(modules.Find<SettingsPageTables>())
+      .Offer<SettingsPageServers>(modules.Find<SettingsPageServers>())
+      .Offer<SettingsPageSwitches>(modules.Find<SettingsPageSwitches>())
+      .Offer<PMACacheTables>(modules.Find<PMACacheTables>())
+      .Offer<BlotterAutoMoves>(modules.Find<BlotterAutoMoves>())
+      .Offer<PointNClickColorSchemes>(modules.Find<PointNClickColorSchemes>())
+      .Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>());
   return roles;
 }
 

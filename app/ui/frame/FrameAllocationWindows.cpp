@@ -18,8 +18,8 @@
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/credit/CreditCheckRecords.h"
 
 namespace qel {

@@ -13,8 +13,8 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {

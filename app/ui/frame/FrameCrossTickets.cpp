@@ -15,8 +15,8 @@
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 

@@ -13,8 +13,8 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 
