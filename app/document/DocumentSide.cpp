@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/document/BarDocSettingsPages.h"
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CommandsModule.h"
@@ -62,7 +63,8 @@ ModuleDeclaration DocumentSide::Declare() const {
                          ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
                          BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
                          WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
-                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource>()};
+                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource,
+                         SettingsPageTables, SettingsPageServers, SettingsPageSwitches>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -94,6 +96,11 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<NewAllocationsSwitch>(*this);
   context.Provide<PositionWindowSlots>(*this);
   context.Provide<LogonBranchSource>(*this);
+  // The settings pages change the document through its own answers.
+  m_settingsPages = std::make_unique<BarDocSettingsPages>(m_doc.m_doc);
+  context.Provide<SettingsPageTables>(*m_settingsPages);
+  context.Provide<SettingsPageServers>(*m_settingsPages);
+  context.Provide<SettingsPageSwitches>(*m_settingsPages);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);

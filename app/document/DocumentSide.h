@@ -45,6 +45,7 @@ struct OrderTextOptions;
 namespace qel {
 
 class DocumentHotKeyTemplates;
+class BarDocSettingsPages;
 
 class ApplierHooks;
 class BasketCollectionPort;
@@ -325,6 +326,7 @@ private:
   std::unique_ptr<QelIniUpdater> m_qelIniUpdater;
   // The hot-key table as the hot-key window edits it, made at connect.
   std::unique_ptr<DocumentHotKeyTemplates> m_hotKeyTemplates;
+  std::unique_ptr<BarDocSettingsPages> m_settingsPages;
 };
 
 } // namespace qel

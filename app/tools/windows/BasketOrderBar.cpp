@@ -452,10 +452,16 @@ WindowAnswer<> OpenBasketOrderBar(WindowContext &context, const NoWindowRecord &
 }
 
 void NotifyBasketOrderBars(WindowContext &context, WindowNote note, const std::string &argument) {
-  if (note != WindowNote::kRouteAdded)
+  auto *bars = context.Find<CBasketOrderBarVector>();
+  if (!bars)
     return;
-  if (auto *bars = context.Find<CBasketOrderBarVector>())
+  if (note == WindowNote::kRouteAdded)
     bars->AddRoute(argument);
+  // The Misc settings page: the open bars stay on top or not.
+  if (note == WindowNote::kOrderBarsOnTop)
+    for (CBasketOrderBar *bar : bars->Bars())
+      if (bar->HasSurface())
+        bar->Surface().SetTopMost(argument == "1");
 }
 
 } // namespace

@@ -95,26 +95,17 @@
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
-#include "app/ui/frame/FrameCustomerPage.h"
-#include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameHotKeyButtonsPage.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
-#include "app/ui/frame/FrameInputPage.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
-#include "app/ui/frame/FrameMiscPage.h"
-#include "app/ui/frame/FrameNotificationsPage.h"
-#include "app/ui/frame/FrameOptionPncPage.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameScaleOrder.h"
-#include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameStockLocate.h"
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
@@ -123,19 +114,19 @@
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/FrameStockPncOneClick.h"
-#include "app/ui/frame/FrameStockPncPage.h"
 #include "app/ui/frame/FrameStockPncPaste.h"
 #include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/FrameStockPncWorkingOrders.h"
 #include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/FrameStreetBookings.h"
-#include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
+#include "app/ui/frame/MainWindowSettings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/QELLogon.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -854,6 +845,17 @@ bool CBarApp::CreateFrame() {
                                            m_doc->Modules().Find<ParentOrderManagerSource>());
   m_stockPncTicket->SetCrosses(m_stockPncCross.get());
   m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
+  // The settings pages change the main window, its order bar and its
+  // blotter through the main window's own views.
+  m_mainWindowSettings = std::make_unique<MainWindowSettings>(
+      services, [this] { return m_frame.get(); }, [this] { return m_reporter.get(); },
+      [this] {
+        if (m_orderEntry)
+          m_orderEntry->SettingsChanged();
+      });
+  m_ports->Offer<DisplayPageFrame>(m_mainWindowSettings.get());
+  m_ports->Offer<DisplayPageTools>(m_mainWindowSettings.get());
+  m_ports->Offer<SettingsMainWindow>(m_mainWindowSettings.get());
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
@@ -1080,211 +1082,14 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind.text); });
   }
-  // The settings pages read and reload the route definitions.
-  m_settingsPages = std::make_unique<FrameSettingsPages>(
-      services, *m_doc, roles,
-      FrameSettingsPagesParts{.display = m_doc->QuoteDisplay(),
-                              .connection = m_doc->EditConnection(),
-                              .routerDay = m_doc->Router(),
-                              .makeOptionProcessor = [this] { m_doc->Quotes().MakeOptionProcessor(); },
-                              .setBarBranch =
-                                  [this](const std::string &branch) {
-                                    if (m_frame)
-                                      m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
-                                  },
-                              .sendState = &m_doc->SendState(),
-                              .boothSwitchesChanged =
-                                  [this](bool messageToBooth) {
-                                    OrderTransmission &transmission = m_doc->Transmission();
-                                    TransmissionSettings settings = transmission.Settings();
-                                    settings.messageToBooth = messageToBooth;
-                                    transmission.Configure(std::move(settings));
-                                    if (m_frame)
-                                      m_frame->OrderBar().OnSelChangeRoute();
-                                  },
-                              .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                                return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                              }});
-  m_ports->Offer<RoutesPageView>(m_settingsPages.get());
-  m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
-  m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());
-  m_ports->Offer<ManualOrderPageView>(m_settingsPages.get());
-  m_frame->SetCommandHandler(
-      kCmdRoutesSettings, [this] { m_ports->Open(kRoutesPageKind); },
-      [this] { return m_ports->HasKind(kRoutesPageKind.text); });
-  m_frame->SetCommandHandler(
-      kCmdManualOrderSettings, [this] { m_ports->Open(kManualOrderPageKind); },
-      [this] { return m_ports->HasKind(kManualOrderPageKind.text); });
-  m_frame->SetCommandHandler(
-      kCmdRouterQuotesSettings, [this] { m_ports->Open(kRouterQuotesPageKind); },
-      [this] { return m_ports->HasKind(kRouterQuotesPageKind.text); });
-  m_notificationsPage = std::make_unique<FrameNotificationsPage>(
-      services, roles,
-      FrameNotificationsPageParts{.reloadSounds =
-                                      [this] {
-                                        if (m_frame)
-                                          m_frame->LoadOrderSounds();
-                                      },
-                                  .refreshBlotter =
-                                      [this] {
-                                        if (m_blotter)
-                                          m_blotter->RefreshAllRows();
-                                      },
-                                  .setAutoMoves =
-                                      [this](bool toDone, bool toCancel) {
-                                        if (auto *rows = m_doc->Modules().Find<BlotterAutoMoves>())
-                                          rows->SetAutoMoves(toDone, toCancel);
-                                      }});
-  m_ports->Offer<NotificationsPageView>(m_notificationsPage.get());
-  m_frame->SetCommandHandler(
-      kCmdNotificationsSettings, [this] { m_ports->Open(kNotificationsPageKind); },
-      [this] { return m_ports->HasKind(kNotificationsPageKind.text); });
-  m_miscPage = std::make_unique<FrameMiscPage>(
-      services, roles,
-      FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
-                         .stackOrderBars =
-                             [this](bool basket, bool topmost) {
-                               if (basket && m_basketOrderBars) {
-                                 for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
-                                   if (basketBar->HasSurface())
-                                     basketBar->Surface().SetTopMost(topmost);
-                               } else if (!basket && m_stockOrderBars) {
-                                 for (CStockOrderBar *stockBar : m_stockOrderBars->Bars())
-                                   if (stockBar->HasSurface())
-                                     stockBar->Surface().SetTopMost(topmost);
-                               }
-                             },
-                         .setAvgPriceDecimals =
-                             [this](int command, int decimals) {
-                               CCustomerPL2Vector *open = m_ports ? m_ports->Find<CCustomerPL2Vector>() : nullptr;
-                               if (!open)
-                                 return;
-                               for (CCustomerPL2 *window : open->Windows())
-                                 window->SetRoundAvgPriceTo(command, decimals);
-                             },
-                         .hasBlotter = [this] { return m_blotter != nullptr; },
-                         .positions = [this] { return m_doc->Modules().Find<CustomerPositionCollection>(); }});
-  m_ports->Offer<MiscPageView>(m_miscPage.get());
-  m_frame->SetCommandHandler(
-      kCmdMiscSettings, [this] { m_ports->Open(kMiscPageKind); },
-      [this] { return m_ports->HasKind(kMiscPageKind.text); });
-  // The Symbols and Customer pages change the send path's copies of their lists.
-  const auto changeSendPath = [this](const std::function<void(TransmissionSettings &)> &change) {
-    OrderTransmission &transmission = m_doc->Transmission();
-    TransmissionSettings settings = transmission.Settings();
-    change(settings);
-    transmission.Configure(std::move(settings));
-  };
-  m_symbolsPage =
-      std::make_unique<FrameSymbolsPage>(roles, FrameSymbolsPageParts{.setBarSymbol =
-                                                                          [this](const std::string &symbol) {
-                                                                            if (m_frame)
-                                                                              m_frame->SetOrderBarSymbol(symbol);
-                                                                          },
-                                                                      .changeSendPath = changeSendPath});
-  m_ports->Offer<SymbolsPageView>(m_symbolsPage.get());
-  m_frame->SetCommandHandler(
-      kCmdSymbolsSettings, [this] { m_ports->Open(kSymbolsPageKind); },
-      [this] { return m_ports->HasKind(kSymbolsPageKind.text); });
-  // The hot-key buttons page and a saved hot key: the open ladders load
-  // their rows again.
-  const auto reloadHotKeyButtons = [this] {
+  // A saved hot key and the hot-key buttons page (through the document):
+  // the open ladders load their rows again.
+  m_ports->SetHotKeyButtonsReload([this] {
     if (auto *ladders = m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr)
       ladders->ReloadHotKeyButtons();
     if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
       stockWindows->ReloadHotKeyButtonDialogs();
-  };
-  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>(reloadHotKeyButtons);
-  m_ports->SetHotKeyButtonsReload(reloadHotKeyButtons);
-  m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
-  m_frame->SetCommandHandler(
-      kCmdHotKeyButtonsSettings, [this] { m_ports->Open(kHotKeyButtonsPageKind); },
-      [this] { return m_ports->HasKind(kHotKeyButtonsPageKind.text); });
-  m_customerPage = std::make_unique<FrameCustomerPage>(
-      roles,
-      FrameCustomerPageParts{
-          .isMyCustomer = [this](const std::string &account) { return m_doc->IsMyCustomer(account); },
-          .addCustomerChoice = [this](const std::string &account) { m_doc->AddCustomerChoice(account, false); },
-          .addCustomerToLists = [this](const std::string &account) { m_doc->AddCustomerToLists(account, false); },
-          .setBarCustomer =
-              [this](const std::string &account) {
-                if (m_frame)
-                  m_frame->SetOrderBarAccount(account);
-              },
-          .changeSendPath = changeSendPath});
-  m_ports->Offer<CustomerPageView>(m_customerPage.get());
-  m_frame->SetCommandHandler(
-      kCmdCustomerSettings, [this] { m_ports->Open(kCustomerPageKind); },
-      [this] { return m_ports->HasKind(kCustomerPageKind.text); });
-  // The Display page changes the main window, the blotter and the document's
-  // base currency and display flags.
-  m_displayPage = std::make_unique<FrameDisplayPage>(
-      services, roles,
-      FrameDisplayPageParts{
-          .frame = [this] { return m_frame.get(); },
-          .baseCurrency = [this] { return m_doc ? &m_doc->BaseCurrency() : nullptr; },
-          .customerPL = [this] { return m_doc ? m_doc->Modules().Find<CustomerPLOpening>() : nullptr; },
-          .reporter = [this] { return m_reporter.get(); }});
-  m_ports->Offer<DisplayPageStation>(m_displayPage.get());
-  m_ports->Offer<DisplayPageFrame>(m_displayPage.get());
-  m_ports->Offer<DisplayPageTools>(m_displayPage.get());
-  m_frame->SetCommandHandler(
-      kCmdDisplaySettings, [this] { m_ports->Open(kDisplayPageKind); },
-      [this] { return m_ports->HasKind(kDisplayPageKind.text); });
-  // The Input page hands the document, the send path and the account checks
-  // their copies, and changes the order bar and the point-and-click windows.
-  m_inputPage = std::make_unique<FrameInputPage>(
-      services, roles,
-      FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
-                          .orderEntryChanged =
-                              [this] {
-                                if (m_orderEntry)
-                                  m_orderEntry->SettingsChanged();
-                              },
-                          .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                            return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                          },
-                          .optionPointNClicks = [this]() -> COptionPointNClickVector * {
-                            return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
-                          },
-                          .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
-                          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
-  m_ports->Offer<InputPageView>(m_inputPage.get());
-  m_frame->SetCommandHandler(
-      kCmdInputSettings, [this] { m_ports->Open(kInputPageKind); },
-      [this] { return m_ports->HasKind(kInputPageKind.text); });
-  // The Stock PNC page hands the document its routes and overrides and has
-  // the open stock point-and-click windows read their settings again.
-  m_stockPncPage = std::make_unique<FrameStockPncPage>(
-      services, roles,
-      FrameStockPncPageParts{
-          .windows = [this]() -> CStockPointNClickVector * {
-            return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-          },
-          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
-          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
-  m_ports->Offer<StockPncPageView>(m_stockPncPage.get());
-  m_frame->SetCommandHandler(
-      kCmdStockPncSettings, [this] { m_ports->Open(kStockPncPageKind); },
-      [this] { return m_ports->HasKind(kStockPncPageKind.text); });
-  // The Option PNC page hands the document its linkage entries, series-name
-  // style and sweep switch and has the open option windows rebuild.
-  m_optionPncPage = std::make_unique<FrameOptionPncPage>(
-      services, roles,
-      FrameOptionPncPageParts{
-          .windows = [this]() -> COptionPointNClickVector * {
-            return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
-          },
-          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
-          .setHighFrequencySweep =
-              [this](bool on) {
-                if (m_doc)
-                  m_doc->SetHighFrequencySweep(on);
-              }});
-  m_ports->Offer<OptionPncPageView>(m_optionPncPage.get());
-  m_frame->SetCommandHandler(
-      kCmdOptionPncSettings, [this] { m_ports->Open(kOptionPncPageKind); },
-      [this] { return m_ports->HasKind(kOptionPncPageKind.text); });
+  });
   // The basket manager (command 20091) opens the editor, the analysis and
   // the streaming quotes windows through the window port.
   FrameBasketManager::Links managerLinks;
@@ -1522,32 +1327,11 @@ void CBarApp::DropStockPointNClick() {
 
 void CBarApp::DropSettingsPages() {
   if (m_ports) {
-    m_ports->Offer<RoutesPageView>(nullptr);
-    m_ports->Offer<RouterQuotesPageStation>(nullptr);
-    m_ports->Offer<RouterQuotesPageLinks>(nullptr);
-    m_ports->Offer<ManualOrderPageView>(nullptr);
-    m_ports->Offer<NotificationsPageView>(nullptr);
-    m_ports->Offer<MiscPageView>(nullptr);
-    m_ports->Offer<SymbolsPageView>(nullptr);
-    m_ports->Offer<CustomerPageView>(nullptr);
-    m_ports->Offer<HotKeyButtonsPageView>(nullptr);
-    m_ports->Offer<DisplayPageStation>(nullptr);
     m_ports->Offer<DisplayPageFrame>(nullptr);
     m_ports->Offer<DisplayPageTools>(nullptr);
-    m_ports->Offer<InputPageView>(nullptr);
-    m_ports->Offer<StockPncPageView>(nullptr);
-    m_ports->Offer<OptionPncPageView>(nullptr);
+    m_ports->Offer<SettingsMainWindow>(nullptr);
   }
-  m_settingsPages.reset();
-  m_notificationsPage.reset();
-  m_miscPage.reset();
-  m_symbolsPage.reset();
-  m_customerPage.reset();
-  m_hotKeyButtonsPage.reset();
-  m_displayPage.reset();
-  m_inputPage.reset();
-  m_stockPncPage.reset();
-  m_optionPncPage.reset();
+  m_mainWindowSettings.reset();
 }
 
 void CBarApp::DropQuickBasket() {

@@ -27,19 +27,11 @@
 
 namespace qel {
 
+class MainWindowSettings;
+
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
-class FrameSettingsPages;
-class FrameNotificationsPage;
-class FrameMiscPage;
-class FrameDisplayPage;
-class FrameInputPage;
-class FrameStockPncPage;
-class FrameOptionPncPage;
-class FrameSymbolsPage;
-class FrameHotKeyButtonsPage;
-class FrameCustomerPage;
 class FrameStockPointNClickDisplay;
 class FrameStockPncTicket;
 class FrameStockPncOneClick;
@@ -290,16 +282,8 @@ private:
   std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
-  std::unique_ptr<FrameSettingsPages> m_settingsPages;
-  std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
-  std::unique_ptr<FrameMiscPage> m_miscPage;
-  std::unique_ptr<FrameSymbolsPage> m_symbolsPage;
-  std::unique_ptr<FrameCustomerPage> m_customerPage;
-  std::unique_ptr<FrameHotKeyButtonsPage> m_hotKeyButtonsPage;
-  std::unique_ptr<FrameDisplayPage> m_displayPage;
-  std::unique_ptr<FrameInputPage> m_inputPage;
-  std::unique_ptr<FrameStockPncPage> m_stockPncPage;
-  std::unique_ptr<FrameOptionPncPage> m_optionPncPage;
+  // The main window's views the settings pages change it through.
+  std::unique_ptr<MainWindowSettings> m_mainWindowSettings;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;

@@ -2,6 +2,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
@@ -21,7 +22,9 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/LogonBranch.h"
+#include "app/foundation/PointNClickColors.h"
 #include "app/foundation/PropAccountList.h"
+#include "app/foundation/SettingsPageRoles.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/TraderRights.h"
@@ -29,6 +32,7 @@
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/OptionWindowsRefresh.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
@@ -56,6 +60,7 @@
 #include "app/positions/StationMessages.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
@@ -73,6 +78,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -209,7 +215,15 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<OptionExerciseRequests>(modules.Find<OptionExerciseRequests>())
       .Offer<OptionExerciseIds>(modules.Find<OptionExerciseIds>())
       .Offer<OptionAnalyticsHost>(modules.Find<OptionAnalyticsHost>())
-      .Offer<CurrentSecurityChoice>(modules.Find<CurrentSecurityChoice>());
+      .Offer<CurrentSecurityChoice>(modules.Find<CurrentSecurityChoice>())
+      .Offer<QuoteDisplaySettings>(&doc.QuoteDisplay())
+      .Offer<SettingsPageTables>(modules.Find<SettingsPageTables>())
+      .Offer<SettingsPageServers>(modules.Find<SettingsPageServers>())
+      .Offer<SettingsPageSwitches>(modules.Find<SettingsPageSwitches>())
+      .Offer<PMACacheTables>(modules.Find<PMACacheTables>())
+      .Offer<BlotterAutoMoves>(modules.Find<BlotterAutoMoves>())
+      .Offer<PointNClickColorSchemes>(modules.Find<PointNClickColorSchemes>())
+      .Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>());
   return roles;
 }
 

@@ -16,7 +16,7 @@
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {

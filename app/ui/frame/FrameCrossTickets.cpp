@@ -18,7 +18,7 @@
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 

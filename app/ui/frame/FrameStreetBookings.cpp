@@ -16,7 +16,7 @@
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 

@@ -11,8 +11,10 @@
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/SpreadWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
+#include "app/trading/windows/TradingSettingsDialogs.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/SettingsWindowArea.h"
 
 namespace qel {
 
@@ -26,6 +28,8 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<OptionWindowArea>());
   areas.Add(std::make_unique<StockPointNClickWindowArea>());
   areas.Add(std::make_unique<BasketWindowArea>());
+  // The settings pages ask through the trading windows' boxes.
+  areas.Add(std::make_unique<SettingsWindowArea>(std::make_unique<TradingSettingsDialogs>()));
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

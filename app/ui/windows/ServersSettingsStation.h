@@ -1,58 +1,30 @@
 #pragma once
-// The settings pages' view of the station: for the Routes page the
-// document's ping routes, the spray manager's routes, the route table and
-// its resolver, the reload of the stored definitions and the route picker;
-// for the Router/Quotes page the document's server names, branches and
-// switches, and the live links its apply changes (router backups, trace
-// level, quote feeds, credit session, station identification).
-#include <functional>
+// The Routes, Router/Quotes and Manual Order pages' station: for the Routes
+// page the document's ping routes, the spray manager's routes, the route
+// table and its resolver, the reload of the stored definitions and the route
+// picker; for the Router/Quotes page the document's server names, branches
+// and switches, and the live links its apply changes (router backups, trace
+// level, quote feeds, credit session, station identification, the open
+// stock point-and-click windows by their note); for the Manual Order page
+// the booths and their switches.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/foundation/SettingsPageRoles.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SettingsPageParts.h"
 
 namespace qel {
 
-class CStockPointNClickVector;
-
-class CBarDoc;
-class QuoteDisplaySettings;
-class RouterIntakeDay;
-struct DocumentConnection;
-struct SendPathState;
-
-// What start-up hands the settings pages of the document.
-struct FrameSettingsPagesParts {
-  QuoteDisplaySettings &display;
-  // The server names the sessions connect from.
-  DocumentConnection &connection;
-  const RouterIntakeDay &routerDay;
-  // Makes the option, future and currency quote processor.
-  std::function<void()> makeOptionProcessor;
-  // The main order bar shows the current branch.
-  std::function<void(const std::string &)> setBarBranch;
-  // The send path's booths.
-  SendPathState *sendState = nullptr;
-  // The send path takes the message-to-booth switch; the main order bar
-  // shows or hides its booth fields.
-  std::function<void(bool messageToBooth)> boothSwitchesChanged;
-  // The open stock point-and-click windows, which the servers page reloads
-  // (null once the frame has let them go).
-  std::function<CStockPointNClickVector *()> stockPointNClicks;
-};
-
-class FrameSettingsPages final : public RoutesPageView,
-                                 public RouterQuotesPageStation,
-                                 public RouterQuotesPageLinks,
-                                 public ManualOrderPageView {
+class ServersSettingsStation final : public RoutesPageView,
+                                     public RouterQuotesPageStation,
+                                     public RouterQuotesPageLinks,
+                                     public ManualOrderPageView {
 public:
-  FrameSettingsPages(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                     FrameSettingsPagesParts parts)
-      : m_services(services), m_doc(doc), m_roles(roles), m_parts(std::move(parts)) {}
+  explicit ServersSettingsStation(const SettingsPageParts &parts) : m_parts(parts) {}
 
   // RoutesPageView
   std::vector<RoutesPagePing> PingRoutes() override;
@@ -106,13 +78,10 @@ public:
 private:
   // The names of one kind of server in rank order, and the list its
   // sessions connect from (the non-empty ones).
-  static void SetMachines(std::array<std::string *, 3> names, std::vector<std::string> &list,
-                          const std::array<std::string, 3> &given);
+  void SetMachines(std::array<std::string *, 3> names, SettingsServers servers,
+                   const std::array<std::string, 3> &given);
 
-  plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  FrameSettingsPagesParts m_parts;
+  SettingsPageParts m_parts;
 };
 
 } // namespace qel

@@ -1,6 +1,8 @@
-#include "app/ui/frame/FrameInputPage.h"
+#include "app/ui/windows/InputSettingsStation.h"
 
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -8,10 +10,11 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderTransmission.h"
-#include "app/trading/windows/OptionPointNClick.h"
-#include "app/trading/windows/StockPointNClick.h"
-#include "app/trading/windows/TransmitOrder.h"
-#include "app/ui/windows/OrderBar.h"
+#include "app/ui/context/ToolWindowKinds.h"
+#include "app/ui/context/WindowArea.h"
+#include "app/ui/context/WindowRequest.h"
+#include "app/ui/windows/SettingsMainWindow.h"
+#include "app/ui/windows/SettingsPageDialogs.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/kernel/WindowServices.h"
@@ -19,17 +22,17 @@
 namespace qel {
 
 namespace {
-constexpr const char *kFrameInputPageSource = "FrameInputPage";
+constexpr const char *kInputSettingsSource = "InputSettingsStation";
 constexpr size_t kPrimaryExchangeSymbolMax = 64;
 } // namespace
 
-bool FrameInputPage::FxTradingEnabled() { return m_roles.appliers.Destinations().IsFxTradingAllowed(); }
+bool InputSettingsStation::FxTradingEnabled() { return m_parts.appliers.Destinations().IsFxTradingAllowed(); }
 
-std::string FrameInputPage::BaseCurrency() { return m_roles.settings.baseCurrency; }
+std::string InputSettingsStation::BaseCurrency() { return m_parts.station.Settings().baseCurrency; }
 
-InputLocateCustomers FrameInputPage::LocateCustomers() {
+InputLocateCustomers InputSettingsStation::LocateCustomers() {
   InputLocateCustomers found;
-  for (const auto &[account, record] : m_roles.appliers.Customers()) {
+  for (const auto &[account, record] : m_parts.appliers.Customers()) {
     found.selfLocate = found.selfLocate || record.selfLocate;
     found.inHouse = found.inHouse || record.inHouse;
     if (found.selfLocate && found.inHouse)
@@ -38,33 +41,33 @@ InputLocateCustomers FrameInputPage::LocateCustomers() {
   return found;
 }
 
-void FrameInputPage::EditPrimaryExchange(plat::WindowId owner) {
-  CPrimaryExchangeDlg dialog(m_services);
-  if (dialog.DoModal(owner) != plat::kIdOk)
+void InputSettingsStation::EditPrimaryExchange(plat::WindowId owner) {
+  const std::optional<PrimaryExchangeAnswer> answer = m_parts.dialogs.AskPrimaryExchange(m_parts.services, owner);
+  if (!answer)
     return;
-  std::string symbol = dialog.m_symbol;
+  std::string symbol = answer->symbol;
   TrimText(symbol);
   symbol = symbol.substr(0, kPrimaryExchangeSymbolMax);
   if (symbol.empty()) {
-    m_services.prompt().MessageBox(owner, "No Symbol was Entered. Try again!", "QEL",
-                                   plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    m_parts.services.prompt().MessageBox(owner, "No Symbol was Entered. Try again!", "QEL",
+                                         plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return;
   }
-  Securities *securities = m_roles.quotes.GetSecurities();
+  Securities *securities = m_parts.quotes.GetSecurities();
   Security *security = securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
   if (!security) {
-    BugOutLog(1, kFrameInputPageSource, __LINE__, "CBarDoc::EditPrimaryExchange() no security for %s", symbol.c_str());
+    BugOutLog(1, kInputSettingsSource, __LINE__, "CBarDoc::EditPrimaryExchange() no security for %s", symbol.c_str());
     return;
   }
   // The security keeps one listing letter; the order senders read it as the
   // stock's primary exchange from now on.
-  security->SetListingMarketOverride(dialog.m_letter);
-  BugOutLog(2, kFrameInputPageSource, __LINE__, "CBarDoc::EditPrimaryExchange() %s listed on %c", symbol.c_str(),
-            dialog.m_letter);
+  security->SetListingMarketOverride(answer->letter);
+  BugOutLog(2, kInputSettingsSource, __LINE__, "CBarDoc::EditPrimaryExchange() %s listed on %c", symbol.c_str(),
+            answer->letter);
 }
 
-InputDocumentValues FrameInputPage::DocumentValues() {
-  const DocumentSettings &s = m_roles.settings;
+InputDocumentValues InputSettingsStation::DocumentValues() {
+  const DocumentSettings &s = m_parts.station.Settings();
   InputDocumentValues values;
   values.autoCancelOrChange = s.autoCancelOrChange;
   values.routeAwayByDefault = s.routeAwayByDefault != 0;
@@ -78,7 +81,7 @@ InputDocumentValues FrameInputPage::DocumentValues() {
   values.priceFilterRangePercentOther = s.priceFilterRangePercentOther;
   values.blockWithNoLocateCode = s.blockWithNoLocateCode;
   values.showLocateOnReject = s.showLocateOnReject != 0;
-  if (const AccountChecks *checks = m_parts.checks ? m_parts.checks() : nullptr) {
+  if (const AccountChecks *checks = m_parts.checks) {
     const LimitSettings &limits = checks->Settings();
     values.disallowAboveLimit = limits.disallowAboveLimit;
     values.singleOrderLimit = limits.singleOrderLimit;
@@ -89,8 +92,8 @@ InputDocumentValues FrameInputPage::DocumentValues() {
   return values;
 }
 
-void FrameInputPage::SetDocumentValues(const InputDocumentValues &values) {
-  DocumentSettings &s = m_roles.settings;
+void InputSettingsStation::SetDocumentValues(const InputDocumentValues &values) {
+  DocumentSettings &s = m_parts.station.Settings();
   s.autoCancelOrChange = values.autoCancelOrChange;
   s.routeAwayByDefault = values.routeAwayByDefault ? 1 : 0;
   s.quantityCalc = values.quantityCalc;
@@ -103,14 +106,14 @@ void FrameInputPage::SetDocumentValues(const InputDocumentValues &values) {
   s.priceFilterRangePercentOther = values.priceFilterRangePercentOther;
   s.blockWithNoLocateCode = values.blockWithNoLocateCode;
   s.showLocateOnReject = values.showLocateOnReject ? 1 : 0;
-  if (AccountChecks *checks = m_parts.checks ? m_parts.checks() : nullptr)
+  if (AccountChecks *checks = m_parts.checks)
     checks->Configure(LimitSettings{.singleOrderLimit = values.singleOrderLimit,
                                     .singleOrderDollarLimit = values.singleOrderDollarLimit,
                                     .assignmentDollarLimit = values.assignmentDollarLimit,
                                     .fxDollarLimit = values.fxDollarLimit,
                                     .disallowAboveLimit = values.disallowAboveLimit});
   // The send path's price filter is its own copy.
-  if (OrderTransmission *transmission = m_parts.transmission ? m_parts.transmission() : nullptr) {
+  if (OrderTransmission *transmission = m_parts.transmission) {
     TransmissionSettings settings = transmission->Settings();
     settings.priceFilterOn = values.priceFilterOn;
     settings.disallowAbovePriceFilter = values.disallowAbovePriceFilter;
@@ -120,37 +123,30 @@ void FrameInputPage::SetDocumentValues(const InputDocumentValues &values) {
     settings.priceFilterRangePercentOther = values.priceFilterRangePercentOther;
     transmission->Configure(std::move(settings));
   }
-  if (m_parts.orderEntryChanged)
-    m_parts.orderEntryChanged();
+  // The order bar's view reads the document's values again.
+  if (m_parts.mainWindow)
+    m_parts.mainWindow->ReloadOrderEntrySettings();
 }
 
-void FrameInputPage::SetTabByDefault(bool on) {
-  if (COrderBar *bar = Bar())
-    bar->SetTabByDefault(on);
+void InputSettingsStation::SetTabByDefault(bool on) {
+  if (m_parts.mainWindow)
+    m_parts.mainWindow->SetBarTabByDefault(on);
 }
 
-void FrameInputPage::SetExtraCustomerField(bool shown) {
-  if (COrderBar *bar = Bar())
-    bar->Show(COrderBar::kExtraInfo, shown);
-  if (CStockPointNClickVector *windows = m_parts.stockPointNClicks ? m_parts.stockPointNClicks() : nullptr)
-    for (CStockPointNClick *window : windows->Windows())
-      window->LoadSettings();
+void InputSettingsStation::SetExtraCustomerField(bool shown) {
+  if (m_parts.mainWindow)
+    m_parts.mainWindow->ShowBarExtraCustomerField(shown);
+  // The open stock point-and-click windows read their settings again.
+  m_parts.windows.NotifyKind(kStockPointNClickKind.text, WindowNote::kPointNClickSettingsChanged, "");
 }
 
-void FrameInputPage::SetCompetingMarketMaker(bool on) {
-  COrderBar *bar = Bar();
-  if (!bar)
-    return;
-  bar->Show(COrderBar::kCompetingMarketMaker, on);
-  bar->SetChecked(COrderBar::kCompetingMarketMaker, on);
-  bar->m_nCompetingMarketMaker = on ? 1 : 0;
-  bar->m_nCompetingMarketMakerDefault = on ? 1 : 0;
+void InputSettingsStation::SetCompetingMarketMaker(bool on) {
+  if (m_parts.mainWindow)
+    m_parts.mainWindow->SetBarCompetingMarketMaker(on);
 }
 
-void FrameInputPage::ReloadOptionPointNClicks() {
-  if (COptionPointNClickVector *windows = m_parts.optionPointNClicks ? m_parts.optionPointNClicks() : nullptr)
-    for (COptionPointNClick *window : windows->Windows())
-      window->LoadSettings();
+void InputSettingsStation::ReloadOptionPointNClicks() {
+  m_parts.windows.NotifyKind(kOptionPointNClickKind.text, WindowNote::kPointNClickSettingsChanged, "");
 }
 
 } // namespace qel
