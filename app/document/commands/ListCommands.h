@@ -79,14 +79,6 @@ public:
   virtual ListManagerChoice RunLiztManager() = 0;
 };
 
-// The one "List Analysis" window (CLiztAnalysis): the frame shows the
-// visible one or makes a new one over the desktop with no list named.
-class LiztAnalysisWindow {
-public:
-  virtual ~LiztAnalysisWindow() = default;
-  virtual WindowShown ShowLiztAnalysis() = 0;
-};
-
 // The list change window (CChangeLizt), modal, with no list given.
 class ChangeLiztWindow {
 public:

@@ -68,7 +68,6 @@
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
-#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketWindowLinks.h"
@@ -111,9 +110,6 @@
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameOptionPointNClickTools.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FramePairTemplate.h"
-#include "app/ui/frame/FramePairWindows.h"
-#include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
@@ -284,7 +280,6 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropQuickBasket();
   DropSettingsPages();
-  DropPairTemplate();
   DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
@@ -343,20 +338,7 @@ CBarApp::~CBarApp() {
     m_areas->Close();
   DropCustomerPL();
   DropStockPointNClick();
-  if (m_ports) {
-    m_ports->Offer<PairDetailView>(nullptr);
-    m_ports->Offer<PairImportExportView>(nullptr);
-    m_ports->Offer<PairDetailWindows>(nullptr);
-    m_ports->Offer<PairImportExport>(nullptr);
-    m_ports->Offer<PairsManagerView>(nullptr);
-    m_ports->Offer<PairsManagerDialogs>(nullptr);
-    m_ports->Offer<PairsManagerWindow>(nullptr);
-  }
   DropLiztAnalysis();
-  // The manager closes first: its buttons reach the detail windows.
-  m_pairsManager.reset();
-  // The open detail windows let go of their pairs while the pairs are there.
-  m_pairWindows.reset();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
@@ -858,6 +840,8 @@ bool CBarApp::CreateFrame() {
   // and checks (the bar off while the booking window is open) and asks
   // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
+  // The pairs manager and List Analysis narrow the blotter to a group's rows.
+  m_ports->Offer<BlotterColumnFilters>(m_blotter.get());
   m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
   m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
   m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
@@ -1103,13 +1087,6 @@ bool CBarApp::CreateFrame() {
       plOpener->FillPLMenu();
   });
   m_blotterHost->SetCustomerPLOpening(plOpener);
-  // The pair detail windows, and the import and export of the pairs
-  // manager, read the document's pairs.
-  m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
-  m_ports->Offer<PairDetailView>(m_pairWindows.get());
-  m_ports->Offer<PairImportExportView>(m_pairWindows.get());
-  m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
-  m_ports->Offer<PairImportExport>(m_pairWindows.get());
   // The start-up's menu and colour steps reach the document's saved quote
   // watches' menu and colour tables, which the point-and-click windows read.
   if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
@@ -1144,15 +1121,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
   m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
   m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
-  // The pairs manager reads the pairs engine and the station; it is the
-  // document's "Pairs Manager" slot too.
-  if (roles.pairs) {
-    m_pairsManager = std::make_unique<FramePairsManager>(services, *m_doc, roles, m_blotter.get(),
-                                                         [this](const WindowCall &call) { m_ports->OpenCall(call); });
-    m_ports->Offer<PairsManagerView>(m_pairsManager.get());
-    m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
-    m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
-  }
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -1401,12 +1369,6 @@ bool CBarApp::CreateFrame() {
   managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
   m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
   m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
-  // The pairs template window reads the pairs module's engine.
-  if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
-    m_pairTemplate =
-        std::make_unique<FramePairTemplate>(services, roles, *pairs, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
-    m_ports->Offer<PairTemplateView>(m_pairTemplate.get());
-  }
   // The basket commands of the document find their dialogs here each time
   // they run; without them they stay greyed.
   m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
@@ -1690,19 +1652,6 @@ void CBarApp::DropQuickBasket() {
   m_quickBasket.reset();
 }
 
-void CBarApp::DropPairTemplate() {
-  if (m_ports)
-    m_ports->Offer<PairTemplateView>(nullptr);
-  // The open template windows close before the view they read.
-  if (m_pairTemplate && m_platform.services) {
-    plat::WindowRegistry &windows = m_platform.services->windows();
-    for (const plat::WindowId window : windows.Enumerate())
-      if (windows.TitleOf(window).starts_with(CArbitrageTemplate::kCaption))
-        windows.Close(window);
-  }
-  m_pairTemplate.reset();
-}
-
 void CBarApp::DropBasketDialogs() {
   if (m_ports)
     m_ports->Offer<BasketDialogs>(nullptr);
@@ -1770,27 +1719,13 @@ int CBarApp::ExitInstance() {
   DropCustomerPL();
   DropStockPointNClick();
   DropDocumentMenuSteps();
-  if (m_ports) {
-    m_ports->Offer<PairDetailView>(nullptr);
-    m_ports->Offer<PairImportExportView>(nullptr);
-    m_ports->Offer<PairDetailWindows>(nullptr);
-    m_ports->Offer<PairImportExport>(nullptr);
-    m_ports->Offer<PairsManagerView>(nullptr);
-    m_ports->Offer<PairsManagerDialogs>(nullptr);
-    m_ports->Offer<PairsManagerWindow>(nullptr);
-  }
   DropLiztAnalysis();
-  // The manager closes first: its buttons reach the detail windows.
-  m_pairsManager.reset();
-  // The open detail windows let go of their pairs while the pairs are there.
-  m_pairWindows.reset();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
   DropQuickBasket();
   DropSettingsPages();
-  DropPairTemplate();
   DropBasketDialogs();
   // The spread ticket and the import read the document: they go first.
   DropSpreadWindows();

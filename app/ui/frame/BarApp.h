@@ -74,10 +74,7 @@ class WindowAreas;
 class FrameBasketManager;
 class FrameListEditor;
 class FrameLiztAnalysis;
-class FramePairWindows;
-class FramePairsManager;
 class FrameQuickBasket;
-class FramePairTemplate;
 class FrameBasketDialogs;
 class QuickBasketWindows;
 class CBasketOrderBarVector;
@@ -232,7 +229,6 @@ private:
   void DropCustomerPL();
   void DropStockPointNClick();
   void DropDocumentMenuSteps();
-  void DropPairTemplate();
   void DropBasketDialogs();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
@@ -311,10 +307,8 @@ private:
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.
-  std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
-  std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
   std::unique_ptr<FrameSettingsPages> m_settingsPages;
@@ -331,7 +325,6 @@ private:
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
   // The pairs template window's station, over the pairs module's engine.
-  std::unique_ptr<FramePairTemplate> m_pairTemplate;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;

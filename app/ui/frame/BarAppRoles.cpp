@@ -205,7 +205,8 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<RouterRole>(modules.Find<RouterRole>())
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
-      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<PairEngineSource>(modules.Find<PairEngineSource>());
   return roles;
 }
 
