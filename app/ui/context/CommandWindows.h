@@ -1,6 +1,10 @@
 #pragma once
 // The one-of-a-kind windows the document's commands show, as the commands
 // reach them through the window port: the window areas that own them answer.
+#include <optional>
+
+#include "app/tools/ListKey.h"
+
 namespace qel {
 
 // Whether a window the command asked for is up; false: there was none.
@@ -22,6 +26,22 @@ class LiztAnalysisWindow {
 public:
   virtual ~LiztAnalysisWindow() = default;
   virtual WindowShown ShowLiztAnalysis() = 0;
+};
+
+// How CLiztManager closed: ok with openList when the user asked to open the
+// list it made; current: the list chosen or saved there, which becomes the
+// document's current list however the manager closed.
+struct ListManagerChoice {
+  bool ok = false;
+  bool openList = false;
+  std::optional<ListKey> current;
+};
+
+// The list manager (CLiztManager), modal.
+class LiztManagerWindow {
+public:
+  virtual ~LiztManagerWindow() = default;
+  virtual ListManagerChoice RunLiztManager() = 0;
 };
 
 } // namespace qel

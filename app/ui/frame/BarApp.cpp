@@ -97,8 +97,6 @@
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameInputPage.h"
-#include "app/ui/frame/FrameListEditor.h"
-#include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameMiscPage.h"
 #include "app/ui/frame/FrameNotificationsPage.h"
 #include "app/ui/frame/FrameOptionDialogs.h"
@@ -306,11 +304,6 @@ CBarApp::~CBarApp() {
   m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
   if (m_ports) {
-    m_ports->Offer<LiztCreateView>(nullptr);
-    m_ports->Offer<ChangeLiztView>(nullptr);
-  }
-  m_listEditor.reset();
-  if (m_ports) {
     m_ports->Offer<OptionExerciseWindow>(nullptr);
   }
   m_optionExercise.reset();
@@ -338,7 +331,6 @@ CBarApp::~CBarApp() {
     m_areas->Close();
   DropCustomerPL();
   DropStockPointNClick();
-  DropLiztAnalysis();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
@@ -840,8 +832,13 @@ bool CBarApp::CreateFrame() {
   // and checks (the bar off while the booking window is open) and asks
   // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
-  // The pairs manager and List Analysis narrow the blotter to a group's rows.
+  // The pairs manager and List Analysis narrow the blotter to a group's
+  // rows; List Analysis works the strategies of its orders through the
+  // blotter's verbs and links a list's orders through the bar's strategy
+  // links.
   m_ports->Offer<BlotterColumnFilters>(m_blotter.get());
+  m_ports->Offer<OrderBlotter>(m_blotter.get());
+  m_ports->Offer<OrderEntryStrategies>(m_orderEntry.get());
   m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
   m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
   m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
@@ -902,18 +899,6 @@ bool CBarApp::CreateFrame() {
                                     .notifier = m_notifier.get()});
   m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
   m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The list editor and the list price change (command 20061, opened by
-  // kind through the frame's port) read the day's lists, the orders and the
-  // quotes, and send through the document.
-  m_listEditor =
-      std::make_unique<FrameListEditor>(services, *m_doc, roles,
-                                        FrameListEditor::Links{.entry = *m_orderEntry,
-                                                               .commands = m_doc->Modules().Find<ListCommands>(),
-                                                               .dialogs = m_orderDialogs.get(),
-                                                               .credit = &m_spreadViews->Local(),
-                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
-  m_ports->Offer<LiztCreateView>(m_listEditor.get());
-  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
   // The P/L windows' option exercise: the dialog the document's exercise
   // command runs, over the document's used exercise ids and the send path.
   m_optionExercise = std::make_unique<FrameOptionExercise>(
@@ -1099,28 +1084,6 @@ bool CBarApp::CreateFrame() {
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
-  // The List Analysis window reads the day's lists and sends through the
-  // document; the document's command 20059, the blotter's list rows and the
-  // neutralize export open it.
-  m_liztAnalysis = std::make_unique<FrameLiztAnalysis>(
-      services, *m_doc, roles,
-      FrameLiztAnalysis::Links{.strategies = *m_orderEntry,
-                               .listCommands = m_doc->Modules().Find<ListCommands>(),
-                               .send = m_doc->Modules().Find<SendRole>(),
-                               .windows = *m_ports,
-                               .dialogs = [this]() -> OrderEntryDialogs * { return m_orderDialogs.get(); },
-                               .blotter = [this]() -> OrderBlotter * { return m_blotter.get(); },
-                               .setFilters =
-                                   [this](const std::string &symbols, const std::string &listId) {
-                                     const std::string none;
-                                     if (m_blotter)
-                                       m_blotter->SetColumnFilters(&symbols, &listId, &none, &none, &none);
-                                   },
-                               .changeList = m_listEditor.get()});
-  m_liztAnalysis->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
-  m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
-  m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
   if (roles.baskets && roles.basketSends) {
@@ -1668,16 +1631,6 @@ void CBarApp::DropCrossTickets() {
   m_crossTickets.reset();
 }
 
-void CBarApp::DropLiztAnalysis() {
-  if (m_ports) {
-    m_ports->Offer<LiztAnalysisView>(nullptr);
-    m_ports->Offer<LiztAnalysisSlot>(nullptr);
-    m_ports->Offer<LiztAnalysisWindow>(nullptr);
-  }
-  // The open window saves its list while the lists are there.
-  m_liztAnalysis.reset();
-}
-
 void CBarApp::DropSpreadWindows() {
   if (m_ports) {
     m_ports->SetSpreadImport(nullptr);
@@ -1719,7 +1672,6 @@ int CBarApp::ExitInstance() {
   DropCustomerPL();
   DropStockPointNClick();
   DropDocumentMenuSteps();
-  DropLiztAnalysis();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }

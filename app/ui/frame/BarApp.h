@@ -72,8 +72,6 @@ class FrameOptionDialogs;
 class FrameAreaHost;
 class WindowAreas;
 class FrameBasketManager;
-class FrameListEditor;
-class FrameLiztAnalysis;
 class FrameQuickBasket;
 class FrameBasketDialogs;
 class QuickBasketWindows;
@@ -223,7 +221,6 @@ private:
   void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
-  void DropLiztAnalysis();
   void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
@@ -274,7 +271,6 @@ private:
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   // The list editor's and the list price change's station.
-  std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
   std::unique_ptr<FrameOptionExercise> m_optionExercise;
   std::unique_ptr<FrameStockLocate> m_stockLocate;
@@ -308,7 +304,6 @@ private:
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.
   // The List Analysis window's station and the open window.
-  std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
   std::unique_ptr<FrameSettingsPages> m_settingsPages;

@@ -20,6 +20,7 @@
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/LogonBranch.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
@@ -206,7 +207,8 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
       .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
-      .Offer<PairEngineSource>(modules.Find<PairEngineSource>());
+      .Offer<PairEngineSource>(modules.Find<PairEngineSource>())
+      .Offer<LogonBranchSource>(modules.Find<LogonBranchSource>());
   return roles;
 }
 

@@ -154,7 +154,6 @@ class FramePorts : public MainFrameSink,
                    public DocumentWindows,
                    public MainWindowView,
                    public SupportDesktop,
-                   public LiztManagerWindow,
                    public LiztChangeCustWindow,
                    public ChangeLiztWindow,
                    public CancelSpreadWindow,
@@ -280,9 +279,8 @@ public:
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
-  // LiztManagerWindow and LiztChangeCustWindow: modal over the main window;
-  // cancelled until the order dialogs are set (FrameLiztManager.cpp).
-  ListManagerChoice RunLiztManager() override;
+  // LiztChangeCustWindow: modal over the main window; cancelled until the
+  // order dialogs are set (DocChoosers.cpp).
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
   // ChangeLiztWindow (command 20061): the list price change by kind, on the
   // whole of a list; offered while the kind can open.

@@ -6,6 +6,7 @@
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/tools/windows/BasketWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
+#include "app/tools/windows/ListWindowArea.h"
 #include "app/tools/windows/PairsWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
@@ -26,6 +27,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<StockPointNClickWindowArea>());
   areas.Add(std::make_unique<BasketWindowArea>());
   areas.Add(std::make_unique<PairsWindowArea>());
+  areas.Add(std::make_unique<ListWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

@@ -167,9 +167,10 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as ImportOptionSpreadsWindow",
        "FramePorts over the document's spread roles (FrameSpreadImport)", kNeeded},
       {"DocumentWindows as LiztChangeCustWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
-      {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
+      {"DocumentWindows as LiztManagerWindow", "ListWindowArea: the list manager's views", kNeeded},
+      {"DocumentWindows as LiztAnalysisWindow", "ListWindowArea: the List Analysis window's station", kNeeded},
+      {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over the list area's ListEditorStation",
+       kNeeded},
       {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "PairsWindowArea: the pairs manager's station", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
@@ -267,6 +268,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The List Analysis slot is a view the frame offers on the port.
   handed.push_back(
       {"DocumentWindows as LiztAnalysisWindow", m_ports && m_ports->FindView(typeid(LiztAnalysisWindow)) != nullptr});
+  // So is the list manager's.
+  handed.push_back(
+      {"DocumentWindows as LiztManagerWindow", m_ports && m_ports->FindView(typeid(LiztManagerWindow)) != nullptr});
   // So is the pairs manager's.
   handed.push_back(
       {"DocumentWindows as PairsManagerWindow", m_ports && m_ports->FindView(typeid(PairsManagerWindow)) != nullptr});
@@ -280,7 +284,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
-        WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
         WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
