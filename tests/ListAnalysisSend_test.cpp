@@ -155,7 +155,11 @@ protected:
 public:
   qel::WindowAnswer<> OpenRequest(const qel::LiztAnalysisRequest &request) {
     qel::WindowContext context(m_fakes.services);
-    context.Offer<qel::LiztAnalysisView>(m_frame.get()).Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
+    context.Offer<qel::LiztAnalysisLists>(m_frame.get())
+        .Offer<qel::LiztAnalysisSends>(m_frame.get())
+        .Offer<qel::LiztAnalysisOrderActions>(m_frame.get())
+        .Offer<qel::LiztAnalysisStrategyActions>(m_frame.get())
+        .Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
     return m_kinds.Open(qel::kLiztAnalysisKind, context, request);
   }
 

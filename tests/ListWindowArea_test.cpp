@@ -72,17 +72,21 @@ TEST_F(ListWindowAreaOnRouter, ItsStationsAnswerFromTheDocumentsRolesUntilItClos
 
   LiztCreateView *editor = host.views.Find<LiztCreateView>();
   ChangeLiztView *change = host.views.Find<ChangeLiztView>();
-  LiztAnalysisView *analysis = host.views.Find<LiztAnalysisView>();
+  LiztAnalysisLists *analysis = host.views.Find<LiztAnalysisLists>();
+  LiztAnalysisSends *sends = host.views.Find<LiztAnalysisSends>();
   ASSERT_NE(editor, nullptr);
   ASSERT_NE(change, nullptr);
   ASSERT_NE(analysis, nullptr);
+  ASSERT_NE(sends, nullptr);
+  ASSERT_NE(host.views.Find<LiztAnalysisOrderActions>(), nullptr);
+  ASSERT_NE(host.views.Find<LiztAnalysisStrategyActions>(), nullptr);
   ASSERT_NE(host.views.Find<LiztManagerWindow>(), nullptr);
   EXPECT_EQ(editor->GetBranch(), m_doc->GetBranch());
   EXPECT_EQ(editor->LogonBranch(), m_doc->Session().GetBranch());
   EXPECT_EQ(editor->StationId(), m_doc->Session().GetStationId());
   EXPECT_NE(editor->Lizts(), nullptr);
   EXPECT_EQ(analysis->Lizts(), editor->Lizts());
-  EXPECT_EQ(analysis->TraderId(), m_doc->Session().GetTraderName());
+  EXPECT_EQ(sends->TraderId(), m_doc->Session().GetTraderName());
   EXPECT_EQ(analysis->BaseCurrency(), "USD");
   for (const std::string account : {"ACC1", "THEIRS", ""})
     EXPECT_EQ(editor->CanTradeAccount(account), m_doc->CanTradeAccount(account)) << account;
@@ -105,7 +109,8 @@ TEST_F(ListWindowAreaOnRouter, ItsStationsAnswerFromTheDocumentsRolesUntilItClos
   areas.Close();
   EXPECT_EQ(listeners->GetListener(BaseCurrencySlot::kListAnalysis), nullptr);
   EXPECT_EQ(host.views.Find<LiztCreateView>(), nullptr);
-  EXPECT_EQ(host.views.Find<LiztAnalysisView>(), nullptr);
+  EXPECT_EQ(host.views.Find<LiztAnalysisLists>(), nullptr);
+  EXPECT_EQ(host.views.Find<LiztAnalysisStrategyActions>(), nullptr);
   EXPECT_EQ(host.views.Find<LiztManagerWindow>(), nullptr);
 }
 

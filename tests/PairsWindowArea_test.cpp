@@ -1,8 +1,9 @@
 // The pairs' window area on the pair station: connected through the window
 // areas' lifecycle with the roles the program's start-up finds, its stations
 // answer from the document's roles, the pairs manager, detail and template
-// windows open over the views it offers, and they close (the views taken
-// back) when the area closes.
+// windows open over the views it offers, the pair account change moves the
+// pair's orders, and the windows close (the views taken back) when the area
+// closes.
 #include "app/tools/windows/PairsWindowArea.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/tools/pairs/Arb.h"
+#include "app/tools/pairs/ArbTemplate.h"
 #include "app/tools/pairs/PairWindowRequests.h"
 #include "app/tools/windows/ArbitrageDetail.h"
 #include "app/tools/windows/ArbitrageManager.h"
@@ -156,6 +158,56 @@ TEST_F(PairsWindowAreaOnStation, ThePairWindowsOpenThroughTheAreaAndCloseWithIt)
   EXPECT_EQ(host.views.Find<PairDetailWindows>(), nullptr);
   for (const char *kind : {kArbitrageManagerKind.text, kPairTemplateWindowKind.text})
     m_station.Ports().windows.callAnswers.erase(kind);
+}
+
+// "Change Customer for Pair" once the router heard of it: the area's
+// station moves each of the pair's orders through the blotter's change of
+// customer, then asks whether the pair's next orders (and its template)
+// take the account; a No leaves them on the old one.
+TEST_F(PairsWindowAreaOnStation, ThePairAccountChangeMovesTheOrdersThenAsksForTheNextOnes) {
+  ASSERT_NO_FATAL_FAILURE(StartWith({LeggedTemplate("Window0")}));
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("IBM", 25, 25.05));
+  ASSERT_NO_FATAL_FAILURE(QuoteStock("MSFT", 30, 30.15)); // in the money
+  Arb *pair = Activate("Window0", 1000);
+  ASSERT_NE(pair, nullptr);
+  WaitBooked("IBM", 0);
+  CBarDoc &doc = *m_station.Document();
+  AreaHostOverPort host(FindWindowAreaRoles(doc), m_station.Ports().windows);
+  WindowAreas areas;
+  areas.Add(std::make_unique<PairsWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  ArbChangeCustWindow *change = host.views.Find<ArbChangeCustWindow>();
+  ASSERT_NE(change, nullptr);
+  const PairCustomerChoice choice{
+      .ok = true, .branch = pair->m_branch, .station = pair->m_stationID, .pairId = pair->m_arbID, .customer = "ACC2"};
+  const std::string question = "Use account ACC2 for the next orders of the pair IBM v MSFT?";
+  const struct {
+    int answer;
+    const char *kept;
+  } cases[] = {{plat::kIdNo, "ACC1"}, {plat::kIdYes, "ACC2"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kept);
+    const size_t before = m_station.Router(false)->Received().size();
+    host.fakes.prompt.QueueAnswer(c.answer);
+    change->ChangePairAccount(choice);
+    ASSERT_TRUE(m_station.RunUntil(
+        [&] {
+          const auto &received = m_station.Router(false)->Received();
+          for (size_t i = before; i < received.size(); ++i)
+            if (received[i].body.find("ACC2") != std::string::npos)
+              return true;
+          return false;
+        },
+        30'000))
+        << "the pair's order moves to the account";
+    EXPECT_EQ(host.fakes.prompt.last().text, question);
+    EXPECT_EQ(pair->m_customer1, c.kept);
+    EXPECT_EQ(pair->m_customer2, c.kept);
+    ASSERT_NE(pair->m_template, nullptr);
+    EXPECT_EQ(pair->m_template->m_customer1, c.kept);
+  }
+  areas.Close();
+  EXPECT_EQ(host.views.Find<ArbChangeCustWindow>(), nullptr);
 }
 
 } // namespace

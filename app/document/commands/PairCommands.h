@@ -30,26 +30,6 @@ enum : int {
   kCmdPairDetail = 20419,
 };
 
-// The pair and the new customer chosen in CArbChangeCust; ok false:
-// cancelled.
-struct PairCustomerChoice {
-  bool ok = false;
-  std::string branch;
-  std::string station;
-  std::string pairId;
-  std::string customer;
-};
-
-// The change-pair-account window (CArbChangeCust) and the move of the
-// pair's orders that goes with it: each order, leg by leg, through the
-// blotter's change of customer, the walk ending at the first it refuses.
-class ArbChangeCustWindow {
-public:
-  virtual ~ArbChangeCustWindow() = default;
-  virtual PairCustomerChoice RunArbChangeCust() = 0;
-  virtual void ChangePairAccount(const PairCustomerChoice &choice) = 0;
-};
-
 // A pair as the command reads it.
 struct PairFacts {
   std::string branch;

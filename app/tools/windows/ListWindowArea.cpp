@@ -48,8 +48,9 @@ WindowAreaDeclaration ListWindowArea::Declare() const {
                          OrderCommands, PointNClickOpening, StrategyTemplateSource>(),
           .needs = Types<OrderEntryStrategies, OrderEntryHandOff, OrderEntryDialogs, SpreadLocalCredit, OrderBlotter,
                          BlotterColumnFilters, ControlKitView>(),
-          .offers = Types<LiztCreateView, ChangeLiztView, LiztAnalysisView, LiztAnalysisSlot, LiztAnalysisWindow,
-                          LiztManagerWindow>(),
+          .offers =
+              Types<LiztCreateView, ChangeLiztView, LiztAnalysisLists, LiztAnalysisSends, LiztAnalysisOrderActions,
+                    LiztAnalysisStrategyActions, LiztAnalysisSlot, LiztAnalysisWindow, LiztManagerWindow>(),
           .kinds = {}};
 }
 
@@ -113,7 +114,11 @@ void ListWindowArea::Connect(WindowAreaContext &context) {
                                  .blotter = context.Find<OrderBlotter>(),
                                  .filters = context.Find<BlotterColumnFilters>(),
                                  .changeList = m_editor.get()});
-  context.Offer<LiztAnalysisView>(m_analysis.get());
+  // The window takes its roles one by one.
+  context.Offer<LiztAnalysisLists>(m_analysis.get());
+  context.Offer<LiztAnalysisSends>(m_analysis.get());
+  context.Offer<LiztAnalysisOrderActions>(m_analysis.get());
+  context.Offer<LiztAnalysisStrategyActions>(m_analysis.get());
   context.Offer<LiztAnalysisSlot>(&m_analysis->Slot());
   context.Offer<LiztAnalysisWindow>(m_analysis.get());
   // The list manager (the document's list manager slot) hands its new and

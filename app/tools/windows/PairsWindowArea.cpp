@@ -1,12 +1,17 @@
 #include "app/tools/windows/PairsWindowArea.h"
 
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/TraderRights.h"
+#include "app/foundation/windows/CustomerAccountCheck.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/BlotterOperations.h"
+#include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/PairEngineSource.h"
+#include "app/tools/windows/PairAccountStation.h"
 #include "app/tools/windows/PairDetailStation.h"
 #include "app/tools/windows/PairTemplateStation.h"
 #include "app/tools/windows/PairsManagerStation.h"
@@ -24,12 +29,13 @@ PairsWindowArea::~PairsWindowArea() = default;
 
 WindowAreaDeclaration PairsWindowArea::Declare() const {
   // The kinds stay registered with the tools' other windows; the blotter's
-  // column filters and the control kit are the frame's own.
+  // column filters, the control kit and the change-customer dialogs'
+  // account rules are the frame's own.
   return {.roles = Types<PairEngineSource, QuoteSources, CustomerChoices, StationRole, OrderAppliers, AccountChecks,
-                         TraderRights, SendRole, ApplierRole>(),
-          .needs = Types<BlotterColumnFilters, ControlKitView>(),
+                         TraderRights, SendRole, ApplierRole, BranchOwnership, CurrentPairChoice, BlotterOperations>(),
+          .needs = Types<BlotterColumnFilters, ControlKitView, CustomerDialogView>(),
           .offers = Types<PairDetailView, PairImportExportView, PairDetailWindows, PairImportExport, PairTemplateView,
-                          PairsManagerView, PairsManagerDialogs, PairsManagerWindow>(),
+                          PairsManagerView, PairsManagerDialogs, PairsManagerWindow, ArbChangeCustWindow>(),
           .kinds = {}};
 }
 
@@ -70,6 +76,17 @@ void PairsWindowArea::Connect(WindowAreaContext &context) {
   context.Offer<PairsManagerView>(m_manager.get());
   context.Offer<PairsManagerDialogs>(m_manager.get());
   context.Offer<PairsManagerWindow>(m_manager.get());
+  // "Change Customer for Pair" starts on the blotter's current pair and
+  // moves the pair's orders through the blotter's change of customer.
+  m_account = std::make_unique<PairAccountStation>(
+      services,
+      PairAccountStation::Roles{.pairs = *pairs,
+                                .branches = context.NeedRole<BranchOwnership>(kPairsWindowAreaWho),
+                                .rights = context.NeedRole<TraderRights>(kPairsWindowAreaWho),
+                                .current = context.FindRole<CurrentPairChoice>(),
+                                .blotter = context.FindRole<BlotterOperations>()},
+      context.Find<CustomerDialogView>(), context.Owner());
+  context.Offer<ArbChangeCustWindow>(m_account.get());
 }
 
 void PairsWindowArea::Close() {

@@ -4,7 +4,9 @@
 // window's view over the engine, the quotes, the customers and the route
 // tables, and the pairs manager's station over the trader's accounts and
 // rights and the main blotter's column filters, which is also the document's
-// "Pairs Manager" slot. All are built from the document's roles at connect;
+// "Pairs Manager" slot, and the pair account change's station (the
+// document's change-pair-account slot) over the blotter's current pair and
+// change of customer. All are built from the document's roles at connect;
 // a station without the pairs module has none of them.
 #include <memory>
 
@@ -12,6 +14,7 @@
 
 namespace qel {
 
+class PairAccountStation;
 class PairDetailStation;
 class PairTemplateStation;
 class PairsManagerStation;
@@ -33,6 +36,7 @@ private:
   std::unique_ptr<PairDetailStation> m_details;
   std::unique_ptr<PairTemplateStation> m_templates;
   std::unique_ptr<PairsManagerStation> m_manager;
+  std::unique_ptr<PairAccountStation> m_account;
 };
 
 } // namespace qel

@@ -2,6 +2,7 @@
 // The one-of-a-kind windows the document's commands show, as the commands
 // reach them through the window port: the window areas that own them answer.
 #include <optional>
+#include <string>
 
 #include "app/tools/ListKey.h"
 
@@ -10,6 +11,26 @@ namespace qel {
 // Whether a window the command asked for is up; false: there was none.
 struct WindowShown {
   bool shown = false;
+};
+
+// The pair and the new customer chosen in CArbChangeCust; ok false:
+// cancelled.
+struct PairCustomerChoice {
+  bool ok = false;
+  std::string branch;
+  std::string station;
+  std::string pairId;
+  std::string customer;
+};
+
+// The change-pair-account window (CArbChangeCust) and the move of the
+// pair's orders that goes with it: each order, leg by leg, through the
+// blotter's change of customer, the walk ending at the first it refuses.
+class ArbChangeCustWindow {
+public:
+  virtual ~ArbChangeCustWindow() = default;
+  virtual PairCustomerChoice RunArbChangeCust() = 0;
+  virtual void ChangePairAccount(const PairCustomerChoice &choice) = 0;
 };
 
 // The one "Pairs Manager" window (CArbitrageManager): the visible one is

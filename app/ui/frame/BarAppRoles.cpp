@@ -41,6 +41,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
@@ -65,6 +66,7 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
+#include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
@@ -208,7 +210,9 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
       .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
       .Offer<PairEngineSource>(modules.Find<PairEngineSource>())
-      .Offer<LogonBranchSource>(modules.Find<LogonBranchSource>());
+      .Offer<LogonBranchSource>(modules.Find<LogonBranchSource>())
+      .Offer<CurrentPairChoice>(modules.Find<CurrentPairChoice>())
+      .Offer<BlotterOperations>(modules.Find<BlotterOperations>());
   return roles;
 }
 

@@ -157,7 +157,6 @@ class FramePorts : public MainFrameSink,
                    public LiztChangeCustWindow,
                    public ChangeLiztWindow,
                    public CancelSpreadWindow,
-                   public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
                    public StreetFillWindow,
                    public SettingsSheetRunner {
@@ -288,10 +287,6 @@ public:
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;
-  // ArbChangeCustWindow: the pair dialog over the main window, then the move
-  // of the pair's orders; cancelled until the order dialogs are set.
-  PairCustomerChoice RunArbChangeCust() override;
-  void ChangePairAccount(const PairCustomerChoice &choice) override;
   // ImportOptionSpreadsWindow: the import window, modal over the main
   // window.
   void RunImportOptionSpreads() override;

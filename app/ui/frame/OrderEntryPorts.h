@@ -218,10 +218,6 @@ public:
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
-  // The pair and account of "Change Customer for Pair", and the move of the
-  // pair's orders after the router heard of it (FramePairAccount.cpp).
-  PairCustomerChoice RunArbChangeCust();
-  void ChangePairAccount(const PairCustomerChoice &choice);
   // The fill ticket of the document's street fill commands, modal over the
   // main window.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);

@@ -173,7 +173,7 @@ const std::vector<PortRow> &ProgramPortTable() {
        kNeeded},
       {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "PairsWindowArea: the pairs manager's station", kNeeded},
-      {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows as ArbChangeCustWindow", "PairsWindowArea: the pair account change's station", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
@@ -271,7 +271,9 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // So is the list manager's.
   handed.push_back(
       {"DocumentWindows as LiztManagerWindow", m_ports && m_ports->FindView(typeid(LiztManagerWindow)) != nullptr});
-  // So is the pairs manager's.
+  // So are the pair account change's and the pairs manager's.
+  handed.push_back(
+      {"DocumentWindows as ArbChangeCustWindow", m_ports && m_ports->FindView(typeid(ArbChangeCustWindow)) != nullptr});
   handed.push_back(
       {"DocumentWindows as PairsManagerWindow", m_ports && m_ports->FindView(typeid(PairsManagerWindow)) != nullptr});
   // So is the basket manager's.
@@ -285,7 +287,6 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
-        WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
   // Offered by its own station, not by FramePorts itself.
   handed.push_back({"DocumentWindows as OptionExerciseWindow",
