@@ -191,7 +191,8 @@ class COrderListView final : public plat::ListSource,
                              public BlotterTabView,
                              public BlotterRowActions,
                              public StrategySelectionFacts,
-                             public BlotterOrderFilters {
+                             public BlotterOrderFilters,
+                             public BlotterColumnFilters {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -298,7 +299,7 @@ public:
   void OnSortOrders() override;
   bool HasColumnFilter();
   void SetColumnFilters(const std::string *symbol, const std::string *id, const std::string *trader,
-                        const std::string *branch, const std::string *account);
+                        const std::string *branch, const std::string *account) override;
   std::string GetFilterText() const override;
   void RestoreFilterText(const std::string &text) override;
   std::string GetExecutedTotalsText();

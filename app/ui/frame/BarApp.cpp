@@ -71,7 +71,6 @@
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
-#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketWindowLinks.h"
@@ -98,12 +97,7 @@
 #include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/FrameImportOrder.h"
-#include "app/ui/frame/FrameListEditor.h"
-#include "app/ui/frame/FrameLiztAnalysis.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FramePairTemplate.h"
-#include "app/ui/frame/FramePairWindows.h"
-#include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameStockLocate.h"
@@ -270,7 +264,6 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropQuickBasket();
   DropSettingsPages();
-  DropPairTemplate();
   DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
@@ -297,11 +290,6 @@ CBarApp::~CBarApp() {
   m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
   if (m_ports) {
-    m_ports->Offer<LiztCreateView>(nullptr);
-    m_ports->Offer<ChangeLiztView>(nullptr);
-  }
-  m_listEditor.reset();
-  if (m_ports) {
     // The window reads its view to its end.
     m_ports->CloseByKind(CStockLocateDlg::kKind);
     m_ports->Offer<StockLocateView>(nullptr);
@@ -317,20 +305,6 @@ CBarApp::~CBarApp() {
     m_areas->Close();
   DropCustomerPL();
   DropStockPointNClick();
-  if (m_ports) {
-    m_ports->Offer<PairDetailView>(nullptr);
-    m_ports->Offer<PairImportExportView>(nullptr);
-    m_ports->Offer<PairDetailWindows>(nullptr);
-    m_ports->Offer<PairImportExport>(nullptr);
-    m_ports->Offer<PairsManagerView>(nullptr);
-    m_ports->Offer<PairsManagerDialogs>(nullptr);
-    m_ports->Offer<PairsManagerWindow>(nullptr);
-  }
-  DropLiztAnalysis();
-  // The manager closes first: its buttons reach the detail windows.
-  m_pairsManager.reset();
-  // The open detail windows let go of their pairs while the pairs are there.
-  m_pairWindows.reset();
   if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
@@ -779,6 +753,13 @@ bool CBarApp::CreateFrame() {
   // and checks (the bar off while the booking window is open) and asks
   // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
+  // The pairs manager and List Analysis narrow the blotter to a group's
+  // rows; List Analysis works the strategies of its orders through the
+  // blotter's verbs and links a list's orders through the bar's strategy
+  // links.
+  m_ports->Offer<BlotterColumnFilters>(m_blotter.get());
+  m_ports->Offer<OrderBlotter>(m_blotter.get());
+  m_ports->Offer<OrderEntryStrategies>(m_orderEntry.get());
   m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
   m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
   m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
@@ -871,8 +852,8 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   // What stays in the frame and reads the option spreads' views finds them
-  // in the spreads' area: the street tickets, built before, take them now; the cross, import, scale, currency, allocation and list
-  // windows' stations are built on them.
+  // in the spreads' area: the street tickets, built before, take them now; the cross, import, scale, currency,
+  // allocation and list windows' stations are built on them.
   SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
   if (!spreads) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the spreads' area offers no spread views");
@@ -946,18 +927,6 @@ bool CBarApp::CreateFrame() {
                                     .notifier = m_notifier.get()});
   m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
   m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The list editor and the list price change (command 20061, opened by
-  // kind through the frame's port) read the day's lists, the orders and the
-  // quotes, and send through the document.
-  m_listEditor =
-      std::make_unique<FrameListEditor>(services, *m_doc, roles,
-                                        FrameListEditor::Links{.entry = *m_orderEntry,
-                                                               .commands = m_doc->Modules().Find<ListCommands>(),
-                                                               .dialogs = m_orderDialogs.get(),
-                                                               .credit = &spreads->TicketLocalCredit(),
-                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
-  m_ports->Offer<LiztCreateView>(m_listEditor.get());
-  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
   // The positions' area keeps the customer P/L windows; the main window
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
@@ -995,13 +964,6 @@ bool CBarApp::CreateFrame() {
       plOpener->FillPLMenu();
   });
   m_blotterHost->SetCustomerPLOpening(plOpener);
-  // The pair detail windows, and the import and export of the pairs
-  // manager, read the document's pairs.
-  m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
-  m_ports->Offer<PairDetailView>(m_pairWindows.get());
-  m_ports->Offer<PairImportExportView>(m_pairWindows.get());
-  m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
-  m_ports->Offer<PairImportExport>(m_pairWindows.get());
   // The start-up's menu and colour steps reach the document's saved quote
   // watches' menu and colour tables, which the point-and-click windows read.
   if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
@@ -1013,37 +975,6 @@ bool CBarApp::CreateFrame() {
         chains->LoadColorSchemes();
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
-  }
-  // The List Analysis window reads the day's lists and sends through the
-  // document; the document's command 20059, the blotter's list rows and the
-  // neutralize export open it.
-  m_liztAnalysis = std::make_unique<FrameLiztAnalysis>(
-      services, *m_doc, roles,
-      FrameLiztAnalysis::Links{.strategies = *m_orderEntry,
-                               .listCommands = m_doc->Modules().Find<ListCommands>(),
-                               .send = m_doc->Modules().Find<SendRole>(),
-                               .windows = *m_ports,
-                               .dialogs = [this]() -> OrderEntryDialogs * { return m_orderDialogs.get(); },
-                               .blotter = [this]() -> OrderBlotter * { return m_blotter.get(); },
-                               .setFilters =
-                                   [this](const std::string &symbols, const std::string &listId) {
-                                     const std::string none;
-                                     if (m_blotter)
-                                       m_blotter->SetColumnFilters(&symbols, &listId, &none, &none, &none);
-                                   },
-                               .changeList = m_listEditor.get()});
-  m_liztAnalysis->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
-  m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
-  m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
-  // The pairs manager reads the pairs engine and the station; it is the
-  // document's "Pairs Manager" slot too.
-  if (roles.pairs) {
-    m_pairsManager = std::make_unique<FramePairsManager>(services, *m_doc, roles, m_blotter.get(),
-                                                         [this](const WindowCall &call) { m_ports->OpenCall(call); });
-    m_ports->Offer<PairsManagerView>(m_pairsManager.get());
-    m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
-    m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
   }
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
@@ -1096,12 +1027,6 @@ bool CBarApp::CreateFrame() {
   managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
   m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
   m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
-  // The pairs template window reads the pairs module's engine.
-  if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
-    m_pairTemplate =
-        std::make_unique<FramePairTemplate>(services, roles, *pairs, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
-    m_ports->Offer<PairTemplateView>(m_pairTemplate.get());
-  }
   // The basket commands of the document find their dialogs here each time
   // they run; without them they stay greyed.
   m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
@@ -1349,19 +1274,6 @@ void CBarApp::DropQuickBasket() {
   m_quickBasket.reset();
 }
 
-void CBarApp::DropPairTemplate() {
-  if (m_ports)
-    m_ports->Offer<PairTemplateView>(nullptr);
-  // The open template windows close before the view they read.
-  if (m_pairTemplate && m_platform.services) {
-    plat::WindowRegistry &windows = m_platform.services->windows();
-    for (const plat::WindowId window : windows.Enumerate())
-      if (windows.TitleOf(window).starts_with(CArbitrageTemplate::kCaption))
-        windows.Close(window);
-  }
-  m_pairTemplate.reset();
-}
-
 void CBarApp::DropBasketDialogs() {
   if (m_ports)
     m_ports->Offer<BasketDialogs>(nullptr);
@@ -1376,16 +1288,6 @@ void CBarApp::DropCrossTickets() {
   // The open tickets close before the roles they read.
   m_crossTicketWindows.reset();
   m_crossTickets.reset();
-}
-
-void CBarApp::DropLiztAnalysis() {
-  if (m_ports) {
-    m_ports->Offer<LiztAnalysisView>(nullptr);
-    m_ports->Offer<LiztAnalysisSlot>(nullptr);
-    m_ports->Offer<LiztAnalysisWindow>(nullptr);
-  }
-  // The open window saves its list while the lists are there.
-  m_liztAnalysis.reset();
 }
 
 int CBarApp::ExitInstance() {
@@ -1415,26 +1317,11 @@ int CBarApp::ExitInstance() {
   DropStockPointNClick();
   DropDocumentMenuSteps();
   if (m_ports) {
-    m_ports->Offer<PairDetailView>(nullptr);
-    m_ports->Offer<PairImportExportView>(nullptr);
-    m_ports->Offer<PairDetailWindows>(nullptr);
-    m_ports->Offer<PairImportExport>(nullptr);
-    m_ports->Offer<PairsManagerView>(nullptr);
-    m_ports->Offer<PairsManagerDialogs>(nullptr);
-    m_ports->Offer<PairsManagerWindow>(nullptr);
-  }
-  DropLiztAnalysis();
-  // The manager closes first: its buttons reach the detail windows.
-  m_pairsManager.reset();
-  // The open detail windows let go of their pairs while the pairs are there.
-  m_pairWindows.reset();
-  if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
   DropQuickBasket();
   DropSettingsPages();
-  DropPairTemplate();
   DropBasketDialogs();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);

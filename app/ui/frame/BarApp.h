@@ -55,12 +55,7 @@ class CStockOrderBarVector;
 class FrameAreaHost;
 class WindowAreas;
 class FrameBasketManager;
-class FrameListEditor;
-class FrameLiztAnalysis;
-class FramePairWindows;
-class FramePairsManager;
 class FrameQuickBasket;
-class FramePairTemplate;
 class FrameBasketDialogs;
 class QuickBasketWindows;
 class CBasketOrderBarVector;
@@ -200,13 +195,11 @@ private:
   void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
-  void DropLiztAnalysis();
   void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
   void DropStockPointNClick();
   void DropDocumentMenuSteps();
-  void DropPairTemplate();
   void DropBasketDialogs();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
@@ -249,7 +242,6 @@ private:
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   // The list editor's and the list price change's station.
-  std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
   std::unique_ptr<FrameStockLocate> m_stockLocate;
   // The stock order bars' station and their list (the bars close first).
@@ -276,10 +268,7 @@ private:
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.
-  std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.
-  std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
-  std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
   // The main window's views the settings pages change it through.
@@ -288,7 +277,6 @@ private:
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
   // The pairs template window's station, over the pairs module's engine.
-  std::unique_ptr<FramePairTemplate> m_pairTemplate;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameHotKeys> m_hotKeys;

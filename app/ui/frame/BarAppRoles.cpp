@@ -45,6 +45,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
@@ -75,10 +76,11 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
+#include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
-#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -223,7 +225,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<PMACacheTables>(modules.Find<PMACacheTables>())
       .Offer<BlotterAutoMoves>(modules.Find<BlotterAutoMoves>())
       .Offer<PointNClickColorSchemes>(modules.Find<PointNClickColorSchemes>())
-      .Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>());
+      .Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>())
+      .Offer<PairEngineSource>(modules.Find<PairEngineSource>())
+      .Offer<CurrentPairChoice>(modules.Find<CurrentPairChoice>())
+      .Offer<BlotterOperations>(modules.Find<BlotterOperations>());
   return roles;
 }
 

@@ -3052,7 +3052,11 @@ TEST_F(BarAppTest, ThePairAccountChangeStartsOnTheBlottersCurrentPair) {
     made->m_key = branch + "_ST1_" + id;
     ASSERT_NE(pairs->Add(made), nullptr);
   }
-  FrameOrderDialogs dialogs(fakes.services, *app->Document(), roles, *app->Frame());
+  // The document's change-pair-account slot, as the pairs' area offers it
+  // on the program's window port.
+  ArbChangeCustWindow *window = FindWindowView<ArbChangeCustWindow>(app->Document()->Ports().windows);
+  ASSERT_NE(window, nullptr);
+  ArbChangeCustWindow &dialogs = *window;
   std::vector<int> chosen;
   const auto pick = [&](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_EQ(s.GetCount(CArbChangeCust::kPairList), 2) << "the day's pairs of the trader's branch";

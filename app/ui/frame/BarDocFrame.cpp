@@ -254,9 +254,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
   // The order-entry dialogs' windows the document's commands run.
-  m_views.Offer<LiztManagerWindow>(this);
   m_views.Offer<LiztChangeCustWindow>(this);
-  m_views.Offer<ArbChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }
 

@@ -154,11 +154,9 @@ class FramePorts : public MainFrameSink,
                    public DocumentWindows,
                    public MainWindowView,
                    public SupportDesktop,
-                   public LiztManagerWindow,
                    public LiztChangeCustWindow,
                    public ChangeLiztWindow,
                    public CancelSpreadWindow,
-                   public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
                    public StreetFillWindow,
                    public SettingsSheetRunner {
@@ -277,9 +275,8 @@ public:
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
-  // LiztManagerWindow and LiztChangeCustWindow: modal over the main window;
-  // cancelled until the order dialogs are set (FrameLiztManager.cpp).
-  ListManagerChoice RunLiztManager() override;
+  // LiztChangeCustWindow: modal over the main window; cancelled until the
+  // order dialogs are set (DocChoosers.cpp).
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
   // ChangeLiztWindow (command 20061): the list price change by kind, on the
   // whole of a list; offered while the kind can open.
@@ -287,10 +284,6 @@ public:
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;
-  // ArbChangeCustWindow: the pair dialog over the main window, then the move
-  // of the pair's orders; cancelled until the order dialogs are set.
-  PairCustomerChoice RunArbChangeCust() override;
-  void ChangePairAccount(const PairCustomerChoice &choice) override;
   // ImportOptionSpreadsWindow: the import window, modal over the main
   // window, over the import's station the spreads' area offers (until then
   // the window is not offered and its command is greyed).

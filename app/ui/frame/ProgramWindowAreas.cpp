@@ -6,6 +6,8 @@
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/tools/windows/BasketWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
+#include "app/tools/windows/ListWindowArea.h"
+#include "app/tools/windows/PairsWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
@@ -30,6 +32,8 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<BasketWindowArea>());
   // The settings pages ask through the trading windows' boxes.
   areas.Add(std::make_unique<SettingsWindowArea>(std::make_unique<TradingSettingsDialogs>()));
+  areas.Add(std::make_unique<PairsWindowArea>());
+  areas.Add(std::make_unique<ListWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

@@ -1,6 +1,6 @@
 #pragma once
-// The pair windows' station, answered from the document's pairs: the pair
-// detail windows (their pair, securities, base currency and rates, the
+// The pair windows' station, answered from the pairs module's engine: the
+// pair detail windows (their pair, securities, base currency and rates, the
 // "PLWindow" settings they draw with) and the template import and export of
 // the pairs manager. It keeps the open detail windows and closes them before
 // the pairs go.
@@ -19,19 +19,21 @@ namespace qel {
 class PairEngineSource;
 struct PairRoles;
 
-class FramePairWindows final : public PairDetailView,
-                               public PairImportExportView,
-                               public PairDetailWindows,
-                               public PairImportExport {
+class PairDetailStation final : public PairDetailView,
+                                public PairImportExportView,
+                                public PairDetailWindows,
+                                public PairImportExport {
 public:
   // pairs may be null (a document without them): nothing opens.
-  FramePairWindows(plat::WindowServices &services, PairEngineSource *pairs);
+  PairDetailStation(plat::WindowServices &services, PairEngineSource *pairs);
   // Closes the detail windows still open.
-  ~FramePairWindows() override;
-  FramePairWindows(const FramePairWindows &) = delete;
-  FramePairWindows &operator=(const FramePairWindows &) = delete;
+  ~PairDetailStation() override;
+  PairDetailStation(const PairDetailStation &) = delete;
+  PairDetailStation &operator=(const PairDetailStation &) = delete;
 
   const std::vector<CArbitrageDetail *> &OpenDetails() const { return m_open; }
+  // Closes the open detail windows.
+  void CloseAll();
 
   // ---- PairDetailView
   Arb *FindPair(const std::string &key) override;

@@ -1,39 +1,69 @@
 #pragma once
 // The list editor's and the list price change's station, answered from the
-// document: its accounts, branch and station, strategy templates, quotes,
-// the day's lists and the current one, the order collection, the customer
-// positions' credit check, the order-entry dialogs and the send path.
+// document's roles: its accounts, branch and station, quotes, the day's
+// lists and the current one, the order collection and the send path; and
+// from the views the frame offers: the order bar's strategy templates and
+// transmit confirmation, the customer positions' credit check and the
+// order-entry dialogs.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/LiztCreate.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
-class ListCommands;
+class BranchOwnership;
 class ControlKitView;
-class FrameOrderEntry;
+class CurrentListChoice;
+class CustomerChoices;
+class FoundationHost;
+class ListBooks;
+class LogonBranchSource;
+class MainOrderBook;
 class OrderEntryDialogs;
+class OrderEntryHandOff;
+class OrderEntryStrategies;
+class QuoteSources;
+class SendRole;
 class SpreadLocalCredit;
+class StationFactsRole;
+struct TraderRights;
 
-class FrameListEditor final : public LiztCreateView, public ChangeLiztView {
+class ListEditorStation final : public LiztCreateView, public ChangeLiztView {
 public:
+  struct Roles {
+    // The trader's accounts.
+    qel::CustomerChoices &customers;
+    // "DefaultCustomer" and the basket dollar limit.
+    StationFactsRole &station;
+    LogonBranchSource &logon;
+    const TraderRights &rights;
+    QuoteSources &quotes;
+    // The station's id, branch, trader and rates.
+    FoundationHost &foundation;
+    BranchOwnership &branches;
+    MainOrderBook &orders;
+    SendRole &send;
+    // The day's lists and the list commands' current list; null: not in
+    // this station.
+    ListBooks *lists = nullptr;
+    CurrentListChoice *current = nullptr;
+  };
   struct Links {
-    FrameOrderEntry &entry;
-    // The document's list commands (the current list); may be null.
-    ListCommands *commands = nullptr;
+    // The order bar's strategy templates and transmit confirmation; null:
+    // none listed, nothing confirmed.
+    OrderEntryStrategies *strategies = nullptr;
+    OrderEntryHandOff *handOff = nullptr;
     // The price prompts; null: a missing price cancels the change.
     OrderEntryDialogs *dialogs = nullptr;
     // The customer positions' own check; null: none.
     SpreadLocalCredit *credit = nullptr;
     ControlKitView *kit = nullptr;
   };
-  FrameListEditor(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+  ListEditorStation(plat::WindowServices &services, Roles roles, Links links);
 
   // ---- LiztCreateView
   std::vector<std::string> TraderAccounts() override;
@@ -70,8 +100,7 @@ public:
 
 private:
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  Roles m_roles;
   Links m_links;
 };
 

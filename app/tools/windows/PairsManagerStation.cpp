@@ -1,19 +1,19 @@
-#include "app/ui/frame/FramePairsManager.h"
+#include "app/tools/windows/PairsManagerStation.h"
 
-#include "app/blotter/windows/OrderListView.h"
-#include "app/document/BarDoc.h"
-#include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/StationIdentity.h"
 #include "app/foundation/TraderRights.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/trading/windows/OrderEntryAlerts.h"
 #include "app/trading/windows/UserInputDlg.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/context/BlotterOrderFilters.h"
 
 namespace qel {
 
@@ -36,66 +36,74 @@ constexpr NumberSettingRow kPairsManagerBoldRow =
     NumberRow("ArbOrder", "GridFontBold", "0", kPairsManagerFlagMin, kPairsManagerFlagMax);
 constexpr NumberSettingRow kPairsManagerItalicRow =
     NumberRow("ArbOrder", "GridFontItalic", "0", kPairsManagerFlagMin, kPairsManagerFlagMax);
+// Read when the manager asks, so that a change in the settings holds at the
+// next.
+constexpr NumberSettingRow kPairsManagerLocatedRow =
+    NumberRow("Input", "DefaultToLocated", "0", kPairsManagerFlagMin, kPairsManagerFlagMax);
 
 // What the short locate dialog reads of the station.
-class FramePairsLocateView final : public ShortLocateView {
+class PairsManagerLocateView final : public ShortLocateView {
 public:
-  explicit FramePairsLocateView(CBarDoc &doc) : m_doc(doc) {}
-  bool CanTradeAnyAccount() const override { return m_doc.CanTradeAccount(""); }
-  std::string GetBranch() const override { return m_doc.GetBranch(); }
+  PairsManagerLocateView(const TraderRights &rights, const StationFactsRole &station)
+      : m_rights(rights), m_station(station) {}
+  bool CanTradeAnyAccount() const override { return m_rights.CanTradeAccount(""); }
+  std::string GetBranch() const override { return m_station.Branch(); }
 
 private:
-  CBarDoc &m_doc;
+  const TraderRights &m_rights;
+  const StationFactsRole &m_station;
 };
 
 } // namespace
 
-FramePairsManager::FramePairsManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                                     COrderListView *blotter, Opener open)
-    : m_services(services), m_doc(doc), m_roles(roles), m_blotter(blotter), m_open(std::move(open)) {}
+PairsManagerStation::PairsManagerStation(plat::WindowServices &services, Roles roles, BlotterColumnFilters *blotter,
+                                         Opener open)
+    : m_services(services), m_roles(roles), m_blotter(blotter), m_open(std::move(open)) {}
 
-FramePairsManager::~FramePairsManager() {
+PairsManagerStation::~PairsManagerStation() { CloseAll(); }
+
+void PairsManagerStation::CloseAll() {
   plat::WindowRegistry &windows = m_services.windows();
   for (const plat::WindowId window : windows.Enumerate())
     if (windows.TitleOf(window) == CArbitrageManager::kCaption)
       windows.Close(window);
 }
 
-ArbTemplateCollection *FramePairsManager::Templates() {
-  DocumentPairs *engine = m_roles.pairs ? m_roles.pairs->Engine() : nullptr;
+ArbTemplateCollection *PairsManagerStation::Templates() {
+  DocumentPairs *engine = m_roles.pairs.Engine();
   return engine ? engine->Templates() : nullptr;
 }
 
-ArbCollection *FramePairsManager::Pairs() {
-  DocumentPairs *engine = m_roles.pairs ? m_roles.pairs->Engine() : nullptr;
+ArbCollection *PairsManagerStation::Pairs() {
+  DocumentPairs *engine = m_roles.pairs.Engine();
   return engine ? engine->Collection() : nullptr;
 }
 
-bool FramePairsManager::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
+bool PairsManagerStation::IsMyCustomer(const std::string &account) { return m_roles.accounts.IsMyCustomer(account); }
 
-bool FramePairsManager::OptionsPermitted() { return !m_roles.rights.noOptions && !m_roles.sendState.traderNoOpt; }
+bool PairsManagerStation::OptionsPermitted() { return !m_roles.send.Host().IsTraderBarredFromOptions(); }
 
-std::string FramePairsManager::DocumentBranch() { return m_doc.GetBranch(); }
+std::string PairsManagerStation::DocumentBranch() { return m_roles.station.Branch(); }
 
-std::string FramePairsManager::StationId() { return m_roles.session.GetStationId(); }
+std::string PairsManagerStation::StationId() { return m_roles.station.Identity().stationId; }
 
-std::string FramePairsManager::TraderName() { return m_roles.session.GetTraderName(); }
+std::string PairsManagerStation::TraderName() { return m_roles.station.Identity().trader; }
 
-bool FramePairsManager::CanTradeAnyAccount() { return m_doc.CanTradeAccount(""); }
+bool PairsManagerStation::CanTradeAnyAccount() { return m_roles.rights.CanTradeAccount(""); }
 
-std::string FramePairsManager::BaseCurrency() {
+std::string PairsManagerStation::BaseCurrency() {
   ArbCollection *pairs = Pairs();
   return pairs ? pairs->GetHost().currencies.GetDocSharedText() : std::string();
 }
 
-bool FramePairsManager::HasSelfLocate(const std::string &account) {
-  const CustomerRecord *record = account.empty() ? nullptr : m_doc.FindKtwCustomer(account);
+bool PairsManagerStation::HasSelfLocate(const std::string &account) {
+  const CustomerRecord *record = account.empty() ? nullptr : m_roles.customers.FindKtwCustomer(account);
   return record && record->selfLocate;
 }
 
-bool FramePairsManager::DefaultToLocated() { return ReadSetting(kBarDefaultToLocatedRow) != 0; }
+bool PairsManagerStation::DefaultToLocated() { return ReadSetting(kPairsManagerLocatedRow) != 0; }
 
-PairsManagerOptions FramePairsManager::ReadOptions() {
+PairsManagerOptions PairsManagerStation::ReadOptions() {
   PairsManagerOptions options;
   options.alwaysOnTop = ReadSetting(kPairsManagerOnTopRow) > 0;
   options.activeOnly = ReadSetting(kPairsManagerActiveOnlyRow) > 0;
@@ -110,7 +118,7 @@ PairsManagerOptions FramePairsManager::ReadOptions() {
   return options;
 }
 
-void FramePairsManager::WriteOptions(const PairsManagerOptions &options) {
+void PairsManagerStation::WriteOptions(const PairsManagerOptions &options) {
   WriteSetting(kPairsManagerOnTopRow, options.alwaysOnTop ? 1 : 0);
   WriteSetting(kPairsManagerActiveOnlyRow, options.activeOnly ? 1 : 0);
   WriteSetting(kPairsManagerCrossedRow, options.noOrdersOnCrossedQuote ? 1 : 0);
@@ -121,20 +129,20 @@ void FramePairsManager::WriteOptions(const PairsManagerOptions &options) {
   WriteSetting(kPairsManagerItalicRow, options.gridFontItalic ? 1 : 0);
 }
 
-bool FramePairsManager::OpenPairTemplate(const std::string &windowKey, const PairTemplateRequest &request) {
+bool PairsManagerStation::OpenPairTemplate(const std::string &windowKey, const PairTemplateRequest &request) {
   return m_open && OpenThrough(m_open, kPairTemplateWindowKind, {.windowKey = windowKey, .request = request}).opened;
 }
 
-std::optional<PairLocateAnswer> FramePairsManager::AskShortLocateCode(plat::WindowId owner) {
-  const FramePairsLocateView view(m_doc);
+std::optional<PairLocateAnswer> PairsManagerStation::AskShortLocateCode(plat::WindowId owner) {
+  const PairsManagerLocateView view(m_roles.rights, m_roles.station);
   CShortLocateCode dialog(m_services, view);
   if (dialog.DoModal(owner) != plat::kIdOk)
     return std::nullopt;
   return PairLocateAnswer{.code = dialog.m_strLocateCode, .branch = dialog.m_strBranch};
 }
 
-std::optional<std::string> FramePairsManager::AskRequiredSpread(plat::WindowId owner, const std::string &title,
-                                                                const std::string &initial) {
+std::optional<std::string> PairsManagerStation::AskRequiredSpread(plat::WindowId owner, const std::string &title,
+                                                                  const std::string &initial) {
   CUserInputDlg dialog(m_services, title, "Update required spread for this Pair, Hit ESC to cancel update.", initial,
                        false, CUserInputDlg::kDecimal, true);
   if (dialog.DoModal(owner) != plat::kIdOk)
@@ -142,8 +150,8 @@ std::optional<std::string> FramePairsManager::AskRequiredSpread(plat::WindowId o
   return dialog.m_strInput;
 }
 
-bool FramePairsManager::FilterBlotter(const std::string &ids, const std::string &stations,
-                                      const std::string &branches) {
+bool PairsManagerStation::FilterBlotter(const std::string &ids, const std::string &stations,
+                                        const std::string &branches) {
   if (!m_blotter)
     return false;
   const std::string none;
@@ -151,12 +159,12 @@ bool FramePairsManager::FilterBlotter(const std::string &ids, const std::string 
   return true;
 }
 
-void FramePairsManager::ClearBlotterFilters() {
+void PairsManagerStation::ClearBlotterFilters() {
   if (m_blotter)
     m_blotter->ClearFilters();
 }
 
-WindowShown FramePairsManager::ShowPairsManager() {
+WindowShown PairsManagerStation::ShowPairsManager() {
   return {.shown = m_open && OpenThrough(m_open, kArbitrageManagerKind, {}).opened};
 }
 

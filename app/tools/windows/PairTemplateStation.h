@@ -10,19 +10,30 @@
 #include <vector>
 
 #include "app/tools/windows/ArbitrageTemplate.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
 class ControlKitView;
+class CustomerChoices;
+class OrderAppliers;
 class PairEngineSource;
+class QuoteSources;
+class StationFactsRole;
 
-class FramePairTemplate final : public PairTemplateView {
+class PairTemplateStation final : public PairTemplateView {
 public:
-  // pairs: the document's pairs engine (not owned); kit may be null.
-  FramePairTemplate(plat::WindowServices &services, const FrameDocumentRoles &roles, PairEngineSource &pairs,
-                    ControlKitView *kit)
-      : m_services(services), m_roles(roles), m_pairs(pairs), m_kit(kit) {}
+  struct Roles {
+    // The pairs module's engine (not owned).
+    PairEngineSource &pairs;
+    QuoteSources &quotes;
+    qel::CustomerChoices &customers;
+    // "DefaultCustomer".
+    StationFactsRole &station;
+    OrderAppliers &appliers;
+  };
+  // kit may be null.
+  PairTemplateStation(plat::WindowServices &services, Roles roles, ControlKitView *kit)
+      : m_services(services), m_roles(roles), m_kit(kit) {}
 
   ArbCollection *Pairs() override;
   ArbTemplateCollection *Templates() override;
@@ -34,10 +45,12 @@ public:
   std::map<std::string, std::string> OptionRoutes() override;
   std::optional<std::string> EnterOptionSymbol(plat::WindowId owner) override;
 
+  // The open template windows close before the view they read.
+  void CloseAll();
+
 private:
   plat::WindowServices &m_services;
-  const FrameDocumentRoles m_roles;
-  PairEngineSource &m_pairs;
+  Roles m_roles;
   ControlKitView *m_kit;
 };
 

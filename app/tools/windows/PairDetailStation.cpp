@@ -1,4 +1,4 @@
-#include "app/ui/frame/FramePairWindows.h"
+#include "app/tools/windows/PairDetailStation.h"
 
 #include <algorithm>
 
@@ -27,10 +27,12 @@ constexpr TextSettingRow kPairExportFileRow = TextRow("ArbOrder", "ExportFile");
 
 } // namespace
 
-FramePairWindows::FramePairWindows(plat::WindowServices &services, PairEngineSource *pairs)
+PairDetailStation::PairDetailStation(plat::WindowServices &services, PairEngineSource *pairs)
     : m_services(services), m_pairs(pairs) {}
 
-FramePairWindows::~FramePairWindows() {
+PairDetailStation::~PairDetailStation() { CloseAll(); }
+
+void PairDetailStation::CloseAll() {
   // Each window leaves the list as it goes.
   while (!m_open.empty()) {
     CArbitrageDetail *window = m_open.back();
@@ -39,7 +41,7 @@ FramePairWindows::~FramePairWindows() {
   }
 }
 
-const PairRoles *FramePairWindows::Host() const {
+const PairRoles *PairDetailStation::Host() const {
   DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
   if (!engine)
     return nullptr;
@@ -49,33 +51,33 @@ const PairRoles *FramePairWindows::Host() const {
   return templates ? &templates->GetHost() : nullptr;
 }
 
-Arb *FramePairWindows::FindPair(const std::string &key) {
+Arb *PairDetailStation::FindPair(const std::string &key) {
   ArbCollection *collection = Pairs();
   return collection ? collection->FindByKey(key) : nullptr;
 }
 
-Security *FramePairWindows::FindOrAddSecurity(const std::string &symbol) {
+Security *PairDetailStation::FindOrAddSecurity(const std::string &symbol) {
   const PairRoles *host = Host();
   return host ? host->securities.FindOrAddSecurity(symbol, CArbitrageDetail::kKind, 0) : nullptr;
 }
 
-std::string FramePairWindows::BaseCurrency() const {
+std::string PairDetailStation::BaseCurrency() const {
   const PairRoles *host = Host();
   return host ? host->currencies.GetDocSharedText() : std::string();
 }
 
-double FramePairWindows::CurrencyRate(const std::string &from, const std::string &to) {
+double PairDetailStation::CurrencyRate(const std::string &from, const std::string &to) {
   const PairRoles *host = Host();
   // An empty currency is the dollar.
   return host ? host->currencies.GetCurrencyConversionRate(from.empty() ? "USD" : from, to.empty() ? "USD" : to) : 0;
 }
 
-bool FramePairWindows::IsStartupMode() const {
+bool PairDetailStation::IsStartupMode() const {
   const PairRoles *host = Host();
   return host && host->station.IsStartupMode();
 }
 
-PairDetailLook FramePairWindows::ReadLook() {
+PairDetailLook PairDetailStation::ReadLook() {
   return {.roundAvgPriceTo = ReadSetting(kPairDetailRoundRow),
           .background = static_cast<plat::ColorRef>(ReadSetting(kPairDetailBackRow)),
           .longColor = static_cast<plat::ColorRef>(ReadSetting(kPairDetailLongRow)),
@@ -83,24 +85,24 @@ PairDetailLook FramePairWindows::ReadLook() {
           .flatColor = static_cast<plat::ColorRef>(ReadSetting(kPairDetailFlatRow))};
 }
 
-void FramePairWindows::DetailOpened(CArbitrageDetail &window) {
+void PairDetailStation::DetailOpened(CArbitrageDetail &window) {
   if (std::find(m_open.begin(), m_open.end(), &window) == m_open.end())
     m_open.push_back(&window);
 }
 
-void FramePairWindows::DetailClosed(CArbitrageDetail &window) { std::erase(m_open, &window); }
+void PairDetailStation::DetailClosed(CArbitrageDetail &window) { std::erase(m_open, &window); }
 
-ArbTemplateCollection *FramePairWindows::Templates() {
+ArbTemplateCollection *PairDetailStation::Templates() {
   DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
   return engine ? engine->Templates() : nullptr;
 }
 
-ArbCollection *FramePairWindows::Pairs() {
+ArbCollection *PairDetailStation::Pairs() {
   DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
   return engine ? engine->Collection() : nullptr;
 }
 
-std::optional<std::string> FramePairWindows::AskOpenFile(const std::string &) {
+std::optional<std::string> PairDetailStation::AskOpenFile(const std::string &) {
   // The platform has no file dialog: the workbook's path is asked as a
   // line; an empty answer is a cancel.
   CAskLineDialog dialog(m_services, "Open", "Excel workbook of pairs to import:", "");
@@ -114,25 +116,25 @@ std::optional<std::string> FramePairWindows::AskOpenFile(const std::string &) {
   return path;
 }
 
-bool FramePairWindows::AskExcelRange(plat::WindowId owner, std::string &firstCell, std::string &lastCell) {
+bool PairDetailStation::AskExcelRange(plat::WindowId owner, std::string &firstCell, std::string &lastCell) {
   firstCell.clear();
   lastCell.clear();
   return qel::AskExcelRange(m_services, owner, firstCell, lastCell);
 }
 
-std::string FramePairWindows::ReadExportPattern() { return ReadSetting(kPairExportFileRow); }
+std::string PairDetailStation::ReadExportPattern() { return ReadSetting(kPairExportFileRow); }
 
-void FramePairWindows::WriteExportPattern(const std::string &pattern) { WriteSetting(kPairExportFileRow, pattern); }
+void PairDetailStation::WriteExportPattern(const std::string &pattern) { WriteSetting(kPairExportFileRow, pattern); }
 
-bool FramePairWindows::OpenPairDetail(const std::string &pairKey) {
+bool PairDetailStation::OpenPairDetail(const std::string &pairKey) {
   return CArbitrageDetail::Open(m_services, *this, pairKey);
 }
 
-void FramePairWindows::ImportPairs(plat::WindowId owner) {
+void PairDetailStation::ImportPairs(plat::WindowId owner) {
   ArbImportExport(m_services, *this, owner).OnBnClickedButtonImport();
 }
 
-void FramePairWindows::ExportPairs(plat::WindowId owner, const std::vector<const ArbTemplate *> &selected) {
+void PairDetailStation::ExportPairs(plat::WindowId owner, const std::vector<const ArbTemplate *> &selected) {
   ArbImportExport(m_services, *this, owner).OnBnClickedButtonExport(selected);
 }
 

@@ -1,23 +1,18 @@
-// "Change Customer for Pair" over the document's pairs: the chooser lists
-// the day's pairs, and after the router heard of the change each of the
-// pair's orders moves through the blotter's change of customer.
+#include "app/tools/windows/PairAccountStation.h"
+
 #include <fmt/printf.h>
 
-#include "app/blotter/document/BlotterCurrentGroups.h"
-#include "app/blotter/logic/BlotterGroups.h"
-#include "app/blotter/logic/BlotterLogicSource.h"
-#include "app/blotter/logic/OlvBusinessLogic.h"
-#include "app/blotter/olvItem.h"
-#include "app/document/BarDoc.h"
+#include "app/foundation/BranchOwnership.h"
+#include "app/foundation/TraderRights.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/transmission/BlotterOperations.h"
 #include "app/tools/pairs/Arb.h"
 #include "app/tools/pairs/ArbCollection.h"
 #include "app/tools/pairs/ArbTemplate.h"
+#include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/DocumentPairs.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/windows/ArbChangeCust.h"
-#include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -25,13 +20,13 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kFramePairAccountSource = "BarDoc.cpp";
+constexpr const char *kPairAccountStationSource = "BarDoc.cpp";
 
 // The day's pairs in key order, listed as the chooser shows groups.
-class FramePairAccountChoices final : public CrossChooserView {
+class PairAccountStationChoices final : public CrossChooserView {
 public:
-  FramePairAccountChoices(CBarDoc &doc, ArbCollection &pairs, const BlotterCurrentGroups *groups)
-      : m_doc(doc), m_pairs(pairs), m_groups(groups) {}
+  PairAccountStationChoices(const PairAccountStation::Roles &roles, ArbCollection &pairs)
+      : m_roles(roles), m_pairs(pairs) {}
   std::vector<CrossListing> ListCrosses() override {
     std::vector<CrossListing> listed;
     for (const Arb *pair : m_pairs.GetAllPairs())
@@ -41,31 +36,30 @@ public:
   }
   // The pair the blotter's selection made the document's current one.
   std::string SelectedCrossKey() override {
-    const std::optional<GroupKey> *current = m_groups ? &m_groups->CurrentDeskGroup() : nullptr;
-    if (!current || !*current || (*current)->kind != kOlvPair)
+    const std::optional<PairIds> current = m_roles.current ? m_roles.current->CurrentPair() : std::nullopt;
+    if (!current)
       return {};
-    const Arb *pair = m_pairs.Find((*current)->branch, (*current)->station, (*current)->id);
+    const Arb *pair = m_pairs.Find(current->branch, current->station, current->pairId);
     return pair ? pair->m_key : std::string();
   }
-  bool IsMyBranch(const std::string &branch) override { return m_doc.IsMyBranch(branch); }
-  bool CanTradeAccount(const std::string &account) override { return m_doc.CanTradeAccount(account); }
+  bool IsMyBranch(const std::string &branch) override { return m_roles.branches.IsMyBranch(branch); }
+  bool CanTradeAccount(const std::string &account) override { return m_roles.rights.CanTradeAccount(account); }
 
 private:
-  CBarDoc &m_doc;
+  const PairAccountStation::Roles &m_roles;
   ArbCollection &m_pairs;
-  const BlotterCurrentGroups *m_groups;
 };
 
 } // namespace
 
-PairCustomerChoice FrameOrderDialogs::RunArbChangeCust() {
-  DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
+PairCustomerChoice PairAccountStation::RunArbChangeCust() {
+  DocumentPairs *engine = m_roles.pairs.Engine();
   ArbCollection *pairs = engine ? engine->Collection() : nullptr;
-  if (!pairs)
+  if (!pairs || !m_customers)
     return {};
-  FramePairAccountChoices choices(m_doc, *pairs, m_currentGroups);
-  CArbChangeCust dialog(m_services, choices, m_actionViews);
-  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pCross)
+  PairAccountStationChoices choices(m_roles, *pairs);
+  CArbChangeCust dialog(m_services, choices, *m_customers);
+  if (dialog.DoModal(m_owner) != plat::kIdOk || !dialog.m_pCross)
     return {};
   return PairCustomerChoice{.ok = true,
                             .branch = dialog.m_pCross->branch,
@@ -74,11 +68,11 @@ PairCustomerChoice FrameOrderDialogs::RunArbChangeCust() {
                             .customer = dialog.GetCustomer()};
 }
 
-void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
-  DocumentPairs *engine = m_pairs ? m_pairs->Engine() : nullptr;
+void PairAccountStation::ChangePairAccount(const PairCustomerChoice &choice) {
+  DocumentPairs *engine = m_roles.pairs.Engine();
   ArbCollection *pairs = engine ? engine->Collection() : nullptr;
   Arb *pair = pairs ? pairs->Find(choice.branch, choice.station, choice.pairId) : nullptr;
-  olvBusinessLogic *sender = m_blotterLogic ? m_blotterLogic->Logic() : nullptr;
+  BlotterOperations *sender = m_roles.blotter;
   if (!pair || !sender)
     return;
   // Every order of the pair moves: the router was told the whole pair moved,
@@ -89,7 +83,7 @@ void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
     DotOrder *order = engine->OrderOf(view);
     if (order &&
         !sender->SendCustomerChange(*order, choice.customer, "TABLE", "NOREP", "NOCOMMISSION", "NOEXCUST", "")) {
-      BugOutLog(1, kFramePairAccountSource, __LINE__,
+      BugOutLog(1, kPairAccountStationSource, __LINE__,
                 "CBarDoc::OnChangePairAccount() %s: the change of %s did not go out; the orders after it keep their "
                 "account",
                 pair->m_description.c_str(), order->GetOrderKey().c_str());
@@ -98,8 +92,7 @@ void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
   }
   const std::string question =
       fmt::sprintf("Use account %s for the next orders of the pair %s?", choice.customer, pair->m_description);
-  if (m_services.prompt().MessageBox(m_owner.GetSafeHwnd(), question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) !=
-      plat::kIdYes)
+  if (m_services.prompt().MessageBox(m_owner, question, "QEL", plat::kMbYesNo | plat::kMbIconQuestion) != plat::kIdYes)
     return;
   pair->m_customer1 = pair->m_customer2 = choice.customer;
   ArbTemplateCollection *templates = engine->Templates();
@@ -108,19 +101,10 @@ void FrameOrderDialogs::ChangePairAccount(const PairCustomerChoice &choice) {
       continue;
     arbTemplate->m_customer1 = arbTemplate->m_customer2 = choice.customer;
     if (!arbTemplate->Save(templates->GetHost()))
-      BugOutLog(1, kFramePairAccountSource, __LINE__, "CBarDoc::OnChangePairAccount() %s: template not saved",
+      BugOutLog(1, kPairAccountStationSource, __LINE__, "CBarDoc::OnChangePairAccount() %s: template not saved",
                 arbTemplate->m_description.c_str());
   }
   pair->OnChange();
-}
-
-PairCustomerChoice FramePorts::RunArbChangeCust() {
-  return m_orderDialogs ? m_orderDialogs->RunArbChangeCust() : PairCustomerChoice{};
-}
-
-void FramePorts::ChangePairAccount(const PairCustomerChoice &choice) {
-  if (m_orderDialogs)
-    m_orderDialogs->ChangePairAccount(choice);
 }
 
 } // namespace qel

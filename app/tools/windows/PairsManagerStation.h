@@ -1,36 +1,54 @@
 #pragma once
-// The pairs manager's station, answered from the document: its templates
-// and day's pairs, the trader's accounts and rights, the window's own
-// switches in section "ArbOrder", the template window, the short locate and
-// required spread questions, and the main window's blotter filters. It is
-// also the document's "Pairs Manager" slot (command 20179), which opens the
-// window by its kind.
+// The pairs manager's station, answered from the document's roles: the
+// pairs module's templates and day's pairs, the trader's accounts and
+// rights, the window's own switches in section "ArbOrder", the template
+// window, the short locate and required spread questions, and the main
+// blotter's column filters. It is also the document's "Pairs Manager" slot
+// (command 20179), which opens the window by its kind.
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/document/commands/PairCommands.h"
 #include "app/tools/windows/ArbitrageManager.h"
+#include "app/ui/context/CommandWindows.h"
 #include "app/ui/context/WindowRequest.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
-class COrderListView;
+class AccountChecks;
+class ApplierRole;
+class BlotterColumnFilters;
+class PairEngineSource;
+class SendRole;
+class StationFactsRole;
+struct TraderRights;
 
-class FramePairsManager final : public PairsManagerView, public PairsManagerDialogs, public PairsManagerWindow {
+class PairsManagerStation final : public PairsManagerView, public PairsManagerDialogs, public PairsManagerWindow {
 public:
-  // Opens a window of the kind through the frame's window kinds.
   // The window port's typed opening (its OpenCall).
   using Opener = std::function<void(const WindowCall &call)>;
-  // pairs and blotter may be null (a document without them).
-  FramePairsManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                    COrderListView *blotter, Opener open);
+  struct Roles {
+    // The pairs module's engine.
+    PairEngineSource &pairs;
+    // The trader's customers.
+    AccountChecks &accounts;
+    // The station's branch, id and trader.
+    StationFactsRole &station;
+    const TraderRights &rights;
+    // Whether the send path bars the trader from options.
+    SendRole &send;
+    // The customer records (their self-locate flag).
+    ApplierRole &customers;
+  };
+  // blotter may be null (a station without the main blotter).
+  PairsManagerStation(plat::WindowServices &services, Roles roles, BlotterColumnFilters *blotter, Opener open);
   // The open manager closes before the pairs it shows go.
-  ~FramePairsManager() override;
-  FramePairsManager(const FramePairsManager &) = delete;
-  FramePairsManager &operator=(const FramePairsManager &) = delete;
+  ~PairsManagerStation() override;
+  PairsManagerStation(const PairsManagerStation &) = delete;
+  PairsManagerStation &operator=(const PairsManagerStation &) = delete;
+
+  // Closes the open manager window.
+  void CloseAll();
 
   // ---- PairsManagerView
   ArbTemplateCollection *Templates() override;
@@ -60,9 +78,8 @@ public:
 
 private:
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  COrderListView *m_blotter;
+  Roles m_roles;
+  BlotterColumnFilters *m_blotter;
   Opener m_open;
 };
 

@@ -1,62 +1,92 @@
 #pragma once
-// The List Analysis window's station, answered by the document: the day's
-// lists and the current one, quotes and rates, the send path and the account
-// records of the parent-order send, the order commands and the blotter's
-// strategy verbs. It keeps the one open window, fills the document's List
-// Analysis slot and the base currency's, and closes the window before the
-// lists go.
-#include <functional>
+// The List Analysis window's station, answered from the document's roles:
+// the day's lists and the current one, quotes and rates, the send path and
+// the account records of the parent-order send and the order commands; and
+// from the views the frame offers: the order bar's strategy links, the
+// one-number dialog and the main blotter's strategy verbs and column
+// filters. It keeps the one open window, fills the document's List Analysis
+// slot and the base currency's, and closes the window before the lists go.
 #include <optional>
 #include <string>
 
-#include "app/document/BaseCurrencySwitch.h"
-#include "app/document/commands/ListCommands.h"
+#include "app/foundation/BaseCurrencyListeners.h"
 #include "app/tools/windows/LiztAnalysis.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/context/CommandWindows.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class PointNClickOpening;
-
-class CBarDoc;
-class DocumentWindows;
+class AreaWindows;
+class ApplierRole;
+class BaseCurrencyPairsSlot;
+class BlotterColumnFilters;
+class CChangeLizt;
+class ChangeLiztView;
+class CreditSessionLink;
+class CurrentListChoice;
+class CurrentSecuritySwitch;
+class FoundationHost;
+class ListBooks;
+class MainOrderBook;
+class OrderAppliers;
 class OrderBlotter;
+class OrderCommands;
 class OrderEntryDialogs;
 class OrderEntryStrategies;
+class PointNClickOpening;
+class QuoteSources;
 class SendRole;
-class ChangeLiztView;
-class CChangeLizt;
+class StationFactsRole;
+class StationListsRole;
 
-class FrameLiztAnalysis final : public LiztAnalysisView, public LiztAnalysisWindow, public BaseCurrencyListener {
+class LiztAnalysisStation final : public LiztAnalysisView, public LiztAnalysisWindow, public BaseCurrencyListener {
 public:
-  // The document's stock point-and-click openers (null: the kind is opened
-  // by its symbol).
-  void SetPointNClickOpening(PointNClickOpening *opening) { m_pointNClick = opening; }
+  struct Roles {
+    // The base currency in force, and the slot the station fills.
+    BaseCurrencyPairsSlot &currency;
+    BaseCurrencyListeners &listeners;
+    QuoteSources &quotes;
+    // The rates and the trader's name.
+    FoundationHost &foundation;
+    // The send path (the symbol rules and the router).
+    SendRole &send;
+    // The customer records, the credit session's open or close check and
+    // the routes.
+    ApplierRole &customers;
+    CreditSessionLink &credit;
+    OrderAppliers &appliers;
+    // "ConfirmCancel", the symbol history and the customer choices.
+    StationFactsRole &station;
+    StationListsRole &stationLists;
+    CurrentSecuritySwitch &currentSecurity;
+    MainOrderBook &orders;
+    OrderCommands &commands;
+    // The day's lists and the list commands' current list; the stock
+    // point-and-click openers (null: the kind is opened by its symbol).
+    ListBooks *lists = nullptr;
+    CurrentListChoice *current = nullptr;
+    PointNClickOpening *pointNClick = nullptr;
+  };
   struct Links {
-    // The send's strategy links (the order entry's counter and templates).
-    OrderEntryStrategies &strategies;
-    // The document's list commands (the current list) and send path (the
-    // symbol rules); null: not in this document.
-    ListCommands *listCommands;
-    SendRole *send;
     // The window port the window is opened through, and the template
     // chooser.
-    DocumentWindows &windows;
-    // The one-number dialog; null: none yet.
-    std::function<OrderEntryDialogs *()> dialogs;
-    // The main blotter's verbs; null: none yet.
-    std::function<OrderBlotter *()> blotter;
-    // The main blotter's filters: symbol and list id.
-    std::function<void(const std::string &symbols, const std::string &listId)> setFilters;
+    AreaWindows &windows;
+    // The send's strategy links (the order entry's counter and templates);
+    // null: no strategy is linked.
+    OrderEntryStrategies *strategies = nullptr;
+    // The one-number dialog; null: none.
+    OrderEntryDialogs *dialogs = nullptr;
+    // The main blotter's strategy verbs and column filters; null: none.
+    OrderBlotter *blotter = nullptr;
+    BlotterColumnFilters *filters = nullptr;
     // The list price change's view; null: none.
     ChangeLiztView *changeList = nullptr;
   };
 
-  FrameLiztAnalysis(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
-  ~FrameLiztAnalysis() override;
-  FrameLiztAnalysis(const FrameLiztAnalysis &) = delete;
-  FrameLiztAnalysis &operator=(const FrameLiztAnalysis &) = delete;
+  LiztAnalysisStation(plat::WindowServices &services, Roles roles, Links links);
+  ~LiztAnalysisStation() override;
+  LiztAnalysisStation(const LiztAnalysisStation &) = delete;
+  LiztAnalysisStation &operator=(const LiztAnalysisStation &) = delete;
 
   LiztAnalysisSlot &Slot() { return m_slot; }
   // Closes the open window (its list saved) while the lists are there.
@@ -119,13 +149,10 @@ public:
   void SendManualChildOrders(bool onTheStreet, const LiztOrderSet &orders, bool preset, plat::WindowId parent) override;
 
 private:
-  PointNClickOpening *m_pointNClick = nullptr;
-  ListCommands *Commands() const;
-  OrderBlotter *Blotter() const;
+  OrderBlotter *Blotter() const { return m_links.blotter; }
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  Roles m_roles;
   Links m_links;
   LiztAnalysisSlot m_slot;
   // The list price change running over the window's orders; null otherwise.
