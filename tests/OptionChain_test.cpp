@@ -50,13 +50,13 @@
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameOptionPointNClickSweeps.h"
 #include "app/ui/frame/FrameSpreadViews.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
+#include "tests/StockPncStations.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/DocumentOptionFeed.h"
 
@@ -587,9 +587,8 @@ TEST_F(OptionChainOnRouter, ATrackedSweepIsCompleteWhenTheDocumentReportsItsChil
 TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent) {
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-  m_chain->OpenWindows().SetMasters(&masters);
+  std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
+  m_chain->OpenWindows().SetMasters(masters.get());
   qel::COptionPointNClick *w = PickTheHundredCall();
   ASSERT_NE(w, nullptr);
   qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 30, 260313, "DAY", nullptr);
@@ -684,9 +683,8 @@ TEST_F(OptionChainOnRouter, TheOpenersPassOverAChainLockedToItsSeries) {
 TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-  m_chain->OpenWindows().SetMasters(&masters);
+  std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
+  m_chain->OpenWindows().SetMasters(masters.get());
   m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "MSFT", .series = {}});
   ASSERT_EQ(m_chain->OpenWindows().size(), 1u);
   qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();

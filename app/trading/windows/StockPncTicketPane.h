@@ -16,6 +16,7 @@
 
 #include "app/foundation/windows/HeldFlag.h"
 #include "app/orders/SlaveOrderParams.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
 #include "app/trading/pnc/StockPncOneClick.h"
@@ -191,9 +192,10 @@ public:
   // False when the document knows no routes at all.
   virtual bool RoutesKnown() = 0;
   virtual std::string StationId() = 0;
-  // An element ("CrossSnapshot", "<Cross") to the router with type 'X';
+  // The cross, and its snapshot as the window filled it, to the router;
   // false when it could not be sent.
-  virtual bool SendCrossElement(const std::string &destination, const std::string &text) = 0;
+  virtual bool SendCross(const RouterStockCross &cross) = 0;
+  virtual bool SendCrossSnapshot(const RouterStockCrossSnapshot &snapshot) = 0;
   // A notice to the router (level 4).
   virtual void SendNotice(const std::string &text) = 0;
   // A cross left to the document after its sweep, under its cross key.

@@ -27,6 +27,8 @@ struct StockLocateArgs {
 inline constexpr WindowKind<std::variant<std::string, StockLocateArgs>> kStockLocateKind{"StockLocate"};
 inline constexpr PlainWindowKind kStockQuoteWatchManagerKind{"StockQuoteWatchManager"};
 inline constexpr PlainWindowKind kStockAlertManagerKind{"StockAlertManager"};
+// The price alert dialog, opened for a symbol (empty: none filled in).
+inline constexpr TextWindowKind kStockAlertKind{"StockAlert"};
 inline constexpr PlainWindowKind kBasketPLSelectKind{"BasketPLSelect"};
 inline constexpr PlainWindowKind kAccountDetailKind{"AccountDetail"};
 

@@ -79,8 +79,10 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/BlotterOrderOperations.h"
 #include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -124,15 +126,7 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
-#include "app/ui/frame/FrameStockPncCross.h"
-#include "app/ui/frame/FrameStockPncHitTake.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
-#include "app/ui/frame/FrameStockPncOneClick.h"
 #include "app/ui/frame/FrameStockPncPage.h"
-#include "app/ui/frame/FrameStockPncPaste.h"
-#include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncWorkingOrders.h"
-#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
@@ -858,6 +852,9 @@ bool CBarApp::CreateFrame() {
   // and checks (the bar off while the booking window is open) and asks
   // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
+  // The stock point-and-click windows work their own orders through the
+  // blotter's operations.
+  m_ports->Offer<BlotterOrderOperations>(m_blotter.get());
   m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
   m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
   m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
@@ -970,38 +967,6 @@ bool CBarApp::CreateFrame() {
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
   m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
   m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
-  // The stock point-and-click windows' caption and links and their order
-  // ticket, one-click, working-order and join panels: their area builds the
-  // windows' station on them.
-  m_stockPointNClickDisplay =
-      std::make_unique<FrameStockPointNClickDisplay>(roles.quotes, m_doc->Modules().Find<CustomerPositionCollection>());
-  m_stockPointNClickDisplay->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
-  m_stockPointNClickDisplay->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_stockPointNClickDisplay->SetPorts(m_ports.get());
-  m_ports->Offer<StockPointNClickDisplayView>(m_stockPointNClickDisplay.get());
-  m_ports->Offer<StockPointNClickLinksView>(m_stockPointNClickDisplay.get());
-  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
-                                                           m_doc->Modules().Find<CustomerPositionCollection>());
-  m_ports->Offer<StockPncTicketView>(m_stockPncTicket.get());
-  m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
-  m_ports->Offer<StockPncOneClickView>(m_stockPncOneClick.get());
-  // Their own working orders are worked through the blotter's operations.
-  m_stockPncWorkingOrders = std::make_unique<FrameStockPncWorkingOrders>(roles, m_blotter.get());
-  m_ports->Offer<StockPncWorkingOrdersView>(m_stockPncWorkingOrders.get());
-  // Their join and sweep panels take the day's sweep ids the option windows share.
-  m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
-  m_ports->Offer<StockPncHitTakeView>(m_stockPncHitTake.get());
-  // The tickets link to master orders found through the parent-order manager.
-  m_stockPncMaster =
-      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
-  // Their crosses draw ids from the document's crosses and leave through
-  // the router's door.
-  m_stockPncCross =
-      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
-                                           m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
-  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
@@ -1023,15 +988,6 @@ bool CBarApp::CreateFrame() {
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
   CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
-  // Customer orders pasted for a principal fill book it through the router
-  // and file the trade report through the windows' area.
-  auto *printToAct = m_ports->Find<PrintToActView>();
-  auto *tradeReports = m_ports->Find<StockPncTradeReportDesk>();
-  if (printToAct && tradeReports) {
-    m_stockPncPaste =
-        std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(), *printToAct, *tradeReports);
-    m_stockPncTicket->SetPaste(m_stockPncPaste.get());
-  }
   // The quote feed subscribes the stock point-and-click windows' symbols
   // again through their area's station; the P/L windows refresh them.
   if (auto *feedClients = m_ports->Find<QuoteFeedClients>())
@@ -1058,7 +1014,8 @@ bool CBarApp::CreateFrame() {
       std::make_unique<FrameOptionPointNClickTools>(*m_ports, roles.quotes, m_doc->Modules().Find<COptionPositions>());
   optionChains->SetOrders(m_optionOrder.get());
   optionChains->SetSweeps(m_optionPointNClickSweeps.get());
-  optionChains->SetMasters(m_stockPncMaster.get());
+  // Their tickets link to the stock point-and-click area's master orders.
+  optionChains->SetMasters(m_ports->Find<StockPncMasterView>());
   optionChains->SetLaunches(m_optionPointNClickLaunches.get());
   optionChains->SetAnalytics(m_optionPointNClickTools.get());
   optionChains->SetTools(m_optionPointNClickTools.get());
@@ -1079,7 +1036,7 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OptionLadderView>(m_optionLadder.get());
   m_ports->Offer<COptionPointNClickLiteSet>(&m_optionLadder->OpenWindows());
   // Their tickets link to master orders as the chain windows' do.
-  m_optionLadder->OpenWindows().SetMasters(m_stockPncMaster.get());
+  m_optionLadder->OpenWindows().SetMasters(m_ports->Find<StockPncMasterView>());
   // A fill moves the account's positions: its chain windows refresh and its
   // ladders are built again.
   if (plLinks) {
@@ -1627,22 +1584,6 @@ void CBarApp::DropStockPointNClick() {
   m_optionPointNClickSweeps.reset();
   m_optionPointNClickLaunches.reset();
   m_optionPointNClickTools.reset();
-  // The panels and the caption outlive the windows, which their area closed.
-  if (m_ports) {
-    m_ports->Offer<StockPointNClickDisplayView>(nullptr);
-    m_ports->Offer<StockPointNClickLinksView>(nullptr);
-    m_ports->Offer<StockPncTicketView>(nullptr);
-    m_ports->Offer<StockPncOneClickView>(nullptr);
-    m_ports->Offer<StockPncWorkingOrdersView>(nullptr);
-    m_ports->Offer<StockPncHitTakeView>(nullptr);
-  }
-  m_stockPointNClickDisplay.reset();
-  m_stockPncTicket.reset();
-  m_stockPncMaster.reset();
-  m_stockPncCross.reset();
-  m_stockPncPaste.reset();
-  m_stockPncWorkingOrders.reset();
-  m_stockPncHitTake.reset();
 }
 
 void CBarApp::DropSettingsPages() {

@@ -40,17 +40,9 @@ class FrameOptionPncPage;
 class FrameSymbolsPage;
 class FrameHotKeyButtonsPage;
 class FrameCustomerPage;
-class FrameStockPointNClickDisplay;
 class FrameOptionLadder;
 class FrameOptionPointNClickLaunches;
 class FrameOptionPointNClickTools;
-class FrameStockPncTicket;
-class FrameStockPncOneClick;
-class FrameStockPncMaster;
-class FrameStockPncCross;
-class FrameStockPncPaste;
-class FrameStockPncWorkingOrders;
-class FrameStockPncHitTake;
 class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
@@ -293,16 +285,6 @@ private:
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  // The windows' order tickets' view; it goes after the windows.
-  std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
-  std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
-  std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
-  std::unique_ptr<FrameStockPncCross> m_stockPncCross;
-  // Their trade reports' dialog station and put-out table; after the windows.
-  std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
-  std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
-  std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
-  std::unique_ptr<FrameStockPointNClickDisplay> m_stockPointNClickDisplay;
   std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;

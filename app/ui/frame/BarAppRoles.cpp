@@ -16,13 +16,16 @@
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/CustomerChoices.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/OtcSymbols.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
+#include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
@@ -33,6 +36,7 @@
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
+#include "app/orders/MasterOrderLookup.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -40,6 +44,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
@@ -53,6 +58,7 @@
 #include "app/positions/StationMessages.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/tools/PendingCross.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/baskets/BasketEngineSource.h"
@@ -66,8 +72,11 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/RSPManager.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
+#include "app/ui/context/LinkedCompanions.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
@@ -205,7 +214,17 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<RouterRole>(modules.Find<RouterRole>())
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
-      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<OtcSymbols>(modules.Find<OtcSymbols>())
+      .Offer<CustomerTradingRights>(modules.Find<CustomerTradingRights>())
+      .Offer<SymbolQuantityOverrides>(modules.Find<SymbolQuantityOverrides>())
+      .Offer<DeskNoticeSender>(modules.Find<DeskNoticeSender>())
+      .Offer<PendingCrossBook>(modules.Find<PendingCrossBook>())
+      .Offer<MasterOrderLookup>(modules.Find<MasterOrderLookup>())
+      .Offer<HitBidIdSource>(modules.Find<HitBidIdSource>())
+      .Offer<RSPQuoteDesk>(modules.Find<RSPQuoteDesk>())
+      .Offer<LinkedCompanions>(modules.Find<LinkedCompanions>())
+      .Offer<CrossIdSource>(modules.Find<CrossView>());
   return roles;
 }
 
