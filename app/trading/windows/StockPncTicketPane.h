@@ -120,8 +120,8 @@ struct StockPncMasterSettings {
   int32_t initialQuantity = 500; // "PointNClick" "InitialQuantity"
 };
 
-// The master orders as the window's link sees them, answered by the frame
-// from the order collection and the parent-order manager. A master that
+// The master orders as the window's link sees them, answered by the
+// windows' area from the order collection and the parent-order module. A master that
 // is gone answers none and sends nothing.
 class StockPncMasterView {
 public:
@@ -175,8 +175,9 @@ struct StockPncCrossRecord {
 };
 
 // What a cross needs of the station beyond the send path: its id, the
-// router's element messages and notices, the pending crosses the document
-// keeps after a sweep. The frame answers it from the document's crosses.
+// cross and its snapshot to the router, notices, the pending crosses the
+// document keeps after a sweep. The windows' area answers it from the
+// document's crosses.
 class StockPncCrossView {
 public:
   virtual ~StockPncCrossView() = default;
@@ -211,8 +212,8 @@ struct StockPncRspSecurity {
   std::string currency{};
 };
 
-// What the ticket reads of the station beyond the send path. The frame
-// answers it from the document.
+// What the ticket reads of the station beyond the send path. The windows'
+// area answers it from the document's roles.
 class StockPncTicketView {
 public:
   virtual ~StockPncTicketView() = default;
