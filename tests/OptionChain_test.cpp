@@ -52,7 +52,6 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
 #include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -60,6 +59,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
+#include "tests/StockPncStations.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/DocumentOptionFeed.h"
 
@@ -603,9 +603,8 @@ TEST_F(OptionChainOnRouter, ATrackedSweepIsCompleteWhenTheDocumentReportsItsChil
 TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent) {
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-  m_chain->OpenWindows().SetMasters(&masters);
+  std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
+  m_chain->OpenWindows().SetMasters(masters.get());
   qel::COptionPointNClick *w = PickTheHundredCall();
   ASSERT_NE(w, nullptr);
   qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 30, 260313, "DAY", nullptr);
@@ -700,9 +699,8 @@ TEST_F(OptionChainOnRouter, TheOpenersPassOverAChainLockedToItsSeries) {
 TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-  m_chain->OpenWindows().SetMasters(&masters);
+  std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
+  m_chain->OpenWindows().SetMasters(masters.get());
   m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "MSFT", .series = {}});
   ASSERT_EQ(m_chain->OpenWindows().size(), 1u);
   qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();

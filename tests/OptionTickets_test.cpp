@@ -43,12 +43,12 @@
 #include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
+#include "tests/StockPncStations.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -261,10 +261,9 @@ TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {
 TEST_F(OptionTicketsLadder, TheLadderOfAParentsRowSendsItsChildThroughTheParent) {
   MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  FrameStockPncMaster masters(*m_doc, FindFrameDocumentRoles(*m_doc),
-                              m_doc->Modules().Find<ParentOrderManagerSource>());
+  std::unique_ptr<StockPncMasterStation> masters = stockpnc::MakeStockPncMasters(*m_doc);
   COptionPointNClickLiteSet &set = m_ladderView->OpenWindows();
-  set.SetMasters(&masters);
+  set.SetMasters(masters.get());
   // The document's window port opens the ladder's kind as the frame does.
   m_doc->Side().SetPorts(m_ports.Ports());
   WindowKinds kinds;

@@ -64,7 +64,8 @@ ModuleDeclaration DocumentSide::Declare() const {
                          BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
                          WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
                          NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource,
-                         SettingsPageTables, SettingsPageServers, SettingsPageSwitches>()};
+                         SettingsPageTables, SettingsPageServers, SettingsPageSwitches, OtcSymbols,
+                         CustomerTradingRights, SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -81,6 +82,11 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
   context.Provide<SymbolMarkets>(*m_doc.m_classification);
+  context.Provide<OtcSymbols>(*m_doc.m_classification);
+  context.Provide<CustomerTradingRights>(*this);
+  context.Provide<SymbolQuantityOverrides>(*this);
+  context.Provide<DeskNoticeSender>(*this);
+  context.Provide<PendingCrossBook>(m_sources.pendingCrosses);
   context.Provide<SymbolAccounts>(*this);
   context.Provide<NoticePane>(*this);
   m_hotKeyTemplates = std::make_unique<DocumentHotKeyTemplates>(m_doc.Tables(), m_sources.settings, m_sources.session,
@@ -376,6 +382,22 @@ CurrencyRatios &DocumentSide::Ratios() { return m_sources.ratios; }
 PingRouteBook &DocumentSide::PingRoutes() { return m_sources.pingRoutes; }
 
 // --- PositionOutlets
+
+bool DocumentSide::IsMyCustomer(const std::string &account) { return m_doc.m_commands->Checks().IsMyCustomer(account); }
+
+bool DocumentSide::CanTradeAccount(const std::string &account) { return m_doc.m_customers->CanTradeAccount(account); }
+
+std::optional<std::string> DocumentSide::InitialQuantityOverride(const std::string &symbol) const {
+  const auto &overrides = m_doc.Tables().initQtyOverrides;
+  const auto found = overrides.find(symbol);
+  if (found == overrides.end())
+    return std::nullopt;
+  return found->second;
+}
+
+bool DocumentSide::SendDeskNotice(const NoticeArgs &notice) {
+  return m_doc.m_appliersModule->Station().SendNotice(notice);
+}
 
 bool DocumentSide::SendNotice(dov::NoticeMessage &notice) {
   return m_doc.m_sendPathAnswers->Outbox().Notice(notice) == RouterOutbox::kSent;

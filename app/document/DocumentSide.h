@@ -20,6 +20,7 @@
 #include "app/document/PositionAnswers.h"
 #include "app/document/StationMode.h"
 #include "app/foundation/CustomerChoices.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -27,12 +28,14 @@
 #include "app/foundation/NoticePane.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/SymbolAccounts.h"
+#include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/WindowOpener.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "app/orders/appliers/CustomerDisplay.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/positions/NewAllocationsSwitch.h"
 #include "platform/core/Types.h"
 
@@ -100,6 +103,9 @@ class DocumentSide final : public DocumentModule,
                            NewAllocationsSwitch,
                            PositionWindowSlots,
                            LogonBranchSource,
+                           CustomerTradingRights,
+                           SymbolQuantityOverrides,
+                           DeskNoticeSender,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -309,6 +315,14 @@ private:
   void NotifyAccountAdded(const std::string &account) override;
   void NotifyCustomerListsChanged() override;
   void NotifyTradingSettingsChanged() override;
+
+  // --- CustomerTradingRights
+  bool IsMyCustomer(const std::string &account) override;
+  bool CanTradeAccount(const std::string &account) override;
+  // --- SymbolQuantityOverrides
+  std::optional<std::string> InitialQuantityOverride(const std::string &symbol) const override;
+  // --- DeskNoticeSender: through the appliers' station, as the document's own notices.
+  bool SendDeskNotice(const NoticeArgs &notice) override;
 
   // --- PositionOutlets
   bool SendNotice(dov::NoticeMessage &notice) override;

@@ -166,6 +166,17 @@ int RouterOutbox::CrossCancel(const RouterCrossCancel &cancel) {
   return Send(cancel.destination.empty() ? "?" : cancel.destination, 'X', *text);
 }
 
+int RouterOutbox::StockCross(const RouterStockCross &cross) {
+  const std::optional<std::string> text = FormatStockCross(cross);
+  if (!text)
+    return kRefused;
+  return Send(cross.destination, 'X', *text);
+}
+
+int RouterOutbox::StockCrossSnapshot(const RouterStockCrossSnapshot &snapshot) {
+  return Send(snapshot.destination, 'X', snapshot.snapshot.ToString());
+}
+
 int RouterOutbox::ListRequest(const RouterListRequest &request) {
   const std::optional<std::string> text = FormatListRequest(request);
   if (!text)

@@ -169,6 +169,12 @@ public:
   int PrincipalFill(const RouterPrincipalFill &fill);
   int PrincipalFillReport(const RouterPrincipalFillReport &report);
 
+  // ---- The stock point-and-click crosses.
+  // The cross to its destination (refused when a value would break it), and
+  // its snapshot as the window filled it.
+  int StockCross(const RouterStockCross &cross);
+  int StockCrossSnapshot(const RouterStockCrossSnapshot &snapshot);
+
   // ---- The baskets' sends.
   // A basket's definition to "ECHO"; refused when a value would break it.
   int BasketEcho(const RouterBasketEcho &echo);

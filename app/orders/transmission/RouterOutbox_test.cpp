@@ -216,6 +216,33 @@ std::vector<Operation> Operations() {
          return o.CrossCancel({.destination = "CBOE", .branch = "ABC", .station = "ST1", .group = "CAAB"});
        },
        {"CBOE", 'X', R"(<Cross MTy="X" Brn="ABC" Sta="ST1" Grp="CAAB" /> x)"}},
+      // The point-and-click cross and its snapshot, byte for byte as the
+      // window wrote them before it handed the door a record.
+      {"stock cross",
+       [](RouterOutbox &o) {
+         return o.StockCross({.destination = "XXTAL",
+                              .quantity = 1000,
+                              .priceText = "10.01",
+                              .buyBranch = "BB1",
+                              .sellBranch = "SB1",
+                              .buyCustomer = "BUYER",
+                              .sellCustomer = "SELLER",
+                              .trader = "JOE",
+                              .station = "ST1",
+                              .crossId = "X0001",
+                              .symbol = "IBM"});
+       },
+       {"XXTAL", 'X',
+        R"(<Cross MTy="N" Qty="1000" Prc="10.01" BrnBuy="BB1" BrnSl="SB1" CusBuy="BUYER" CusSl="SELLER" Trd="JOE" )"
+        R"(Sta="ST1" Grp="X0001" Tif="DAY" Cnt="2" Sym="IBM"/>x)"}},
+      {"stock cross snapshot",
+       [](RouterOutbox &o) {
+         dov::XmlElement snapshot("CrossSnapshot");
+         snapshot.SetAttribute("Ask", "10.02");
+         snapshot.SetAttribute("Sym", "IBM");
+         return o.StockCrossSnapshot({.destination = "XSNAP", .snapshot = snapshot});
+       },
+       {"XSNAP", 'X', R"(<CrossSnapshot Ask="10.02" Sym="IBM" />)"}},
       {"list execute request",
        [](RouterOutbox &o) {
          return o.ListRequest(
@@ -381,6 +408,12 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
        [](RouterOutbox &o) { return o.SpreadCancel({.branch = "B1", .station = "S1", .groupId = "BA\"AC"}); }},
       {"a cross cancel's station with an ampersand",
        [](RouterOutbox &o) { return o.CrossCancel({.branch = "B1", .station = "S&1", .group = "CAAB"}); }},
+      {"a stock cross's seller with a quote",
+       [](RouterOutbox &o) { return o.StockCross({.destination = "XXTAL", .quantity = 100, .sellCustomer = "A\"B"}); }},
+      {"a stock cross's symbol with an ampersand",
+       [](RouterOutbox &o) { return o.StockCross({.destination = "XXTAL", .quantity = 100, .symbol = "AT&T"}); }},
+      {"a stock cross's station with a byte past 126",
+       [](RouterOutbox &o) { return o.StockCross({.destination = "XXTAL", .quantity = 100, .station = "S\x7f"}); }},
       {"an allocation element too big for its messages",
        [](RouterOutbox &o) {
          dov::XmlElement element("Allocation");

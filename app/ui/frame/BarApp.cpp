@@ -81,9 +81,11 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/BlotterOrderOperations.h"
 #include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -104,14 +106,6 @@
 #include "app/ui/frame/FrameStockOrderBar.h"
 #include "app/ui/frame/FrameStockOrderExtended.h"
 #include "app/ui/frame/FrameStockOrderTickets.h"
-#include "app/ui/frame/FrameStockPncCross.h"
-#include "app/ui/frame/FrameStockPncHitTake.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
-#include "app/ui/frame/FrameStockPncOneClick.h"
-#include "app/ui/frame/FrameStockPncPaste.h"
-#include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncWorkingOrders.h"
-#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/MainWindowSettings.h"
@@ -760,6 +754,9 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<BlotterColumnFilters>(m_blotter.get());
   m_ports->Offer<OrderBlotter>(m_blotter.get());
   m_ports->Offer<OrderEntryStrategies>(m_orderEntry.get());
+  // The stock point-and-click windows work their own orders through the
+  // blotter's operations.
+  m_ports->Offer<BlotterOrderOperations>(m_blotter.get());
   m_ports->Offer<OrderEntryAccounts>(m_orderEntry.get());
   m_ports->Offer<OrderEntryHandOff>(m_orderEntry.get());
   m_ports->Offer<OrderEntryTicketChecks>(m_orderEntry.get());
@@ -793,39 +790,6 @@ bool CBarApp::CreateFrame() {
                                       return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
                                     }});
   m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
-  // The stock point-and-click windows' caption and links and their order
-  // ticket, one-click, working-order and join panels: their area builds the
-  // windows' station on them.
-  m_stockPointNClickDisplay =
-      std::make_unique<FrameStockPointNClickDisplay>(roles.quotes, m_doc->Modules().Find<CustomerPositionCollection>());
-  m_stockPointNClickDisplay->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
-  m_stockPointNClickDisplay->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_stockPointNClickDisplay->SetPorts(m_ports.get());
-  m_ports->Offer<StockPointNClickDisplayView>(m_stockPointNClickDisplay.get());
-  m_ports->Offer<StockPointNClickLinksView>(m_stockPointNClickDisplay.get());
-  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_orderEntry,
-                                                           m_doc->Modules().Find<CustomerPositionCollection>());
-  m_ports->Offer<StockPncTicketView>(m_stockPncTicket.get());
-  m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
-  m_ports->Offer<StockPncOneClickView>(m_stockPncOneClick.get());
-  // Their own working orders are worked through the blotter's operations.
-  m_stockPncWorkingOrders = std::make_unique<FrameStockPncWorkingOrders>(roles, m_blotter.get());
-  m_ports->Offer<StockPncWorkingOrdersView>(m_stockPncWorkingOrders.get());
-  // Their join and sweep panels take the day's sweep ids the option windows share.
-  m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
-  m_ports->Offer<StockPncHitTakeView>(m_stockPncHitTake.get());
-  // The tickets link to master orders found through the parent-order manager.
-  m_stockPncMaster =
-      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
-  m_ports->Offer<StockPncMasterView>(m_stockPncMaster.get());
-  // Their crosses draw ids from the document's crosses and leave through
-  // the router's door.
-  m_stockPncCross =
-      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
-                                           m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
-  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
   // The settings pages change the main window, its order bar and its
   // blotter through the main window's own views.
   m_mainWindowSettings = std::make_unique<MainWindowSettings>(
@@ -931,15 +895,6 @@ bool CBarApp::CreateFrame() {
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
   CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
-  // Customer orders pasted for a principal fill book it through the router
-  // and file the trade report through the windows' area.
-  auto *printToAct = m_ports->Find<PrintToActView>();
-  auto *tradeReports = m_ports->Find<StockPncTradeReportDesk>();
-  if (printToAct && tradeReports) {
-    m_stockPncPaste =
-        std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(), *printToAct, *tradeReports);
-    m_stockPncTicket->SetPaste(m_stockPncPaste.get());
-  }
   // The quote feed subscribes the stock point-and-click windows' symbols
   // again through their area's station; the P/L windows refresh them.
   if (auto *feedClients = m_ports->Find<QuoteFeedClients>())
@@ -1232,22 +1187,6 @@ bool CBarApp::StockPointNClickWindowsHaveBook() const {
 void CBarApp::DropStockPointNClick() {
   if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
     plLinks->SetStockPointNClickRefresh(nullptr);
-  // The panels and the caption outlive the windows, which their area closed.
-  if (m_ports) {
-    m_ports->Offer<StockPointNClickDisplayView>(nullptr);
-    m_ports->Offer<StockPointNClickLinksView>(nullptr);
-    m_ports->Offer<StockPncTicketView>(nullptr);
-    m_ports->Offer<StockPncOneClickView>(nullptr);
-    m_ports->Offer<StockPncWorkingOrdersView>(nullptr);
-    m_ports->Offer<StockPncHitTakeView>(nullptr);
-  }
-  m_stockPointNClickDisplay.reset();
-  m_stockPncTicket.reset();
-  m_stockPncMaster.reset();
-  m_stockPncCross.reset();
-  m_stockPncPaste.reset();
-  m_stockPncWorkingOrders.reset();
-  m_stockPncHitTake.reset();
 }
 
 void CBarApp::DropSettingsPages() {

@@ -32,14 +32,6 @@ class MainWindowSettings;
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
-class FrameStockPointNClickDisplay;
-class FrameStockPncTicket;
-class FrameStockPncOneClick;
-class FrameStockPncMaster;
-class FrameStockPncCross;
-class FrameStockPncPaste;
-class FrameStockPncWorkingOrders;
-class FrameStockPncHitTake;
 class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
@@ -254,16 +246,6 @@ private:
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  // The windows' order tickets' view; it goes after the windows.
-  std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
-  std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
-  std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
-  std::unique_ptr<FrameStockPncCross> m_stockPncCross;
-  // Their trade reports' dialog station and put-out table; after the windows.
-  std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
-  std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
-  std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
-  std::unique_ptr<FrameStockPointNClickDisplay> m_stockPointNClickDisplay;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.

@@ -17,16 +17,19 @@
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/CustomerChoices.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
 #include "app/foundation/LogonBranch.h"
+#include "app/foundation/OtcSymbols.h"
 #include "app/foundation/PointNClickColors.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/SettingsPageRoles.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
+#include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
@@ -38,6 +41,7 @@
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
+#include "app/orders/MasterOrderLookup.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -46,6 +50,7 @@
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
@@ -63,6 +68,7 @@
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/tools/PendingCross.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/allocations/WindowAllocation.h"
@@ -79,10 +85,12 @@
 #include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/RSPManager.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
+#include "app/ui/context/LinkedCompanions.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
@@ -228,7 +236,16 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>())
       .Offer<PairEngineSource>(modules.Find<PairEngineSource>())
       .Offer<CurrentPairChoice>(modules.Find<CurrentPairChoice>())
-      .Offer<BlotterOperations>(modules.Find<BlotterOperations>());
+      .Offer<BlotterOperations>(modules.Find<BlotterOperations>())
+      .Offer<OtcSymbols>(modules.Find<OtcSymbols>())
+      .Offer<CustomerTradingRights>(modules.Find<CustomerTradingRights>())
+      .Offer<SymbolQuantityOverrides>(modules.Find<SymbolQuantityOverrides>())
+      .Offer<DeskNoticeSender>(modules.Find<DeskNoticeSender>())
+      .Offer<PendingCrossBook>(modules.Find<PendingCrossBook>())
+      .Offer<MasterOrderLookup>(modules.Find<MasterOrderLookup>())
+      .Offer<RSPQuoteDesk>(modules.Find<RSPQuoteDesk>())
+      .Offer<LinkedCompanions>(modules.Find<LinkedCompanions>())
+      .Offer<CrossIdSource>(modules.Find<CrossView>());
   return roles;
 }
 

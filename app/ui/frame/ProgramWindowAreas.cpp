@@ -27,8 +27,10 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<StrategyWindowArea>());
   areas.Add(std::make_unique<DeskBookWindowArea>());
   areas.Add(std::make_unique<StreamingQuotesWindowArea>());
-  areas.Add(std::make_unique<OptionWindowArea>());
+  // The stock point-and-click area's masters outlive the option windows
+  // that link their tickets to them.
   areas.Add(std::make_unique<StockPointNClickWindowArea>());
+  areas.Add(std::make_unique<OptionWindowArea>());
   areas.Add(std::make_unique<BasketWindowArea>());
   // The settings pages ask through the trading windows' boxes.
   areas.Add(std::make_unique<SettingsWindowArea>(std::make_unique<TradingSettingsDialogs>()));

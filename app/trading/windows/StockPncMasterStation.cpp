@@ -1,18 +1,21 @@
-#include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/trading/windows/StockPncMasterStation.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
-#include "app/document/BarDoc.h"
-#include "app/document/StartupTables.h"
+#include "app/foundation/BranchOwnership.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/MasterOrder.h"
-#include "app/orders/parents/MasterSlaveManager.h"
-#include "app/orders/parents/ParentOrderManagerSource.h"
-#include "app/orders/transmission/TransmissionHost.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/orders/MasterOrderLookup.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/DeskNotices.h"
 
 namespace qel {
 
@@ -21,7 +24,7 @@ namespace {
 constexpr NumberSettingRow kStockPncAlertOnClearLinkRow = FlagRow("PointNClick", "AlertOnClearLink", "0");
 constexpr NumberSettingRow kStockPncBalanceForMasterRow = FlagRow("PointNClick", "BalanceForMaster", "0");
 constexpr NumberSettingRow kStockPncInitialQuantityRow =
-    NumberRow("PointNClick", "InitialQuantity", "500", 0, frame_settings::kMax);
+    NumberRow("PointNClick", "InitialQuantity", "500", 0, std::numeric_limits<int32_t>::max());
 
 StockPncMasterFacts StockPncMasterFactsOf(MasterOrder &parent) {
   DotOrder *order = parent.GetOrder();
@@ -45,35 +48,34 @@ StockPncMasterFacts StockPncMasterFactsOf(MasterOrder &parent) {
 
 } // namespace
 
-MasterOrder *FrameStockPncMaster::Parent(const std::string &key) {
-  MasterSlaveManager *manager = m_parents ? m_parents->Manager() : nullptr;
-  return manager && !key.empty() ? manager->FindMasterOrderByKey(key) : nullptr;
+MasterOrder *StockPncMasterStation::Parent(const std::string &key) {
+  return m_roles.parents && !key.empty() ? m_roles.parents->FindMasterOrder(key) : nullptr;
 }
 
-std::vector<StockPncMasterFacts> FrameStockPncMaster::EligibleMasters(const std::string &symbol) {
+std::vector<StockPncMasterFacts> StockPncMasterStation::EligibleMasters(const std::string &symbol) {
   std::vector<StockPncMasterFacts> masters;
   if (symbol.empty())
     return masters;
-  const bool anyAccount = m_doc.CanTradeAccount("");
-  DotOrderCollection &orders = m_roles.mainOrders;
+  const bool anyAccount = m_roles.rights.CanTradeAccount("");
+  DotOrderCollection &orders = m_roles.orders.MainOrders();
   for (int32_t i = 0, n = orders.GetOrderCount(); i < n; ++i) {
     DotOrder *order = orders.GetOrderAt(i);
     if (!order || order->GetSymbol() != symbol || order->GetLeavesQuantity() < 1)
       continue;
     MasterOrder *parent = order->GetMasterOrder();
-    if (!parent || !m_doc.IsMyCustomer(order->GetAccount()))
+    if (!parent || !m_roles.rights.IsMyCustomer(order->GetAccount()))
       continue;
-    if (!anyAccount && !m_doc.IsMyBranch(order->GetBranch()))
+    if (!anyAccount && !m_roles.branches.IsMyBranch(order->GetBranch()))
       continue;
     masters.push_back(StockPncMasterFactsOf(*parent));
   }
   return masters;
 }
 
-std::vector<StockPncLinkOffer> FrameStockPncMaster::LinkMasters() {
+std::vector<StockPncLinkOffer> StockPncMasterStation::LinkMasters() {
   std::vector<StockPncLinkOffer> offers;
-  const bool anyAccount = m_doc.CanTradeAccount("");
-  DotOrderCollection &orders = m_roles.mainOrders;
+  const bool anyAccount = m_roles.rights.CanTradeAccount("");
+  DotOrderCollection &orders = m_roles.orders.MainOrders();
   for (int32_t i = 0, n = orders.GetOrderCount(); i < n; ++i) {
     DotOrder *order = orders.GetOrderAt(i);
     MasterOrder *parent = order ? order->GetMasterOrder() : nullptr;
@@ -81,7 +83,7 @@ std::vector<StockPncLinkOffer> FrameStockPncMaster::LinkMasters() {
       continue;
     // The branch rule reads the name's branch part, before its first '-'.
     const std::string &name = parent->GetName();
-    if (!anyAccount && !m_doc.IsMyBranch(name.substr(0, name.find('-'))))
+    if (!anyAccount && !m_roles.branches.IsMyBranch(name.substr(0, name.find('-'))))
       continue;
     const char instrument = order->GetInstrumentLetter();
     // The parent keeps no baseline of its own: it is worked from nothing.
@@ -101,41 +103,41 @@ std::vector<StockPncLinkOffer> FrameStockPncMaster::LinkMasters() {
   return offers;
 }
 
-std::optional<StockPncMasterFacts> FrameStockPncMaster::FindMaster(const std::string &key) {
+std::optional<StockPncMasterFacts> StockPncMasterStation::FindMaster(const std::string &key) {
   MasterOrder *parent = Parent(key);
   if (!parent)
     return std::nullopt;
   return StockPncMasterFactsOf(*parent);
 }
 
-bool FrameStockPncMaster::IsPriceOutside(const std::string &key, const std::string &priceText,
-                                         const std::string &discretionItem) {
+bool StockPncMasterStation::IsPriceOutside(const std::string &key, const std::string &priceText,
+                                           const std::string &discretionItem) {
   MasterOrder *parent = Parent(key);
   return parent && parent->IsPriceOutsideLimit(priceText, discretionItem);
 }
 
-bool FrameStockPncMaster::SendChild(const std::string &key, SlaveOrderParams &params) {
+bool StockPncMasterStation::SendChild(const std::string &key, SlaveOrderParams &params) {
   MasterOrder *parent = Parent(key);
   return parent && parent->GetManager() && parent->SendNewSlaveOrder(params) != nullptr;
 }
 
-std::string FrameStockPncMaster::ResolveChildDestination(const std::string &route, const std::string &symbol) {
-  return m_doc.ResolveDestination(route, symbol, false, false, true, false, false);
+std::string StockPncMasterStation::ResolveChildDestination(const std::string &route, const std::string &symbol) {
+  return m_roles.appliers.Destinations().ResolveDestination(route, symbol, {.child = true});
 }
 
-void FrameStockPncMaster::SendNotice(const std::string &text) {
-  m_doc.SendNotice(NoticeArgs{
-      .text = text, .errorLevel = 4, .branch = m_doc.GetBranch(), .station = m_roles.foundation.GetStationId()});
+void StockPncMasterStation::SendNotice(const std::string &text) {
+  if (m_roles.notices)
+    m_roles.notices->SendDeskNotice(NoticeArgs{.text = text,
+                                               .errorLevel = 4,
+                                               .branch = m_roles.foundation.GetBranch(),
+                                               .station = m_roles.foundation.GetStationId()});
 }
 
-std::optional<std::string> FrameStockPncMaster::PerSymbolQuantity(const std::string &symbol) {
-  const auto found = m_roles.tables.initQtyOverrides.find(symbol);
-  if (found == m_roles.tables.initQtyOverrides.end())
-    return std::nullopt;
-  return found->second;
+std::optional<std::string> StockPncMasterStation::PerSymbolQuantity(const std::string &symbol) {
+  return m_roles.quantities ? m_roles.quantities->InitialQuantityOverride(symbol) : std::nullopt;
 }
 
-StockPncMasterSettings FrameStockPncMaster::MasterSettings() {
+StockPncMasterSettings StockPncMasterStation::MasterSettings() {
   return {.alertOnClearLink = ReadSetting(kStockPncAlertOnClearLinkRow) != 0,
           .balanceForMaster = ReadSetting(kStockPncBalanceForMasterRow) != 0,
           .initialQuantity = ReadSetting(kStockPncInitialQuantityRow)};

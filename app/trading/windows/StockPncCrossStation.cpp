@@ -1,25 +1,26 @@
-#include "app/ui/frame/FrameStockPncCross.h"
+#include "app/trading/windows/StockPncCrossStation.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/foundation/OtcSymbols.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/StockSecurity.h"
+#include "app/orders/MasterOrderLookup.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/orders/parents/MasterSlaveManager.h"
-#include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityQuoteFacts.h"
+#include "app/tools/CrossIds.h"
 #include "app/tools/PendingCross.h"
-#include "app/tools/crosses/CrossView.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
 
@@ -29,18 +30,18 @@ namespace {
 
 constexpr TextSettingRow kStockPncRiskPercentLimitRow = TextRow("PointNClick", "RiskPercentLimit", "10.00");
 constexpr NumberSettingRow kStockPncCrossConfirmTimeoutRow =
-    NumberRow("PointNClick", "CrossConfirmTimeout", "5", 0, frame_settings::kMax);
+    NumberRow("PointNClick", "CrossConfirmTimeout", "5", 0, std::numeric_limits<int32_t>::max());
 constexpr TextSettingRow kStockPncActSweepAccountRow = TextRow("Input", "ActSweepAccount");
 constexpr NumberSettingRow kStockPncConfirmTransmitRow = FlagRow("Rir", "ConfirmOrderTransmit", "1");
 constexpr NumberSettingRow kStockPncConfirmSweepAndCrossRow = FlagRow("Rir", "ConfirmSweepAndCrossOrder", "1");
 
 } // namespace
 
-bool FrameStockPncCross::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
+bool StockPncCrossStation::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_roles.foundation.GetBranch()); }
 
-std::string FrameStockPncCross::MakeCrossID() { return m_roles.crosses ? m_roles.crosses->MakeCrossID() : ""; }
+std::string StockPncCrossStation::MakeCrossID() { return m_roles.ids ? m_roles.ids->MakeCrossID() : ""; }
 
-StockPncCrossSettings FrameStockPncCross::CrossSettings() {
+StockPncCrossSettings StockPncCrossStation::CrossSettings() {
   return {.riskPercentLimit = ReadSetting(kStockPncRiskPercentLimitRow),
           .confirmTimeout = ReadSetting(kStockPncCrossConfirmTimeoutRow),
           .actSweepAccount = ReadSetting(kStockPncActSweepAccountRow),
@@ -48,17 +49,18 @@ StockPncCrossSettings FrameStockPncCross::CrossSettings() {
           .confirmSweepAndCross = ReadSetting(kStockPncConfirmSweepAndCrossRow) != 0};
 }
 
-void FrameStockPncCross::SaveRiskPercentLimit(const std::string &text) {
+void StockPncCrossStation::SaveRiskPercentLimit(const std::string &text) {
   WriteSetting(kStockPncRiskPercentLimitRow, text);
 }
 
-void FrameStockPncCross::SaveCrossConfirmTimeout(int32_t seconds) {
+void StockPncCrossStation::SaveCrossConfirmTimeout(int32_t seconds) {
   WriteSetting(kStockPncCrossConfirmTimeoutRow, seconds);
 }
 
-StockPncCrossSecurity FrameStockPncCross::CrossSecurity(const std::string &symbol) {
+StockPncCrossSecurity StockPncCrossStation::CrossSecurity(const std::string &symbol) {
   StockPncCrossSecurity out;
-  out.sizesInShares = IsCanadianSymbol(symbol) || HasMarketSuffixM(symbol) || m_doc.IsOtcSymbol(symbol);
+  out.sizesInShares =
+      IsCanadianSymbol(symbol) || HasMarketSuffixM(symbol) || (m_roles.otc && m_roles.otc->IsOtcSymbol(symbol));
   Securities *securities = m_roles.quotes.GetSecurities();
   Security *security =
       securities && !symbol.empty() ? securities->FindOrAdd(symbol, "StockPncCross", kKindStock, false) : nullptr;
@@ -74,21 +76,27 @@ StockPncCrossSecurity FrameStockPncCross::CrossSecurity(const std::string &symbo
   return out;
 }
 
-bool FrameStockPncCross::RoutesKnown() { return !m_roles.appliers.Destinations().StockRoutes().empty(); }
+bool StockPncCrossStation::RoutesKnown() { return !m_roles.appliers.Destinations().StockRoutes().empty(); }
 
-std::string FrameStockPncCross::StationId() { return m_roles.foundation.GetStationId(); }
+std::string StockPncCrossStation::StationId() { return m_roles.foundation.GetStationId(); }
 
-bool FrameStockPncCross::SendCrossElement(const std::string &destination, const std::string &text) {
-  return m_send &&
-         m_send->Host().Outbox().Element({.destination = destination, .element = text}) == RouterOutbox::kSent;
+bool StockPncCrossStation::SendCross(const RouterStockCross &cross) {
+  return m_roles.send && m_roles.send->Host().Outbox().StockCross(cross) == RouterOutbox::kSent;
 }
 
-void FrameStockPncCross::SendNotice(const std::string &text) {
-  m_doc.SendNotice(NoticeArgs{
-      .text = text, .errorLevel = 4, .branch = m_doc.GetBranch(), .station = m_roles.foundation.GetStationId()});
+bool StockPncCrossStation::SendCrossSnapshot(const RouterStockCrossSnapshot &snapshot) {
+  return m_roles.send && m_roles.send->Host().Outbox().StockCrossSnapshot(snapshot) == RouterOutbox::kSent;
 }
 
-void FrameStockPncCross::AddPendingCross(const std::string &key, const StockPncCrossRecord &cross) {
+void StockPncCrossStation::SendNotice(const std::string &text) {
+  if (m_roles.notices)
+    m_roles.notices->SendDeskNotice(NoticeArgs{.text = text,
+                                               .errorLevel = 4,
+                                               .branch = m_roles.foundation.GetBranch(),
+                                               .station = m_roles.foundation.GetStationId()});
+}
+
+void StockPncCrossStation::AddPendingCross(const std::string &key, const StockPncCrossRecord &cross) {
   auto pending = std::make_unique<PendingCross>();
   pending->buyCustomer = cross.buyCustomer;
   pending->sellCustomer = cross.sellCustomer;
@@ -99,12 +107,12 @@ void FrameStockPncCross::AddPendingCross(const std::string &key, const StockPncC
   pending->locateCode = cross.locateCode;
   pending->isShort = cross.shortSale;
   pending->quantity = cross.quantity;
-  MasterSlaveManager *manager = m_parents ? m_parents->Manager() : nullptr;
-  pending->masterOrder = manager && !cross.masterKey.empty() ? manager->FindMasterOrderByKey(cross.masterKey) : nullptr;
-  BugOutLog(4, "FrameStockPncCross", __LINE__, "Pending cross %s filed", key.c_str());
-  m_pending.Add(key, std::move(pending));
+  pending->masterOrder =
+      m_roles.parents && !cross.masterKey.empty() ? m_roles.parents->FindMasterOrder(cross.masterKey) : nullptr;
+  BugOutLog(4, "StockPncCrossStation", __LINE__, "Pending cross %s filed", key.c_str());
+  m_roles.pending.Add(key, std::move(pending));
 }
 
-int64_t FrameStockPncCross::NowSeconds() { return static_cast<int64_t>(plat::GetTickCount64() / 1000); }
+int64_t StockPncCrossStation::NowSeconds() { return static_cast<int64_t>(plat::GetTickCount64() / 1000); }
 
 } // namespace qel

@@ -1,24 +1,31 @@
 #pragma once
 // The stock point-and-click windows' commands on their own working orders,
-// answered over the document: cancels and the quantity and details dialogs
+// on the modules' roles: cancels and the quantity and details dialogs
 // through the order commands, the price changes, joins and hits through the
-// blotter view, exactly as the blotter's own commands run them.
+// blotter's operations, exactly as the blotter's own commands run them.
 #include <optional>
 #include <string>
 
 #include "app/trading/windows/StockPncWorkingOrdersView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class COrderListView;
+class BlotterOrderOperations;
 class DotOrder;
+class MainOrderBook;
+class OrderCommands;
+struct DocumentSettings;
 
-class FrameStockPncWorkingOrders final : public StockPncWorkingOrdersView {
+class StockPncWorkingOrdersStation final : public StockPncWorkingOrdersView {
 public:
-  // blotter: the main frame's blotter view (null: its operations do nothing).
-  FrameStockPncWorkingOrders(const FrameDocumentRoles &roles, COrderListView *blotter)
-      : m_commands(roles.commands), m_orders(roles.mainOrders), m_settings(roles.settings), m_blotter(blotter) {}
+  struct Roles {
+    OrderCommands &commands;
+    MainOrderBook &orders;
+    const DocumentSettings &settings;
+    // The main window's blotter (null: its operations do nothing).
+    BlotterOrderOperations *blotter = nullptr;
+  };
+  explicit StockPncWorkingOrdersStation(const Roles &roles) : m_roles(roles) {}
 
   bool ConfirmCancel() override;
   bool ConfirmOrderTransmit() override;
@@ -37,10 +44,7 @@ public:
 private:
   DotOrder *Find(const std::string &key);
 
-  OrderCommands &m_commands;
-  DotOrderCollection &m_orders;
-  const DocumentSettings &m_settings;
-  COrderListView *m_blotter;
+  Roles m_roles;
 };
 
 } // namespace qel

@@ -1,29 +1,41 @@
 #pragma once
-// The stock point-and-click ticket's view of the station: the route table,
-// the symbol's security, the ticket's settings, the account's capacity and
-// the recent locate codes, answered from the document; orders leave through
-// the frame's send path.
+// The stock point-and-click ticket's view of the station, on the modules'
+// roles: the route table, the symbol's security, the ticket's settings, the
+// account's capacity and the recent locate codes; orders leave through the
+// order bar's view.
 #include <string>
 #include <vector>
 
 #include "app/trading/windows/StockPncTicketPane.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
 
 namespace qel {
 
-class CBarDoc;
 class CustomerPositionCollection;
+class FoundationHost;
+class OrderAppliers;
+class QuoteSources;
+class StockPncStrategyLinks;
+class SymbolMarkets;
+struct DocumentSettings;
 
-class FrameStockPncTicket final : public StockPncTicketView {
+class StockPncOrderTicketStation final : public StockPncTicketView {
 public:
-  // positions: the accounts' positions (none: no trade counts as
-  // establishing).
-  FrameStockPncTicket(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &entry,
-                      CustomerPositionCollection *positions)
-      : m_doc(doc), m_roles(roles), m_entry(entry), m_positions(positions) {}
+  struct Roles {
+    OrderEntryView &entry;
+    OrderAppliers &appliers;
+    QuoteSources &quotes;
+    FoundationHost &foundation;
+    const DocumentSettings &settings;
+    // None: no symbol counts as Nasdaq.
+    SymbolMarkets *markets = nullptr;
+    // The accounts' positions (none: no trade counts as establishing).
+    CustomerPositionCollection *positions = nullptr;
+    // The lists and baskets a strategy may follow (none: no offer).
+    StockPncStrategyLinks *strategies = nullptr;
+  };
+  explicit StockPncOrderTicketStation(const Roles &roles) : m_roles(roles) {}
 
-  OrderEntryView &OrderEntry() override { return m_entry; }
+  OrderEntryView &OrderEntry() override { return m_roles.entry; }
   std::vector<std::string> RouteNames() override;
   std::string OutQueueName(const std::string &routeClass) override;
   std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override;
@@ -54,10 +66,7 @@ public:
   void SetPaste(StockPncPasteView *paste) { m_paste = paste; }
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  FrameOrderEntry &m_entry;
-  CustomerPositionCollection *m_positions;
+  Roles m_roles;
   StockPncMasterView *m_masters = nullptr;
   StockPncCrossView *m_crosses = nullptr;
   RSPQuoteDesk *m_rsp = nullptr;

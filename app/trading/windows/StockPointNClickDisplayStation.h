@@ -1,7 +1,8 @@
 #pragma once
-// The stock point-and-click windows' caption and position, answered from the
-// symbol's stock quote record and security and from the accounts'
-// positions.
+// The stock point-and-click windows' caption, position and links, on the
+// modules' roles: the symbol's stock quote record and security, the
+// accounts' positions, the document's companion links and option openers,
+// and the alerts, booking and locate windows opened by kind.
 #include <optional>
 #include <string>
 
@@ -11,24 +12,30 @@
 
 namespace qel {
 
+class AreaWindows;
 class CustomerPositionCollection;
-class FramePorts;
 class LinkedCompanions;
 class PointNClickOpening;
+class PriceAlertWindowsSlot;
 class QuoteSources;
 
-class FrameStockPointNClickDisplay final : public StockPointNClickDisplayView, public StockPointNClickLinksView {
+class StockPointNClickDisplayStation final : public StockPointNClickDisplayView, public StockPointNClickLinksView {
 public:
-  // positions: none gives no position.
-  FrameStockPointNClickDisplay(QuoteSources &quotes, CustomerPositionCollection *positions)
-      : m_quotes(quotes), m_positions(positions) {}
-  // None links nothing.
-  void SetLinkedCompanions(LinkedCompanions *companions) { m_companions = companions; }
-  // The frame's windows by kind (the alerts and the booking ticket); none
-  // opens nothing.
-  void SetPorts(FramePorts *ports) { m_ports = ports; }
-  // The document's openers of the option windows (null: none opens).
-  void SetPointNClickOpening(PointNClickOpening *opening) { m_opening = opening; }
+  struct Roles {
+    QuoteSources &quotes;
+    // None gives no position.
+    CustomerPositionCollection *positions = nullptr;
+    // None links nothing.
+    LinkedCompanions *companions = nullptr;
+    // The document's openers of the option windows (none: none opens).
+    PointNClickOpening *opening = nullptr;
+    // The windows by kind (the alerts, the booking ticket, the locate
+    // window); none opens nothing.
+    AreaWindows *windows = nullptr;
+    // The document's price alerts (none: no alert is found or deleted).
+    PriceAlertWindowsSlot *alerts = nullptr;
+  };
+  explicit StockPointNClickDisplayStation(const Roles &roles) : m_roles(roles) {}
 
   bool ReadCaption(const std::string &symbol, StockPncCaptionFacts &facts) override;
   bool ReadPosition(const std::string &account, const std::string &symbol, StockPncPosition &position) override;
@@ -54,11 +61,7 @@ public:
   bool SendToNewsClient(const std::string &text) override;
 
 private:
-  QuoteSources &m_quotes;
-  CustomerPositionCollection *m_positions;
-  LinkedCompanions *m_companions = nullptr;
-  PointNClickOpening *m_opening = nullptr;
-  FramePorts *m_ports = nullptr;
+  Roles m_roles;
 };
 
 // How long before now (UTC, 100 ns units) a status stamp of the quote
