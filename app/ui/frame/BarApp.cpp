@@ -88,15 +88,12 @@
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketManager.h"
-#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameCustomerPage.h"
 #include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFxTrade.h"
 #include "app/ui/frame/FrameHotKeyButtonsPage.h"
-#include "app/ui/frame/FrameHotKeys.h"
-#include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameInputPage.h"
 #include "app/ui/frame/FrameListEditor.h"
 #include "app/ui/frame/FrameLiztAnalysis.h"
@@ -115,15 +112,10 @@
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
-#include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/frame/FrameSpreadQuoteWatch.h"
 #include "app/ui/frame/FrameSpreadViews.h"
-#include "app/ui/frame/FrameStockLocate.h"
-#include "app/ui/frame/FrameStockOrderBar.h"
-#include "app/ui/frame/FrameStockOrderExtended.h"
-#include "app/ui/frame/FrameStockOrderTickets.h"
 #include "app/ui/frame/FrameStockPncCross.h"
 #include "app/ui/frame/FrameStockPncHitTake.h"
 #include "app/ui/frame/FrameStockPncMaster.h"
@@ -294,8 +286,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CrossView>(nullptr);
   }
   m_crossImport.reset();
-  m_importOrder.reset();
-  m_scaleOrder.reset();
   if (m_ports) {
     m_ports->SetKindCloser(kFxTradeWindowKind.text, nullptr);
     m_ports->Offer<FxTradeView>(nullptr);
@@ -319,13 +309,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<OptionExerciseWindow>(nullptr);
   }
   m_optionExercise.reset();
-  if (m_ports) {
-    // The window reads its view to its end.
-    m_ports->CloseByKind(CStockLocateDlg::kKind);
-    m_ports->Offer<StockLocateView>(nullptr);
-  }
-  m_stockLocate.reset();
-  DropStockOrderTickets();
   if (m_ports) {
     m_ports->Offer<OptionInputsStation>(nullptr);
     m_ports->Offer<OptionCalculatorWindows>(nullptr);
@@ -372,7 +355,6 @@ CBarApp::~CBarApp() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_hotKeys.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -768,12 +750,6 @@ bool CBarApp::CreateFrame() {
   m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
                                                                [ticketOwner] { return ticketOwner->GetSafeHwnd(); });
   m_ports->Offer<OptionSpreadTickets>(m_spreadTickets.get());
-  // The hot-key window, over the views the document's modules offer: its
-  // own hot-key table, the appliers' routes, the strategy templates.
-  if (const std::optional<HotKeyOrderViews> views = FrameHotKeys::ViewsOf(m_ports->Context())) {
-    m_hotKeys = std::make_unique<FrameHotKeys>(services, *views);
-    m_ports->SetHotKeys(m_hotKeys.get());
-  }
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
@@ -830,15 +806,6 @@ bool CBarApp::CreateFrame() {
                               .spreads = *m_spreadViews,
                               .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
   m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
-  // The child tickets find the parents through the parent-order manager and
-  // ask through the street tickets' answers and the trading dialogs.
-  m_childTickets = std::make_unique<FrameChildOrderTickets>(
-      *m_doc, roles,
-      FrameChildOrderTickets::Links{.services = services,
-                                    .street = RolesOf(*m_streetBookings),
-                                    .dialogs = m_orderDialogs.get(),
-                                    .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
-  m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
   // The cross tickets, opened by kind, send through the crosses module's
   // whole-cross send; the order bar is off while one is open.
   if (roles.crosses) {
@@ -868,19 +835,6 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
-  // The order import of command 20315 reads the same views and sends its
-  // rows through the bar's send path.
-  FrameRangePrompt &importRange = m_ports->RangePrompt();
-  m_importOrder = std::make_unique<FrameImportOrder>(
-      *m_doc, roles, *m_spreadViews,
-      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
-      m_notifier.get());
-  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
-  // The scale order ticket of command 20144: the bar's view, the limits and
-  // the series' credit check.
-  m_scaleOrder =
-      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*m_orderEntry), m_notifier.get());
-  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The currency order windows (command 21025, the quote watch's pairs, the
   // blotter's currency orders); the open ones close before their station,
   // keeping the entries of those with a pair.
@@ -938,33 +892,6 @@ bool CBarApp::CreateFrame() {
                                  .exercises = m_doc->Modules().Find<OptionExercises>(),
                                  .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
   m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
-  // The locate window reads the stock trading module's locate book.
-  m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
-                                                     m_doc->Modules().Find<SendRole>());
-  m_ports->Offer<StockLocateView>(m_stockLocate.get());
-  // The stock order bars check and send through the order bar's view.
-  m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
-  m_stockOrderBar->SetParents(m_childTickets.get());
-  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
-  m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
-  m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
-  m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
-  // The stock order ticket checks and sends through the order bar's view;
-  // the order bar is off while it is open.
-  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_orderEntry, services,
-                                                                   [&bar](bool enable) { bar.Enable(enable); });
-  m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
-  // The tickets the stock point-and-click windows open linked under their
-  // key, sending a parent's children read by key.
-  m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
-      services, *m_stockOrderExtended, *m_stockOrderBar,
-      FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
-                                      return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                                    },
-                                    .companions = [this]() -> LinkedCompanions * {
-                                      return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
-                                    }});
-  m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
   // The option analytics' rate, dividend and stock rate dialogs and the
   // calculators read and change the option positions module's store.
   m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
@@ -1258,8 +1185,9 @@ bool CBarApp::CreateFrame() {
                                  for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
                                    if (basketBar->HasSurface())
                                      basketBar->Surface().SetTopMost(topmost);
-                               } else if (!basket && m_stockOrderBars) {
-                                 for (CStockOrderBar *stockBar : m_stockOrderBars->Bars())
+                               } else if (auto *stockBars =
+                                              m_ports && !basket ? m_ports->Find<CStockOrderBarVector>() : nullptr) {
+                                 for (CStockOrderBar *stockBar : stockBars->Bars())
                                    if (stockBar->HasSurface())
                                      stockBar->Surface().SetTopMost(topmost);
                                }
@@ -1426,7 +1354,7 @@ bool CBarApp::CreateFrame() {
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
       *m_orderEntry, [this] { return m_basketOrderBars.get(); },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
-      [this] { return m_stockOrderBars.get(); },
+      [this]() -> CStockOrderBarVector * { return m_ports ? m_ports->Find<CStockOrderBarVector>() : nullptr; },
       [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
   m_doc->Side().SetOrderCommandPorts(
@@ -1496,25 +1424,6 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
-void CBarApp::DropStockOrderTickets() {
-  if (m_ports) {
-    m_ports->Offer<StockOrderBarView>(nullptr);
-    m_ports->Offer<CStockOrderBarVector>(nullptr);
-    // The linked tickets close first; every ticket reads its view to its
-    // end.
-    m_ports->Offer<ExtendedTicketCompanions>(nullptr);
-    m_stockOrderTickets.reset();
-    m_ports->CloseByKind(CStockOrderExtended::kKind);
-    m_ports->Offer<StockOrderExtendedView>(nullptr);
-  }
-  m_stockOrderTickets.reset();
-  m_stockOrderExtended.reset();
-  // The open bars close before the station they read; bars with a symbol
-  // keep their entries for the next start.
-  m_stockOrderBars.reset();
-  m_stockOrderBar.reset();
-}
-
 void CBarApp::DropStreetTickets() {
   if (m_ports)
     for (const char *kind : kStreetBookingKinds)
@@ -1530,10 +1439,6 @@ void CBarApp::DropStreetTickets() {
     m_ports->CloseByKind(COptionOrder::kKind);
   if (m_optionOrder)
     m_optionOrder->Drop();
-  if (m_ports)
-    m_ports->CloseByKind(kSingleChildOrderKind.text);
-  if (m_childTickets)
-    m_childTickets->Drop();
 }
 
 // The document's menu and colour tables are let go with the windows.
@@ -1758,7 +1663,6 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
-  DropStockOrderTickets();
   if (m_spreadQuoteWatch)
     m_spreadQuoteWatch->SetOpenWatches(nullptr);
   // The quote feed lets go of the stock point-and-click windows' station
@@ -1803,13 +1707,11 @@ int CBarApp::ExitInstance() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_hotKeys.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
   m_frame.reset();
   m_streetBookings.reset();
   m_optionOrder.reset();
-  m_childTickets.reset();
   return m_exitCode;
 }
 

@@ -51,7 +51,6 @@ class FrameStockPncCross;
 class FrameStockPncPaste;
 class FrameStockPncWorkingOrders;
 class FrameStockPncHitTake;
-class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
 class CrossTicketWindows;
@@ -62,12 +61,6 @@ class FrameOptionOrder;
 class FrameOptionPointNClickSweeps;
 class FrameSpreadImport;
 class FrameOptionExercise;
-class FrameStockLocate;
-class FrameChildOrderTickets;
-class FrameStockOrderBar;
-class FrameStockOrderExtended;
-class FrameStockOrderTickets;
-class CStockOrderBarVector;
 class FrameOptionDialogs;
 class FrameAreaHost;
 class WindowAreas;
@@ -86,8 +79,6 @@ class FrameCrossImport;
 class FrameFxTrade;
 class FrameTradeInForeignCurrency;
 class CFxTradeVector;
-class FrameImportOrder;
-class FrameScaleOrder;
 class OptionSpreadTicketKeeper;
 class FrameSpreadQuoteWatch;
 
@@ -222,8 +213,6 @@ private:
   void DropSpreadWindows();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
-  // The stock order tickets and bars close before the views they read.
-  void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropLiztAnalysis();
@@ -243,7 +232,6 @@ private:
   // may go after everything else here; once dropped it answers nothing.
   std::unique_ptr<FrameStreetBookings> m_streetBookings;
   std::unique_ptr<FrameOptionOrder> m_optionOrder;
-  std::unique_ptr<FrameChildOrderTickets> m_childTickets;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
@@ -270,9 +258,6 @@ private:
   std::unique_ptr<FrameSpreadImport> m_spreadImport;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
-  // The order import window's station, over the same views.
-  std::unique_ptr<FrameImportOrder> m_importOrder;
-  std::unique_ptr<FrameScaleOrder> m_scaleOrder;
   std::unique_ptr<FrameFxTrade> m_fxTrade;
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
@@ -281,12 +266,6 @@ private:
   std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
   std::unique_ptr<FrameOptionExercise> m_optionExercise;
-  std::unique_ptr<FrameStockLocate> m_stockLocate;
-  // The stock order bars' station and their list (the bars close first).
-  std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
-  std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
-  std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
-  std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
   std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The window areas (ProgramWindowAreas.h), connected over the frame's
   // ports and closed in reverse.
@@ -336,7 +315,6 @@ private:
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
   std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
-  std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<CSplashWnd> m_splash;

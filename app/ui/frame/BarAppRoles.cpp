@@ -9,6 +9,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/RouterLinks.h"
 #include "app/document/StationMode.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/StrategyCommands.h"
@@ -38,6 +39,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -66,6 +68,7 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/StockLocateMgr.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -205,7 +208,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<RouterRole>(modules.Find<RouterRole>())
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
-      .Offer<BasketSendSource>(modules.Find<BasketSendSource>());
+      .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<StockLocateMgr>(modules.Find<StockLocateMgr>())
+      .Offer<ParentOrderManagerSource>(modules.Find<ParentOrderManagerSource>())
+      .Offer<LinkedTicketRelease>(modules.Find<LinkedCompanions>());
   return roles;
 }
 

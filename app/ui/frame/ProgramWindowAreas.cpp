@@ -10,6 +10,7 @@
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
+#include "app/trading/windows/StockTicketWindowArea.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
 
@@ -24,6 +25,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<OptionWindowArea>());
   areas.Add(std::make_unique<StockPointNClickWindowArea>());
   areas.Add(std::make_unique<BasketWindowArea>());
+  areas.Add(std::make_unique<StockTicketWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
