@@ -40,15 +40,15 @@
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
+#include "app/trading/windows/ImportOrderWindowStation.h"
 #include "app/trading/windows/ScaleOrder.h"
+#include "app/trading/windows/ScaleOrderStation.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/testing/QuietTicketChecks.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameOrderEntry.h"
-#include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/SpreadStationOverDocument.h"
@@ -60,6 +60,7 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/OptionFeedOnLoopback.h"
+#include "tests/StockTicketRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -135,18 +136,19 @@ protected:
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line));
     m_roles = std::make_unique<FrameDocumentRoles>(FindFrameDocumentRoles(*m_doc));
     m_spreads = std::make_unique<SpreadStationViews>(SpreadStationRolesOf(*m_doc));
-    m_import = std::make_unique<FrameImportOrder>(
-        *m_doc, *m_roles, *m_spreads,
-        [this](std::string &first, std::string &last) {
-          first = "A1";
-          last = m_lastCell;
-          return true;
-        },
-        nullptr);
     // The booking books through the order bar's send path and checks, as
     // the program's window area builds it (no send confirmation dialog).
     m_bookingEntry = std::make_unique<FrameOrderEntry>(*m_doc, *m_roles, m_bookingBar, FrameOrderEntry::Links{});
     const ViewSet areaRoles = FindWindowAreaRoles(*m_doc);
+    m_import = std::make_unique<ImportOrderWindowStation>(
+        testing_roles::StockTicketRolesOf(areaRoles), RolesOf(*m_bookingEntry),
+        ImportOrderWindowStation::Spreads{
+            .station = *m_spreads, .engine = *m_spreads, .sends = *m_spreads, .credit = *m_spreads},
+        [this](std::string &first, std::string &last) {
+          first = "A1";
+          last = m_lastCell;
+          return true;
+        });
     m_booking = std::make_unique<BookFxTradeStation>(
         BookFxTradeStation::Roles{.foundation = *areaRoles.Find<FoundationHost>(),
                                   .quotes = *areaRoles.Find<QuoteSources>(),
@@ -160,7 +162,8 @@ protected:
                                   .entry = m_bookingEntry.get(),
                                   .checks = m_bookingEntry.get()});
     m_entry = std::make_unique<FxTicketsEntryView>(*m_doc);
-    m_scale = std::make_unique<FrameScaleOrder>(*m_doc, *m_roles, *m_spreads, RolesOf(*m_entry), nullptr);
+    m_scale = std::make_unique<ScaleOrderStation>(testing_roles::StockTicketRolesOf(areaRoles), *m_spreads, *m_spreads,
+                                                  RolesOf(*m_entry));
   }
   void TearDown() override {
     m_booking.reset();
@@ -207,12 +210,12 @@ protected:
   PassingCheckSteps m_checkSteps;
   std::unique_ptr<FrameDocumentRoles> m_roles;
   std::unique_ptr<SpreadStationViews> m_spreads;
-  std::unique_ptr<FrameImportOrder> m_import;
+  std::unique_ptr<ImportOrderWindowStation> m_import;
   COrderBar m_bookingBar;
   std::unique_ptr<FrameOrderEntry> m_bookingEntry;
   std::unique_ptr<BookFxTradeStation> m_booking;
   std::unique_ptr<FxTicketsEntryView> m_entry;
-  std::unique_ptr<FrameScaleOrder> m_scale;
+  std::unique_ptr<ScaleOrderStation> m_scale;
   std::string m_lastCell = "L9";
   std::string m_count;
 };

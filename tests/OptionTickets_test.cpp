@@ -36,19 +36,21 @@
 #include "app/orders/windows/SlaveSendSingleOrder.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/ChildOrderTicketStation.h"
 #include "app/trading/windows/OptionLadderStation.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameChildOrderTickets.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
 #include "tests/StockPncStations.h"
+#include "tests/StockTicketRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -442,10 +444,10 @@ protected:
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
     m_fakes.services.SetLoop(&m_loop);
-    m_view = std::make_unique<FrameChildOrderTickets>(
-        *m_doc, FindFrameDocumentRoles(*m_doc),
-        FrameChildOrderTickets::Links{.services = m_fakes.services,
-                                      .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
+    m_view = std::make_unique<ChildOrderTicketStation>(
+        testing_roles::StockTicketRolesOf(FindWindowAreaRoles(*m_doc)),
+        ChildOrderTicketStation::Links{.services = m_fakes.services,
+                                       .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
   }
   void TearDown() override {
     m_view.reset();
@@ -473,7 +475,7 @@ protected:
     });
   }
 
-  std::unique_ptr<FrameChildOrderTickets> m_view;
+  std::unique_ptr<ChildOrderTicketStation> m_view;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   OptionTicketsRouterAnswers m_answers;

@@ -142,7 +142,7 @@ const std::map<std::string, Probe> &Probes() {
          return Answer(window && window->RunChangeLizt().shown, "not shown");
        }},
       // The hot-key window opens for the hot-key command.
-      {"FramePorts::SetHotKeys",
+      {"FramePorts view HotKeyOrderWindows",
        [](T &t) {
          auto *windows = t.PortView<HotKeyOrderWindows>();
          return Answer(windows && windows->Open() && windows->BringToTop(), "not opened");

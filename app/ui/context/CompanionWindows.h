@@ -67,6 +67,16 @@ public:
   virtual void TicketReleased(const std::string &linkedId) = 0;
 };
 
+// The document's link map of the extended tickets, as a linked ticket that
+// goes tells it.
+class LinkedTicketRelease {
+public:
+  virtual ~LinkedTicketRelease() = default;
+  // The ticket closes itself (destroy false) or goes with its stock window
+  // (destroy true).
+  virtual void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) = 0;
+};
+
 // The in-process charts.
 class ChartCompanions {
 public:

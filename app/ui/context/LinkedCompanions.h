@@ -9,7 +9,7 @@
 
 namespace qel {
 
-class LinkedCompanions {
+class LinkedCompanions : public LinkedTicketRelease {
 public:
   virtual ~LinkedCompanions() = default;
   // The stock window's extended ticket: prefilled when one is registered
@@ -17,9 +17,6 @@ public:
   // empty id, a failed creation is logged).
   virtual bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
   virtual bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
-  // The ticket closes itself (destroy false) or goes with its stock window
-  // (destroy true).
-  virtual void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) = 0;
   // An unlinked window, with the symbol when one is given.
   virtual bool OpenTimeAndSalesWindow(const std::string &symbol) = 0;
   virtual bool OpenTimeAndSales(const std::string &linkedId, const std::string &symbol) = 0;

@@ -93,19 +93,11 @@
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketManager.h"
-#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameHotKeys.h"
-#include "app/ui/frame/FrameImportOrder.h"
 #include "app/ui/frame/FrameOrderEntry.h"
 #include "app/ui/frame/FrameQuickBasket.h"
-#include "app/ui/frame/FrameScaleOrder.h"
-#include "app/ui/frame/FrameStockLocate.h"
-#include "app/ui/frame/FrameStockOrderBar.h"
-#include "app/ui/frame/FrameStockOrderExtended.h"
-#include "app/ui/frame/FrameStockOrderTickets.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/MainWindowSettings.h"
@@ -267,8 +259,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CrossView>(nullptr);
   }
   m_crossImport.reset();
-  m_importOrder.reset();
-  m_scaleOrder.reset();
   if (m_ports) {
     m_ports->SetKindCloser(kFxTradeWindowKind.text, nullptr);
     m_ports->Offer<FxTradeView>(nullptr);
@@ -283,13 +273,6 @@ CBarApp::~CBarApp() {
   }
   m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
-  if (m_ports) {
-    // The window reads its view to its end.
-    m_ports->CloseByKind(CStockLocateDlg::kKind);
-    m_ports->Offer<StockLocateView>(nullptr);
-  }
-  m_stockLocate.reset();
-  DropStockOrderTickets();
   DropDocumentMenuSteps();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
@@ -312,7 +295,6 @@ CBarApp::~CBarApp() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_hotKeys.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -692,12 +674,6 @@ bool CBarApp::CreateFrame() {
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
-  // The hot-key window, over the views the document's modules offer: its
-  // own hot-key table, the appliers' routes, the strategy templates.
-  if (const std::optional<HotKeyOrderViews> views = FrameHotKeys::ViewsOf(m_ports->Context())) {
-    m_hotKeys = std::make_unique<FrameHotKeys>(services, *views);
-    m_ports->SetHotKeys(m_hotKeys.get());
-  }
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
@@ -733,15 +709,6 @@ bool CBarApp::CreateFrame() {
   // the trading dialogs.
   m_streetBookings = std::make_unique<FrameStreetBookings>(*m_doc, roles, *m_orderEntry, m_orderDialogs.get());
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
-  // The child tickets find the parents through the parent-order manager and
-  // ask through the street tickets' answers and the trading dialogs.
-  m_childTickets = std::make_unique<FrameChildOrderTickets>(
-      *m_doc, roles,
-      FrameChildOrderTickets::Links{.services = services,
-                                    .street = RolesOf(*m_streetBookings),
-                                    .dialogs = m_orderDialogs.get(),
-                                    .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
-  m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
   // The desk book's window area filters the blotter and takes its selected
   // orders, forwards and books currency through the order bar's send path
   // and checks (the bar off while the booking window is open) and asks
@@ -763,33 +730,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
-  // The locate window reads the stock trading module's locate book.
-  m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
-                                                     m_doc->Modules().Find<SendRole>());
-  m_ports->Offer<StockLocateView>(m_stockLocate.get());
-  // The stock order bars check and send through the order bar's view.
-  m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_orderEntry, services);
-  m_stockOrderBar->SetParents(m_childTickets.get());
-  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
-  m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
-  m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
-  m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
-  // The stock order ticket checks and sends through the order bar's view;
-  // the order bar is off while it is open.
-  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_orderEntry, services,
-                                                                   [&bar](bool enable) { bar.Enable(enable); });
-  m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
-  // The tickets the stock point-and-click windows open linked under their
-  // key, sending a parent's children read by key.
-  m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
-      services, *m_stockOrderExtended, *m_stockOrderBar,
-      FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
-                                      return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                                    },
-                                    .companions = [this]() -> LinkedCompanions * {
-                                      return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
-                                    }});
-  m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
   // The settings pages change the main window, its order bar and its
   // blotter through the main window's own views.
   m_mainWindowSettings = std::make_unique<MainWindowSettings>(
@@ -842,18 +782,6 @@ bool CBarApp::CreateFrame() {
   // views and sends its legs through the bar's send path.
   m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *spreads, *m_orderEntry, m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
-  // The order import of command 20315 reads the same views and sends its
-  // rows through the bar's send path.
-  FrameRangePrompt &importRange = m_ports->RangePrompt();
-  m_importOrder = std::make_unique<FrameImportOrder>(
-      *m_doc, roles, *spreads,
-      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
-      m_notifier.get());
-  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
-  // The scale order ticket of command 20144: the bar's view, the limits and
-  // the series' credit check.
-  m_scaleOrder = std::make_unique<FrameScaleOrder>(*m_doc, roles, *spreads, RolesOf(*m_orderEntry), m_notifier.get());
-  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
   // The currency order windows (command 21025, the quote watch's pairs, the
   // blotter's currency orders); the open ones close before their station,
   // keeping the entries of those with a pair.
@@ -1001,7 +929,7 @@ bool CBarApp::CreateFrame() {
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
       *m_orderEntry, [this] { return m_basketOrderBars.get(); },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
-      [this] { return m_stockOrderBars.get(); },
+      [this]() -> CStockOrderBarVector * { return m_ports ? m_ports->Find<CStockOrderBarVector>() : nullptr; },
       [this]() -> COptionPointNClickLiteSet * {
         return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
       },
@@ -1073,25 +1001,6 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
-void CBarApp::DropStockOrderTickets() {
-  if (m_ports) {
-    m_ports->Offer<StockOrderBarView>(nullptr);
-    m_ports->Offer<CStockOrderBarVector>(nullptr);
-    // The linked tickets close first; every ticket reads its view to its
-    // end.
-    m_ports->Offer<ExtendedTicketCompanions>(nullptr);
-    m_stockOrderTickets.reset();
-    m_ports->CloseByKind(CStockOrderExtended::kKind);
-    m_ports->Offer<StockOrderExtendedView>(nullptr);
-  }
-  m_stockOrderTickets.reset();
-  m_stockOrderExtended.reset();
-  // The open bars close before the station they read; bars with a symbol
-  // keep their entries for the next start.
-  m_stockOrderBars.reset();
-  m_stockOrderBar.reset();
-}
-
 void CBarApp::DropStreetTickets() {
   if (m_ports)
     for (const char *kind : kStreetBookingKinds)
@@ -1100,10 +1009,6 @@ void CBarApp::DropStreetTickets() {
   // stays until the program's windows are gone.
   if (m_streetBookings)
     m_streetBookings->Drop();
-  if (m_ports)
-    m_ports->CloseByKind(kSingleChildOrderKind.text);
-  if (m_childTickets)
-    m_childTickets->Drop();
 }
 
 // The document's menu and colour tables are let go with the windows.
@@ -1245,7 +1150,6 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
-  DropStockOrderTickets();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
@@ -1271,12 +1175,10 @@ int CBarApp::ExitInstance() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_hotKeys.reset();
   m_orderEntry.reset();
   m_orderDialogs.reset();
   m_frame.reset();
   m_streetBookings.reset();
-  m_childTickets.reset();
   return m_exitCode;
 }
 

@@ -32,18 +32,11 @@ class MainWindowSettings;
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
-class FrameHotKeys;
 class FrameOrderEntry;
 class RouteBoxes;
 class CrossTicketWindows;
 class FrameCrossTickets;
 class FrameStreetBookings;
-class FrameStockLocate;
-class FrameChildOrderTickets;
-class FrameStockOrderBar;
-class FrameStockOrderExtended;
-class FrameStockOrderTickets;
-class CStockOrderBarVector;
 class FrameAreaHost;
 class WindowAreas;
 class FrameBasketManager;
@@ -56,8 +49,6 @@ class FrameCrossImport;
 class FrameFxTrade;
 class FrameTradeInForeignCurrency;
 class CFxTradeVector;
-class FrameImportOrder;
-class FrameScaleOrder;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -183,8 +174,6 @@ private:
   void RestoreMainWindowPlacement();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
-  // The stock order tickets and bars close before the views they read.
-  void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropQuickBasket();
@@ -201,7 +190,6 @@ private:
   // The street tickets' view: open tickets are the desktop's windows, which
   // may go after everything else here; once dropped it answers nothing.
   std::unique_ptr<FrameStreetBookings> m_streetBookings;
-  std::unique_ptr<FrameChildOrderTickets> m_childTickets;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
@@ -226,21 +214,12 @@ private:
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
-  // The order import window's station, over the same views.
-  std::unique_ptr<FrameImportOrder> m_importOrder;
-  std::unique_ptr<FrameScaleOrder> m_scaleOrder;
   std::unique_ptr<FrameFxTrade> m_fxTrade;
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   // The list editor's and the list price change's station.
   // The option exercise dialog's station and the window port's slot.
-  std::unique_ptr<FrameStockLocate> m_stockLocate;
-  // The stock order bars' station and their list (the bars close first).
-  std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
-  std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
-  std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
-  std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
   // The window areas (ProgramWindowAreas.h), connected over the frame's
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
@@ -261,7 +240,6 @@ private:
   // The pairs template window's station, over the pairs module's engine.
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
-  std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<CSplashWnd> m_splash;

@@ -10,6 +10,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/RouterLinks.h"
 #include "app/document/StationMode.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/StrategyCommands.h"
@@ -47,6 +48,7 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BlotterOperations.h"
@@ -86,6 +88,7 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/trading/RSPManager.h"
+#include "app/trading/StockLocateMgr.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
@@ -245,7 +248,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<MasterOrderLookup>(modules.Find<MasterOrderLookup>())
       .Offer<RSPQuoteDesk>(modules.Find<RSPQuoteDesk>())
       .Offer<LinkedCompanions>(modules.Find<LinkedCompanions>())
-      .Offer<CrossIdSource>(modules.Find<CrossView>());
+      .Offer<CrossIdSource>(modules.Find<CrossView>())
+      .Offer<StockLocateMgr>(modules.Find<StockLocateMgr>())
+      .Offer<ParentOrderManagerSource>(modules.Find<ParentOrderManagerSource>())
+      .Offer<LinkedTicketRelease>(modules.Find<LinkedCompanions>());
   return roles;
 }
 

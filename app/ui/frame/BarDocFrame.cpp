@@ -49,6 +49,7 @@
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/trading/windows/HotKeyOrder.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
@@ -514,6 +515,24 @@ int FramePorts::CloseByKind(const std::string &kind) {
     ++closed;
   }
   return closed;
+}
+
+// ---- raising a window: the hot-key window through its keeper
+
+bool FramePorts::BringToTopByTitle(const std::string &title) {
+  HotKeyOrderWindows *hotKeys = m_views.Find<HotKeyOrderWindows>();
+  if (hotKeys && title == CHotKeyOrder::kTitle && hotKeys->BringToTop())
+    return true;
+  // Another window is shown; only its owner can raise it.
+  plat::WindowRegistry &windows = m_services.windows();
+  const plat::WindowId id = windows.FindByTitle(title);
+  return id != 0 && windows.Show(id, plat::kSwShow);
+}
+
+bool FramePorts::BringToTopById(uint64_t window) {
+  plat::WindowRegistry &windows = m_services.windows();
+  const auto id = static_cast<plat::WindowId>(window);
+  return windows.Exists(id) && windows.Show(id, plat::kSwShow) && windows.BringToTop(id);
 }
 
 } // namespace qel

@@ -39,7 +39,6 @@ class CBarDoc;
 class CMainFrame;
 class DocumentModules;
 class FrameOrderDialogs;
-class FrameHotKeys;
 class FrameReporter;
 class SpreadImportStation;
 
@@ -180,9 +179,6 @@ public:
   // document; until set, those kinds do not open and no reject pop-up is
   // shown.
   void SetOrderDialogs(FrameOrderDialogs *dialogs);
-  // The hot-key window's keeper; until set, the command that opens it is
-  // greyed.
-  void SetHotKeys(FrameHotKeys *hotKeys);
   // The report window the execution reports and 0x802D go to (not owned;
   // null: none).
   void SetReporter(FrameReporter *reporter);
@@ -256,7 +252,8 @@ public:
   // option analytics windows keep their layout lines), not by a close each;
   // null takes it back.
   void SetKindCloser(const std::string &kind, std::function<int()> closer);
-  // The hot-key window is raised by its keeper (FrameHotKeys.cpp).
+  // The hot-key window is raised by its keeper (the stock tickets' area
+  // offers it as HotKeyOrderWindows).
   bool BringToTopByTitle(const std::string &title) override;
   bool BringToTopById(uint64_t window) override;
   // The window sweep over the registry's visible windows (never the main

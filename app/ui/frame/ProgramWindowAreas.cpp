@@ -13,6 +13,7 @@
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/SpreadWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
+#include "app/trading/windows/StockTicketWindowArea.h"
 #include "app/trading/windows/TradingSettingsDialogs.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
@@ -36,6 +37,7 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<SettingsWindowArea>(std::make_unique<TradingSettingsDialogs>()));
   areas.Add(std::make_unique<PairsWindowArea>());
   areas.Add(std::make_unique<ListWindowArea>());
+  areas.Add(std::make_unique<StockTicketWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

@@ -76,7 +76,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"FramePorts view HotKeyRouteChoices", "AppliersModule: the routes and customer records (ApplierHotKeyRoutes)",
        kNeeded},
       {"FramePorts view StrategyTemplateChoices", "StrategiesModule: the loaded strategy templates", kNeeded},
-      {"FramePorts::SetHotKeys", "CBarApp: FrameHotKeys over the three hot-key views", kNeeded},
+      {"FramePorts view HotKeyOrderWindows",
+       "StockTicketWindowArea: HotKeyOrderWindowKeeper over the three hot-key views", kNeeded},
       {"COrderBar::SetView", "CBarApp: FrameOrderEntry over the document", kNeeded},
       {"SetActiveDocumentSource", "CBarApp: the document while the main window lives", kNeeded},
       // The ports the frame hands the document.
@@ -177,8 +178,10 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as OptionExerciseWindow", "the positions' area: OptionExerciseDesk over the roles", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
-      {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
-      {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},
+      {"DocumentWindows kind ImportOrder", "StockTicketWindowArea: ImportOrderWindowStation over the document's roles",
+       kNeeded},
+      {"DocumentWindows kind ScaleOrder", "StockTicketWindowArea: ScaleOrderStation over the document's roles",
+       kNeeded},
       {"DocumentWindows kind BookFxTrade", "DeskBookWindowArea: BookFxTradeStation over the document's roles", kNeeded},
       {"DocumentWindows kind FxTrade", "FramePorts: FrameFxTrade over the document", kNeeded},
       {"DocumentWindows kind TradeInForeignCurrency", "FramePorts: FrameTradeInForeignCurrency over the document",
@@ -219,7 +222,7 @@ HandedPorts FramePorts::Handed() const {
           {"FramePorts::SetIdentity", m_views.Find<LogonIdentity>() != nullptr},
           {"FramePorts::SetNetworkProbe", m_views.Find<NetworkProbe>() != nullptr},
           {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},
-          {"FramePorts::SetHotKeys", m_views.Find<HotKeyOrderWindows>() != nullptr}};
+          {"FramePorts view HotKeyOrderWindows", m_views.Find<HotKeyOrderWindows>() != nullptr}};
 }
 
 std::vector<ProgramPort> CBarApp::Wiring() const {

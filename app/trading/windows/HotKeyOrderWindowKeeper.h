@@ -15,16 +15,17 @@
 
 namespace qel {
 
-class FrameHotKeys : public HotKeyOrderWindows {
+class HotKeyOrderWindowKeeper : public HotKeyOrderWindows {
 public:
-  FrameHotKeys(plat::WindowServices &services, HotKeyOrderViews views);
-  // The window's views as the context offers them; none while the hot-key
-  // table or the routes are not offered (the strategy templates may be
-  // missing: the window then lists none).
-  static std::optional<HotKeyOrderViews> ViewsOf(const WindowContext &context);
-  ~FrameHotKeys() override;
-  FrameHotKeys(const FrameHotKeys &) = delete;
-  FrameHotKeys &operator=(const FrameHotKeys &) = delete;
+  HotKeyOrderWindowKeeper(plat::WindowServices &services, HotKeyOrderViews views);
+  // The window's views as offered; none while the hot-key table or the
+  // routes are not (the strategy templates may be missing: the window then
+  // lists none).
+  static std::optional<HotKeyOrderViews> ViewsOf(HotKeyTemplateTable *table, HotKeyRouteChoices *routes,
+                                                 StrategyTemplateChoices *strategies);
+  ~HotKeyOrderWindowKeeper() override;
+  HotKeyOrderWindowKeeper(const HotKeyOrderWindowKeeper &) = delete;
+  HotKeyOrderWindowKeeper &operator=(const HotKeyOrderWindowKeeper &) = delete;
 
   // Makes and shows the window on the desktop, or brings the open one to
   // the top; false when it could not be made.
@@ -35,6 +36,9 @@ public:
   void FillStrategyList() override;
   // Null while no window is open.
   CHotKeyOrder *OpenWindow() const;
+  // The open window closes; a shown one keeps its place (section "HotKey")
+  // for the next start, as at the station's end.
+  void CloseKeepingPlace();
 
 private:
   class Window;

@@ -1,6 +1,5 @@
-#include "app/ui/frame/FrameStockOrderTickets.h"
+#include "app/trading/windows/LinkedStockTickets.h"
 
-#include "app/document/commands/LinkedCompanions.h"
 #include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockOrderExtended.h"
 #include "app/trading/windows/StockPointNClick.h"
@@ -10,16 +9,16 @@
 namespace qel {
 
 namespace {
-constexpr const char *kFrameStockOrderTicketsSource = "FrameStockOrderTickets";
+constexpr const char *kLinkedStockTicketsSource = "LinkedStockTickets";
 } // namespace
 
-FrameStockOrderTickets::FrameStockOrderTickets(plat::WindowServices &services, StockOrderExtendedView &view,
-                                               StockOrderBarView &parents, Links links)
+LinkedStockTickets::LinkedStockTickets(plat::WindowServices &services, StockOrderExtendedView &view,
+                                       StockOrderBarView &parents, Links links)
     : m_services(services), m_view(view), m_parents(parents), m_links(std::move(links)) {}
 
-FrameStockOrderTickets::~FrameStockOrderTickets() {
+LinkedStockTickets::~LinkedStockTickets() {
   // Each ticket forgets itself as it goes; the document is not told (it
-  // goes before the frame's views).
+  // goes before the window areas' views).
   m_links.companions = nullptr;
   while (!m_tickets.empty()) {
     CStockOrderExtended *window = m_tickets.begin()->second.window;
@@ -29,19 +28,19 @@ FrameStockOrderTickets::~FrameStockOrderTickets() {
   }
 }
 
-CStockOrderExtended *FrameStockOrderTickets::Find(CompanionWindowId ticket) const {
+CStockOrderExtended *LinkedStockTickets::Find(CompanionWindowId ticket) const {
   const auto found = ticket == 0 ? m_tickets.end() : m_tickets.find(ticket);
   return found == m_tickets.end() ? nullptr : found->second.window;
 }
 
-CompanionWindowId FrameStockOrderTickets::CreateTicket(const std::string &linkedId) {
+CompanionWindowId LinkedStockTickets::CreateTicket(const std::string &linkedId) {
   CStockPointNClickVector *stockWindows = m_links.stockWindows ? m_links.stockWindows() : nullptr;
   CStockPointNClick *owner = stockWindows ? stockWindows->FindByKey(linkedId) : nullptr;
   // Owned by its window once made; deleted here when the window cannot be.
   auto *window = new CStockOrderExtended(m_services, m_view);
   window->SetAutoDelete(true);
   if (!window->Create(owner ? owner->GetSafeHwnd() : 0)) {
-    BugOutLog(1, kFrameStockOrderTicketsSource, __LINE__, "linked ticket %s: window creation failed", linkedId.c_str());
+    BugOutLog(1, kLinkedStockTicketsSource, __LINE__, "linked ticket %s: window creation failed", linkedId.c_str());
     return 0;
   }
   const CompanionWindowId id = window->GetSafeHwnd();
@@ -52,7 +51,7 @@ CompanionWindowId FrameStockOrderTickets::CreateTicket(const std::string &linked
   return id;
 }
 
-bool FrameStockOrderTickets::Prefill(CompanionWindowId ticket, const ExtendedTicketFill &fill) {
+bool LinkedStockTickets::Prefill(CompanionWindowId ticket, const ExtendedTicketFill &fill) {
   const auto found = ticket == 0 ? m_tickets.end() : m_tickets.find(ticket);
   if (found == m_tickets.end())
     return false;
@@ -63,7 +62,7 @@ bool FrameStockOrderTickets::Prefill(CompanionWindowId ticket, const ExtendedTic
   if (!fill.parentKey.empty()) {
     parent = m_parents.LinkParent(fill.parentKey, facts);
     if (!parent) {
-      BugOutLog(2, kFrameStockOrderTicketsSource, __LINE__, "linked ticket: no stock parent order %s; not prefilled",
+      BugOutLog(2, kLinkedStockTicketsSource, __LINE__, "linked ticket: no stock parent order %s; not prefilled",
                 fill.parentKey.c_str());
       return false;
     }
@@ -79,21 +78,21 @@ bool FrameStockOrderTickets::Prefill(CompanionWindowId ticket, const ExtendedTic
   return true;
 }
 
-void FrameStockOrderTickets::DestroyTicket(CompanionWindowId ticket) {
+void LinkedStockTickets::DestroyTicket(CompanionWindowId ticket) {
   if (CStockOrderExtended *window = Find(ticket))
     window->DestroyWindow();
 }
 
-void FrameStockOrderTickets::TicketReleased(const std::string &linkedId) {
+void LinkedStockTickets::TicketReleased(const std::string &linkedId) {
   CStockPointNClickVector *stockWindows = m_links.stockWindows ? m_links.stockWindows() : nullptr;
   if (CStockPointNClick *window = stockWindows ? stockWindows->FindByKey(linkedId) : nullptr)
     window->OnTicketReleased();
 }
 
-void FrameStockOrderTickets::Forget(CStockOrderExtended &window) {
+void LinkedStockTickets::Forget(CStockOrderExtended &window) {
   const std::string linkedId = window.LinkedID();
   std::erase_if(m_tickets, [&window](const auto &entry) { return entry.second.window == &window; });
-  LinkedCompanions *companions = m_links.companions ? m_links.companions() : nullptr;
+  LinkedTicketRelease *companions = m_links.companions ? m_links.companions() : nullptr;
   if (companions && !linkedId.empty())
     companions->ReleaseLinkedTicket(linkedId, false);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The scale order ticket's station answered by the document: its settings,
+// The scale order ticket's station on the document's roles: its settings,
 // the stock routes, the symbol's quote, the limits of the whole series, the
 // credit check's engines and the text-order send.
 #include <optional>
@@ -8,18 +8,19 @@
 
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/trading/windows/ScaleOrderViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/trading/windows/StockTicketRoles.h"
 
 namespace qel {
 
-class CBarDoc;
-class SpreadTicketWindowView;
-class UserNotifier;
+class ImportCreditPorts;
+class SpreadTicketStation;
 
-class FrameScaleOrder final : public ScaleOrderView, public UserNotices {
+class ScaleOrderStation final : public ScaleOrderView, public UserNotices {
 public:
-  FrameScaleOrder(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
-                  const OrderEntryRoles &entry, UserNotifier *notifier);
+  // The spreads' credit engines and station id; the station's notifier is
+  // asked at every box (none: OK without a box).
+  ScaleOrderStation(const StockTicketRoles &roles, SpreadTicketStation &spreads, ImportCreditPorts &credit,
+                    const OrderEntryRoles &entry);
 
   // ScaleOrderDesk
   ScaleOrderSettings Settings() override;
@@ -42,11 +43,10 @@ public:
   void SendNotice(const NoticeArgs &notice) override;
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  SpreadTicketWindowView &m_spreads;
+  const StockTicketRoles m_roles;
+  SpreadTicketStation &m_spreads;
+  ImportCreditPorts &m_credit;
   OrderEntryRoles m_entry;
-  UserNotifier *m_notifier;
 };
 
 } // namespace qel

@@ -1,10 +1,11 @@
 #pragma once
-// The child order tickets' view of the station, answered by the document:
+// The child order tickets' view of the station, on the document's roles:
 // the parents from the parent-order manager (by key), the routes and their
-// destinations from the send path, the street brokers and the live price
-// through the street tickets' answers, the booth question through the order
-// bar's view, the dialogs from the trading dialogs. Once dropped (the
-// document going), every answer is "none" and nothing goes.
+// destinations from the appliers, the street brokers and the live price
+// through the street tickets' answers (found when asked), the booth
+// question through the send path, the dialogs from the trading dialogs.
+// Once dropped (the area closing), every answer is "none" and nothing goes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,30 +13,30 @@
 
 #include "app/orders/windows/ChildOrderTicketView.h"
 #include "app/orders/windows/StreetBookingRules.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/trading/windows/StockTicketRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
 class MasterOrder;
 class ParentOrderManagerSource;
 class Security;
 
-class FrameChildOrderTickets final : public ChildOrderTicketView {
+class ChildOrderTicketStation final : public ChildOrderTicketView {
 public:
   struct Links {
     plat::WindowServices &services;
-    // Null: a station without the street tickets' answers; the brokers are
-    // then the lists' defaults and a price is only normalised (quote words
-    // are refused, never guessed).
-    std::optional<StreetBookingRoles> street{};
+    // The street tickets' answers, asked at every use (they are built after
+    // the window areas); null, or none found: the brokers are then the
+    // lists' defaults and a price is only normalised (quote words are
+    // refused, never guessed).
+    std::function<std::optional<StreetBookingRoles>()> street{};
     OrderEntryDialogs *dialogs = nullptr;
     // Null: the document keeps no parent orders, the tickets find none.
     ParentOrderManagerSource *parents = nullptr;
   };
-  FrameChildOrderTickets(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
-  ~FrameChildOrderTickets() override;
+  ChildOrderTicketStation(const StockTicketRoles &roles, Links links);
+  ~ChildOrderTicketStation() override;
   void Drop();
 
   std::optional<ChildParentFacts> FindParent(const std::string &key) override;
@@ -59,11 +60,11 @@ public:
 private:
   MasterOrder *Parent(const std::string &key);
   Security *Find(const std::string &symbol);
+  std::optional<StreetBookingRoles> Street() const;
 
-  CBarDoc *m_doc;
-  std::optional<FrameDocumentRoles> m_roles;
+  std::optional<StockTicketRoles> m_roles;
   plat::WindowServices &m_services;
-  std::optional<StreetBookingRoles> m_street;
+  std::function<std::optional<StreetBookingRoles>()> m_street;
   OrderEntryDialogs *m_dialogs;
   ParentOrderManagerSource *m_parents;
 };

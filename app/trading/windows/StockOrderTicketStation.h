@@ -1,5 +1,5 @@
 #pragma once
-// The "Stock Order" ticket's station, answered from the document: the order
+// The "Stock Order" ticket's station, on the document's roles: the order
 // bar's order-entry view for checks and sends, the ticket's settings rows,
 // routes and accounts, quotes, the locate codes the trader used, the route
 // resolution with its basket and child flags, and the router message of
@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "app/trading/windows/StockOrderExtended.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/trading/windows/StockTicketRoles.h"
 
 namespace plat {
 class WindowServices;
@@ -19,12 +18,12 @@ class WindowServices;
 
 namespace qel {
 
-class CBarDoc;
-
-class FrameStockOrderExtended final : public StockOrderExtendedView {
+class StockOrderTicketStation final : public StockOrderExtendedView {
 public:
-  FrameStockOrderExtended(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
-                          plat::WindowServices &services, std::function<void(bool)> enableOrderBar);
+  // enableOrderBar: the main window's order bar, off while a ticket is
+  // shown (null: no bar).
+  StockOrderTicketStation(const StockTicketRoles &roles, OrderEntryView &orders, plat::WindowServices &services,
+                          std::function<void(bool)> enableOrderBar);
 
   // StockOrderBarStation
   std::string CustomerExtraEntryCode(const std::string &label) override;
@@ -50,9 +49,8 @@ public:
   void TicketShown(bool shown) override;
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  FrameOrderEntry &m_orders;
+  const StockTicketRoles m_roles;
+  OrderEntryView &m_orders;
   plat::WindowServices &m_services;
   std::function<void(bool)> m_enableOrderBar;
 };

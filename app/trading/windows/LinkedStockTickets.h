@@ -18,25 +18,25 @@ namespace qel {
 
 class CStockOrderExtended;
 class CStockPointNClickVector;
-class LinkedCompanions;
+class LinkedTicketRelease;
 class StockOrderBarParent;
 class StockOrderBarView;
 class StockOrderExtendedView;
 
-class FrameStockOrderTickets final : public ExtendedTicketCompanions {
+class LinkedStockTickets final : public ExtendedTicketCompanions {
 public:
   struct Links {
     // The open stock windows (the tickets' owners); null: none.
     std::function<CStockPointNClickVector *()> stockWindows;
-    // The document's link maps, told when a ticket goes; null: none.
-    std::function<LinkedCompanions *()> companions;
+    // The document's link map, told when a ticket goes; null: none.
+    std::function<LinkedTicketRelease *()> companions;
   };
-  FrameStockOrderTickets(plat::WindowServices &services, StockOrderExtendedView &view, StockOrderBarView &parents,
-                         Links links);
+  LinkedStockTickets(plat::WindowServices &services, StockOrderExtendedView &view, StockOrderBarView &parents,
+                     Links links);
   // The linked tickets still open close with the station they read.
-  ~FrameStockOrderTickets() override;
-  FrameStockOrderTickets(const FrameStockOrderTickets &) = delete;
-  FrameStockOrderTickets &operator=(const FrameStockOrderTickets &) = delete;
+  ~LinkedStockTickets() override;
+  LinkedStockTickets(const LinkedStockTickets &) = delete;
+  LinkedStockTickets &operator=(const LinkedStockTickets &) = delete;
 
   CompanionWindowId CreateTicket(const std::string &linkedId) override;
   bool Prefill(CompanionWindowId ticket, const ExtendedTicketFill &fill) override;

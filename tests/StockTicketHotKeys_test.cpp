@@ -3,7 +3,6 @@
 // to the top, a key saved there sends at once through the document's
 // hot-key send, a change of the strategy templates refills the open
 // window's strategy list, and an open window closes with the station.
-#include "app/ui/frame/FrameHotKeys.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/trading/windows/HotKeyOrder.h"
 #include "app/ui/frame/BarApp.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
@@ -37,7 +37,7 @@ namespace {
 
 // The order router as the document's send path reaches it: every message
 // is kept.
-class FrameHotKeysRouterLink : public OrderRouterLink {
+class StockTicketHotKeysRouterLink : public OrderRouterLink {
 public:
   int Transmit(const std::string &destination, char type, const std::string &body) override {
     sent.push_back(destination + " " + type + " " + body);
@@ -47,9 +47,9 @@ public:
   std::vector<std::string> sent;
 };
 
-class FrameHotKeysTest : public ::testing::Test {
+class StockTicketHotKeysTest : public ::testing::Test {
 protected:
-  FrameHotKeysTest() {
+  StockTicketHotKeysTest() {
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Debug", "Trader", "jdoe");
     dov::WriteIniInt("Input", "HotKeyConfirm", 0);
@@ -57,7 +57,7 @@ protected:
     platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
     platform.logon_password_from_environment = [] { return std::string("pw"); };
   }
-  ~FrameHotKeysTest() override {
+  ~StockTicketHotKeysTest() override {
     if (app)
       app->ExitInstance();
   }
@@ -109,7 +109,7 @@ protected:
   std::unique_ptr<CBarApp> app;
 };
 
-TEST_F(FrameHotKeysTest, TheCommandOpensOneWindowAndAKeySavedThereSendsAtOnce) {
+TEST_F(StockTicketHotKeysTest, TheCommandOpensOneWindowAndAKeySavedThereSendsAtOnce) {
   ASSERT_TRUE(Start());
   CBarDoc &doc = *app->Document();
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdHotKeyOrder));
@@ -148,7 +148,7 @@ TEST_F(FrameHotKeysTest, TheCommandOpensOneWindowAndAKeySavedThereSendsAtOnce) {
   EXPECT_EQ(keys.at("ALTB").request->GetQuantity(), 300);
   EXPECT_EQ(keys.at("ALTB").request->GetBranch(), "BQZ");
 
-  FrameHotKeysRouterLink link;
+  StockTicketHotKeysRouterLink link;
   PassingCheckSteps checks;
   doc.Side().SetOrderRouter(&link);
   doc.Transmission().UseCheckSteps(checks.Steps());
@@ -173,7 +173,7 @@ TEST_F(FrameHotKeysTest, TheCommandOpensOneWindowAndAKeySavedThereSendsAtOnce) {
   EXPECT_EQ(again->raised(), 0);
 }
 
-TEST_F(FrameHotKeysTest, ATemplateChangeRefillsTheOpenWindowsStrategyList) {
+TEST_F(StockTicketHotKeysTest, ATemplateChangeRefillsTheOpenWindowsStrategyList) {
   ASSERT_TRUE(Start());
   CBarDoc &doc = *app->Document();
   StrategyTemplateManager *manager = doc.GetStrategyTemplateManager();

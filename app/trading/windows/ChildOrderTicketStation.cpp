@@ -1,7 +1,7 @@
-#include "app/ui/frame/FrameChildOrderTickets.h"
-#include "app/foundation/DocumentSettingsValue.h"
+#include "app/trading/windows/ChildOrderTicketStation.h"
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/marketdata/QuoteSources.h"
@@ -14,11 +14,11 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -31,31 +31,34 @@ constexpr TextSettingRow kChildTicketCustomQuantityRow = TextRow("PointNClick", 
 
 } // namespace
 
-FrameChildOrderTickets::FrameChildOrderTickets(CBarDoc &doc, const FrameDocumentRoles &roles, Links links)
-    : m_doc(&doc), m_roles(roles), m_services(links.services), m_street(links.street), m_dialogs(links.dialogs),
+ChildOrderTicketStation::ChildOrderTicketStation(const StockTicketRoles &roles, Links links)
+    : m_roles(roles), m_services(links.services), m_street(std::move(links.street)), m_dialogs(links.dialogs),
       m_parents(links.parents) {}
 
-FrameChildOrderTickets::~FrameChildOrderTickets() = default;
+ChildOrderTicketStation::~ChildOrderTicketStation() = default;
 
-void FrameChildOrderTickets::Drop() {
-  m_doc = nullptr;
+void ChildOrderTicketStation::Drop() {
   m_roles.reset();
-  m_street.reset();
+  m_street = nullptr;
   m_dialogs = nullptr;
   m_parents = nullptr;
 }
 
-MasterOrder *FrameChildOrderTickets::Parent(const std::string &key) {
+std::optional<StreetBookingRoles> ChildOrderTicketStation::Street() const {
+  return m_roles && m_street ? m_street() : std::nullopt;
+}
+
+MasterOrder *ChildOrderTicketStation::Parent(const std::string &key) {
   MasterSlaveManager *manager = m_parents ? m_parents->Manager() : nullptr;
   return manager ? manager->FindMasterOrderByKey(key) : nullptr;
 }
 
-Security *FrameChildOrderTickets::Find(const std::string &symbol) {
+Security *ChildOrderTicketStation::Find(const std::string &symbol) {
   Securities *securities = m_roles && !symbol.empty() ? m_roles->quotes.GetSecurities() : nullptr;
   return securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
 }
 
-std::optional<ChildParentFacts> FrameChildOrderTickets::FindParent(const std::string &key) {
+std::optional<ChildParentFacts> ChildOrderTicketStation::FindParent(const std::string &key) {
   MasterOrder *parent = Parent(key);
   if (!parent)
     return std::nullopt;
@@ -72,25 +75,25 @@ std::optional<ChildParentFacts> FrameChildOrderTickets::FindParent(const std::st
                                                       parent->GetOpenQuantityOnOpen()),
                          .option = order && order->IsOption(),
                          .hasOrder = order != nullptr};
-  if (!facts.account.empty() && m_doc)
-    if (const CustomerRecord *record = m_doc->FindOrAddKtwCustomer(facts.account))
+  if (!facts.account.empty() && m_roles)
+    if (const CustomerRecord *record = m_roles->appliers.FindOrAddKtwCustomer(facts.account))
       facts.selfLocate = record->selfLocate;
   return facts;
 }
 
-bool FrameChildOrderTickets::IsPriceOutsideParent(const std::string &key, const std::string &price,
-                                                  const std::string &discretion) {
+bool ChildOrderTicketStation::IsPriceOutsideParent(const std::string &key, const std::string &price,
+                                                   const std::string &discretion) {
   MasterOrder *parent = Parent(key);
   return parent && parent->IsPriceOutsideLimit(price, discretion.empty() ? std::string() : "I-" + discretion);
 }
 
-int32_t FrameChildOrderTickets::SendChild(const std::string &key, SlaveOrderParams &params) {
+int32_t ChildOrderTicketStation::SendChild(const std::string &key, SlaveOrderParams &params) {
   MasterOrder *parent = Parent(key);
   SlaveOrder *child = parent ? parent->SendNewSlaveOrder(params) : nullptr;
   return child ? child->GetQuantity() : 0;
 }
 
-std::optional<ChildQuote> FrameChildOrderTickets::QuoteOf(const std::string &symbol, bool option, bool buy) {
+std::optional<ChildQuote> ChildOrderTicketStation::QuoteOf(const std::string &symbol, bool option, bool buy) {
   const std::optional<SecurityFacts> facts = QuoteFactsOf(Find(symbol));
   if (!facts)
     return std::nullopt;
@@ -100,12 +103,12 @@ std::optional<ChildQuote> FrameChildOrderTickets::QuoteOf(const std::string &sym
                     .mid = option ? RoundedMidOf(*facts, buy ? 'B' : 'S') : facts->mid};
 }
 
-bool FrameChildOrderTickets::QuotesConnected() {
+bool ChildOrderTicketStation::QuotesConnected() {
   CStockQuoteProcessor *stock = m_roles ? m_roles->quotes.Stock() : nullptr;
   return stock && stock->IsConnected();
 }
 
-std::optional<ChildQuoteLine> FrameChildOrderTickets::QuoteLine(const std::string &symbol, bool) {
+std::optional<ChildQuoteLine> ChildOrderTicketStation::QuoteLine(const std::string &symbol, bool) {
   const Security *security = Find(symbol);
   if (!security)
     return std::nullopt;
@@ -114,7 +117,7 @@ std::optional<ChildQuoteLine> FrameChildOrderTickets::QuoteLine(const std::strin
                         .tickDirection = security->GetTickDirection()};
 }
 
-void FrameChildOrderTickets::FollowQuotes(const std::string &symbol, bool, plat::WindowId window, bool follow) {
+void ChildOrderTicketStation::FollowQuotes(const std::string &symbol, bool, plat::WindowId window, bool follow) {
   Security *security = window ? Find(symbol) : nullptr;
   if (!security)
     return;
@@ -124,67 +127,71 @@ void FrameChildOrderTickets::FollowQuotes(const std::string &symbol, bool, plat:
     security->Unadvise(window, 0);
 }
 
-double FrameChildOrderTickets::PriceStep(const std::string &symbol, bool option, double price) {
+double ChildOrderTicketStation::PriceStep(const std::string &symbol, bool option, double price) {
   const Security *security = option ? Find(symbol) : nullptr;
   return security ? security->GetPriceStep(price, 1) : 0.01;
 }
 
-ChildTicketSettings FrameChildOrderTickets::TicketSettings() {
+ChildTicketSettings ChildOrderTicketStation::TicketSettings() {
   if (!m_roles)
     return {};
-  const DocumentSettings &settings = m_roles->settings;
+  const DocumentSettings &settings = m_roles->station.Settings();
+  const std::optional<StreetBookingRoles> street = Street();
   return {.customQuantity = ReadSetting(kChildTicketCustomQuantityRow),
-          .contraBrokers = m_street ? m_street->settings.ContraBrokerList() : kContraBrokerListDefault,
-          .clearingBrokers = m_street ? m_street->settings.ClearingBrokerList() : kClearingBrokerListDefault,
-          .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
+          .contraBrokers = street ? street->settings.ContraBrokerList() : kContraBrokerListDefault,
+          .clearingBrokers = street ? street->settings.ClearingBrokerList() : kClearingBrokerListDefault,
+          .defaultToLocated = ReadSetting(kStockTicketDefaultToLocatedRow) != 0,
           .routeAwayByDefault = settings.routeAwayByDefault != 0,
           .boothRouting = settings.boothRouting,
           .defaultToBooth = settings.defaultToBooth != 0,
           .confirmTransmit =
-              m_street ? m_street->trader.ConfirmOrderTransmit() : ReadSetting(kConfirmOrderTransmitRow) != 0};
+              street ? street->trader.ConfirmOrderTransmit() : ReadSetting(kStockTicketConfirmTransmitRow) != 0};
 }
 
-std::vector<std::string> FrameChildOrderTickets::RouteNames(bool option) {
+std::vector<std::string> ChildOrderTicketStation::RouteNames(bool option) {
   std::vector<std::string> names;
   if (!m_roles)
     return names;
-  const DestinationTable &table = m_roles->appliers.Destinations();
+  const DestinationTable &table = m_roles->appliers.Appliers().Destinations();
   for (const auto &[route, queue] : option ? table.OptionRoutes() : table.StockRoutes())
     names.push_back(route);
   return names;
 }
 
-std::string FrameChildOrderTickets::ResolveChildDestination(const std::string &route, const std::string &symbol,
-                                                            bool option) {
-  return m_doc ? m_doc->ResolveDestination(route, symbol, option, false, true, false, false) : std::string();
+std::string ChildOrderTicketStation::ResolveChildDestination(const std::string &route, const std::string &symbol,
+                                                             bool option) {
+  return m_roles ? m_roles->appliers.Appliers().Destinations().ResolveDestination(route, symbol,
+                                                                                  {option, false, true, false, false})
+                 : std::string();
 }
 
-bool FrameChildOrderTickets::IsPingCapableRoute(const std::string &destination) {
+bool ChildOrderTicketStation::IsPingCapableRoute(const std::string &destination) {
   return qel::IsPingCapableRoute(destination);
 }
 
-std::string FrameChildOrderTickets::DefaultMaxShow(bool option) {
+std::string ChildOrderTicketStation::DefaultMaxShow(bool option) {
   return option ? GetDefaultMaxShowOptionQuantity() : GetDefaultMaxShowQuantity();
 }
 
-std::string FrameChildOrderTickets::LivePrice(const std::string &price, const std::string &side,
-                                              const std::string &symbol) {
+std::string ChildOrderTicketStation::LivePrice(const std::string &price, const std::string &side,
+                                               const std::string &symbol) {
   if (!m_roles)
     return {};
-  const std::string live = m_street ? m_street->sends.CheckRealtimePrice(price, side, symbol) : price;
+  const std::optional<StreetBookingRoles> street = Street();
+  const std::string live = street ? street->sends.CheckRealtimePrice(price, side, symbol) : price;
   return live.empty() ? live : NormalizePriceText(live, false, false);
 }
 
-ChildBoothAnswer FrameChildOrderTickets::AskBoothRouting(const std::string &symbol) {
-  if (!m_doc)
+ChildBoothAnswer ChildOrderTicketStation::AskBoothRouting(const std::string &symbol) {
+  if (!m_roles)
     return {};
   ChildBoothAnswer answer;
-  answer.boothId = m_doc->AskBoothRouting(symbol, true, answer.exchange, answer.message);
+  answer.boothId = m_roles->send.Transmission().AskBoothRouting(symbol, true, answer.exchange, answer.message);
   return answer;
 }
 
-std::optional<std::pair<std::string, std::string>> FrameChildOrderTickets::AskPegDiscretion() {
-  if (!m_doc)
+std::optional<std::pair<std::string, std::string>> ChildOrderTicketStation::AskPegDiscretion() {
+  if (!m_roles)
     return std::nullopt;
   CPegDiscretion dialog(m_services);
   if (dialog.DoModal(0) != plat::kIdOk)

@@ -1,14 +1,13 @@
 #pragma once
-// The stock order bars' station, answered from the document: the order
-// bar's order-entry view for checks and sends, the settings rows the bars
-// read, the routes, the customer choices and the customer-extra entries.
+// The stock order bars' station, on the document's roles: the order bar's
+// order-entry view for checks and sends, the settings rows the bars read,
+// the routes, the customer choices and the customer-extra entries.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/trading/windows/StockOrderBar.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOrderEntry.h"
+#include "app/trading/windows/StockTicketRoles.h"
 
 namespace plat {
 class WindowServices;
@@ -16,15 +15,13 @@ class WindowServices;
 
 namespace qel {
 
-class CBarDoc;
+class AreaWindows;
 class ChildTicketParents;
-class DocumentWindows;
 class PointNClickOpening;
 
-class FrameStockOrderBar final : public StockOrderBarView {
+class StockOrderBarsStation final : public StockOrderBarView {
 public:
-  FrameStockOrderBar(CBarDoc &doc, const FrameDocumentRoles &roles, FrameOrderEntry &orders,
-                     plat::WindowServices &services);
+  StockOrderBarsStation(const StockTicketRoles &roles, OrderEntryView &orders, plat::WindowServices &services);
 
   OrderEntryView &Orders() override { return m_orders; }
   StockOrderBarSettings BarSettings() override;
@@ -43,19 +40,18 @@ public:
   void SetParents(ChildTicketParents *parents) { m_parents = parents; }
   // The point-and-click openers a caption's double click goes through (null:
   // the window kind by the symbol), and the window port.
-  void SetPointNClicks(PointNClickOpening *opening, DocumentWindows *windows) {
+  void SetPointNClicks(PointNClickOpening *opening, AreaWindows *windows) {
     m_pointNClick = opening;
     m_windows = windows;
   }
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  FrameOrderEntry &m_orders;
+  const StockTicketRoles m_roles;
+  OrderEntryView &m_orders;
   plat::WindowServices &m_services;
   ChildTicketParents *m_parents = nullptr;
   PointNClickOpening *m_pointNClick = nullptr;
-  DocumentWindows *m_windows = nullptr;
+  AreaWindows *m_windows = nullptr;
 };
 
 } // namespace qel

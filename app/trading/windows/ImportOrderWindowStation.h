@@ -1,5 +1,5 @@
 #pragma once
-// The order import window's station answered by the document: the row
+// The order import window's station on the document's roles: the row
 // checks' facts, the credit-limit server and the desk's own check, the
 // notices and boxes, and the orders through the bar's send path.
 #include <functional>
@@ -8,22 +8,33 @@
 
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/trading/windows/ImportOrderViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/trading/windows/StockTicketRoles.h"
+#include "app/ui/context/OrderEntryView.h"
 
 namespace qel {
 
-class CBarDoc;
-class SpreadTicketWindowView;
-class UserNotifier;
+class ImportCreditPorts;
+class SpreadTicketCreditEngine;
+class SpreadTicketSends;
+class SpreadTicketStation;
 
-class FrameImportOrder final : public ImportOrderStation, public UserNotices {
+class ImportOrderWindowStation final : public ImportOrderStation, public UserNotices {
 public:
-  // notifier: the frame's boxes and questions (null: none shown, no file
-  // chosen).
-  // askRange: the range question over the main window.
+  // The option spreads' roles the rows' checks and the credit read.
+  struct Spreads {
+    SpreadTicketStation &station;
+    SpreadTicketCreditEngine &engine;
+    SpreadTicketSends &sends;
+    ImportCreditPorts &credit;
+  };
+  // The station's notifier is asked at every box and question (none: no
+  // box shown, no file chosen); askRange: the range question over the main
+  // window.
   using RangeQuestion = std::function<bool(std::string &firstCell, std::string &lastCell)>;
-  FrameImportOrder(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
-                   RangeQuestion askRange, UserNotifier *notifier);
+  // orders: the order bar's branch and accounts, its send path and the
+  // credit server's refusal.
+  ImportOrderWindowStation(const StockTicketRoles &roles, const OrderEntryRoles &orders, Spreads spreads,
+                           RangeQuestion askRange);
 
   // ImportRowPorts
   std::string DefaultCustomer() override;
@@ -61,11 +72,10 @@ public:
   void SendNotice(const NoticeArgs &notice) override;
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  SpreadTicketWindowView &m_spreads;
+  const StockTicketRoles m_roles;
+  const OrderEntryRoles m_orders;
+  Spreads m_spreads;
   RangeQuestion m_askRange;
-  UserNotifier *m_notifier;
 };
 
 } // namespace qel
