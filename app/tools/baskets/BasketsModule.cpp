@@ -220,8 +220,8 @@ BasketsModule::MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTempl
               "CStreamingQuotesDlg::OnBnClickedButtonBasketSendOrder() no basket collection: no basket order box");
     return nullptr;
   }
-  return std::make_unique<StreamingBasketOrder>(m_orderStation, prompts, *baskets, std::move(basketTemplate),
-                                                m_neutralizeLists.get());
+  return std::make_unique<StreamingBasketOrder>(StreamingBasketOrderRoles::Of(m_orderStation), prompts, *baskets,
+                                                std::move(basketTemplate), m_neutralizeLists.get());
 }
 
 void BasketsModule::CloseDesks() {

@@ -70,7 +70,8 @@ CBasketOrderBar::CBasketOrderBar(plat::WindowServices &services, QuickBasketOrde
     : CDialogModel(services, Template()), m_view(view), m_bars(bars), m_key(std::move(key)),
       m_templateName(std::move(templateName)), m_position(position), m_instructionEdit(services),
       m_quantityEdit(services), m_quantitySpin(services),
-      m_send(view.SendStation(), m_prompts, view.SendCredit(), view.SendLinks(), BasketOrderBarSendWindow()) {
+      m_send(StreamingBasketOrderRoles::Of(view.SendStation()), m_prompts, view.SendCredit(), view.SendLinks(),
+             BasketOrderBarSendWindow()) {
   m_instructionEdit.Attach(*this, kInstruction);
   m_quantityEdit.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
