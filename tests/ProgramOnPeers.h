@@ -22,6 +22,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "libdov/settings/IniSettings.h"
@@ -163,6 +164,10 @@ struct Booking {
 // acknowledgement came; null when they never did.
 qel::DotOrder *Book(ProgramWiringOnPeers &t, const Booking &booking);
 
+// IBM quoted by the local quote server at 25.40 to 25.50; null when the
+// quote never came.
+qel::Security *QuotedIbm(ProgramWiringOnPeers &t);
+
 // The dialogs a call ran, by title (a dialog no script plays ends as the
 // user who closes it ends it), and how many more modeless windows are open
 // after it.
@@ -197,5 +202,8 @@ const PortProbes &OrderFollowerProbes();
 // The probes of the windows the document asks its window port for
 // (ProgramWiringOnPeers_windows_test.cpp).
 const PortProbes &WindowPortProbes();
+// The probes of the document's timers and the windows that show accounts
+// (ProgramWiringOnPeers_refresh_test.cpp).
+const PortProbes &RefreshProbes();
 
 } // namespace testkit

@@ -1,0 +1,242 @@
+// The started program's refreshes on its local peers: the document's timers
+// redraw the blotter's rows and title the report window, the fills the
+// router reports and its allocations reach the open customer P/L windows,
+// and the positions read the prices the program's own feed brought. The
+// table check over every port is ProgramWiringOnPeers_test.cpp's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+// The main window's headers before the blotter rows': its tab bar names its
+// tabs as the rows name theirs.
+#include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/MainFrame.h"
+
+#include "app/blotter/document/BlotterAutoMoves.h"
+#include "app/blotter/olvItem.h"
+#include "app/blotter/windows/OrderListView.h"
+#include "app/blotter/windows/ReporterFrame.h"
+#include "app/blotter/windows/ReporterListView.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentWindows.h"
+#include "app/foundation/DocumentTimerIds.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionHost.h"
+#include "app/positions/SecurityFacts.h"
+#include "app/positions/windows/CustomerPL2.h"
+#include "app/ui/context/CustomerPLRequest.h"
+#include "app/ui/frame/FrameReporter.h"
+#include "libdov/dialect/Tags.h"
+#include "tests/ProgramOnPeers.h"
+
+namespace testkit {
+namespace {
+
+using namespace qel;
+using T = ProgramWiringOnPeers;
+
+template <class Source> Source *Module(T &t) { return t.m_doc->Modules().Find<Source>(); }
+
+// The router's number of the order it booked last.
+int32_t LastBookedNumber(T &t) {
+  const auto &orders = t.m_peers.Router().Orders();
+  return orders.empty() ? 0 : orders.rbegin()->first;
+}
+
+bool BlotterShows(T &t, const std::string &symbol) {
+  return t.m_app->Frame()->Blotter().GetShownOrdersText().find(symbol) != std::string::npos;
+}
+
+// The customer P/L window of the account, opened as the P/L command opens
+// it and rebuilt once; null when it did not open.
+CCustomerPL2 *OpenCustomerPL(T &t, const std::string &account) {
+  DocumentWindows *windows = t.m_doc->Ports().windows;
+  auto *open = t.PortView<CCustomerPL2Vector>();
+  if (!windows || !open)
+    return nullptr;
+  const std::variant<std::string, CustomerPLOpenRequest> request = CustomerPLOpenRequest{.accounts = account};
+  if (!windows->Open(kCustomerPLKind, request).opened)
+    return nullptr;
+  CCustomerPL2 *window = open->Find(account);
+  if (!window ||
+      !t.RunUntil([&] { return !window->IsDirty() && !window->IsFullRequested() && !window->IsAllocationChanged(); }))
+    return nullptr;
+  return window;
+}
+
+void CloseCustomerPL(T &t) {
+  if (DocumentWindows *windows = t.m_doc->Ports().windows)
+    windows->CloseByKind(kCustomerPLKind.text);
+}
+
+bool ListsSymbol(CListCtrlEx2 &list, const std::string &symbol) {
+  for (int row = 0; row < list.GetRowCount(); ++row)
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+      if (list.GetCellText(row, column) == symbol)
+        return true;
+  return false;
+}
+
+// The document's timers as they reach the main window's lists.
+PortProbes TimerProbes() {
+  return {
+      // A fill's row the trader clicks in the report window titles it with
+      // the fill on the document's half-second tick.
+      {"DocumentTimerClients.reporterTitle",
+       [](T &t) {
+         FrameReporter *reporter = t.m_app->Reporter();
+         CReporterFrame *window = reporter ? reporter->Window() : nullptr;
+         if (!window || !window->HasSurface())
+           return Answer(false, "no report window");
+         if (!Book(t, {.symbol = "WRTT", .extra = ""}))
+           return Answer(false, "the order never came");
+         if (!t.m_peers.Router().Fill(LastBookedNumber(t), 200, 10.25))
+           return Answer(false, "the router did not fill it");
+         CReporterListView &list = window->List();
+         int row = -1;
+         t.RunUntil([&] {
+           for (int at = 0; at < list.RowCount() && row < 0; ++at) {
+             list.SelectRow(at, false);
+             if (list.FrameTitle().find(" 200 WRTT @ ") != std::string::npos)
+               row = at;
+           }
+           return row >= 0;
+         });
+         if (row < 0)
+           return Answer(false, "no report of the fill");
+         list.DeselectAll();
+         list.ClearSelectionChanged();
+         window->Surface().SetTitle("Reporter");
+         list.OnRowPress(row, true, 0);
+         std::string title;
+         const bool titled = t.RunUntil([&] {
+           title = window->Surface().GetTitle();
+           return title.find(" 200 WRTT @ 10.25") != std::string::npos;
+         });
+         return Answer(titled, "titled '" + title + "'");
+       }},
+      // A filled order leaves the open tab when the trader turns on the move
+      // to done: the rows are laid out again on the document's tick.
+      {"DocumentTimerClients.blotterStep",
+       [](T &t) {
+         auto *moves = Module<BlotterAutoMoves>(t);
+         DotOrder *order = moves ? Book(t, {.symbol = "WSTP", .extra = ""}) : nullptr;
+         if (!order)
+           return Answer(false, "no auto moves or no order");
+         const DocumentSettings &settings = t.m_doc->Settings();
+         const bool toCancel = settings.autoMoveToCancel != 0;
+         moves->SetAutoMoves(false, toCancel);
+         if (!t.m_peers.Router().Fill(LastBookedNumber(t), 500, 10.25))
+           return Answer(false, "the router did not fill it");
+         if (!t.RunUntil([&] { return order->GetLeavesQuantity() == 0 && BlotterShows(t, "WSTP"); }))
+           return Answer(false, "the filled order is not on the open tab");
+         moves->SetAutoMoves(true, toCancel);
+         const bool moved = t.RunUntil([&] { return !BlotterShows(t, "WSTP"); }, 5'000);
+         moves->SetAutoMoves(settings.autoMoveToDone != 0, toCancel);
+         return Answer(moved, "still shown: " + t.m_app->Frame()->Blotter().GetShownOrdersText());
+       }},
+      // A row on the page that missed its page update listens to its
+      // security again at the next tick of the credit customers' timer.
+      {"DocumentTimerClients.refreshVisibleRows",
+       [](T &t) {
+         COrderListView &blotter = t.m_app->Frame()->Blotter();
+         DotOrder *order = Book(t, {.symbol = "WVIS", .extra = ""});
+         if (!order || !t.RunUntil([&] { return BlotterShows(t, "WVIS"); }, 5'000))
+           return Answer(false, "the order's row never showed");
+         // The main window gives the blotter room for every row of the day.
+         blotter.OnSize(blotter.GetListItemCount() + 10);
+         olvItem *row = order->GetBlotterItem();
+         Securities *securities = t.m_doc->Quotes().GetSecurities();
+         Security *security = securities ? securities->Find(order->GetQuoteSymbol(), 0) : nullptr;
+         const Security::Listener listener{blotter.GetSafeHwnd(), static_cast<int64_t>(row ? row->GetSerial() : 0)};
+         const auto listens = [&] {
+           const std::vector<Security::Listener> &all = security->Listeners();
+           return std::find(all.begin(), all.end(), listener) != all.end();
+         };
+         if (!row || !security || !listens())
+           return Answer(false, "no row on the page listens to WVIS");
+         security->Unadvise(listener.first, listener.second);
+         t.m_doc->OnTimer(DocumentTimerIds::kCreditCustomerTimer);
+         return Answer(listens(), "the row does not listen again");
+       }},
+  };
+}
+
+// The windows that show accounts, as fills and allocations reach them.
+PortProbes AccountWindowProbes() {
+  return {
+      // A fill of an account's order redraws its open P/L window with the
+      // position, and the account joins the account-symbol index.
+      {"DocumentSide::SetPositionWindows",
+       [](T &t) {
+         // The router gives the trader the account first.
+         t.m_peers.Router().Publish(t.m_peers.Router().MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 ACC4"));
+         if (!t.RunUntil([&] { return t.m_doc->Appliers().CustomerSet().contains("ACC4"); }))
+           return Answer(false, "ACC4 never given");
+         CCustomerPL2 *window = OpenCustomerPL(t, "ACC4");
+         auto *index = Module<AccountSymbolIndex>(t);
+         if (!window || !index)
+           return Answer(false, "no P/L window or no account index");
+         const bool before = ListsSymbol(window->DetailList(), "WPLW") || index->HasAccount("ACC4");
+         const bool filled =
+             Book(t, {.symbol = "WPLW", .extra = "", .fields = {{dov::tag::kOnBehalfOfCompID, "ACC4"}}}) &&
+             t.m_peers.Router().Fill(LastBookedNumber(t), 200, 10.25);
+         const bool shown = filled && t.RunUntil([&] { return ListsSymbol(window->DetailList(), "WPLW"); });
+         const bool indexed = index->HasAccount("ACC4");
+         CloseCustomerPL(t);
+         if (before || !filled)
+           return Answer(false, before ? "shown before the fill" : "not filled");
+         return Answer(shown && indexed, shown ? "the account is not indexed" : "the window never showed WPLW");
+       }},
+      // An allocation the router sends rebuilds every open P/L window from
+      // scratch.
+      {"CustomerPLRefreshSlot::SetPLRefresh",
+       [](T &t) {
+         CCustomerPL2 *window = OpenCustomerPL(t, "ACC1");
+         if (!window)
+           return Answer(false, "no P/L window");
+         const plat::FileTime rebuilt = window->LastRebuild();
+         t.m_peers.Router().Publish(t.m_peers.Router().MakeMessage(
+             "ORDERS", "RTR", 'X',
+             R"(<Allocation AllocID="BQZ-ST1-90" Symbol="IBM" Br="BQZ" Tr="TR1" AllocType="S"/>)"));
+         const bool again = t.RunUntil([&] { return window->LastRebuild() != rebuilt && !window->IsFullRequested(); });
+         CloseCustomerPL(t);
+         return Answer(again, "not rebuilt");
+       }},
+      // The positions price with the quotes the program's own feed brought.
+      {"DocumentSide::SetSecurityFacts",
+       [](T &t) {
+         auto *positions = Module<CustomerPositionCollection>(t);
+         SecurityFactsSource *facts = positions ? positions->Host().GetSecurityFacts() : nullptr;
+         if (!facts || !QuotedIbm(t))
+           return Answer(false, "no facts or no quote");
+         const std::optional<SecurityFacts> ibm = facts->Find("IBM");
+         return Answer(ibm && ibm->bid == 25.40 && ibm->ask == 25.50,
+                       ibm ? std::to_string(ibm->bid) + " to " + std::to_string(ibm->ask) : "IBM unknown");
+       }},
+  };
+}
+
+} // namespace
+
+const PortProbes &RefreshProbes() {
+  static const PortProbes probes = [] {
+    PortProbes all = TimerProbes();
+    PortProbes more = AccountWindowProbes();
+    all.merge(more);
+    return all;
+  }();
+  return probes;
+}
+
+} // namespace testkit
