@@ -24,6 +24,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentWindows.h"
 #include "app/foundation/DocumentTimerIds.h"
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
@@ -34,6 +35,8 @@
 #include "app/positions/PositionHost.h"
 #include "app/positions/SecurityFacts.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/CustomerPLRequest.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "libdov/dialect/Tags.h"
@@ -227,13 +230,56 @@ PortProbes AccountWindowProbes() {
   };
 }
 
+// The point-and-click windows as the orders of their sweeps reach them.
+PortProbes SweepWindowProbes() {
+  return {
+      // A stock point-and-click window that sent one order of its sweep
+      // shows the order's progress once the router booked it.
+      {"StockHitBidFollowerSlot::SetStockHitBidFollower",
+       [](T &t) {
+         DocumentWindows *windows = t.m_doc->Ports().windows;
+         auto *open = t.PortView<CStockPointNClickVector>();
+         auto *ids = Module<HitBidIdSource>(t);
+         if (!windows || !open || !ids || !windows->Open(kStockPointNClickKind, std::string("WSWP")).opened)
+           return Answer(false, "no window or no sweep ids");
+         CStockPointNClick *window = nullptr;
+         t.RunUntil([&] {
+           for (CStockPointNClick *each : open->Windows())
+             if (each->SubscribedSymbol() == "WSWP" && each->HasSurface())
+               window = each;
+           return window != nullptr;
+         });
+         if (!window) {
+           windows->CloseByKind(kStockPointNClickKind.text);
+           return Answer(false, "the window never took WSWP");
+         }
+         // The window's sweep is as its hit-bid press left it: one order
+         // out of 500 shares, with the maximum updated when it completes.
+         const std::string sweep = ids->MakeHitBidTakeOfferID();
+         window->QuickPanels().SetSweepId(sweep);
+         window->QuickPanels().Sweep().StartRound(1, 500);
+         window->Surface().SetCheck(CStockPointNClick::kUpdateMaxShares, plat::kBstChecked);
+         window->Surface().SetText(CStockPointNClick::kSweepProgress, "");
+         std::string shown;
+         const bool followed = Book(t, {.symbol = "WSWP", .extra = "G-" + sweep}) && t.RunUntil([&] {
+           shown = window->Surface().GetText(CStockPointNClick::kSweepProgress);
+           return !shown.empty();
+         });
+         windows->CloseByKind(kStockPointNClickKind.text);
+         return Answer(followed && shown.find("Targ:500") != std::string::npos &&
+                           shown.find("Open:500") != std::string::npos,
+                       "the sweep shows '" + shown + "'");
+       }},
+  };
+}
+
 } // namespace
 
 const PortProbes &RefreshProbes() {
   static const PortProbes probes = [] {
     PortProbes all = TimerProbes();
-    PortProbes more = AccountWindowProbes();
-    all.merge(more);
+    for (PortProbes more : {AccountWindowProbes(), SweepWindowProbes()})
+      all.merge(more);
     return all;
   }();
   return probes;

@@ -75,7 +75,6 @@ const std::set<std::string> &NotProbedYet() {
       "StrategyWindowsSlot::SetWindowOpener",
       "DeskBookWindowSlots::SetWindows",
       "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
-      "StockHitBidFollowerSlot::SetStockHitBidFollower",
       "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
       "TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
   };
