@@ -15,6 +15,7 @@
 #include "app/ui/frame/MainFrame.h"
 
 #include "app/blotter/document/BlotterAutoMoves.h"
+#include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/blotter/olvItem.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
@@ -35,6 +36,8 @@
 #include "app/positions/PositionHost.h"
 #include "app/positions/SecurityFacts.h"
 #include "app/positions/windows/CustomerPL2.h"
+#include "app/tools/strategy/StrategiesModule.h"
+#include "app/tools/strategy/StrategyTemplateManager.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/CustomerPLRequest.h"
@@ -269,6 +272,27 @@ PortProbes SweepWindowProbes() {
          return Answer(followed && shown.find("Targ:500") != std::string::npos &&
                            shown.find("Open:500") != std::string::npos,
                        "the sweep shows '" + shown + "'");
+       }},
+      // The commentary of a strategy the trader attached to a parent order
+      // opens from the blotter's action.
+      {"StrategyWindowsSlot::SetWindowOpener",
+       [](T &t) {
+         auto *strategies = Module<StrategiesModule>(t);
+         StrategyTemplateManager *templates = strategies ? strategies->Templates() : nullptr;
+         auto *logic = Module<BlotterLogicHost>(t);
+         if (!templates || !logic)
+           return Answer(false, "no templates or no blotter logic");
+         auto made = std::make_unique<StrategyTemplate_MaxShow>(templates);
+         if (!made->SetName("WCOM"))
+           return Answer(false, "the name was refused");
+         made->SetAuthoredBy("TR1");
+         templates->AddTemplate(std::move(made));
+         StrategyTemplate *chosen = templates->FindTemplate("WCOM");
+         DotOrder *parent = chosen ? Book(t, {.symbol = "WCOM", .extra = "", .route = "MASTER"}) : nullptr;
+         if (!parent || !logic->AttachStrategy(*parent, *chosen, {}))
+           return Answer(false, "no parent order or no strategy on it");
+         const Shown shown = DialogsOf(t, [&] { logic->ShowStrategyCommentary(*parent); });
+         return Answer(shown.opened == 1, "opened " + std::to_string(shown.opened));
        }},
   };
 }
