@@ -29,6 +29,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/AccountSymbolIndex.h"
@@ -41,9 +42,11 @@
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/CustomerPLRequest.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "libdov/dialect/Tags.h"
 #include "tests/ProgramOnPeers.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 namespace testkit {
 namespace {
@@ -297,12 +300,56 @@ PortProbes SweepWindowProbes() {
   };
 }
 
+// How many history queries of the symbol the time-and-sales server was
+// asked.
+size_t TimeAndSalesQueries(qel::tools::QuoteServer5 &server, const std::string &symbol) {
+  const std::vector<std::string> lines = server.SessionSubscriptions();
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string &line) {
+    return line.find(": query ") != std::string::npos && line.find(symbol) != std::string::npos;
+  }));
+}
+
+// The market windows as the feeds renew.
+PortProbes FeedWindowProbes() {
+  return {
+      // When the quote machine goes, the feed moves on to the backup
+      // machine, and an open time-and-sales window asks it for its history
+      // again.
+      {"TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
+       [](T &t) {
+         DocumentWindows *windows = t.m_doc->Ports().windows;
+         CTimeAndSalesProcessor *feed = t.m_doc->Quotes().TimeAndSales();
+         if (!windows || !feed || !t.RunUntil([&] { return testkit::ReadyForIbm(*feed); }))
+           return Answer(false, "the time-and-sales feed never connected");
+         const std::variant<std::string, TimeAndSalesOpen> ibm = TimeAndSalesOpen{.symbol = "IBM"};
+         qel::tools::QuoteServer5 &primary = *t.m_timeAndSales;
+         if (!windows->Open(kTimeAndSalesKind, ibm).opened ||
+             !t.RunUntil([&] { return TimeAndSalesQueries(primary, "IBM") > 0 && primary.GetAnsweredCount() > 0; })) {
+           windows->CloseByKind(kTimeAndSalesKind.text);
+           return Answer(false, "the window never asked for IBM");
+         }
+         const ::testing::AssertionResult backup =
+             T::StartTimeAndSales(t.m_backupTimeAndSales, t.m_env, 0x7F000002, primary.GetPort());
+         if (!backup) {
+           windows->CloseByKind(kTimeAndSalesKind.text);
+           return backup;
+         }
+         primary.Kill();
+         const bool asked =
+             t.RunUntil([&] { return TimeAndSalesQueries(*t.m_backupTimeAndSales, "IBM") > 0; }, 120'000);
+         windows->CloseByKind(kTimeAndSalesKind.text);
+         return Answer(asked, "the window never asked the backup: " +
+                                  ::testing::PrintToString(t.m_backupTimeAndSales->SessionSubscriptions()));
+       }},
+  };
+}
+
 } // namespace
 
 const PortProbes &RefreshProbes() {
   static const PortProbes probes = [] {
     PortProbes all = TimerProbes();
-    for (PortProbes more : {AccountWindowProbes(), SweepWindowProbes()})
+    for (PortProbes more : {AccountWindowProbes(), SweepWindowProbes(), FeedWindowProbes()})
       all.merge(more);
     return all;
   }();

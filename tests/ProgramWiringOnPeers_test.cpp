@@ -75,7 +75,6 @@ const std::set<std::string> &NotProbedYet() {
       "DeskBookWindowSlots::SetWindows",
       "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
       "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
-      "TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
   };
   return ports;
 }
