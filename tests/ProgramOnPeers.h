@@ -12,6 +12,7 @@
 // and the quote, time-and-sales and credit servers themselves.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,10 @@
 namespace testkit {
 
 class ProgramOnPeers : public ::testing::Test {
+public:
+  // The queue of the desk book's router link.
+  static constexpr const char *kBookQueue = "QBOOK";
+
 protected:
   ProgramOnPeers() { plat::SetLoop(&m_loop); }
   ~ProgramOnPeers() override {
@@ -74,6 +79,13 @@ protected:
 
   void Start() {
     ASSERT_TRUE(m_peers.Start(m_env));
+    // The desk book's queue is served on its own: the station's book link
+    // takes none of the router's day.
+    const std::string bookDay = m_env.File("book-day.txt");
+    std::ofstream(bookDay) << "# the desk book's day\n";
+    ASSERT_EQ(m_peers.Router().LoadQueueDayFile(kBookQueue, bookDay), 0);
+    dov::WriteIniInt("Rir", "UseBookQueue", 1);
+    dov::WriteIniString("Rir", "BookQueue", kBookQueue);
     m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
     m_credit->AddUser("TR1_BQZ", "pw");
     // Its clock ticks, so the station takes it as live, and it keeps the

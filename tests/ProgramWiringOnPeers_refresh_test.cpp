@@ -39,6 +39,7 @@
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/tools/strategy/StrategiesModule.h"
 #include "app/tools/strategy/StrategyTemplateManager.h"
+#include "app/tools/windows/BookOrders.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/CustomerPLRequest.h"
@@ -340,6 +341,19 @@ PortProbes FeedWindowProbes() {
          windows->CloseByKind(kTimeAndSalesKind.text);
          return Answer(asked, "the window never asked the backup: " +
                                   ::testing::PrintToString(t.m_backupTimeAndSales->SessionSubscriptions()));
+       }},
+      // With the desk book's hidden window gone, the next message of the
+      // book's router link makes it again.
+      {"DeskBookWindowSlots::SetWindows",
+       [](T &t) {
+         auto *book = t.PortView<BookOrdersWindows>();
+         if (!book || !t.RunUntil([&] { return t.m_peers.Router().SessionCount() >= 2; }))
+           return Answer(false, "no book windows or no book link");
+         book->Close();
+         tools::TestRouter &router = t.m_peers.Router();
+         router.PublishToQueue(T::kBookQueue,
+                               router.MakeMessage(T::kBookQueue, "RTR", 'X', R"(<QelBook MTy="N" Sta="ST1"/>)"));
+         return Answer(t.RunUntil([&] { return book->Window() != nullptr; }), "no book window");
        }},
   };
 }

@@ -72,7 +72,6 @@ using Probe = testkit::PortProbe;
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
       "DocumentBlotterRows::SetStartupEndedListener",
-      "DeskBookWindowSlots::SetWindows",
       "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
       "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
   };
