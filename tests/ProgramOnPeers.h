@@ -240,8 +240,9 @@ const PortProbes &OrderFollowerProbes();
 // The probes of the windows the document asks its window port for
 // (ProgramWiringOnPeers_windows_test.cpp).
 const PortProbes &WindowPortProbes();
-// The probes of the document's timers and the windows that show accounts
-// (ProgramWiringOnPeers_refresh_test.cpp).
+// The probes of the document's timers, the windows that show accounts, the
+// sweeps' and the strategies' windows, the desk book's window and the
+// time-and-sales windows (ProgramWiringOnPeers_refresh_test.cpp).
 const PortProbes &RefreshProbes();
 
 } // namespace testkit

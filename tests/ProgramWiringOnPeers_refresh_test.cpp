@@ -1,8 +1,12 @@
 // The started program's refreshes on its local peers: the document's timers
-// redraw the blotter's rows and title the report window, the fills the
+// redraw the blotter's rows and title the report window; the fills the
 // router reports and its allocations reach the open customer P/L windows,
-// and the positions read the prices the program's own feed brought. The
-// table check over every port is ProgramWiringOnPeers_test.cpp's.
+// and the positions read the prices the program's own feed brought; a
+// sweep's order reaches its point-and-click window, a strategy's commentary
+// opens, a desk book message makes the book's window, and a time-and-sales
+// window asks the backup server for its history when the feed fails over.
+// The table check over every port is ProgramWiringOnPeers_test.cpp's; the
+// rows of an account the router gives the trader have a test of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -371,3 +375,37 @@ const PortProbes &RefreshProbes() {
 }
 
 } // namespace testkit
+
+namespace program_account_rows_test {
+
+using testkit::ProgramWiringOnPeers;
+
+bool Shows(ProgramWiringOnPeers &t, const std::string &symbol) {
+  return t.m_app->Frame()->Blotter().GetShownOrdersText().find(symbol) != std::string::npos;
+}
+
+// An order of an account the trader is not given yet has a hidden row; the
+// row shows once the router names the account among the trader's, and every
+// hidden row shows once it names them all.
+TEST_F(ProgramWiringOnPeers, TheRowsOfAnAccountTheRouterGivesTheTraderShow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const char *account : {"ACC8", "ACC9"})
+    ASSERT_NE(testkit::Book(*this, {.symbol = std::string("W") + account,
+                                    .extra = "",
+                                    .fields = {{dov::tag::kOnBehalfOfCompID, account}}}),
+              nullptr)
+        << account;
+  // Given time to show, neither does.
+  RunUntil([&] { return Shows(*this, "WACC8") || Shows(*this, "WACC9"); }, 5'000);
+  ASSERT_FALSE(Shows(*this, "WACC8") || Shows(*this, "WACC9")) << "shown before the accounts were the trader's";
+  const auto give = [&](const std::string &account) {
+    m_peers.Router().Publish(m_peers.Router().MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 " + account));
+  };
+  give("ACC8");
+  EXPECT_TRUE(RunUntil([&] { return Shows(*this, "WACC8"); }, 5'000));
+  EXPECT_FALSE(Shows(*this, "WACC9"));
+  give("ALL");
+  EXPECT_TRUE(RunUntil([&] { return Shows(*this, "WACC9"); }, 5'000));
+}
+
+} // namespace program_account_rows_test
