@@ -436,6 +436,10 @@ void DocumentSide::NotifyAccountAdded(const std::string &account) {
   if (const DocumentPorts &ports = Ports(); ports.windows)
     ports.windows->NotifyAll(WindowNote::kAccountAdded, account);
 }
+void DocumentSide::ShowAccountReports(const std::string &account) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->PostToFrame(kMsgNewExecutionReport, 0, reinterpret_cast<plat::LParam>(account.c_str()));
+}
 void DocumentSide::NotifyCustomerListsChanged() {
   if (const DocumentPorts &ports = Ports(); ports.windows)
     ports.windows->NotifyAll(WindowNote::kCustomerListsChanged, "");

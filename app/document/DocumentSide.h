@@ -314,6 +314,7 @@ private:
   void ShowDefaultAccount(const std::string &account) override;
   void NotifyAccountAdded(const std::string &account) override;
   void NotifyCustomerListsChanged() override;
+  void ShowAccountReports(const std::string &account) override;
   void NotifyTradingSettingsChanged() override;
 
   // --- CustomerTradingRights
